@@ -197,7 +197,10 @@ void QtWindowSystem::Dispatch(WindowHandle window, WindowEvent event)
 
 QWidget* QtWindowSystem::BuildDialog(const DialogDefinition& definition, NativeWindow& native)
 {
-    QWidget* parent = dialogParent_ ? dialogParent_.data() : QApplication::activeWindow();
+    // A dialog opened from another dialog is owned by it; the first by the frame.
+    QWidget* parent = dialogParent_.data();
+    if (WindowHandle owner = ActiveModalDialog(); owner && owner->widget)
+        parent = owner->widget;
     auto* dialog = new FrameworkDialog(parent, *this);
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     dialog->setModal(true);
@@ -315,6 +318,7 @@ bool QtWindowSystem::RunModalDialog(const DialogDefinition& definition, ObjectBa
     QWidget* dialog = BuildDialog(definition, *handle);
     handle->widget = dialog;
     handle->object = object;
+    handle->ownsWidget = false;  // deleted here once its loop has ended
     windows_[dialog] = std::move(native);
     dialog->installEventFilter(this);
     connect(dialog, &QObject::destroyed, this, &QtWindowSystem::OnWidgetDestroyed);
@@ -323,8 +327,10 @@ bool QtWindowSystem::RunModalDialog(const DialogDefinition& definition, ObjectBa
     create.kind = static_cast<int>(EventKind::Create);
     create.parent = dialogParent_ ? HandleOf(dialogParent_) : nullptr;
     Dispatch(handle, create);
-    if (handle->destroyed)
-        return true;  // the dialog ended in its create handler
+    if (handle->destroyed) {
+        delete dialog;  // the dialog ended in its create handler
+        return true;
+    }
 
     QEventLoop loop;
     handle->modalLoop = &loop;
@@ -334,6 +340,8 @@ bool QtWindowSystem::RunModalDialog(const DialogDefinition& definition, ObjectBa
     dialog->activateWindow();
     loop.exec(QEventLoop::DialogExec);
     modalStack_.pop_back();
+    QPointer<QWidget> ended = handle->widget;
+    delete ended.data();  // its destroyed signal forgets the handle
     return true;
 }
 
