@@ -2,6 +2,7 @@
 // and memory devices and the simulated full disk. No Qt.
 #include "core/data_stream.h"
 
+#include "core/file_utils.h"
 #include "core/limits.h"
 #include "core/temp_files.h"
 
@@ -395,14 +396,10 @@ std::int64_t FileStream::Remaining()
     if (!file_)
         return -1;
     const off_t here = ftello(file_);
-    if (here < 0 || fseeko(file_, 0, SEEK_END) != 0)
+    const std::int64_t length = GetFileLength(file_);
+    if (here < 0 || length < 0)
         return -1;
-    const off_t end = ftello(file_);
-    if (fseeko(file_, here, SEEK_SET) != 0) {
-        SetBad();
-        return -1;
-    }
-    return end < here ? 0 : static_cast<std::int64_t>(end - here);
+    return length < here ? 0 : length - static_cast<std::int64_t>(here);
 }
 
 std::size_t FileStream::ReadRaw(void* buffer, std::size_t n)

@@ -49,7 +49,8 @@ std::int64_t GetFileLength(std::FILE* file)
     if (here < 0 || fseeko(file, 0, SEEK_END) != 0)
         return -1;
     const off_t end = ftello(file);
-    fseeko(file, here, SEEK_SET);
+    if (fseeko(file, here, SEEK_SET) != 0)
+        return -1;
     return end < 0 ? -1 : static_cast<std::int64_t>(end);
 }
 
