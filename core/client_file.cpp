@@ -52,7 +52,7 @@
 #include "core/form_link.h"
 #include "core/form_registry.h"
 #include "core/limits.h"
-#include "core/oem_text.h"
+#include "core/charset.h"
 
 #include <sodium.h>
 
@@ -126,7 +126,7 @@ void WriteCellRecord(const FormCell& cell, ByteWriter& out)
     case CellType::kNone:
         return;
     case CellType::kText: {
-        std::string oem = OemFromAnsi(cell.text);
+        std::string oem = AnsiToOem(cell.text);
         if (oem.size() > limits::kStreamStringMax) {
             oem.resize(limits::kStreamStringMax);
         }
@@ -196,7 +196,7 @@ bool ReadCellRecord(ByteReader& in, FormCell* cell)
         for (char& c : stored) {
             c = static_cast<char>(UnscrambleByte(static_cast<std::uint8_t>(c)));
         }
-        target.text = AnsiFromOem(stored);
+        target.text = OemToAnsi(stored);
         break;
     }
     case 2: {

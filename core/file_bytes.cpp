@@ -1,6 +1,8 @@
 // Whole-file reads and atomic file replacement over POSIX calls.
 #include "core/file_bytes.h"
 
+#include "core/data_stream.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -17,30 +19,6 @@ std::string DirectoryOf(const std::string& path)
         return ".";
     }
     return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-bool WriteAll(int fd, std::span<const std::uint8_t> bytes, std::size_t failAfter)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        if (done >= failAfter) {
-            errno = ENOSPC;
-            return false;
-        }
-        std::size_t chunk = bytes.size() - done;
-        if (chunk > failAfter - done) {
-            chunk = failAfter - done;
-        }
-        const ssize_t written = ::write(fd, bytes.data() + done, chunk);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
 }
 
 }  // namespace
@@ -96,8 +74,19 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     if (::stat(path.c_str(), &old) == 0) {
         ::fchmod(fd, old.st_mode & 07777);
     }
-    bool ok = WriteAll(fd, bytes, failAfter) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (file == nullptr) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    FileStream stream;
+    stream.Attach(file, true, temp);
+    if (failAfter != static_cast<std::size_t>(-1)) {
+        stream.FailWritesAfter(failAfter);
+    }
+    bool ok = stream.WriteBytes(bytes.data(), bytes.size()) && stream.Sync();
+    ok = stream.Close() && ok;
     if (ok && std::rename(temp.c_str(), path.c_str()) == 0) {
         // Make the rename itself durable.
         const int dir = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -109,12 +98,6 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     }
     ::unlink(temp.c_str());
     return false;
-}
-
-bool FileExists(const std::string& path)
-{
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0;
 }
 
 }  // namespace quillon

@@ -30,6 +30,4 @@ FileBytes ReadFileBytes(const std::string& path, std::size_t maxSize);
 bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                          std::size_t failAfter = static_cast<std::size_t>(-1));
 
-bool FileExists(const std::string& path);
-
 }  // namespace quillon

@@ -14,7 +14,7 @@
 
 #include "core/byte_buffer.h"
 #include "core/form_registry.h"
-#include "core/oem_text.h"
+#include "core/charset.h"
 
 #include <cstring>
 
@@ -80,7 +80,7 @@ std::vector<std::uint8_t> EncodePrintFormat(const PrintFormat& format, const std
         out.U8(slot.connection);
     }
     for (const std::string& line : format.descriptions) {
-        out.CString(OemFromAnsi(line).substr(0, kMaxLine));
+        out.CString(AnsiToOem(line).substr(0, kMaxLine));
     }
     for (const PrinterSlotSetting& slot : format.slots) {
         const std::string& text = slot.connection == kConnectionFile   ? slot.outputFile
@@ -130,7 +130,7 @@ Expected<void> DecodePrintFormat(std::span<const std::uint8_t> bytes, const std:
         if (!in.CString(255, oem)) {
             return Bad(name, "description", in.offset(), "line", "no NUL within 256 bytes");
         }
-        line = AnsiFromOem(oem);
+        line = OemToAnsi(oem);
     }
     for (PrinterSlotSetting& slot : working.slots) {
         std::string text;

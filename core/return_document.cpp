@@ -4,6 +4,7 @@
 #include "core/engine_hooks.h"
 #include "core/form_link.h"
 #include "core/form_registry.h"
+#include "core/file_utils.h"
 
 #include <algorithm>
 
@@ -79,7 +80,7 @@ ReturnDocument::ReturnDocument(DocumentHost& host, DocumentSettings settings)
     position_.form = -1;
     SetPositionTaxpayer(position_);
     printFormatFiles_ = {settings_.defaultPrintFormat, settings_.defaultPrintFormat};
-    for (ClientFileSpec& spec : clientFiles_) {
+    for (FileSpec& spec : clientFiles_) {
         spec.directory = settings_.clientsDirectory;
     }
     for (ReturnFileHeader& header : headers_) {
@@ -532,7 +533,7 @@ bool ReturnDocument::SavePreparerProfile()
 
 std::string ReturnDocument::PrintFormatPath(const std::string& name) const
 {
-    return ClientFileSpec{settings_.fmtsDirectory, name}.Path();
+    return FullPathOf(FileSpec{settings_.fmtsDirectory, name});
 }
 
 bool ReturnDocument::LoadPrintFormat(int side, const std::string& name)
@@ -649,7 +650,7 @@ bool ReturnDocument::New()
 
 bool ReturnDocument::Open()
 {
-    ClientFileSpec spec = clientFiles_[0];
+    FileSpec spec = clientFiles_[0];
     if (!host_.ChooseFileToOpen(spec)) {
         return false;
     }
@@ -678,11 +679,11 @@ bool ReturnDocument::AcquireOpenLocks()
         return false;
     }
     // The partner named in the file's header is locked as well.
-    ClientFileSpec partner{clientFiles_[0].directory, {}};
-    if (auto header = PeekClientFileHeader(clientFiles_[0].Path()); header && IsBareFileName(header->otherFile)) {
+    FileSpec partner{clientFiles_[0].directory, {}};
+    if (auto header = PeekClientFileHeader(FullPathOf(clientFiles_[0])); header && IsBareFileName(header->otherFile)) {
         partner.name = header->otherFile;
     }
-    if (partner.HasName() && !locks_[1].Acquire(partner)) {
+    if (!partner.name.empty() && !locks_[1].Acquire(partner)) {
         host_.ShowMessage(50, {partner.name});
         locks_[0].Release();
         return false;
@@ -696,10 +697,10 @@ void ReturnDocument::ReleaseLocks()
     locks_[1].Release();
 }
 
-bool ReturnDocument::OpenFile(const ClientFileSpec& spec)
+bool ReturnDocument::OpenFile(const FileSpec& spec)
 {
     clientFiles_[0] = spec;
-    clientFiles_[1] = ClientFileSpec{spec.directory, {}};
+    clientFiles_[1] = FileSpec{spec.directory, {}};
     if (IsNameOpenElsewhere(spec.name)) {
         return false;
     }
@@ -782,7 +783,7 @@ std::optional<ClientFileData> ReturnDocument::ReadReturnFile(const std::string& 
 bool ReturnDocument::LoadReturn()
 {
     auto& hooks = ProgramEngineHooks();
-    std::optional<ClientFileData> a = ReadReturnFile(clientFiles_[0].Path());
+    std::optional<ClientFileData> a = ReadReturnFile(FullPathOf(clientFiles_[0]));
     if (!a) {
         return false;
     }
@@ -797,7 +798,7 @@ bool ReturnDocument::LoadReturn()
         partnerName = a->header.otherFile;
     }
     if (!partnerName.empty() && CellIs(a->set.get(), kFormPartner, 123, "X") &&
-        !FileExists(ClientFileSpec{clientFiles_[0].directory, partnerName}.Path())) {
+        !FileExists(FullPathOf(FileSpec{clientFiles_[0].directory, partnerName}))) {
         host_.ShowMessage(70, {partnerName});
         if (FormCell* cell = CellAt(kFormDependants, 1, 0, *a->set)) {
             const CellType type = cell->type;
@@ -812,7 +813,7 @@ bool ReturnDocument::LoadReturn()
     // Print format of A's side (in slot 0 until the sides are settled).
     std::optional<ClientFileData> b;
     if (!partnerName.empty()) {
-        b = ReadReturnFile(ClientFileSpec{clientFiles_[0].directory, partnerName}.Path());
+        b = ReadReturnFile(FullPathOf(FileSpec{clientFiles_[0].directory, partnerName}));
         if (!b) {
             return false;
         }
@@ -926,7 +927,7 @@ bool ReturnDocument::SaveReturn()
         }
     }
     for (int side = 0; side < (HasSpouse() ? 2 : 1); ++side) {
-        if (!settings_.writeFile(clientFiles_[side].Path(), bytes[side])) {
+        if (!settings_.writeFile(FullPathOf(clientFiles_[side]), bytes[side])) {
             host_.ShowMessage(25, {clientFiles_[side].name});
             return false;
         }
@@ -966,7 +967,7 @@ bool ReturnDocument::SaveAs()
     if (!CommitActiveView()) {
         return false;
     }
-    ClientFileSpec chosen = clientFiles_[0];
+    FileSpec chosen = clientFiles_[0];
     ReturnFileHeader& header = headers_[0];
     header.clientName = UpTo(CellText(sets_[0].get(), kFormClient, 10), 40);
     if (const FormCell* sin = sets_[0] ? CellAt(kFormClient, 11, 0, *sets_[0]) : nullptr;
@@ -975,7 +976,7 @@ bool ReturnDocument::SaveAs()
     }
     ClientLock taxpayerLock;
     ClientLock spouseLock;
-    ClientFileSpec spouse;
+    FileSpec spouse;
     for (;;) {
         if (!host_.ChooseFileToSave(chosen, header)) {
             return false;
@@ -989,20 +990,20 @@ bool ReturnDocument::SaveAs()
         }
         // The spouse's file moves along into the chosen directory; it gets
         // the same question and its own lock there.
-        spouse = ClientFileSpec{chosen.directory, clientFiles_[1].name};
-        if (HasSpouse() && spouse.Path() != clientFiles_[1].Path() && FileExists(spouse.Path())) {
+        spouse = FileSpec{chosen.directory, clientFiles_[1].name};
+        if (HasSpouse() && FullPathOf(spouse) != FullPathOf(clientFiles_[1]) && FileExists(FullPathOf(spouse))) {
             const std::string sideText = host_.SideText(1);
             if (host_.AskQuestion(62, {spouse.name, sideText, sideText, spouse.name}, false) != Answer::kYes) {
                 continue;
             }
         }
         if (settings_.networkLocking) {
-            const bool sameTaxpayer = chosen.Path() == clientFiles_[0].Path() && locks_[0].IsHeld();
+            const bool sameTaxpayer = FullPathOf(chosen) == FullPathOf(clientFiles_[0]) && locks_[0].IsHeld();
             if (!sameTaxpayer && !taxpayerLock.Acquire(chosen)) {
                 host_.ShowMessage(50, {chosen.name});
                 continue;
             }
-            const bool sameSpouse = spouse.Path() == clientFiles_[1].Path() && locks_[1].IsHeld();
+            const bool sameSpouse = FullPathOf(spouse) == FullPathOf(clientFiles_[1]) && locks_[1].IsHeld();
             if (HasSpouse() && !sameSpouse && !spouseLock.Acquire(spouse)) {
                 host_.ShowMessage(50, {spouse.name});
                 taxpayerLock.Release();
@@ -1020,7 +1021,7 @@ bool ReturnDocument::SaveAs()
     untitled_ = false;
     clientFiles_[0] = chosen;
     ProgramEngineHooks().storeClientFileNames(position_, 0, WithoutExtension(chosen.name));
-    clientFiles_[1] = ClientFileSpec{chosen.directory, clientFiles_[1].name};
+    clientFiles_[1] = FileSpec{chosen.directory, clientFiles_[1].name};
     host_.FormsManagerEvent(400);
     DocumentMessage(kMsgUpdateTitles);
     recalcPending_ = true;
@@ -1088,7 +1089,7 @@ bool ReturnDocument::CreateSpouseReturn()
 bool ReturnDocument::LoadSpouseFile()
 {
     auto& hooks = ProgramEngineHooks();
-    std::optional<ClientFileData> file = ReadReturnFile(clientFiles_[1].Path());
+    std::optional<ClientFileData> file = ReadReturnFile(FullPathOf(clientFiles_[1]));
     if (!file) {
         return false;
     }

@@ -39,8 +39,8 @@ public:
     // The masked password prompt for a side's return; nothing when cancelled.
     virtual std::optional<std::string> PromptPassword(int side) = 0;
     // The open and save dialogs on a client-file spec; false when cancelled.
-    virtual bool ChooseFileToOpen(ClientFileSpec& spec) = 0;
-    virtual bool ChooseFileToSave(ClientFileSpec& spec, const ReturnFileHeader& header) = 0;
+    virtual bool ChooseFileToOpen(FileSpec& spec) = 0;
+    virtual bool ChooseFileToSave(FileSpec& spec, const ReturnFileHeader& header) = 0;
     // Opens a view of the given kind at a location; null when none opens.
     // The view registers itself with the document.
     virtual void CreateView(ReturnDocument& document, const Location& location, std::uint8_t viewKind) = 0;
@@ -142,7 +142,7 @@ public:
     // Document operations; each returns true on success.
     virtual bool New();
     virtual bool Open();
-    virtual bool OpenFile(const ClientFileSpec& spec);
+    virtual bool OpenFile(const FileSpec& spec);
     virtual bool Save();
     virtual bool SaveAs();
     // Asks to save, closes the views and releases the locks; false cancels.
@@ -165,8 +165,8 @@ public:
     FormSet* formSet(int side) const { return sets_[Side(side)].get(); }
     bool HasSpouse() const { return sets_[1] != nullptr; }
     int currentSide() const { return currentSide_; }
-    ClientFileSpec& clientFile(int side) { return clientFiles_[Side(side)]; }
-    const ClientFileSpec& clientFile(int side) const { return clientFiles_[Side(side)]; }
+    FileSpec& clientFile(int side) { return clientFiles_[Side(side)]; }
+    const FileSpec& clientFile(int side) const { return clientFiles_[Side(side)]; }
     ReturnFileHeader& header(int side) { return headers_[Side(side)]; }
     const std::string& printFormatFile(int side) const { return printFormatFiles_[Side(side)]; }
     PrintFormatTable* printFormatTable(int side) { return printTables_[Side(side)].get(); }
@@ -239,7 +239,7 @@ private:
     bool modified_ = false;
     std::array<std::unique_ptr<PrintFormatTable>, 2> printTables_;
     std::array<std::string, kPrintFormatDescriptions> printTitles_;
-    std::array<ClientFileSpec, 2> clientFiles_;
+    std::array<FileSpec, 2> clientFiles_;
     std::array<std::string, 2> sideTitles_;
     bool untitled_ = true;
     std::array<ClientLock, 2> locks_;

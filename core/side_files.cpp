@@ -4,6 +4,7 @@
 #include "core/client_file.h"
 #include "core/engine_hooks.h"
 #include "core/file_bytes.h"
+#include "core/file_utils.h"
 #include "core/form_model.h"
 #include "core/return_document.h"
 
@@ -17,17 +18,9 @@
 
 namespace quillon {
 
-std::string ClientFileSpec::Path() const
+std::string LockFileName(const FileSpec& spec)
 {
-    if (directory.empty()) {
-        return name;
-    }
-    return directory.back() == '/' ? directory + name : directory + "/" + name;
-}
-
-std::string LockFileName(const ClientFileSpec& spec)
-{
-    if (!spec.HasName()) {
+    if (!!spec.name.empty()) {
         return {};
     }
     std::string base = spec.name;
@@ -35,7 +28,7 @@ std::string LockFileName(const ClientFileSpec& spec)
     if (period != std::string::npos) {
         base.resize(period);
     }
-    return ClientFileSpec{spec.directory, base + ".LOK"}.Path();
+    return FullPathOf(FileSpec{spec.directory, base + ".LOK"});
 }
 
 ClientLock::ClientLock(ClientLock&& other) noexcept : fd_(other.fd_), path_(std::move(other.path_))
@@ -54,7 +47,7 @@ ClientLock& ClientLock::operator=(ClientLock&& other) noexcept
     return *this;
 }
 
-bool ClientLock::Acquire(const ClientFileSpec& spec)
+bool ClientLock::Acquire(const FileSpec& spec)
 {
     Release();
     const std::string path = LockFileName(spec);
@@ -191,7 +184,7 @@ AssignResult AssignSideFile(int side, const std::string& name, ReturnDocument& d
         return AssignResult::kRestored;
     }
     document.clientFile(side).name = fileName;
-    const bool exists = FileExists(document.clientFile(side).Path());
+    const bool exists = FileExists(FullPathOf(document.clientFile(side)));
     const bool hasSpouse = document.HasSpouse();
     bool createSpouse = side == 1 && !hasSpouse && !exists;
     if (exists) {

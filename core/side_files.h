@@ -5,6 +5,8 @@
 // file name to a side. No Qt.
 #pragma once
 
+#include "core/file_utils.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,18 +16,10 @@ namespace quillon {
 
 class ReturnDocument;
 
-// A client file: its directory and its name (with ".95"); empty name: none.
-struct ClientFileSpec {
-    std::string directory;
-    std::string name;
-
-    bool HasName() const { return !name.empty(); }
-    std::string Path() const;
-};
 
 // The lock-file path: the client file's path with its file name cut at the
 // first period of the file name, then ".LOK". Empty when the spec has no name.
-std::string LockFileName(const ClientFileSpec& spec);
+std::string LockFileName(const FileSpec& spec);
 
 // An exclusive lock on a lock file, held while the object holds it.
 class ClientLock {
@@ -40,7 +34,7 @@ public:
     // Takes the lock of the spec's client file (any lock held before is
     // released first). True when taken or when the spec has no name; false
     // when another holder has it or the lock file cannot be made.
-    bool Acquire(const ClientFileSpec& spec);
+    bool Acquire(const FileSpec& spec);
     // Closes and deletes the lock file; nothing when none is held.
     void Release();
     bool IsHeld() const { return fd_ >= 0; }
