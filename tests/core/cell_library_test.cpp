@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -120,6 +122,11 @@ struct WriterCase {
 std::string ValueOf(const FormCell& cell)
 {
     return std::string(TextOf(cell)) + "|" + std::to_string(cell.amount) + "|" + std::to_string(cell.longValue);
+}
+
+void PrintTo(const WriterCase& c, std::ostream* out)
+{
+    *out << c.name;
 }
 
 class OverrideRule : public ::testing::TestWithParam<WriterCase> {};
