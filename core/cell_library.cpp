@@ -570,59 +570,37 @@ bool PairSelected(const CellMapPair& pair, std::uint16_t selector, int column)
     return (column == 0 ? pair.source : pair.target) == selector;
 }
 
-// Converts the source's value to the target's type; never into an
-// overridden target.
+// The conversions of a mapped cell by (target type, source type); every
+// one leaves an overridden target unchanged. Pairs not listed (a cell of
+// type 0 on either side) copy nothing.
+struct MapConversion {
+    CellType target;
+    CellType source;
+    void (*convert)(const FormCell& source, FormCell& target);
+};
+
+constexpr MapConversion kMapConversions[] = {
+    {CellType::kText, CellType::kText, [](const FormCell& s, FormCell& t) { CopyText(s, t); }},
+    {CellType::kText, CellType::kAmount, [](const FormCell& s, FormCell& t) { StoreAmountAsText(t, s.amount); }},
+    {CellType::kText, CellType::kLong, [](const FormCell& s, FormCell& t) { StoreLongAsText(t, s.longValue); }},
+    {CellType::kAmount, CellType::kText,
+     [](const FormCell& s, FormCell& t) { StoreAmountFromText(s.text.view(), t); }},
+    {CellType::kAmount, CellType::kAmount, [](const FormCell& s, FormCell& t) { CopyAmount(s, t); }},
+    {CellType::kAmount, CellType::kLong,
+     [](const FormCell& s, FormCell& t) { StoreAmount(t, static_cast<double>(s.longValue)); }},
+    {CellType::kLong, CellType::kText, [](const FormCell& s, FormCell& t) { StoreLongFromText(s.text.view(), t); }},
+    {CellType::kLong, CellType::kAmount,
+     [](const FormCell& s, FormCell& t) { StoreLong(t, SaturateToLong(s.amount)); }},
+    {CellType::kLong, CellType::kLong, [](const FormCell& s, FormCell& t) { CopyLong(s, t); }},
+};
+
 void CopyConvertedValue(const FormCell& source, FormCell& target)
 {
-    switch (target.type) {
-    case CellType::kText:
-        switch (source.type) {
-        case CellType::kText:
-            CopyText(source, target);
-            break;
-        case CellType::kAmount:
-            StoreAmountAsText(target, source.amount);
-            break;
-        case CellType::kLong:
-            StoreLongAsText(target, source.longValue);
-            break;
-        case CellType::kNone:
-            break;
+    for (const MapConversion& conversion : kMapConversions)
+        if (conversion.target == target.type && conversion.source == source.type) {
+            conversion.convert(source, target);
+            return;
         }
-        break;
-    case CellType::kAmount:
-        switch (source.type) {
-        case CellType::kText:
-            StoreAmountFromText(source.text.view(), target);
-            break;
-        case CellType::kAmount:
-            CopyAmount(source, target);
-            break;
-        case CellType::kLong:
-            StoreAmount(target, static_cast<double>(source.longValue));
-            break;
-        case CellType::kNone:
-            break;
-        }
-        break;
-    case CellType::kLong:
-        switch (source.type) {
-        case CellType::kText:
-            StoreLongFromText(source.text.view(), target);
-            break;
-        case CellType::kAmount:
-            StoreLong(target, SaturateToLong(source.amount));
-            break;
-        case CellType::kLong:
-            CopyLong(source, target);
-            break;
-        case CellType::kNone:
-            break;
-        }
-        break;
-    case CellType::kNone:
-        break;
-    }
 }
 
 }  // namespace
