@@ -866,14 +866,14 @@ double SafeDivide(double x, double y)
     return y == 0.0 ? 0.0 : x / y;
 }
 
-std::string LongToText(const FormCell& cell)
+StringObject LongToText(const FormCell& cell)
 {
-    return std::to_string(cell.longValue);
+    return StringFromText(std::to_string(cell.longValue));
 }
 
-std::string AmountToText(const FormCell& cell)
+StringObject AmountToText(const FormCell& cell)
 {
-    return FormatText("%f", cell.amount);
+    return StringFromText(FormatText("%f", cell.amount));
 }
 
 void NoOperation(int, int) {}

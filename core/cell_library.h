@@ -8,6 +8,7 @@
 #include "core/form_model.h"
 #include "core/form_position.h"
 #include "core/resource_files.h"
+#include "core/string_object.h"
 
 #include <cstdint>
 #include <functional>
@@ -191,8 +192,8 @@ void CopyMappedCellMarks(FormPosition& position, const FormCopy& taxpayerCopy, F
 [[nodiscard]] std::string_view TextOf(const FormCell& cell);  // empty for a cell that is not text
 // x / y, or 0.0 when y equals 0.0.
 [[nodiscard]] double SafeDivide(double x, double y);
-[[nodiscard]] std::string LongToText(const FormCell& cell);    // "%ld"
-[[nodiscard]] std::string AmountToText(const FormCell& cell);  // "%f"
+[[nodiscard]] StringObject LongToText(const FormCell& cell);    // a new text, "%ld"
+[[nodiscard]] StringObject AmountToText(const FormCell& cell);  // a new text, "%f"
 
 // Placeholders that calculation code calls.
 void NoOperation(int, int);
