@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const char* postal : {"K1A 0B1", "K1A0B1", "M5V", "", "Z9Z 9Z9"})
             (void)quillon::PostalPrefixMatchesIn(table, postal, data[0] >> 1);
     } else {
-        for (const char* place : {"Ottawa", "ottawa", "", "Zurich", "\xC9douard"})
+        for (const char* place : {"Ottawa", "ottawa", "", "Zurich", "\xC9" "douard"})
             (void)quillon::LookupPlaceCodeIn(table, place);
     }
     return 0;
