@@ -4,6 +4,8 @@
 // atomically. No Qt.
 #include "core/ini_settings.h"
 
+#include "core/temp_files.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -93,13 +95,16 @@ std::string Bracketed(std::string_view section)
     return s;
 }
 
-// The reader's lines: CR LF and a lone CR end a line like LF; a line is at
-// most 79 characters (the rest continues as the next line); characters
-// after the last line end are not a line.
-std::vector<std::string> ReaderLines(const std::string& text)
+// Splits a file into lines: CR LF and a lone CR end a line like LF. With a
+// `chunk` limit a line is at most that many characters (the rest continues
+// as the next line) and characters after the last line end are not a line
+// (the reader's rules); without one every line is whole and a last line
+// without a line end is kept (the writer's).
+std::vector<std::string> SplitLines(const std::string& text, std::size_t chunk)
 {
     std::vector<std::string> lines;
     std::string current;
+    bool chunkEnded = false;  // a line end right after a full chunk ends only that chunk
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (c == '\r') {
@@ -109,48 +114,22 @@ std::vector<std::string> ReaderLines(const std::string& text)
             c = '\n';
         }
         if (c == '\n') {
-            lines.push_back(std::move(current));
+            if (!chunkEnded) {
+                lines.push_back(std::move(current));
+            }
             current.clear();
+            chunkEnded = false;
             continue;
         }
+        chunkEnded = false;
         current += c;
-        if (current.size() == kReadLineChars) {
+        if (chunk != 0 && current.size() == chunk) {
             lines.push_back(std::move(current));
             current.clear();
-            // A line end right after a full chunk ends that chunk's line.
-            if (i + 1 < text.size() && (text[i + 1] == '\n' || text[i + 1] == '\r')) {
-                ++i;
-                if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-                    ++i;
-                }
-            }
+            chunkEnded = true;
         }
     }
-    return lines;
-}
-
-// The writer's lines: every line whole, a last line without a line end
-// included.
-std::vector<std::string> WriterLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::string current;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '\r') {
-            if (i + 1 < text.size() && text[i + 1] == '\n') {
-                ++i;
-            }
-            c = '\n';
-        }
-        if (c == '\n') {
-            lines.push_back(std::move(current));
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    if (!current.empty()) {
+    if (chunk == 0 && !current.empty()) {
         lines.push_back(std::move(current));
     }
     return lines;
@@ -164,13 +143,11 @@ bool ReplaceFileAtomically(const std::filesystem::path& file, const std::string&
     if (parent.empty()) {
         parent = ".";
     }
-    std::string pattern = (parent / ("." + file.filename().string() + ".XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) {
+    const auto temp = MakeTempFile(parent.string(), "." + file.filename().string() + ".");
+    if (!temp) {
         return false;
     }
+    const int fd = temp->fd;
     struct stat old {};
     if (::stat(file.c_str(), &old) == 0) {
         (void)::fchmod(fd, old.st_mode & 07777);
@@ -194,10 +171,10 @@ bool ReplaceFileAtomically(const std::filesystem::path& file, const std::string&
     }
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    if (ok && std::rename(name.data(), file.c_str()) == 0) {
+    if (ok && std::rename(temp->path.c_str(), file.c_str()) == 0) {
         return true;
     }
-    std::remove(name.data());
+    std::remove(temp->path.c_str());
     return false;
 }
 
@@ -248,7 +225,7 @@ std::optional<std::string> IniReadKey(const std::filesystem::path& file, std::st
     }
     const std::string header = Bracketed(section);
     bool inSection = false;
-    for (const std::string& raw : ReaderLines(*text)) {
+    for (const std::string& raw : SplitLines(*text, kReadLineChars)) {
         const std::string_view line = StripComment(raw);
         if (!inSection) {
             inSection = !line.empty() && line.front() == '[' && EqualsNoCase(line, header);
@@ -300,7 +277,7 @@ bool IniWriteKey(const std::filesystem::path& file, std::string_view section, st
     bool inSection = false;
     bool sectionFound = false;
     bool written = false;
-    for (const std::string& line : WriterLines(*text)) {
+    for (const std::string& line : SplitLines(*text, 0)) {
         if (!line.empty() && line.front() == '[') {
             if (inSection && value && !written) {
                 emit(keyLine);

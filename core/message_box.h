@@ -5,6 +5,7 @@
 // No Qt: the window frame implements MessageBoxHost; tests script one.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -181,56 +182,56 @@ void ShowFatalErrorV(int index, std::span<const MessageArg> args);
 int PromptForTextV(std::string& text, int titleIndex, int promptIndex, int group, bool masked,
                    std::span<const MessageArg> args);
 
+// The arguments of a box as one list.
+template <class... A>
+std::array<MessageArg, sizeof...(A)> MessageArgs(const A&... args)
+{
+    return {MessageArg(args)...};
+}
+
 // Message (900, index), information icon, button OK.
 template <class... A>
 void ShowInformation(int index, const A&... args)
 {
-    const MessageArg list[] = {MessageArg(args)..., MessageArg(0)};
-    ShowInformationV(index, std::span(list, sizeof...(A)));
+    ShowInformationV(index, MessageArgs(args...));
 }
 // Message (900, index), exclamation icon, button OK.
 template <class... A>
 void ShowWarning(int index, const A&... args)
 {
-    const MessageArg list[] = {MessageArg(args)..., MessageArg(0)};
-    ShowWarningV(index, std::span(list, sizeof...(A)));
+    ShowWarningV(index, MessageArgs(args...));
 }
 // Message (900, index), stop icon, button OK.
 template <class... A>
 void ShowError(int index, const A&... args)
 {
-    const MessageArg list[] = {MessageArg(args)..., MessageArg(0)};
-    ShowErrorV(index, std::span(list, sizeof...(A)));
+    ShowErrorV(index, MessageArgs(args...));
 }
 // Yes/No question (900, index): 1 for Yes, 4 otherwise (also when the box
 // cannot be shown or is closed).
 template <class... A>
 int AskYesNo(int index, const A&... args)
 {
-    const MessageArg list[] = {MessageArg(args)..., MessageArg(0)};
-    return AskYesNoV(index, std::span(list, sizeof...(A)));
+    return AskYesNoV(index, MessageArgs(args...));
 }
 // Yes/No/Cancel question (900, index): 1, 4 or 2; 2 when closed or when the
 // box cannot be shown.
 template <class... A>
 int AskYesNoCancel(int index, const A&... args)
 {
-    const MessageArg list[] = {MessageArg(args)..., MessageArg(0)};
-    return AskYesNoCancelV(index, std::span(list, sizeof...(A)));
+    return AskYesNoCancelV(index, MessageArgs(args...));
 }
 // Edit check (800, index), stop icon; always 1 (the form routine returns it).
 template <class... A>
 int ShowEditCheck(int index, const A&... args)
 {
-    const MessageArg list[] = {MessageArg(args)..., MessageArg(0)};
-    return ShowEditCheckV(index, std::span(list, sizeof...(A)));
+    return ShowEditCheckV(index, MessageArgs(args...));
 }
 // Edit warning (800, index), exclamation icon; always 0.
 template <class... A>
 int ShowEditWarning(int index, const A&... args)
 {
-    const MessageArg list[] = {MessageArg(args)..., MessageArg(0)};
-    return ShowEditWarningV(index, std::span(list, sizeof...(A)));
+    return ShowEditWarningV(index, MessageArgs(args...));
 }
 // Question (900, index) with `count` buttons captioned (900, code1..3):
 // button 1 gives code1, button 4 code2, anything else (and a box that
@@ -238,15 +239,13 @@ int ShowEditWarning(int index, const A&... args)
 template <class... A>
 int AskQuestion(int index, int code1, int code2, int code3, MessageIcon icon, int count, const A&... args)
 {
-    const MessageArg list[] = {MessageArg(args)..., MessageArg(0)};
-    return AskQuestionV(index, code1, code2, code3, icon, count, std::span(list, sizeof...(A)));
+    return AskQuestionV(index, code1, code2, code3, icon, count, MessageArgs(args...));
 }
 // Message (900, index), stop icon; then the program ends through the host.
 template <class... A>
 void ShowFatalError(int index, const A&... args)
 {
-    const MessageArg list[] = {MessageArg(args)..., MessageArg(0)};
-    ShowFatalErrorV(index, std::span(list, sizeof...(A)));
+    ShowFatalErrorV(index, MessageArgs(args...));
 }
 // One-line prompt: title (group, titleIndex), prompt (group, promptIndex)
 // formatted with the arguments, the field starting with `text`. 1 OK (text
@@ -255,15 +254,13 @@ void ShowFatalError(int index, const A&... args)
 template <class... A>
 int PromptForText(std::string& text, int titleIndex, int promptIndex, int group, const A&... args)
 {
-    const MessageArg list[] = {MessageArg(args)..., MessageArg(0)};
-    return PromptForTextV(text, titleIndex, promptIndex, group, false, std::span(list, sizeof...(A)));
+    return PromptForTextV(text, titleIndex, promptIndex, group, false, MessageArgs(args...));
 }
 // The same with a masked field, for passwords.
 template <class... A>
 int PromptForPassword(std::string& text, int titleIndex, int promptIndex, int group, const A&... args)
 {
-    const MessageArg list[] = {MessageArg(args)..., MessageArg(0)};
-    return PromptForTextV(text, titleIndex, promptIndex, group, true, std::span(list, sizeof...(A)));
+    return PromptForTextV(text, titleIndex, promptIndex, group, true, MessageArgs(args...));
 }
 
 // The start-up messages, shown through the host's plain box.

@@ -20,9 +20,10 @@
 //                         ended by a record with an empty text; lines end with LF, OEM
 #include "core/resource_files.h"
 
+#include "core/charset.h"
+#include "core/file_utils.h"
 #include "core/ini_settings.h"
 #include "core/limits.h"
-#include "core/oem_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -178,15 +179,11 @@ Expected<std::vector<ResourceEntry>> ReadResourceHeader(const std::filesystem::p
     if (!file) {
         return MakeReadError(name, "file", -1, "", "cannot be opened");
     }
-    if (std::fseek(file.get(), 0, SEEK_END) != 0) {
-        return MakeReadError(name, "file", -1, "", "cannot be read");
-    }
-    const long end = std::ftell(file.get());
+    const std::int64_t end = GetFileLength(file.get());
     if (end < 0) {
         return MakeReadError(name, "file", -1, "", "cannot be read");
     }
     const auto fileSize = static_cast<std::uint64_t>(end);
-    std::rewind(file.get());
     std::uint8_t header[kResourceHeaderSize] = {};
     const std::size_t got = std::fread(header, 1, sizeof header, file.get());
     auto directory = CheckHeader(std::span(header, got), fileSize, name);
@@ -361,7 +358,7 @@ const char* ResourceFileTable::GetText(std::uint16_t group, std::uint16_t index)
     const std::size_t want = std::min<std::size_t>(length, kTextBufferSize - 1);
     const std::size_t got = std::fread(buffer, 1, want, file.get());
     buffer[got] = '\0';
-    OemToAnsiBytes(buffer, got);
+    OemToAnsiInPlace(buffer, got);
     return buffer;
 }
 
@@ -458,7 +455,7 @@ std::vector<CellMapPair> LoadCellMap(std::uint16_t n)
 std::vector<std::uint8_t> EncodePlaceTable(std::vector<PlaceEntry> places)
 {
     for (PlaceEntry& p : places) {
-        p.name = AnsiToOemText(p.name);
+        p.name = AnsiToOem(p.name);
     }
     std::stable_sort(places.begin(), places.end(),
                      [](const PlaceEntry& a, const PlaceEntry& b) { return CompareNoCase(a.name, b.name) < 0; });
@@ -490,7 +487,7 @@ Expected<std::vector<PlaceEntry>> DecodePlaceTable(std::span<const std::uint8_t>
                                  "code", "0 (codes are stored plus one)");
         }
         PlaceEntry p;
-        p.name = OemToAnsiText(std::string(reinterpret_cast<const char*>(bytes.data() + start), at - start));
+        p.name = OemToAnsi(std::string(reinterpret_cast<const char*>(bytes.data() + start), at - start));
         p.code = static_cast<std::uint8_t>(code - 1);
         places.push_back(std::move(p));
         at += 2;
@@ -571,7 +568,7 @@ constexpr std::size_t kPopupLineMax = 128;
 
 void PutLine(std::vector<std::uint8_t>& out, const std::string& ansi)
 {
-    std::string oem = AnsiToOemText(ansi.substr(0, kPopupLineMax));
+    std::string oem = AnsiToOem(ansi.substr(0, kPopupLineMax));
     out.insert(out.end(), oem.begin(), oem.end());
     out.push_back('\n');
 }
@@ -595,7 +592,7 @@ Expected<std::string> GetLine(std::span<const std::uint8_t> bytes, std::size_t& 
     if (!line.empty() && line.back() == '\r') {
         line.pop_back();
     }
-    return OemToAnsiText(line);
+    return OemToAnsi(line);
 }
 
 }  // namespace

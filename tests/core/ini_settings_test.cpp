@@ -6,7 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#include <fstream>
+#include <iterator>
 
 namespace quillon {
 namespace {
@@ -104,16 +105,13 @@ TEST(IniWriteKey, FollowsTheWritersRules)
 
 TEST(IniWriteKey, FailureLeavesTheOldFileWhole)
 {
-    ScratchFolder folder;
-    const auto file = folder.Write("t.ini", "[Path]\r\nClients=a\r\n");
-    std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    const bool ok = IniWriteKey(file, "Path", "Clients", std::string("b"));
-    std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_all);
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root writes into read-only folders";
-    }
-    EXPECT_FALSE(ok);
-    EXPECT_EQ(folder.ReadBack("t.ini"), "[Path]\r\nClients=a\r\n");
+    // No new file can be made beside this one, whoever runs the test.
+    const std::filesystem::path file = "/proc/version";
+    std::ifstream before(file);
+    const std::string old((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(IniWriteKey(file, "Path", "Clients", std::string("b")));
+    std::ifstream after(file);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), old);
 }
 
 class IniFilesTest : public ::testing::Test {

@@ -1,7 +1,7 @@
 // Scratch folders and resource-file fixtures for the tests.
 #include "tests/support/resource_fixtures.h"
 
-#include "core/oem_text.h"
+#include "core/charset.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -46,7 +46,7 @@ std::vector<ResourceItem> TextItems(const std::vector<FixtureText>& texts, bool 
 {
     std::vector<ResourceItem> items;
     for (const FixtureText& t : texts) {
-        const std::string oem = AnsiToOemText(french ? t.french : t.english);
+        const std::string oem = AnsiToOem(french ? t.french : t.english);
         items.push_back({t.group, t.index, std::vector<std::uint8_t>(oem.begin(), oem.end())});
     }
     return items;
