@@ -137,10 +137,9 @@ std::string FormatHiPrecision(const FormCell& cell, int, int width)
     if (value >= 10000000)
         return "*";
     const std::int64_t magnitude = value < 0 ? -value : value;
-    std::string whole = std::to_string(magnitude / 10000);
-    if (value < 0)
-        whole.insert(0, "-");
-    const std::string text = RightJustify(whole, width - 5) + FormatText(".%04lld", static_cast<long long>(magnitude % 10000));
+    const std::string whole = FormatText("%s%lld", value < 0 ? "-" : "", static_cast<long long>(magnitude / 10000));
+    const std::string text =
+        RightJustify(whole, width - 5) + FormatText(".%04lld", static_cast<long long>(magnitude % 10000));
     if (width >= 0 && text.size() > static_cast<std::size_t>(width))
         return "*";
     return text;
