@@ -52,7 +52,7 @@ public:
 
 class RecordingView : public DocumentView {
 public:
-    RecordingView(ReturnDocument& document, const Location& location, std::uint8_t kind_)
+    RecordingView(ReturnDocument& document, const Location& location, std::uint8_t kind_ = 0)
         : DocumentView(document, location), kind(kind_)
     {
     }
