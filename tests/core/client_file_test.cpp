@@ -3,6 +3,7 @@
 #include "core/client_file.h"
 
 #include "core/byte_buffer.h"
+#include "core/cell_library.h"
 #include "core/charset.h"
 #include "core/form_link.h"
 #include "core/form_registry.h"
@@ -93,16 +94,16 @@ TEST_F(ClientFileTest, CoupleRoundTripsCellForCellWithLinks)
     position.spouseSet = spouse.get();
     SetPositionTaxpayer(position);
 
-    Cell(*taxpayer, kTestSingle, 0, 1).text = Utf8ToAnsi("Hélène Côté, Montréal");
-    Cell(*taxpayer, kTestSingle, 0, 2).amount = -12.35;
+    Cell(*taxpayer, kTestSingle, 0, 1).text.Assign(Utf8ToAnsi("Hélène Côté, Montréal"));
+    StoreAmount(Cell(*taxpayer, kTestSingle, 0, 2), -12.35);
     Cell(*taxpayer, kTestSingle, 0, 3).longValue = -728614;
     SetCellFlags(Cell(*taxpayer, kTestSingle, 0, 4), kCellOverridden);  // empty but overridden
-    Cell(*taxpayer, kTestSingle, 0, 5).amount = 7.05;
+    StoreAmount(Cell(*taxpayer, kTestSingle, 0, 5), 7.05);
     ASSERT_EQ(AddFormCopy(kTestMulti, *taxpayer), 1);
     ASSERT_EQ(AddFormCopy(kTestMulti, *taxpayer), 2);
     RemoveFormCopy(kTestMulti, 1, *taxpayer);  // copy 2 alone: numbers are kept
-    Cell(*taxpayer, kTestMulti, 2, 7).amount = 1234567.89;
-    Cell(*spouse, kTestSingle, 0, 1).text = Utf8ToAnsi("Ève");
+    StoreAmount(Cell(*taxpayer, kTestMulti, 2, 7), 1234567.89);
+    Cell(*spouse, kTestSingle, 0, 1).text.Assign(Utf8ToAnsi("Ève"));
 
     Location a = InitLocationCell(kTestMulti, 2, 3, 0);
     Location child = InitLocationCopy(kTestChild, 0, 0);
@@ -113,7 +114,7 @@ TEST_F(ClientFileTest, CoupleRoundTripsCellForCellWithLinks)
     Location a3 = InitLocationCell(kTestSingle, 1, 6, 0);
     Location spouseCopy = InitLocationCopy(kTestMulti, 0, 1);
     ASSERT_TRUE(CreateCopyLink(position, a3, spouseCopy));
-    Cell(*taxpayer, kTestChild, child.copy, 1).amount = 50.0;
+    StoreAmount(Cell(*taxpayer, kTestChild, child.copy, 1), 50.0);
 
     ReturnFileHeader header;
     header.clientName = Utf8ToAnsi("Hélène Côté");
@@ -152,14 +153,14 @@ TEST_F(ClientFileTest, CoupleRoundTripsCellForCellWithLinks)
                 const FormCell& y = back->cells[i];
                 EXPECT_EQ(y.type, x.type);
                 EXPECT_EQ(y.flags, x.flags) << form << "/" << i;
-                EXPECT_EQ(y.text, x.text);
+                EXPECT_EQ(y.text.view(), x.text.view());
                 EXPECT_EQ(y.amount, x.amount) << form << "/" << i;
                 EXPECT_EQ(y.longValue, x.longValue);
             }
         }
     }
     EXPECT_EQ(FindFormCopy(kTestChild, child.copy, backA)->parentForm, kTestMulti);
-    EXPECT_EQ(Cell(backB, kTestSingle, 0, 1).text, Utf8ToAnsi("Ève"));
+    EXPECT_EQ(Cell(backB, kTestSingle, 0, 1).text.view(), Utf8ToAnsi("Ève"));
 
     FormPosition back;
     back.taxpayerSet = &backA;
@@ -190,7 +191,7 @@ TEST_F(ClientFileTest, AmountsSplitIntoDollarsAndCentsTowardZero)
     };
     for (const Case& c : cases) {
         auto set = NewSet();
-        Cell(*set, kTestSingle, 0, 2).amount = c.amount;
+        StoreAmount(Cell(*set, kTestSingle, 0, 2), c.amount);
         const auto bytes = EncodeClientFile(ReturnFileHeader{}, *set);
         // The first cell record of the first form entry (toasaa) follows its
         // code, length, copy number, parent length and cell index.
@@ -207,14 +208,17 @@ TEST_F(ClientFileTest, AmountsSplitIntoDollarsAndCentsTowardZero)
         EXPECT_EQ(static_cast<std::int8_t>(UnscrambleByte(bytes[cell + 5])), c.cents) << c.amount;
         auto back = Decode(bytes);
         ASSERT_TRUE(back.ok());
-        EXPECT_EQ(Cell(*back->set, kTestSingle, 0, 2).amount, c.amount);
+        FormCell expected;
+        expected.type = CellType::kAmount;
+        StoreAmount(expected, c.amount);
+        EXPECT_EQ(Cell(*back->set, kTestSingle, 0, 2).amount, expected.amount);
     }
 }
 
 TEST_F(ClientFileTest, AmountBeyondTheFileDollarsIsRefusedAtSave)
 {
     auto set = NewSet();
-    Cell(*set, kTestSingle, 0, 2).amount = 3.0e9;
+    StoreAmount(Cell(*set, kTestSingle, 0, 2), 3.0e9);
     std::string refusal;
     EXPECT_TRUE(EncodeClientFile(ReturnFileHeader{}, *set, &refusal).empty());
     EXPECT_NE(refusal.find("toasaa"), std::string::npos);
@@ -367,7 +371,7 @@ TEST_F(ClientFileTest, CellsOfAnotherTypeOrBeyondTheCopyAreDropped)
 TEST_F(ClientFileTest, DamagedFilesAreRefusedNeverRead)
 {
     auto set = NewSet();
-    Cell(*set, kTestSingle, 0, 1).text = "text";
+    Cell(*set, kTestSingle, 0, 1).text.Assign("text");
     ASSERT_EQ(AddFormCopy(kTestMulti, *set), 1);
     const auto good = EncodeClientFile(ReturnFileHeader{}, *set);
     struct Case {
@@ -478,7 +482,7 @@ TEST_F(ClientFileTest, PreparerProfileRoundTripsAndRefusesDamage)
     FormCopy profile;
     profile.cells.resize(4);
     profile.cells[1].type = CellType::kText;
-    profile.cells[1].text = Utf8ToAnsi("Cabinet Lévesque");
+    profile.cells[1].text.Assign(Utf8ToAnsi("Cabinet Lévesque"));
     profile.cells[2].type = CellType::kAmount;
     profile.cells[2].amount = 42.5;
     const auto bytes = EncodePreparerProfile(profile);
@@ -488,19 +492,19 @@ TEST_F(ClientFileTest, PreparerProfileRoundTripsAndRefusesDamage)
     back.cells[1].type = CellType::kText;
     back.cells[2].type = CellType::kAmount;
     ASSERT_TRUE(DecodePreparerProfile(bytes, "K5R.pro", back).ok());
-    EXPECT_EQ(back.cells[1].text, Utf8ToAnsi("Cabinet Lévesque"));
+    EXPECT_EQ(back.cells[1].text.view(), Utf8ToAnsi("Cabinet Lévesque"));
     EXPECT_EQ(back.cells[2].amount, 42.5);
 
     FormCopy untouched;
     untouched.cells.resize(4);
     untouched.cells[1].type = CellType::kText;
-    untouched.cells[1].text = "kept";
+    untouched.cells[1].text.Assign("kept");
     auto bad = bytes;
     bad[0] = 'X';
     EXPECT_FALSE(DecodePreparerProfile(bad, "K5R.pro", untouched).ok());
     const std::vector<std::uint8_t> truncated(bytes.begin(), bytes.end() - 3);
     EXPECT_FALSE(DecodePreparerProfile(truncated, "K5R.pro", untouched).ok());
-    EXPECT_EQ(untouched.cells[1].text, "kept");
+    EXPECT_EQ(untouched.cells[1].text.view(), "kept");
 }
 
 TEST(BareFileNameTest, AcceptsOnlyNamesWithoutDirectories)

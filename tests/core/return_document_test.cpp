@@ -64,8 +64,8 @@ protected:
         auto document = NewDocument();
         ASSERT_EQ(AssignSideFile(1, "EVE", *document), AssignResult::kAssigned);
         ASSERT_TRUE(document->HasSpouse());
-        Cell(*document, 0, kTestSingle, 1).text = "Adam";
-        Cell(*document, 0, 199, 10).text = "Adam Tremblay";
+        Cell(*document, 0, kTestSingle, 1).text.Assign("Adam");
+        Cell(*document, 0, 199, 10).text.Assign("Adam Tremblay");
         Cell(*document, 0, 199, 11).longValue = 130692544;
         Cell(*document, 1, kTestSingle, 2).amount = 99.95;
         Location a = InitLocationCell(kTestSingle, 1, 5, 0);
@@ -122,7 +122,7 @@ TEST_F(ReturnDocumentTest, ACoupleIsSavedAndOpenedAgainFromEitherFile)
         EXPECT_FALSE(document->IsUntitled());
         EXPECT_TRUE(document->lock(0).IsHeld());
         EXPECT_TRUE(document->lock(1).IsHeld());
-        EXPECT_EQ(Cell(*document, 0, kTestSingle, 1).text, "Adam");
+        EXPECT_EQ(Cell(*document, 0, kTestSingle, 1).text.view(), "Adam");
         EXPECT_EQ(Cell(*document, 1, kTestSingle, 2).amount, 99.95);
         EXPECT_EQ(document->header(0).clientName, "Adam Tremblay");
         const FormLink* across = FirstLineChildAny(*document->formSet(0), InitCellAddress(kTestSingle, 1, 5));
@@ -262,7 +262,7 @@ TEST_F(ReturnDocumentTest, ASaveFailingHalfWayKeepsThePreviousFile)
     };
     auto document = MakeDocument(settings);
     ASSERT_TRUE(document->OpenFile(FileSpec{workspace_.dir(), "ADAM.95"}));
-    Cell(*document, 0, kTestSingle, 1).text = "Changed";
+    Cell(*document, 0, kTestSingle, 1).text.Assign("Changed");
     document->SetModified(true);
     host_.shown.clear();
     EXPECT_FALSE(document->Save());
@@ -345,7 +345,7 @@ TEST_F(ReturnDocumentTest, AnExistingSpouseFileCanBeLoadedOrReplaced)
     // A single return saved under the name the spouse will get.
     {
         auto single = NewDocument();
-        Cell(*single, 0, kTestSingle, 1).text = "Single";
+        Cell(*single, 0, kTestSingle, 1).text.Assign("Single");
         host_.files.push_back(FileSpec{workspace_.dir(), "SOLO"});
         ASSERT_TRUE(single->SaveAs());
         ASSERT_TRUE(single->QueryClose());
@@ -357,7 +357,7 @@ TEST_F(ReturnDocumentTest, AnExistingSpouseFileCanBeLoadedOrReplaced)
         ASSERT_EQ(AssignSideFile(1, "SOLO", *document), AssignResult::kAssigned);
         EXPECT_EQ(host_.Numbers(), std::vector<int>{63});
         ASSERT_TRUE(document->HasSpouse());
-        EXPECT_EQ(Cell(*document, 1, kTestSingle, 1).text, "Single");
+        EXPECT_EQ(Cell(*document, 1, kTestSingle, 1).text.view(), "Single");
     }
     {
         auto document = NewDocument();
@@ -366,7 +366,7 @@ TEST_F(ReturnDocumentTest, AnExistingSpouseFileCanBeLoadedOrReplaced)
         ASSERT_EQ(AssignSideFile(1, "SOLO", *document), AssignResult::kAssigned);
         EXPECT_EQ(host_.Numbers(), (std::vector<int>{63, 61}));
         ASSERT_TRUE(document->HasSpouse());
-        EXPECT_EQ(Cell(*document, 1, kTestSingle, 1).text, "");
+        EXPECT_EQ(Cell(*document, 1, kTestSingle, 1).text.view(), "");
     }
     {
         // EVE.95 belongs to ADAM's return: refused with warning 64.
