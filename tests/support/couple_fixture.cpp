@@ -137,7 +137,7 @@ std::vector<std::uint16_t> CoupleReturns::Copies(int side, std::uint16_t form)
 BuiltResources::BuiltResources()
 {
     const auto problem =
-        Resources().Load(std::filesystem::path(QUILLON_RUNTIME_DIR) / "res", {"K5RMSG", "K5RTBL"});
+        Resources().Load(std::filesystem::path(QUILLON_RUNTIME_DIR) / "res", {"K5RMSGE", "K5RTBLE"});
     EXPECT_FALSE(problem.has_value()) << (problem ? problem->detail : std::string());
 }
 
