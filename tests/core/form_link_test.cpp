@@ -323,3 +323,26 @@ TEST(CopyLinks, DumpWritesSideCodeCopyAndLineIndentedByDepth)
 
 }  // namespace
 }  // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST(CopyLinks, RenumberedCopyKeepsItsLinesUnderTheNewNumber)
+{
+    testing::ReturnFixture f({{237, 0, 200}, {24, 1, 50}, {198, 1, 20}});
+    AddFormCopy(24, f.taxpayer());
+    Location a{24, 1, 6, 0};
+    Location b{198, 0, 0, 0};
+    ASSERT_TRUE(CreateCopyLink(f.position(), a, b));
+    EXPECT_EQ(RenumberCopy(1, 4, *FormSlotOf(24, f.taxpayer())), 4);
+    const FormLink* node = FindFormCopy(24, 4, f.taxpayer())->link.get();
+    EXPECT_EQ(node->key, (Location{24, 4, 0, 0}));
+    Location again{24, 4, 6, 0};
+    Location same{198, 1, 0, 0};
+    ASSERT_TRUE(CreateCopyLink(f.position(), again, same));
+    EXPECT_EQ(node->childCount(), 1);  // the same line node, not a second one
+    EXPECT_EQ(FirstCopyParentAny(f.taxpayer(), 198, 1)->key, (Location{24, 4, 6, 0}));
+}
+
+}  // namespace
+}  // namespace quillon

@@ -33,6 +33,23 @@ ReturnFixture::ReturnFixture(std::initializer_list<FormShape> shapes, bool withS
         const Expected<void> again = ReadFormsDatabaseBytes(bytes, "fixture frms.db", *spouse_, shared_);
         EXPECT_TRUE(again) << again.error().Describe();
     }
+    Bind(withSpouse);
+}
+
+ReturnFixture::ReturnFixture(const std::string& databasePath, bool withSpouse)
+    : taxpayer_(std::make_unique<FormSet>()), spouse_(std::make_unique<FormSet>())
+{
+    const Expected<void> read = ReadFormsDatabase(databasePath, *taxpayer_, shared_);
+    EXPECT_TRUE(read) << read.error().Describe();
+    if (withSpouse) {
+        const Expected<void> again = ReadFormsDatabase(databasePath, *spouse_, shared_);
+        EXPECT_TRUE(again) << again.error().Describe();
+    }
+    Bind(withSpouse);
+}
+
+void ReturnFixture::Bind(bool withSpouse)
+{
     position_.taxpayerSet = taxpayer_.get();
     position_.spouseSet = withSpouse ? spouse_.get() : nullptr;
     SetPositionTaxpayer(position_);

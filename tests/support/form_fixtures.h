@@ -10,6 +10,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,9 @@ FormsDatabase MakeFormsDatabase(std::initializer_list<FormShape> shapes);
 class ReturnFixture {
 public:
     explicit ReturnFixture(std::initializer_list<FormShape> shapes, bool withSpouse = true);
+    // Both sets from a forms database file, e.g. the one the build made:
+    // std::string(QUILLON_RUNTIME_DIR) + "/frms.db".
+    explicit ReturnFixture(const std::string& databasePath, bool withSpouse = true);
     ReturnFixture(const ReturnFixture&) = delete;
     ReturnFixture& operator=(const ReturnFixture&) = delete;
 
@@ -50,6 +54,8 @@ public:
     SharedFormTable& shared() { return shared_; }
 
 private:
+    void Bind(bool withSpouse);
+
     SharedFormTable shared_;  // outlives the sets
     std::unique_ptr<FormSet> taxpayer_;
     std::unique_ptr<FormSet> spouse_;

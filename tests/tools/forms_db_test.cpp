@@ -4,6 +4,7 @@
 #include "core/form_model.h"
 #include "core/form_registry.h"
 #include "core/forms_catalogue.h"
+#include "tests/support/form_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -50,11 +51,10 @@ TEST(BuiltFormsDatabase, HoldsEveryFormOfTheRegistry)
 
 TEST(BuiltFormsDatabase, TwoSetsShareTheCellsOfForm217)
 {
-    SharedFormTable table;
-    FormSet taxpayer;
-    FormSet spouse;
-    ASSERT_TRUE(ReadFormsDatabase(kBuiltDatabase, taxpayer, table));
-    ASSERT_TRUE(ReadFormsDatabase(kBuiltDatabase, spouse, table));
+    testing::ReturnFixture f(kBuiltDatabase);
+    const FormSet& taxpayer = f.taxpayer();
+    const FormSet& spouse = f.spouse();
+    SharedFormTable& table = f.shared();
     const FormSlot* slot = FormSlotOf(217, taxpayer);
     ASSERT_NE(slot, nullptr);
     EXPECT_TRUE(IsSharedForm(*slot));
