@@ -120,7 +120,29 @@ bool AppServices::RollForwardList(std::vector<std::string>&, bool[3])
     return false;
 }
 
-void AppServices::LoadColourScheme(int, std::vector<std::uint32_t>&) {}
+void AppServices::LoadColourScheme(int scheme, std::vector<std::uint32_t>& table)
+{
+    table.resize(kColorKeyCount, 0);
+    bool missing = false;
+    const std::optional<std::string> file =
+        IniGetString(MakeSetting(IniSection::CustomColors, static_cast<std::uint16_t>(scheme)));
+    std::filesystem::path source;
+    IniSection section = IniSection::GraphColors;
+    if (file && !file->empty()) {
+        source = *file;
+    } else {
+        source = SystemIniName();
+        section = IniSection::DefaultColors;
+        missing = true;
+    }
+    for (int i = 0; i < kColorKeyCount; ++i) {
+        const auto key = static_cast<std::uint16_t>(static_cast<int>(IniKey::FirstColor) + i);
+        if (!IniGetHex(MakeSetting(section, key), table[static_cast<std::size_t>(i)], &source))
+            missing = true;  // the entry keeps its value
+    }
+    if (missing)
+        ShowError(21);
+}
 
 int AppServices::StartProgram(const std::string& name, const std::vector<std::string>&, const std::string&)
 {

@@ -153,6 +153,8 @@ public:
     void SaveConfiguration();
 
     [[nodiscard]] bool AutomaticCalculation() const { return automaticCalculation_; }
+    // The switch that message boxes turn off while they are shown.
+    [[nodiscard]] bool* AutomaticCalculationSwitch() { return &automaticCalculation_; }
     [[nodiscard]] bool CellNumbersShown() const { return cellNumbers_; }
     [[nodiscard]] bool HasEnded() const { return ended_; }
     [[nodiscard]] const std::vector<std::uint32_t>& Colours() const { return colours_; }

@@ -4,32 +4,16 @@
 
 #include <array>
 
+#include "core/charset.h"
+
 namespace quillon {
 
 namespace {
 
 // The tables below are written in UTF-8; texts in memory are Windows-1252.
-// Every character they use lies in Latin-1.
 std::string Ansi(const char* utf8)
 {
-    std::string out;
-    if (!utf8)
-        return out;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8); *p;) {
-        if (*p < 0x80) {
-            out.push_back(static_cast<char>(*p++));
-        } else if ((*p & 0xE0) == 0xC0 && (p[1] & 0xC0) == 0x80) {
-            const unsigned code = ((p[0] & 0x1Fu) << 6) | (p[1] & 0x3Fu);
-            out.push_back(code < 0x100 ? static_cast<char>(code) : '?');
-            p += 2;
-        } else {
-            out.push_back('?');
-            ++p;
-            while ((*p & 0xC0) == 0x80)
-                ++p;
-        }
-    }
-    return out;
+    return utf8 ? Utf8ToAnsi(utf8) : std::string();
 }
 
 // One menu entry: its popup (0-based position in the bar), command, and
@@ -208,6 +192,16 @@ constexpr TextEntry kTexts[] = {
     {1100, 0, "Taxpayer", "Contribuable"},
     {1100, 1, "Spouse", "Conjoint"},
     {1900, 1, "Choose a Return to Close", "Choisir la déclaration à fermer"},
+    {0, 5000, "Quillon 1995", "Quillon 1995"},
+    {0, 5001, "Quillon 1995", "Quillon 1995"},
+    {501, 5000, "Personal income-tax returns for the 1995 tax year: federal T1, provincial worksheets and "
+                "Quebec TP1.\n\nStarting...",
+     "Personal income-tax returns for the 1995 tax year: federal T1, provincial worksheets and "
+     "Quebec TP1.\n\nStarting..."},
+    {501, 5001, "Déclarations de revenus des particuliers pour l'année d'imposition 1995 : T1 fédérale, "
+                "feuilles de travail provinciales et TP1 du Québec.\n\nDémarrage...",
+     "Déclarations de revenus des particuliers pour l'année d'imposition 1995 : T1 fédérale, "
+     "feuilles de travail provinciales et TP1 du Québec.\n\nDémarrage..."},
 };
 
 DialogDefinition ChooseReturnDialog()
