@@ -181,8 +181,8 @@ void ApplicationObject::CreateFrame()
 {
     const ProgramOptions& options = CurrentOptions();
     SetProgramUsesFrench(options.UseFrench());
-    if (frame_.FrameWindow() && !Window())
-        AttachWindowObject(frame_.FrameWindow());
+    if (frame_.FrameHandle() && !Window())
+        AttachWindowObject(frame_.FrameHandle());
     ApplyLanguage();
     services_.LoadColourScheme(options.ColorScheme(), colours_);
     automaticCalculation_ = options.CalcOn();

@@ -35,7 +35,7 @@ public:
     // Ends the event loop: the program closes.
     virtual void EndApplication() = 0;
     // The frame's window handle (the application object is bound to it).
-    [[nodiscard]] virtual WindowHandle FrameWindow() const = 0;
+    [[nodiscard]] virtual WindowHandle FrameHandle() const = 0;
 };
 
 // Status-bar panes.

@@ -46,7 +46,7 @@ public:
     void SetFrameTitle(const std::string& text) override;
     void LocalizeWindowMenu() override;
     void EndApplication() override;
-    [[nodiscard]] WindowHandle FrameWindow() const override { return handle_; }
+    [[nodiscard]] WindowHandle FrameHandle() const override { return handle_; }
 
     [[nodiscard]] QMdiArea* MdiArea() const { return mdi_; }
     // The menu action of a command, the toolbar action of a command.

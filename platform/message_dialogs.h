@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/message_box.h"
+#include "core/ui_definitions.h"
 
 namespace quillon {
 
