@@ -9,7 +9,7 @@
 
 #include "core/application.h"
 
-class QTextBrowser;
+#include <QTextBrowser>
 
 namespace quillon {
 
