@@ -187,10 +187,9 @@ TEST(ExitCommand, AsksItsQuestionsInOrderAndStopsOnCancel)
         EXPECT_EQ(f.frame->HasEnded(), c.ends);
         EXPECT_TRUE(f.services.IdleRecalcAllowed());
         // Cancel at a question after the returns were closed keeps the program with none.
-        if (!c.documentModified && !c.ends)
-            EXPECT_EQ(f.application->CountDocuments(), 0u);
-        if (c.documentModified && !c.ends)
-            EXPECT_EQ(f.application->CountDocuments(), 1u);
+        if (!c.ends) {
+            EXPECT_EQ(f.application->CountDocuments(), c.documentModified ? 1u : 0u);
+        }
     }
 }
 
