@@ -86,6 +86,9 @@ FrameWindow::FrameWindow(QtWindowSystem& system) : system_(system)
     });
     connect(windowMenu_, &QMenu::aboutToShow, this, &FrameWindow::FillWindowMenu);
     system_.SetDialogParent(this);
+    system_.SetDocumentArea(mdi_);
+    // A click on the status bar brings the frame to the front.
+    statusBar()->installEventFilter(this);
     UpdateClock();
     clockTimer_ = startTimer(1000);
 }
@@ -313,6 +316,17 @@ void FrameWindow::closeEvent(QCloseEvent* event)
         SendCommand(1118);
     if (ended_)
         event->accept();
+}
+
+bool FrameWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == statusBar() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+        if (!isActiveWindow())
+            activateWindow();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void FrameWindow::timerEvent(QTimerEvent* event)
