@@ -51,9 +51,12 @@ public:
     // pending and runs to its end (message 210).
     virtual void RecalculateUninterrupted() = 0;
 
-    // The side's password (at most 8 characters; empty: not locked).
-    [[nodiscard]] virtual std::string Password(int side) const = 0;
+    // The side's password lock. Passwords arrive upper-cased and cut to 8
+    // characters; the document keeps only what lets it check them.
+    [[nodiscard]] virtual bool HasPassword(int side) const = 0;
+    [[nodiscard]] virtual bool CheckPassword(int side, const std::string& password) const = 0;
     virtual void SetPassword(int side, const std::string& password) = 0;
+    virtual void ClearPassword(int side) = 0;
     [[nodiscard]] virtual std::string TaxpayerFileName() const = 0;
 
     // The active view: its location, whether it has the focus, its menus.

@@ -346,8 +346,7 @@ void ApplicationObject::ToggleReturnLock(AppDocument& document)
 {
     const int side = document.CurrentSide();
     const std::string sideName = UiText(1100, side);
-    const std::string password = document.Password(side);
-    if (password.empty()) {
+    if (!document.HasPassword(side)) {
         std::string answer;
         if (PromptForPassword(answer, 65, 67, 900, sideName) != 1)
             return;
@@ -360,11 +359,11 @@ void ApplicationObject::ToggleReturnLock(AppDocument& document)
             std::string answer;
             if (PromptForPassword(answer, 66, 67, 900, sideName) != 1)
                 return;
-            if (UpperCased(answer).substr(0, 8) == password)
+            if (document.CheckPassword(side, UpperCased(answer).substr(0, 8)))
                 break;
             ShowWarning(68);
         }
-        document.SetPassword(side, std::string());
+        document.ClearPassword(side);
     }
     document.MarkModified();
     UpdateLockMenuText(document);
@@ -372,7 +371,7 @@ void ApplicationObject::ToggleReturnLock(AppDocument& document)
 
 void ApplicationObject::UpdateLockMenuText(AppDocument& document)
 {
-    const bool locked = !document.Password(document.CurrentSide()).empty();
+    const bool locked = document.HasPassword(document.CurrentSide());
     const std::string text = UiText(1300, locked ? 13 : 12);
     if (!text.empty())
         frame_.SetMenuItemText(1401, text);

@@ -64,8 +64,10 @@ public:
     void SelectSide(int s) override { side = s; }
     void SetRecalculationPending(bool) override {}
     void RecalculateUninterrupted() override { Note("Recalculate"); }
-    std::string Password(int s) const override { return passwords[s & 1]; }
+    bool HasPassword(int s) const override { return !passwords[s & 1].empty(); }
+    bool CheckPassword(int s, const std::string& p) const override { return passwords[s & 1] == p; }
     void SetPassword(int s, const std::string& p) override { passwords[s & 1] = p; }
+    void ClearPassword(int s) override { passwords[s & 1].clear(); }
     std::string TaxpayerFileName() const override { return name; }
     std::optional<Location> ActiveViewLocation() const override { return view; }
     bool ActiveViewHasFocus() const override { return viewFocus; }
