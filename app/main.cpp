@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/application.h"
+#include "core/cell_library.h"
 #include "core/ini_settings.h"
 #include "core/message_box.h"
 #include "core/program_ui_resources.h"
@@ -63,6 +64,8 @@ int ApplicationMain(int argc, char** argv)
 
     QtWindowSystem windows;
     SetWindowSystem(&windows);
+    // Long calculations stop between their phases when the user acts.
+    SetUserInputWaitingPredicate([&windows] { return windows.IsUserInputWaiting(); });
     ProgramUiResources ui;
     SetUiResources(&ui);
     SetProgramUsesFrench(SplashScreen::SettingsAskForFrench());
@@ -98,6 +101,7 @@ int ApplicationMain(int argc, char** argv)
     SetAutomaticCalculationSwitch(nullptr);
     SetMessageBoxHost(nullptr);
     SetUiResources(nullptr);
+    SetUserInputWaitingPredicate(nullptr);
     SetWindowSystem(nullptr);
     return result;
 }
