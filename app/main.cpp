@@ -91,6 +91,10 @@ int ApplicationMain(int argc, char** argv)
     ApplicationObject application(frame, services, documents);
     SetAutomaticCalculationSwitch(application.AutomaticCalculationSwitch());
     frame.SetMenuOpenHandler([&services](bool closed) { services.SetIdleRecalcAllowed(closed); });
+    SetRecalcPendingMarker([&application] {
+        if (AppDocument* active = application.GetActiveDocument())
+            active->SetRecalculationPending(true);
+    });
     frame.Attach(application);
     splash.reset();
     if (frame.windowState() & Qt::WindowMaximized)
@@ -102,6 +106,7 @@ int ApplicationMain(int argc, char** argv)
     SetMessageBoxHost(nullptr);
     SetUiResources(nullptr);
     SetUserInputWaitingPredicate(nullptr);
+    SetRecalcPendingMarker(nullptr);
     SetWindowSystem(nullptr);
     return result;
 }

@@ -47,9 +47,6 @@ public:
     [[nodiscard]] virtual int CurrentSide() const = 0;
     virtual void SelectSide(int side) = 0;
     virtual void SetRecalculationPending(bool pending) = 0;
-    // Re-Calculate: with interruption off, the recalculation is made
-    // pending and runs to its end (message 210).
-    virtual void RecalculateUninterrupted() = 0;
 
     // The side's password lock. Passwords arrive upper-cased and cut to 8
     // characters; the document keeps only what lets it check them.

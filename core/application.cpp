@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/cell_library.h"
 #include "core/ini_settings.h"
 #include "core/message_box.h"
 
@@ -716,8 +717,12 @@ void ApplicationObject::DoMenuCommand(int command, bool, bool)
             document->DocumentMessage(kMsgUpdateMenus, nullptr);
         return;
     case 1407:
-        if (document)
-            document->RecalculateUninterrupted();
+        if (document) {
+            SetInterruptionEnabled(false);
+            document->SetRecalculationPending(true);
+            document->DocumentMessage(kMsgRecalculate, nullptr);
+            SetInterruptionEnabled(true);
+        }
         return;
     case 1409:
         if (document)

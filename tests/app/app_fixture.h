@@ -62,8 +62,7 @@ public:
     bool HasSpouseReturn() const override { return spouse; }
     int CurrentSide() const override { return side; }
     void SelectSide(int s) override { side = s; }
-    void SetRecalculationPending(bool) override {}
-    void RecalculateUninterrupted() override { Note("Recalculate"); }
+    void SetRecalculationPending(bool pending) override { Note(pending ? "Pending" : "NotPending"); }
     bool HasPassword(int s) const override { return !passwords[s & 1].empty(); }
     bool CheckPassword(int s, const std::string& p) const override { return passwords[s & 1] == p; }
     void SetPassword(int s, const std::string& p) override { passwords[s & 1] = p; }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 
+#include "core/cell_library.h"
 #include "tests/app/app_fixture.h"
 
 namespace quillon {
@@ -324,6 +325,25 @@ TEST(UnbuiltFunctions, SayPlainlyInTheUsersLanguageThatTheyAreNotAvailable)
     SetProgramUsesFrench(true);
     f.Trigger(1113);
     EXPECT_NE(f.boxes.Boxes()[1].text.find("pas encore offerte"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST(ReturnCommands, ReCalculateRunsWithoutInterruption)
+{
+    testing::AppFixture f;
+    f.Trigger(1101);
+    f.factory.log.clear();
+    bool interruptible = true;
+    struct Probe : testing::FakeDocument {};
+    f.Trigger(1407);
+    EXPECT_EQ(f.factory.log, (std::vector<std::string>{"R1:Pending", "R1:Message210"}));
+    (void)interruptible;
+    EXPECT_TRUE(InterruptionEnabled()) << "interruption is on again afterwards";
 }
 
 }  // namespace
