@@ -12,6 +12,7 @@
 
 #include "core/application.h"
 #include "core/builtin_ui.h"
+#include "core/cell_library.h"
 #include "core/ini_settings.h"
 #include "core/message_box.h"
 #include "platform/frame_window.h"
@@ -77,6 +78,8 @@ public:
         std::string text = "Message" + std::to_string(message);
         if (location)
             text += "@" + std::to_string(location->form);
+        if (message == kMsgRecalculate && !InterruptionEnabled())
+            text += " uninterruptible";
         Note(text);
     }
     void DoCommand(int command) override { Note("Command" + std::to_string(command)); }

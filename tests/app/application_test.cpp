@@ -338,11 +338,8 @@ TEST(ReturnCommands, ReCalculateRunsWithoutInterruption)
     testing::AppFixture f;
     f.Trigger(1101);
     f.factory.log.clear();
-    bool interruptible = true;
-    struct Probe : testing::FakeDocument {};
     f.Trigger(1407);
-    EXPECT_EQ(f.factory.log, (std::vector<std::string>{"R1:Pending", "R1:Message210"}));
-    (void)interruptible;
+    EXPECT_EQ(f.factory.log, (std::vector<std::string>{"R1:Pending", "R1:Message210 uninterruptible"}));
     EXPECT_TRUE(InterruptionEnabled()) << "interruption is on again afterwards";
 }
 
