@@ -12,14 +12,14 @@
 namespace quillon {
 
 // Document messages the application sends.
-enum DocumentMessageId : int {
-    kMsgOpenView = 100,
-    kMsgRecalculate = 210,
-    kMsgSwitchSide = 300,
-    kMsgOtherSideView = 250,
-    kMsgUpdateMenus = 310,
-    kMsgUpdateTitles = 320,
-    kMsgReopenViews = 600,
+enum AppDocumentMessage : int {
+    kDocMsgOpenView = 100,
+    kDocMsgRecalculate = 210,
+    kDocMsgSwitchSide = 300,
+    kDocMsgOtherSideView = 250,
+    kDocMsgUpdateMenus = 310,
+    kDocMsgUpdateTitles = 320,
+    kDocMsgReopenViews = 600,
 };
 
 class AppDocument {

@@ -209,7 +209,7 @@ void ApplicationObject::ApplyLanguage()
 
 void ApplicationObject::SendToActiveDocument(int message, const Location* location)
 {
-    if (message == kMsgOpenView && active_)
+    if (message == kDocMsgOpenView && active_)
         active_->DocumentMessage(message, location);
 }
 
@@ -526,7 +526,7 @@ void ApplicationObject::MoveToReturn(int step)
     std::ptrdiff_t index = (it - documents_.begin() + step + count) % count;
     SetActiveDocument(documents_[static_cast<std::size_t>(index)].get());
     if (view)
-        active_->DocumentMessage(kMsgOpenView, &*view);
+        active_->DocumentMessage(kDocMsgOpenView, &*view);
 }
 
 void ApplicationObject::ChooseReturn()
@@ -546,7 +546,7 @@ void ApplicationObject::ChooseReturn()
         return;  // nothing chosen counts as Cancel
     SetActiveDocument(chosen);
     if (view)
-        chosen->DocumentMessage(kMsgOpenView, &*view);
+        chosen->DocumentMessage(kDocMsgOpenView, &*view);
 }
 
 // ---- options ----
@@ -576,7 +576,7 @@ void ApplicationObject::ChangeFeatures()
         frame_.SetStatusPaneText(kPaneCalculation, UiText(700, automaticCalculation_ ? 1 : 0));
         BroadcastCommand(600);
         for (const auto& d : documents_)
-            d->DocumentMessage(kMsgReopenViews, nullptr);
+            d->DocumentMessage(kDocMsgReopenViews, nullptr);
         SetActiveDocument(active_);
     }
     UpdateMenus();
@@ -682,7 +682,7 @@ void ApplicationObject::DoMenuCommand(int command, bool, bool)
         return;
     case 1302:
         if (AppDocument* last = LastFormDocument())
-            last->DocumentMessage(kMsgOpenView, &lastFormLocation_);
+            last->DocumentMessage(kDocMsgOpenView, &lastFormLocation_);
         return;
     case 1306:
         if (document)
@@ -694,9 +694,9 @@ void ApplicationObject::DoMenuCommand(int command, bool, bool)
         return;
     case 1311:
         if (document) {
-            document->DocumentMessage(kMsgRecalculate, nullptr);
+            document->DocumentMessage(kDocMsgRecalculate, nullptr);
             const Location diagnostics = InitLocationCell(136, 0, 0, static_cast<std::int16_t>(document->CurrentSide()));
-            document->DocumentMessage(kMsgOpenView, &diagnostics);
+            document->DocumentMessage(kDocMsgOpenView, &diagnostics);
         }
         return;
     case 1314:
@@ -714,13 +714,13 @@ void ApplicationObject::DoMenuCommand(int command, bool, bool)
         frame_.CheckMenuItem(1406, automaticCalculation_);
         frame_.SetStatusPaneText(kPaneCalculation, UiText(700, automaticCalculation_ ? 1 : 0));
         if (document)
-            document->DocumentMessage(kMsgUpdateMenus, nullptr);
+            document->DocumentMessage(kDocMsgUpdateMenus, nullptr);
         return;
     case 1407:
         if (document) {
             SetInterruptionEnabled(false);
             document->SetRecalculationPending(true);
-            document->DocumentMessage(kMsgRecalculate, nullptr);
+            document->DocumentMessage(kDocMsgRecalculate, nullptr);
             SetInterruptionEnabled(true);
         }
         return;
@@ -732,18 +732,18 @@ void ApplicationObject::DoMenuCommand(int command, bool, bool)
         cellNumbers_ = !cellNumbers_;
         frame_.CheckMenuItem(1501, cellNumbers_);
         if (document) {
-            document->DocumentMessage(kMsgUpdateMenus, nullptr);
-            document->DocumentMessage(kMsgUpdateTitles, nullptr);
+            document->DocumentMessage(kDocMsgUpdateMenus, nullptr);
+            document->DocumentMessage(kDocMsgUpdateTitles, nullptr);
         }
         return;
     case 1502:
         if (document) {
-            document->DocumentMessage(kMsgSwitchSide, nullptr);
+            document->DocumentMessage(kDocMsgSwitchSide, nullptr);
             if (const std::optional<Location> view = document->ActiveViewLocation()) {
                 if (IsSideBoundForm(view->form))
                     ShowInformation(37);
                 else
-                    document->DocumentMessage(kMsgOtherSideView, nullptr);
+                    document->DocumentMessage(kDocMsgOtherSideView, nullptr);
             }
             UpdateMenus();
         }
@@ -769,7 +769,7 @@ void ApplicationObject::DoMenuCommand(int command, bool, bool)
     case 1610:
         if (document) {
             const Location profile = InitLocationCell(217, 0, 0, static_cast<std::int16_t>(document->CurrentSide()));
-            document->DocumentMessage(kMsgOpenView, &profile);
+            document->DocumentMessage(kDocMsgOpenView, &profile);
         }
         return;
     case 1611:

@@ -78,7 +78,7 @@ public:
         std::string text = "Message" + std::to_string(message);
         if (location)
             text += "@" + std::to_string(location->form);
-        if (message == kMsgRecalculate && !InterruptionEnabled())
+        if (message == kDocMsgRecalculate && !InterruptionEnabled())
             text += " uninterruptible";
         Note(text);
     }
