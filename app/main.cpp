@@ -70,6 +70,7 @@ int ApplicationMain(int argc, char** argv)
     SetUiResources(&ui);
     SetProgramUsesFrench(SplashScreen::SettingsAskForFrench());
     auto splash = std::make_unique<SplashScreen>();
+    boxes.SetBeforePlainMessage([&splash] { splash.reset(); });
     QCoreApplication::processEvents();
 
     // Resource files of both languages are checked before any window opens.
@@ -97,6 +98,7 @@ int ApplicationMain(int argc, char** argv)
     });
     frame.Attach(application);
     splash.reset();
+    boxes.SetBeforePlainMessage(nullptr);
     if (frame.windowState() & Qt::WindowMaximized)
         frame.showMaximized();
     else

@@ -116,6 +116,8 @@ int QtMessageBoxHost::RunPrompt(const PromptRequest& prompt, std::string& answer
 
 void QtMessageBoxHost::ShowPlainMessage(const std::string& text)
 {
+    if (beforePlain_)
+        beforePlain_();
     if (!qApp) {
         std::fprintf(stderr, "%s\n", text.c_str());
         return;
