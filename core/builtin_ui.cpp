@@ -180,18 +180,18 @@ struct TextEntry {
 };
 
 constexpr TextEntry kTexts[] = {
-    {1500, 0, "Quillon 1995 Tax Preparation", "Quillon Préparation des impôts 1995"},
-    {1300, 4, "&Window", "Fe&nêtre"},
-    {1300, 5, "&Cascade", "&Cascade"},
-    {1300, 6, "&Tile", "&Mosaïque"},
-    {1300, 7, "&Arrange Icons", "&Réorganiser les icônes"},
+    {1500, 0, "Quillon T1 1995", "Quillon T1 1995"},
+    {1300, 4, "&Window", "&Fenêtre"},
+    {1300, 5, "&Tile", "&Mosaïque"},
+    {1300, 6, "&Cascade", "&Cascade"},
+    {1300, 7, "Arrange &Icons", "Réorganiser les &icônes"},
     {1300, 12, "&Lock Return...", "&Verrouiller la déclaration..."},
-    {1300, 13, "Un&lock Return...", "&Déverrouiller la déclaration..."},
+    {1300, 13, "&Unlock Return...", "&Déverrouiller la déclaration..."},
     {700, 0, "Calc Off", "Calcul désactivé"},
     {700, 1, "Calc On", "Calcul activé"},
     {1100, 0, "Taxpayer", "Contribuable"},
     {1100, 1, "Spouse", "Conjoint"},
-    {1900, 1, "Choose a Return to Close", "Choisir la déclaration à fermer"},
+    {1900, 1, "Choose the Return to Close", "Choisissez la déclaration à fermer"},
     {0, 5000, "Quillon 1995", "Quillon 1995"},
     {0, 5001, "Quillon 1995", "Quillon 1995"},
     {501, 5000, "Personal income-tax returns for the 1995 tax year: federal T1, provincial worksheets and "

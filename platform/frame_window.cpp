@@ -265,8 +265,9 @@ void FrameWindow::SetFrameTitle(const std::string& text)
 void FrameWindow::LocalizeWindowMenu()
 {
     windowMenu_->setTitle(FromAnsi(UiText(1300, 4)));
-    windowItems_[0]->setText(FromAnsi(UiText(1300, 5)));
-    windowItems_[1]->setText(FromAnsi(UiText(1300, 6)));
+    // Cascade comes first, then Tile, then Arrange Icons.
+    windowItems_[0]->setText(FromAnsi(UiText(1300, 6)));
+    windowItems_[1]->setText(FromAnsi(UiText(1300, 5)));
     windowItems_[2]->setText(FromAnsi(UiText(1300, 7)));
     FillWindowMenu();
 }

@@ -265,7 +265,7 @@ TEST(ReturnLock, LocksWithAnUpperCasedPasswordAndUnlocksOnlyWithIt)
     EXPECT_TRUE(d->modified);
     ASSERT_EQ(f.boxes.Prompts().size(), 1u);
     EXPECT_TRUE(f.boxes.Prompts()[0].request.masked);
-    EXPECT_EQ(f.frame->MenuAction(1401)->text().toStdString(), "Un&lock Return...");
+    EXPECT_EQ(f.frame->MenuAction(1401)->text().toStdString(), "&Unlock Return...");
 
     f.boxes.AnswerPrompt(kButtonYes, "wrong");
     f.boxes.AnswerPrompt(kButtonYes, "wrong again");
@@ -291,8 +291,8 @@ TEST(ChangeFeatures, SwitchingToFrenchRebuildsMenusTextsAndViews)
     EXPECT_TRUE(ProgramUsesFrench());
     EXPECT_TRUE(CurrentOptions().Changed());
     EXPECT_EQ(f.frame->MenuAction(1101)->text().toStdString(), "&Nouveau");
-    EXPECT_EQ(f.frame->windowTitle().toStdString(), "Quillon Préparation des impôts 1995");
-    EXPECT_EQ(f.frame->WindowMenu()->title().toStdString(), "Fe&nêtre");
+    EXPECT_EQ(f.frame->windowTitle().toStdString(), "Quillon T1 1995");
+    EXPECT_EQ(f.frame->WindowMenu()->title().toStdString(), "&Fenêtre");
     EXPECT_EQ(f.frame->ToolbarAction(1101)->toolTip().toStdString(), "Nouvelle déclaration");
     EXPECT_TRUE(f.Enabled(1615));
     // The document got the broadcast command and the reopen message.
