@@ -233,10 +233,10 @@ long AgeInYears(FormPosition& position, FormCell* target, const FormCell* date)
     const std::int32_t birth = LongIn(date);
     if (birth <= 0) {
         StoreLongInto(target, 0);
-    } else {
-        const std::int32_t taxYear = YearOfDayNumber(Lng(position, {forms::kTowtab, 1}));
-        StoreLongInto(target, taxYear - YearOfDayNumber(birth));
+        return 0;
     }
+    const std::int32_t taxYear = YearOfDayNumber(Lng(position, {forms::kTowtab, 1}));
+    StoreLongInto(target, taxYear - YearOfDayNumber(birth));
     const std::int32_t age = LongIn(target);
     if (age < 0)
         StoreLongInto(target, 0);

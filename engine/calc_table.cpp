@@ -2,6 +2,8 @@
 // pending list and the observer hook. No Qt; no cell access.
 #include "engine/calc_table.h"
 
+#include "core/form_registry.h"
+
 #include <array>
 
 namespace quillon {
@@ -21,12 +23,9 @@ constexpr std::array<EntryInfo, kCalcEntryCount> kEntries = {{
 #undef QUILLON_ROUTINE
 }};
 
-struct Binding {
-    CalcBody body = nullptr;
-    CalcRoutine routine = nullptr;
-};
-
-std::array<Binding, kCalcEntryCount> g_bindings{};
+// Bodies are bound here; routines live in the form registry, which binds
+// them by the same names for the document's commits.
+std::array<CalcBody, kCalcEntryCount> g_bodies{};
 CalcObserver g_observer = nullptr;
 void* g_observerContext = nullptr;
 
@@ -59,16 +58,15 @@ bool BindCalcBody(CalcEntry entry, CalcBody body)
 {
     if (!IsValid(entry) || IsRoutineEntry(entry))
         return false;
-    g_bindings[IndexOf(entry)].body = body;
+    g_bodies[IndexOf(entry)] = body;
     return true;
 }
 
 bool BindCalcRoutine(CalcEntry entry, CalcRoutine routine)
 {
-    if (!IsValid(entry) || !IsRoutineEntry(entry))
+    if (!IsValid(entry) || !IsRoutineEntry(entry) || !routine)
         return false;
-    g_bindings[IndexOf(entry)].routine = routine;
-    return true;
+    return InstallFormRoutine(kEntries[IndexOf(entry)].name, routine);
 }
 
 bool BindCalcBody(std::string_view name, CalcBody body)
@@ -85,15 +83,16 @@ bool BindCalcRoutine(std::string_view name, CalcRoutine routine)
 
 void ResetCalcTable()
 {
-    g_bindings.fill(Binding{});
+    g_bodies.fill(nullptr);
 }
 
 bool IsCalcEntryPending(CalcEntry entry)
 {
     if (!IsValid(entry))
         return true;
-    const Binding& b = g_bindings[IndexOf(entry)];
-    return IsRoutineEntry(entry) ? b.routine == nullptr : b.body == nullptr;
+    if (IsRoutineEntry(entry))
+        return InstalledFormRoutine(kEntries[IndexOf(entry)].name) == nullptr;
+    return g_bodies[IndexOf(entry)] == nullptr;
 }
 
 std::vector<std::string_view> PendingCalcEntries()
@@ -112,7 +111,7 @@ long RunCalcBody(FormPosition& position, CalcEntry entry, std::span<FormCell* co
         return 0;
     if (g_observer)
         g_observer(g_observerContext, entry, position);
-    const CalcBody body = g_bindings[IndexOf(entry)].body;
+    const CalcBody body = g_bodies[IndexOf(entry)];
     return body ? body(position, args) : 0;
 }
 
@@ -122,7 +121,7 @@ std::int32_t RunCalcRoutine(FormPosition& position, CalcEntry entry)
         return 0;
     if (g_observer)
         g_observer(g_observerContext, entry, position);
-    const CalcRoutine routine = g_bindings[IndexOf(entry)].routine;
+    const CalcRoutine routine = InstalledFormRoutine(kEntries[IndexOf(entry)].name);
     return routine ? routine(position) : 0;
 }
 

@@ -32,8 +32,10 @@ inline constexpr std::size_t kCalcEntryCount = static_cast<std::size_t>(CalcEntr
 // operand means the body does nothing.
 using CalcBody = long (*)(FormPosition& position, std::span<FormCell* const> args);
 
-// A form routine: 0 accepts the committed entry, 1 refuses it after an edit
-// check.
+// A form routine (the registry's FormRoutine): 0 accepts the committed
+// entry, 1 refuses it after an edit check. Routine entries are bound in the
+// form registry under the same name, so a commit and the engine run the
+// same routine.
 using CalcRoutine = std::int32_t (*)(FormPosition& position);
 
 // Name as written in the table ("Calc_towjac", "Form_towidt").
@@ -48,7 +50,8 @@ bool BindCalcBody(CalcEntry entry, CalcBody body);
 bool BindCalcRoutine(CalcEntry entry, CalcRoutine routine);
 bool BindCalcBody(std::string_view name, CalcBody body);
 bool BindCalcRoutine(std::string_view name, CalcRoutine routine);
-// Every entry pending again (tests start from this, then InstallEngine).
+// Every body pending again (tests start from this, then InstallEngine);
+// routines are unbound with the registry's UninstallFormRoutines.
 void ResetCalcTable();
 
 [[nodiscard]] bool IsCalcEntryPending(CalcEntry entry);

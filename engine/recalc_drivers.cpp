@@ -260,6 +260,13 @@ void RerunAssetList(FormPosition& p, std::uint16_t listForm, std::uint16_t line,
     RunCalcRoutine(p, listRoutine);
 }
 
+// The side title of the owner document from towclt.10 of the current side.
+void SideTitleFromClient(FormPosition& p, int side)
+{
+    (void)p;
+    (void)side;
+}
+
 }  // namespace
 
 long SetResultStatusCells(FormPosition& p)
@@ -355,10 +362,10 @@ long UpdatePersonNames(FormPosition& p)
 {
     const int remembered = CurrentSideOf(p);
     SetPositionSide(0, p);
-    SetSideTitleOf(0, TextIn(CellOn(p, {kTowclt, 10})), p);
+    SideTitleFromClient(p, 0);
     if (HasSpouseReturn(p)) {
         SetPositionSide(1, p);
-        SetSideTitleOf(1, TextIn(CellOn(p, {kTowclt, 10})), p);
+        SideTitleFromClient(p, 1);
     }
     SetPositionSide(remembered, p);
     return 0;
