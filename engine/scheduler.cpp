@@ -25,6 +25,8 @@ void* g_interruptContext = nullptr;
 
 bool InputWaiting()
 {
+    if (!InterruptionEnabled())
+        return false;
     if (g_interruptCheck)
         return g_interruptCheck(g_interruptContext) != 0;
     return CheckUserInterrupt() != 0;
