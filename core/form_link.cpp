@@ -23,10 +23,12 @@ struct Reclaimer {
     std::vector<FormLink*> pending;
 };
 
+// Never destroyed: copies of shared forms are freed during the program's
+// exit, after function-local statics built later than this one.
 Reclaimer& Reclaim()
 {
-    static Reclaimer reclaimer;
-    return reclaimer;
+    static Reclaimer* reclaimer = new Reclaimer;
+    return *reclaimer;
 }
 
 // Marks one graph operation; the outermost deletes the discarded nodes.

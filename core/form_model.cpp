@@ -292,8 +292,15 @@ std::uint16_t RenumberCopy(std::uint16_t a, std::uint16_t b, FormSlot& slot)
     if (copy == nullptr)
         return 0;
     copy->copyNumber = b;
-    if (copy->link)
+    // The copy's own node and its line nodes carry the copy number in their
+    // keys; they follow, so that later links find the same line nodes.
+    if (copy->link) {
         copy->link->key.copy = b;
+        for (FormLink* line : copy->link->children) {
+            if (line->key.form == copy->formNumber && line->key.copy == a)
+                line->key.copy = b;
+        }
+    }
     if (slot.currentCopy == a)
         slot.currentCopy = b;
     return b;

@@ -51,8 +51,9 @@ std::uint16_t GetU16(std::span<const std::uint8_t> bytes, std::size_t offset)
 
 std::vector<std::uint8_t> EncodeFormsDatabase(const FormsDatabase& database)
 {
-    std::vector<std::uint8_t> out(kMagic.begin(), kMagic.end());
-    out.resize(kRecordCountOffset, 0);
+    std::vector<std::uint8_t> out(kRecordCountOffset, 0);
+    for (std::size_t i = 0; i < kMagic.size(); ++i)
+        out[i] = static_cast<std::uint8_t>(kMagic[i]);
     PutU16(out, static_cast<std::uint16_t>(database.records.size()));
     PutU16(out, database.highestForm);
     for (const auto& record : database.records) {

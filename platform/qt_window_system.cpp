@@ -1,0 +1,715 @@
+// Qt implementation of the window system: widgets bound to framework
+// objects, Qt events turned into framework events, dialogs from
+// definitions, controls, timers and the input-waiting test.
+#include "platform/qt_window_system.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QEventLoop>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTimerEvent>
+
+#include "platform/qt_text.h"
+
+namespace quillon {
+
+namespace {
+
+const QEvent::Type kUserEventType = static_cast<QEvent::Type>(QEvent::User + 19);
+
+class UserEvent final : public QEvent {
+public:
+    UserEvent(int number, long data) : QEvent(kUserEventType), number(number), data(data) {}
+    UserEvent* clone() const override { return new UserEvent(*this); }
+    int number;
+    long data;
+};
+
+// A dialog whose every ending goes through the framework: Escape is the
+// Cancel control, the close box is the close event.
+class FrameworkDialog final : public QDialog {
+public:
+    FrameworkDialog(QWidget* parent, QtWindowSystem& system) : QDialog(parent), system_(system) {}
+    void reject() override
+    {
+        const WindowHandle self = system_.HandleOf(this);
+        if (!self)
+            return;
+        WindowEvent e;
+        if (system_.Control(self, kDialogCancel)) {
+            e.kind = static_cast<int>(EventKind::Control);
+            e.controlId = kDialogCancel;
+        } else {
+            e.kind = static_cast<int>(EventKind::Close);
+        }
+        DispatchWindowEvent(self, e);
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->ignore();
+        const WindowHandle self = system_.HandleOf(this);
+        if (!self)
+            return;
+        WindowEvent e;
+        e.kind = static_cast<int>(EventKind::Close);
+        DispatchWindowEvent(self, e);
+    }
+
+private:
+    QtWindowSystem& system_;
+};
+
+int ButtonNumber(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::RightButton: return 1;
+    case Qt::MiddleButton: return 2;
+    default: return 0;
+    }
+}
+
+// Key codes of the framework for keys without a character.
+int CharacterOf(const QKeyEvent& key)
+{
+    switch (key.key()) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Delete: return 127;
+    case Qt::Key_Up: return kKeyUp;
+    case Qt::Key_Down: return kKeyDown;
+    case Qt::Key_Right: return kKeyRight;
+    case Qt::Key_Left: return kKeyLeft;
+    case Qt::Key_PageUp: return kKeyPageUp;
+    case Qt::Key_PageDown: return kKeyPageDown;
+    case Qt::Key_Home: return kKeyHome;
+    case Qt::Key_End: return kKeyEnd;
+    case Qt::Key_Insert: return kKeyInsert;
+    default: break;
+    }
+    if (key.key() >= Qt::Key_F1 && key.key() <= Qt::Key_F12)
+        return kKeyF1 + (key.key() - Qt::Key_F1);
+    const std::string text = ToAnsi(key.text());
+    if (text.empty())
+        return 0;
+    return static_cast<unsigned char>(text[0]);
+}
+
+bool IsUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+    case QEvent::Close:
+    case QEvent::ShortcutOverride:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+QtWindowSystem::QtWindowSystem()
+{
+    connect(qApp, &QApplication::focusChanged, this, &QtWindowSystem::OnFocusChanged);
+}
+
+QtWindowSystem::~QtWindowSystem()
+{
+    for (auto& [key, native] : windows_) {
+        if (native->object)
+            native->object->ForgetWindow();
+        if (native->widget)
+            native->widget->removeEventFilter(this);
+    }
+    for (auto& [receiver, event] : deferred_)
+        delete event;
+}
+
+WindowHandle QtWindowSystem::AdoptWidget(QWidget* widget, ObjectBase* object, bool ownsWidget)
+{
+    auto native = std::make_unique<NativeWindow>();
+    native->widget = widget;
+    native->object = object;
+    native->ownsWidget = ownsWidget;
+    WindowHandle handle = native.get();
+    windows_[widget] = std::move(native);
+    widget->installEventFilter(this);
+    connect(widget, &QObject::destroyed, this, &QtWindowSystem::OnWidgetDestroyed);
+    WindowEvent create;
+    create.kind = static_cast<int>(EventKind::Create);
+    create.parent = widget->parentWidget() ? HandleOf(widget->parentWidget()) : nullptr;
+    Dispatch(handle, create);
+    return handle;
+}
+
+WindowHandle QtWindowSystem::HandleOf(const QWidget* widget) const
+{
+    auto it = windows_.find(widget);
+    if (it == windows_.end() || it->second->destroyed)
+        return nullptr;
+    return it->second.get();
+}
+
+QWidget* QtWindowSystem::WidgetOf(WindowHandle window) const
+{
+    return window ? window->widget.data() : nullptr;
+}
+
+ObjectBase* QtWindowSystem::ObjectOf(WindowHandle window) const
+{
+    return window ? window->object : nullptr;
+}
+
+void QtWindowSystem::BindObject(WindowHandle window, ObjectBase* object)
+{
+    if (window)
+        window->object = object;
+}
+
+void QtWindowSystem::Dispatch(WindowHandle window, WindowEvent event)
+{
+    DispatchWindowEvent(window, event);
+}
+
+QWidget* QtWindowSystem::BuildDialog(const DialogDefinition& definition, NativeWindow& native)
+{
+    // A dialog opened from another dialog is owned by it; the first by the frame.
+    QWidget* parent = dialogParent_.data();
+    if (WindowHandle owner = ActiveModalDialog(); owner && owner->widget)
+        parent = owner->widget;
+    auto* dialog = new FrameworkDialog(parent, *this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    dialog->setModal(true);
+    QFont font = dialog->font();
+    font.setFamily(QStringLiteral("Sans Serif"));
+    font.setBold(true);
+    font.setPointSize(8);
+    dialog->setFont(font);
+    const DialogItem& self = definition.items.front();
+    dialog->setWindowTitle(FromAnsi(self.text));
+    dialog->setFixedSize(std::max(self.rect.Width(), 60), std::max(self.rect.Height(), 40));
+    QButtonGroup* radios = nullptr;
+    for (std::size_t i = 1; i < definition.items.size(); ++i) {
+        const DialogItem& item = definition.items[i];
+        const QString text = FromAnsi(item.text);
+        QWidget* control = nullptr;
+        if (item.kind != DialogItemKind::RadioButton)
+            radios = nullptr;
+        switch (item.kind) {
+        case DialogItemKind::Dialog:
+            break;
+        case DialogItemKind::Button:
+        case DialogItemKind::DefaultButton: {
+            auto* button = new QPushButton(text, dialog);
+            button->setAutoDefault(false);
+            button->setDefault(item.kind == DialogItemKind::DefaultButton);
+            const int id = item.id;
+            QObject::connect(button, &QPushButton::clicked, this, [this, dialog, id] {
+                WindowEvent e;
+                e.kind = static_cast<int>(EventKind::Control);
+                e.controlId = id;
+                Dispatch(HandleOf(dialog), e);
+            });
+            control = button;
+            break;
+        }
+        case DialogItemKind::CheckBox:
+        case DialogItemKind::RadioButton: {
+            QAbstractButton* button = nullptr;
+            if (item.kind == DialogItemKind::CheckBox) {
+                button = new QCheckBox(text, dialog);
+            } else {
+                button = new QRadioButton(text, dialog);
+                if (!radios)
+                    radios = new QButtonGroup(dialog);
+                radios->addButton(button);
+            }
+            const int id = item.id;
+            QObject::connect(button, &QAbstractButton::clicked, this, [this, dialog, id] {
+                WindowEvent e;
+                e.kind = static_cast<int>(EventKind::Control);
+                e.controlId = id;
+                Dispatch(HandleOf(dialog), e);
+            });
+            control = button;
+            break;
+        }
+        case DialogItemKind::GroupBox:
+            control = new QGroupBox(text, dialog);
+            control->lower();
+            break;
+        case DialogItemKind::StaticText: {
+            auto* label = new QLabel(text, dialog);
+            label->setWordWrap(false);
+            control = label;
+            break;
+        }
+        case DialogItemKind::Edit:
+        case DialogItemKind::PasswordEdit: {
+            auto* edit = new QLineEdit(text, dialog);
+            if (item.limit > 0)
+                edit->setMaxLength(item.limit);
+            if (item.kind == DialogItemKind::PasswordEdit)
+                edit->setEchoMode(QLineEdit::Password);
+            control = edit;
+            break;
+        }
+        case DialogItemKind::ListBox:
+            control = new QListWidget(dialog);
+            break;
+        case DialogItemKind::DropDown:
+            control = new QComboBox(dialog);
+            break;
+        case DialogItemKind::Icon: {
+            auto* label = new QLabel(dialog);
+            QStyle::StandardPixmap kind = QStyle::SP_MessageBoxInformation;
+            if (item.text == "stop")
+                kind = QStyle::SP_MessageBoxCritical;
+            else if (item.text == "question")
+                kind = QStyle::SP_MessageBoxQuestion;
+            else if (item.text == "exclamation")
+                kind = QStyle::SP_MessageBoxWarning;
+            label->setPixmap(dialog->style()->standardIcon(kind).pixmap(32, 32));
+            control = label;
+            break;
+        }
+        }
+        if (!control)
+            continue;
+        control->setGeometry(item.rect.left, item.rect.top, item.rect.Width(), item.rect.Height());
+        control->setVisible(!item.hidden);
+        control->setEnabled(!item.disabled);
+        if (item.id != 0 && !native.controls.count(item.id))
+            native.controls[item.id] = control;
+    }
+    return dialog;
+}
+
+bool QtWindowSystem::RunModalDialog(const DialogDefinition& definition, ObjectBase* object)
+{
+    if (definition.items.empty() || definition.items.front().kind != DialogItemKind::Dialog)
+        return false;
+    auto native = std::make_unique<NativeWindow>();
+    NativeWindow* handle = native.get();
+    QWidget* dialog = BuildDialog(definition, *handle);
+    handle->widget = dialog;
+    handle->object = object;
+    handle->ownsWidget = false;  // deleted here once its loop has ended
+    windows_[dialog] = std::move(native);
+    dialog->installEventFilter(this);
+    connect(dialog, &QObject::destroyed, this, &QtWindowSystem::OnWidgetDestroyed);
+
+    WindowEvent create;
+    create.kind = static_cast<int>(EventKind::Create);
+    create.parent = dialogParent_ ? HandleOf(dialogParent_) : nullptr;
+    Dispatch(handle, create);
+    if (handle->destroyed) {
+        delete dialog;  // the dialog ended in its create handler
+        return true;
+    }
+
+    QEventLoop loop;
+    handle->modalLoop = &loop;
+    modalStack_.push_back(handle);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+    loop.exec(QEventLoop::DialogExec);
+    modalStack_.pop_back();
+    QPointer<QWidget> ended = handle->widget;
+    delete ended.data();  // its destroyed signal forgets the handle
+    return true;
+}
+
+void QtWindowSystem::DestroyWindow(WindowHandle window)
+{
+    if (!window || window->destroyed)
+        return;
+    window->destroyed = true;
+    for (auto& [id, qtTimer] : window->timers)
+        if (window->widget)
+            window->widget->killTimer(qtTimer);
+    window->timers.clear();
+    WindowEvent destroy;
+    destroy.kind = static_cast<int>(EventKind::Destroy);
+    DispatchWindowEvent(window, destroy);
+    // A window object deletes itself in its destroy handler (and unbinds
+    // itself); an object that lives on forgets the window here.
+    if (window->object) {
+        window->object->ForgetWindow();
+        window->object = nullptr;
+    }
+    if (window->modalLoop)
+        window->modalLoop->quit();
+    if (window->widget) {
+        window->widget->removeEventFilter(this);
+        window->widget->hide();
+        if (window->ownsWidget)
+            window->widget->deleteLater();
+    }
+}
+
+void QtWindowSystem::OnWidgetDestroyed(QObject* widget)
+{
+    auto it = windows_.find(widget);
+    if (it == windows_.end())
+        return;
+    NativeWindow* window = it->second.get();
+    if (!window->destroyed) {
+        window->destroyed = true;
+        WindowEvent destroy;
+        destroy.kind = static_cast<int>(EventKind::Destroy);
+        DispatchWindowEvent(window, destroy);
+        if (window->object)
+            window->object->ForgetWindow();
+        if (window->modalLoop)
+            window->modalLoop->quit();
+    }
+    // The handle stays valid while a modal loop still unwinds over it.
+    if (std::find(modalStack_.begin(), modalStack_.end(), window) == modalStack_.end())
+        windows_.erase(it);
+    else
+        window->widget = nullptr;
+}
+
+void QtWindowSystem::MoveWindow(WindowHandle window, EventRect rect)
+{
+    if (QWidget* w = WidgetOf(window))
+        w->setGeometry(rect.left, rect.top, std::max(rect.Width(), 0), std::max(rect.Height(), 0));
+}
+
+EventRect QtWindowSystem::WindowRect(WindowHandle window) const
+{
+    const QWidget* w = WidgetOf(window);
+    if (!w)
+        return {};
+    const QRect r = w->geometry();
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+EventRect QtWindowSystem::ParentClientRect(WindowHandle window) const
+{
+    const QWidget* w = WidgetOf(window);
+    if (!w)
+        return {};
+    if (w->isWindow()) {
+        // A top window is centred on its owner's frame, else on the screen.
+        if (const QWidget* owner = w->parentWidget()) {
+            const QRect r = owner->window()->geometry();
+            return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+        }
+        const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+        const QRect r = screen ? screen->availableGeometry() : QRect(0, 0, 640, 480);
+        return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    }
+    const QRect r = w->parentWidget()->rect();
+    return {0, 0, r.width(), r.height()};
+}
+
+void QtWindowSystem::ShowWindow(WindowHandle window, bool show)
+{
+    if (QWidget* w = WidgetOf(window))
+        w->setVisible(show);
+}
+
+void QtWindowSystem::SetWindowTitle(WindowHandle window, const std::string& text)
+{
+    if (QWidget* w = WidgetOf(window))
+        w->setWindowTitle(FromAnsi(text));
+}
+
+void QtWindowSystem::FocusWindow(WindowHandle window)
+{
+    if (QWidget* w = WidgetOf(window)) {
+        w->activateWindow();
+        w->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+WindowHandle QtWindowSystem::FocusedWindow() const
+{
+    for (const QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (WindowHandle h = HandleOf(w))
+            return h;
+    return nullptr;
+}
+
+QWidget* QtWindowSystem::Control(WindowHandle window, int id) const
+{
+    if (!window)
+        return nullptr;
+    auto it = window->controls.find(id);
+    return it == window->controls.end() ? nullptr : it->second.data();
+}
+
+WindowHandle QtWindowSystem::ActiveModalDialog() const
+{
+    for (auto it = modalStack_.rbegin(); it != modalStack_.rend(); ++it)
+        if (!(*it)->destroyed)
+            return *it;
+    return nullptr;
+}
+
+void QtWindowSystem::SetControlText(WindowHandle window, int id, const std::string& text)
+{
+    QWidget* c = Control(window, id);
+    const QString t = FromAnsi(text);
+    if (auto* edit = qobject_cast<QLineEdit*>(c))
+        edit->setText(t);
+    else if (auto* label = qobject_cast<QLabel*>(c))
+        label->setText(t);
+    else if (auto* button = qobject_cast<QAbstractButton*>(c))
+        button->setText(t);
+    else if (auto* group = qobject_cast<QGroupBox*>(c))
+        group->setTitle(t);
+    else if (auto* combo = qobject_cast<QComboBox*>(c))
+        combo->setCurrentText(t);
+}
+
+std::string QtWindowSystem::ControlText(WindowHandle window, int id) const
+{
+    const QWidget* c = Control(window, id);
+    if (auto* edit = qobject_cast<const QLineEdit*>(c))
+        return ToAnsi(edit->text());
+    if (auto* label = qobject_cast<const QLabel*>(c))
+        return ToAnsi(label->text());
+    if (auto* button = qobject_cast<const QAbstractButton*>(c))
+        return ToAnsi(button->text());
+    if (auto* group = qobject_cast<const QGroupBox*>(c))
+        return ToAnsi(group->title());
+    if (auto* combo = qobject_cast<const QComboBox*>(c))
+        return ToAnsi(combo->currentText());
+    if (auto* list = qobject_cast<const QListWidget*>(c))
+        return list->currentItem() ? ToAnsi(list->currentItem()->text()) : std::string();
+    return {};
+}
+
+void QtWindowSystem::SetControlChecked(WindowHandle window, int id, bool checked)
+{
+    if (auto* button = qobject_cast<QAbstractButton*>(Control(window, id))) {
+        if (auto* group = button->group(); group && !checked && button->isChecked()) {
+            group->setExclusive(false);
+            button->setChecked(false);
+            group->setExclusive(true);
+        } else {
+            button->setChecked(checked);
+        }
+    }
+}
+
+bool QtWindowSystem::IsControlChecked(WindowHandle window, int id) const
+{
+    auto* button = qobject_cast<const QAbstractButton*>(Control(window, id));
+    return button && button->isChecked();
+}
+
+void QtWindowSystem::EnableControl(WindowHandle window, int id, bool enable)
+{
+    if (QWidget* c = Control(window, id))
+        c->setEnabled(enable);
+}
+
+void QtWindowSystem::FocusControl(WindowHandle window, int id)
+{
+    if (QWidget* c = Control(window, id))
+        c->setFocus(Qt::OtherFocusReason);
+}
+
+void QtWindowSystem::StartTimer(WindowHandle window, int id, int milliseconds)
+{
+    QWidget* w = WidgetOf(window);
+    if (!w)
+        return;
+    StopTimer(window, id);
+    window->timers[id] = w->startTimer(milliseconds);
+}
+
+void QtWindowSystem::StopTimer(WindowHandle window, int id)
+{
+    if (!window)
+        return;
+    auto it = window->timers.find(id);
+    if (it == window->timers.end())
+        return;
+    if (window->widget)
+        window->widget->killTimer(it->second);
+    window->timers.erase(it);
+}
+
+void QtWindowSystem::PostUserEvent(WindowHandle window, int number, long data)
+{
+    if (QWidget* w = WidgetOf(window))
+        QCoreApplication::postEvent(w, new UserEvent(number, data));
+}
+
+bool QtWindowSystem::IsUserInputWaiting() const
+{
+    // Qt keeps no queue that can be inspected without taking events out of
+    // it, so the test lets the event loop run once with a filter that holds
+    // back every event for the program's objects and notes user input among
+    // them. The held events go back into the queue in their order: nothing
+    // is lost and no handler of the program runs during the test.
+    if (checkingInput_)
+        return false;
+    checkingInput_ = true;
+    inputSeen_ = false;
+    qApp->installEventFilter(const_cast<QtWindowSystem*>(this));
+    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+    qApp->removeEventFilter(const_cast<QtWindowSystem*>(this));
+    checkingInput_ = false;
+    std::vector<std::pair<QPointer<QObject>, QEvent*>> held;
+    held.swap(deferred_);
+    for (auto& [receiver, event] : held) {
+        if (receiver)
+            QCoreApplication::postEvent(receiver, event);
+        else
+            delete event;
+    }
+    return inputSeen_;
+}
+
+void QtWindowSystem::OnFocusChanged(QWidget* old, QWidget* now)
+{
+    WindowHandle lost = nullptr;
+    WindowHandle gained = nullptr;
+    for (const QWidget* w = old; w && !lost; w = w->parentWidget())
+        lost = HandleOf(w);
+    for (const QWidget* w = now; w && !gained; w = w->parentWidget())
+        gained = HandleOf(w);
+    if (lost == gained)
+        return;
+    if (lost) {
+        WindowEvent e;
+        e.kind = static_cast<int>(EventKind::Focus);
+        e.gained = false;
+        Dispatch(lost, e);
+    }
+    if (gained) {
+        WindowEvent e;
+        e.kind = static_cast<int>(EventKind::Focus);
+        e.gained = true;
+        Dispatch(gained, e);
+    }
+}
+
+bool QtWindowSystem::eventFilter(QObject* watched, QEvent* event)
+{
+    if (checkingInput_) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Timer)
+            return true;  // a periodic tick may be skipped; it comes again
+        if (IsUserInput(type))
+            inputSeen_ = true;
+        if (type == kUserEventType || IsUserInput(type) || type == QEvent::KeyRelease ||
+            type == QEvent::MouseButtonRelease || type == QEvent::MouseMove) {
+            deferred_.emplace_back(watched, event->clone());
+            return true;
+        }
+        return false;
+    }
+    auto it = windows_.find(watched);
+    if (it == windows_.end() || it->second->destroyed)
+        return false;
+    WindowHandle handle = it->second.get();
+    WindowEvent e;
+    switch (event->type()) {
+    case QEvent::Resize: {
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        e.kind = static_cast<int>(EventKind::Size);
+        e.width = resize->size().width();
+        e.height = resize->size().height();
+        Dispatch(handle, e);
+        return false;
+    }
+    case QEvent::Paint: {
+        const QRect r = static_cast<QPaintEvent*>(event)->rect();
+        e.kind = static_cast<int>(EventKind::Update);
+        e.rect = {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+        Dispatch(handle, e);
+        return false;
+    }
+    case QEvent::Close:
+        if (qobject_cast<QDialog*>(static_cast<QWidget*>(watched)))
+            return false;  // the dialog's own close handler reports it
+        event->ignore();
+        e.kind = static_cast<int>(EventKind::Close);
+        Dispatch(handle, e);
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        e.kind = static_cast<int>(event->type() == QEvent::MouseButtonPress     ? EventKind::MouseDown
+                                  : event->type() == QEvent::MouseButtonRelease ? EventKind::MouseUp
+                                  : event->type() == QEvent::MouseMove          ? EventKind::MouseMove
+                                                                                : EventKind::MouseDouble);
+        e.point = {static_cast<int>(mouse->position().x()), static_cast<int>(mouse->position().y())};
+        e.shift = mouse->modifiers() & Qt::ShiftModifier;
+        e.control = mouse->modifiers() & Qt::ControlModifier;
+        e.button = ButtonNumber(mouse->button());
+        Dispatch(handle, e);
+        return false;
+    }
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        e.kind = static_cast<int>(EventKind::Char);
+        e.character = CharacterOf(*key);
+        e.shift = key->modifiers() & Qt::ShiftModifier;
+        e.control = key->modifiers() & Qt::ControlModifier;
+        if (e.character == 0)
+            return false;
+        Dispatch(handle, e);
+        return false;
+    }
+    case QEvent::Timer: {
+        const int qtTimer = static_cast<QTimerEvent*>(event)->timerId();
+        for (const auto& [id, running] : handle->timers) {
+            if (running == qtTimer) {
+                e.kind = static_cast<int>(EventKind::Timer);
+                e.timerId = id;
+                Dispatch(handle, e);
+                return true;
+            }
+        }
+        return false;
+    }
+    default:
+        break;
+    }
+    if (event->type() == kUserEventType) {
+        const auto* user = static_cast<UserEvent*>(event);
+        e.kind = static_cast<int>(EventKind::User);
+        e.userNumber = user->number;
+        e.userData = user->data;
+        Dispatch(handle, e);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace quillon

@@ -1,0 +1,93 @@
+// The window system over Qt Widgets: native windows bound to framework
+// objects, the translation of Qt events into the framework's events, modal
+// dialogs built from dialog definitions, controls by id, timers, user
+// events and the input-waiting test. Private to platform/ and app/.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "core/window_system.h"
+
+class QEventLoop;
+
+namespace quillon {
+
+// What the window system keeps per window.
+struct NativeWindow {
+    QPointer<QWidget> widget;
+    ObjectBase* object = nullptr;
+    std::map<int, QPointer<QWidget>> controls;  // dialog controls by id
+    std::map<int, int> timers;                  // framework id -> Qt timer id
+    QEventLoop* modalLoop = nullptr;
+    bool destroyed = false;
+    bool ownsWidget = true;  // false for windows the caller keeps (the frame)
+};
+
+class QtWindowSystem final : public QObject, public WindowSystem {
+    Q_OBJECT
+public:
+    QtWindowSystem();
+    ~QtWindowSystem() override;
+
+    // Makes a native window for a widget the caller built (frame, views)
+    // and binds the object to it. Qt events of the widget reach the object
+    // through the dispatcher from now on; the create event is sent.
+    WindowHandle AdoptWidget(QWidget* widget, ObjectBase* object, bool ownsWidget);
+    [[nodiscard]] WindowHandle HandleOf(const QWidget* widget) const;
+    [[nodiscard]] QWidget* WidgetOf(WindowHandle window) const;
+    // The widget a modal dialog is centred on and owned by (the frame).
+    void SetDialogParent(QWidget* parent) { dialogParent_ = parent; }
+    [[nodiscard]] QWidget* DialogParent() const { return dialogParent_; }
+
+    // WindowSystem
+    ObjectBase* ObjectOf(WindowHandle window) const override;
+    void BindObject(WindowHandle window, ObjectBase* object) override;
+    bool RunModalDialog(const DialogDefinition& definition, ObjectBase* object) override;
+    void DestroyWindow(WindowHandle window) override;
+    void MoveWindow(WindowHandle window, EventRect rect) override;
+    EventRect WindowRect(WindowHandle window) const override;
+    EventRect ParentClientRect(WindowHandle window) const override;
+    void ShowWindow(WindowHandle window, bool show) override;
+    void SetWindowTitle(WindowHandle window, const std::string& text) override;
+    void FocusWindow(WindowHandle window) override;
+    WindowHandle FocusedWindow() const override;
+    void SetControlText(WindowHandle window, int id, const std::string& text) override;
+    std::string ControlText(WindowHandle window, int id) const override;
+    void SetControlChecked(WindowHandle window, int id, bool checked) override;
+    bool IsControlChecked(WindowHandle window, int id) const override;
+    void EnableControl(WindowHandle window, int id, bool enable) override;
+    void FocusControl(WindowHandle window, int id) override;
+    void StartTimer(WindowHandle window, int id, int milliseconds) override;
+    void StopTimer(WindowHandle window, int id) override;
+    void PostUserEvent(WindowHandle window, int number, long data) override;
+    bool IsUserInputWaiting() const override;
+
+    // The control of a dialog window by id (tests and dialogs that fill lists).
+    [[nodiscard]] QWidget* Control(WindowHandle window, int id) const;
+    // The native window of the dialog now shown modally; null when none.
+    [[nodiscard]] WindowHandle ActiveModalDialog() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Dispatch(WindowHandle window, WindowEvent event);
+    void OnFocusChanged(QWidget* old, QWidget* now);
+    void OnWidgetDestroyed(QObject* widget);
+    QWidget* BuildDialog(const DialogDefinition& definition, NativeWindow& native);
+
+    std::map<const QObject*, std::unique_ptr<NativeWindow>> windows_;
+    std::vector<NativeWindow*> modalStack_;
+    QPointer<QWidget> dialogParent_;
+    // The input test's deferred events, put back into the queue afterwards.
+    mutable bool checkingInput_ = false;
+    mutable bool inputSeen_ = false;
+    mutable std::vector<std::pair<QPointer<QObject>, QEvent*>> deferred_;
+};
+
+}  // namespace quillon
