@@ -3,115 +3,20 @@
 #include "tests/support/engine_fixture.h"
 
 #include "core/cell_library.h"
-#include "engine/form_numbers.h"
+#include "core/forms_database.h"
 #include "engine/scheduler.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <utility>
 
 namespace quillon::testing {
 
 namespace {
-
-using namespace forms;
-
-struct TypedCells {
-    std::uint16_t form;
-    CellType type;
-    std::vector<std::uint16_t> cells;
-};
-
-// Forms of the fixture: number, cell count, copy kind.
-struct FixtureForm {
-    std::uint16_t form;
-    std::uint16_t cells;
-    std::uint8_t copyKind;
-};
-
-const std::vector<FixtureForm>& Forms()
-{
-    static const std::vector<FixtureForm> forms = {
-        {kTowefl, 210, 0}, {kToacoa, 242, 1}, {kToabua, 242, 1}, {kToafia, 270, 1}, {kToafra, 503, 1},
-        {kToafrd, 373, 1}, {kToansa, 120, 1}, {kToaoht, 150, 0}, {kToapra, 238, 1}, {kToaref, 475, 0},
-        {kToarev, 213, 0}, {kToaatc, 22, 0},  {kToasra, 243, 1}, {kToatsf, 81, 1},  {kToatsg, 49, 1},
-        {kToatsn, 86, 1},  {kToatso, 54, 1},  {kTorcaa, 51, 1},  {kTorcon, 10, 1},  {kTorfa, 10, 1},
-        {kTorfaa, 10, 1},  {kToacaa, 114, 1}, {kTowabl, 33, 0},  {kTowbus, 113, 0}, {kTowcld, 188, 0},
-        {kTowcls, 41, 1},  {kTowclt, 12, 0},  {kTowcom, 40, 0},  {kTowcpp, 9, 0},   {kTowctb, 47, 0},
-        {kTowdep, 432, 0}, {kTowdft, 448, 0}, {kToweaa, 10, 1},  {kToaalm, 9, 0},   {kTowegq, 13, 0},
-        {kTowegt, 53, 0},  {kTowemp, 15, 0},  {kTowfa, 23, 1},   {kTowfaa, 23, 1},  {kTowfis, 113, 0},
-        {kTowfrm, 113, 0}, {kTowidt, 122, 0}, {kTowins, 12, 0},  {kTowint, 62, 0},  {kTowjac, 430, 0},
-        {kTowli, 41, 1},   {kTowlos, 40, 0},  {kTowmed, 126, 0}, {kTowmia, 5, 1},   {kTowmlt, 154, 0},
-        {kTownti, 21, 0},  {kTowoex, 10, 0},  {kTowone, 43, 0},  {kTowotd, 23, 0},  {kTowoti, 25, 0},
-        {kTowotp, 28, 0},  {kTowovr, 25, 0},  {kTowpen, 20, 0},  {kTowpip, 139, 0}, {kTowprf, 113, 0},
-        {kTowpv, 41, 1},   {kTowrfl, 5, 0},   {kTowrip, 40, 0},  {kTowrnt, 79, 0},  {kTowrpi, 17, 0},
-        {kTowrpp, 22, 0},  {kTowrss, 131, 0}, {kTowstc, 96, 0},  {kTowtab, 553, 0}, {kTowtre, 228, 0},
-        {kTowtsa, 18, 0},  {kTowtsb, 68, 0},  {kTowtsc, 43, 0},  {kTowtsl, 12, 0},  {kTowtsm, 7, 0},
-        {kTowtwo, 54, 0},  {kTowtxd, 17, 0},  {kTowrec, 71, 0},  {kToacon, 71, 1},  {kToatta, 348, 1},
-        {kToatte, 348, 1},
-    };
-    return forms;
-}
-
-const std::vector<TypedCells>& Types()
-{
-    static const std::vector<TypedCells> types = {
-        {kTowidt, CellType::kLong, {5, 6, 26, 31, 32, 36, 77, 81, 89, 108, 109, 110, 111}},
-        {kTowidt, CellType::kText, {2, 7, 8, 9, 11, 12, 65, 78, 79, 80, 82, 88, 97, 115, 121}},
-        {kTowtab, CellType::kLong, {1, 2, 5, 6, 524}},
-        {kTowtab, CellType::kText, {510}},
-        {kTowjac, CellType::kText, {151, 417, 418}},
-        {kTowtwo, CellType::kText, {41, 45}},
-        {kTowdep, CellType::kText, {1, 234, 418}},
-        {kTowdep, CellType::kLong, {385}},
-        {kTowcld, CellType::kText, {3}},
-        {kTowcld, CellType::kLong, {10}},
-        {kTowpip, CellType::kText, {109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 120, 122, 123}},
-        {kTowdft, CellType::kText, {1, 2, 3, 4, 5, 6, 13, 14, 50, 52, 54, 75, 81, 388}},
-        {kTowefl, CellType::kText, {2, 3, 8, 36, 150, 151, 152, 153}},
-        {kTowclt, CellType::kText, {10}},
-        {kToaref, CellType::kLong, {189, 254, 260, 284, 379, 474}},
-        {kToarev, CellType::kLong, {194, 212}},
-        {kTowrss, CellType::kLong, {106}},
-        {kToabua, CellType::kLong, {104}},
-        {kToapra, CellType::kLong, {46}},
-        {kToafra, CellType::kLong, {500}},
-        {kToafrd, CellType::kLong, {333}},
-        {kToafia, CellType::kLong, {118, 268}},
-        {kToacoa, CellType::kLong, {240}},
-        {kToatta, CellType::kLong, {180}},
-        {kToatte, CellType::kLong, {180}},
-        {kToatsf, CellType::kLong, {2}},
-        {kToatsg, CellType::kLong, {2}},
-        {kToatso, CellType::kLong, {2}},
-        {kToatsn, CellType::kLong, {75, 76}},
-        {kToatsn, CellType::kText, {77, 78}},
-    };
-    return types;
-}
-
-void BuildSet(FormSet& set)
-{
-    InitFormSet(set);
-    set.slots.resize(1024);
-    for (auto& slot : set.slots)
-        slot = std::make_shared<FormSlot>();
-    for (const FixtureForm& f : Forms()) {
-        std::vector<CellType> types(f.cells, CellType::kAmount);
-        types[0] = CellType::kNone;
-        for (const TypedCells& t : Types()) {
-            if (t.form != f.form)
-                continue;
-            for (std::uint16_t c : t.cells) {
-                if (c < f.cells)
-                    types[c] = t.type;
-            }
-        }
-        SetupFormSlot(f.form, FormAttributes{0, f.copyKind, 0, 0}, types, f.cells, *set.slots[f.form]);
-    }
-}
 
 CallRecorder* g_recorder = nullptr;
 
@@ -135,12 +40,56 @@ int Check(void* context)
 
 }  // namespace
 
-EngineReturn::EngineReturn(bool withSpouse)
+namespace {
+
+// The forms the engine's steps touch; the fixture's sets hold only these
+// (with their shapes from the real database), which keeps each test fast.
+constexpr std::uint16_t kEngineForms[] = {
+    2,   19,  23,  24,  25,  26,  28,  29,  40,  42,  44,  83,  85,  87,  92,  109, 110, 113, 114, 124,
+    131, 134, 138, 139, 169, 170, 174, 181, 188, 193, 197, 198, 199, 200, 201, 213, 216, 217, 221, 222,
+    223, 224, 225, 227, 228, 231, 234, 237, 238, 239, 242, 244, 245, 249, 250, 254, 256, 258, 259, 261,
+    262, 263, 264, 265, 267, 268, 270, 287, 345, 346, 348, 349, 350, 353, 361, 364, 374, 376, 377, 378,
+    385, 386, 389, 390, 391, 393, 395, 397, 399, 401, 405, 406, 409, 410, 424,
+};
+
+const std::vector<std::uint8_t>& EngineFormsBytes(const std::string& database)
 {
-    BuildSet(taxpayer_);
+    static std::string cachedName;
+    static std::vector<std::uint8_t> cached;
+    if (cachedName == database && !cached.empty())
+        return cached;
+    cached.clear();
+    cachedName = database;
+    std::ifstream in(database, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto decoded = DecodeFormsDatabase(bytes, database);
+    if (!decoded.ok()) {
+        ADD_FAILURE() << decoded.error().Describe();
+        return cached;
+    }
+    FormsDatabase subset;
+    subset.highestForm = decoded->highestForm;
+    for (const FormsDbRecord& record : decoded->records) {
+        if (std::find(std::begin(kEngineForms), std::end(kEngineForms), record.form) != std::end(kEngineForms))
+            subset.records.push_back(record);
+    }
+    cached = EncodeFormsDatabase(subset);
+    return cached;
+}
+
+}  // namespace
+
+EngineReturn::EngineReturn(bool withSpouse, const std::string& database)
+{
+    const std::vector<std::uint8_t>& bytes = EngineFormsBytes(database);
+    const auto read = ReadFormsDatabaseBytes(bytes, database, taxpayer_, shared_);
+    if (!read.ok())
+        ADD_FAILURE() << read.error().Describe();
     position_.taxpayerSet = &taxpayer_;
     if (withSpouse) {
-        BuildSet(spouse_);
+        const auto again = ReadFormsDatabaseBytes(bytes, database, spouse_, shared_);
+        if (!again.ok())
+            ADD_FAILURE() << again.error().Describe();
         position_.spouseSet = &spouse_;
     }
     SetPositionTaxpayer(position_);

@@ -1,7 +1,7 @@
-// A small return for engine tests: the forms the recalculation engine reads
-// and writes, built in memory with their cell types (no forms database), for
-// the taxpayer and optionally the spouse, with a FormPosition over them; and a
-// recorder of the calculation entries run. No Qt.
+// A return for engine tests, built from the program's forms database (every
+// form with its real cells and types), for the taxpayer and optionally the
+// spouse, with a FormPosition over them; and a recorder of the calculation
+// entries run. No Qt.
 #pragma once
 
 #include "core/form_model.h"
@@ -15,9 +15,12 @@
 
 namespace quillon::testing {
 
+// The forms database of the built program.
+inline constexpr const char* kBuiltFormsDatabase = QUILLON_RUNTIME_DIR "/frms.db";
+
 class EngineReturn {
 public:
-    explicit EngineReturn(bool withSpouse);
+    explicit EngineReturn(bool withSpouse, const std::string& database = kBuiltFormsDatabase);
     ~EngineReturn();
     EngineReturn(const EngineReturn&) = delete;
     EngineReturn& operator=(const EngineReturn&) = delete;
@@ -38,6 +41,7 @@ public:
     CalcUnitFlags& flags(int side) { return side == 1 ? position_.spouseFlags : position_.taxpayerFlags; }
 
 private:
+    SharedFormTable shared_;
     FormSet taxpayer_;
     FormSet spouse_;
     FormPosition position_;
