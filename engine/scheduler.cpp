@@ -20,15 +20,8 @@ namespace {
 using E = CalcEntry;
 using namespace forms;
 
-InterruptCheck g_interruptCheck = nullptr;
-void* g_interruptContext = nullptr;
-
 bool InputWaiting()
 {
-    if (!InterruptionEnabled())
-        return false;
-    if (g_interruptCheck)
-        return g_interruptCheck(g_interruptContext) != 0;
     return CheckUserInterrupt() != 0;
 }
 
@@ -262,12 +255,6 @@ void PhaseEightSide(FormPosition& p)
 }
 
 }  // namespace
-
-void SetSchedulerInterruptCheck(InterruptCheck check, void* context)
-{
-    g_interruptCheck = check;
-    g_interruptContext = context;
-}
 
 long RunCalcUnits(FormPosition& p)
 {

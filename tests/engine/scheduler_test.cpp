@@ -195,6 +195,7 @@ TEST_F(SchedulerTest, InterruptionLeavesTheBytesOfLaterPhases)
         recorder.interruptAt = {c.check};
         EXPECT_EQ(RunCalcUnits(ret.position()), 1);
         EXPECT_EQ(recorder.checks, c.check);
+        EXPECT_EQ(recorder.pendingMarks, 1);
         EXPECT_EQ(ret.flags(0).IsSet(34), c.set34);
         EXPECT_EQ(ret.flags(0).IsSet(42), c.set42);
         EXPECT_EQ(ret.flags(1).IsSet(42), c.set42);

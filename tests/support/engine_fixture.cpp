@@ -4,7 +4,6 @@
 
 #include "core/cell_library.h"
 #include "core/forms_database.h"
-#include "engine/scheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +17,6 @@ namespace quillon::testing {
 
 namespace {
 
-CallRecorder* g_recorder = nullptr;
 
 void Observe(void* context, CalcEntry entry, const FormPosition& position)
 {
@@ -27,15 +25,12 @@ void Observe(void* context, CalcEntry entry, const FormPosition& position)
     recorder->calls.push_back(IsSpouseCurrent(position) ? "S:" + name : name);
 }
 
-int Check(void* context)
+bool InputWaiting(CallRecorder& recorder)
 {
-    auto* recorder = static_cast<CallRecorder*>(context);
-    ++recorder->checks;
-    recorder->calls.push_back("|");
-    return std::find(recorder->interruptAt.begin(), recorder->interruptAt.end(), recorder->checks) !=
-                   recorder->interruptAt.end()
-               ? 1
-               : 0;
+    ++recorder.checks;
+    recorder.calls.push_back("|");
+    return std::find(recorder.interruptAt.begin(), recorder.interruptAt.end(), recorder.checks) !=
+           recorder.interruptAt.end();
 }
 
 }  // namespace
@@ -135,16 +130,16 @@ void EngineReturn::override(int side, std::uint16_t form, std::uint16_t n)
 
 CallRecorder::CallRecorder()
 {
-    g_recorder = this;
     SetCalcObserver(Observe, this);
-    SetSchedulerInterruptCheck(Check, this);
+    SetUserInputWaitingPredicate([this] { return InputWaiting(*this); });
+    SetRecalcPendingMarker([this] { ++pendingMarks; });
 }
 
 CallRecorder::~CallRecorder()
 {
     SetCalcObserver(nullptr, nullptr);
-    SetSchedulerInterruptCheck(nullptr, nullptr);
-    g_recorder = nullptr;
+    SetUserInputWaitingPredicate(nullptr);
+    SetRecalcPendingMarker(nullptr);
 }
 
 std::vector<std::string> CallRecorder::Segment(int k) const

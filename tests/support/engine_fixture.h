@@ -48,10 +48,10 @@ private:
 };
 
 // Records every calculation entry started, as "Name" for the taxpayer's side
-// and "S:Name" for the spouse's, and every interruption check as "|".
-// Installs itself as the table's observer and the scheduler's check for its
-// lifetime; the check answers 1 at the checks listed in interruptAt
-// (counted from 1).
+// and "S:Name" for the spouse's, and every look for waiting user input as
+// "|". Installs itself as the table's observer and as the cell library's
+// input predicate and pending marker for its lifetime; input waits at the
+// looks listed in interruptAt (counted from 1).
 class CallRecorder {
 public:
     CallRecorder();
@@ -62,6 +62,7 @@ public:
     std::vector<std::string> calls;
     std::vector<int> interruptAt;
     int checks = 0;
+    int pendingMarks = 0;  // times the recalculation was marked pending again
 
     // The calls between interruption checks k-1 and k (phase k - 1 for k >= 2).
     std::vector<std::string> Segment(int k) const;
