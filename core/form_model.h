@@ -46,8 +46,8 @@ struct FormCell {
     std::uint8_t flags = 0;
     double amount = 0.0;
     std::int32_t longValue = 0;
-    // The text of a text cell (a StringObject) joins these fields with the
-    // program's text objects.
+    // The text of a text cell, in the program's (ANSI) character set.
+    std::string text;
 };
 
 // Sets the whole flags byte of a cell (and the read-only bit of a text).

@@ -1,0 +1,33 @@
+// Whole-file reading with a size limit and atomic replacement of a file:
+// the bytes go to a temporary file in the same directory, which is synced
+// and then renamed over the target, so a failure leaves the old file whole.
+// No Qt.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace quillon {
+
+enum class FileReadStatus { kOk, kCannotOpen, kTooLarge, kReadFailed };
+
+struct FileBytes {
+    FileReadStatus status = FileReadStatus::kOk;
+    std::vector<std::uint8_t> bytes;
+};
+
+// The whole file; kTooLarge (nothing read) when it holds more than maxSize bytes.
+FileBytes ReadFileBytes(const std::string& path, std::size_t maxSize);
+
+// Writes `bytes` to a temporary file beside `path`, syncs it and renames it
+// over `path`. False when any step fails; the temporary file is removed and
+// `path` keeps its previous contents. `failAfter` makes every write past
+// that many bytes fail (a full disk, for tests).
+bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                         std::size_t failAfter = static_cast<std::size_t>(-1));
+
+}  // namespace quillon

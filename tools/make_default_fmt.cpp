@@ -1,0 +1,21 @@
+// Writes the print format shipped with the program, so that a new return
+// can be made on a machine where no preparer has saved one yet.
+// Usage: make_default_fmt OUTPUT.fmt
+#include "core/file_bytes.h"
+#include "core/print_format.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_default_fmt OUTPUT.fmt\n");
+        return 2;
+    }
+    const auto bytes = quillon::EncodePrintFormat(quillon::MakeDefaultPrintFormat(), "Mon Jan  1 00:00:00 1996");
+    if (!quillon::WriteFileAtomically(argv[1], bytes)) {
+        std::fprintf(stderr, "make_default_fmt: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
