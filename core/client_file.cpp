@@ -126,7 +126,7 @@ void WriteCellRecord(const FormCell& cell, ByteWriter& out)
     case CellType::kNone:
         return;
     case CellType::kText: {
-        std::string oem = AnsiToOem(cell.text);
+        std::string oem = AnsiToOem(cell.text.view());
         if (oem.size() > limits::kStreamStringMax) {
             oem.resize(limits::kStreamStringMax);
         }
@@ -196,7 +196,7 @@ bool ReadCellRecord(ByteReader& in, FormCell* cell)
         for (char& c : stored) {
             c = static_cast<char>(UnscrambleByte(static_cast<std::uint8_t>(c)));
         }
-        target.text = OemToAnsi(stored);
+        StringSetText(target.text, OemToAnsi(stored));
         break;
     }
     case 2: {

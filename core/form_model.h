@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/expected.h"
+#include "core/string_object.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -38,16 +39,18 @@ inline constexpr std::uint8_t kCellSelected = 0x08;    // part of the user's sel
 // One cell of a form copy. Line n of a form is cell n. Only the value that
 // matches `type` is meaningful: `amount` for amount cells (8-byte real in
 // dollars), `longValue` for long cells (signed 32 bits; dates are day
-// numbers), `text` for text cells. For a text cell the override bit (bit 0
-// of `flags`) is also the read-only bit of its text; SetCellFlags keeps the
-// two equal, so change the flags of a cell through it.
+// numbers), `text` for text cells. A text cell's flags byte is also its
+// text's flags, so that the override bit (bit 0) is the text's read-only bit
+// and guarded text assignments (CopyText) leave an overridden cell alone:
+// change the flags of a cell only through SetCellFlags, which keeps the two
+// equal, and assign a cell's text without its flags (CopyText,
+// StringSetText), never by copying a whole StringObject into it.
 struct FormCell {
     CellType type = CellType::kNone;
     std::uint8_t flags = 0;
     double amount = 0.0;
     std::int32_t longValue = 0;
-    // The text of a text cell, in the program's (ANSI) character set.
-    std::string text;
+    StringObject text;
 };
 
 // Sets the whole flags byte of a cell (and the read-only bit of a text).

@@ -1,6 +1,9 @@
 // The form position's side switching and accessors. No Qt.
 #include "core/form_position.h"
 
+#include "core/return_document.h"
+#include "core/side_files.h"
+
 #include <algorithm>
 
 namespace quillon {
@@ -89,6 +92,19 @@ int HasSpouse(const FormPosition& position)
 CalcUnitFlags& PositionFlags(int side, FormPosition& position)
 {
     return side == 1 ? position.spouseFlags : position.taxpayerFlags;
+}
+
+void SetSideTitleOf(int side, const std::string& text, FormPosition& position)
+{
+    if (position.owner != nullptr)
+        position.owner->SetSideTitle(side, text);
+}
+
+int RenameSideFileOf(int side, const std::string& name, FormPosition& position)
+{
+    if (position.owner == nullptr)
+        return 1;
+    return AssignSideFile(side, name, *position.owner) == AssignResult::kAssigned ? 0 : 1;
 }
 
 int ReturnZero()

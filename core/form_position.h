@@ -2,7 +2,7 @@
 // current side's form set and request flags, the cell, copy, form and side
 // being worked on, both sides' form sets and request flags, and the owning
 // document; and the operations that switch it between taxpayer and spouse.
-// No Qt; knows the document only by name.
+// No Qt; reaches the document only for its side titles and file names.
 #pragma once
 
 #include "core/form_model.h"
@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace quillon {
 
@@ -73,6 +74,13 @@ int HasSpouse(const FormPosition& position);
 CalcUnitFlags& PositionFlags(int side, FormPosition& position);  // side 1 spouse, else taxpayer
 // The side number of the current form set: 1 when the spouse's is current.
 int CurrentSideOf(const FormPosition& position);
+
+// The owner document's side title and side client file (without ".95"),
+// for routines that only hold the position. RenameSideFileOf gives 0 when
+// the name was assigned, 1 when it was refused and the old name kept (and
+// when the position has no owner).
+void SetSideTitleOf(int side, const std::string& text, FormPosition& position);
+int RenameSideFileOf(int side, const std::string& name, FormPosition& position);
 
 // A constant answer of 0, used as a default callback.
 int ReturnZero();

@@ -32,7 +32,7 @@ constexpr std::uint16_t kFormPartner = 267;   // towpip
 std::string CellText(const FormSet* set, std::uint16_t form, std::uint16_t cell)
 {
     const FormCell* value = set != nullptr ? CellAt(form, cell, 0, *set) : nullptr;
-    return value != nullptr && value->type == CellType::kText ? value->text : std::string();
+    return value != nullptr && value->type == CellType::kText ? std::string(value->text.view()) : std::string();
 }
 
 bool CellIs(const FormSet* set, std::uint16_t form, std::uint16_t cell, const char* letter)

@@ -321,6 +321,17 @@ TEST(CopyLinks, DumpWritesSideCodeCopyAndLineIndentedByDepth)
     EXPECT_EQ(out.str(), "TaxPayer towidt,0,0\n\tTaxPayer towidt,0,101\n\t\tSpouse toabua,2,0\n");
 }
 
+TEST(CopyLinks, DumpOfASetCoversEveryCopyWithChildren)
+{
+    ReturnFixture f({{237, 0, 200}, {24, 1, 50}});
+    Location a{237, 0, 101, 0};
+    Location b{24, 0, 0, 0};
+    ASSERT_TRUE(CreateCopyLink(f.position(), a, b));
+    std::ostringstream out;
+    DumpAllLinkTrees(f.taxpayer(), out);  // copy 1 of 24 has a node but no children
+    EXPECT_EQ(out.str(), "TaxPayer towidt,1,0\n\tTaxPayer towidt,1,101\n\t\tTaxPayer toabua,1,0\n");
+}
+
 }  // namespace
 }  // namespace quillon
 

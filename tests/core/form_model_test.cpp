@@ -265,3 +265,30 @@ TEST(FormSet, CellAtFindsTheCurrentAndOtherCopies)
 
 }  // namespace
 }  // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST(FormCell, OverrideBitOfATextCellIsItsTextsReadOnlyBit)
+{
+    FormSlot slot;
+    const std::vector<CellType> types = {CellType::kText};
+    SetupFormSlot(5, FormAttributes{}, types, 1, slot);
+    FormCell& cell = slot.currentCells[0];
+    EXPECT_TRUE(cell.text.empty());
+    EXPECT_TRUE(cell.text.UsesSharedEmpty());
+    SetCellFlags(cell, kCellOverridden | kCellEstimate);
+    CopyText(StringFromText("typed"), cell.text);
+    EXPECT_TRUE(cell.text.empty());  // overridden: the guarded copy writes nothing
+    EXPECT_EQ(cell.text.flags(), cell.flags);
+    SetCellFlags(cell, kCellEstimate);
+    CopyText(StringFromText("typed"), cell.text);
+    EXPECT_EQ(cell.text.view(), "typed");
+    ClearCellRecord(cell);
+    EXPECT_EQ(cell.type, CellType::kNone);
+    EXPECT_EQ(cell.flags, 0);
+    EXPECT_TRUE(cell.text.empty());
+}
+
+}  // namespace
+}  // namespace quillon

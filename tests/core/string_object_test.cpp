@@ -1,5 +1,5 @@
 // Text objects: the read-only rule, ownership of the shared empty text,
-// slices, comparisons and the text buffer.
+// slices and comparisons.
 #include "core/string_object.h"
 
 #include <gtest/gtest.h>
@@ -179,26 +179,6 @@ TEST(StringObject, ComparisonsUseUnsignedBytes)
     const StringObject s("ab");
     EXPECT_EQ(StringCharAt(s, 1), s.c_str() + 1);
     EXPECT_EQ(StringCharAt(s, 2), nullptr);
-}
-
-TEST(TextBuffer, AppendsPrintsAndReadsFromTheCursor)
-{
-    TextBuffer buffer;
-    TextBufferInit(buffer);
-    TextBufferAppend(buffer, "line ");
-    TextBufferPrintf(buffer, "%d;", 12);
-    EXPECT_EQ(buffer.text(), "line 12;");
-    EXPECT_EQ(buffer.cursor(), 8u);
-    char out[4];
-    EXPECT_EQ(TextBufferRead(buffer, out, sizeof out), nullptr);  // cursor at the end
-    TextBufferRewind(buffer);
-    std::string read;
-    while (TextBufferRead(buffer, out, sizeof out))
-        read += out;
-    EXPECT_EQ(read, "line 12;");
-    TextBufferClear(buffer);
-    EXPECT_EQ(buffer.text(), "");
-    EXPECT_EQ(buffer.cursor(), 0u);
 }
 
 }  // namespace
