@@ -7,7 +7,6 @@
 
 #include "core/cell_library.h"
 #include "core/form_link.h"
-#include "core/return_document.h"
 #include "engine/amount_helpers.h"
 #include "engine/calc_table.h"
 #include "engine/form_numbers.h"
@@ -264,8 +263,7 @@ void RerunAssetList(FormPosition& p, std::uint16_t listForm, std::uint16_t line,
 // The side title of the owner document from towclt.10 of the current side.
 void SideTitleFromClient(FormPosition& p, int side)
 {
-    if (p.owner)
-        p.owner->SetSideTitle(side, std::string(TextIn(CellOn(p, {kTowclt, 10}))));
+    SetSideTitleOf(side, std::string(TextIn(CellOn(p, {kTowclt, 10}))), p);
 }
 
 }  // namespace
