@@ -10,7 +10,7 @@
 #include "engine/amount_helpers.h"
 #include "engine/calc_table.h"
 #include "engine/form_numbers.h"
-#include "engine/routine_contract.h"
+#include "core/message_box.h"
 #include "engine/rule_cells.h"
 #include "engine/scheduler.h"
 

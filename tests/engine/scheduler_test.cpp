@@ -304,13 +304,16 @@ TEST_F(SchedulerTest, CrossingsBetweenSpousesAndTheSingleReturnColumns)
 TEST_F(SchedulerTest, TowstcIsClearedExceptItsOverriddenLines)
 {
     EngineReturn ret(false);
-    for (std::uint16_t line : {1, 5, 6, 11, 12, 95})
+    ret.setText(0, kTowstc, 1, "A");
+    ret.setText(0, kTowstc, 5, "B");
+    for (std::uint16_t line : {6, 11, 12, 13, 95})
         ret.setAmount(0, kTowstc, line, 3.00);
     ret.override(0, kTowstc, 12);
     CallRecorder recorder;
     RunCalcUnits(ret.position());
-    EXPECT_DOUBLE_EQ(ret.amount(0, kTowstc, 1), 0.0);
-    EXPECT_DOUBLE_EQ(ret.amount(0, kTowstc, 5), 0.0);
+    EXPECT_EQ(ret.text(0, kTowstc, 1), "");
+    EXPECT_EQ(ret.text(0, kTowstc, 5), "");
+    EXPECT_DOUBLE_EQ(ret.amount(0, kTowstc, 13), 0.0);
     EXPECT_DOUBLE_EQ(ret.amount(0, kTowstc, 6), 3.00);
     EXPECT_DOUBLE_EQ(ret.amount(0, kTowstc, 11), 3.00);
     EXPECT_DOUBLE_EQ(ret.amount(0, kTowstc, 12), 3.00);
