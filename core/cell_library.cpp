@@ -6,7 +6,9 @@
 #include "core/day_numbers.h"
 #include "core/form_link.h"
 #include "core/ini_settings.h"
+#include "core/print_format.h"
 #include "core/resource_files.h"
+#include "core/return_document.h"
 #include "core/string_object.h"
 
 #include <algorithm>
@@ -639,6 +641,15 @@ void CopyMappedCells(FormPosition& position, std::uint16_t sourceForm, std::uint
 void CopyMappedCellMarks(FormPosition& position, const FormCopy& taxpayerCopy, FormCopy& spouseCopy,
                          std::span<const CellMapPair> map, std::uint16_t selector)
 {
+    // The source's return is the one that holds the source copy; the
+    // links are made from the other side.
+    const FormSet* sourceSet = position.taxpayerSet;
+    std::int16_t targetSide = 1;
+    if (position.spouseSet != nullptr &&
+        FindFormCopy(taxpayerCopy.formNumber, taxpayerCopy.copyNumber, *position.spouseSet) == &taxpayerCopy) {
+        sourceSet = position.spouseSet;
+        targetSide = 0;
+    }
     for (const CellMapPair& pair : map) {
         if (selector != 0 && pair.source != selector)
             continue;
@@ -648,15 +659,14 @@ void CopyMappedCellMarks(FormPosition& position, const FormCopy& taxpayerCopy, F
             continue;
 
         // 1. The attachment under the source's line is linked from the
-        // spouse's target cell too.
-        if ((from->flags & kCellAttachment) != 0 && (to->flags & kCellAttachment) == 0 &&
-            position.taxpayerSet != nullptr) {
+        // target cell too.
+        if ((from->flags & kCellAttachment) != 0 && (to->flags & kCellAttachment) == 0 && sourceSet != nullptr) {
             const std::uint16_t attachmentForm = from->type == CellType::kText ? 41 : 115;
             Location pattern = InitLocationAny();
             pattern.form = attachmentForm;
             const CellAddress line = InitCellAddress(taxpayerCopy.formNumber, 0, pair.source);
-            if (const FormLink* attachment = FirstLineChild(*position.taxpayerSet, line, pattern)) {
-                Location a = InitLocationCell(spouseCopy.formNumber, spouseCopy.copyNumber, pair.target, 1);
+            if (const FormLink* attachment = FirstLineChild(*sourceSet, line, pattern)) {
+                Location a = InitLocationCell(spouseCopy.formNumber, spouseCopy.copyNumber, pair.target, targetSide);
                 Location b = attachment->key;
                 if (CreateCopyLink(position, a, b))
                     SetCellFlags(*to, static_cast<std::uint8_t>(to->flags | kCellAttachment));
@@ -839,6 +849,14 @@ int IsCurrentCell(const FormPosition& position, const FormCell* cell)
                                      static_cast<std::uint16_t>(position.cell),
                                      static_cast<std::uint16_t>(position.copy), *position.currentSet);
     return current == cell ? 1 : 0;
+}
+
+std::uint16_t PrintFormatEntryValue(FormPosition& position, std::uint16_t form)
+{
+    if (position.owner == nullptr || form >= limits::kPrintFormatEntries)
+        return 0;
+    const PrintFormatTable* table = position.owner->printFormatTable(CurrentSideOf(position));
+    return table == nullptr ? 0 : (*table)[form].computedDefault;
 }
 
 int IsFrench()

@@ -142,13 +142,14 @@ void CopyMappedCellValues(const FormCopy& source, FormCopy& target, int mapNumbe
 void CopyMappedCells(FormPosition& position, std::uint16_t sourceForm, std::uint16_t targetForm, int mapNumber,
                      std::uint16_t selector, int column = 0);
 
-// Carries values with their override and attachment marks from the
-// taxpayer's copy to the spouse's, for each pair whose source cell equals
-// the selector (every pair when it is 0): an attachment of the source
-// (found under its line in the taxpayer's current copy of the source form:
-// form 41 for a text cell, 115 otherwise) is linked from the spouse's
-// target cell too; the target's override bit follows the source's; the
-// value is copied by the source's type.
+// Carries values with their override and attachment marks from one side's
+// copy to the other side's (normally the taxpayer's to the spouse's), for
+// each pair whose source cell equals the selector (every pair when it is
+// 0): an attachment of the source (found under its line in the current copy
+// of the source form of the source's return: form 41 for a text cell, 115
+// otherwise) is linked from the target cell on the target's side too; the
+// target's override bit follows the source's; the value is copied by the
+// source's type. The argument names keep the usual direction.
 void CopyMappedCellMarks(FormPosition& position, const FormCopy& taxpayerCopy, FormCopy& spouseCopy,
                          std::span<const CellMapPair> map, std::uint16_t selector);
 void CopyMappedCellMarks(FormPosition& position, const FormCopy& taxpayerCopy, FormCopy& spouseCopy, int mapNumber,
@@ -186,6 +187,9 @@ void CopyMappedCellMarks(FormPosition& position, const FormCopy& taxpayerCopy, F
 // current set, and `cell` is the cell (current form, copy, cell) of that set.
 [[nodiscard]] int IsCurrentCell(const FormPosition& position, const FormCell* cell);
 [[nodiscard]] int IsFrench();  // -1 when the program runs in French, else 0
+// The computed default of the form's entry in the print-format table of the
+// position's current side; 0 without a document, a table or such a form.
+[[nodiscard]] std::uint16_t PrintFormatEntryValue(FormPosition& position, std::uint16_t form);
 
 [[nodiscard]] std::int32_t LongOf(const FormCell& cell);
 [[nodiscard]] double AmountOf(const FormCell& cell);

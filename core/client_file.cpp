@@ -48,6 +48,7 @@
 #include "core/client_file.h"
 
 #include "core/byte_buffer.h"
+#include "core/cell_library.h"
 #include "core/file_bytes.h"
 #include "core/form_link.h"
 #include "core/form_registry.h"
@@ -108,12 +109,6 @@ ReadError Corrupt(const std::string& name, const char* record, std::size_t offse
                   std::string detail)
 {
     return MakeReadError(name, record, static_cast<std::int64_t>(offset), field, std::move(detail));
-}
-
-// Rounds to cents, half away from zero (the store of an amount cell).
-double RoundToCents(double value)
-{
-    return std::round(value * 100.0) / 100.0;
 }
 
 // ---------------------------------------------------------------------------
@@ -186,6 +181,8 @@ bool ReadCellRecord(ByteReader& in, FormCell* cell)
     }
     FormCell scratch;
     FormCell& target = (cell != nullptr && static_cast<std::uint8_t>(cell->type) == type) ? *cell : scratch;
+    // The stored value is always taken, whatever the cell's flags were.
+    SetCellFlags(target, 0);
     switch (type) {
     case 1: {
         std::uint8_t length = 0;
@@ -207,7 +204,7 @@ bool ReadCellRecord(ByteReader& in, FormCell* cell)
         }
         const auto whole = static_cast<std::int32_t>(dollars);
         const auto part = static_cast<std::int8_t>(UnscrambleByte(cents));
-        target.amount = RoundToCents(static_cast<double>(whole) + static_cast<double>(part) * 0.01);
+        StoreAmount(target, static_cast<double>(whole) + static_cast<double>(part) * 0.01);
         break;
     }
     case 3: {
@@ -250,7 +247,7 @@ bool ReadCellEntries(ByteReader& in, FormCopy* copy)
 void WriteCellEntries(const FormCopy& copy, ByteWriter& out)
 {
     for (std::size_t i = 0; i < copy.cells.size(); ++i) {
-        if (!IsCellEmptyStrict(copy.cells[i])) {
+        if (!IsCellEmpty(copy.cells[i], 1)) {
             out.U16(static_cast<std::uint16_t>(i));
             WriteCellRecord(copy.cells[i], out);
         }
@@ -742,24 +739,6 @@ std::optional<ReturnFileHeader> PeekClientFileHeader(const std::string& path)
         result.sin = 0;
     }
     return result;
-}
-
-bool IsCellEmptyStrict(const FormCell& cell)
-{
-    if (cell.flags != 0) {
-        return false;
-    }
-    switch (cell.type) {
-    case CellType::kNone:
-        return true;
-    case CellType::kText:
-        return cell.text.empty();
-    case CellType::kAmount:
-        return cell.amount == 0.0;
-    case CellType::kLong:
-        return cell.longValue == 0;
-    }
-    return false;
 }
 
 bool IsBareFileName(std::string_view name)

@@ -122,10 +122,6 @@ void InvertLinkSides(std::vector<ClientLinkRecord>& links);
 // return with a password is given as 0.
 std::optional<ReturnFileHeader> PeekClientFileHeader(const std::string& path);
 
-// Strict emptiness: any flag bit makes a cell not empty; then type 0 is
-// empty, and a text "", an amount 0.0 or a long 0.
-bool IsCellEmptyStrict(const FormCell& cell);
-
 // A file name taken from a header is used only when it is a bare name: not
 // empty, no directory separator, not "." or "..", no control characters.
 bool IsBareFileName(std::string_view name);

@@ -226,7 +226,7 @@ std::string FormatWordyDate(const FormCell& cell, int, int)
 {
     const DateParts d = PartsOf(cell);
     // texts: 1400/1-12
-    const std::string format = Text(resource_group::kDateTexts, 0);
+    const std::string format = Text(1400, 0);
     const std::string monthName =
         d.month >= 1 && d.month <= 12 ? Text(resource_group::kDateTexts, static_cast<std::uint16_t>(d.month)) : "";
     if (French()) {
@@ -295,7 +295,7 @@ int ParseSin(FormCell& cell, std::string_view text, int)
 {
     const std::optional<std::int32_t> sin = ParseSinDigits(text);
     if (!sin || !IsValidSin(*sin)) {
-        ShowError(kMessageBadSin);
+        ShowError(29);  // kMessageBadSin
         return 0;
     }
     cell.longValue = *sin;
@@ -359,7 +359,7 @@ int DateDigitLimit(int code)
 
 int RefuseDate()
 {
-    ShowError(kMessageBadDate);
+    ShowError(32);  // kMessageBadDate
     return 0;
 }
 

@@ -32,7 +32,7 @@ bool IsBlank(std::string_view text)
 
 int Refuse()
 {
-    ShowInformation(kMessageBadPopupValue);
+    ShowInformation(31);  // kMessageBadPopupValue
     return 0;
 }
 

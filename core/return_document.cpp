@@ -70,7 +70,9 @@ DocumentView::DocumentView(ReturnDocument& document, const Location& location_)
 
 DocumentView::~DocumentView()
 {
-    document_->UnregisterView(*this);
+    if (document_ != nullptr) {
+        document_->UnregisterView(*this);
+    }
 }
 
 ReturnDocument::ReturnDocument(DocumentHost& host, DocumentSettings settings)
@@ -90,6 +92,10 @@ ReturnDocument::ReturnDocument(DocumentHost& host, DocumentSettings settings)
 
 ReturnDocument::~ReturnDocument()
 {
+    // Views that outlive the document no longer reach it.
+    for (DocumentView* view : views_) {
+        view->document_ = nullptr;
+    }
     views_.clear();
     activeView_ = nullptr;
     position_.taxpayerSet = nullptr;
@@ -117,7 +123,12 @@ void ReturnDocument::RegisterView(DocumentView& view)
 
 void ReturnDocument::UnregisterView(DocumentView& view)
 {
-    views_.erase(std::remove(views_.begin(), views_.end(), &view), views_.end());
+    const auto listed = std::find(views_.begin(), views_.end(), &view);
+    if (listed == views_.end()) {
+        return;
+    }
+    views_.erase(listed);
+    view.document_ = nullptr;  // a closed view no longer reaches the document
     if (activeView_ == &view) {
         activeView_ = nullptr;
     }

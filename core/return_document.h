@@ -93,7 +93,8 @@ public:
     virtual void OnClose() = 0;
 
 private:
-    ReturnDocument* document_;
+    friend class ReturnDocument;
+    ReturnDocument* document_;  // null once the document is gone
 };
 
 // Where the document finds its files and how it writes them.

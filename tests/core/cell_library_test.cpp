@@ -311,12 +311,13 @@ TEST(Dates, ProgramDateAndDateStores)
 }
 
 // A taxpayer and a spouse with a single-copy form 10 of text, amount and
-// long cells, multi-copy form 20 and the attachment form 115.
+// long cells, multi-copy form 20 and the attachment forms 41 and 115.
 ReturnFixture MakeReturn()
 {
     const std::vector<CellType> mixed = {CellType::kAmount, CellType::kText, CellType::kAmount, CellType::kLong,
                                          CellType::kAmount, CellType::kAmount, CellType::kText, CellType::kLong};
-    return ReturnFixture({FormShape(10, 0, 8, mixed), FormShape(20, 1, 8, mixed), FormShape(115, 1, 4)});
+    return ReturnFixture({FormShape(10, 0, 8, mixed), FormShape(20, 1, 8, mixed), FormShape(41, 1, 4),
+                         FormShape(115, 1, 4)});
 }
 
 TEST(Ranges, ClearCellsKeepsOverriddenCellsAndReturnsTheNextIndex)
@@ -461,6 +462,24 @@ TEST(CellMaps, MarksFollowTheTaxpayersEntries)
     ASSERT_NE(linked, nullptr);
     EXPECT_EQ(linked->key.form, 115);
     EXPECT_EQ(linked->key.side, 0);  // the taxpayer's copy itself
+}
+
+TEST(CellMaps, MarksFromTheSpouseLookInTheSpousesReturn)
+{
+    ReturnFixture f = MakeReturn();
+    FormCopy& spouse = *FindFormCopy(10, 1, f.spouse());
+    FormCopy& taxpayer = *FindFormCopy(10, 1, f.taxpayer());
+    ASSERT_TRUE(LinkCopyValues(f.position(), 1, 10, 1, 1, 1, 41, 0, 0).has_value());  // a note on a text line
+    SetCellFlags(spouse.cells[1], kCellAttachment);
+    spouse.cells[1].text.Assign("see note");
+
+    const std::vector<CellMapPair> map = {{1, 6}};
+    CopyMappedCellMarks(f.position(), spouse, taxpayer, map, 1);
+    EXPECT_EQ(TextOf(taxpayer.cells[6]), "see note");
+    const FormLink* linked = FirstLineChildAny(f.taxpayer(), InitCellAddress(10, 1, 6));
+    ASSERT_NE(linked, nullptr);
+    EXPECT_EQ(linked->key.form, 41);
+    EXPECT_EQ(linked->key.side, 1);
 }
 
 TEST(Places, LookupByProvinceAndPostalPrefix)
