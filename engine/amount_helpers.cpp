@@ -4,6 +4,7 @@
 // Cells only through the cell library (engine/rule_cells.h). No Qt.
 #include "engine/amount_helpers.h"
 
+#include "core/cell_library.h"
 #include "engine/form_numbers.h"
 #include "engine/rule_cells.h"
 
@@ -17,20 +18,6 @@ namespace quillon {
 
 namespace {
 
-// Truncation toward zero into 32 bits, saturating (no undefined conversion).
-std::int32_t TruncateToLong(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    constexpr double kMax = static_cast<double>(std::numeric_limits<std::int32_t>::max());
-    constexpr double kMin = static_cast<double>(std::numeric_limits<std::int32_t>::min());
-    if (value >= kMax)
-        return std::numeric_limits<std::int32_t>::max();
-    if (value <= kMin)
-        return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(value);
-}
-
 // p = 10^(n-1) for n of 1 or more, 1 otherwise; saturates far above any flag.
 std::int64_t PowerOfFlag(std::int32_t n)
 {
@@ -40,14 +27,6 @@ std::int64_t PowerOfFlag(std::int32_t n)
         --n;
     }
     return p;
-}
-
-// Amount rounded to cents through a scratch cell of the cell library.
-double Cents(double amount)
-{
-    FormCell scratch = AmountCell(0.0);
-    StoreInto(&scratch, amount);
-    return AmountIn(&scratch);
 }
 
 // The five constants of one row of the provincial credit bands.
@@ -106,10 +85,10 @@ long StoreWholeDollars(FormPosition&, FormCell* target, const FormCell* source)
         return 0;
     const double amount = AmountIn(source);
     if (amount >= 0.0) {
-        StoreLongInto(target, TruncateToLong(amount));
+        StoreLongInto(target, SaturateToLong(amount));
     } else {
-        const double m = Cents(-amount);
-        const std::int32_t whole = TruncateToLong(m);
+        const double m = RoundToCents(-amount);
+        const std::int32_t whole = SaturateToLong(m);
         StoreLongInto(target, whole == std::numeric_limits<std::int32_t>::min() ? whole : -whole);
     }
     return 0;
@@ -148,7 +127,7 @@ long AddDecimalFlag(FormPosition&, FormCell* target, const FormCell* n)
     if (!target || !n || LongIn(n) <= 0)
         return 0;
     const std::int64_t sum = static_cast<std::int64_t>(LongIn(target)) + PowerOfFlag(LongIn(n));
-    StoreLongInto(target, TruncateToLong(static_cast<double>(sum)));
+    StoreLongInto(target, SaturateToLong(static_cast<double>(sum)));
     return 0;
 }
 
@@ -179,13 +158,13 @@ long ProvincialCreditAmounts(FormPosition& position, FormCell* first, FormCell* 
         StoreInto(third, 0.0);
     } else if (amount <= bands.secondLimit) {
         StoreInto(first, bands.firstFull);
-        const double t = Cents(amount - bands.firstLimit);
+        const double t = RoundToCents(amount - bands.firstLimit);
         StoreInto(second, t * 0.5);
         StoreInto(third, 0.0);
     } else {
         StoreInto(first, bands.firstFull);
         StoreInto(second, bands.secondFull);
-        const double t = Cents(amount - bands.secondLimit);
+        const double t = RoundToCents(amount - bands.secondLimit);
         StoreInto(third, t * 0.3333333333333333);
     }
     if (total) {
@@ -254,9 +233,9 @@ long StoreInclusiveDayCount(FormPosition&, FormCell* target, const FormCell* fir
         return 0;
     }
     const std::int64_t difference = static_cast<std::int64_t>(LongIn(last)) - LongIn(first);
-    StoreLongInto(target, TruncateToLong(static_cast<double>(difference)));
+    StoreLongInto(target, SaturateToLong(static_cast<double>(difference)));
     const std::int32_t count = LongIn(target);
-    StoreLongInto(target, count < 0 ? 0 : TruncateToLong(static_cast<double>(count) + 1.0));
+    StoreLongInto(target, count < 0 ? 0 : SaturateToLong(static_cast<double>(count) + 1.0));
     return 0;
 }
 

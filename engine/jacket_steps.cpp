@@ -5,6 +5,7 @@
 // No Qt.
 #include "engine/jacket_steps.h"
 
+#include "core/cell_library.h"
 #include "core/form_link.h"
 #include "engine/amount_helpers.h"
 #include "engine/calc_table.h"
@@ -23,14 +24,6 @@ using namespace forms;
 constexpr double kTwoFifteenths = 0.13333333333333333;
 
 CellRef Jac(std::uint16_t line) { return {kTowjac, line}; }
-
-// The amount rounded to cents through a scratch cell.
-double Cents(double amount)
-{
-    FormCell scratch = AmountCell(0.0);
-    StoreInto(&scratch, amount);
-    return AmountIn(&scratch);
-}
 
 }  // namespace
 
@@ -282,12 +275,12 @@ long EarnedIncomeAmount(FormPosition& p)
             for (std::uint8_t i = 0; i < source.added.count; ++i) {
                 const double value = Amt(p, {source.summaryForm, source.added.cells[i]});
                 if (value > 0.0)
-                    t = Cents(t + value);
+                    t = RoundToCents(t + value);
             }
             for (std::uint8_t i = 0; i < source.subtracted.count; ++i) {
                 const double value = Amt(p, {source.summaryForm, source.subtracted.cells[i]});
                 if (value > 0.0)
-                    t = Cents(t - value);
+                    t = RoundToCents(t - value);
             }
         }
         if (t < 0.0)

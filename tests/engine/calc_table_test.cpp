@@ -15,19 +15,7 @@
 namespace quillon {
 namespace {
 
-class CalcTableTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ResetCalcTable();
-        UninstallFormRoutines();
-    }
-    void TearDown() override
-    {
-        ResetCalcTable();
-        UninstallFormRoutines();
-    }
-};
+class CalcTableTest : public testing::EngineTest {};
 
 bool Contains(const std::vector<std::string_view>& names, std::string_view name)
 {

@@ -23,14 +23,7 @@ using namespace forms;
 using testing::CallRecorder;
 using testing::EngineReturn;
 
-class JacketStepsTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ResetCalcTable();
-        UninstallFormRoutines();
-    }
-};
+class JacketStepsTest : public testing::EngineTest {};
 
 // A taxpayer with employment, pension, dividend, rental and other-income
 // figures; province 5.

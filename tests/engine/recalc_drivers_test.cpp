@@ -25,16 +25,7 @@ using Calls = std::vector<std::string>;
 using testing::CallRecorder;
 using testing::EngineReturn;
 
-class RecalcDriversTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ResetCalcTable();
-        UninstallFormRoutines();
-        SetInterruptionEnabled(true);
-    }
-    void TearDown() override { SetInterruptionEnabled(true); }
-};
+class RecalcDriversTest : public testing::EngineTest {};
 
 std::size_t CountOf(const Calls& calls, const std::string& name)
 {

@@ -22,14 +22,7 @@ using testing::CallRecorder;
 using testing::EngineReturn;
 
 // With every body pending, the recorded calls are exactly the scheduler's own.
-class SchedulerTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ResetCalcTable();
-        UninstallFormRoutines();
-    }
-};
+class SchedulerTest : public testing::EngineTest {};
 
 const Calls kPhaseOne = {"Calc_towaut", "Calc_towlsf", "Calc_towrss", "Calc_towint", "Calc_towdis",
                          "Calc_towtre", "Calc_towrex", "Calc_towrip", "Calc_towrpt", "Calc_towrpp",

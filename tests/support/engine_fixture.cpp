@@ -3,6 +3,7 @@
 #include "tests/support/engine_fixture.h"
 
 #include "core/cell_library.h"
+#include "core/form_registry.h"
 #include "core/forms_database.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,20 @@ EngineReturn::EngineReturn(bool withSpouse, const std::string& database)
 }
 
 EngineReturn::~EngineReturn() = default;
+
+void EngineTest::SetUp()
+{
+    ResetCalcTable();
+    UninstallFormRoutines();
+    SetInterruptionEnabled(true);
+}
+
+void EngineTest::TearDown()
+{
+    ResetCalcTable();
+    UninstallFormRoutines();
+    SetInterruptionEnabled(true);
+}
 
 FormCell& EngineReturn::cell(int side, std::uint16_t form, std::uint16_t n)
 {

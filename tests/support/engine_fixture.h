@@ -8,6 +8,8 @@
 #include "core/form_position.h"
 #include "engine/calc_table.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -45,6 +47,14 @@ private:
     FormSet taxpayer_;
     FormSet spouse_;
     FormPosition position_;
+};
+
+// Engine tests start and end with every body pending and no routine
+// installed, so each binds only what it means to run.
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
 };
 
 // Records every calculation entry started, as "Name" for the taxpayer's side
