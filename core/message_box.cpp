@@ -119,6 +119,7 @@ std::vector<MessageButton> ButtonsFor(std::span<const std::uint16_t> captions)
     return buttons;
 }
 
+// Button captions and the box title. texts: 900/1-4, 1500/0
 constexpr std::uint16_t kOk[] = {1};
 constexpr std::uint16_t kYesNo[] = {3, 4};
 constexpr std::uint16_t kYesNoCancel[] = {3, 4, 2};

@@ -1,0 +1,78 @@
+// build_resources: compiles resource text sources into an English and a
+// French resource file (NAME, whose last letter is "e" or "E", and the same
+// name ending in "f"; the source format is described in
+// core/resource_compiler.h).
+// Usage: build_resources --out FOLDER --name NAME SOURCE...
+#include "core/resource_compiler.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
+{
+    const std::filesystem::path temporary = path.string() + ".new";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out.flush()) {
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, path, ec);
+    return !ec;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::filesystem::path outFolder;
+    std::string name;
+    std::vector<quillon::ResourceSource> sources;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--out" && i + 1 < argc) {
+            outFolder = argv[++i];
+        } else if (arg == "--name" && i + 1 < argc) {
+            name = argv[++i];
+        } else {
+            std::ifstream in(arg, std::ios::binary);
+            if (!in) {
+                std::fprintf(stderr, "build_resources: cannot read %s\n", arg.c_str());
+                return 1;
+            }
+            quillon::ResourceSource source;
+            source.name = arg;
+            source.text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            source.base = std::filesystem::path(arg).parent_path();
+            sources.push_back(std::move(source));
+        }
+    }
+    if (outFolder.empty() || name.empty() || quillon::LanguageFileName(name, true) == name) {
+        std::fprintf(stderr, "usage: build_resources --out FOLDER --name NAME(ending in e) SOURCE...\n");
+        return 2;
+    }
+    const auto compiled = quillon::CompileResourceSources(sources);
+    if (!compiled) {
+        std::fprintf(stderr, "build_resources: %s\n", compiled.error().Describe().c_str());
+        return 1;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(outFolder, ec);
+    const std::pair<bool, const std::vector<quillon::ResourceItem>*> files[] = {{false, &compiled->english},
+                                                                                {true, &compiled->french}};
+    for (const auto& [french, items] : files) {
+        const std::filesystem::path path = outFolder / quillon::LanguageFileName(name, french);
+        if (!WriteFile(path, quillon::EncodeResourceFile(*items))) {
+            std::fprintf(stderr, "build_resources: cannot write %s\n", path.string().c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
