@@ -4,6 +4,7 @@
 #include "core/engine_hooks.h"
 #include "core/form_link.h"
 #include "core/form_registry.h"
+#include "core/ini_settings.h"
 #include "core/file_utils.h"
 
 #include <algorithm>
@@ -623,6 +624,39 @@ void ReturnDocument::SetPrintFormatFile(const std::string& requested, bool force
     ProgramEngineHooks().computeDefaultApplicability(position_);
     host_.FormsManagerEvent(420);
     host_.RedrawFormsManager();
+}
+
+bool ReturnDocument::ChoosePrintFormat()
+{
+    std::string name = printFormatFiles_[Side(currentSide_)];
+    if (!host_.ChoosePrintFormatToLoad(name, printTitles_)) {
+        return false;
+    }
+    name = WithPrintFormatExtension(name);
+    if (!LoadPrintFormat(currentSide_, name)) {
+        return false;
+    }
+    SetPositionSide(currentSide_, position_);
+    ProgramEngineHooks().computeDefaultApplicability(position_);
+    host_.FormsManagerEvent(420);
+    host_.RedrawFormsManager();
+    modified_ = true;
+    SetDefaultPrintFormatName(name, CurrentOptions());
+    return true;
+}
+
+bool ReturnDocument::SavePrintFormatAs()
+{
+    std::string name = printFormatFiles_[Side(currentSide_)];
+    if (!host_.ChoosePrintFormatToSave(name, printTitles_)) {
+        return false;
+    }
+    name = WithPrintFormatExtension(name);
+    if (!WritePrintFormat(currentSide_, name)) {
+        host_.ShowMessage(25, {name});
+        return false;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -56,6 +56,16 @@ public:
     virtual void ShowBusyCursor() {}
     virtual void Note(const std::string&) {}
     virtual bool AutomaticCalculation() { return true; }
+    // The load and save print-format dialogs on a ".fmt" name and the four
+    // description lines; false when cancelled.
+    virtual bool ChoosePrintFormatToLoad(std::string&, std::array<std::string, kPrintFormatDescriptions>&)
+    {
+        return false;
+    }
+    virtual bool ChoosePrintFormatToSave(std::string&, std::array<std::string, kPrintFormatDescriptions>&)
+    {
+        return false;
+    }
 };
 
 // A window that shows part of a document. Registered with its document on
@@ -204,6 +214,12 @@ public:
     // Sets a side's print-format file and re-decides applicability; with
     // force false nothing happens when the name is the current one.
     void SetPrintFormatFile(const std::string& name, bool force);
+    // Loads a print format chosen by the user into the current side (and
+    // makes it the default of new returns); false when cancelled or failed.
+    bool ChoosePrintFormat();
+    // Writes the current side's print format under a chosen name (message
+    // 25 when that fails).
+    bool SavePrintFormatAs();
     bool SavePreparerProfile();
 
     // The spouse return of AssignSideFile: a new one, or the file named by

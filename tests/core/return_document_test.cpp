@@ -456,3 +456,48 @@ TEST_F(ReturnDocumentTest, ViewMessagesOnASingleReturn)
 
 }  // namespace
 }  // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST_F(ReturnDocumentTest, AReturnWhosePrintFormatIsMissingOpensWithTheDefault)
+{
+    {
+        auto document = NewDocument();
+        PrintFormat partial;
+        partial.table[kTestSingle] = {2, 0, 1, 1, 0, 0};
+        ASSERT_TRUE(WriteFileAtomically(workspace_.Path("OFFICE.fmt"), EncodePrintFormat(partial, "date")));
+        host_.formats = {"OFFICE"};
+        ASSERT_TRUE(document->ChoosePrintFormat());
+        EXPECT_TRUE(document->IsModified());
+        EXPECT_EQ(document->printFormatFile(0), "OFFICE.fmt");
+        EXPECT_EQ(document->printFormatTable(0)->at(199).applicableChoice, kFormNotAvailable);
+        host_.files.push_back(FileSpec{workspace_.dir(), "MOVED"});
+        ASSERT_TRUE(document->SaveAs());
+        ASSERT_TRUE(document->QueryClose());
+    }
+    std::filesystem::remove(workspace_.Path("OFFICE.fmt"));
+    host_.shown.clear();
+    auto document = OpenDocument("MOVED.95");
+    EXPECT_EQ(host_.Numbers(), (std::vector<int>{24, 24}));  // two attempts, then the default
+    EXPECT_EQ(document->printFormatFile(0), kDefaultPrintFormatName);
+    EXPECT_EQ(document->printFormatTable(0)->at(199).applicableChoice, 1);
+}
+
+TEST_F(ReturnDocumentTest, SavePrintFormatAsWritesTheCurrentSide)
+{
+    auto document = NewDocument();
+    document->printFormatTable(0)->at(kTestSingle).copies = 3;
+    host_.formats = {"MINE"};
+    ASSERT_TRUE(document->SavePrintFormatAs());
+    host_.formats = {"../outside"};
+    host_.shown.clear();
+    EXPECT_FALSE(document->SavePrintFormatAs());
+    EXPECT_EQ(host_.Numbers(), std::vector<int>{25});
+    document->SetPrintFormatFile("MINE", false);
+    EXPECT_EQ(document->printFormatFile(0), "MINE.fmt");
+    EXPECT_EQ(document->printFormatTable(0)->at(kTestSingle).copies, 3);
+}
+
+}  // namespace
+}  // namespace quillon
