@@ -200,7 +200,7 @@ void ReturnDocument::SelectSide(int side)
     if (host_.AutomaticCalculation()) {
         host_.ShowBusyCursor();
         hooks.setInterruptionEnabled(false);
-        DocumentMessage(kMsgRecalculate);
+        DocumentMessage(kDocMsgRecalculate);
         hooks.setInterruptionEnabled(true);
     }
     SetPositionSide(side, position_);
@@ -307,7 +307,7 @@ std::int32_t ReturnDocument::DocumentMessage(std::uint32_t message, const Locati
         view->Refresh(0);
         return result;
     }
-    case kMsgRecalculate:
+    case kDocMsgRecalculate:
         RecalculateNow();
         return 0;
     case kMsgRunViewRoutine: {
@@ -353,7 +353,7 @@ std::int32_t ReturnDocument::DocumentMessage(std::uint32_t message, const Locati
             }
         }
         return 0;
-    case kMsgOtherSideView: {
+    case kDocMsgOtherSideView: {
         if (activeView_ == nullptr) {
             return 0;
         }
@@ -383,7 +383,7 @@ std::int32_t ReturnDocument::DocumentMessage(std::uint32_t message, const Locati
             hooks.onOverrideRemoved(position_);
         }
         return 0;
-    case kMsgSwitchSide:
+    case kDocMsgSwitchSide:
         if (currentSide_ != 0) {
             SetPositionSide(0, position_);
             SelectSide(0);
@@ -392,17 +392,17 @@ std::int32_t ReturnDocument::DocumentMessage(std::uint32_t message, const Locati
             SelectSide(1);
         }
         return 0;
-    case kMsgUpdateMenus:
+    case kDocMsgUpdateMenus:
         if (activeView_ != nullptr) {
             activeView_->UpdateMenus();
         }
         return 0;
-    case kMsgUpdateTitles:
+    case kDocMsgUpdateTitles:
         for (DocumentView* each : std::vector<DocumentView*>(views_)) {
             each->UpdateTitle();
         }
         return 0;
-    case kMsgReopenViews: {
+    case kDocMsgReopenViews: {
         if (views_.empty()) {
             return 0;
         }
@@ -996,7 +996,7 @@ bool ReturnDocument::SaveCommitted()
     }
     auto& hooks = ProgramEngineHooks();
     hooks.setInterruptionEnabled(false);
-    DocumentMessage(kMsgRecalculate);
+    DocumentMessage(kDocMsgRecalculate);
     for (int side = 0; side < (HasSpouse() ? 2 : 1); ++side) {
         SetPositionSide(side, position_);
         hooks.prepareSideForSave(position_);
@@ -1073,7 +1073,7 @@ bool ReturnDocument::SaveAsCommitted()
     ProgramEngineHooks().storeClientFileNames(position_, 0, WithoutExtension(chosen.name));
     clientFiles_[1] = FileSpec{chosen.directory, clientFiles_[1].name};
     host_.FormsManagerEvent(400);
-    DocumentMessage(kMsgUpdateTitles);
+    DocumentMessage(kDocMsgUpdateTitles);
     recalcPending_ = true;
     return SaveCommitted();
 }
@@ -1129,7 +1129,7 @@ bool ReturnDocument::CreateSpouseReturn()
     hooks.resetBeforeRecalc(position_);
     recalcPending_ = true;
     hooks.setInterruptionEnabled(false);
-    DocumentMessage(kMsgRecalculate);
+    DocumentMessage(kDocMsgRecalculate);
     hooks.setInterruptionEnabled(true);
     position_.taxpayerFlags.Clear(94);
     position_.spouseFlags.Clear(94);
@@ -1176,7 +1176,7 @@ bool ReturnDocument::LoadSpouseFile()
     position_.spouseFlags.Set(95);
     recalcPending_ = true;
     hooks.setInterruptionEnabled(false);
-    DocumentMessage(kMsgRecalculate);
+    DocumentMessage(kDocMsgRecalculate);
     hooks.setInterruptionEnabled(true);
     position_.taxpayerFlags.Clear(95);
     position_.spouseFlags.Clear(95);

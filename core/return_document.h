@@ -124,16 +124,16 @@ struct DocumentSettings {
 // Document messages.
 inline constexpr std::uint32_t kMsgOpenFormView = 100;
 inline constexpr std::uint32_t kMsgCommitField = 200;
-inline constexpr std::uint32_t kMsgRecalculate = 210;
+inline constexpr std::uint32_t kDocMsgRecalculate = 210;
 inline constexpr std::uint32_t kMsgRunViewRoutine = 220;
 inline constexpr std::uint32_t kMsgRefreshCell = 230;
 inline constexpr std::uint32_t kMsgCloseFormView = 240;
-inline constexpr std::uint32_t kMsgOtherSideView = 250;
+inline constexpr std::uint32_t kDocMsgOtherSideView = 250;
 inline constexpr std::uint32_t kMsgOverrideRemoved = 260;
-inline constexpr std::uint32_t kMsgSwitchSide = 300;
-inline constexpr std::uint32_t kMsgUpdateMenus = 310;
-inline constexpr std::uint32_t kMsgUpdateTitles = 320;
-inline constexpr std::uint32_t kMsgReopenViews = 600;
+inline constexpr std::uint32_t kDocMsgSwitchSide = 300;
+inline constexpr std::uint32_t kDocMsgUpdateMenus = 310;
+inline constexpr std::uint32_t kDocMsgUpdateTitles = 320;
+inline constexpr std::uint32_t kDocMsgReopenViews = 600;
 
 // The forms that cannot be opened in a window.
 bool IsFormRefusedInWindow(std::uint16_t form);

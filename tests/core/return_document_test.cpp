@@ -429,16 +429,16 @@ TEST_F(ReturnDocumentTest, ViewMessagesOnASingleReturn)
     document->DocumentMessage(kMsgOpenFormView, &refused);
     EXPECT_EQ(host_.Numbers(), std::vector<int>{34});
     // 300 without a spouse does nothing; 250 shows the same form on the taxpayer's side.
-    document->DocumentMessage(kMsgSwitchSide);
+    document->DocumentMessage(kDocMsgSwitchSide);
     EXPECT_EQ(document->currentSide(), 0);
     document->SetActiveView(host_.created[0].get());
-    document->DocumentMessage(kMsgOtherSideView);
+    document->DocumentMessage(kDocMsgOtherSideView);
     EXPECT_EQ(host_.created.size(), 1u);
     EXPECT_EQ(document->activeView(), host_.created[0].get());
     // 210 recalculates only when pending, and refreshes the views either way.
-    document->DocumentMessage(kMsgRecalculate);
+    document->DocumentMessage(kDocMsgRecalculate);
     document->SetRecalculationPending(true);
-    document->DocumentMessage(kMsgRecalculate);
+    document->DocumentMessage(kDocMsgRecalculate);
     EXPECT_EQ(recalculations, 1);
     EXPECT_FALSE(document->IsRecalculationPending());
     EXPECT_EQ(host_.created[0]->refreshes, (std::vector<int>{1, 1}));
