@@ -429,16 +429,16 @@ TEST_F(ReturnDocumentTest, ViewMessagesOnASingleReturn)
     document->DocumentMessage(kMsgOpenFormView, &refused);
     EXPECT_EQ(host_.Numbers(), std::vector<int>{34});
     // 300 without a spouse does nothing; 250 shows the same form on the taxpayer's side.
-    document->DocumentMessage(kMsgSwitchSide);
+    document->DocumentMessage(kDocMsgSwitchSide);
     EXPECT_EQ(document->currentSide(), 0);
     document->SetActiveView(host_.created[0].get());
-    document->DocumentMessage(kMsgOtherSideView);
+    document->DocumentMessage(kDocMsgOtherSideView);
     EXPECT_EQ(host_.created.size(), 1u);
     EXPECT_EQ(document->activeView(), host_.created[0].get());
     // 210 recalculates only when pending, and refreshes the views either way.
-    document->DocumentMessage(kMsgRecalculate);
+    document->DocumentMessage(kDocMsgRecalculate);
     document->SetRecalculationPending(true);
-    document->DocumentMessage(kMsgRecalculate);
+    document->DocumentMessage(kDocMsgRecalculate);
     EXPECT_EQ(recalculations, 1);
     EXPECT_FALSE(document->IsRecalculationPending());
     EXPECT_EQ(host_.created[0]->refreshes, (std::vector<int>{1, 1}));
@@ -452,6 +452,51 @@ TEST_F(ReturnDocumentTest, ViewMessagesOnASingleReturn)
     document->DocumentMessage(kMsgCloseFormView, &host_.created[0]->location);
     EXPECT_TRUE(host_.created[0]->closed);
     EXPECT_TRUE(document->views().empty());
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST_F(ReturnDocumentTest, AReturnWhosePrintFormatIsMissingOpensWithTheDefault)
+{
+    {
+        auto document = NewDocument();
+        PrintFormat partial;
+        partial.table[kTestSingle] = {2, 0, 1, 1, 0, 0};
+        ASSERT_TRUE(WriteFileAtomically(workspace_.Path("OFFICE.fmt"), EncodePrintFormat(partial, "date")));
+        host_.formats = {"OFFICE"};
+        ASSERT_TRUE(document->ChoosePrintFormat());
+        EXPECT_TRUE(document->IsModified());
+        EXPECT_EQ(document->printFormatFile(0), "OFFICE.fmt");
+        EXPECT_EQ(document->printFormatTable(0)->at(199).applicableChoice, kFormNotAvailable);
+        host_.files.push_back(FileSpec{workspace_.dir(), "MOVED"});
+        ASSERT_TRUE(document->SaveAs());
+        ASSERT_TRUE(document->QueryClose());
+    }
+    std::filesystem::remove(workspace_.Path("OFFICE.fmt"));
+    host_.shown.clear();
+    auto document = OpenDocument("MOVED.95");
+    EXPECT_EQ(host_.Numbers(), (std::vector<int>{24, 24}));  // two attempts, then the default
+    EXPECT_EQ(document->printFormatFile(0), kDefaultPrintFormatName);
+    EXPECT_EQ(document->printFormatTable(0)->at(199).applicableChoice, 1);
+}
+
+TEST_F(ReturnDocumentTest, SavePrintFormatAsWritesTheCurrentSide)
+{
+    auto document = NewDocument();
+    document->printFormatTable(0)->at(kTestSingle).copies = 3;
+    host_.formats = {"MINE"};
+    ASSERT_TRUE(document->SavePrintFormatAs());
+    host_.formats = {"../outside"};
+    host_.shown.clear();
+    EXPECT_FALSE(document->SavePrintFormatAs());
+    EXPECT_EQ(host_.Numbers(), std::vector<int>{25});
+    document->SetPrintFormatFile("MINE", false);
+    EXPECT_EQ(document->printFormatFile(0), "MINE.fmt");
+    EXPECT_EQ(document->printFormatTable(0)->at(kTestSingle).copies, 3);
 }
 
 }  // namespace
