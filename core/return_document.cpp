@@ -227,7 +227,7 @@ void ReturnDocument::SyncViewsWithCopies()
             view->location.copy = FirstCopyNumber(*slot);
             SelectCopy(view->location.copy, *slot);
             view->SetFieldsCopy(view->location.copy);
-        } else if (FindCopy(view->location.copy, *slot) == nullptr || view->location.copy == 0) {
+        } else if (FindCopy(view->location.copy, *slot) == nullptr) {
             view->location.copy = CurrentCopyNumber(*slot);
             view->SetFieldsCopy(view->location.copy);
         }
@@ -845,6 +845,7 @@ bool ReturnDocument::LoadReturn()
     if (!partnerName.empty() && CellIs(a->set.get(), kFormPartner, 123, "X") &&
         !FileExists(FullPathOf(FileSpec{clientFiles_[0].directory, partnerName}))) {
         host_.ShowMessage(70, {partnerName});
+        locks_[1].Release();  // the partner is no longer part of this document
         if (FormCell* cell = CellAt(kFormDependants, 1, 0, *a->set)) {
             const CellType type = cell->type;
             ClearCellRecord(*cell);
@@ -985,11 +986,13 @@ bool ReturnDocument::SaveReturn()
 
 bool ReturnDocument::Save()
 {
-    if (!CommitActiveView()) {
-        return false;
-    }
+    return CommitActiveView() && SaveCommitted();
+}
+
+bool ReturnDocument::SaveCommitted()
+{
     if (untitled_) {
-        return SaveAs();
+        return SaveAsCommitted();
     }
     auto& hooks = ProgramEngineHooks();
     hooks.setInterruptionEnabled(false);
@@ -1009,9 +1012,11 @@ bool ReturnDocument::Save()
 
 bool ReturnDocument::SaveAs()
 {
-    if (!CommitActiveView()) {
-        return false;
-    }
+    return CommitActiveView() && SaveAsCommitted();
+}
+
+bool ReturnDocument::SaveAsCommitted()
+{
     FileSpec chosen = clientFiles_[0];
     ReturnFileHeader& header = headers_[0];
     header.clientName = UpTo(CellText(sets_[0].get(), kFormClient, 10), 40);
@@ -1070,7 +1075,7 @@ bool ReturnDocument::SaveAs()
     host_.FormsManagerEvent(400);
     DocumentMessage(kDocMsgUpdateTitles);
     recalcPending_ = true;
-    return Save();
+    return SaveCommitted();
 }
 
 bool ReturnDocument::QueryClose()
@@ -1086,7 +1091,7 @@ bool ReturnDocument::QueryClose()
             modified_ = false;
             break;
         case Answer::kYes:
-            if (!Save()) {
+            if (!SaveCommitted()) {
                 return false;
             }
             break;

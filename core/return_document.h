@@ -233,6 +233,9 @@ private:
     // Reads one client file (messages 24, 23, 28, 68, 53 as they arise).
     std::optional<ClientFileData> ReadReturnFile(const std::string& path);
     bool LoadReturn();
+    // Save and Save As once the active view's field is committed.
+    bool SaveCommitted();
+    bool SaveAsCommitted();
     bool SaveReturn();
     bool WriteSide(int side);
     ReturnFileHeader BuildSaveHeader(int side);

@@ -501,3 +501,104 @@ TEST_F(ReturnDocumentTest, SavePrintFormatAsWritesTheCurrentSide)
 
 }  // namespace
 }  // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST_F(ReturnDocumentTest, SaveAsMovesTheSpouseFileAlongWithItsOwnQuestionAndLock)
+{
+    SaveCouple();
+    const std::string other = workspace_.Path("other");
+    std::filesystem::create_directory(other);
+    std::filesystem::copy_file(workspace_.Path("EVE.95"), other + "/EVE.95");
+    auto document = OpenDocument("ADAM.95");
+    host_.shown.clear();
+    host_.files = {FileSpec{other, "ADAM2"}, std::nullopt};
+    host_.answers = {Answer::kNo};  // keep the spouse file that is there: the dialog comes back, cancelled
+    EXPECT_FALSE(document->SaveAs());
+    EXPECT_EQ(host_.Numbers(), std::vector<int>{62});
+    EXPECT_TRUE(FileExists(workspace_.Path("EVE.LOK")));
+
+    host_.files = {FileSpec{other, "ADAM2"}};
+    host_.answers = {Answer::kYes};
+    ASSERT_TRUE(document->SaveAs());
+    EXPECT_FALSE(FileExists(workspace_.Path("ADAM.LOK")));
+    EXPECT_FALSE(FileExists(workspace_.Path("EVE.LOK")));
+    EXPECT_TRUE(FileExists(other + "/ADAM2.LOK"));
+    EXPECT_TRUE(FileExists(other + "/EVE.LOK"));
+    auto spouse = PeekClientFileHeader(other + "/EVE.95");
+    ASSERT_TRUE(spouse);
+    EXPECT_EQ(spouse->otherFile, "ADAM2.95");
+    EXPECT_EQ(spouse->side, 1);
+    EXPECT_EQ(PeekClientFileHeader(other + "/ADAM2.95")->otherFile, "EVE.95");
+}
+
+TEST_F(ReturnDocumentTest, AMissingPartnerOfAMarkedReturnLeavesASingleReturn)
+{
+    auto maker = NewDocument();
+    auto set = maker->BuildFormSet();
+    CellAt(267, 123, 0, *set)->text.Assign("X");
+    CellAt(216, 1, 0, *set)->text.Assign("GONE");
+    ReturnFileHeader header;
+    header.otherFile = "GONE.95";
+    ASSERT_TRUE(WriteFileAtomically(workspace_.Path("MARKED.95"), EncodeClientFile(header, *set)));
+    host_.shown.clear();
+    auto document = OpenDocument("MARKED.95");
+    EXPECT_EQ(host_.Numbers(), std::vector<int>{70});
+    EXPECT_FALSE(document->HasSpouse());
+    EXPECT_EQ(Cell(*document, 0, 216, 1).text.view(), "");
+    // Without the mark the missing partner makes the file unreadable.
+    CellAt(267, 123, 0, *set)->text.Assign("");
+    ASSERT_TRUE(WriteFileAtomically(workspace_.Path("PLAIN.95"), EncodeClientFile(header, *set)));
+    host_.shown.clear();
+    OpenDocument("PLAIN.95", false);
+    EXPECT_EQ(host_.Numbers(), std::vector<int>{24});
+}
+
+TEST_F(ReturnDocumentTest, SavedHeaderCarriesTheFilingStatusAndWarnsWhenSent)
+{
+    auto document = NewDocument();
+    Cell(*document, 0, 2, 150).text.Assign("X");
+    Cell(*document, 0, 2, 152).text.Assign("X");
+    Cell(*document, 0, 1, 1).text.Assign("X");
+    host_.files.push_back(FileSpec{workspace_.dir(), "FILER"});
+    ASSERT_TRUE(document->SaveAs());
+    auto header = PeekClientFileHeader(workspace_.Path("FILER.95"));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->t1Status, 1);
+    EXPECT_EQ(header->sendTicked, 1);
+    document->header(0).t1Status = 3;  // sent: kept as it is
+    ASSERT_TRUE(document->Save());
+    EXPECT_EQ(PeekClientFileHeader(workspace_.Path("FILER.95"))->t1Status, 3);
+    ASSERT_TRUE(document->QueryClose());
+    host_.shown.clear();
+    OpenDocument("FILER.95");
+    EXPECT_EQ(host_.Numbers(), std::vector<int>{53});
+}
+
+TEST_F(ReturnDocumentTest, PreparerProfileIsSavedAndLoadedWithTheFirstFormSet)
+{
+    auto document = NewDocument();
+    SharedFormEntry* profile = FindSharedSlot(kPreparerProfileForm, workspace_.shared());
+    ASSERT_NE(profile, nullptr);
+    FirstCopy(*profile->slot)->cells[1].text.Assign("Cabinet Roy");
+    ASSERT_TRUE(document->SavePreparerProfile());
+
+    SharedFormTable fresh;
+    DocumentSettings settings = workspace_.Settings();
+    settings.sharedForms = &fresh;
+    auto other = MakeDocument(settings);
+    ASSERT_TRUE(other->New());
+    EXPECT_EQ(FirstCopy(*FindSharedSlot(kPreparerProfileForm, fresh)->slot)->cells[1].text.view(), "Cabinet Roy");
+    // A damaged profile is reported and leaves the profile empty.
+    ASSERT_TRUE(WriteFileAtomically(workspace_.Path(kPreparerProfileName), std::vector<std::uint8_t>{'V', 'L'}));
+    SharedFormTable third;
+    settings.sharedForms = &third;
+    host_.shown.clear();
+    auto damaged = MakeDocument(settings);
+    ASSERT_TRUE(damaged->New());
+    EXPECT_EQ(host_.Numbers(), std::vector<int>{23});
+}
+
+}  // namespace
+}  // namespace quillon
