@@ -143,11 +143,22 @@ TEST_F(QuillonScriptTest, BadScriptsEndWithStatusTwo)
     EXPECT_EQ(RunScript("", "--lang de").status, 2);
 }
 
-TEST_F(QuillonScriptTest, FrenchRunReadsTheSameValues)
+TEST_F(QuillonScriptTest, FrenchRunReadsTheSameValuesAndShowsFrenchBoxes)
 {
-    const ToolRun run = RunScript("new\nset towtsc.4 5\nrecalc\nget towjac.1\n", "--lang fr");
+    const ToolRun run = RunScript("new\nset towtsc.4 5\nset towclt.10 \"Éloïse\"\nrecalc\nget towjac.1\nget towclt.10\n",
+                                  "--lang fr");
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "towjac.1 = 5.00\n");
+    EXPECT_EQ(run.out, "towjac.1 = 5.00\ntowclt.10 = \"Éloïse\"\n");
+
+    // An invalid spouse file name is refused with message 60 in the run's language.
+    const std::string script = "new\nside spouse bad.name\n";
+    const ToolRun english = RunScript(script);
+    const ToolRun french = RunScript(script, "--lang fr");
+    EXPECT_EQ(english.status, 2);
+    EXPECT_EQ(french.status, 2);
+    EXPECT_NE(english.err.find("900/60: "), std::string::npos) << english.err;
+    EXPECT_NE(french.err.find("900/60: "), std::string::npos) << french.err;
+    EXPECT_NE(english.err, french.err);
 }
 
 }  // namespace
