@@ -12,9 +12,12 @@
 #include "core/message_box.h"
 #include "core/program_ui_resources.h"
 #include "core/resource_files.h"
+#include "core/return_document_adapter.h"
 #include "core/window_object.h"
+#include "engine/engine_install.h"
 #include "platform/frame_window.h"
 #include "platform/message_dialogs.h"
+#include "platform/qt_document_host.h"
 #include "platform/qt_app_services.h"
 #include "platform/qt_window_system.h"
 #include "platform/splash_screen.h"
@@ -23,20 +26,6 @@ extern char** environ;
 
 namespace quillon {
 namespace {
-
-// Until the return document is part of the program, New and Open say so.
-class PendingDocuments final : public DocumentFactory {
-public:
-    explicit PendingDocuments(AppServices& services) : services_(services) {}
-    std::unique_ptr<AppDocument> CreateDocument() override
-    {
-        services_.NotAvailable(ProgramUsesFrench() ? "Déclaration" : "Return");
-        return nullptr;
-    }
-
-private:
-    AppServices& services_;
-};
 
 std::string Format(const char* format, const std::string& argument)
 {
@@ -86,10 +75,13 @@ int ApplicationMain(int argc, char** argv)
     SetProgramUsesFrench(CurrentOptions().UseFrench());
     Resources().SetFrench(CurrentOptions().UseFrench());
 
+    InstallEngine();
     QtAppServices services;
-    PendingDocuments documents(services);
+    QtDocumentHost documentHost(services);
+    ReturnDocumentFactory documents(documentHost);
     FrameWindow frame(windows);
     ApplicationObject application(frame, services, documents);
+    documentHost.SetApplication(&application);
     SetAutomaticCalculationSwitch(application.AutomaticCalculationSwitch());
     frame.SetMenuOpenHandler([&services](bool closed) { services.SetIdleRecalcAllowed(closed); });
     SetRecalcPendingMarker([&application] {

@@ -8,19 +8,9 @@
 #include <string>
 
 #include "core/form_model.h"
+#include "core/return_document.h"
 
 namespace quillon {
-
-// Document messages the application sends.
-enum AppDocumentMessage : int {
-    kDocMsgOpenView = 100,
-    kDocMsgRecalculate = 210,
-    kDocMsgSwitchSide = 300,
-    kDocMsgOtherSideView = 250,
-    kDocMsgUpdateMenus = 310,
-    kDocMsgUpdateTitles = 320,
-    kDocMsgReopenViews = 600,
-};
 
 class AppDocument {
 public:

@@ -209,7 +209,7 @@ void ApplicationObject::ApplyLanguage()
 
 void ApplicationObject::SendToActiveDocument(int message, const Location* location)
 {
-    if (message == kDocMsgOpenView && active_)
+    if (message == kMsgOpenFormView && active_)
         active_->DocumentMessage(message, location);
 }
 
@@ -526,7 +526,7 @@ void ApplicationObject::MoveToReturn(int step)
     std::ptrdiff_t index = (it - documents_.begin() + step + count) % count;
     SetActiveDocument(documents_[static_cast<std::size_t>(index)].get());
     if (view)
-        active_->DocumentMessage(kDocMsgOpenView, &*view);
+        active_->DocumentMessage(kMsgOpenFormView, &*view);
 }
 
 void ApplicationObject::ChooseReturn()
@@ -546,7 +546,7 @@ void ApplicationObject::ChooseReturn()
         return;  // nothing chosen counts as Cancel
     SetActiveDocument(chosen);
     if (view)
-        chosen->DocumentMessage(kDocMsgOpenView, &*view);
+        chosen->DocumentMessage(kMsgOpenFormView, &*view);
 }
 
 // ---- options ----
@@ -682,7 +682,7 @@ void ApplicationObject::DoMenuCommand(int command, bool, bool)
         return;
     case 1302:
         if (AppDocument* last = LastFormDocument())
-            last->DocumentMessage(kDocMsgOpenView, &lastFormLocation_);
+            last->DocumentMessage(kMsgOpenFormView, &lastFormLocation_);
         return;
     case 1306:
         if (document)
@@ -696,7 +696,7 @@ void ApplicationObject::DoMenuCommand(int command, bool, bool)
         if (document) {
             document->DocumentMessage(kDocMsgRecalculate, nullptr);
             const Location diagnostics = InitLocationCell(136, 0, 0, static_cast<std::int16_t>(document->CurrentSide()));
-            document->DocumentMessage(kDocMsgOpenView, &diagnostics);
+            document->DocumentMessage(kMsgOpenFormView, &diagnostics);
         }
         return;
     case 1314:
@@ -769,7 +769,7 @@ void ApplicationObject::DoMenuCommand(int command, bool, bool)
     case 1610:
         if (document) {
             const Location profile = InitLocationCell(217, 0, 0, static_cast<std::int16_t>(document->CurrentSide()));
-            document->DocumentMessage(kDocMsgOpenView, &profile);
+            document->DocumentMessage(kMsgOpenFormView, &profile);
         }
         return;
     case 1611:

@@ -384,6 +384,10 @@ std::int32_t ReturnDocument::DocumentMessage(std::uint32_t message, const Locati
         }
         return 0;
     case kDocMsgSwitchSide:
+        // Text typed into the active field belongs to the side being left.
+        if (!CommitActiveView()) {
+            return 0;
+        }
         if (currentSide_ != 0) {
             SetPositionSide(0, position_);
             SelectSide(0);
@@ -448,6 +452,10 @@ void ReturnDocument::DoCommand(int command, int extra)
         if (activeView_ != nullptr) {
             ProgramEngineHooks().printViewForm(*this, activeView_->location);
         }
+        return;
+    }
+    if (command == 1314 && activeView_ == nullptr) {
+        host_.RunAutoTextDialog();
         return;
     }
     if (activeView_ != nullptr) {

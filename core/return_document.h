@@ -56,6 +56,8 @@ public:
     virtual void ShowBusyCursor() {}
     virtual void Note(const std::string&) {}
     virtual bool AutomaticCalculation() { return true; }
+    // The AutoText dialog when no view is active (command 1314).
+    virtual void RunAutoTextDialog() {}
     // The load and save print-format dialogs on a ".fmt" name and the four
     // description lines; false when cancelled.
     virtual bool ChoosePrintFormatToLoad(std::string&, std::array<std::string, kPrintFormatDescriptions>&)
@@ -179,10 +181,13 @@ public:
     FileSpec& clientFile(int side) { return clientFiles_[Side(side)]; }
     const FileSpec& clientFile(int side) const { return clientFiles_[Side(side)]; }
     ReturnFileHeader& header(int side) { return headers_[Side(side)]; }
+    const ReturnFileHeader& header(int side) const { return headers_[Side(side)]; }
     const std::string& printFormatFile(int side) const { return printFormatFiles_[Side(side)]; }
     PrintFormatTable* printFormatTable(int side) { return printTables_[Side(side)].get(); }
     std::array<std::string, kPrintFormatDescriptions>& printFormatTitles() { return printTitles_; }
     const ClientLock& lock(int side) const { return locks_[Side(side)]; }
+    // The side's lock becomes `lock` (the one held before is released).
+    void AdoptLock(int side, ClientLock lock) { locks_[Side(side)] = std::move(lock); }
     DocumentHost& host() { return host_; }
     const DocumentSettings& settings() const { return settings_; }
 

@@ -146,7 +146,8 @@ public:
 // The frame, its application object and the scripted boxes, in English.
 class AppFixture {
 public:
-    AppFixture()
+    // With `documents`, New and Open make documents there instead of fakes.
+    explicit AppFixture(DocumentFactory* documents = nullptr)
         : system(TestWindowSystem()),
           settingsFile(std::filesystem::temp_directory_path() /
                        ("quillon-window-" + std::to_string(::getpid()) + ".ini"))
@@ -158,7 +159,7 @@ public:
         AddBuiltinUi(resources);
         SetUiResources(&resources);
         frame = std::make_unique<FrameWindow>(system);
-        application = std::make_unique<ApplicationObject>(*frame, services, factory);
+        application = std::make_unique<ApplicationObject>(*frame, services, documents ? *documents : factory);
         frame->Attach(*application);
     }
     ~AppFixture()

@@ -602,3 +602,26 @@ TEST_F(ReturnDocumentTest, PreparerProfileIsSavedAndLoadedWithTheFirstFormSet)
 
 }  // namespace
 }  // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST_F(ReturnDocumentTest, AnAssignedSideFileIsLockedAndAHeldOneRefused)
+{
+    auto first = NewDocument();
+    ASSERT_EQ(AssignSideFile(1, "PARTNER", *first), AssignResult::kAssigned);
+    EXPECT_TRUE(first->lock(1).IsHeld());
+    EXPECT_TRUE(FileExists(workspace_.Path("PARTNER.LOK")));
+    // Another program's document cannot take the same name.
+    auto second = NewDocument();
+    host_.shown.clear();
+    EXPECT_EQ(AssignSideFile(1, "PARTNER", *second), AssignResult::kRestored);
+    EXPECT_EQ(host_.Numbers(), std::vector<int>{50});
+    // A new name releases the old lock.
+    ASSERT_EQ(AssignSideFile(1, "OTHER", *first), AssignResult::kAssigned);
+    EXPECT_FALSE(FileExists(workspace_.Path("PARTNER.LOK")));
+    EXPECT_TRUE(FileExists(workspace_.Path("OTHER.LOK")));
+}
+
+}  // namespace
+}  // namespace quillon
