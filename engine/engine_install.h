@@ -1,0 +1,11 @@
+// Start-up of the engine: binds the engine's own steps into the calculation
+// table and installs the engine behind the core's replaceable hooks. Called
+// once by the program, the tools and the tests. No Qt.
+#pragma once
+
+namespace quillon {
+
+// Idempotent; leaves every binding of other issues as it is.
+void InstallEngine();
+
+}  // namespace quillon

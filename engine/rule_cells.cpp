@@ -1,0 +1,228 @@
+// The rules' vocabulary over the cell library: cells of the side being
+// calculated by form and line, reads that treat a missing cell as 0, and
+// writes that skip a missing or overridden target. No Qt.
+#include "engine/rule_cells.h"
+
+#include "core/cell_library.h"
+
+namespace quillon {
+
+FormSet* CurrentFormSet(FormPosition& position)
+{
+    return position.currentSet;
+}
+
+FormSet* OtherFormSet(FormPosition& position)
+{
+    if (!position.spouseSet)
+        return nullptr;
+    return IsSpouseCurrent(position) ? position.taxpayerSet : position.spouseSet;
+}
+
+bool HasSpouseReturn(const FormPosition& position)
+{
+    return HasSpouse(position) != 0;
+}
+
+bool IsSpouseSide(const FormPosition& position)
+{
+    return IsSpouseCurrent(position) != 0;
+}
+
+bool IsUnitRequested(const FormPosition& position, int byte)
+{
+    return position.currentFlags && position.currentFlags->IsSet(byte);
+}
+
+void RequestUnit(FormPosition& position, int byte)
+{
+    if (position.currentFlags)
+        position.currentFlags->Set(byte);
+}
+
+void ClearUnitRequest(FormPosition& position, int byte)
+{
+    if (position.currentFlags)
+        position.currentFlags->Clear(byte);
+}
+
+FormCell* CellOn(FormPosition& position, CellRef ref)
+{
+    FormSet* set = CurrentFormSet(position);
+    return set ? CellOf(ref.form, ref.cell, *set) : nullptr;
+}
+
+FormCell* OtherCellOn(FormPosition& position, CellRef ref)
+{
+    FormSet* set = OtherFormSet(position);
+    return set ? CellOf(ref.form, ref.cell, *set) : nullptr;
+}
+
+double AmountIn(const FormCell* cell)
+{
+    return cell ? AmountOf(*cell) : 0.0;
+}
+
+std::int32_t LongIn(const FormCell* cell)
+{
+    return cell ? LongOf(*cell) : 0;
+}
+
+std::string_view TextIn(const FormCell* cell)
+{
+    return cell ? TextOf(*cell) : std::string_view{};
+}
+
+bool IsTickedCell(const FormCell* cell)
+{
+    return cell && IsTicked(*cell);
+}
+
+bool IsYesCell(const FormCell* cell)
+{
+    return cell && IsYes(*cell);
+}
+
+bool IsOverriddenCell(const FormCell* cell)
+{
+    return cell && IsOverridden(*cell);
+}
+
+void StoreInto(FormCell* target, double amount)
+{
+    if (target)
+        StoreAmount(*target, amount);
+}
+
+void CopyInto(FormCell* target, const FormCell* source)
+{
+    if (target && source)
+        CopyAmount(*source, *target);
+}
+
+void StoreLongInto(FormCell* target, std::int32_t value)
+{
+    if (target)
+        StoreLong(*target, value);
+}
+
+void CopyLongInto(FormCell* target, const FormCell* source)
+{
+    if (target && source)
+        CopyLong(*source, *target);
+}
+
+void CopyTextInto(FormCell* target, const FormCell* source)
+{
+    if (target && source)
+        CopyText(*source, *target);
+}
+
+void StoreTextInto(FormCell* target, std::string_view text)
+{
+    if (target)
+        StoreText(*target, text);
+}
+
+void SetOverrideMark(FormCell* cell)
+{
+    if (cell)
+        SetOverride(*cell);
+}
+
+void ClearOverrideMark(FormCell* cell)
+{
+    if (cell)
+        ClearOverride(*cell);
+}
+
+void ClearCellRange(FormPosition& position, std::uint16_t form, std::uint16_t first, std::uint16_t last)
+{
+    if (CurrentFormSet(position))
+        ClearCells(position, form, first, last, 0);
+}
+
+double Amt(FormPosition& position, CellRef ref)
+{
+    return AmountIn(CellOn(position, ref));
+}
+
+std::int32_t Lng(FormPosition& position, CellRef ref)
+{
+    return LongIn(CellOn(position, ref));
+}
+
+void Store(FormPosition& position, CellRef target, double amount)
+{
+    StoreInto(CellOn(position, target), amount);
+}
+
+void Copy(FormPosition& position, CellRef target, CellRef source)
+{
+    CopyInto(CellOn(position, target), CellOn(position, source));
+}
+
+void Floor(FormPosition& position, CellRef cell)
+{
+    FormCell* c = CellOn(position, cell);
+    if (c && AmountIn(c) < 0.0)
+        StoreInto(c, 0.0);
+}
+
+void Min(FormPosition& position, CellRef target, CellRef a, CellRef b)
+{
+    FormCell* t = CellOn(position, target);
+    const FormCell* x = CellOn(position, a);
+    const FormCell* y = CellOn(position, b);
+    if (t && x && y)
+        CopyInto(t, AmountIn(y) >= AmountIn(x) ? x : y);
+}
+
+double Sum(FormPosition& position, std::uint16_t form, std::uint16_t first, std::uint16_t last)
+{
+    if (!CurrentFormSet(position))
+        return 0.0;
+    return AmountOf(SumCells(position, form, first, last));
+}
+
+std::int32_t YearOfDayNumber(std::int32_t dayNumber)
+{
+    FormCell part = MakeLongCell(0);
+    StoreYearOfDate(part, dayNumber);
+    return LongOf(part);
+}
+
+std::int32_t MonthOfDayNumber(std::int32_t dayNumber)
+{
+    FormCell part = MakeLongCell(0);
+    StoreMonthOfDate(part, dayNumber);
+    return LongOf(part);
+}
+
+std::int32_t DayOfDayNumber(std::int32_t dayNumber)
+{
+    FormCell part = MakeLongCell(0);
+    StoreDayOfDate(part, dayNumber);
+    return LongOf(part);
+}
+
+std::optional<std::int32_t> DayNumberOfDate(std::int32_t year, std::int32_t month, std::int32_t day)
+{
+    FormCell date = MakeLongCell(0);
+    const std::int32_t dayNumber = SetDateYMD(date, year, month, day);
+    if (dayNumber == 0)
+        return std::nullopt;
+    return dayNumber;
+}
+
+FormCell AmountCell(double amount)
+{
+    return MakeAmountCell(amount);
+}
+
+FormCell LongCell(std::int32_t value)
+{
+    return MakeLongCell(value);
+}
+
+}  // namespace quillon

@@ -1,0 +1,92 @@
+// The table of bodies and routines run by name: names resolve both ways,
+// routines share the form registry's bindings, and what is not bound is
+// listed as pending and does nothing.
+#include "engine/calc_table.h"
+
+#include "core/cell_library.h"
+#include "core/form_registry.h"
+#include "engine/engine_install.h"
+#include "tests/support/engine_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace quillon {
+namespace {
+
+class CalcTableTest : public testing::EngineTest {};
+
+bool Contains(const std::vector<std::string_view>& names, std::string_view name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+TEST_F(CalcTableTest, EveryRoutineEntryIsARoutineOfTheRegistry)
+{
+    const std::vector<std::string_view> registry = FormRoutineNames();
+    for (std::size_t i = 0; i < kCalcEntryCount; ++i) {
+        const auto entry = static_cast<CalcEntry>(i);
+        const std::string_view name = CalcEntryName(entry);
+        EXPECT_EQ(FindCalcEntry(name), entry) << name;
+        EXPECT_EQ(IsRoutineEntry(entry), name.starts_with("Form_")) << name;
+        if (IsRoutineEntry(entry)) {
+            EXPECT_TRUE(Contains(registry, name)) << name << " is not a routine of the form registry";
+        }
+    }
+    EXPECT_FALSE(FindCalcEntry("Calc_nothing").has_value());
+}
+
+long g_bodyRuns = 0;
+long CountingBody(FormPosition&, const CalcArgs&) { return ++g_bodyRuns; }
+std::int32_t Refusing(FormPosition&) { return 1; }
+
+TEST_F(CalcTableTest, PendingEntriesDoNothingUntilBound)
+{
+    testing::EngineReturn ret(false);
+    EXPECT_TRUE(IsCalcEntryPending(CalcEntry::Calc_towemp));
+    EXPECT_EQ(RunCalcBody(ret.position(), CalcEntry::Calc_towemp), 0);
+    EXPECT_EQ(RunCalcRoutine(ret.position(), CalcEntry::Form_towdep), 0);
+    EXPECT_EQ(PendingCalcEntries().size(), kCalcEntryCount);
+
+    ASSERT_TRUE(BindCalcBody("Calc_towemp", CountingBody));
+    ASSERT_TRUE(BindCalcRoutine("Form_towdep", Refusing));
+    EXPECT_FALSE(BindCalcBody("Form_towdep", CountingBody));   // a routine entry takes no body
+    EXPECT_FALSE(BindCalcRoutine("Calc_towemp", Refusing));    // and the reverse
+    g_bodyRuns = 0;
+    EXPECT_EQ(RunCalcBody(ret.position(), CalcEntry::Calc_towemp), 1);
+    EXPECT_EQ(RunCalcRoutine(ret.position(), CalcEntry::Form_towdep), 1);
+    EXPECT_EQ(GetFormRoutine(216), Refusing);  // the commit of towdep runs the same routine
+    const auto pending = PendingCalcEntries();
+    EXPECT_FALSE(Contains(pending, "Calc_towemp"));
+    EXPECT_FALSE(Contains(pending, "Form_towdep"));
+    EXPECT_TRUE(Contains(pending, "Calc_towjac"));
+}
+
+TEST_F(CalcTableTest, InstallEngineBindsOnlyTheEnginesOwnSteps)
+{
+    InstallEngine();
+    InstallEngine();
+    const auto pending = PendingCalcEntries();
+    for (std::string_view own : {"Calc_towjacIncome", "Calc_towjacSecondStep", "Calc_towtwoCouple",
+                                 "Calc_towtwoParts", "RunTowminChain", "Calc_towclsGroup", "EarnedIncomeAmount",
+                                 "ProvincialCreditAmounts", "BuildBarSeparatedText"})
+        EXPECT_FALSE(Contains(pending, own)) << own;
+    // A helper reached by name takes its operands as cells; too few do nothing.
+    testing::EngineReturn ret(false);
+    FormCell target = MakeAmountCell(9.0);
+    FormCell a = MakeAmountCell(2.0);
+    FormCell b = MakeAmountCell(3.0);
+    FormCell* three[] = {&target, &a, &b};
+    RunCalcBody(ret.position(), CalcEntry::StoreSmaller, {.cells = three});
+    EXPECT_EQ(target.amount, 2.0);
+    FormCell* two[] = {&target, &b};
+    RunCalcBody(ret.position(), CalcEntry::StoreLarger, {.cells = two});
+    EXPECT_EQ(target.amount, 2.0);
+    for (std::string_view other : {"Calc_towjac", "TransferCoupledData", "SelectProvincialTax", "Form_towidt"})
+        EXPECT_TRUE(Contains(pending, other)) << other;
+}
+
+}  // namespace
+}  // namespace quillon

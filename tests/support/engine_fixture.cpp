@@ -1,0 +1,177 @@
+// The in-memory return of the engine tests and the recorder of calculation
+// entries. No Qt.
+#include "tests/support/engine_fixture.h"
+
+#include "core/cell_library.h"
+#include "core/form_registry.h"
+#include "core/forms_database.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <iterator>
+#include <utility>
+
+namespace quillon::testing {
+
+namespace {
+
+
+void Observe(void* context, CalcEntry entry, const FormPosition& position)
+{
+    auto* recorder = static_cast<CallRecorder*>(context);
+    std::string name(CalcEntryName(entry));
+    recorder->calls.push_back(IsSpouseCurrent(position) ? "S:" + name : name);
+}
+
+bool InputWaiting(CallRecorder& recorder)
+{
+    ++recorder.checks;
+    recorder.calls.push_back("|");
+    return std::find(recorder.interruptAt.begin(), recorder.interruptAt.end(), recorder.checks) !=
+           recorder.interruptAt.end();
+}
+
+}  // namespace
+
+namespace {
+
+// The forms the engine's steps touch; the fixture's sets hold only these
+// (with their shapes from the real database), which keeps each test fast.
+constexpr std::uint16_t kEngineForms[] = {
+    2,   19,  23,  24,  25,  26,  28,  29,  40,  42,  44,  83,  85,  87,  92,  109, 110, 113, 114, 124,
+    131, 134, 138, 139, 169, 170, 174, 181, 188, 193, 197, 198, 199, 200, 201, 213, 216, 217, 221, 222,
+    223, 224, 225, 227, 228, 231, 234, 237, 238, 239, 242, 244, 245, 249, 250, 254, 256, 258, 259, 261,
+    262, 263, 264, 265, 267, 268, 270, 287, 345, 346, 348, 349, 350, 353, 361, 364, 374, 376, 377, 378,
+    385, 386, 389, 390, 391, 393, 395, 397, 399, 401, 405, 406, 409, 410, 424,
+};
+
+const std::vector<std::uint8_t>& EngineFormsBytes(const std::string& database)
+{
+    static std::string cachedName;
+    static std::vector<std::uint8_t> cached;
+    if (cachedName == database && !cached.empty())
+        return cached;
+    cached.clear();
+    cachedName = database;
+    std::ifstream in(database, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto decoded = DecodeFormsDatabase(bytes, database);
+    if (!decoded.ok()) {
+        ADD_FAILURE() << decoded.error().Describe();
+        return cached;
+    }
+    FormsDatabase subset;
+    subset.highestForm = decoded->highestForm;
+    for (const FormsDbRecord& record : decoded->records) {
+        if (std::find(std::begin(kEngineForms), std::end(kEngineForms), record.form) != std::end(kEngineForms))
+            subset.records.push_back(record);
+    }
+    cached = EncodeFormsDatabase(subset);
+    return cached;
+}
+
+}  // namespace
+
+EngineReturn::EngineReturn(bool withSpouse, const std::string& database)
+{
+    const std::vector<std::uint8_t>& bytes = EngineFormsBytes(database);
+    const auto read = ReadFormsDatabaseBytes(bytes, database, taxpayer_, shared_);
+    if (!read.ok())
+        ADD_FAILURE() << read.error().Describe();
+    position_.taxpayerSet = &taxpayer_;
+    if (withSpouse) {
+        const auto again = ReadFormsDatabaseBytes(bytes, database, spouse_, shared_);
+        if (!again.ok())
+            ADD_FAILURE() << again.error().Describe();
+        position_.spouseSet = &spouse_;
+    }
+    SetPositionTaxpayer(position_);
+}
+
+EngineReturn::~EngineReturn() = default;
+
+void EngineTest::SetUp()
+{
+    ResetCalcTable();
+    UninstallFormRoutines();
+    SetInterruptionEnabled(true);
+}
+
+void EngineTest::TearDown()
+{
+    ResetCalcTable();
+    UninstallFormRoutines();
+    SetInterruptionEnabled(true);
+}
+
+FormCell& EngineReturn::cell(int side, std::uint16_t form, std::uint16_t n)
+{
+    FormCell* c = CellOf(form, n, set(side));
+    if (!c) {
+        ADD_FAILURE() << "fixture has no cell " << form << "." << n;
+        static FormCell dummy;
+        return dummy;
+    }
+    return *c;
+}
+
+void EngineReturn::setAmount(int side, std::uint16_t form, std::uint16_t n, double value)
+{
+    cell(side, form, n).amount = value;
+}
+
+void EngineReturn::setLong(int side, std::uint16_t form, std::uint16_t n, std::int32_t value)
+{
+    cell(side, form, n).longValue = value;
+}
+
+void EngineReturn::setText(int side, std::uint16_t form, std::uint16_t n, std::string_view text)
+{
+    StoreText(cell(side, form, n), text);
+}
+
+std::string EngineReturn::text(int side, std::uint16_t form, std::uint16_t n)
+{
+    return std::string(TextOf(cell(side, form, n)));
+}
+
+void EngineReturn::override(int side, std::uint16_t form, std::uint16_t n)
+{
+    SetOverride(cell(side, form, n));
+}
+
+CallRecorder::CallRecorder()
+{
+    SetCalcObserver(Observe, this);
+    SetUserInputWaitingPredicate([this] { return InputWaiting(*this); });
+    SetRecalcPendingMarker([this] { ++pendingMarks; });
+}
+
+CallRecorder::~CallRecorder()
+{
+    SetCalcObserver(nullptr, nullptr);
+    SetUserInputWaitingPredicate(nullptr);
+    SetRecalcPendingMarker(nullptr);
+}
+
+std::vector<std::string> CallRecorder::Segment(int k) const
+{
+    std::vector<std::string> out;
+    int seen = 0;
+    for (const std::string& call : calls) {
+        if (call == "|") {
+            ++seen;
+            if (seen >= k)
+                break;
+            continue;
+        }
+        if (seen == k - 1)
+            out.push_back(call);
+    }
+    return out;
+}
+
+}  // namespace quillon::testing

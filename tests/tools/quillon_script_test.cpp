@@ -1,0 +1,172 @@
+// End-to-end runs of the quillon-script tool from the built tree: a return is
+// created, filled, recalculated, saved and opened again, in English and in
+// French, and bad scripts end with status 2 naming their line.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class QuillonScriptTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/quillon-script-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    static std::string Slurp(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // Runs the tool in the scratch folder with the script on standard input.
+    ToolRun RunScript(const std::string& script, const std::string& options = "")
+    {
+        const fs::path input = dir_ / "script.txt";
+        std::ofstream(input) << script;
+        const std::string tool = std::string(QUILLON_RUNTIME_DIR) + "/quillon-script";
+        const std::string command = "cd '" + dir_.string() + "' && '" + tool + "' " + options + " < script.txt > out.txt 2> err.txt";
+        const int raw = std::system(command.c_str());
+        ToolRun run;
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.out = Slurp(dir_ / "out.txt");
+        run.err = Slurp(dir_ / "err.txt");
+        return run;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(QuillonScriptTest, ReturnSurvivesSaveAndOpen)
+{
+    const ToolRun first = RunScript(
+        "new\n"
+        "set towtsc.4 30000.25\n"
+        "set towidt.6 1960-05-17\n"
+        "set towclt.10 \"Jane Doe\"\n"
+        "override towjac.40 123.45\n"
+        "recalc\n"
+        "get towjac.1\n"
+        "get towjac.40\n"
+        "save jane.95\n");
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.out, "towjac.1 = 30000.25\ntowjac.40 = 123.45\n");
+    EXPECT_TRUE(fs::exists(dir_ / "jane.95"));
+
+    const ToolRun second = RunScript(
+        "open jane.95\n"
+        "get towtsc.4\n"
+        "get towidt.6\n"
+        "get towclt.10\n"
+        "get towjac.1\n"
+        "get towjac.40\n"
+        "unoverride towjac.40\n"
+        "recalc\n"
+        "get towjac.40\n");
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(second.out,
+              "towtsc.4 = 30000.25\n"
+              "towidt.6 = 715967\n"
+              "towclt.10 = \"Jane Doe\"\n"
+              "towjac.1 = 30000.25\n"
+              "towjac.40 = 123.45\n"
+              "towjac.40 = 0.00\n");
+}
+
+TEST_F(QuillonScriptTest, CoupleWritesTheSpouseFileBesideTheTaxpayers)
+{
+    const ToolRun first = RunScript(
+        "new\n"
+        "set towtsc.4 100\n"
+        "side spouse\n"
+        "set towtsc.4 200\n"
+        "recalc\n"
+        "get towjac.1\n"
+        "side taxpayer\n"
+        "get towjac.1\n"
+        "save couple.95\n");
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.out, "towjac.1 = 200.00\ntowjac.1 = 100.00\n");
+    const ToolRun second = RunScript(
+        "open couple.95\n"
+        "get towjac.1\n"
+        "side spouse\n"
+        "get towjac.1\n");
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(second.out, "towjac.1 = 100.00\ntowjac.1 = 200.00\n");
+}
+
+TEST_F(QuillonScriptTest, CopiesAndDump)
+{
+    const ToolRun run = RunScript(
+        "new\n"
+        "copy toatsf 2\n"
+        "set toatsf.4 12.5\n"
+        "copy toatsf 1\n"
+        "set toatsf.4 7\n"
+        "copy toatsf 2\n"
+        "dump toatsf\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "toatsf.4 = 12.50\n");
+}
+
+TEST_F(QuillonScriptTest, BadScriptsEndWithStatusTwo)
+{
+    const ToolRun run = RunScript("new\nget towjac.1\nbogus\nget towjac.1\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "towjac.1 = 0.00\n");
+    EXPECT_EQ(run.err, "<stdin>:3: unknown command bogus\n");
+    EXPECT_EQ(RunScript("", "--lang de").status, 2);
+}
+
+TEST_F(QuillonScriptTest, PendingListNamesWhatIsNotBuilt)
+{
+    const ToolRun run = RunScript("", "--pending");
+    ASSERT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("\nCalc_towjac\n"), std::string::npos);
+    EXPECT_EQ(run.out.find("Calc_towjacIncome\n"), std::string::npos);
+}
+
+TEST_F(QuillonScriptTest, FrenchRunReadsTheSameValuesAndShowsFrenchBoxes)
+{
+    const ToolRun run = RunScript("new\nset towtsc.4 5\nset towclt.10 \"Éloïse\"\nrecalc\nget towjac.1\nget towclt.10\n",
+                                  "--lang fr");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "towjac.1 = 5.00\ntowclt.10 = \"Éloïse\"\n");
+
+    // An invalid spouse file name is refused with message 60 in the run's language.
+    const std::string script = "new\nside spouse bad.name\n";
+    const ToolRun english = RunScript(script);
+    const ToolRun french = RunScript(script, "--lang fr");
+    EXPECT_EQ(english.status, 2);
+    EXPECT_EQ(french.status, 2);
+    EXPECT_NE(english.err.find("900/60: "), std::string::npos) << english.err;
+    EXPECT_NE(french.err.find("900/60: "), std::string::npos) << french.err;
+    EXPECT_NE(english.err, french.err);
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+// quillon-script: the headless script driver of the end-to-end tests. Runs a
+// script file (or standard input) on a return without a window, in English
+// or French, from the runtime folder that holds it; or lists what the
+// calculation table still has pending. No Qt.
+#include "engine/calc_table.h"
+#include "engine/engine_install.h"
+#include "engine/script_runner.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+namespace {
+
+int Usage(std::ostream& out, int status)
+{
+    out << "usage: quillon-script [--lang en|fr] [SCRIPT]\n"
+           "       quillon-script --pending\n"
+           "Runs the commands of SCRIPT, or of standard input, on a return without a window.\n"
+           "--pending lists the calculation bodies and form routines not built yet.\n";
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    namespace fs = std::filesystem;
+    std::string language = "en";
+    std::string scriptPath;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--lang" && i + 1 < argc) {
+            language = argv[++i];
+            if (language != "en" && language != "fr")
+                return Usage(std::cerr, 2);
+        } else if (arg == "--pending") {
+            quillon::InstallEngine();
+            for (std::string_view name : quillon::PendingCalcEntries())
+                std::cout << name << "\n";
+            return 0;
+        } else if (arg == "--help" || arg == "-h") {
+            return Usage(std::cout, 0);
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return Usage(std::cerr, 2);
+        } else if (scriptPath.empty()) {
+            scriptPath = arg;
+        } else {
+            return Usage(std::cerr, 2);
+        }
+    }
+    quillon::ScriptOptions options;
+    std::error_code error;
+    options.runtimeDirectory = fs::canonical("/proc/self/exe", error).parent_path().string();
+    options.workDirectory = fs::current_path().string();
+    options.language = language;
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (!scriptPath.empty() && scriptPath != "-") {
+        file.open(scriptPath);
+        if (!file) {
+            std::cerr << "quillon-script: cannot read " << scriptPath << "\n";
+            return 2;
+        }
+        options.scriptName = scriptPath;
+        in = &file;
+    }
+    return quillon::RunScript(*in, std::cout, std::cerr, options);
+}
