@@ -248,13 +248,13 @@ void RecalcRentals(FormPosition& position, const CoupledReturns& r)
             FormCell form = MakeLongCell(kRentalForm);
             FormCell worksheet = MakeLongCell(kRentalWorksheet);
             const std::array<FormCell*, 2> args{&form, &worksheet};
-            RunCalcBody(position, CalcEntry::RecalcRentalStatements, args);
+            RunCalcBody(position, CalcEntry::RecalcRentalStatements, {.cells = args});
         }
         if (flags.IsSet(kSharedRentalRecalcUnit)) {
             FormCell form = MakeLongCell(kToasra);
             FormCell worksheet = MakeLongCell(kTowrnt);
             const std::array<FormCell*, 2> args{&form, &worksheet};
-            RunCalcBody(position, CalcEntry::RecalcRentalStatements, args);
+            RunCalcBody(position, CalcEntry::RecalcRentalStatements, {.cells = args});
         }
     }
     SetPositionSide(r.currentSide, position);

@@ -13,14 +13,13 @@
 #include "engine/toaexp_calc.h"
 
 #include <cstdint>
-#include <span>
 
 namespace quillon {
 
 namespace {
 
 template <long (*Step)(FormPosition&)>
-long PositionOnly(FormPosition& position, std::span<FormCell* const>)
+long PositionOnly(FormPosition& position, const CalcArgs&)
 {
     return Step(position);
 }
@@ -32,29 +31,29 @@ std::uint16_t FormNumberOf(const FormCell* cell)
 }
 
 template <long (*Step)(FormPosition&, std::uint16_t)>
-long OneForm(FormPosition& position, std::span<FormCell* const> args)
+long OneForm(FormPosition& position, const CalcArgs& args)
 {
-    const std::uint16_t form = args.empty() ? 0 : FormNumberOf(args[0]);
+    const std::uint16_t form = args.cells.empty() ? 0 : FormNumberOf(args.cells[0]);
     return form == 0 ? 0 : Step(position, form);
 }
 
-long StatementList(FormPosition& position, std::span<FormCell* const> args)
+long StatementList(FormPosition& position, const CalcArgs& args)
 {
-    if (args.size() < 2)
+    if (args.cells.size() < 2)
         return 0;
-    const std::uint16_t list = FormNumberOf(args[0]);
-    const std::uint16_t summary = FormNumberOf(args[1]);
+    const std::uint16_t list = FormNumberOf(args.cells[0]);
+    const std::uint16_t summary = FormNumberOf(args.cells[1]);
     return list == 0 || summary == 0 ? 0 : TransferStatementList(position, list, summary);
 }
 
-long FilerCode(FormPosition& position, std::span<FormCell* const> args)
+long FilerCode(FormPosition& position, const CalcArgs& args)
 {
-    return args.empty() || args[0] == nullptr ? 0 : Calc_towdftPart2(position, LongOf(*args[0]));
+    return args.cells.empty() || args.cells[0] == nullptr ? 0 : Calc_towdftPart2(position, LongOf(*args.cells[0]));
 }
 
-long OneOfThree(FormPosition& position, std::span<FormCell* const> args)
+long OneOfThree(FormPosition& position, const CalcArgs& args)
 {
-    return args.size() < 3 ? 0 : KeepOneOfThree(position, args[0], args[1], args[2]);
+    return args.cells.size() < 3 ? 0 : KeepOneOfThree(position, args.cells[0], args.cells[1], args.cells[2]);
 }
 
 }  // namespace
