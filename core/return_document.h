@@ -186,6 +186,8 @@ public:
     PrintFormatTable* printFormatTable(int side) { return printTables_[Side(side)].get(); }
     std::array<std::string, kPrintFormatDescriptions>& printFormatTitles() { return printTitles_; }
     const ClientLock& lock(int side) const { return locks_[Side(side)]; }
+    // The side's lock becomes `lock` (the one held before is released).
+    void AdoptLock(int side, ClientLock lock) { locks_[Side(side)] = std::move(lock); }
     DocumentHost& host() { return host_; }
     const DocumentSettings& settings() const { return settings_; }
 
