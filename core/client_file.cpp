@@ -790,8 +790,8 @@ bool CheckPassword(const ReturnFileHeader& header, std::string_view typed)
         return crypto_pwhash_str_verify(hash, normalized.data(), normalized.size()) == 0;
     }
     if (!header.legacyPassword.empty()) {
-        return sodium_memcmp(normalized.data(), header.legacyPassword.data(), normalized.size()) == 0 &&
-               normalized.size() == header.legacyPassword.size();
+        return normalized.size() == header.legacyPassword.size() &&
+               sodium_memcmp(normalized.data(), header.legacyPassword.data(), normalized.size()) == 0;
     }
     return true;
 }
