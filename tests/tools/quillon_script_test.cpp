@@ -143,6 +143,14 @@ TEST_F(QuillonScriptTest, BadScriptsEndWithStatusTwo)
     EXPECT_EQ(RunScript("", "--lang de").status, 2);
 }
 
+TEST_F(QuillonScriptTest, PendingListNamesWhatIsNotBuilt)
+{
+    const ToolRun run = RunScript("", "--pending");
+    ASSERT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("\nCalc_towjac\n"), std::string::npos);
+    EXPECT_EQ(run.out.find("Calc_towjacIncome\n"), std::string::npos);
+}
+
 TEST_F(QuillonScriptTest, FrenchRunReadsTheSameValuesAndShowsFrenchBoxes)
 {
     const ToolRun run = RunScript("new\nset towtsc.4 5\nset towclt.10 \"Éloïse\"\nrecalc\nget towjac.1\nget towclt.10\n",
