@@ -8,6 +8,7 @@
 #include "engine/calc_table.h"
 #include "engine/recalc_drivers.h"
 #include "engine/jacket_steps.h"
+#include "engine/year_rules_install.h"
 
 namespace quillon {
 
@@ -65,6 +66,7 @@ void InstallHooks()
 void InstallEngine()
 {
     InstallHooks();
+    InstallYearRules();
     BindCalcBody(CalcEntry::Calc_towjacIncome, PositionOnly<Calc_towjacIncome>);
     BindCalcBody(CalcEntry::Calc_towjacSecondStep, PositionOnly<Calc_towjacSecondStep>);
     BindCalcBody(CalcEntry::Calc_towtwoCouple, PositionOnly<Calc_towtwoCouple>);

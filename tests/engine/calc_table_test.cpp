@@ -71,7 +71,7 @@ TEST_F(CalcTableTest, InstallEngineBindsOnlyTheEnginesOwnSteps)
     for (std::string_view own : {"Calc_towjacIncome", "Calc_towjacSecondStep", "Calc_towtwoCouple",
                                  "Calc_towtwoParts", "RunTowminChain", "Calc_towclsGroup", "EarnedIncomeAmount"})
         EXPECT_FALSE(Contains(pending, own)) << own;
-    for (std::string_view other : {"Calc_towjac", "TransferCoupledData", "SelectProvincialTax", "Form_towidt"})
+    for (std::string_view other : {"Calc_towjac", "TransferCoupledData", "Calc_towcrb", "Form_towidt"})
         EXPECT_TRUE(Contains(pending, other)) << other;
 }
 
