@@ -388,7 +388,7 @@ constexpr std::array<RuleRow, 281> kRuleRows{{
     {.form = 63, .condition = "Q"},
     {.form = 64, .condition = "Q and towdft.405 ticked and ((towpip.36 = 99 and (towdft.391 ticked or towdft.392 ticked)) or (towpip.36 = 1 and towpip.120 no) or (towpip.36 = 2 and towpip.120 yes))"},
     {.form = 66, .condition = "#307.4 filled or #307.9 filled"},
-    {.form = 67, .condition = "Q and #299.120 not overridden and #299.120 filled and #299.109 filled"},
+    {.form = 67, .condition = "Q and not #299.120 overridden and #299.120 filled and #299.109 filled"},
     {.form = 68, .condition = "#307.5 filled or #307.10 filled"},
     {.form = 69, .condition = "#307.6 filled or #307.11 filled"},
     {.form = 72, .condition = "Q and #297.88 filled and #289.112 filled"},
