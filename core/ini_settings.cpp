@@ -143,7 +143,9 @@ bool ReplaceFileAtomically(const std::filesystem::path& file, const std::string&
     if (parent.empty()) {
         parent = ".";
     }
-    const auto temp = MakeTempFile(parent.string(), "." + file.filename().string() + ".");
+    std::string prefix(1, '.');
+    prefix.append(file.filename().string()).append(1, '.');
+    const auto temp = MakeTempFile(parent.string(), prefix);
     if (!temp) {
         return false;
     }
@@ -548,8 +550,9 @@ bool SaveUserSettings(ProgramOptions& options, const PrintEngineSettings& print)
     ok = IniPutInt(AppSetting(IniKey::Color_scheme), options.ColorScheme()) && ok;
     ok = IniPutInt(AppSetting(IniKey::File_limit), options.limits & 0x3F) && ok;
     ok = IniPutString(MakeSetting(IniSection::Print, IniKey::DefaultPrintFormat), options.defaultPrintFormat) && ok;
-    const std::string settings = "w" + std::to_string(print.widthSetting) + "f" + std::to_string(print.fontSetting);
-    ok = IniPutString(AppSetting(IniKey::PrintSettings2), settings) && ok;
+    char settings[32];
+    std::snprintf(settings, sizeof settings, "w%df%d", print.widthSetting, print.fontSetting);
+    ok = IniPutString(AppSetting(IniKey::PrintSettings2), std::string(settings)) && ok;
     ok = IniPutInt(AppSetting(IniKey::PrinterTimeOut), print.printerTimeOut) && ok;
     if (ok) {
         options.Set(ProgramOptions::kChanged, false);

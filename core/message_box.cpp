@@ -442,4 +442,22 @@ void ShowPlainMessage(const std::string& text)
     }
 }
 
+std::string ResourceProblemText(const ResourceProblem& problem)
+{
+    switch (problem.kind) {
+    case ResourceProblem::Kind::Missing: {
+        const MessageArg path[] = {problem.path.string()};
+        return FormatMessageText(kMissingFileText, path);
+    }
+    case ResourceProblem::Kind::Foreign:
+        return kResourceHeaderText;
+    }
+    return kResourceHeaderText;
+}
+
+void ReportResourceProblem(const ResourceProblem& problem)
+{
+    ShowPlainMessage(ResourceProblemText(problem));
+}
+
 }  // namespace quillon

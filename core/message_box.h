@@ -268,4 +268,11 @@ inline constexpr const char* kMissingFileText = "You are missing the file %s whi
 inline constexpr const char* kResourceHeaderText = "Error reading resource header";
 void ShowPlainMessage(const std::string& text);
 
+struct ResourceProblem;
+// The plain start-up box for a resource file that is missing ("You are
+// missing the file ...", with the full path) or not a resource file
+// ("Error reading resource header").
+std::string ResourceProblemText(const ResourceProblem& problem);
+void ReportResourceProblem(const ResourceProblem& problem);
+
 }  // namespace quillon

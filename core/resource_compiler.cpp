@@ -90,6 +90,14 @@ std::string Unescape(std::string_view text)
     return Utf8ToAnsi(out);
 }
 
+// A word of the source in quotes, for messages.
+std::string Quoted(std::string_view word)
+{
+    std::string q(1, '"');
+    q.append(word).append(1, '"');
+    return q;
+}
+
 std::vector<std::uint8_t> OemBytes(const std::string& ansi)
 {
     const std::string oem = AnsiToOem(ansi);
@@ -292,7 +300,7 @@ std::optional<ReadError> Compiler::StartBlock(const ResourceSource& source, std:
         std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         return Add(lang, resource_group::kBitmaps, n, std::move(bytes));
     }
-    return Error("block", "unknown block \"" + std::string(kind) + "\"");
+    return Error("block", "unknown block " + Quoted(kind));
 }
 
 std::optional<ReadError> Compiler::RecordLine(Lang lang, std::string_view rest)
@@ -311,7 +319,7 @@ std::optional<ReadError> Compiler::RecordLine(Lang lang, std::string_view rest)
             const std::string_view word = TakeWord(rest);
             const auto v = ParseNumber<long long>(word);
             if (!v || *v < lo || *v > hi) {
-                return Error(std::string(type), "\"" + std::string(word) + "\" is not a " + std::string(type));
+                return Error(std::string(type), Quoted(word) + " is not a " + std::string(type));
             }
             putLe(static_cast<std::uint64_t>(*v), size);
         }
@@ -334,12 +342,12 @@ std::optional<ReadError> Compiler::RecordLine(Lang lang, std::string_view rest)
     } else if (type.starts_with("text")) {
         const auto width = ParseNumber<std::uint16_t>(type.substr(4));
         if (!width || *width == 0) {
-            return Error("field", "\"" + std::string(type) + "\" needs a width");
+            return Error("field", Quoted(type) + " needs a width");
         }
         bytes = OemBytes(Unescape(rest));
         bytes.resize(*width, 0);
     } else {
-        return Error("field", "unknown field type \"" + std::string(type) + "\"");
+        return Error("field", "unknown field type " + Quoted(type));
     }
     if (error) {
         return error;
@@ -386,7 +394,7 @@ std::optional<ReadError> Compiler::BlockLine(const ResourceSource& source, std::
             ++p;
         }
         if (p == kProvinces.size()) {
-            return Error("province", "\"" + std::string(province) + "\" is not a province code");
+            return Error("province", Quoted(province) + " is not a province code");
         }
         if (!code || *code > 254 || Trim(rest).empty()) {
             return Error("place", "expected \"PROVINCE CODE NAME\" with a code from 0 to 254");
@@ -408,7 +416,7 @@ std::optional<ReadError> Compiler::BlockLine(const ResourceSource& source, std::
             const auto groupCode =
                 colon == std::string_view::npos ? std::nullopt : ParseNumber<std::uint8_t>(group.substr(colon + 1));
             if (colon != 3 || !groupCode || *groupCode > 254) {
-                return Error("postal", "expected \"SUFFIX:CODE\", not \"" + std::string(group) + "\"");
+                return Error("postal", "expected \"SUFFIX:CODE\", not " + Quoted(group));
             }
             entry.exceptions.push_back({std::string(group.substr(0, 3)), *groupCode});
         }

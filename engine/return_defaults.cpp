@@ -96,12 +96,12 @@ std::int32_t StoreClassRate(FormPosition& position, std::uint16_t form)
     FormCell end = MakeLongCell(0);
     FormCell days = MakeLongCell(0);
     const std::array<FormCell*, 4> period{&owner, &start, &end, &days};
-    RunCalcBody(position, CalcEntry::GetOwnerFiscalPeriod, period);
+    RunCalcBody(position, CalcEntry::GetOwnerFiscalPeriod, {.cells = period});
     FormCell* rate = CellOn(position, {form, 1});
     FormCell* className = CellOn(position, {form, 2});
     if (rate != nullptr && className != nullptr) {
         const std::array<FormCell*, 4> operands{rate, className, &start, &end};
-        RunCalcBody(position, CalcEntry::CcaRateOfClassText, operands);
+        RunCalcBody(position, CalcEntry::CcaRateOfClassText, {.cells = operands});
     }
     CopyValue(CellOn(position, {form, 40}), rate);
     return start.longValue;
@@ -140,7 +140,7 @@ long ResetBeforeRecalc(FormPosition& position)
     for (std::int32_t step : {0, 7}) {
         FormCell stepCell = MakeLongCell(step);
         const std::array<FormCell*, 1> operands{&stepCell};
-        RunCalcBody(position, CalcEntry::Calc_towtab, operands);
+        RunCalcBody(position, CalcEntry::Calc_towtab, {.cells = operands});
     }
     // 2. to 10.
     SetText(position, kFormTowidt, 19, "X");
@@ -209,7 +209,7 @@ void InitFormCopyDefaults(FormPosition& position, std::uint16_t form)
     case 113: {  // toatsn
         FormCell first = MakeLongCell(1);
         const std::array<FormCell*, 1> operands{&first};
-        RunCalcBody(position, CalcEntry::ResetToatsnCells, operands);
+        RunCalcBody(position, CalcEntry::ResetToatsnCells, {.cells = operands});
         break;
     }
     case kFormTowcls:

@@ -10,13 +10,12 @@
 #include "engine/return_defaults.h"
 #include "engine/year_parameters.h"
 
-#include <span>
 
 namespace quillon {
 
 namespace {
 
-using Operands = std::span<FormCell* const>;
+using Operands = const CalcArgs&;
 
 template <long (*Step)(FormPosition&)>
 long PositionOnly(FormPosition& position, Operands)
@@ -34,7 +33,7 @@ long ApplicabilityBody(FormPosition& position, Operands)
 // The form is the first operand (a long cell) or else the position's form.
 long CopyDefaultsBody(FormPosition& position, Operands args)
 {
-    const std::int32_t form = !args.empty() && args[0] != nullptr ? args[0]->longValue : position.form;
+    const std::int32_t form = !args.cells.empty() && args.cells[0] != nullptr ? args.cells[0]->longValue : position.form;
     if (form > 0 && form <= 0xFFFF)
         InitFormCopyDefaults(position, static_cast<std::uint16_t>(form));
     return 0;
@@ -42,16 +41,18 @@ long CopyDefaultsBody(FormPosition& position, Operands args)
 
 long DateTextBody(FormPosition& position, Operands args)
 {
-    if (args.size() < 2 || args[0] == nullptr || args[1] == nullptr)
+    const auto& cells = args.cells;
+    if (cells.size() < 2 || cells[0] == nullptr || cells[1] == nullptr)
         return 0;
-    return DateToText(position, *args[0], *args[1]);
+    return DateToText(position, *cells[0], *cells[1]);
 }
 
 long DependantCounterBody(FormPosition& position, Operands args)
 {
-    if (args.size() < 4 || args[0] == nullptr || args[1] == nullptr || args[2] == nullptr || args[3] == nullptr)
+    const auto& cells = args.cells;
+    if (cells.size() < 4 || cells[0] == nullptr || cells[1] == nullptr || cells[2] == nullptr || cells[3] == nullptr)
         return 0;
-    return Calc_towdepTowtab(position, *args[0], *args[1], *args[2], *args[3]);
+    return Calc_towdepTowtab(position, *cells[0], *cells[1], *cells[2], *cells[3]);
 }
 
 }  // namespace

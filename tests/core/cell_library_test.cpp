@@ -5,12 +5,14 @@
 
 #include "core/day_numbers.h"
 #include "core/form_link.h"
+#include "core/ini_settings.h"
 #include "core/resource_files.h"
 #include "tests/support/form_fixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -354,6 +356,8 @@ TEST(Ranges, SumsTestsAndCopies)
     EXPECT_DOUBLE_EQ(SumCells(f.position(), 10, 0, 4).amount, 0.1 + 0.2 + 1000.005);  // unrounded
     EXPECT_DOUBLE_EQ(SumCellsStep(f.position(), 10, 0, 7, 2).amount, 0.1 + 0.2 + 1000.005);
     EXPECT_DOUBLE_EQ(SumCellsStep(f.position(), 10, 0, 7, 4).amount, 0.1 + 1000.005);
+    EXPECT_DOUBLE_EQ(SumCellsStep(f.position(), 10, -6, 7, 4).amount, 0.2);  // -6, -2, 2, 6: only 2 and 6 exist
+    EXPECT_DOUBLE_EQ(SumCellsStep(f.position(), 10, -2147483647 - 1, 2147483647, 2147483647).amount, 0.0);
     EXPECT_DOUBLE_EQ(SumCells(f.position(), 20, 0, 7).amount, 0.0);  // no current copy
 
     EXPECT_EQ(AreCellsBlank(f.position(), 10, 5, 7), 1);
@@ -511,6 +515,30 @@ TEST(Places, LookupByProvinceAndPostalPrefix)
     EXPECT_EQ(PostalPrefixMatchesIn(postal, "k1a 0a6", 3), 0);  // case matters
     EXPECT_EQ(PostalPrefixMatchesIn(postal, "H3Z", 3), 0);
     EXPECT_EQ(PostalPrefixMatchesIn(postal, "K1", 3), 0);
+}
+
+// The place and postal tables of the built resource files.
+TEST(Places, TheProgramsTablesFindRealPlaces)
+{
+    const std::filesystem::path ini = std::filesystem::path(QUILLON_RUNTIME_DIR) / kSystemIniName;
+    std::vector<std::string> names;
+    for (int i = 0;; ++i) {
+        auto name = IniReadKey(ini, "Resources", std::to_string(i));
+        if (!name)
+            break;
+        names.push_back(*name);
+    }
+    ASSERT_FALSE(Resources().Load(std::filesystem::path(QUILLON_RUNTIME_DIR) / "res", names).has_value());
+
+    EXPECT_EQ(LookupPlaceCode("Vancouver", "BC"), 0);
+    EXPECT_EQ(LookupPlaceCode("vancouver", "bc"), -1);  // "bc" names no table
+    EXPECT_EQ(LookupPlaceCode("OTTAWA", "on"), 28);
+    EXPECT_EQ(LookupPlaceCode("Ottawa", "QC"), -1);
+    EXPECT_EQ(PostalPrefixMatches("K1P 5J2", 28), 1);
+    EXPECT_EQ(PostalPrefixMatches("K1P 5J2", 27), 0);
+    EXPECT_EQ(PostalPrefixMatches("X0E 0T0", 69), 1);  // an exception within the prefix of place 68
+    EXPECT_EQ(PostalPrefixMatches("X0E 1A0", 68), 1);
+    Resources().Clear();
 }
 
 TEST(Position, CurrentFormAndCell)

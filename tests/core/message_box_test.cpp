@@ -206,5 +206,15 @@ TEST_F(MessageBoxTest, Prompts)
     EXPECT_EQ(password.size(), kPromptAnswerMax);
 }
 
+TEST(ResourceProblemText, StartUpMessages)
+{
+    ScriptedMessageHost host;
+    ReportResourceProblem({ResourceProblem::Kind::Missing, "/opt/run/res/K5RMSGF", "missing"});
+    ReportResourceProblem({ResourceProblem::Kind::Foreign, "/opt/run/res/K5RMSGE", "magic"});
+    ASSERT_EQ(host.PlainMessages().size(), 2u);
+    EXPECT_EQ(host.PlainMessages()[0], "You are missing the file /opt/run/res/K5RMSGF which\nis ESSENTIAL to this program");
+    EXPECT_EQ(host.PlainMessages()[1], "Error reading resource header");
+}
+
 }  // namespace
 }  // namespace quillon

@@ -94,8 +94,8 @@ TEST_F(ReturnDefaultsTest, DependantSharesAddUpToOneHundred)
 
 TEST_F(ReturnDefaultsTest, ResetRunsTheYearWorksheetsFullStepThenStep7)
 {
-    BindCalcBody(CalcEntry::Calc_towtab, [](FormPosition& position, std::span<FormCell* const> args) -> long {
-        if (!args.empty() && args[0]->longValue == 0)
+    BindCalcBody(CalcEntry::Calc_towtab, [](FormPosition& position, const CalcArgs& args) -> long {
+        if (!args.cells.empty() && args.cells[0]->longValue == 0)
             LoadYearParameters(position);
         return 0;
     });

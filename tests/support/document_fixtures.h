@@ -35,6 +35,23 @@ public:
     std::vector<ReturnDocument*> OpenDocuments() override { return documents; }
     void ActivateDocument(ReturnDocument& document) override { activated = &document; }
     void FormsManagerEvent(int event) override { events.push_back(event); }
+    bool ChoosePrintFormatToLoad(std::string& name, std::array<std::string, kPrintFormatDescriptions>&) override
+    {
+        return ChooseFormat(name);
+    }
+    bool ChoosePrintFormatToSave(std::string& name, std::array<std::string, kPrintFormatDescriptions>&) override
+    {
+        return ChooseFormat(name);
+    }
+    bool ChooseFormat(std::string& name)
+    {
+        if (formats.empty()) {
+            return false;
+        }
+        name = formats.front();
+        formats.pop_front();
+        return true;
+    }
 
     // Numbers of the messages and questions shown, in order.
     std::vector<int> Numbers() const;
@@ -43,6 +60,7 @@ public:
     std::deque<Answer> answers;                       // Yes when empty
     std::deque<std::optional<std::string>> passwords;  // cancelled when empty
     std::deque<std::optional<FileSpec>> files;          // cancelled when empty
+    std::deque<std::string> formats;                    // print-format names; cancelled when empty
     std::vector<ReturnDocument*> documents;
     std::vector<std::unique_ptr<RecordingView>> created;
     std::vector<int> events;

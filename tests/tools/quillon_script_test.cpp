@@ -131,7 +131,8 @@ TEST_F(QuillonScriptTest, CopiesAndDump)
         "copy toatsf 2\n"
         "dump toatsf\n");
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "toatsf.4 = 12.50\n");
+    // Cell 34 is the default of every new copy.
+    EXPECT_EQ(run.out, "toatsf.4 = 12.50\ntoatsf.34 = 100.00\n");
 }
 
 TEST_F(QuillonScriptTest, BadScriptsEndWithStatusTwo)
@@ -143,11 +144,30 @@ TEST_F(QuillonScriptTest, BadScriptsEndWithStatusTwo)
     EXPECT_EQ(RunScript("", "--lang de").status, 2);
 }
 
-TEST_F(QuillonScriptTest, FrenchRunReadsTheSameValues)
+TEST_F(QuillonScriptTest, PendingListNamesWhatIsNotBuilt)
 {
-    const ToolRun run = RunScript("new\nset towtsc.4 5\nrecalc\nget towjac.1\n", "--lang fr");
+    const ToolRun run = RunScript("", "--pending");
+    ASSERT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("\nCalc_towjac\n"), std::string::npos);
+    EXPECT_EQ(run.out.find("Calc_towjacIncome\n"), std::string::npos);
+}
+
+TEST_F(QuillonScriptTest, FrenchRunReadsTheSameValuesAndShowsFrenchBoxes)
+{
+    const ToolRun run = RunScript("new\nset towtsc.4 5\nset towclt.10 \"Éloïse\"\nrecalc\nget towjac.1\nget towclt.10\n",
+                                  "--lang fr");
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "towjac.1 = 5.00\n");
+    EXPECT_EQ(run.out, "towjac.1 = 5.00\ntowclt.10 = \"Éloïse\"\n");
+
+    // An invalid spouse file name is refused with message 60 in the run's language.
+    const std::string script = "new\nside spouse bad.name\n";
+    const ToolRun english = RunScript(script);
+    const ToolRun french = RunScript(script, "--lang fr");
+    EXPECT_EQ(english.status, 2);
+    EXPECT_EQ(french.status, 2);
+    EXPECT_NE(english.err.find("900/60: "), std::string::npos) << english.err;
+    EXPECT_NE(french.err.find("900/60: "), std::string::npos) << french.err;
+    EXPECT_NE(english.err, french.err);
 }
 
 }  // namespace
