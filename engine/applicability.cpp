@@ -3,6 +3,7 @@
 // copies of statements, the tobyba rule and the link rules of the schedules.
 // No Qt. A run allocates nothing (link nodes made on demand excepted).
 #include "engine/applicability.h"
+#include "engine/form_numbers.h"
 
 #include "core/cell_library.h"
 #include "core/form_link.h"
@@ -26,13 +27,7 @@ using namespace applicability;
 
 constexpr std::uint16_t kFormQuebec = 297;      // its cell 149 is Q
 constexpr std::uint16_t kQuebecCell = 149;
-constexpr std::uint16_t kFormTowtab = 364;      // its cell 524 is the province code
-constexpr std::uint16_t kProvinceCell = 524;
-constexpr std::uint16_t kFormTobyba = 347;
-constexpr std::uint16_t kFormTobrba = 358;
-constexpr std::uint16_t kFormTobrbf = 414;
-constexpr std::uint16_t kFormToasra = 92;
-constexpr std::uint16_t kFormTowrnt = 348;
+constexpr std::uint16_t kProvinceCell = 524;  // of towtab
 
 // ---------------------------------------------------------------------------
 // The compiled conditions
@@ -492,7 +487,7 @@ public:
         case NodeKind::kNever: return false;
         case NodeKind::kQ: return IsQuebec(set_);
         case NodeKind::kProvince:
-            return Compare(node.op, NumberIn(CurrentCell(set_, kFormTowtab, kProvinceCell)), node.value);
+            return Compare(node.op, NumberIn(CurrentCell(set_, forms::kTowtab, kProvinceCell)), node.value);
         case NodeKind::kFilled: return Filled(Cell(node.cell, ownForm));
         case NodeKind::kBlank: return !Filled(Cell(node.cell, ownForm));
         case NodeKind::kTicked: {
@@ -617,7 +612,7 @@ void RunSummaryLineRule(Run& run, const SummaryLineRule& rule)
 void RunParentSummaryRule(Run& run, std::uint16_t form)
 {
     const bool quebec = IsQuebec(run.set);
-    const bool needsQuebec = form == kFormTobrba || form == kFormTobrbf;
+    const bool needsQuebec = form == forms::kTobrba || form == forms::kTobrbf;
     WalkCopies(run.set, form, [&](FormCopy& copy) {
         const FormLink* parent = FirstCopyParentAny(run.set, form, copy.copyNumber);
         if (parent == nullptr) {
@@ -659,10 +654,10 @@ double CarryoverAmount(Run& run, const FormLink& parent, std::uint16_t line, std
 
 void RunTobybaRule(Run& run)
 {
-    const CurrentCopyKeeper keepTobrba(run.set, kFormTobrba);
-    const CurrentCopyKeeper keepTobrbf(run.set, kFormTobrbf);
-    WalkCopies(run.set, kFormTobyba, [&](FormCopy& copy) {
-        const FormLink* parent = FirstCopyParentAny(run.set, kFormTobyba, copy.copyNumber);
+    const CurrentCopyKeeper keepTobrba(run.set, forms::kTobrba);
+    const CurrentCopyKeeper keepTobrbf(run.set, forms::kTobrbf);
+    WalkCopies(run.set, forms::kTobyba, [&](FormCopy& copy) {
+        const FormLink* parent = FirstCopyParentAny(run.set, forms::kTobyba, copy.copyNumber);
         if (parent == nullptr)
             return;
         const int line = parent->key.cell;
@@ -675,10 +670,10 @@ void RunTobybaRule(Run& run)
                 return;
             target = line == 100 ? 978 : 900 + (line - 101);
             companion = line == 100 ? 80 : 537 + (line - 101);
-            const CellAddress address = InitCellAddress(kFormTowrnt, 0, static_cast<std::uint16_t>(line - 98));
-            if (const FormLink* rental = FirstLineChild(run.set, address, InitLocationForm(kFormToasra, -1))) {
+            const CellAddress address = InitCellAddress(forms::kTowrnt, 0, static_cast<std::uint16_t>(line - 98));
+            if (const FormLink* rental = FirstLineChild(run.set, address, InitLocationForm(forms::kToasra, -1))) {
                 if (const FormSet* set = PositionFormSet(rental->key.side, run.position))
-                    v = NumberIn(CopyCell(FindFormCopy(kFormToasra, rental->key.copy, *set), 77));
+                    v = NumberIn(CopyCell(FindFormCopy(forms::kToasra, rental->key.copy, *set), 77));
             }
             break;
         }
@@ -687,9 +682,9 @@ void RunTobybaRule(Run& run)
             if (line < 119 || line > 128)
                 return;
             if (line <= 123)
-                v = CarryoverAmount(run, *parent, static_cast<std::uint16_t>(line - 93), kFormTobrba);
+                v = CarryoverAmount(run, *parent, static_cast<std::uint16_t>(line - 93), forms::kTobrba);
             else
-                v = CarryoverAmount(run, *parent, static_cast<std::uint16_t>(74 + 5 * (line - 124)), kFormTobrbf);
+                v = CarryoverAmount(run, *parent, static_cast<std::uint16_t>(74 + 5 * (line - 124)), forms::kTobrbf);
             if (parent->key.form == 310) {
                 target = 985 + (line - 119);
                 companion = 968 + (line - 119);
@@ -706,8 +701,8 @@ void RunTobybaRule(Run& run)
         case 307: {
             if (line != 40 && line != 41)
                 return;
-            v = line == 40 ? CarryoverAmount(run, *parent, 14, kFormTobrba)
-                           : CarryoverAmount(run, *parent, static_cast<std::uint16_t>(line - 6), kFormTobrbf);
+            v = line == 40 ? CarryoverAmount(run, *parent, 14, forms::kTobrba)
+                           : CarryoverAmount(run, *parent, static_cast<std::uint16_t>(line - 6), forms::kTobrbf);
             target = line == 40 ? 983 : 984;
             companion = line == 40 ? 966 : 967;
             break;
@@ -721,7 +716,7 @@ void RunTobybaRule(Run& run)
 
 void RunCopiesRule(Run& run, std::uint16_t form)
 {
-    if (form == kFormTobyba) {
+    if (form == forms::kTobyba) {
         RunTobybaRule(run);
         return;
     }
@@ -775,8 +770,8 @@ void RunLinkRule(Run& run, std::uint16_t form)
     case 250: table = CompanionFormTowmi(); break;
     default: return;
     }
-    const CurrentCopyKeeper keepTobrba(run.set, kFormTobrba);
-    const CurrentCopyKeeper keepTobrbf(run.set, kFormTobrbf);
+    const CurrentCopyKeeper keepTobrba(run.set, forms::kTobrba);
+    const CurrentCopyKeeper keepTobrbf(run.set, forms::kTobrbf);
     WalkCopies(run.set, form, [&](FormCopy& copy) {
         const Location own = InitLocationCopy(form, copy.copyNumber, static_cast<std::int16_t>(run.side));
         FormLink* node = GetCopyLinkNode(run.set, own);
@@ -797,7 +792,7 @@ void RunLinkRule(Run& run, std::uint16_t form)
             case 134: applies = Filled(CopyCell(&copy, 59)); break;
             case 124: {
                 applies = AnyFilledIn(copy, 31, 50);
-                if (applies && (parent->key.form == kFormTobrba || parent->key.form == kFormTobrbf)) {
+                if (applies && (parent->key.form == forms::kTobrba || parent->key.form == forms::kTobrbf)) {
                     const FormCell* mark = CopyCell(statement, 19);
                     applies = mark != nullptr && TextOf(*mark) == "X";
                 }

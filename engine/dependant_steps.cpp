@@ -14,32 +14,15 @@ namespace quillon {
 
 namespace {
 
-constexpr std::uint16_t kFormTowtrn = 375;
-constexpr std::uint16_t kFormTowsix = 356;
-constexpr std::uint16_t kFormTowtcm = 365;
-constexpr std::uint16_t kFormTowrip = 346;
 
 FormCell* Dep(FormPosition& position, int cell)
 {
-    return CellOn(position, {kFormTowdep, static_cast<std::uint16_t>(cell)});
+    return CellOn(position, {forms::kTowdep, static_cast<std::uint16_t>(cell)});
 }
 
 bool IsTextCode1Or2(std::string_view text)
 {
     return text == "1" || text == "2";
-}
-
-// A copy between two cells of the same type.
-void CopyValue(FormCell* target, const FormCell* source)
-{
-    if (target == nullptr || source == nullptr || target->type != source->type)
-        return;
-    switch (target->type) {
-    case CellType::kAmount: CopyInto(target, source); break;
-    case CellType::kLong: CopyLongInto(target, source); break;
-    case CellType::kText: CopyTextInto(target, source); break;
-    case CellType::kNone: break;
-    }
 }
 
 // The counter cases: the age band, the text code, the relationship code
@@ -150,7 +133,7 @@ long CopyTransferRanges(FormPosition& position)
         for (int i = 0; i < 5; ++i) {
             const int k = DependantCodeCell(range.firstRow + i);
             CopyInto(Dep(position, k + range.offsetFromCode),
-                         CellOn(position, {kFormTowtrn, static_cast<std::uint16_t>(range.firstSource + i)}));
+                         CellOn(position, {forms::kTowtrn, static_cast<std::uint16_t>(range.firstSource + i)}));
         }
     }
     return 0;
@@ -159,10 +142,10 @@ long CopyTransferRanges(FormPosition& position)
 long Calc_towdepTowtab(FormPosition& position, const FormCell& age, const FormCell& amount, const FormCell& code,
                        const FormCell& textCode)
 {
-    const double l1 = RoundToCents(AmountIn(CellOn(position, {kFormTowtab, 169})) + AmountIn(CellOn(position, {kFormTowtab, 170})));
-    const double l2 = AmountIn(CellOn(position, {kFormTowtab, 164}));
+    const double l1 = RoundToCents(AmountIn(CellOn(position, {forms::kTowtab, 169})) + AmountIn(CellOn(position, {forms::kTowtab, 170})));
+    const double l2 = AmountIn(CellOn(position, {forms::kTowtab, 164}));
     const bool textCode1Or2 = IsTextCode1Or2(TextOf(textCode));
-    const bool ontario = LongIn(CellOn(position, {kFormTowtab, 524})) == 5;
+    const bool ontario = LongIn(CellOn(position, {forms::kTowtab, 524})) == 5;
     const std::int32_t years = age.longValue;
     const AgeBand band = years < 18 ? AgeBand::kBelow18 : years == 18 ? AgeBand::k18 : AgeBand::kAbove18;
     for (const CounterCase& row : kCounterCases) {
@@ -196,11 +179,11 @@ long Calc_towdepLoop(FormPosition& position)
 
 long Calc_towdepStatus(FormPosition& position)
 {
-    const double t = AmountIn(CellOn(position, {kFormTowjac, 107})) < 0.0 ? 0.0 : AmountIn(CellOn(position, {kFormTowjac, 107}));
+    const double t = AmountIn(CellOn(position, {forms::kTowjac, 107})) < 0.0 ? 0.0 : AmountIn(CellOn(position, {forms::kTowjac, 107}));
     const double u = AmountIn(Dep(position, 37)) < 0.0 ? 0.0 : AmountIn(Dep(position, 37));
-    const std::int32_t status = LongIn(CellOn(position, {kFormTowidt, 26}));
+    const std::int32_t status = LongIn(CellOn(position, {forms::kTowidt, 26}));
     const bool couple =
-        status == 1 || status == 6 || (status >= 2 && status <= 5 && LongIn(CellOn(position, {kFormTowidt, 81})) != 0);
+        status == 1 || status == 6 || (status >= 2 && status <= 5 && LongIn(CellOn(position, {forms::kTowidt, 81})) != 0);
     for (int row = 0; row < kDependantRows; ++row) {
         const int k = DependantCodeCell(row);
         FormCell* share = Dep(position, k - 2);
@@ -230,12 +213,12 @@ long Calc_towdepStatus(FormPosition& position)
 
 long Calc_towdepTowsix(FormPosition& position)
 {
-    ClearCells(position, kFormTowsix, 12, 36);
-    ClearCells(position, kFormTowsix, 4, 5);
-    ClearCells(position, kFormTowsix, 1, 2);
-    ClearCells(position, kFormTowsix, 42, 43);
-    ClearCellRange(position, kFormTowdep, 416, 416);
-    auto six = [&](int cell) { return CellOn(position, {kFormTowsix, static_cast<std::uint16_t>(cell)}); };
+    ClearCells(position, forms::kTowsix, 12, 36);
+    ClearCells(position, forms::kTowsix, 4, 5);
+    ClearCells(position, forms::kTowsix, 1, 2);
+    ClearCells(position, forms::kTowsix, 42, 43);
+    ClearCellRange(position, forms::kTowdep, 416, 416);
+    auto six = [&](int cell) { return CellOn(position, {forms::kTowsix, static_cast<std::uint16_t>(cell)}); };
     int placed = 0;
     for (int row = 0; row < kDependantRows; ++row) {
         const int k = DependantCodeCell(row);
@@ -246,12 +229,12 @@ long Calc_towdepTowsix(FormPosition& position)
                 StoreTextInto(six(4), "Y");
                 StoreTextInto(six(5), "Y");
                 const double amount = AmountIn(Dep(position, k - 5));
-                StoreInto(six(9), amount > AmountIn(CellOn(position, {kFormTowtab, 165})) ? amount : 0.0);
+                StoreInto(six(9), amount > AmountIn(CellOn(position, {forms::kTowtab, 165})) ? amount : 0.0);
                 CopyTextInto(six(12), Dep(position, k - 9));
                 CopyTextInto(six(13), Dep(position, k - 12));
                 CopyLongInto(six(14), Dep(position, k - 6));
-                CopyValue(six(15), CellOn(position, {kFormTowidt, 11}));
-                CopyValue(six(17), CellOn(position, {kFormTowidt, 12}));
+                CopyTextInto(six(15), CellOn(position, {forms::kTowidt, 11}));
+                CopyTextInto(six(17), CellOn(position, {forms::kTowidt, 12}));
                 CopyTextInto(six(16), Dep(position, k - 11));
                 if (age >= 18)
                     CopyTextInto(six(18), Dep(position, k - 7));
@@ -269,8 +252,8 @@ long Calc_towdepTowsix(FormPosition& position)
             const int base = placed == 0 ? 19 : 28;
             CopyTextInto(six(base), Dep(position, k - 12));
             CopyTextInto(six(base + 2), Dep(position, k - 9));
-            CopyValue(six(base + 1), CellOn(position, {kFormTowidt, 11}));
-            CopyValue(six(base + 3), CellOn(position, {kFormTowidt, 12}));
+            CopyTextInto(six(base + 1), CellOn(position, {forms::kTowidt, 11}));
+            CopyTextInto(six(base + 3), CellOn(position, {forms::kTowidt, 12}));
             CopyLongInto(six(base + 4), Dep(position, k - 6));
             CopyTextInto(six(base + 5), Dep(position, k - 11));
             CopyInto(six(base + 6), Dep(position, k - 5));
@@ -287,9 +270,9 @@ long Calc_towdepTowsix(FormPosition& position)
 
 long Calc_towdepTowtcm(FormPosition& position)
 {
-    ClearCells(position, kFormTowtcm, 54, 93);
-    const double limit = AmountIn(CellOn(position, {kFormTowtab, 164}));
-    auto tcm = [&](int cell) { return CellOn(position, {kFormTowtcm, static_cast<std::uint16_t>(cell)}); };
+    ClearCells(position, forms::kTowtcm, 54, 93);
+    const double limit = AmountIn(CellOn(position, {forms::kTowtab, 164}));
+    auto tcm = [&](int cell) { return CellOn(position, {forms::kTowtcm, static_cast<std::uint16_t>(cell)}); };
     for (int row = 0; row < kDependantRows; ++row) {
         const int k = DependantCodeCell(row);
         const std::int32_t age = RowAge(position, k);
@@ -315,12 +298,12 @@ long Calc_towdepTowtcm(FormPosition& position)
 
 long Calc_towripStep(FormPosition& position)
 {
-    auto rip = [&](int cell) { return CellOn(position, {kFormTowrip, static_cast<std::uint16_t>(cell)}); };
-    StoreRounded(rip(22), AmountIn(rip(30)) - AmountIn(CellOn(position, {kFormTowjac, 28})) - AmountIn(rip(17)) -
+    auto rip = [&](int cell) { return CellOn(position, {forms::kTowrip, static_cast<std::uint16_t>(cell)}); };
+    StoreRounded(rip(22), AmountIn(rip(30)) - AmountIn(CellOn(position, {forms::kTowjac, 28})) - AmountIn(rip(17)) -
                               AmountIn(rip(8)));
     FloorAtZero(position, rip(22));
     StoreInto(rip(23), 8000.0);
-    if (LongIn(CellOn(position, {kFormTowtab, 6})) < 19)
+    if (LongIn(CellOn(position, {forms::kTowtab, 6})) < 19)
         StoreInto(rip(23), 0.0);
     StoreRounded(rip(24), AmountIn(rip(21)) - AmountIn(rip(23)) - AmountIn(rip(22)));
     FloorAtZero(position, rip(24));

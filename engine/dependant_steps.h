@@ -12,7 +12,6 @@ namespace quillon {
 struct FormPosition;
 struct FormCell;
 
-inline constexpr std::uint16_t kFormTowdep = 216;
 inline constexpr int kDependantRows = 10;
 
 // The code cell k of dependant row r (0 to 9): 56 + 18 r.

@@ -2,6 +2,7 @@
 // the statement linked from each line), the other forms' reactions as code
 // in their order. No Qt.
 #include "engine/override_reactions.h"
+#include "engine/form_numbers.h"
 
 #include "core/cell_library.h"
 #include "core/form_link.h"
@@ -21,31 +22,6 @@ namespace quillon {
 
 namespace {
 
-constexpr std::uint16_t kFormTowrnt = 348;
-constexpr std::uint16_t kFormToasra = 92;
-constexpr std::uint16_t kFormTowabl = 181;
-constexpr std::uint16_t kFormTowcap = 194;
-constexpr std::uint16_t kFormTowbus = 193;
-constexpr std::uint16_t kFormTowfrm = 234;
-constexpr std::uint16_t kFormTowfis = 231;
-constexpr std::uint16_t kFormTowprf = 268;
-constexpr std::uint16_t kFormTowcom = 200;
-constexpr std::uint16_t kFormToabua = 24;
-constexpr std::uint16_t kFormToafra = 28;
-constexpr std::uint16_t kFormToafrd = 29;
-constexpr std::uint16_t kFormToafia = 26;
-constexpr std::uint16_t kFormToapra = 44;
-constexpr std::uint16_t kFormToacoa = 23;
-constexpr std::uint16_t kFormToatta = 405;
-constexpr std::uint16_t kFormToatte = 406;
-constexpr std::uint16_t kFormToansa = 40;
-constexpr std::uint16_t kFormTowbil = 192;
-constexpr std::uint16_t kFormToadbl = 49;
-constexpr std::uint16_t kFormTowdft = 217;
-constexpr std::uint16_t kFormToadir = 18;
-constexpr std::uint16_t kFormToasaa = 3;
-constexpr std::uint16_t kFormTowpro = 423;
-constexpr std::uint16_t kFormTowrec = 424;
 constexpr int kRentalRowsUnit = 79;
 constexpr int kProvincialCreditsUnit = 56;
 
@@ -86,28 +62,28 @@ const std::vector<SummaryForm>& SummaryForms()
 {
     static const std::vector<SummaryForm> forms = [] {
         std::vector<SummaryForm> list;
-        constexpr std::array<std::uint16_t, 7> kBusiness{kFormToabua, kFormToabua, kFormToabua, kFormToabua,
-                                                         kFormToabua, kFormToatta, kFormToatta};
-        constexpr std::array<std::uint16_t, 7> kFarming{kFormToafra, kFormToafra, kFormToafra, kFormToafrd,
-                                                        kFormToafrd, kFormToatte, kFormToatte};
-        constexpr std::array<std::uint16_t, 7> kFishing{kFormToafia, kFormToafia, kFormToafia, kFormToafia,
-                                                        kFormToafia, kFormToatte, kFormToatte};
-        constexpr std::array<std::uint16_t, 7> kProfessional{kFormToapra, kFormToapra, kFormToapra, kFormToapra,
-                                                             kFormToapra, kFormToatta, kFormToatta};
-        list.push_back({kFormTowbus, StatementRows(kBusiness)});
-        list.push_back({kFormTowfrm, StatementRows(kFarming)});
-        list.push_back({kFormTowfis, StatementRows(kFishing)});
-        list.push_back({kFormTowprf, StatementRows(kProfessional)});
-        list.push_back({kFormTowcom,
-                        {{14, kFormToacoa, true, {1, 4, 9, 14, 17, 35, 36, 37, 38, 39}},
-                         {15, kFormToatta, true, {2, 5, 10, 15, 18, 6, 11, 16, 19, 3}}}});
+        constexpr std::array<std::uint16_t, 7> kBusiness{forms::kToabua, forms::kToabua, forms::kToabua, forms::kToabua,
+                                                         forms::kToabua, forms::kToatta, forms::kToatta};
+        constexpr std::array<std::uint16_t, 7> kFarming{forms::kToafra, forms::kToafra, forms::kToafra, forms::kToafrd,
+                                                        forms::kToafrd, forms::kToatte, forms::kToatte};
+        constexpr std::array<std::uint16_t, 7> kFishing{forms::kToafia, forms::kToafia, forms::kToafia, forms::kToafia,
+                                                        forms::kToafia, forms::kToatte, forms::kToatte};
+        constexpr std::array<std::uint16_t, 7> kProfessional{forms::kToapra, forms::kToapra, forms::kToapra, forms::kToapra,
+                                                             forms::kToapra, forms::kToatta, forms::kToatta};
+        list.push_back({forms::kTowbus, StatementRows(kBusiness)});
+        list.push_back({forms::kTowfrm, StatementRows(kFarming)});
+        list.push_back({forms::kTowfis, StatementRows(kFishing)});
+        list.push_back({forms::kTowprf, StatementRows(kProfessional)});
+        list.push_back({forms::kTowcom,
+                        {{14, forms::kToacoa, true, {1, 4, 9, 14, 17, 35, 36, 37, 38, 39}},
+                         {15, forms::kToatta, true, {2, 5, 10, 15, 18, 6, 11, 16, 19, 3}}}});
         // Ten rental rows on lines 2 to 11: text r, amounts r + 10 and r + 23;
         // the text is a key cell too.
         std::vector<SummaryRow> rental;
         for (std::uint16_t r = 2; r <= 11; ++r)
-            rental.push_back({r, kFormToasra, false,
+            rental.push_back({r, forms::kToasra, false,
                               {r, static_cast<std::uint16_t>(r + 10), static_cast<std::uint16_t>(r + 23)}});
-        list.push_back({kFormTowrnt, std::move(rental)});
+        list.push_back({forms::kTowrnt, std::move(rental)});
         return list;
     }();
     return forms;
@@ -130,7 +106,7 @@ void Request(FormPosition& position, int unit)
 const SummaryRow* RowOfCurrentCell(FormPosition& position, const SummaryForm& form)
 {
     for (const SummaryRow& row : form.rows) {
-        const bool skipText = row.hasText && form.form != kFormTowrnt;
+        const bool skipText = row.hasText && form.form != forms::kTowrnt;
         for (std::size_t i = skipText ? 1 : 0; i < row.cells.size(); ++i) {
             if (IsCurrentCellNumber(position, row.cells[i]))
                 return &row;
@@ -156,7 +132,7 @@ void RefillRow(FormPosition& position, const SummaryForm& form, const SummaryRow
 // The reaction of the current form, when it has one.
 void ReactToRemovedOverride(FormPosition& position, std::uint16_t form)
 {
-    if (form == kFormTowrnt && IsCurrentCellNumber(position, 73)) {
+    if (form == forms::kTowrnt && IsCurrentCellNumber(position, 73)) {
         Request(position, kRentalRowsUnit);
         return;
     }
@@ -168,29 +144,29 @@ void ReactToRemovedOverride(FormPosition& position, std::uint16_t form)
         return;
     }
     switch (form) {
-    case kFormTowabl:
+    case forms::kTowabl:
         for (auto [target, source] : std::array<std::pair<std::uint16_t, std::uint16_t>, 4>{
                  {{18, 121}, {19, 97}, {26, 98}, {32, 140}}})
-            CopyInto(CellOn(position, {kFormTowabl, target}), CellOn(position, {kFormTowcap, source}));
+            CopyInto(CellOn(position, {forms::kTowabl, target}), CellOn(position, {forms::kTowcap, source}));
         break;
-    case kFormToansa:
-        CopyMappedCells(position, kFormToafra, kFormToansa, 45, 0, 0);
+    case forms::kToansa:
+        CopyMappedCells(position, forms::kToafra, forms::kToansa, 45, 0, 0);
         break;
-    case kFormTowbil:
+    case forms::kTowbil:
         RunCalcBody(position, CalcEntry::Fill_towbil);
         RunCalcBody(position, CalcEntry::Calc_towdftPart);
         RunCalcBody(position, CalcEntry::Calc_towbil);
         break;
-    case kFormToadbl:
-        if (const FormCell* box = CellOn(position, {kFormTowdft, 388}); box != nullptr && IsTicked(*box) != 0) {
+    case forms::kToadbl:
+        if (const FormCell* box = CellOn(position, {forms::kTowdft, 388}); box != nullptr && IsTicked(*box) != 0) {
             RunCalcBody(position, CalcEntry::Calc_toadblForms);
             RunCalcBody(position, CalcEntry::Calc_toadblRows);
         }
         break;
-    case kFormToadir:
+    case forms::kToadir:
         if (IsCurrentCellNumber(position, 2)) {
-            FormCell* date = CellOn(position, {kFormToadir, 1});
-            FormCell* text = CellOn(position, {kFormToadir, 2});
+            FormCell* date = CellOn(position, {forms::kToadir, 1});
+            FormCell* text = CellOn(position, {forms::kToadir, 2});
             if (date != nullptr && text != nullptr) {
                 if (LongIn(date) == 0)
                     StoreTextInto(text, {});
@@ -199,12 +175,12 @@ void ReactToRemovedOverride(FormPosition& position, std::uint16_t form)
             }
         }
         break;
-    case kFormToabua:
-    case kFormToasaa:
+    case forms::kToabua:
+    case forms::kToasaa:
         RunFormRoutineOf(position, form);
         break;
-    case kFormTowpro:
-    case kFormTowrec:
+    case forms::kTowpro:
+    case forms::kTowrec:
         Request(position, kProvincialCreditsUnit);
         break;
     default:

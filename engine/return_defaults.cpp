@@ -1,6 +1,7 @@
 // Defaults of returns and new copies, in the order they are given, and the
 // date text. No Qt.
 #include "engine/return_defaults.h"
+#include "engine/form_numbers.h"
 
 #include "core/cell_library.h"
 #include "core/day_numbers.h"
@@ -17,24 +18,6 @@ namespace quillon {
 
 namespace {
 
-constexpr std::uint16_t kFormTowdft = 217;
-constexpr std::uint16_t kFormTowdep = 216;
-constexpr std::uint16_t kFormTowtrn = 375;
-constexpr std::uint16_t kFormTowtwo = 389;
-constexpr std::uint16_t kFormTowfac = 229;
-constexpr std::uint16_t kFormTowmlt = 254;
-constexpr std::uint16_t kFormTowfat = 230;
-constexpr std::uint16_t kFormTowbcr = 190;
-constexpr std::uint16_t kFormTowsar = 354;
-constexpr std::uint16_t kFormTowoet = 257;
-constexpr std::uint16_t kFormTowtia = 372;
-constexpr std::uint16_t kFormTowgst = 235;
-constexpr std::uint16_t kFormTowrpp = 350;
-constexpr std::uint16_t kFormTownti = 256;
-constexpr std::uint16_t kFormTowpip = 267;
-constexpr std::uint16_t kFormTowcls = 198;
-constexpr std::uint16_t kFormTorfa = 138;
-constexpr std::uint16_t kFormTowfa = 227;
 constexpr int kFirstDependantCode = 56;
 constexpr int kLastDependantCode = 218;
 constexpr int kDependantRowStep = 18;
@@ -91,7 +74,7 @@ void CopyValue(FormCell* target, const FormCell* source)
 // of the period is returned for the defaults that need it.
 std::int32_t StoreClassRate(FormPosition& position, std::uint16_t form)
 {
-    FormCell owner = MakeLongCell(kFormTowcls);
+    FormCell owner = MakeLongCell(forms::kTowcls);
     FormCell start = MakeLongCell(0);
     FormCell end = MakeLongCell(0);
     FormCell days = MakeLongCell(0);
@@ -112,18 +95,18 @@ std::int32_t StoreClassRate(FormPosition& position, std::uint16_t form)
 void InitTowfaCopy(FormPosition& position)
 {
     FormSet& set = *position.currentSet;
-    const std::uint16_t own = CurrentFormCopyNumber(kFormTowfa, set);
-    if (const FormLink* torfa = FirstCopyParent(set, kFormTowfa, own, InitLocationForm(kFormTorfa, -1))) {
-        if (SelectFormCopy(kFormTorfa, torfa->key.copy, set) != 0) {
+    const std::uint16_t own = CurrentFormCopyNumber(forms::kTowfa, set);
+    if (const FormLink* torfa = FirstCopyParent(set, forms::kTowfa, own, InitLocationForm(forms::kTorfa, -1))) {
+        if (SelectFormCopy(forms::kTorfa, torfa->key.copy, set) != 0) {
             if (const FormLink* cls =
-                    FirstCopyParent(set, kFormTorfa, torfa->key.copy, InitLocationForm(kFormTowcls, -1)))
-                SelectFormCopy(kFormTowcls, cls->key.copy, set);
+                    FirstCopyParent(set, forms::kTorfa, torfa->key.copy, InitLocationForm(forms::kTowcls, -1)))
+                SelectFormCopy(forms::kTowcls, cls->key.copy, set);
         }
     }
-    CopyValue(CellOn(position, {kFormTowfa, 2}), CellOn(position, {kFormTowcls, 2}));
-    SetText(position, kFormTowfa, 8, "Y");
-    SetText(position, kFormTowfa, 21, "N");
-    SetText(position, kFormTowfa, 22, "N");
+    CopyValue(CellOn(position, {forms::kTowfa, 2}), CellOn(position, {forms::kTowcls, 2}));
+    SetText(position, forms::kTowfa, 8, "Y");
+    SetText(position, forms::kTowfa, 21, "N");
+    SetText(position, forms::kTowfa, 22, "N");
 }
 
 }  // namespace
@@ -136,45 +119,45 @@ long ResetBeforeRecalc(FormPosition& position)
 
     // 1. The default-answers routine, then the year worksheet's full step
     // (the year parameters) and its step 7.
-    RunFormRoutineOf(position, kFormTowdft);
+    RunFormRoutineOf(position, forms::kTowdft);
     for (std::int32_t step : {0, 7}) {
         FormCell stepCell = MakeLongCell(step);
         const std::array<FormCell*, 1> operands{&stepCell};
         RunCalcBody(position, CalcEntry::Calc_towtab, {.cells = operands});
     }
     // 2. to 10.
-    SetText(position, kFormTowidt, 19, "X");
+    SetText(position, forms::kTowidt, 19, "X");
     if (!keepAnswers)
-        SetText(position, kFormTowjac, 151, "N");
-    SetText(position, kFormTowjac, 417, "N");
-    SetText(position, kFormTowjac, 418, "N");
+        SetText(position, forms::kTowjac, 151, "N");
+    SetText(position, forms::kTowjac, 417, "N");
+    SetText(position, forms::kTowjac, 418, "N");
     for (std::uint16_t cell : {126, 127, 128, 129, 130, 261, 262, 263, 264, 265})
-        SetText(position, kFormTowtrn, cell, "N");
+        SetText(position, forms::kTowtrn, cell, "N");
     if (!keepAnswers)
-        SetText(position, kFormTowtwo, 41, "Y");
-    SetText(position, kFormTowtwo, 45, "N");
-    SetText(position, kFormTowfac, 45, "N");
-    SetText(position, kFormTowmlt, 153, "N");
-    SetText(position, kFormTowfat, 43, "N");
-    SetText(position, kFormTowbcr, 7, "N");
-    SetText(position, kFormTowsar, 33, "N");
-    SetLong(CellOn(position, {kFormTowoet, 52}), 365);
-    SetText(position, kFormTowtia, 77, "N");
+        SetText(position, forms::kTowtwo, 41, "Y");
+    SetText(position, forms::kTowtwo, 45, "N");
+    SetText(position, forms::kTowfac, 45, "N");
+    SetText(position, forms::kTowmlt, 153, "N");
+    SetText(position, forms::kTowfat, 43, "N");
+    SetText(position, forms::kTowbcr, 7, "N");
+    SetText(position, forms::kTowsar, 33, "N");
+    SetLong(CellOn(position, {forms::kTowoet, 52}), 365);
+    SetText(position, forms::kTowtia, 77, "N");
     if (!keepAnswers) {
-        SetText(position, kFormTowgst, 18, "Y");
-        SetLong(CellOn(position, {kFormTowrpp, 20}), 1);
+        SetText(position, forms::kTowgst, 18, "Y");
+        SetLong(CellOn(position, {forms::kTowrpp, 20}), 1);
     }
     // 11. The dependant worksheet's boxes and relationship codes.
     if (!keepAnswers) {
         for (std::uint16_t cell : {38, 247, 236, 342, 366, 365, 243, 240, 378, 245, 430})
-            SetText(position, kFormTowdep, cell, "X");
+            SetText(position, forms::kTowdep, cell, "X");
         for (int k = kFirstDependantCode; k <= kLastDependantCode; k += kDependantRowStep)
-            SetLong(CellOn(position, {kFormTowdep, static_cast<std::uint16_t>(k)}), 5);
+            SetLong(CellOn(position, {forms::kTowdep, static_cast<std::uint16_t>(k)}), 5);
     }
     // 12. The two spouses' shares of each dependant add up to 100.
     for (int k = kFirstDependantCode; k <= kLastDependantCode; k += kDependantRowStep) {
-        FormCell* share = CellOn(position, {kFormTowdep, static_cast<std::uint16_t>(k - 2)});
-        FormCell* spouseShare = CellOn(position, {kFormTowdep, static_cast<std::uint16_t>(k - 1)});
+        FormCell* share = CellOn(position, {forms::kTowdep, static_cast<std::uint16_t>(k - 2)});
+        FormCell* spouseShare = CellOn(position, {forms::kTowdep, static_cast<std::uint16_t>(k - 1)});
         if (LongIn(share) == 0 && LongIn(spouseShare) == 0)
             SetLong(share, 100);
         if (LongIn(share) > 100)
@@ -182,11 +165,11 @@ long ResetBeforeRecalc(FormPosition& position)
         SetLong(spouseShare, 100 - LongIn(share));
     }
     // 13. and 14.
-    SetAmount(CellOn(position, {kFormTownti, 19}), 100.0);
-    SetAmount(CellOn(position, {kFormTowdft, 15}), 7.0);
+    SetAmount(CellOn(position, {forms::kTownti, 19}), 100.0);
+    SetAmount(CellOn(position, {forms::kTowdft, 15}), 7.0);
     if (!keepAnswers)
-        SetAmount(CellOn(position, {kFormTowpip, 36}), 99.0);
-    SetText(position, kFormTowtab, 510, "X");
+        SetAmount(CellOn(position, {forms::kTowpip, 36}), 99.0);
+    SetText(position, forms::kTowtab, 510, "X");
     return 0;
 }
 
@@ -212,7 +195,7 @@ void InitFormCopyDefaults(FormPosition& position, std::uint16_t form)
         RunCalcBody(position, CalcEntry::ResetToatsnCells, {.cells = operands});
         break;
     }
-    case kFormTowcls:
+    case forms::kTowcls:
         StoreClassRate(position, form);
         SetText(position, form, 39, "N");
         break;
@@ -229,7 +212,7 @@ void InitFormCopyDefaults(FormPosition& position, std::uint16_t form)
         SetLong(cell(26), 5);
         break;
     }
-    case kFormTowfa:
+    case forms::kTowfa:
         InitTowfaCopy(position);
         break;
     case 193: case 194: case 195: case 196: case 197:  // towbus, towcap, towcil, towcla, towcld

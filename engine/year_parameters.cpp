@@ -2,6 +2,7 @@
 // code and the provincial tax selection. No Qt; other bodies run through the
 // calculation table.
 #include "engine/year_parameters.h"
+#include "engine/form_numbers.h"
 
 #include "engine/rule_cells.h"
 #include "engine/calc_table.h"
@@ -209,7 +210,7 @@ void TakeTax(FormPosition& position, const ProvincialWorksheet& worksheet)
 {
     if (worksheet.runFirst)
         RunCalcBody(position, *worksheet.runFirst);
-    FormCell* line = CellOn(position, {kFormTowjac, kProvincialTaxLine});
+    FormCell* line = CellOn(position, {forms::kTowjac, kProvincialTaxLine});
     if (worksheet.form == 0)
         StoreInto(line, 0.0);
     else
@@ -218,14 +219,14 @@ void TakeTax(FormPosition& position, const ProvincialWorksheet& worksheet)
 
 const ProvincialWorksheet* SelectedWorksheet(FormPosition& position)
 {
-    const std::int32_t code = LongIn(CellOn(position, {kFormTowtab, kProvinceCodeCell}));
+    const std::int32_t code = LongIn(CellOn(position, {forms::kTowtab, kProvinceCodeCell}));
     for (const ProvincialWorksheet& worksheet : kProvincialWorksheets) {
         if (worksheet.code > kManitoba)
             break;
         if (worksheet.code == code)
             return &worksheet;
     }
-    if (LongIn(CellOn(position, {kFormTowidt, 31})) == kManitoba)
+    if (LongIn(CellOn(position, {forms::kTowidt, 31})) == kManitoba)
         return &kManitobaWorksheet;
     for (const ProvincialWorksheet& worksheet : kProvincialWorksheets) {
         if (worksheet.code > kManitoba && worksheet.code == code)
@@ -243,20 +244,20 @@ std::span<const YearParameter> YearParameters()
 
 long LoadYearParameters(FormPosition& position)
 {
-    StoreLongInto(CellOn(position, {kFormTowtab, 1}), kTaxYearFirstDay);
-    StoreLongInto(CellOn(position, {kFormTowtab, 2}), kTaxYearLastDay);
+    StoreLongInto(CellOn(position, {forms::kTowtab, 1}), kTaxYearFirstDay);
+    StoreLongInto(CellOn(position, {forms::kTowtab, 2}), kTaxYearLastDay);
     for (const YearParameter& parameter : kYearParameters)
-        StoreInto(CellOn(position, {kFormTowtab, parameter.cell}), parameter.value);
+        StoreInto(CellOn(position, {forms::kTowtab, parameter.cell}), parameter.value);
     return 0;
 }
 
 long SetProvinceCode(FormPosition& position)
 {
-    FormCell* code = CellOn(position, {kFormTowtab, kProvinceCodeCell});
-    const FormCell* status = CellOn(position, {kFormTowidt, 31});
+    FormCell* code = CellOn(position, {forms::kTowtab, kProvinceCodeCell});
+    const FormCell* status = CellOn(position, {forms::kTowidt, 31});
     const std::int32_t statusCode = LongIn(status);
     if (statusCode == 13 || statusCode == 14 || statusCode == 15)
-        CopyLongInto(code, CellOn(position, {kFormTowidt, 32}));
+        CopyLongInto(code, CellOn(position, {forms::kTowidt, 32}));
     else
         CopyLongInto(code, status);
     if (LongIn(code) == 0 || LongIn(code) == 16)
@@ -275,7 +276,7 @@ long SelectProvincialTax(FormPosition& position)
     if (const ProvincialWorksheet* worksheet = SelectedWorksheet(position))
         TakeTax(position, *worksheet);
     else
-        StoreInto(CellOn(position, {kFormTowjac, kProvincialTaxLine}), 0.0);
+        StoreInto(CellOn(position, {forms::kTowjac, kProvincialTaxLine}), 0.0);
     RunCalcBody(position, CalcEntry::AddOtherProvinceTaxes);
     return 0;
 }

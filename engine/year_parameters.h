@@ -14,9 +14,6 @@ namespace quillon {
 
 struct FormPosition;
 
-inline constexpr std::uint16_t kFormTowtab = 364;
-inline constexpr std::uint16_t kFormTowidt = 237;
-inline constexpr std::uint16_t kFormTowjac = 242;
 
 // One amount of the year and the worksheet cell that holds it.
 struct YearParameter {

@@ -1,6 +1,7 @@
 // Tests of the 1995 year parameters, the province code and the selection of
 // the provincial tax, on a return built from the program's forms database.
 #include "engine/year_parameters.h"
+#include "engine/form_numbers.h"
 
 #include "core/cell_library.h"
 #include "engine/calc_table.h"
@@ -200,12 +201,12 @@ TEST(YearParametersTest, EveryAmountAndBothDatesAtTheirCells)
 {
     ReturnFixture fixture(DatabasePath(), false);
     LoadYearParameters(fixture.position());
-    EXPECT_EQ(Cell(fixture, kFormTowtab, 1).longValue, 728614);
-    EXPECT_EQ(Cell(fixture, kFormTowtab, 2).longValue, 728978);
+    EXPECT_EQ(Cell(fixture, forms::kTowtab, 1).longValue, 728614);
+    EXPECT_EQ(Cell(fixture, forms::kTowtab, 2).longValue, 728978);
     ASSERT_EQ(kYear.size(), 158u);
     ASSERT_EQ(YearParameters().size(), kYear.size());
     for (const Expected& expected : kYear) {
-        const FormCell& cell = Cell(fixture, kFormTowtab, expected.cell);
+        const FormCell& cell = Cell(fixture, forms::kTowtab, expected.cell);
         EXPECT_EQ(cell.type, CellType::kAmount) << expected.cell;
         EXPECT_EQ(cell.amount, RoundToCents(expected.value)) << "towtab." << expected.cell;
     }
@@ -214,16 +215,16 @@ TEST(YearParametersTest, EveryAmountAndBothDatesAtTheirCells)
 TEST(YearParametersTest, OverriddenCellsKeepTheUsersValues)
 {
     ReturnFixture fixture(DatabasePath(), false);
-    FormCell& bracket = Cell(fixture, kFormTowtab, 82);
+    FormCell& bracket = Cell(fixture, forms::kTowtab, 82);
     StoreAmountAlways(bracket, 30000.0);
     SetOverride(bracket);
-    FormCell& first = Cell(fixture, kFormTowtab, 1);
+    FormCell& first = Cell(fixture, forms::kTowtab, 1);
     StoreLong(first, 728700);
     SetOverride(first);
-    FormCell& last = Cell(fixture, kFormTowtab, 2);
+    FormCell& last = Cell(fixture, forms::kTowtab, 2);
     StoreLong(last, 728900);
     SetOverride(last);
-    StoreAmount(Cell(fixture, kFormTowtab, 79), 55.0);  // a stale value, not overridden
+    StoreAmount(Cell(fixture, forms::kTowtab, 79), 55.0);  // a stale value, not overridden
 
     LoadYearParameters(fixture.position());
     LoadYearParameters(fixture.position());  // a second reset changes nothing
@@ -231,8 +232,8 @@ TEST(YearParametersTest, OverriddenCellsKeepTheUsersValues)
     EXPECT_EQ(bracket.amount, 30000.0);
     EXPECT_EQ(first.longValue, 728700);
     EXPECT_EQ(last.longValue, 728900);
-    EXPECT_EQ(Cell(fixture, kFormTowtab, 79).amount, 0.0);
-    EXPECT_EQ(Cell(fixture, kFormTowtab, 81).amount, 17.0);
+    EXPECT_EQ(Cell(fixture, forms::kTowtab, 79).amount, 0.0);
+    EXPECT_EQ(Cell(fixture, forms::kTowtab, 81).amount, 17.0);
 }
 
 // Records the calculation bodies that a step runs (none of them is bound
@@ -294,17 +295,18 @@ TEST(ProvincialTaxTest, EveryStatusCodeSelectsItsProvince)
         // Manitoba follows the identification form's own code 4 only.
         {13, 4, 4, 0.0},
     };
+    ReturnFixture fixture(DatabasePath(), false);
+    RecordingRunner runner;
+    FillWorksheetResults(fixture);
     for (const ProvinceCase& c : cases) {
-        ReturnFixture fixture(DatabasePath(), false);
-        RecordingRunner runner;
-        FillWorksheetResults(fixture);
-        StoreLong(Cell(fixture, kFormTowidt, 31), c.status);
-        StoreLong(Cell(fixture, kFormTowidt, 32), c.second);
-        StoreAmount(Cell(fixture, kFormTowjac, 97), 12.34);
+        runner.calls.clear();
+        StoreLong(Cell(fixture, forms::kTowidt, 31), c.status);
+        StoreLong(Cell(fixture, forms::kTowidt, 32), c.second);
+        StoreAmount(Cell(fixture, forms::kTowjac, 97), 12.34);
         SetProvinceCode(fixture.position());
         SelectProvincialTax(fixture.position());
-        EXPECT_EQ(Cell(fixture, kFormTowtab, 524).longValue, c.code) << c.status << "/" << c.second;
-        EXPECT_EQ(Cell(fixture, kFormTowjac, 97).amount, c.tax) << c.status << "/" << c.second;
+        EXPECT_EQ(Cell(fixture, forms::kTowtab, 524).longValue, c.code) << c.status << "/" << c.second;
+        EXPECT_EQ(Cell(fixture, forms::kTowjac, 97).amount, c.tax) << c.status << "/" << c.second;
         EXPECT_EQ(runner.Count("Calc_towcra"), c.code == 1 ? 1 : 0);
         EXPECT_EQ(runner.Count("Calc_towcrc"), c.code == 3 ? 1 : 0);
         EXPECT_EQ(runner.Count("Calc_towmar"), c.status == 4 ? 1 : 0);
@@ -319,14 +321,14 @@ TEST(ProvincialTaxTest, BritishColumbiaIsTestedBeforeManitoba)
     ReturnFixture fixture(DatabasePath(), false);
     RecordingRunner runner;
     FillWorksheetResults(fixture);
-    StoreLong(Cell(fixture, kFormTowidt, 31), 4);
-    FormCell& code = Cell(fixture, kFormTowtab, 524);
+    StoreLong(Cell(fixture, forms::kTowidt, 31), 4);
+    FormCell& code = Cell(fixture, forms::kTowtab, 524);
     StoreLong(code, 1);
     SetOverride(code);
     SetProvinceCode(fixture.position());
     SelectProvincialTax(fixture.position());
     EXPECT_EQ(code.longValue, 1);
-    EXPECT_EQ(Cell(fixture, kFormTowjac, 97).amount, 100.0);
+    EXPECT_EQ(Cell(fixture, forms::kTowjac, 97).amount, 100.0);
     EXPECT_EQ(runner.Count("Calc_towmar"), 0);
 }
 
@@ -334,8 +336,8 @@ TEST(ProvincialTaxTest, WorksheetsRunInTheirOrderAndAnOverriddenTaxLineStays)
 {
     ReturnFixture fixture(DatabasePath(), false);
     RecordingRunner runner;
-    StoreLong(Cell(fixture, kFormTowidt, 31), 6);
-    FormCell& line = Cell(fixture, kFormTowjac, 97);
+    StoreLong(Cell(fixture, forms::kTowidt, 31), 6);
+    FormCell& line = Cell(fixture, forms::kTowjac, 97);
     StoreAmountAlways(line, 77.0);
     SetOverride(line);
     SetProvinceCode(fixture.position());
