@@ -181,9 +181,15 @@ private:
         answers.pop_front();
         return answer;
     }
+    // One line a box: the line ends of its text become blanks.
     void Record(int group, int index, const std::string& text)
     {
-        shown.push_back(std::to_string(group) + "/" + std::to_string(index) + ": " + text);
+        std::string line = std::to_string(group) + "/" + std::to_string(index) + ": " + text;
+        for (char& c : line) {
+            if (c == '\n' || c == '\r')
+                c = ' ';
+        }
+        shown.push_back(std::move(line));
     }
     static std::string TextOrEmpty(int group, int index);
     static std::string FormatNumbered(int group, int index, const std::vector<std::string>& args);
