@@ -3,6 +3,7 @@
 // or French, from the runtime folder that holds it. No Qt.
 #include "core/cell_library.h"
 #include "engine/script_runner.h"
+#include "formroutines/install_form_routines.h"
 
 #include <filesystem>
 #include <fstream>
@@ -57,5 +58,6 @@ int main(int argc, char** argv)
         options.scriptName = scriptPath;
         in = &file;
     }
+    quillon::InstallFormRoutines();
     return quillon::RunScript(*in, std::cout, std::cerr, options);
 }
