@@ -12,9 +12,7 @@
 #include "core/string_object.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <ctime>
 #include <limits>
 
@@ -454,14 +452,23 @@ const FormCell* CellOfCopy(const FormCopy& copy, int n)
     return &copy.cells[static_cast<std::size_t>(n)];
 }
 
+// The first index of first, first + step, ... that is not negative.
+std::int64_t FirstIndexOf(int first, int step)
+{
+    std::int64_t n = first;
+    if (n < 0)
+        n += ((-n + step - 1) / step) * step;
+    return n;
+}
+
 // Calls f(cell) for the existing cells first, first + step, ... last.
 template <class Copy, class F>
 void ForEachCell(Copy& copy, int first, int last, int step, F f)
 {
     if (step < 1)
         step = 1;
-    const int end = std::min<int>(last, static_cast<int>(copy.cells.size()) - 1);
-    for (int n = std::max(first, 0); n <= end; n += step)
+    const std::int64_t end = std::min<std::int64_t>(last, static_cast<std::int64_t>(copy.cells.size()) - 1);
+    for (std::int64_t n = FirstIndexOf(first, step); n <= end; n += step)
         f(copy.cells[static_cast<std::size_t>(n)]);
 }
 
@@ -550,9 +557,9 @@ void CopyCellRange(const FormCopy& source, FormCopy& target, int first, int last
 {
     if (step < 1)
         step = 1;
-    for (int n = std::max(first, 0); n <= last; n += step) {
-        const FormCell* from = CellOfCopy(source, n);
-        FormCell* to = CellOfCopy(target, n);
+    for (std::int64_t n = FirstIndexOf(first, step); n <= last; n += step) {
+        const FormCell* from = CellOfCopy(source, static_cast<int>(n));
+        FormCell* to = CellOfCopy(target, static_cast<int>(n));
         if (from == nullptr || to == nullptr)
             break;
         if (from != to)

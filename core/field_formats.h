@@ -108,7 +108,8 @@ void SetFieldFormatBeeper(std::function<void()> beeper);
 [[nodiscard]] int IsFieldEmpty(const FormCell& cell);
 
 // Amount text: the digits, "." and "-" of the text taken as a decimal
-// number (commas, blanks and "$" fall away); never refuses.
+// number (commas, blanks and "$" fall away); an amount written in
+// parentheses, "(1,234.50)", is negative. Never refuses.
 [[nodiscard]] double ParseAmountText(std::string_view text);
 // Fixed point with four decimals: leading blanks skipped, whole digits,
 // after a point up to four decimals (padded with zeros). No sign. The value

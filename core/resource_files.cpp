@@ -190,7 +190,10 @@ Expected<std::vector<ResourceEntry>> ReadResourceHeader(const std::filesystem::p
     if (!directory) {
         return directory.error();
     }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(fileSize - *directory));
+    // The directory is at most a count and 65535 entries; bytes after it are
+    // not needed.
+    const std::uint64_t most = 2 + 65535ull * kResourceEntrySize;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min<std::uint64_t>(fileSize - *directory, most)));
     if (std::fseek(file.get(), static_cast<long>(*directory), SEEK_SET) != 0 ||
         std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) {
         return MakeReadError(name, "directory", *directory, "", "cannot be read");

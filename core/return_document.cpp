@@ -200,7 +200,7 @@ void ReturnDocument::SelectSide(int side)
     if (host_.AutomaticCalculation()) {
         host_.ShowBusyCursor();
         hooks.setInterruptionEnabled(false);
-        DocumentMessage(kMsgRecalculate);
+        DocumentMessage(kDocMsgRecalculate);
         hooks.setInterruptionEnabled(true);
     }
     SetPositionSide(side, position_);
@@ -227,7 +227,7 @@ void ReturnDocument::SyncViewsWithCopies()
             view->location.copy = FirstCopyNumber(*slot);
             SelectCopy(view->location.copy, *slot);
             view->SetFieldsCopy(view->location.copy);
-        } else if (FindCopy(view->location.copy, *slot) == nullptr || view->location.copy == 0) {
+        } else if (FindCopy(view->location.copy, *slot) == nullptr) {
             view->location.copy = CurrentCopyNumber(*slot);
             view->SetFieldsCopy(view->location.copy);
         }
@@ -307,7 +307,7 @@ std::int32_t ReturnDocument::DocumentMessage(std::uint32_t message, const Locati
         view->Refresh(0);
         return result;
     }
-    case kMsgRecalculate:
+    case kDocMsgRecalculate:
         RecalculateNow();
         return 0;
     case kMsgRunViewRoutine: {
@@ -353,7 +353,7 @@ std::int32_t ReturnDocument::DocumentMessage(std::uint32_t message, const Locati
             }
         }
         return 0;
-    case kMsgOtherSideView: {
+    case kDocMsgOtherSideView: {
         if (activeView_ == nullptr) {
             return 0;
         }
@@ -383,7 +383,11 @@ std::int32_t ReturnDocument::DocumentMessage(std::uint32_t message, const Locati
             hooks.onOverrideRemoved(position_);
         }
         return 0;
-    case kMsgSwitchSide:
+    case kDocMsgSwitchSide:
+        // Text typed into the active field belongs to the side being left.
+        if (!CommitActiveView()) {
+            return 0;
+        }
         if (currentSide_ != 0) {
             SetPositionSide(0, position_);
             SelectSide(0);
@@ -392,17 +396,17 @@ std::int32_t ReturnDocument::DocumentMessage(std::uint32_t message, const Locati
             SelectSide(1);
         }
         return 0;
-    case kMsgUpdateMenus:
+    case kDocMsgUpdateMenus:
         if (activeView_ != nullptr) {
             activeView_->UpdateMenus();
         }
         return 0;
-    case kMsgUpdateTitles:
+    case kDocMsgUpdateTitles:
         for (DocumentView* each : std::vector<DocumentView*>(views_)) {
             each->UpdateTitle();
         }
         return 0;
-    case kMsgReopenViews: {
+    case kDocMsgReopenViews: {
         if (views_.empty()) {
             return 0;
         }
@@ -448,6 +452,10 @@ void ReturnDocument::DoCommand(int command, int extra)
         if (activeView_ != nullptr) {
             ProgramEngineHooks().printViewForm(*this, activeView_->location);
         }
+        return;
+    }
+    if (command == 1314 && activeView_ == nullptr) {
+        host_.RunAutoTextDialog();
         return;
     }
     if (activeView_ != nullptr) {
@@ -845,6 +853,7 @@ bool ReturnDocument::LoadReturn()
     if (!partnerName.empty() && CellIs(a->set.get(), kFormPartner, 123, "X") &&
         !FileExists(FullPathOf(FileSpec{clientFiles_[0].directory, partnerName}))) {
         host_.ShowMessage(70, {partnerName});
+        locks_[1].Release();  // the partner is no longer part of this document
         if (FormCell* cell = CellAt(kFormDependants, 1, 0, *a->set)) {
             const CellType type = cell->type;
             ClearCellRecord(*cell);
@@ -985,15 +994,17 @@ bool ReturnDocument::SaveReturn()
 
 bool ReturnDocument::Save()
 {
-    if (!CommitActiveView()) {
-        return false;
-    }
+    return CommitActiveView() && SaveCommitted();
+}
+
+bool ReturnDocument::SaveCommitted()
+{
     if (untitled_) {
-        return SaveAs();
+        return SaveAsCommitted();
     }
     auto& hooks = ProgramEngineHooks();
     hooks.setInterruptionEnabled(false);
-    DocumentMessage(kMsgRecalculate);
+    DocumentMessage(kDocMsgRecalculate);
     for (int side = 0; side < (HasSpouse() ? 2 : 1); ++side) {
         SetPositionSide(side, position_);
         hooks.prepareSideForSave(position_);
@@ -1009,9 +1020,11 @@ bool ReturnDocument::Save()
 
 bool ReturnDocument::SaveAs()
 {
-    if (!CommitActiveView()) {
-        return false;
-    }
+    return CommitActiveView() && SaveAsCommitted();
+}
+
+bool ReturnDocument::SaveAsCommitted()
+{
     FileSpec chosen = clientFiles_[0];
     ReturnFileHeader& header = headers_[0];
     header.clientName = UpTo(CellText(sets_[0].get(), kFormClient, 10), 40);
@@ -1068,9 +1081,9 @@ bool ReturnDocument::SaveAs()
     ProgramEngineHooks().storeClientFileNames(position_, 0, WithoutExtension(chosen.name));
     clientFiles_[1] = FileSpec{chosen.directory, clientFiles_[1].name};
     host_.FormsManagerEvent(400);
-    DocumentMessage(kMsgUpdateTitles);
+    DocumentMessage(kDocMsgUpdateTitles);
     recalcPending_ = true;
-    return Save();
+    return SaveCommitted();
 }
 
 bool ReturnDocument::QueryClose()
@@ -1086,7 +1099,7 @@ bool ReturnDocument::QueryClose()
             modified_ = false;
             break;
         case Answer::kYes:
-            if (!Save()) {
+            if (!SaveCommitted()) {
                 return false;
             }
             break;
@@ -1124,7 +1137,7 @@ bool ReturnDocument::CreateSpouseReturn()
     hooks.resetBeforeRecalc(position_);
     recalcPending_ = true;
     hooks.setInterruptionEnabled(false);
-    DocumentMessage(kMsgRecalculate);
+    DocumentMessage(kDocMsgRecalculate);
     hooks.setInterruptionEnabled(true);
     position_.taxpayerFlags.Clear(94);
     position_.spouseFlags.Clear(94);
@@ -1171,7 +1184,7 @@ bool ReturnDocument::LoadSpouseFile()
     position_.spouseFlags.Set(95);
     recalcPending_ = true;
     hooks.setInterruptionEnabled(false);
-    DocumentMessage(kMsgRecalculate);
+    DocumentMessage(kDocMsgRecalculate);
     hooks.setInterruptionEnabled(true);
     position_.taxpayerFlags.Clear(95);
     position_.spouseFlags.Clear(95);

@@ -56,6 +56,8 @@ public:
     virtual void ShowBusyCursor() {}
     virtual void Note(const std::string&) {}
     virtual bool AutomaticCalculation() { return true; }
+    // The AutoText dialog when no view is active (command 1314).
+    virtual void RunAutoTextDialog() {}
     // The load and save print-format dialogs on a ".fmt" name and the four
     // description lines; false when cancelled.
     virtual bool ChoosePrintFormatToLoad(std::string&, std::array<std::string, kPrintFormatDescriptions>&)
@@ -124,16 +126,16 @@ struct DocumentSettings {
 // Document messages.
 inline constexpr std::uint32_t kMsgOpenFormView = 100;
 inline constexpr std::uint32_t kMsgCommitField = 200;
-inline constexpr std::uint32_t kMsgRecalculate = 210;
+inline constexpr std::uint32_t kDocMsgRecalculate = 210;
 inline constexpr std::uint32_t kMsgRunViewRoutine = 220;
 inline constexpr std::uint32_t kMsgRefreshCell = 230;
 inline constexpr std::uint32_t kMsgCloseFormView = 240;
-inline constexpr std::uint32_t kMsgOtherSideView = 250;
+inline constexpr std::uint32_t kDocMsgOtherSideView = 250;
 inline constexpr std::uint32_t kMsgOverrideRemoved = 260;
-inline constexpr std::uint32_t kMsgSwitchSide = 300;
-inline constexpr std::uint32_t kMsgUpdateMenus = 310;
-inline constexpr std::uint32_t kMsgUpdateTitles = 320;
-inline constexpr std::uint32_t kMsgReopenViews = 600;
+inline constexpr std::uint32_t kDocMsgSwitchSide = 300;
+inline constexpr std::uint32_t kDocMsgUpdateMenus = 310;
+inline constexpr std::uint32_t kDocMsgUpdateTitles = 320;
+inline constexpr std::uint32_t kDocMsgReopenViews = 600;
 
 // The forms that cannot be opened in a window.
 bool IsFormRefusedInWindow(std::uint16_t form);
@@ -179,10 +181,13 @@ public:
     FileSpec& clientFile(int side) { return clientFiles_[Side(side)]; }
     const FileSpec& clientFile(int side) const { return clientFiles_[Side(side)]; }
     ReturnFileHeader& header(int side) { return headers_[Side(side)]; }
+    const ReturnFileHeader& header(int side) const { return headers_[Side(side)]; }
     const std::string& printFormatFile(int side) const { return printFormatFiles_[Side(side)]; }
     PrintFormatTable* printFormatTable(int side) { return printTables_[Side(side)].get(); }
     std::array<std::string, kPrintFormatDescriptions>& printFormatTitles() { return printTitles_; }
     const ClientLock& lock(int side) const { return locks_[Side(side)]; }
+    // The side's lock becomes `lock` (the one held before is released).
+    void AdoptLock(int side, ClientLock lock) { locks_[Side(side)] = std::move(lock); }
     DocumentHost& host() { return host_; }
     const DocumentSettings& settings() const { return settings_; }
 
@@ -233,6 +238,9 @@ private:
     // Reads one client file (messages 24, 23, 28, 68, 53 as they arise).
     std::optional<ClientFileData> ReadReturnFile(const std::string& path);
     bool LoadReturn();
+    // Save and Save As once the active view's field is committed.
+    bool SaveCommitted();
+    bool SaveAsCommitted();
     bool SaveReturn();
     bool WriteSide(int side);
     ReturnFileHeader BuildSaveHeader(int side);

@@ -183,6 +183,15 @@ AssignResult AssignSideFile(int side, const std::string& name, ReturnDocument& d
         RestoreOldName(side, oldName, document);
         return AssignResult::kRestored;
     }
+    // With network locking the new name is locked before the side takes it,
+    // so that no other document can open the same file meanwhile.
+    ClientLock newLock;
+    if (document.settings().networkLocking &&
+        !newLock.Acquire(FileSpec{document.clientFile(side).directory, fileName})) {
+        host.ShowMessage(50, {fileName});
+        RestoreOldName(side, oldName, document);
+        return AssignResult::kRestored;
+    }
     document.clientFile(side).name = fileName;
     const bool exists = FileExists(FullPathOf(document.clientFile(side)));
     const bool hasSpouse = document.HasSpouse();
@@ -213,6 +222,9 @@ AssignResult AssignSideFile(int side, const std::string& name, ReturnDocument& d
     if (createSpouse && !document.CreateSpouseReturn()) {
         RestoreOldName(side, oldName, document);
         return AssignResult::kRestored;
+    }
+    if (newLock.IsHeld()) {
+        document.AdoptLock(side, std::move(newLock));
     }
     ProgramEngineHooks().storeClientFileNames(document.position(), side, name);
     host.FormsManagerEvent(410);

@@ -102,6 +102,9 @@ struct ToolbarButton {
     int tooltip = 0;
 };
 
+// The group of the toolbar's tooltip texts (English 10-24, French 110-124).
+inline constexpr int kToolbarTipGroup = 1600;
+
 // Where dialogs, menus, button tables and numbered texts come from.
 class UiResources {
 public:

@@ -94,6 +94,25 @@ void CountIdleTick()
 bool ProgramUsesFrench() { return g_french; }
 void SetProgramUsesFrench(bool french) { g_french = french; }
 
+namespace {
+int g_charWidth = 8;
+int g_lineHeight = 16;
+}  // namespace
+
+void SetCharMetrics(int width, int height)
+{
+    g_charWidth = width;
+    g_lineHeight = height;
+}
+int CharWidth() { return g_charWidth; }
+int LineHeight() { return g_lineHeight; }
+
+bool CreateObjectWindow(WindowKind kind, EventRect rect, const std::string& title, WindowHandle parent,
+                        ObjectBase* object)
+{
+    return g_windowSystem && g_windowSystem->CreateObjectWindow(kind, rect, title, parent, object) != nullptr;
+}
+
 // ---- dispatcher ----
 
 int DispatchWindowEvent(WindowHandle window, const WindowEvent& event)

@@ -14,6 +14,7 @@
 namespace quillon {
 
 struct NativeWindow;                    // defined by the platform layer
+enum class WindowKind;                  // window_system.h
 using WindowHandle = NativeWindow*;     // null: no window
 
 // Event kinds with the toolkit numbers the dispatcher's table is keyed on.
@@ -226,6 +227,29 @@ private:
     bool translated_ = false;
     bool built_ = false;
 };
+
+// A dialog that lists files (two lists: those available and those chosen).
+// The base answers of its checks accept every file and show nothing.
+class FileListDialog : public DialogObject {
+public:
+    using DialogObject::DialogObject;
+    [[nodiscard]] virtual bool CanAddFile(const std::string& name) { (void)name; return true; }
+    [[nodiscard]] virtual bool AcceptFile(const std::string& name) { (void)name; return true; }
+    virtual void ShowFileInfo(const std::string& name) { (void)name; }
+    virtual void OnRemoveFile(const std::string& name) { (void)name; }
+    [[nodiscard]] virtual bool AllowDuplicate(const std::string& name) { (void)name; return true; }
+};
+
+// Creates a window of the kind for the object through the window system
+// (the object receives its create event). False when it cannot be made.
+bool CreateObjectWindow(WindowKind kind, EventRect rect, const std::string& title, WindowHandle parent,
+                        ObjectBase* object);
+
+// The standard character width and line height used for layout (8 and 16
+// until set).
+void SetCharMetrics(int width, int height);
+[[nodiscard]] int CharWidth();
+[[nodiscard]] int LineHeight();
 
 // The dispatcher installed on every window of the program: finds the object
 // bound to the window, stores the event in it and calls the handler of the

@@ -11,9 +11,22 @@
 
 namespace quillon {
 
+// Kinds of windows the framework creates.
+enum class WindowKind {
+    Document,  // a child window of the frame's document area, with a title bar
+    Child,     // a plain child window of its parent
+    TopLevel,  // a window of its own on the desktop
+};
+
 class WindowSystem {
 public:
     virtual ~WindowSystem() = default;
+
+    // Creates a window of the kind, binds the object to it and sends it the
+    // create event; the window is shown. Null when it cannot be created
+    // (the object then stays without a window).
+    virtual WindowHandle CreateObjectWindow(WindowKind kind, EventRect rect, const std::string& title,
+                                            WindowHandle parent, ObjectBase* object) = 0;
 
     // The object bound to a window; null for none or a window of no object.
     [[nodiscard]] virtual ObjectBase* ObjectOf(WindowHandle window) const = 0;

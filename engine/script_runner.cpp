@@ -5,6 +5,7 @@
 #include "engine/script_runner.h"
 
 #include "core/cell_library.h"
+#include "core/charset.h"
 #include "core/file_utils.h"
 #include "core/ini_settings.h"
 #include "core/engine_hooks.h"
@@ -180,9 +181,15 @@ private:
         answers.pop_front();
         return answer;
     }
+    // One line a box: the line ends of its text become blanks.
     void Record(int group, int index, const std::string& text)
     {
-        shown.push_back(std::to_string(group) + "/" + std::to_string(index) + ": " + text);
+        std::string line = std::to_string(group) + "/" + std::to_string(index) + ": " + text;
+        for (char& c : line) {
+            if (c == '\n' || c == '\r')
+                c = ' ';
+        }
+        shown.push_back(std::move(line));
     }
     static std::string TextOrEmpty(int group, int index);
     static std::string FormatNumbered(int group, int index, const std::vector<std::string>& args);
@@ -235,8 +242,8 @@ struct CellName {
 
 class ScriptRunner {
 public:
-    ScriptRunner(ScriptHost& host, DocumentSettings settings, std::ostream& out)
-        : host_(host), settings_(std::move(settings)), out_(out)
+    ScriptRunner(ScriptHost& host, DocumentSettings settings, std::ostream& out, bool allowFiles)
+        : host_(host), settings_(std::move(settings)), out_(out), allowFiles_(allowFiles)
     {
     }
     ~ScriptRunner() { CloseDocument(); }
@@ -279,6 +286,7 @@ private:
     ScriptHost& host_;
     DocumentSettings settings_;
     std::ostream& out_;
+    bool allowFiles_ = true;
     std::unique_ptr<ReturnDocument> document_;
     std::unique_ptr<ScriptView> view_;
     bool expectRefusal_ = false;
@@ -343,8 +351,12 @@ std::string ScriptRunner::FormatValue(const FormCell& cell) const
         return buffer;
     case CellType::kLong:
         return std::to_string(LongOf(cell));
-    case CellType::kText:
-        return "\"" + std::string(TextOf(cell)) + "\"";
+    case CellType::kText: {
+        std::string quoted(1, '"');
+        quoted.append(TextOf(cell));
+        quoted.push_back('"');
+        return quoted;
+    }
     case CellType::kNone:
         return "none";
     }
@@ -571,7 +583,7 @@ void ScriptRunner::Recalculate()
 void ScriptRunner::PrintCell(const CellName& name)
 {
     const FormCell& cell = CellOfName(name, nullptr);
-    out_ << name.code << "." << name.cell << " = " << FormatValue(cell) << "\n";
+    out_ << name.code << "." << name.cell << " = " << AnsiToUtf8(FormatValue(cell)) << "\n";
 }
 
 void ScriptRunner::Dump(const std::string& code)
@@ -595,7 +607,7 @@ void ScriptRunner::Dump(const std::string& code)
 void ScriptRunner::PrintMessages()
 {
     for (const std::string& line : host_.shown)
-        out_ << line << "\n";
+        out_ << AnsiToUtf8(line) << "\n";
     host_.shown.clear();
 }
 
@@ -611,9 +623,13 @@ void ScriptRunner::Run(const std::vector<std::string>& words)
         NewDocument();
     } else if (command == "open") {
         need(1);
+        if (!allowFiles_)
+            throw ScriptError{"files are not allowed here"};
         OpenDocument(words[1]);
     } else if (command == "save") {
         need(1);
+        if (!allowFiles_)
+            throw ScriptError{"files are not allowed here"};
         SaveDocument(words[1]);
     } else if (command == "side") {
         if (words.size() != 2 && words.size() != 3)
@@ -664,6 +680,21 @@ void ScriptRunner::Run(const std::vector<std::string>& words)
     }
 }
 
+// The resource files named by the settings of the runtime folder, found as
+// the program finds them at start-up from its own folder. Without them the
+// numbered texts are empty and boxes are recorded with their arguments only.
+void LoadRuntimeResources(const std::string& runtimeDirectory)
+{
+    std::error_code error;
+    const fs::path previous = fs::current_path(error);
+    fs::current_path(runtimeDirectory, error);
+    if (error)
+        return;
+    if (Resources().Load())
+        Resources().Clear();
+    fs::current_path(previous, error);
+}
+
 }  // namespace
 
 int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const ScriptOptions& options)
@@ -673,6 +704,7 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const Scri
     SetMessageBoxHost(&host);
     const bool french = options.language == "fr";
     CurrentOptions().Set(ProgramOptions::kUseFrench, french);
+    LoadRuntimeResources(options.runtimeDirectory);
     Resources().SetFrench(french);
 
     DocumentSettings settings;
@@ -683,22 +715,23 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const Scri
 
     int status = 0;
     {
-        ScriptRunner runner(host, settings, out);
+        ScriptRunner runner(host, settings, out, options.allowFiles);
         std::string line;
         int number = 0;
         while (std::getline(in, line)) {
             ++number;
             try {
-                const std::vector<std::string> words = SplitWords(line);
+                // Scripts are UTF-8; the program's texts are ANSI.
+                const std::vector<std::string> words = SplitWords(Utf8ToAnsi(line));
                 if (words.empty())
                     continue;
                 runner.Run(words);
                 out.flush();
             } catch (const ScriptError& error) {
                 out.flush();
-                err << options.scriptName << ":" << number << ": " << error.message << "\n";
+                err << options.scriptName << ":" << number << ": " << AnsiToUtf8(error.message) << "\n";
                 for (const std::string& box : host.shown)
-                    err << "  shown: " << box << "\n";
+                    err << "  shown: " << AnsiToUtf8(box) << "\n";
                 status = 2;
                 break;
             }

@@ -32,6 +32,7 @@ struct ScriptOptions {
     std::string runtimeDirectory = ".";  // where frms.db and the resource files are
     std::string workDirectory = ".";     // client files and print formats
     std::string language = "en";         // "en" or "fr"
+    bool allowFiles = true;              // false: open and save are script errors
 };
 
 // 0 when every command ran and no entry was refused unexpectedly; 1 when an

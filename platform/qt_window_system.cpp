@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPushButton>
@@ -164,6 +165,43 @@ WindowHandle QtWindowSystem::AdoptWidget(QWidget* widget, ObjectBase* object, bo
     create.parent = widget->parentWidget() ? HandleOf(widget->parentWidget()) : nullptr;
     Dispatch(handle, create);
     return handle;
+}
+
+WindowHandle QtWindowSystem::CreateObjectWindow(WindowKind kind, EventRect rect, const std::string& title,
+                                               WindowHandle parent, ObjectBase* object)
+{
+    QWidget* parentWidget = WidgetOf(parent);
+    QWidget* widget = nullptr;
+    switch (kind) {
+    case WindowKind::Document: {
+        if (!documentArea_)
+            return nullptr;
+        widget = new QWidget;
+        widget->setAttribute(Qt::WA_DeleteOnClose, false);
+        QMdiSubWindow* frame = documentArea_->addSubWindow(widget);
+        frame->setAttribute(Qt::WA_DeleteOnClose, false);
+        frame->setGeometry(rect.left, rect.top, std::max(rect.Width(), 80), std::max(rect.Height(), 60));
+        // The title bar's close box reaches the object as a close event.
+        frame->installEventFilter(this);
+        break;
+    }
+    case WindowKind::Child:
+        if (!parentWidget)
+            return nullptr;
+        widget = new QWidget(parentWidget);
+        widget->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+        break;
+    case WindowKind::TopLevel:
+        widget = new QWidget(parentWidget, Qt::Window);
+        widget->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+        break;
+    }
+    widget->setWindowTitle(FromAnsi(title));
+    widget->setFocusPolicy(Qt::StrongFocus);
+    WindowHandle handle = AdoptWidget(widget, object, true);
+    if (handle && !handle->destroyed)
+        (kind == WindowKind::Document ? widget->parentWidget() : widget)->show();
+    return handle && !handle->destroyed ? handle : nullptr;
 }
 
 WindowHandle QtWindowSystem::HandleOf(const QWidget* widget) const
@@ -368,8 +406,12 @@ void QtWindowSystem::DestroyWindow(WindowHandle window)
     if (window->widget) {
         window->widget->removeEventFilter(this);
         window->widget->hide();
-        if (window->ownsWidget)
-            window->widget->deleteLater();
+        if (window->ownsWidget) {
+            QWidget* outer = window->widget;
+            if (auto* frame = qobject_cast<QMdiSubWindow*>(outer->parentWidget()))
+                outer = frame;
+            outer->deleteLater();
+        }
     }
 }
 
@@ -618,6 +660,18 @@ void QtWindowSystem::OnFocusChanged(QWidget* old, QWidget* now)
 
 bool QtWindowSystem::eventFilter(QObject* watched, QEvent* event)
 {
+    if (!checkingInput_ && event->type() == QEvent::Close) {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(watched)) {
+            if (WindowHandle inner = HandleOf(frame->widget())) {
+                event->ignore();
+                WindowEvent e;
+                e.kind = static_cast<int>(EventKind::Close);
+                Dispatch(inner, e);
+                return true;
+            }
+            return false;
+        }
+    }
     if (checkingInput_) {
         const QEvent::Type type = event->type();
         if (type == QEvent::Timer)

@@ -4,6 +4,7 @@
 // events and the input-waiting test. Private to platform/ and app/.
 #pragma once
 
+#include <QMdiArea>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -14,6 +15,7 @@
 #include "core/window_system.h"
 
 class QEventLoop;
+class QMdiArea;
 
 namespace quillon {
 
@@ -44,7 +46,12 @@ public:
     void SetDialogParent(QWidget* parent) { dialogParent_ = parent; }
     [[nodiscard]] QWidget* DialogParent() const { return dialogParent_; }
 
+    // The frame's document area, where document windows open.
+    void SetDocumentArea(QMdiArea* area) { documentArea_ = area; }
+
     // WindowSystem
+    WindowHandle CreateObjectWindow(WindowKind kind, EventRect rect, const std::string& title,
+                                    WindowHandle parent, ObjectBase* object) override;
     ObjectBase* ObjectOf(WindowHandle window) const override;
     void BindObject(WindowHandle window, ObjectBase* object) override;
     bool RunModalDialog(const DialogDefinition& definition, ObjectBase* object) override;
@@ -84,6 +91,7 @@ private:
     std::map<const QObject*, std::unique_ptr<NativeWindow>> windows_;
     std::vector<NativeWindow*> modalStack_;
     QPointer<QWidget> dialogParent_;
+    QPointer<QMdiArea> documentArea_;
     // The input test's deferred events, put back into the queue afterwards.
     mutable bool checkingInput_ = false;
     mutable bool inputSeen_ = false;

@@ -356,6 +356,8 @@ TEST(Ranges, SumsTestsAndCopies)
     EXPECT_DOUBLE_EQ(SumCells(f.position(), 10, 0, 4).amount, 0.1 + 0.2 + 1000.005);  // unrounded
     EXPECT_DOUBLE_EQ(SumCellsStep(f.position(), 10, 0, 7, 2).amount, 0.1 + 0.2 + 1000.005);
     EXPECT_DOUBLE_EQ(SumCellsStep(f.position(), 10, 0, 7, 4).amount, 0.1 + 1000.005);
+    EXPECT_DOUBLE_EQ(SumCellsStep(f.position(), 10, -6, 7, 4).amount, 0.2);  // -6, -2, 2, 6: only 2 and 6 exist
+    EXPECT_DOUBLE_EQ(SumCellsStep(f.position(), 10, -2147483647 - 1, 2147483647, 2147483647).amount, 0.0);
     EXPECT_DOUBLE_EQ(SumCells(f.position(), 20, 0, 7).amount, 0.0);  // no current copy
 
     EXPECT_EQ(AreCellsBlank(f.position(), 10, 5, 7), 1);

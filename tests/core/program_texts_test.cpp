@@ -1,7 +1,7 @@
 // Every numbered text the program's code asks for exists in the built
 // resource files, in English and in French. The references are found in the
 // sources: calls with constant numbers (GetText, Text, UiText, the message
-// boxes, prompts) and "texts: G/A-B" comments beside computed ones.
+// boxes and the document host's ShowMessage and AskQuestion, prompts) and "texts: G/A-B" comments beside computed ones.
 #include "core/ini_settings.h"
 #include "core/resource_files.h"
 
@@ -44,9 +44,14 @@ constexpr RefCall kCalls[] = {
     {"ShowInformation", RefKind::Message},   {"ShowWarning", RefKind::Message},
     {"ShowError", RefKind::Message},         {"AskYesNo", RefKind::Message},
     {"AskYesNoCancel", RefKind::Message},    {"ShowFatalError", RefKind::Message},
-    {"AskQuestion", RefKind::Message},       {"ShowEditCheck", RefKind::EditCheck},
-    {"ShowEditWarning", RefKind::EditCheck}, {"PromptForText", RefKind::Prompt},
-    {"PromptForPassword", RefKind::Prompt},
+    {"AskQuestion", RefKind::Message},       {"ShowMessage", RefKind::Message},
+    {"ShowInformationV", RefKind::Message},  {"ShowWarningV", RefKind::Message},
+    {"ShowErrorV", RefKind::Message},        {"AskYesNoV", RefKind::Message},
+    {"AskYesNoCancelV", RefKind::Message},   {"ShowFatalErrorV", RefKind::Message},
+    {"AskQuestionV", RefKind::Message},      {"ShowEditCheck", RefKind::EditCheck},
+    {"ShowEditWarning", RefKind::EditCheck}, {"ShowEditCheckV", RefKind::EditCheck},
+    {"ShowEditWarningV", RefKind::EditCheck}, {"PromptForText", RefKind::Prompt},
+    {"PromptForPassword", RefKind::Prompt},  {"PromptForTextV", RefKind::Prompt},
 };
 
 bool IsIdentifierChar(char c)

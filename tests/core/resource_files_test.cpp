@@ -73,13 +73,21 @@ TEST(ResourceDirectory, DamagedFilesAreRefused)
          },
          "offset"},
     };
+    ScratchFolder folder;
     for (const Case& c : cases) {
         auto bytes = SmallFile();
         c.damage(bytes);
         const auto dir = DecodeResourceDirectory(bytes, "t");
         ASSERT_FALSE(dir.ok()) << c.name;
         EXPECT_EQ(dir.error().field, c.field) << c.name;
+        // The reader of files on disk refuses the same damage.
+        const auto onDisk = ReadResourceHeader(folder.Write("t", std::string(bytes.begin(), bytes.end())));
+        ASSERT_FALSE(onDisk.ok()) << c.name;
+        EXPECT_EQ(onDisk.error().field, c.field) << c.name;
     }
+    const auto good = SmallFile();
+    EXPECT_TRUE(ReadResourceHeader(folder.Write("good", std::string(good.begin(), good.end()))).ok());
+    EXPECT_FALSE(ReadResourceHeader(folder / "missing").ok());
 }
 
 TEST(LanguageFileName, FinalEBecomesF)

@@ -429,16 +429,16 @@ TEST_F(ReturnDocumentTest, ViewMessagesOnASingleReturn)
     document->DocumentMessage(kMsgOpenFormView, &refused);
     EXPECT_EQ(host_.Numbers(), std::vector<int>{34});
     // 300 without a spouse does nothing; 250 shows the same form on the taxpayer's side.
-    document->DocumentMessage(kMsgSwitchSide);
+    document->DocumentMessage(kDocMsgSwitchSide);
     EXPECT_EQ(document->currentSide(), 0);
     document->SetActiveView(host_.created[0].get());
-    document->DocumentMessage(kMsgOtherSideView);
+    document->DocumentMessage(kDocMsgOtherSideView);
     EXPECT_EQ(host_.created.size(), 1u);
     EXPECT_EQ(document->activeView(), host_.created[0].get());
     // 210 recalculates only when pending, and refreshes the views either way.
-    document->DocumentMessage(kMsgRecalculate);
+    document->DocumentMessage(kDocMsgRecalculate);
     document->SetRecalculationPending(true);
-    document->DocumentMessage(kMsgRecalculate);
+    document->DocumentMessage(kDocMsgRecalculate);
     EXPECT_EQ(recalculations, 1);
     EXPECT_FALSE(document->IsRecalculationPending());
     EXPECT_EQ(host_.created[0]->refreshes, (std::vector<int>{1, 1}));
@@ -497,6 +497,194 @@ TEST_F(ReturnDocumentTest, SavePrintFormatAsWritesTheCurrentSide)
     document->SetPrintFormatFile("MINE", false);
     EXPECT_EQ(document->printFormatFile(0), "MINE.fmt");
     EXPECT_EQ(document->printFormatTable(0)->at(kTestSingle).copies, 3);
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST_F(ReturnDocumentTest, SaveAsMovesTheSpouseFileAlongWithItsOwnQuestionAndLock)
+{
+    SaveCouple();
+    const std::string other = workspace_.Path("other");
+    std::filesystem::create_directory(other);
+    std::filesystem::copy_file(workspace_.Path("EVE.95"), other + "/EVE.95");
+    auto document = OpenDocument("ADAM.95");
+    host_.shown.clear();
+    host_.files = {FileSpec{other, "ADAM2"}, std::nullopt};
+    host_.answers = {Answer::kNo};  // keep the spouse file that is there: the dialog comes back, cancelled
+    EXPECT_FALSE(document->SaveAs());
+    EXPECT_EQ(host_.Numbers(), std::vector<int>{62});
+    EXPECT_TRUE(FileExists(workspace_.Path("EVE.LOK")));
+
+    host_.files = {FileSpec{other, "ADAM2"}};
+    host_.answers = {Answer::kYes};
+    ASSERT_TRUE(document->SaveAs());
+    EXPECT_FALSE(FileExists(workspace_.Path("ADAM.LOK")));
+    EXPECT_FALSE(FileExists(workspace_.Path("EVE.LOK")));
+    EXPECT_TRUE(FileExists(other + "/ADAM2.LOK"));
+    EXPECT_TRUE(FileExists(other + "/EVE.LOK"));
+    auto spouse = PeekClientFileHeader(other + "/EVE.95");
+    ASSERT_TRUE(spouse);
+    EXPECT_EQ(spouse->otherFile, "ADAM2.95");
+    EXPECT_EQ(spouse->side, 1);
+    EXPECT_EQ(PeekClientFileHeader(other + "/ADAM2.95")->otherFile, "EVE.95");
+}
+
+TEST_F(ReturnDocumentTest, AMissingPartnerOfAMarkedReturnLeavesASingleReturn)
+{
+    auto maker = NewDocument();
+    auto set = maker->BuildFormSet();
+    CellAt(267, 123, 0, *set)->text.Assign("X");
+    CellAt(216, 1, 0, *set)->text.Assign("GONE");
+    ReturnFileHeader header;
+    header.otherFile = "GONE.95";
+    ASSERT_TRUE(WriteFileAtomically(workspace_.Path("MARKED.95"), EncodeClientFile(header, *set)));
+    host_.shown.clear();
+    auto document = OpenDocument("MARKED.95");
+    EXPECT_EQ(host_.Numbers(), std::vector<int>{70});
+    EXPECT_FALSE(document->HasSpouse());
+    EXPECT_EQ(Cell(*document, 0, 216, 1).text.view(), "");
+    // Without the mark the missing partner makes the file unreadable.
+    CellAt(267, 123, 0, *set)->text.Assign("");
+    ASSERT_TRUE(WriteFileAtomically(workspace_.Path("PLAIN.95"), EncodeClientFile(header, *set)));
+    host_.shown.clear();
+    OpenDocument("PLAIN.95", false);
+    EXPECT_EQ(host_.Numbers(), std::vector<int>{24});
+}
+
+TEST_F(ReturnDocumentTest, SavedHeaderCarriesTheFilingStatusAndWarnsWhenSent)
+{
+    auto document = NewDocument();
+    Cell(*document, 0, 2, 150).text.Assign("X");
+    Cell(*document, 0, 2, 152).text.Assign("X");
+    Cell(*document, 0, 1, 1).text.Assign("X");
+    host_.files.push_back(FileSpec{workspace_.dir(), "FILER"});
+    ASSERT_TRUE(document->SaveAs());
+    auto header = PeekClientFileHeader(workspace_.Path("FILER.95"));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->t1Status, 1);
+    EXPECT_EQ(header->sendTicked, 1);
+    document->header(0).t1Status = 3;  // sent: kept as it is
+    ASSERT_TRUE(document->Save());
+    EXPECT_EQ(PeekClientFileHeader(workspace_.Path("FILER.95"))->t1Status, 3);
+    ASSERT_TRUE(document->QueryClose());
+    host_.shown.clear();
+    OpenDocument("FILER.95");
+    EXPECT_EQ(host_.Numbers(), std::vector<int>{53});
+}
+
+TEST_F(ReturnDocumentTest, PreparerProfileIsSavedAndLoadedWithTheFirstFormSet)
+{
+    auto document = NewDocument();
+    SharedFormEntry* profile = FindSharedSlot(kPreparerProfileForm, workspace_.shared());
+    ASSERT_NE(profile, nullptr);
+    FirstCopy(*profile->slot)->cells[1].text.Assign("Cabinet Roy");
+    ASSERT_TRUE(document->SavePreparerProfile());
+
+    SharedFormTable fresh;
+    DocumentSettings settings = workspace_.Settings();
+    settings.sharedForms = &fresh;
+    auto other = MakeDocument(settings);
+    ASSERT_TRUE(other->New());
+    EXPECT_EQ(FirstCopy(*FindSharedSlot(kPreparerProfileForm, fresh)->slot)->cells[1].text.view(), "Cabinet Roy");
+    // A damaged profile is reported and leaves the profile empty.
+    ASSERT_TRUE(WriteFileAtomically(workspace_.Path(kPreparerProfileName), std::vector<std::uint8_t>{'V', 'L'}));
+    SharedFormTable third;
+    settings.sharedForms = &third;
+    host_.shown.clear();
+    auto damaged = MakeDocument(settings);
+    ASSERT_TRUE(damaged->New());
+    EXPECT_EQ(host_.Numbers(), std::vector<int>{23});
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST_F(ReturnDocumentTest, AnAssignedSideFileIsLockedAndAHeldOneRefused)
+{
+    auto first = NewDocument();
+    ASSERT_EQ(AssignSideFile(1, "PARTNER", *first), AssignResult::kAssigned);
+    EXPECT_TRUE(first->lock(1).IsHeld());
+    EXPECT_TRUE(FileExists(workspace_.Path("PARTNER.LOK")));
+    // Another program's document cannot take the same name.
+    auto second = NewDocument();
+    host_.shown.clear();
+    EXPECT_EQ(AssignSideFile(1, "PARTNER", *second), AssignResult::kRestored);
+    EXPECT_EQ(host_.Numbers(), std::vector<int>{50});
+    // A new name releases the old lock.
+    ASSERT_EQ(AssignSideFile(1, "OTHER", *first), AssignResult::kAssigned);
+    EXPECT_FALSE(FileExists(workspace_.Path("PARTNER.LOK")));
+    EXPECT_TRUE(FileExists(workspace_.Path("OTHER.LOK")));
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+class FocusView : public RecordingView {
+public:
+    using RecordingView::RecordingView;
+    bool HasFocus() const override { return focused; }
+    void Focus() override { focused = true; }
+    bool focused = false;
+};
+
+TEST_F(ReturnDocumentTest, SideMessagesAndReopeningViewsOnACouple)
+{
+    auto document = NewDocument();
+    ASSERT_EQ(AssignSideFile(1, "EVE", *document), AssignResult::kAssigned);
+    int applicability = 0;
+    ProgramEngineHooks().computeDefaultApplicability = [&](FormPosition&) { ++applicability; };
+    // 300 goes to the spouse and back.
+    document->DocumentMessage(kDocMsgSwitchSide);
+    EXPECT_EQ(document->currentSide(), 1);
+    EXPECT_EQ(CurrentSideOf(document->position()), 1);
+    document->DocumentMessage(kDocMsgSwitchSide);
+    EXPECT_EQ(document->currentSide(), 0);
+    EXPECT_GE(applicability, 2);
+    // 250 opens the active view's form on the spouse's side.
+    const Location single = InitLocationCopy(kTestSingle, 0, 0);
+    document->DocumentMessage(kMsgOpenFormView, &single);
+    ASSERT_EQ(host_.created.size(), 1u);
+    document->SetActiveView(host_.created[0].get());
+    document->DocumentMessage(kDocMsgOtherSideView);
+    ASSERT_EQ(host_.created.size(), 2u);
+    EXPECT_EQ(host_.created[1]->location, InitLocationCopy(kTestSingle, 1, 1));
+    // 600 closes and reopens every view at its location, in order.
+    const std::vector<Location> before = {host_.created[0]->location, host_.created[1]->location};
+    document->DocumentMessage(kDocMsgReopenViews);
+    ASSERT_EQ(document->views().size(), 2u);
+    EXPECT_TRUE(host_.created[0]->closed);
+    EXPECT_TRUE(host_.created[1]->closed);
+    EXPECT_EQ(document->views()[0]->location, before[0]);
+    EXPECT_EQ(document->views()[1]->location, before[1]);
+    EXPECT_EQ(host_.created.size(), 4u);
+    // Closing the document closes every view.
+    ASSERT_TRUE(document->QueryClose());
+    EXPECT_TRUE(document->views().empty());
+}
+
+TEST_F(ReturnDocumentTest, ReopeningViewsGivesTheFocusBackToTheSameLocation)
+{
+    auto document = NewDocument();
+    FocusView a(*document, InitLocationCopy(kTestSingle, 1, 0));
+    FocusView b(*document, InitLocationCopy(kTestMulti, 1, 0));
+    ASSERT_EQ(AddFormCopy(kTestMulti, *document->formSet(0)), 1);
+    b.focused = true;
+    document->DocumentMessage(kDocMsgReopenViews);
+    EXPECT_TRUE(a.closed);
+    EXPECT_TRUE(b.closed);
+    ASSERT_EQ(document->views().size(), 2u);
+    EXPECT_EQ(document->activeView(), document->views()[1]);
+    EXPECT_EQ(document->activeView()->location, InitLocationCopy(kTestMulti, 1, 0));
 }
 
 }  // namespace

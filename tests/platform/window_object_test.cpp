@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QWidget>
 #include <string>
@@ -189,6 +191,42 @@ TEST(IsUserInputWaiting, SeesAWaitingKeyAndLeavesItInTheQueue)
     ASSERT_EQ(object.calls.size(), 1u) << "the key is still delivered afterwards";
     EXPECT_EQ(object.calls[0], "Char");
     system.DestroyWindow(system.HandleOf(&widget));
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+// A document window's object, which notes its end in a flag the test owns.
+class DocumentWindowObject : public WindowObject {
+public:
+    explicit DocumentWindowObject(bool& destroyed) : destroyed_(destroyed) {}
+    ~DocumentWindowObject() override { destroyed_ = true; }
+    void OnCreate() override { created = true; }
+    bool created = false;
+
+private:
+    bool& destroyed_;
+};
+
+TEST(CreateObjectWindow, ADocumentWindowLivesUntilItsCloseBoxEndsItsObject)
+{
+    QtWindowSystem& system = testing::TestWindowSystem();
+    QMdiArea area;
+    system.SetDocumentArea(&area);
+    bool destroyed = false;
+    auto* view = new DocumentWindowObject(destroyed);
+    ASSERT_TRUE(CreateObjectWindow(WindowKind::Document, {10, 10, 300, 200}, "T1 General", nullptr, view));
+    EXPECT_TRUE(view->created);
+    ASSERT_EQ(area.subWindowList().size(), 1);
+    EXPECT_EQ(area.subWindowList().front()->widget()->windowTitle(), QStringLiteral("T1 General"));
+    area.subWindowList().front()->close();
+    EXPECT_TRUE(destroyed) << "the close box destroyed the window and the window object with it";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+    system.SetDocumentArea(nullptr);
 }
 
 }  // namespace

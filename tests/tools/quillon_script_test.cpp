@@ -97,6 +97,16 @@ TEST_F(QuillonScriptTest, ReturnSurvivesSaveAndOpen)
               "towjac.40 = 0.00\n");
 }
 
+TEST_F(QuillonScriptTest, FileAskingForAWholeRecalculationGetsItOnceWhenOpened)
+{
+    ASSERT_EQ(RunScript("new\nset towtsc.4 10\nset towpip.123 X\nsave full.95\n").status, 0);
+    const ToolRun opened = RunScript("open full.95\nget towpip.123\nget towjac.1\nsave full.95\n");
+    ASSERT_EQ(opened.status, 0) << opened.err;
+    EXPECT_EQ(opened.out, "towpip.123 = \"\"\ntowjac.1 = 10.00\n");
+    const ToolRun again = RunScript("open full.95\nget towpip.123\n");
+    EXPECT_EQ(again.out, "towpip.123 = \"\"\n");
+}
+
 TEST_F(QuillonScriptTest, CoupleWritesTheSpouseFileBesideTheTaxpayers)
 {
     const ToolRun first = RunScript(
@@ -143,11 +153,30 @@ TEST_F(QuillonScriptTest, BadScriptsEndWithStatusTwo)
     EXPECT_EQ(RunScript("", "--lang de").status, 2);
 }
 
-TEST_F(QuillonScriptTest, FrenchRunReadsTheSameValues)
+TEST_F(QuillonScriptTest, PendingListNamesWhatIsNotBuilt)
 {
-    const ToolRun run = RunScript("new\nset towtsc.4 5\nrecalc\nget towjac.1\n", "--lang fr");
+    const ToolRun run = RunScript("", "--pending");
+    ASSERT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("\nCalc_towjac\n"), std::string::npos);
+    EXPECT_EQ(run.out.find("Calc_towjacIncome\n"), std::string::npos);
+}
+
+TEST_F(QuillonScriptTest, FrenchRunReadsTheSameValuesAndShowsFrenchBoxes)
+{
+    const ToolRun run = RunScript("new\nset towtsc.4 5\nset towclt.10 \"Éloïse\"\nrecalc\nget towjac.1\nget towclt.10\n",
+                                  "--lang fr");
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "towjac.1 = 5.00\n");
+    EXPECT_EQ(run.out, "towjac.1 = 5.00\ntowclt.10 = \"Éloïse\"\n");
+
+    // An invalid spouse file name is refused with message 60 in the run's language.
+    const std::string script = "new\nside spouse bad.name\n";
+    const ToolRun english = RunScript(script);
+    const ToolRun french = RunScript(script, "--lang fr");
+    EXPECT_EQ(english.status, 2);
+    EXPECT_EQ(french.status, 2);
+    EXPECT_NE(english.err.find("900/60: "), std::string::npos) << english.err;
+    EXPECT_NE(french.err.find("900/60: "), std::string::npos) << french.err;
+    EXPECT_NE(english.err, french.err);
 }
 
 }  // namespace

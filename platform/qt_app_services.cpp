@@ -1,0 +1,144 @@
+// Choose Return, outside programs, help and settings over Qt.
+#include "platform/qt_app_services.h"
+
+#include <QFile>
+#include <QListWidget>
+#include <QTextBrowser>
+#include <QUrl>
+#include <cerrno>
+
+#include "core/builtin_ui.h"
+#include "core/ini_settings.h"
+#include "core/resource_files.h"
+#include "core/window_object.h"
+#include "platform/outside_programs.h"
+#include "platform/qt_text.h"
+#include "platform/qt_window_system.h"
+
+namespace quillon {
+
+namespace {
+
+// The list of open returns; OK with nothing chosen counts as Cancel.
+class ChooseReturnDialog final : public DialogObject {
+public:
+    ChooseReturnDialog(const std::vector<std::string>& names, const std::string& title)
+        : DialogObject(kChooseReturnDialog), names_(names), title_(title)
+    {
+    }
+    void OnCreate() override
+    {
+        DialogObject::OnCreate();
+        if (!title_.empty())
+            SetObjectTitle(title_);
+        if (QListWidget* list = List()) {
+            for (const std::string& name : names_)
+                list->addItem(FromAnsi(name));
+            QObject::connect(list, &QListWidget::itemDoubleClicked, list, [this] { OnOk(); });
+        }
+    }
+    void OnOk() override
+    {
+        const QListWidget* list = List();
+        chosen = list ? list->currentRow() : -1;
+        if (chosen < 0 || chosen >= static_cast<int>(names_.size()))
+            EndDialog(kDialogCancel);
+        else
+            DialogObject::OnOk();
+    }
+    int chosen = -1;
+
+private:
+    QListWidget* List() const
+    {
+        auto* system = static_cast<QtWindowSystem*>(GetWindowSystem());
+        return system ? qobject_cast<QListWidget*>(system->Control(Window(), 3)) : nullptr;
+    }
+    const std::vector<std::string>& names_;
+    std::string title_;
+};
+
+struct ProgramSetting {
+    const char* name;     // as the application names it
+    const char* key;      // key of [Programs]
+    const char* fallback;
+};
+
+constexpr ProgramSetting kPrograms[] = {
+    {"calculator", "Calculator", "calc.exe"},
+    {"notepad", "Notepad", "notepad.exe"},
+    {"efile", "EFile", "efilew.exe"},
+    {"rollfwd", "RollForward", "rollfwd.pif"},
+};
+
+}  // namespace
+
+QtAppServices::~QtAppServices()
+{
+    delete help_.data();
+}
+
+bool QtAppServices::ChooseReturn(const std::vector<std::string>& names, const std::string& title, int& index)
+{
+    ChooseReturnDialog dialog(names, title);
+    if (dialog.Run() != kDialogOk)
+        return false;
+    index = dialog.chosen;
+    return true;
+}
+
+int QtAppServices::StartProgram(const std::string& name, const std::vector<std::string>& arguments,
+                                const std::string& directory)
+{
+    std::string path;
+    for (const ProgramSetting& program : kPrograms)
+        if (name == program.name)
+            path = ProgramPathSetting(program.key, program.fallback);
+    pid_t pid = 0;
+    const int error = SpawnProgram(path, arguments, directory, &pid);
+    if (error == 0 && name == "calculator")
+        calculator_ = pid;
+    return error;
+}
+
+bool QtAppServices::RaiseProgram(const std::string& name)
+{
+    // Another program's window cannot be raised from here on every desktop;
+    // a calculator that still runs is not started a second time.
+    return name == "calculator" && IsProcessRunning(calculator_);
+}
+
+void QtAppServices::ShowHelp(bool french, int context)
+{
+    if (!help_) {
+        help_ = new QTextBrowser;
+        help_->setAttribute(Qt::WA_DeleteOnClose, false);
+        help_->resize(560, 480);
+    }
+    const QString file = QStringLiteral("help/%1").arg(french ? "quillon_fr.html" : "quillon_en.html");
+    QFile in(file);
+    if (in.open(QIODevice::ReadOnly)) {
+        help_->setHtml(QString::fromUtf8(in.readAll()));
+    } else {
+        help_->setPlainText(french ? QStringLiteral("L'aide n'est pas installée (%1).").arg(file)
+                                   : QStringLiteral("The help is not installed (%1).").arg(file));
+    }
+    help_->setWindowTitle(FromAnsi(UiText(1500, 0)));
+    help_->scrollToAnchor(QStringLiteral("context-%1").arg(context));
+    help_->show();
+    help_->raise();
+}
+
+void QtAppServices::SaveSettings()
+{
+    if (const std::optional<std::string> temp = LoadTempDirSetting())
+        SaveTempDirSetting(*temp);
+    SaveUserSettings(CurrentOptions(), CurrentPrintEngineSettings());
+}
+
+void QtAppServices::DropResourceCache()
+{
+    quillon::DropResourceCache();
+}
+
+}  // namespace quillon

@@ -1,0 +1,113 @@
+// Open and save dialogs for client files over Qt, and the document list
+// of the application for the return documents.
+#include "platform/qt_document_host.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include "core/return_document_adapter.h"
+#include "core/window_object.h"
+#include "platform/qt_text.h"
+
+namespace quillon {
+
+namespace {
+
+QStringList ClientFileFilters()
+{
+    if (ProgramUsesFrench())
+        return {QStringLiteral("Fichiers Quillon (*.95)"), QStringLiteral("Tous les fichiers (*)")};
+    return {QStringLiteral("Quillon Files (*.95)"), QStringLiteral("All Files (*)")};
+}
+
+// Runs the client-file dialog modally over the frame; the chosen file goes
+// into the spec (directory and name). False when cancelled.
+bool RunClientFileDialog(FileSpec& spec, bool save)
+{
+    QFileDialog dialog(QApplication::activeWindow());
+    dialog.setObjectName(QStringLiteral("ClientFileDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setNameFilters(ClientFileFilters());
+    dialog.setDirectory(FromAnsi(spec.directory.empty() ? std::string(".") : spec.directory));
+    if (save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setDefaultSuffix(QStringLiteral("95"));
+        if (!spec.name.empty())
+            dialog.selectFile(FromAnsi(spec.name));
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    const QFileInfo chosen(dialog.selectedFiles().front());
+    spec.directory = ToAnsi(chosen.absolutePath());
+    spec.name = ToAnsi(chosen.fileName());
+    return true;
+}
+
+}  // namespace
+
+bool QtDocumentHost::ChooseFileToOpen(FileSpec& spec)
+{
+    return RunClientFileDialog(spec, false);
+}
+
+bool QtDocumentHost::ChooseFileToSave(FileSpec& spec, const ReturnFileHeader&)
+{
+    return RunClientFileDialog(spec, true);
+}
+
+void QtDocumentHost::CreateView(ReturnDocument&, const Location&, std::uint8_t)
+{
+    services_.NotAvailable(ProgramUsesFrench() ? "Affichage des formulaires" : "Form view");
+}
+
+std::vector<ReturnDocument*> QtDocumentHost::OpenDocuments()
+{
+    std::vector<ReturnDocument*> documents;
+    if (!application_)
+        return documents;
+    for (std::size_t i = 0; i < application_->CountDocuments(); ++i)
+        if (auto* adapter = dynamic_cast<ReturnDocumentAdapter*>(application_->DocumentAt(i)))
+            documents.push_back(&adapter->Document());
+    return documents;
+}
+
+void QtDocumentHost::ActivateDocument(ReturnDocument& document)
+{
+    if (!application_)
+        return;
+    for (std::size_t i = 0; i < application_->CountDocuments(); ++i) {
+        auto* adapter = dynamic_cast<ReturnDocumentAdapter*>(application_->DocumentAt(i));
+        if (adapter && &adapter->Document() == &document)
+            application_->SetActiveDocument(adapter);
+    }
+}
+
+void QtDocumentHost::SendToActiveDocument(std::uint32_t message, const Location* location)
+{
+    if (application_)
+        application_->SendToActiveDocument(static_cast<int>(message), location);
+}
+
+bool QtDocumentHost::AutomaticCalculation()
+{
+    return application_ ? application_->AutomaticCalculation() : true;
+}
+
+bool QtDocumentHost::ChoosePrintFormatToLoad(std::string&, std::array<std::string, kPrintFormatDescriptions>&)
+{
+    services_.NotAvailable(ProgramUsesFrench() ? "Charger un format d'impression" : "Load Print Format");
+    return false;
+}
+
+bool QtDocumentHost::ChoosePrintFormatToSave(std::string&, std::array<std::string, kPrintFormatDescriptions>&)
+{
+    services_.NotAvailable(ProgramUsesFrench() ? "Enregistrer le format d'impression" : "Save Print Format");
+    return false;
+}
+
+}  // namespace quillon

@@ -1,0 +1,35 @@
+// What a return document needs of the window program: the open and save
+// dialogs for client files, the list of open documents and the active one,
+// the forms manager's events, and views (not available yet). Messages and
+// questions come from the message boxes. Private to platform/ and app/.
+#pragma once
+
+#include "core/application.h"
+#include "core/document_host.h"
+
+namespace quillon {
+
+class QtDocumentHost final : public MessageBoxDocumentHost {
+public:
+    explicit QtDocumentHost(AppServices& services) : services_(services) {}
+    // The application whose document list the documents see.
+    void SetApplication(ApplicationObject* application) { application_ = application; }
+
+    bool ChooseFileToOpen(FileSpec& spec) override;
+    bool ChooseFileToSave(FileSpec& spec, const ReturnFileHeader& header) override;
+    void CreateView(ReturnDocument& document, const Location& location, std::uint8_t viewKind) override;
+    std::vector<ReturnDocument*> OpenDocuments() override;
+    void ActivateDocument(ReturnDocument& document) override;
+    void SendToActiveDocument(std::uint32_t message, const Location* location) override;
+    void FormsManagerEvent(int number) override { services_.FormsManagerUserEvent(number); }
+    void RedrawFormsManager() override { services_.RedrawFormsManager(); }
+    bool AutomaticCalculation() override;
+    bool ChoosePrintFormatToLoad(std::string& name, std::array<std::string, kPrintFormatDescriptions>& lines) override;
+    bool ChoosePrintFormatToSave(std::string& name, std::array<std::string, kPrintFormatDescriptions>& lines) override;
+
+private:
+    AppServices& services_;
+    ApplicationObject* application_ = nullptr;
+};
+
+}  // namespace quillon

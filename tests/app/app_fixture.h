@@ -1,0 +1,197 @@
+// The application object on the real frame window for the window tests:
+// built-in menus and texts, scripted message boxes, recording services and
+// documents that answer from a script.
+#pragma once
+
+#include <QAction>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/application.h"
+#include "core/builtin_ui.h"
+#include "core/cell_library.h"
+#include "core/ini_settings.h"
+#include "core/message_box.h"
+#include "platform/frame_window.h"
+#include "tests/platform/qt_test_app.h"
+#include "tests/support/scripted_message_host.h"
+
+namespace quillon::testing {
+
+// A document whose answers the test sets; Close asks question 27 like the
+// return document does.
+class FakeDocument : public AppDocument {
+public:
+    bool newSucceeds = true;
+    bool openSucceeds = true;
+    bool modified = false;
+    bool spouse = false;
+    bool viewFocus = false;
+    std::optional<Location> view;
+    std::string name = "Untitled";
+    std::string passwords[2];
+    int side = 0;
+    std::vector<std::string>* log = nullptr;
+
+    void Note(const std::string& what) const
+    {
+        if (log)
+            log->push_back(name + ":" + what);
+    }
+    bool New() override { Note("New"); return newSucceeds; }
+    bool Open() override { Note("Open"); return openSucceeds; }
+    void RecalculateAfterOpen() override { Note("Recalculate"); }
+    bool QueryClose() override
+    {
+        Note("QueryClose");
+        if (!modified)
+            return true;
+        const int answer = AskYesNoCancel(27, name);
+        if (answer == kButtonYes)
+            Save();
+        return answer != kButtonCancel;
+    }
+    void Save() override { Note("Save"); modified = false; }
+    void SaveAs() override { Note("SaveAs"); }
+    void ChoosePrintFormat() override { Note("LoadFormat"); }
+    void SavePrintFormatAs() override { Note("SaveFormat"); }
+    bool IsModified() const override { return modified; }
+    void MarkModified() override { modified = true; }
+    bool HasSpouseReturn() const override { return spouse; }
+    int CurrentSide() const override { return side; }
+    void SelectSide(int s) override { side = s; }
+    void SetRecalculationPending(bool pending) override { Note(pending ? "Pending" : "NotPending"); }
+    bool HasPassword(int s) const override { return !passwords[s & 1].empty(); }
+    bool CheckPassword(int s, const std::string& p) const override { return passwords[s & 1] == p; }
+    void SetPassword(int s, const std::string& p) override { passwords[s & 1] = p; }
+    void ClearPassword(int s) override { passwords[s & 1].clear(); }
+    std::string TaxpayerFileName() const override { return name; }
+    std::optional<Location> ActiveViewLocation() const override { return view; }
+    bool ActiveViewHasFocus() const override { return viewFocus; }
+    void UpdateActiveViewMenus() override {}
+    void CloseAllViews() override { Note("CloseViews"); }
+    void DocumentMessage(int message, const Location* location) override
+    {
+        std::string text = "Message" + std::to_string(message);
+        if (location)
+            text += "@" + std::to_string(location->form);
+        if (message == kDocMsgRecalculate && !InterruptionEnabled())
+            text += " uninterruptible";
+        Note(text);
+    }
+    void DoCommand(int command) override { Note("Command" + std::to_string(command)); }
+};
+
+class FakeFactory : public DocumentFactory {
+public:
+    std::vector<std::string> log;
+    std::deque<std::function<void(FakeDocument&)>> setups;
+    int made = 0;
+    std::unique_ptr<AppDocument> CreateDocument() override
+    {
+        auto d = std::make_unique<FakeDocument>();
+        d->name = "R" + std::to_string(++made);
+        d->log = &log;
+        if (!setups.empty()) {
+            setups.front()(*d);
+            setups.pop_front();
+        }
+        return d;
+    }
+};
+
+class RecordingServices : public AppServices {
+public:
+    std::vector<std::string> calls;
+    bool profileChanged = false;
+    bool managerFocus = false;
+    std::optional<int> chosenReturn;  // nothing: the dialog is cancelled
+    std::string chooseTitle;
+    std::optional<std::uint16_t> featuresFlags;  // nothing: Cancel
+    int startError = 0;
+
+    void LoadColourScheme(int, std::vector<std::uint32_t>&) override {}
+    bool ProfileChanged() const override { return profileChanged; }
+    void SaveProfile() override { calls.push_back("SaveProfile"); profileChanged = false; }
+    void SaveSettings() override { calls.push_back("SaveSettings"); CurrentOptions().Set(ProgramOptions::kChanged, false); }
+    bool FormsManagerHasFocus() const override { return managerFocus; }
+    void FormsManagerCommand(int command) override { calls.push_back("Manager" + std::to_string(command)); }
+    bool ChooseReturn(const std::vector<std::string>&, const std::string& title, int& index) override
+    {
+        calls.push_back("ChooseReturn");
+        chooseTitle = title;
+        if (!chosenReturn)
+            return false;
+        index = *chosenReturn;
+        return true;
+    }
+    bool ProgramFeatures(std::uint16_t& flags, std::uint16_t&) override
+    {
+        calls.push_back("Features");
+        if (!featuresFlags)
+            return false;
+        flags = *featuresFlags;
+        return true;
+    }
+    int StartProgram(const std::string& name, const std::vector<std::string>&, const std::string&) override
+    {
+        calls.push_back("Start " + name);
+        return startError;
+    }
+};
+
+// The frame, its application object and the scripted boxes, in English.
+class AppFixture {
+public:
+    // With `documents`, New and Open make documents there instead of fakes.
+    explicit AppFixture(DocumentFactory* documents = nullptr)
+        : system(TestWindowSystem()),
+          settingsFile(std::filesystem::temp_directory_path() /
+                       ("quillon-window-" + std::to_string(::getpid()) + ".ini"))
+    {
+        SetWindowSettingsFile(settingsFile);
+        CurrentOptions() = ProgramOptions{};
+        CurrentOptions().Set(ProgramOptions::kCalcOn, true);
+        SetProgramUsesFrench(false);
+        AddBuiltinUi(resources);
+        SetUiResources(&resources);
+        frame = std::make_unique<FrameWindow>(system);
+        application = std::make_unique<ApplicationObject>(*frame, services, documents ? *documents : factory);
+        frame->Attach(*application);
+    }
+    ~AppFixture()
+    {
+        application.reset();
+        frame.reset();
+        SetUiResources(nullptr);
+        SetProgramUsesFrench(false);
+        std::filesystem::remove(settingsFile);
+    }
+
+    void Trigger(int command)
+    {
+        QAction* action = frame->MenuAction(command);
+        ASSERT_NE(action, nullptr) << command;
+        action->trigger();
+    }
+    bool Enabled(int command) const
+    {
+        QAction* action = frame->MenuAction(command);
+        return action && action->isEnabled();
+    }
+    FakeDocument* Active() const { return static_cast<FakeDocument*>(application->GetActiveDocument()); }
+
+    QtWindowSystem& system;
+    std::filesystem::path settingsFile;
+    TableUiResources resources;
+    ScriptedMessageHost boxes;
+    RecordingServices services;
+    FakeFactory factory;
+    std::unique_ptr<FrameWindow> frame;
+    std::unique_ptr<ApplicationObject> application;
+};
+
+}  // namespace quillon::testing

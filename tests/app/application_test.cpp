@@ -1,0 +1,347 @@
+// The application object on the real frame: the menu-state matrix, the
+// file commands with scripted answers, Exit and its questions, the limit of
+// open returns, moving between returns, the return lock and the language
+// switch.
+#include "core/application.h"
+
+#include <gtest/gtest.h>
+
+#include <QMenuBar>
+#include <QToolBar>
+#include <fstream>
+#include <functional>
+#include <map>
+
+#include "core/cell_library.h"
+#include "tests/app/app_fixture.h"
+
+namespace quillon {
+namespace {
+
+using testing::AppFixture;
+using testing::FakeDocument;
+
+struct MenuCase {
+    const char* name;
+    std::function<void(AppFixture&)> setup;
+    std::map<int, bool> expected;  // command -> enabled
+};
+
+TEST(UpdateMenus, EnablesEachItemFromTheStateOfTheProgram)
+{
+    const auto openOne = [](AppFixture& f, std::function<void(FakeDocument&)> state) {
+        f.factory.setups.push_back(std::move(state));
+        f.Trigger(1101);
+    };
+    const MenuCase cases[] = {
+        {"no document", [](AppFixture&) {},
+         {{1101, true}, {1102, true}, {1113, true}, {1118, true}, {1602, true}, {1103, false}, {1104, false},
+          {1105, false}, {1311, false}, {1401, false}, {1502, false}, {1111, false}, {1301, true},
+          {1603, false}, {1606, false}, {1615, false}, {1710, false}, {1711, false}}},
+        {"document", [&](AppFixture& f) { openOne(f, [](FakeDocument&) {}); },
+         {{1103, true}, {1105, true}, {1106, true}, {1311, true}, {1401, true}, {1508, true}, {1610, true},
+          {1104, false}, {1502, false}, {1111, false}, {1302, false}, {1606, false}}},
+        {"modified document", [&](AppFixture& f) { openOne(f, [](FakeDocument& d) { d.modified = true; }); },
+         {{1104, true}, {1103, true}}},
+        {"document with a spouse", [&](AppFixture& f) { openOne(f, [](FakeDocument& d) { d.spouse = true; }); },
+         {{1502, true}, {1104, false}}},
+        {"view has the focus",
+         [&](AppFixture& f) {
+             openOne(f, [](FakeDocument& d) {
+                 d.viewFocus = true;
+                 d.view = InitLocationForm(24, 0);
+             });
+         },
+         {{1111, true}, {1201, true}, {1204, true}, {1207, true}, {1302, false}, {1212, false}}},
+        {"forms manager has the focus, no document",
+         [](AppFixture& f) {
+             f.services.managerFocus = true;
+             f.application->UpdateMenus();
+         },
+         {{1301, false}, {1603, true}, {1604, false}, {1606, false}}},
+        {"forms manager has the focus, document",
+         [&](AppFixture& f) {
+             f.services.managerFocus = true;
+             openOne(f, [](FakeDocument&) {});
+         },
+         {{1301, false}, {1603, true}, {1604, true}, {1606, true}, {1607, true}}},
+        {"settings changed",
+         [](AppFixture& f) {
+             CurrentOptions().Set(ProgramOptions::kChanged, true);
+             f.application->UpdateMenus();
+         },
+         {{1615, true}}},
+        {"marker files",
+         [](AppFixture& f) {
+             const auto dir = std::filesystem::temp_directory_path() / ("quillon-markers-" + std::to_string(::getpid()));
+             std::filesystem::create_directories(dir);
+             std::ofstream(dir / "efile.ins") << "";
+             f.application->SetStartupDirectory(dir.string());
+             f.application->UpdateMenus();
+             std::filesystem::remove_all(dir);
+         },
+         {{1710, true}, {1711, false}}},
+    };
+    for (const MenuCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppFixture f;
+        c.setup(f);
+        for (const auto& [command, enabled] : c.expected)
+            EXPECT_EQ(f.Enabled(command), enabled) << "menu item " << command;
+    }
+}
+
+TEST(UpdateMenus, ToolbarButtonsFollowTheirItems)
+{
+    AppFixture f;
+    EXPECT_FALSE(f.frame->ToolbarAction(1103)->isEnabled());
+    EXPECT_TRUE(f.frame->ToolbarAction(1701)->isEnabled());
+    EXPECT_FALSE(f.frame->ToolbarAction(1902)->isEnabled());
+    f.factory.setups.push_back([](FakeDocument& d) { d.modified = true; });
+    f.Trigger(1101);
+    EXPECT_TRUE(f.frame->ToolbarAction(1103)->isEnabled());
+    EXPECT_TRUE(f.frame->ToolbarAction(1104)->isEnabled());
+    EXPECT_FALSE(f.frame->ToolbarAction(1502)->isEnabled());
+}
+
+TEST(FileCommands, NewSaveCloseAndOpenThroughTheFrame)
+{
+    AppFixture f;
+    f.Trigger(1101);
+    ASSERT_EQ(f.application->CountDocuments(), 1u);
+    FakeDocument* first = f.Active();
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(f.Enabled(1104));
+
+    first->modified = true;
+    f.application->UpdateMenus();
+    f.Trigger(1104);
+    EXPECT_FALSE(first->modified);
+    EXPECT_FALSE(f.Enabled(1104)) << "saved: nothing left to save";
+    EXPECT_TRUE(f.services.IdleRecalcAllowed()) << "idle recalculation is allowed again after the command";
+
+    // Close of a changed return asks question 27; Cancel keeps it open.
+    first->modified = true;
+    f.boxes.Answer(kButtonCancel);
+    f.Trigger(1103);
+    ASSERT_EQ(f.boxes.Boxes().size(), 1u);
+    EXPECT_EQ(f.boxes.Boxes()[0].index, 27);
+    EXPECT_EQ(f.application->CountDocuments(), 1u);
+    f.boxes.Answer(kButtonNo);
+    f.Trigger(1103);
+    EXPECT_EQ(f.application->CountDocuments(), 0u);
+    EXPECT_EQ(f.application->GetActiveDocument(), nullptr);
+    EXPECT_FALSE(f.Enabled(1103));
+
+    f.Trigger(1102);
+    ASSERT_EQ(f.application->CountDocuments(), 1u);
+    EXPECT_EQ(f.factory.log.back(), "R2:Recalculate") << "an opened return is recalculated";
+
+    f.factory.setups.push_back([](FakeDocument& d) { d.openSucceeds = false; });
+    f.Trigger(1102);
+    EXPECT_EQ(f.application->CountDocuments(), 1u) << "a cancelled open lists nothing";
+}
+
+struct ExitCase {
+    const char* name;
+    bool documentModified;
+    std::vector<int> answers;  // in the order the boxes come
+    bool profileChanged;
+    bool settingsChanged;
+    std::vector<int> expectedBoxes;
+    std::vector<std::string> expectedCalls;
+    bool ends;
+};
+
+TEST(ExitCommand, AsksItsQuestionsInOrderAndStopsOnCancel)
+{
+    const ExitCase cases[] = {
+        {"nothing changed", false, {}, false, false, {}, {}, true},
+        {"profile yes, configuration yes", false, {kButtonYes, kButtonYes}, true, true, {40, 33},
+         {"SaveProfile", "SaveSettings"}, true},
+        {"profile no, configuration no", false, {kButtonNo, kButtonNo}, true, true, {40, 33}, {}, true},
+        {"profile cancel", false, {kButtonCancel}, true, true, {40}, {}, false},
+        {"configuration cancel", false, {kButtonCancel}, false, true, {33}, {}, false},
+        {"return changed, save yes", true, {kButtonYes}, false, false, {27}, {}, true},
+        {"return changed, cancel", true, {kButtonCancel}, true, true, {27}, {}, false},
+    };
+    for (const ExitCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppFixture f;
+        f.factory.setups.push_back([&](FakeDocument& d) { d.modified = c.documentModified; });
+        f.Trigger(1101);
+        f.services.profileChanged = c.profileChanged;
+        CurrentOptions().Set(ProgramOptions::kChanged, c.settingsChanged);
+        for (int answer : c.answers)
+            f.boxes.Answer(answer);
+        f.Trigger(1118);
+        std::vector<int> boxes;
+        for (const auto& box : f.boxes.Boxes())
+            boxes.push_back(box.index);
+        EXPECT_EQ(boxes, c.expectedBoxes);
+        std::vector<std::string> calls;
+        for (const std::string& call : f.services.calls)
+            if (call == "SaveProfile" || call == "SaveSettings")
+                calls.push_back(call);
+        EXPECT_EQ(calls, c.expectedCalls);
+        EXPECT_EQ(f.application->HasEnded(), c.ends);
+        EXPECT_EQ(f.frame->HasEnded(), c.ends);
+        EXPECT_TRUE(f.services.IdleRecalcAllowed());
+        // Cancel at a question after the returns were closed keeps the program with none.
+        if (!c.ends) {
+            EXPECT_EQ(f.application->CountDocuments(), c.documentModified ? 1u : 0u);
+        }
+    }
+}
+
+TEST(ExitCommand, ClosingTheFrameIsExit)
+{
+    AppFixture f;
+    f.frame->close();
+    EXPECT_TRUE(f.application->HasEnded());
+}
+
+TEST(OpenReturnsLimit, ANewReturnBeyondTheLimitOffersToCloseOne)
+{
+    AppFixture f;
+    CurrentOptions().Set(ProgramOptions::kFileMaxOpen, true);
+    CurrentOptions().limits = 2;
+    f.Trigger(1101);
+    f.Trigger(1101);
+    ASSERT_EQ(f.application->CountDocuments(), 2u);
+
+    f.services.chosenReturn.reset();  // the user cancels the choice
+    f.Trigger(1101);
+    ASSERT_EQ(f.boxes.Boxes().size(), 1u);
+    EXPECT_EQ(f.boxes.Boxes()[0].index, 38);
+    EXPECT_EQ(f.application->CountDocuments(), 2u);
+    EXPECT_EQ(f.services.chooseTitle, UiText(1900, 1));
+
+    f.services.chosenReturn = 0;
+    FakeDocument* second = f.Active();
+    f.Trigger(1102);
+    EXPECT_EQ(f.application->CountDocuments(), 1u) << "the chosen return closed; the open is not carried out";
+    EXPECT_EQ(f.Active(), second) << "the return that was active stays active";
+    f.Trigger(1101);
+    EXPECT_EQ(f.application->CountDocuments(), 2u);
+
+    // Only 1 to 63 is a limit.
+    CurrentOptions().limits = 0;
+    EXPECT_FALSE(f.application->OpenReturnsLimit().has_value());
+}
+
+TEST(ReturnCommands, NextAndPreviousReturnCarryTheViewsLocation)
+{
+    AppFixture f;
+    f.Trigger(1101);
+    f.Trigger(1508);
+    EXPECT_EQ(f.application->CountDocuments(), 1u);
+    f.factory.setups.push_back([](FakeDocument& d) { d.view = InitLocationForm(217, 0); });
+    f.Trigger(1101);
+    FakeDocument* second = f.Active();
+    f.factory.log.clear();
+    f.Trigger(1508);
+    EXPECT_NE(f.Active(), second) << "the first after the last";
+    EXPECT_EQ(f.factory.log, std::vector<std::string>{"R1:Message100@217"});
+    f.Trigger(1509);
+    EXPECT_EQ(f.Active(), second);
+
+    // A side-bound form in the view blocks the move with information 37.
+    second->view = InitLocationForm(24, 0);
+    f.Trigger(1508);
+    EXPECT_EQ(f.Active(), second);
+    ASSERT_FALSE(f.boxes.Boxes().empty());
+    EXPECT_EQ(f.boxes.Boxes().back().index, 37);
+}
+
+TEST(ReturnLock, LocksWithAnUpperCasedPasswordAndUnlocksOnlyWithIt)
+{
+    AppFixture f;
+    f.Trigger(1101);
+    FakeDocument* d = f.Active();
+    f.boxes.AnswerPrompt(kButtonYes, "secret12345");
+    f.Trigger(1401);
+    EXPECT_EQ(d->passwords[0], "SECRET12");
+    EXPECT_TRUE(d->modified);
+    ASSERT_EQ(f.boxes.Prompts().size(), 1u);
+    EXPECT_TRUE(f.boxes.Prompts()[0].request.masked);
+    EXPECT_EQ(f.frame->MenuAction(1401)->text().toStdString(), "&Unlock Return...");
+
+    f.boxes.AnswerPrompt(kButtonYes, "wrong");
+    f.boxes.AnswerPrompt(kButtonYes, "wrong again");
+    f.boxes.AnswerPrompt(kButtonYes, "secret12");
+    f.Trigger(1401);
+    EXPECT_EQ(d->passwords[0], "");
+    ASSERT_EQ(f.boxes.Boxes().size(), 2u);
+    EXPECT_EQ(f.boxes.Boxes()[0].index, 68);
+    EXPECT_EQ(f.frame->MenuAction(1401)->text().toStdString(), "&Lock Return...");
+
+    f.boxes.AnswerPrompt(kButtonCancel);
+    f.Trigger(1401);
+    EXPECT_EQ(d->passwords[0], "") << "Cancel sets no lock";
+}
+
+TEST(ChangeFeatures, SwitchingToFrenchRebuildsMenusTextsAndViews)
+{
+    AppFixture f;
+    f.Trigger(1101);
+    f.services.featuresFlags = static_cast<std::uint16_t>(CurrentOptions().flags | ProgramOptions::kUseFrench);
+    f.factory.log.clear();
+    f.Trigger(1602);
+    EXPECT_TRUE(ProgramUsesFrench());
+    EXPECT_TRUE(CurrentOptions().Changed());
+    EXPECT_EQ(f.frame->MenuAction(1101)->text().toStdString(), "&Nouveau");
+    EXPECT_EQ(f.frame->windowTitle().toStdString(), "Quillon T1 1995");
+    EXPECT_EQ(f.frame->WindowMenu()->title().toStdString(), "&Fenêtre");
+    EXPECT_EQ(f.frame->ToolbarAction(1101)->toolTip().toStdString(), "Nouvelle déclaration");
+    EXPECT_TRUE(f.Enabled(1615));
+    // The document got the broadcast command and the reopen message.
+    EXPECT_NE(std::find(f.factory.log.begin(), f.factory.log.end(), "R1:Command600"), f.factory.log.end());
+    EXPECT_NE(std::find(f.factory.log.begin(), f.factory.log.end(), "R1:Message600"), f.factory.log.end());
+    EXPECT_EQ(f.application->CountDocuments(), 1u);
+
+    f.services.featuresFlags = static_cast<std::uint16_t>(CurrentOptions().flags & ~ProgramOptions::kUseFrench);
+    f.Trigger(1602);
+    EXPECT_EQ(f.frame->MenuAction(1101)->text().toStdString(), "&New");
+}
+
+TEST(OutsidePrograms, AFailedStartShowsItsMessage)
+{
+    AppFixture f;
+    f.services.startError = 2;
+    f.Trigger(1701);
+    f.Trigger(1702);
+    ASSERT_EQ(f.boxes.Boxes().size(), 2u);
+    EXPECT_EQ(f.boxes.Boxes()[0].index, 71);
+    EXPECT_EQ(f.boxes.Boxes()[1].index, 72);
+}
+
+TEST(UnbuiltFunctions, SayPlainlyInTheUsersLanguageThatTheyAreNotAvailable)
+{
+    AppFixture f;
+    f.Trigger(1113);
+    ASSERT_EQ(f.boxes.Boxes().size(), 1u);
+    EXPECT_NE(f.boxes.Boxes()[0].text.find("not available yet"), std::string::npos);
+    SetProgramUsesFrench(true);
+    f.Trigger(1113);
+    EXPECT_NE(f.boxes.Boxes()[1].text.find("pas encore offerte"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST(ReturnCommands, ReCalculateRunsWithoutInterruption)
+{
+    testing::AppFixture f;
+    f.Trigger(1101);
+    f.factory.log.clear();
+    f.Trigger(1407);
+    EXPECT_EQ(f.factory.log, (std::vector<std::string>{"R1:Pending", "R1:Message210 uninterruptible"}));
+    EXPECT_TRUE(InterruptionEnabled()) << "interruption is on again afterwards";
+}
+
+}  // namespace
+}  // namespace quillon

@@ -1,0 +1,101 @@
+// New, Save, Close and Open of real return documents through the frame's
+// menus, with the client-file dialogs answered by a script.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
+#include <filesystem>
+#include <unistd.h>
+
+#include "core/return_document_adapter.h"
+#include "platform/qt_document_host.h"
+#include "tests/app/app_fixture.h"
+
+namespace quillon {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Answers the next client-file dialog with a file, or cancels it.
+void AnswerFileDialog(const fs::path& file)
+{
+    QTimer::singleShot(0, [file] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr) << "a client-file dialog is shown";
+        if (file.empty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(QString::fromStdString(file.string()));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+}
+
+class ReturnFilesTest : public ::testing::Test {
+protected:
+    ReturnFilesTest()
+        : folder_(fs::temp_directory_path() / ("quillon-returns-" + std::to_string(::getpid()))),
+          host_(services_)
+    {
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        const fs::path run = QUILLON_RUNTIME_DIR;
+        settings_.clientsDirectory = folder_.string();
+        settings_.fmtsDirectory = (run / "fmts").string();
+        settings_.formsDatabasePath = (run / "frms.db").string();
+        settings_.preparerProfilePath = (folder_ / "K5R.pro").string();
+        settings_.networkLocking = true;
+    }
+    ~ReturnFilesTest() override { fs::remove_all(folder_); }
+
+    fs::path folder_;
+    testing::RecordingServices services_;
+    QtDocumentHost host_;
+    DocumentSettings settings_;
+};
+
+TEST_F(ReturnFilesTest, NewSaveCloseAndOpenThroughTheFrame)
+{
+    if (!fs::exists(fs::path(QUILLON_RUNTIME_DIR) / "frms.db"))
+        GTEST_SKIP() << "the forms database is not built";
+    ReturnDocumentFactory factory(host_, settings_);
+    testing::AppFixture f(&factory);
+    host_.SetApplication(f.application.get());
+
+    f.Trigger(1101);
+    ASSERT_EQ(f.application->CountDocuments(), 1u);
+    AppDocument* created = f.application->GetActiveDocument();
+    created->MarkModified();
+    f.application->UpdateMenus();
+    ASSERT_TRUE(f.Enabled(1104));
+
+    // Save of an untitled return asks for its name.
+    const fs::path file = folder_ / "TREMBLAY.95";
+    AnswerFileDialog(file);
+    f.Trigger(1104);
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_FALSE(created->IsModified());
+    EXPECT_EQ(created->TaxpayerFileName(), "TREMBLAY.95");
+
+    f.Trigger(1103);
+    EXPECT_EQ(f.application->CountDocuments(), 0u);
+
+    // A cancelled open lists nothing; a chosen file opens.
+    AnswerFileDialog({});
+    f.Trigger(1102);
+    EXPECT_EQ(f.application->CountDocuments(), 0u);
+    AnswerFileDialog(file);
+    f.Trigger(1102);
+    ASSERT_EQ(f.application->CountDocuments(), 1u);
+    EXPECT_EQ(f.application->GetActiveDocument()->TaxpayerFileName(), "TREMBLAY.95");
+
+    // Exit closes it (unchanged, so nothing is asked) and ends the program.
+    f.Trigger(1118);
+    EXPECT_TRUE(f.application->HasEnded());
+    for (const auto& box : f.boxes.Boxes())
+        ADD_FAILURE() << "unexpected message " << box.group << "/" << box.index << ": " << box.text;
+}
+
+}  // namespace
+}  // namespace quillon
