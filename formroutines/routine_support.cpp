@@ -67,29 +67,30 @@ Location AnyCopyOf(std::uint16_t form)
     return Location{form, 0, 0, -1};
 }
 
+namespace {
+
+// The copy number a walker starts from: the given one, or the current copy
+// for 0; 0 when the side or the copy is missing.
+std::uint16_t CopyToWalk(FormPosition& position, std::uint16_t form, std::uint16_t copy)
+{
+    if (!position.currentSet)
+        return 0;
+    return copy != 0 ? copy : CurrentFormCopyNumber(form, *position.currentSet);
+}
+
+}  // namespace
+
 FormLink* LineChild(FormPosition& position, std::uint16_t form, std::uint16_t copy, std::uint16_t line,
                     const Location& pattern)
 {
-    FormSet* set = position.currentSet;
-    if (!set)
-        return nullptr;
-    if (copy == 0)
-        copy = CurrentFormCopyNumber(form, *set);
-    if (copy == 0)
-        return nullptr;
-    return FirstLineChild(*set, CellAddress{form, copy, line}, pattern);
+    copy = CopyToWalk(position, form, copy);
+    return copy ? FirstLineChild(*position.currentSet, CellAddress{form, copy, line}, pattern) : nullptr;
 }
 
 FormLink* CopyParent(FormPosition& position, std::uint16_t form, std::uint16_t copy, const Location& pattern)
 {
-    FormSet* set = position.currentSet;
-    if (!set)
-        return nullptr;
-    if (copy == 0)
-        copy = CurrentFormCopyNumber(form, *set);
-    if (copy == 0)
-        return nullptr;
-    return FirstCopyParent(*set, form, copy, pattern);
+    copy = CopyToWalk(position, form, copy);
+    return copy ? FirstCopyParent(*position.currentSet, form, copy, pattern) : nullptr;
 }
 
 bool SelectLinkedCopy(FormPosition& position, const FormLink* link)
@@ -102,18 +103,12 @@ bool SelectLinkedCopy(FormPosition& position, const FormLink* link)
     return SelectFormCopy(link->key.form, link->key.copy, *set) != 0;
 }
 
-FormCell LinkOperand(const FormLink* link)
+void RunBody(FormPosition& position, CalcEntry body, std::initializer_list<FormCell*> cells,
+             std::initializer_list<FormLink*> links, std::uint16_t* column)
 {
-    if (!link)
-        return MakeLongCell(0);
-    const std::int32_t side = link->key.side == 1 ? 1 : 0;
-    return MakeLongCell(static_cast<std::int32_t>(link->key.copy) | (side << 16));
-}
-
-void RunBody(FormPosition& position, CalcEntry body, std::initializer_list<FormCell*> operands)
-{
-    const std::vector<FormCell*> args(operands);
-    RunCalcBody(position, body, args);
+    const std::vector<FormCell*> cellList(cells);
+    const std::vector<FormLink*> linkList(links);
+    RunCalcBody(position, body, CalcArgs{cellList, linkList, column});
 }
 
 void RunRoutine(FormPosition& position, CalcEntry routine)

@@ -53,14 +53,10 @@ bool KeepOneMarked(FormPosition& position, std::uint16_t form, std::initializer_
 // key's side. False (nothing changed) for a null link or a missing copy.
 bool SelectLinkedCopy(FormPosition& position, const FormLink* link);
 
-// The operand that hands a link to a calculation body: a long cell holding
-// the target copy number in its low 16 bits and the target's side (0 or 1)
-// in the next bits; 0 when there is no link.
-[[nodiscard]] FormCell LinkOperand(const FormLink* link);
-
-// Runs a body of the engine's table with its operands (a pending body does
-// nothing).
-void RunBody(FormPosition& position, CalcEntry body, std::initializer_list<FormCell*> operands = {});
+// Runs a body of the engine's table with its operands: cells, links (each
+// may be null) and a statement's column (a pending body does nothing).
+void RunBody(FormPosition& position, CalcEntry body, std::initializer_list<FormCell*> cells = {},
+             std::initializer_list<FormLink*> links = {}, std::uint16_t* column = nullptr);
 // Runs a routine of the engine's table; its result is ignored.
 void RunRoutine(FormPosition& position, CalcEntry routine);
 

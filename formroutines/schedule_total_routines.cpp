@@ -36,9 +36,8 @@ std::int32_t Form_toaudf(FormPosition& position)
         for (std::uint16_t line = kFirstLine; line <= kLastLine; ++line)
             total += AmountIn(CopyCellOf(line, *copy));
         StoreInto(CopyCellOf(kTotalLine, *copy), total);
-        FormCell copyCell = MakeLongCell(copy->copyNumber);
         FormCell amount = MakeAmountCell(total);
-        RunBody(position, CalcEntry::PushAttachmentTotal, {&copyCell, &amount});
+        RunBody(position, CalcEntry::PushAttachmentTotal, {&amount}, {copy->link.get()});
     }
     return 0;
 }

@@ -89,11 +89,10 @@ int ColumnOf(const SharedSummary& summary, const FormLink& parent, bool twin)
     return column >= kFirstSharedColumn && column <= kLastSharedColumn ? column : -1;
 }
 
-void RerunAssets(FormPosition& position, const FormLink* torcaa, std::uint16_t form)
+void RerunAssets(FormPosition& position, FormLink* torcaa, std::uint16_t form)
 {
-    FormCell link = LinkOperand(torcaa);
     RunBody(position, CalcEntry::RerunLinkedAssetForms,
-            {&link, Line(position, form, kPeriodStart), Line(position, form, kPeriodEnd)});
+            {Line(position, form, kPeriodStart), Line(position, form, kPeriodEnd)}, {torcaa});
 }
 
 std::int32_t RunShared(FormPosition& position, const SharedForm& shared);
@@ -159,9 +158,7 @@ std::int32_t RunShared(FormPosition& position, const SharedForm& shared)
             FormCell statementCell = MakeLongCell(form);
             FormCell summaryCell = MakeLongCell(summary->form);
             FormCell columnCell = MakeLongCell(column);
-            FormCell torcaaCell = LinkOperand(torcaa);
-            FormCell toweaaCell = LinkOperand(toweaa);
-            RunBody(position, CalcEntry::Calc_toatta, {&statementCell, &summaryCell, &columnCell, &torcaaCell, &toweaaCell});
+            RunBody(position, CalcEntry::Calc_toatta, {&statementCell, &summaryCell, &columnCell}, {torcaa, toweaa});
             RunBody(position, summary->summaryCalc);
             RequestUnit(position, summary->byte);
         }

@@ -126,11 +126,10 @@ bool IsPeriodCommitted(FormPosition& position, std::uint16_t form, const Stateme
     return IsCommittedAny(position, form, {kind.periodStart, kind.periodEnd});
 }
 
-void RerunAssets(FormPosition& position, const FormLink* torcaa, std::uint16_t form, const StatementKind& kind)
+void RerunAssets(FormPosition& position, FormLink* torcaa, std::uint16_t form, const StatementKind& kind)
 {
-    FormCell link = LinkOperand(torcaa);
     RunBody(position, CalcEntry::RerunLinkedAssetForms,
-            {&link, Line(position, form, kind.periodStart), Line(position, form, kind.periodEnd)});
+            {Line(position, form, kind.periodStart), Line(position, form, kind.periodEnd)}, {torcaa});
 }
 
 // The linked worksheet copies of the current copy of a statement form.
@@ -170,17 +169,15 @@ void RunBodies(FormPosition& position, std::uint16_t form, const StatementKind& 
     } else {
         if (column == kNoColumn)
             return;
-        FormCell torcaa = LinkOperand(links.torcaa);
-        FormCell toacaa = LinkOperand(links.toacaa);
-        FormCell toweaa = LinkOperand(links.toweaa);
-        FormCell towmia = LinkOperand(links.towmia);
-        FormCell columnCell = MakeLongCell(column);
+        auto columnIndex = static_cast<std::uint16_t>(column);
         if (kind.toacaaLine && kind.towmiaLine)
-            RunBody(position, kind.body, {&statementCell, &summaryCell, &torcaa, &toacaa, &toweaa, &towmia, &columnCell});
+            RunBody(position, kind.body, {&statementCell, &summaryCell},
+                    {links.torcaa, links.toacaa, links.toweaa, links.towmia}, &columnIndex);
         else if (kind.toacaaLine)
-            RunBody(position, kind.body, {&statementCell, &summaryCell, &torcaa, &toacaa, &toweaa, &columnCell});
+            RunBody(position, kind.body, {&statementCell, &summaryCell}, {links.torcaa, links.toacaa, links.toweaa},
+                    &columnIndex);
         else
-            RunBody(position, kind.body, {&statementCell, &summaryCell, &torcaa, &toweaa, &columnCell});
+            RunBody(position, kind.body, {&statementCell, &summaryCell}, {links.torcaa, links.toweaa}, &columnIndex);
     }
     RunBody(position, kind.summaryCalc);
 }
@@ -240,7 +237,7 @@ std::int32_t RunFirst(FormPosition& position, const StatementKind& kind)
         const bool twinSelected = set && copy != 0 && SelectFormCopy(kind.twin, copy, *set) != 0;
         if (twinSelected) {
             if (LongIn(Line(position, form, kind.choiceCell)) == 3) {
-                const FormLink* twinTorcaa = LineChild(position, kind.twin, 0, kind.torcaaLine, AnyCopyOf(kTorcaa));
+                FormLink* twinTorcaa = LineChild(position, kind.twin, 0, kind.torcaaLine, AnyCopyOf(kTorcaa));
                 if (form == kFarming.first) {
                     // The twin's assets run with the first statement's period
                     // on every run; its own routine is not run from here.

@@ -115,8 +115,8 @@ TEST_F(StatementRoutinesTest, ChoiceThreeOnTheSecondCopyRunsTheTwinsSecondCopy)
     EXPECT_EQ(CurrentFormCopyNumber(kToabuf, b.ret.set()), 2);
     // The twin's body with its own form number and column (line 79: (79 - 69) / 5),
     // then the first form's (line 27: 27 - 25).
-    const std::vector<std::string> expected = {"Calc_toabua(391,193,0,0,2)", "Calc_towbus()",
-                                               "Calc_toabua(24,193,0,0,2)", "Calc_towbus()"};
+    const std::vector<std::string> expected = {"Calc_toabua(391,193,null,null,col 2)", "Calc_towbus()",
+                                               "Calc_toabua(24,193,null,null,col 2)", "Calc_towbus()"};
     EXPECT_EQ(RecordedBodies(), expected);
     EXPECT_EQ(b.ret.requestedBytes(), (std::vector<int>{58, 63}));
 }
@@ -151,7 +151,7 @@ TEST_F(StatementRoutinesTest, ARecalculationRunChecksNothingAndLeavesTheTwinAlon
     EXPECT_EQ(b.ret.run(kToabua), 0);
     EXPECT_TRUE(b.ret.boxes.Boxes().empty());
     EXPECT_EQ(b.ret.amount(kToabuf, 20), 5.00);
-    EXPECT_EQ(RecordedBodies(), (std::vector<std::string>{"Calc_toabua(24,193,0,0,1)"}));
+    EXPECT_EQ(RecordedBodies(), (std::vector<std::string>{"Calc_toabua(24,193,null,null,col 1)"}));
     EXPECT_EQ(b.ret.requestedBytes(), (std::vector<int>{58, 63}));
 }
 

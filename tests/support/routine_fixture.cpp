@@ -83,14 +83,14 @@ std::string Describe(const FormCell& cell)
 std::vector<std::string> g_recorded;
 
 template <CalcEntry Entry>
-long Recording(FormPosition&, std::span<FormCell* const> args)
+long Recording(FormPosition&, const CalcArgs& args)
 {
     std::string line(CalcEntryName(Entry));
     line += "(";
-    for (std::size_t i = 0; i < args.size(); ++i) {
+    for (std::size_t i = 0; i < args.cells.size(); ++i) {
         if (i)
             line += ",";
-        const FormCell* cell = args[i];
+        const FormCell* cell = args.cells[i];
         if (!cell)
             line += "null";
         else if (cell->type == CellType::kAmount)
@@ -100,6 +100,10 @@ long Recording(FormPosition&, std::span<FormCell* const> args)
         else
             line += std::to_string(cell->longValue);
     }
+    for (const FormLink* link : args.links)
+        line += link ? ",L" + std::to_string(link->key.form) + "/" + std::to_string(link->key.copy) : ",null";
+    if (args.column)
+        line += ",col " + std::to_string(*args.column);
     line += ")";
     g_recorded.push_back(line);
     return 0;

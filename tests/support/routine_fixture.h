@@ -80,8 +80,9 @@ protected:
     void TearDown() override;
 };
 
-// Records each run of a body bound with RecordBody: its name and the long
-// or amount values of its operands ("Calc_toabua(24,193,0,0,3)").
+// Records each run of a body bound with RecordBody: its name, the values
+// of its cells, its links (form/copy of the target, or null) and its column
+// ("Calc_toabua(24,193,null,null,col 2)").
 std::vector<std::string>& RecordedBodies();
 void RecordBody(CalcEntry entry);
 
