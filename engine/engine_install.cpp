@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <utility>
 #include "engine/jacket_steps.h"
+#include "engine/transfer_install.h"
 
 namespace quillon {
 
@@ -103,6 +104,7 @@ void InstallEngine()
     BindCalcBody(E::StoreDateFromParts, WithCells<StoreDateFromParts, 4>);
     BindCalcBody(E::CopyAmountRange, WithCells<CopyAmountRange, 5>);
     BindCalcBody(E::BuildBarSeparatedText, WithCells<BuildBarSeparatedText, 3>);
+    InstallTransferSteps();
 }
 
 }  // namespace quillon

@@ -97,6 +97,16 @@ TEST_F(QuillonScriptTest, ReturnSurvivesSaveAndOpen)
               "towjac.40 = 0.00\n");
 }
 
+TEST_F(QuillonScriptTest, FileAskingForAWholeRecalculationGetsItOnceWhenOpened)
+{
+    ASSERT_EQ(RunScript("new\nset towtsc.4 10\nset towpip.123 X\nsave full.95\n").status, 0);
+    const ToolRun opened = RunScript("open full.95\nget towpip.123\nget towjac.1\nsave full.95\n");
+    ASSERT_EQ(opened.status, 0) << opened.err;
+    EXPECT_EQ(opened.out, "towpip.123 = \"\"\ntowjac.1 = 10.00\n");
+    const ToolRun again = RunScript("open full.95\nget towpip.123\n");
+    EXPECT_EQ(again.out, "towpip.123 = \"\"\n");
+}
+
 TEST_F(QuillonScriptTest, CoupleWritesTheSpouseFileBesideTheTaxpayers)
 {
     const ToolRun first = RunScript(
