@@ -14,6 +14,7 @@
 #include "engine/jacket_steps.h"
 #include "engine/transfer_install.h"
 #include "engine/year_rules_install.h"
+#include "calc/series_b/series_b_install.h"
 
 namespace quillon {
 
@@ -107,6 +108,7 @@ void InstallEngine()
     BindCalcBody(E::CopyAmountRange, WithCells<CopyAmountRange, 5>);
     BindCalcBody(E::BuildBarSeparatedText, WithCells<BuildBarSeparatedText, 3>);
     InstallTransferSteps();
+    InstallSeriesBBodies();
 }
 
 }  // namespace quillon
