@@ -161,7 +161,7 @@ TEST_F(QuillonScriptTest, PendingListNamesWhatIsNotBuilt)
 {
     const ToolRun run = RunScript("", "--pending");
     ASSERT_EQ(run.status, 0);
-    EXPECT_NE(run.out.find("\nCalc_towjac\n"), std::string::npos);
+    EXPECT_NE(run.out.find("\nCalc_towcrb\n"), std::string::npos);
     EXPECT_EQ(run.out.find("Calc_towjacIncome\n"), std::string::npos);
 }
 
