@@ -2,6 +2,7 @@
 // engine behind the core's hooks. No Qt.
 #include "engine/engine_install.h"
 
+#include "calc/series_a/road_install.h"
 #include "core/cell_library.h"
 #include "core/engine_hooks.h"
 #include "core/return_document.h"
@@ -65,6 +66,7 @@ void InstallHooks()
 void InstallEngine()
 {
     InstallHooks();
+    InstallMainRoadBodies();
     BindCalcBody(CalcEntry::Calc_towjacIncome, PositionOnly<Calc_towjacIncome>);
     BindCalcBody(CalcEntry::Calc_towjacSecondStep, PositionOnly<Calc_towjacSecondStep>);
     BindCalcBody(CalcEntry::Calc_towtwoCouple, PositionOnly<Calc_towtwoCouple>);
