@@ -1,6 +1,8 @@
 // Start-up bindings of the main road's bodies and routines. No Qt.
 #include "calc/series_a/road_install.h"
 
+#include "calc/series_a/slip_income.h"
+#include "calc/series_a/small_worksheets.h"
 #include "calc/series_a/towone.h"
 #include "calc/series_a/towtab.h"
 #include "core/form_registry.h"
@@ -36,6 +38,14 @@ void InstallMainRoadBodies()
 {
     BindCalcBody(CalcEntry::Calc_towtab, TowtabBody);
     BindCalcBody(CalcEntry::Calc_towone, PositionOnly<Calc_towone>);
+    BindCalcBody(CalcEntry::Calc_towemp, PositionOnly<Calc_towemp>);
+    BindCalcBody(CalcEntry::Calc_towotp, PositionOnly<Calc_towotp>);
+    BindCalcBody(CalcEntry::Calc_towoti, PositionOnly<Calc_towoti>);
+    BindCalcBody(CalcEntry::Calc_towcpp, PositionOnly<Calc_towcpp>);
+    BindCalcBody(CalcEntry::Calc_towtxd, PositionOnly<Calc_towtxd>);
+    BindCalcBody(CalcEntry::Calc_towadd, PositionOnly<Calc_towadd>);
+    BindCalcBody(CalcEntry::Calc_towama, PositionOnly<Calc_towama>);
+    BindCalcBody(CalcEntry::Calc_towbil, PositionOnly<Calc_towbil>);
     InstallFormRoutine("Form_towtab", &Form_towtab);
     InstallSlipRoutines();
 }

@@ -49,7 +49,7 @@ constexpr std::uint16_t kEngineForms[] = {
     // Slips, their summaries and worksheets, and the federal tax's sources.
     30,  31,  32,  33,  34,  78,  86,  93,  94,  95,  96,  97,  101, 102, 103, 105, 106, 107, 108, 111,
     112, 121, 122, 123, 145, 146, 147, 148, 149, 150, 165, 166, 167, 168, 171, 172, 173, 230, 241, 251,
-    257, 367, 368, 369, 370, 371, 379, 380, 381, 382, 383, 384, 387, 388, 403, 404,
+    257, 367, 368, 369, 370, 371, 379, 380, 381, 382, 383, 384, 387, 388, 403, 404, 182, 184, 192,
 };
 
 const std::vector<std::uint8_t>& EngineFormsBytes(const std::string& database)

@@ -65,7 +65,7 @@ TEST_F(QuillonScriptTest, ReturnSurvivesSaveAndOpen)
 {
     const ToolRun first = RunScript(
         "new\n"
-        "set towtsc.4 30000.25\n"
+        "override towtsc.4 30000.25\n"
         "set towidt.6 1960-05-17\n"
         "set towclt.10 \"Jane Doe\"\n"
         "override towjac.40 123.45\n"
@@ -101,9 +101,9 @@ TEST_F(QuillonScriptTest, CoupleWritesTheSpouseFileBesideTheTaxpayers)
 {
     const ToolRun first = RunScript(
         "new\n"
-        "set towtsc.4 100\n"
+        "override towtsc.4 100\n"
         "side spouse\n"
-        "set towtsc.4 200\n"
+        "override towtsc.4 200\n"
         "recalc\n"
         "get towjac.1\n"
         "side taxpayer\n"
@@ -145,7 +145,7 @@ TEST_F(QuillonScriptTest, BadScriptsEndWithStatusTwo)
 
 TEST_F(QuillonScriptTest, FrenchRunReadsTheSameValuesAndShowsFrenchBoxes)
 {
-    const ToolRun run = RunScript("new\nset towtsc.4 5\nset towclt.10 \"Éloïse\"\nrecalc\nget towjac.1\nget towclt.10\n",
+    const ToolRun run = RunScript("new\noverride towtsc.4 5\nset towclt.10 \"Éloïse\"\nrecalc\nget towjac.1\nget towclt.10\n",
                                   "--lang fr");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "towjac.1 = 5.00\ntowclt.10 = \"Éloïse\"\n");
