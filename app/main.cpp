@@ -13,6 +13,7 @@
 #include "core/program_ui_resources.h"
 #include "core/resource_files.h"
 #include "core/return_document_adapter.h"
+#include "core/temp_files.h"
 #include "core/window_object.h"
 #include "engine/engine_install.h"
 #include "platform/frame_window.h"
@@ -62,6 +63,8 @@ int ApplicationMain(int argc, char** argv)
     boxes.SetBeforePlainMessage([&splash] { splash.reset(); });
     QCoreApplication::processEvents();
 
+    if (const std::optional<std::string> temp = LoadTempDirSetting())
+        SetTempFilesDirectory(*temp);
     // Resource files of both languages are checked before any window opens.
     if (const std::optional<ResourceProblem> problem = Resources().Load()) {
         splash.reset();
@@ -97,6 +100,9 @@ int ApplicationMain(int argc, char** argv)
         frame.show();
     const int result = QApplication::exec();
     SetAutomaticCalculationSwitch(nullptr);
+    // What the program leaves behind: no temporary file, no open resource.
+    ProgramTempFiles().RemoveAllTempFiles();
+    Resources().Clear();
     SetMessageBoxHost(nullptr);
     SetUiResources(nullptr);
     SetUserInputWaitingPredicate(nullptr);

@@ -12,6 +12,8 @@
 #include <fstream>
 
 #include "core/cell_library.h"
+#include "core/client_file.h"
+#include "core/file_bytes.h"
 #include "core/ini_settings.h"
 #include "core/message_box.h"
 
@@ -119,6 +121,26 @@ bool AppServices::RollForwardList(std::vector<std::string>&, bool[3])
 {
     NotAvailable(ProgramUsesFrench() ? "Report des dossiers" : "Roll Forward");
     return false;
+}
+
+bool AppServices::ProfileChanged() const
+{
+    const SharedFormEntry* profile = FindSharedSlot(kPreparerProfileForm);
+    return profile && profile->slot && profile->unchanged == 0;
+}
+
+void AppServices::SaveProfile()
+{
+    SharedFormEntry* profile = FindSharedSlot(kPreparerProfileForm);
+    const FormCopy* copy = profile && profile->slot ? FirstCopy(*profile->slot) : nullptr;
+    if (!copy)
+        return;
+    const std::vector<std::uint8_t> bytes = EncodePreparerProfile(*copy);
+    if (!WriteFileAtomically(kPreparerProfileName, bytes)) {
+        ShowError(25, kPreparerProfileName);
+        return;
+    }
+    profile->unchanged = 1;
 }
 
 void AppServices::LoadColourScheme(int scheme, std::vector<std::uint32_t>& table)

@@ -89,9 +89,11 @@ public:
     // dialog's three options.
     virtual bool RollForwardList(std::vector<std::string>& files, bool options[3]);
 
-    // The preparer profile (the shared form 217).
-    [[nodiscard]] virtual bool ProfileChanged() const { return false; }
-    virtual void SaveProfile() {}
+    // The preparer profile (the shared form 217): changed when the user
+    // changed a cell of it; saved into the profile file of the current
+    // directory (message 900/25 when it cannot be written).
+    [[nodiscard]] virtual bool ProfileChanged() const;
+    virtual void SaveProfile();
 
     // Settings and resources.
     virtual void SaveSettings() {}

@@ -68,7 +68,6 @@ namespace {
 constexpr char kMagic[] = "VLNDOC";
 constexpr std::size_t kMagicSize = 6;
 constexpr std::size_t kHeaderFieldsV103 = 362;  // header fields without the identification text
-constexpr std::size_t kHeaderFieldsV105 = 376;
 constexpr std::uint8_t kExtensionPasswordHash = 1;
 constexpr std::uint16_t kEndMark = 0xFFFF;
 constexpr std::size_t kCodeSize = 7;
@@ -790,8 +789,8 @@ bool CheckPassword(const ReturnFileHeader& header, std::string_view typed)
         return crypto_pwhash_str_verify(hash, normalized.data(), normalized.size()) == 0;
     }
     if (!header.legacyPassword.empty()) {
-        return sodium_memcmp(normalized.data(), header.legacyPassword.data(), normalized.size()) == 0 &&
-               normalized.size() == header.legacyPassword.size();
+        return normalized.size() == header.legacyPassword.size() &&
+               sodium_memcmp(normalized.data(), header.legacyPassword.data(), normalized.size()) == 0;
     }
     return true;
 }

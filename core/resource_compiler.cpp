@@ -399,7 +399,13 @@ std::optional<ReadError> Compiler::BlockLine(const ResourceSource& source, std::
         if (!code || *code > 254 || Trim(rest).empty()) {
             return Error("place", "expected \"PROVINCE CODE NAME\" with a code from 0 to 254");
         }
-        places_[p].push_back({Unescape(Trim(rest)), *code});
+        PlaceEntry place{Unescape(Trim(rest)), *code};
+        for (const PlaceEntry& other : places_[p]) {
+            if (AnsiToOem(other.name) == AnsiToOem(place.name)) {
+                return Error("place", Quoted(Trim(rest)) + " is listed twice for " + std::string(province));
+            }
+        }
+        places_[p].push_back(std::move(place));
         return std::nullopt;
     }
     case Block::Postal: {
@@ -419,6 +425,11 @@ std::optional<ReadError> Compiler::BlockLine(const ResourceSource& source, std::
                 return Error("postal", "expected \"SUFFIX:CODE\", not " + Quoted(group));
             }
             entry.exceptions.push_back({std::string(group.substr(0, 3)), *groupCode});
+        }
+        for (const PostalEntry& other : postal_) {
+            if (other.prefix.chars == entry.prefix.chars) {
+                return Error("postal", "the prefix " + Quoted(entry.prefix.chars) + " is listed twice");
+            }
         }
         postal_.push_back(std::move(entry));
         return std::nullopt;

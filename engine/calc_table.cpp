@@ -105,7 +105,7 @@ std::vector<std::string_view> PendingCalcEntries()
     return names;
 }
 
-long RunCalcBody(FormPosition& position, CalcEntry entry, std::span<FormCell* const> args)
+long RunCalcBody(FormPosition& position, CalcEntry entry, const CalcArgs& args)
 {
     if (!IsValid(entry) || IsRoutineEntry(entry))
         return 0;

@@ -14,6 +14,7 @@ namespace quillon {
 
 struct FormPosition;
 struct FormCell;
+class FormLink;
 
 enum class CalcEntry : std::uint16_t {
 #define QUILLON_BODY(name) name,
@@ -26,11 +27,19 @@ enum class CalcEntry : std::uint16_t {
 
 inline constexpr std::size_t kCalcEntryCount = static_cast<std::size_t>(CalcEntry::Count);
 
+// The operands of a body beyond the position, in the order its Part lists
+// them: cells (form numbers and counts as long cells, amounts, texts), links
+// of the statement bodies (each may be null) and the summary column of a
+// statement. A body given fewer operands than it takes does nothing.
+struct CalcArgs {
+    std::span<FormCell* const> cells{};
+    std::span<FormLink* const> links{};
+    std::uint16_t* column = nullptr;
+};
+
 // A calculation body or step: works on the position's current side through the
-// cell library and returns 0 (callers ignore it). Bodies that take operands
-// (form numbers as long cells, a part number) read them from args; a missing
-// operand means the body does nothing.
-using CalcBody = long (*)(FormPosition& position, std::span<FormCell* const> args);
+// cell library and returns 0 (callers ignore it) unless its Part says otherwise.
+using CalcBody = long (*)(FormPosition& position, const CalcArgs& args);
 
 // A form routine (the registry's FormRoutine): 0 accepts the committed
 // entry, 1 refuses it after an edit check. Routine entries are bound in the
@@ -60,7 +69,7 @@ void ResetCalcTable();
 
 // Runs the entry with the position. A pending body returns 0 and a pending
 // routine accepts (0) without doing anything.
-long RunCalcBody(FormPosition& position, CalcEntry entry, std::span<FormCell* const> args = {});
+long RunCalcBody(FormPosition& position, CalcEntry entry, const CalcArgs& args = {});
 std::int32_t RunCalcRoutine(FormPosition& position, CalcEntry entry);
 
 // An observer that sees every entry as it starts (pending or not), for tests

@@ -6,24 +6,36 @@
 #include "core/cell_library.h"
 #include "core/engine_hooks.h"
 #include "core/return_document.h"
+#include "engine/amount_helpers.h"
 #include "engine/calc_table.h"
 #include "engine/recalc_drivers.h"
+
+#include <cstddef>
+#include <utility>
 #include "engine/jacket_steps.h"
+#include "engine/transfer_install.h"
+#include "engine/year_rules_install.h"
 
 namespace quillon {
 
 namespace {
 
-template <long (*Step)(FormPosition&)>
-long PositionOnly(FormPosition& position, std::span<FormCell* const>)
+// Adapters from the table's operands to the steps' own parameters; a step
+// given fewer cells than it takes does nothing.
+template <auto Step>
+long PositionOnly(FormPosition& position, const CalcArgs&)
 {
     return Step(position);
 }
 
-template <long (*Step)(FormPosition&, const FormCell*)>
-long FirstOperand(FormPosition& position, std::span<FormCell* const> args)
+template <auto Step, std::size_t N>
+long WithCells(FormPosition& position, const CalcArgs& args)
 {
-    return args.empty() ? 0 : Step(position, args[0]);
+    if (args.cells.size() < N)
+        return 0;
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+        return Step(position, args.cells[I]...);
+    }(std::make_index_sequence<N>{});
 }
 
 void RunEntry(FormPosition& position, CalcEntry entry)
@@ -66,14 +78,37 @@ void InstallHooks()
 void InstallEngine()
 {
     InstallHooks();
+    InstallYearRules();
     InstallMainRoadBodies();
-    BindCalcBody(CalcEntry::Calc_towjacIncome, PositionOnly<Calc_towjacIncome>);
-    BindCalcBody(CalcEntry::Calc_towjacSecondStep, PositionOnly<Calc_towjacSecondStep>);
-    BindCalcBody(CalcEntry::Calc_towtwoCouple, PositionOnly<Calc_towtwoCouple>);
-    BindCalcBody(CalcEntry::Calc_towtwoParts, FirstOperand<Calc_towtwoParts>);
-    BindCalcBody(CalcEntry::RunTowminChain, PositionOnly<RunTowminChain>);
-    BindCalcBody(CalcEntry::Calc_towclsGroup, FirstOperand<Calc_towclsGroup>);
-    BindCalcBody(CalcEntry::EarnedIncomeAmount, PositionOnly<EarnedIncomeAmount>);
+    using E = CalcEntry;
+    BindCalcBody(E::Calc_towjacIncome, PositionOnly<Calc_towjacIncome>);
+    BindCalcBody(E::Calc_towjacSecondStep, PositionOnly<Calc_towjacSecondStep>);
+    BindCalcBody(E::Calc_towtwoCouple, PositionOnly<Calc_towtwoCouple>);
+    BindCalcBody(E::Calc_towtwoParts, WithCells<Calc_towtwoParts, 1>);
+    BindCalcBody(E::RunTowminChain, PositionOnly<RunTowminChain>);
+    BindCalcBody(E::Calc_towclsGroup, WithCells<Calc_towclsGroup, 1>);
+    BindCalcBody(E::EarnedIncomeAmount, PositionOnly<EarnedIncomeAmount>);
+    BindCalcBody(E::ResetToatsnCells, WithCells<ResetToatsnCells, 1>);
+    BindCalcBody(E::OnOverrideRemovedTail, PositionOnly<OnOverrideRemovedTail>);
+    BindCalcBody(E::StoreSmaller, WithCells<StoreSmaller, 3>);
+    BindCalcBody(E::StoreLarger, WithCells<StoreLarger, 3>);
+    BindCalcBody(E::FloorAtZero, WithCells<FloorAtZero, 1>);
+    BindCalcBody(E::StoreWholeDollars, WithCells<StoreWholeDollars, 2>);
+    BindCalcBody(E::CopyAmountBySign, WithCells<CopyAmountBySign, 2>);
+    BindCalcBody(E::SplitSignedAmount, WithCells<SplitSignedAmount, 3>);
+    BindCalcBody(E::AddDecimalFlag, WithCells<AddDecimalFlag, 2>);
+    BindCalcBody(E::IsDecimalFlagSet, WithCells<IsDecimalFlagSet, 2>);
+    BindCalcBody(E::ProvincialCreditAmounts, WithCells<ProvincialCreditAmounts, 6>);
+    BindCalcBody(E::IsStatusCode1Or6, PositionOnly<IsStatusCode1Or6>);
+    BindCalcBody(E::IsNotStatusCode1Or6, PositionOnly<IsNotStatusCode1Or6>);
+    BindCalcBody(E::IsEfileBoxTicked, PositionOnly<IsEfileBoxTicked>);
+    BindCalcBody(E::StorePercentOf, WithCells<StorePercentOf, 3>);
+    BindCalcBody(E::AgeInYears, WithCells<AgeInYears, 2>);
+    BindCalcBody(E::StoreInclusiveDayCount, WithCells<StoreInclusiveDayCount, 3>);
+    BindCalcBody(E::StoreDateFromParts, WithCells<StoreDateFromParts, 4>);
+    BindCalcBody(E::CopyAmountRange, WithCells<CopyAmountRange, 5>);
+    BindCalcBody(E::BuildBarSeparatedText, WithCells<BuildBarSeparatedText, 3>);
+    InstallTransferSteps();
 }
 
 }  // namespace quillon

@@ -63,7 +63,7 @@ void PhaseOneSide(FormPosition& p)
             FormCell statement = LongCell(kToasra);
             FormCell summary = LongCell(kTowrnt);
             FormCell* args[] = {&statement, &summary};
-            RunCalcBody(p, E::RecalcRentalStatements, args);
+            RunCalcBody(p, E::RecalcRentalStatements, {.cells = args});
         }
         Run(p, E::Calc_towrnt);
     });
@@ -163,7 +163,7 @@ void PhaseFiveSide(FormPosition& p)
         return;
     FormCell part = LongCell(1);
     FormCell* args[] = {&part};
-    RunCalcBody(p, E::Calc_towtwoParts, args);
+    RunCalcBody(p, E::Calc_towtwoParts, {.cells = args});
 }
 
 void PhaseSixSide(FormPosition& p)

@@ -145,6 +145,7 @@ public:
             return text;
         return side == 1 ? "Spouse" : "Taxpayer";
     }
+    void Note(const std::string& text) override { Record(0, 0, text); }
     bool AutomaticCalculation() override { return false; }
 
     // MessageBoxHost
@@ -181,9 +182,15 @@ private:
         answers.pop_front();
         return answer;
     }
+    // One line a box: the line ends of its text become blanks.
     void Record(int group, int index, const std::string& text)
     {
-        shown.push_back(std::to_string(group) + "/" + std::to_string(index) + ": " + text);
+        std::string line = std::to_string(group) + "/" + std::to_string(index) + ": " + text;
+        for (char& c : line) {
+            if (c == '\n' || c == '\r')
+                c = ' ';
+        }
+        shown.push_back(std::move(line));
     }
     static std::string TextOrEmpty(int group, int index);
     static std::string FormatNumbered(int group, int index, const std::vector<std::string>& args);

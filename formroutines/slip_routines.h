@@ -1,25 +1,30 @@
-// Routines of the slip summaries (tor family) and slip worksheets (th and ts
-// worksheets of the tow family): totals of every copy of a slip form, the
-// balance reactions and the checks of the worksheets without a slip form.
-// No Qt; cells only through the cell library.
+// Routines of the slip forms that copy, cap and add their boxes, and of the
+// income-kind slip. No Qt.
 #pragma once
 
 #include "core/form_position.h"
 
 #include <cstdint>
-#include <string_view>
+#include <optional>
 
 namespace quillon {
 
-// The summary routine of that name ("Form_tortsc"): clears its lines, adds
-// each copy of its slip form into them (overridden lines stay), runs the
-// paired worksheet routine and returns 0. Unknown names return 0.
-std::int32_t RunSlipSummaryRoutine(FormPosition& position, std::string_view name);
-// The worksheet routine of that name ("Form_towtsc"); 1 only when towtsa
-// refuses its cell 18. Unknown names return 0.
-std::int32_t RunSlipWorksheetRoutine(FormPosition& position, std::string_view name);
+std::int32_t Form_toatsb(FormPosition& position);
+std::int32_t Form_toatsc(FormPosition& position);
+std::int32_t Form_toatsd(FormPosition& position);
+std::int32_t Form_toatse(FormPosition& position);
+std::int32_t Form_toatsh(FormPosition& position);
+std::int32_t Form_toatsi(FormPosition& position);
+std::int32_t Form_toatsn(FormPosition& position);
 
-// Installs every summary and worksheet routine in the form registry.
-void InstallSlipRoutines();
+namespace routines {
+
+// The last day of the one-year period that starts on `firstDay` (a day
+// number): the same day and month a year later, less one day. 29 February
+// counts as 28 February in a year without it. Nothing for a day number
+// that names no date.
+[[nodiscard]] std::optional<std::int32_t> PeriodEndAfterOneYear(std::int32_t firstDay);
+
+}  // namespace routines
 
 }  // namespace quillon

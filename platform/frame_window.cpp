@@ -343,19 +343,25 @@ void FrameWindow::UpdateClock()
     SetStatusPaneText(kPaneClock, QTime::currentTime().toString(QStringLiteral("HH:mm:ss")).toStdString());
 }
 
+QRect PlacementFromSettings(int x1, int y1, int x2, int y2, QSize screen)
+{
+    if (screen.width() < x2)
+        x2 = 630;
+    if (screen.height() < y2)
+        y2 = 470;
+    // A stored rectangle too small to use (or turned inside out) keeps a
+    // usable size.
+    return QRect(x1, y1, std::max(x2 - x1, 200), std::max(y2 - y1, 150));
+}
+
 void FrameWindow::RestorePlacement()
 {
-    int x1 = static_cast<int>(WindowSettingGetInt("Window_X1", 50));
-    int y1 = static_cast<int>(WindowSettingGetInt("Window_y1", 50));
-    int x2 = static_cast<int>(WindowSettingGetInt("Window_X2", 600));
-    int y2 = static_cast<int>(WindowSettingGetInt("Window_y2", 420));
+    const int x1 = static_cast<int>(WindowSettingGetInt("Window_X1", 50));
+    const int y1 = static_cast<int>(WindowSettingGetInt("Window_y1", 50));
+    const int x2 = static_cast<int>(WindowSettingGetInt("Window_X2", 600));
+    const int y2 = static_cast<int>(WindowSettingGetInt("Window_y2", 420));
     const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize size = screen ? screen->size() : QSize(640, 480);
-    if (size.width() < x2)
-        x2 = 630;
-    if (size.height() < y2)
-        y2 = 470;
-    setGeometry(x1, y1, std::max(x2 - x1, 200), std::max(y2 - y1, 150));
+    setGeometry(PlacementFromSettings(x1, y1, x2, y2, screen ? screen->size() : QSize(640, 480)));
     if (WindowSettingGetInt("Maximized", 0) != 0)
         setWindowState(windowState() | Qt::WindowMaximized);
 }

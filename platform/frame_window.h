@@ -23,6 +23,10 @@ namespace quillon {
 
 class QtWindowSystem;
 
+// The frame's normal rectangle from the stored corners: a right edge beyond
+// a narrower screen becomes 630, a bottom edge below a lower one 470.
+[[nodiscard]] QRect PlacementFromSettings(int x1, int y1, int x2, int y2, QSize screen);
+
 class FrameWindow final : public QMainWindow, public FrameHost {
     Q_OBJECT
 public:

@@ -20,6 +20,22 @@ std::string ProgramPathSetting(const std::string& name, const std::string& fallb
     return fallback;
 }
 
+namespace {
+
+// Programs started and not yet collected; the ended ones are collected at
+// the next start so that none stays behind as a zombie for long.
+std::vector<pid_t> g_started;
+
+void CollectEndedPrograms()
+{
+    std::erase_if(g_started, [](pid_t pid) {
+        int status = 0;
+        return waitpid(pid, &status, WNOHANG) != 0;
+    });
+}
+
+}  // namespace
+
 int SpawnProgram(const std::string& path, const std::vector<std::string>& arguments,
                  const std::string& directory, pid_t* started)
 {
@@ -44,11 +60,8 @@ int SpawnProgram(const std::string& path, const std::vector<std::string>& argume
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0)
         return error;
-    // glibc reports a program that cannot be executed through the child's
-    // exit status 127, at once.
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 127)
-        return ENOENT;
+    CollectEndedPrograms();
+    g_started.push_back(pid);
     if (started)
         *started = pid;
     return 0;
@@ -60,6 +73,8 @@ bool IsProcessRunning(pid_t pid)
         return false;
     int status = 0;
     const pid_t result = waitpid(pid, &status, WNOHANG);
+    if (result != 0)
+        std::erase(g_started, pid);
     return result == 0;
 }
 

@@ -138,6 +138,8 @@ void QtAppServices::SaveSettings()
 
 void QtAppServices::DropResourceCache()
 {
+    // Texts are read again, in the language now chosen.
+    Resources().SetFrench(ProgramUsesFrench());
     quillon::DropResourceCache();
 }
 

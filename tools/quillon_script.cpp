@@ -1,20 +1,26 @@
 // quillon-script: the headless script driver of the end-to-end tests. Runs a
 // script file (or standard input) on a return without a window, in English
-// or French, from the runtime folder that holds it. No Qt.
-#include "core/cell_library.h"
+// or French, from the runtime folder that holds it; or lists what the
+// calculation table still has pending. No Qt.
+#include "engine/calc_table.h"
+#include "engine/engine_install.h"
 #include "engine/script_runner.h"
+#include "formroutines/install_form_routines.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 namespace {
 
 int Usage(std::ostream& out, int status)
 {
     out << "usage: quillon-script [--lang en|fr] [SCRIPT]\n"
-           "Runs the commands of SCRIPT, or of standard input, on a return without a window.\n";
+           "       quillon-script --pending\n"
+           "Runs the commands of SCRIPT, or of standard input, on a return without a window.\n"
+           "--pending lists the calculation bodies and form routines not built yet.\n";
     return status;
 }
 
@@ -31,6 +37,11 @@ int main(int argc, char** argv)
             language = argv[++i];
             if (language != "en" && language != "fr")
                 return Usage(std::cerr, 2);
+        } else if (arg == "--pending") {
+            quillon::InstallEngine();
+            for (std::string_view name : quillon::PendingCalcEntries())
+                std::cout << name << "\n";
+            return 0;
         } else if (arg == "--help" || arg == "-h") {
             return Usage(std::cout, 0);
         } else if (arg.size() > 1 && arg[0] == '-') {
@@ -57,5 +68,6 @@ int main(int argc, char** argv)
         options.scriptName = scriptPath;
         in = &file;
     }
+    quillon::InstallFormRoutines();
     return quillon::RunScript(*in, std::cout, std::cerr, options);
 }

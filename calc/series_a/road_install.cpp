@@ -7,7 +7,7 @@
 #include "calc/series_a/towtab.h"
 #include "core/form_registry.h"
 #include "engine/calc_table.h"
-#include "formroutines/slip_routines.h"
+#include "formroutines/slip_worksheet_routines.h"
 #include "formroutines/year_parameter_routine.h"
 
 #include <span>

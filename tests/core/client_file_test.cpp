@@ -457,6 +457,8 @@ TEST_F(ClientFileTest, OldScrambledPasswordIsStillAccepted)
     EXPECT_EQ(header->legacyPassword, "OLDPW");
     EXPECT_TRUE(CheckPassword(*header, "oldpw"));
     EXPECT_FALSE(CheckPassword(*header, "oldpx"));
+    EXPECT_FALSE(CheckPassword(*header, "oldpwlonger"));
+    EXPECT_FALSE(CheckPassword(*header, "old"));
 }
 
 TEST_F(ClientFileTest, PeekShowsNoSinOfALockedReturn)

@@ -103,6 +103,8 @@ TEST(ResourceCompiler, RefusesBadSources)
         {"bad province", "@places\nQB 1 Nowhere\n", "line 2"},
         {"code out of range", "@places\nON 255 Ottawa\n", "line 2"},
         {"bad postal", "@postal\nK1 3\n", "line 2"},
+        {"postal prefix twice", "@postal\nK1P 3\nK1P 4\n", "line 3"},
+        {"place twice", "@places\nON 1 Ottawa\nON 2 Ottawa\n", "line 3"},
         {"popup mismatch", "@popup 1\n1 en One\n2 en Two\n1 fr Un\n@texts 900\n", "line 1"},
         {"number too big", "@records 1 1\nu8 256\n", "line 2"},
         {"unknown field", "@records 1 1\nfloat 1.5\n", "line 2"},

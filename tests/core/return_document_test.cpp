@@ -625,3 +625,92 @@ TEST_F(ReturnDocumentTest, AnAssignedSideFileIsLockedAndAHeldOneRefused)
 
 }  // namespace
 }  // namespace quillon
+
+namespace quillon {
+namespace {
+
+class FocusView : public RecordingView {
+public:
+    using RecordingView::RecordingView;
+    bool HasFocus() const override { return focused; }
+    void Focus() override { focused = true; }
+    bool focused = false;
+};
+
+TEST_F(ReturnDocumentTest, SideMessagesAndReopeningViewsOnACouple)
+{
+    auto document = NewDocument();
+    ASSERT_EQ(AssignSideFile(1, "EVE", *document), AssignResult::kAssigned);
+    int applicability = 0;
+    ProgramEngineHooks().computeDefaultApplicability = [&](FormPosition&) { ++applicability; };
+    // 300 goes to the spouse and back.
+    document->DocumentMessage(kDocMsgSwitchSide);
+    EXPECT_EQ(document->currentSide(), 1);
+    EXPECT_EQ(CurrentSideOf(document->position()), 1);
+    document->DocumentMessage(kDocMsgSwitchSide);
+    EXPECT_EQ(document->currentSide(), 0);
+    EXPECT_GE(applicability, 2);
+    // 250 opens the active view's form on the spouse's side.
+    const Location single = InitLocationCopy(kTestSingle, 0, 0);
+    document->DocumentMessage(kMsgOpenFormView, &single);
+    ASSERT_EQ(host_.created.size(), 1u);
+    document->SetActiveView(host_.created[0].get());
+    document->DocumentMessage(kDocMsgOtherSideView);
+    ASSERT_EQ(host_.created.size(), 2u);
+    EXPECT_EQ(host_.created[1]->location, InitLocationCopy(kTestSingle, 1, 1));
+    // 600 closes and reopens every view at its location, in order.
+    const std::vector<Location> before = {host_.created[0]->location, host_.created[1]->location};
+    document->DocumentMessage(kDocMsgReopenViews);
+    ASSERT_EQ(document->views().size(), 2u);
+    EXPECT_TRUE(host_.created[0]->closed);
+    EXPECT_TRUE(host_.created[1]->closed);
+    EXPECT_EQ(document->views()[0]->location, before[0]);
+    EXPECT_EQ(document->views()[1]->location, before[1]);
+    EXPECT_EQ(host_.created.size(), 4u);
+    // Closing the document closes every view.
+    ASSERT_TRUE(document->QueryClose());
+    EXPECT_TRUE(document->views().empty());
+}
+
+TEST_F(ReturnDocumentTest, ReopeningViewsGivesTheFocusBackToTheSameLocation)
+{
+    auto document = NewDocument();
+    FocusView a(*document, InitLocationCopy(kTestSingle, 1, 0));
+    FocusView b(*document, InitLocationCopy(kTestMulti, 1, 0));
+    ASSERT_EQ(AddFormCopy(kTestMulti, *document->formSet(0)), 1);
+    b.focused = true;
+    document->DocumentMessage(kDocMsgReopenViews);
+    EXPECT_TRUE(a.closed);
+    EXPECT_TRUE(b.closed);
+    ASSERT_EQ(document->views().size(), 2u);
+    EXPECT_EQ(document->activeView(), document->views()[1]);
+    EXPECT_EQ(document->activeView()->location, InitLocationCopy(kTestMulti, 1, 0));
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+// The built tree carries what a new return needs on a fresh machine.
+TEST_F(ReturnDocumentTest, NewWorksFromTheBuiltTree)
+{
+    SharedFormTable shared;
+    DocumentSettings settings = workspace_.Settings();
+    settings.formsDatabasePath = std::string(QUILLON_RUNTIME_DIR) + "/frms.db";
+    settings.fmtsDirectory = std::string(QUILLON_RUNTIME_DIR) + "/fmts";
+    settings.sharedForms = &shared;
+    auto document = MakeDocument(settings);
+    ASSERT_TRUE(document->New()) << ::testing::PrintToString(host_.Numbers());
+    EXPECT_TRUE(host_.shown.empty());
+    EXPECT_EQ(document->printFormatFile(0), kDefaultPrintFormatName);
+    EXPECT_EQ(document->printFormatTable(0)->at(199).applicableChoice, 1);
+    Cell(*document, 0, 199, 10).text.Assign("Fresh Client");
+    host_.files.push_back(FileSpec{workspace_.dir(), "FRESH"});
+    ASSERT_TRUE(document->SaveAs());
+    EXPECT_EQ(PeekClientFileHeader(workspace_.Path("FRESH.95"))->clientName, "Fresh Client");
+}
+
+}  // namespace
+}  // namespace quillon

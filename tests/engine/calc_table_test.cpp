@@ -3,6 +3,7 @@
 // listed as pending and does nothing.
 #include "engine/calc_table.h"
 
+#include "core/cell_library.h"
 #include "core/form_registry.h"
 #include "engine/engine_install.h"
 #include "tests/support/engine_fixture.h"
@@ -38,7 +39,7 @@ TEST_F(CalcTableTest, EveryRoutineEntryIsARoutineOfTheRegistry)
 }
 
 long g_bodyRuns = 0;
-long CountingBody(FormPosition&, std::span<FormCell* const>) { return ++g_bodyRuns; }
+long CountingBody(FormPosition&, const CalcArgs&) { return ++g_bodyRuns; }
 std::int32_t Refusing(FormPosition&) { return 1; }
 
 TEST_F(CalcTableTest, PendingEntriesDoNothingUntilBound)
@@ -69,9 +70,21 @@ TEST_F(CalcTableTest, InstallEngineBindsOnlyTheEnginesOwnSteps)
     InstallEngine();
     const auto pending = PendingCalcEntries();
     for (std::string_view own : {"Calc_towjacIncome", "Calc_towjacSecondStep", "Calc_towtwoCouple",
-                                 "Calc_towtwoParts", "RunTowminChain", "Calc_towclsGroup", "EarnedIncomeAmount"})
+                                 "Calc_towtwoParts", "RunTowminChain", "Calc_towclsGroup", "EarnedIncomeAmount",
+                                 "ProvincialCreditAmounts", "BuildBarSeparatedText"})
         EXPECT_FALSE(Contains(pending, own)) << own;
-    for (std::string_view other : {"Calc_towjac", "TransferCoupledData", "SelectProvincialTax", "Form_towidt"})
+    // A helper reached by name takes its operands as cells; too few do nothing.
+    testing::EngineReturn ret(false);
+    FormCell target = MakeAmountCell(9.0);
+    FormCell a = MakeAmountCell(2.0);
+    FormCell b = MakeAmountCell(3.0);
+    FormCell* three[] = {&target, &a, &b};
+    RunCalcBody(ret.position(), CalcEntry::StoreSmaller, {.cells = three});
+    EXPECT_EQ(target.amount, 2.0);
+    FormCell* two[] = {&target, &b};
+    RunCalcBody(ret.position(), CalcEntry::StoreLarger, {.cells = two});
+    EXPECT_EQ(target.amount, 2.0);
+    for (std::string_view other : {"Calc_towjac", "Calc_towcrb", "Form_towidt"})
         EXPECT_TRUE(Contains(pending, other)) << other;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/calc_table.h"
 #include "engine/form_numbers.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/scripted_message_host.h"
 
 #include <gtest/gtest.h>
 
@@ -266,11 +267,32 @@ TEST_F(RecalcDriversTest, CopyRemovalRules)
     CreateCopyLink(p, line0, target);
     p.form = kTorcon;
     p.copy = static_cast<std::int16_t>(classes);
-    if (FirstLineChild(ret.set(0), InitCellAddress(kToacon, classes, 0), InitLocationForm(kTowfa, -1))) {
+    ASSERT_NE(FirstLineChild(ret.set(0), InitCellAddress(kToacon, classes, 0), InitLocationForm(kTowfa, -1)),
+              nullptr);
+    {
+        testing::ScriptedMessageHost boxes;
         EXPECT_EQ(PrepareCopyRemoval(p), 0);
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].group, 800);
+        EXPECT_EQ(boxes.Boxes()[0].index, 39);
     }
     p.copy = static_cast<std::int16_t>(classes + 1);
     EXPECT_EQ(PrepareCopyRemoval(p), 1);
+
+    // An asset copy leaves the class total it hangs under before it goes.
+    const std::uint16_t total = AddFormCopy(kToacon, ret.set(0));
+    const std::uint16_t item = AddFormCopy(kTowfa, ret.set(0));
+    Location line = InitLocationCell(kToacon, total, 5, 0);
+    Location owned = InitLocationCopy(kTowfa, item, 0);
+    ASSERT_TRUE(CreateCopyLink(p, line, owned));
+    p.form = kTorfa;
+    p.copy = static_cast<std::int16_t>(item);
+    {
+        CallRecorder recorder;
+        EXPECT_EQ(PrepareCopyRemoval(p), 1);
+        EXPECT_EQ(recorder.calls, Calls({"Form_torfa"}));
+    }
+    EXPECT_EQ(FirstLineChild(ret.set(0), InitCellAddress(kToacon, total, 5), InitLocationForm(kTowfa, -1)), nullptr);
 
     // Any other form may go.
     p.form = kTowjac;

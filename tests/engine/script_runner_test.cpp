@@ -52,11 +52,16 @@ protected:
     }
 };
 
-// Edit check n as the box shows it with one argument.
+// Edit check n as the script records it with one argument (on one line).
 std::string MessageText(int n, const std::string& argument)
 {
     const MessageArg args[] = {MessageArg(argument)};
-    return FormatMessageText(Text(800, static_cast<std::uint16_t>(n)), args);
+    std::string text = FormatMessageText(Text(800, static_cast<std::uint16_t>(n)), args);
+    for (char& c : text) {
+        if (c == '\n')
+            c = ' ';
+    }
+    return text;
 }
 
 // A routine of the dependant worksheet that follows the contract: the check

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
+#include <filesystem>
 
 #include "core/builtin_ui.h"
 #include "core/table_ui_resources.h"
@@ -110,6 +111,27 @@ TEST_F(MessageHostTest, APasswordPromptMasksItsFieldAndReturnsTheAnswer)
     std::string kept = "old";
     EXPECT_EQ(host_.RunPrompt(prompt, kept), kButtonCancel);
     EXPECT_EQ(kept, "old");
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST_F(MessageHostTest, WritesAPictureOfAQuestionBox)
+{
+    const auto folder = std::filesystem::path(QUILLON_RUNTIME_DIR).parent_path() / "test-output";
+    std::filesystem::create_directories(folder);
+    const auto file = folder / "message_box.png";
+    WhenShown([file](QtWindowSystem& s, WindowHandle d) {
+        EXPECT_TRUE(s.WidgetOf(d)->grab().save(QString::fromStdString(file.string())));
+        qobject_cast<QAbstractButton*>(s.Control(d, 2))->click();
+    });
+    EXPECT_EQ(host_.RunMessageBox(ThreeButtonQuestion(
+                  "The return R1 has changed since it was last saved. Save the changes before closing it?")),
+              kButtonCancel);
+    EXPECT_TRUE(std::filesystem::exists(file));
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -227,6 +229,40 @@ TEST(CreateObjectWindow, ADocumentWindowLivesUntilItsCloseBoxEndsItsObject)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(area.subWindowList().isEmpty());
     system.SetDocumentArea(nullptr);
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+class TimerObject : public ObjectBase {
+public:
+    std::vector<int> ticks;
+    void OnTimer(int id) override { ticks.push_back(id); }
+};
+
+TEST(Timers, TickWithTheirIdAndLeaveTheIdleCounter)
+{
+    QtWindowSystem& system = testing::TestWindowSystem();
+    QWidget widget;
+    TimerObject object;
+    WindowHandle handle = system.AdoptWidget(&widget, &object, false);
+    system.StartTimer(handle, 1, 5);
+    SetIdleCounter(2);
+    QEventLoop loop;
+    QTimer::singleShot(30, &loop, &QEventLoop::quit);
+    loop.exec();
+    system.StopTimer(handle, 1);
+    ASSERT_FALSE(object.ticks.empty());
+    EXPECT_EQ(object.ticks.front(), 1);
+    EXPECT_EQ(IdleCounter(), 2);
+    const std::size_t seen = object.ticks.size();
+    QTimer::singleShot(30, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(object.ticks.size(), seen) << "a stopped timer ticks no more";
+    system.DestroyWindow(handle);
 }
 
 }  // namespace

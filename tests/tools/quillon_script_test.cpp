@@ -97,6 +97,16 @@ TEST_F(QuillonScriptTest, ReturnSurvivesSaveAndOpen)
               "towjac.40 = 0.00\n");
 }
 
+TEST_F(QuillonScriptTest, FileAskingForAWholeRecalculationGetsItOnceWhenOpened)
+{
+    ASSERT_EQ(RunScript("new\nset towtsc.4 10\nset towpip.123 X\nsave full.95\n").status, 0);
+    const ToolRun opened = RunScript("open full.95\nget towpip.123\nget towjac.1\nsave full.95\n");
+    ASSERT_EQ(opened.status, 0) << opened.err;
+    EXPECT_EQ(opened.out, "towpip.123 = \"\"\ntowjac.1 = 10.00\n");
+    const ToolRun again = RunScript("open full.95\nget towpip.123\n");
+    EXPECT_EQ(again.out, "towpip.123 = \"\"\n");
+}
+
 TEST_F(QuillonScriptTest, CoupleWritesTheSpouseFileBesideTheTaxpayers)
 {
     const ToolRun first = RunScript(
@@ -131,7 +141,8 @@ TEST_F(QuillonScriptTest, CopiesAndDump)
         "copy toatsf 2\n"
         "dump toatsf\n");
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "toatsf.4 = 12.50\n");
+    // Cell 34 is the default of every new copy.
+    EXPECT_EQ(run.out, "toatsf.4 = 12.50\ntoatsf.34 = 100.00\n");
 }
 
 TEST_F(QuillonScriptTest, BadScriptsEndWithStatusTwo)
@@ -141,6 +152,14 @@ TEST_F(QuillonScriptTest, BadScriptsEndWithStatusTwo)
     EXPECT_EQ(run.out, "towjac.1 = 0.00\n");
     EXPECT_EQ(run.err, "<stdin>:3: unknown command bogus\n");
     EXPECT_EQ(RunScript("", "--lang de").status, 2);
+}
+
+TEST_F(QuillonScriptTest, PendingListNamesWhatIsNotBuilt)
+{
+    const ToolRun run = RunScript("", "--pending");
+    ASSERT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("\nCalc_towjac\n"), std::string::npos);
+    EXPECT_EQ(run.out.find("Calc_towjacIncome\n"), std::string::npos);
 }
 
 TEST_F(QuillonScriptTest, FrenchRunReadsTheSameValuesAndShowsFrenchBoxes)

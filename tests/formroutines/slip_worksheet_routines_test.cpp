@@ -1,7 +1,7 @@
 // Tests of the slip summary and slip worksheet routines: copies totalled
 // into their lines, overridden lines kept, the balance reactions, the code
 // routing of towtsg and towtsn, and the checks of towtsa and towtsl.
-#include "formroutines/slip_routines.h"
+#include "formroutines/slip_worksheet_routines.h"
 
 #include "calc/series_a/slip_balance.h"
 #include "core/cell_library.h"
