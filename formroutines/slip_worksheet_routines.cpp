@@ -313,7 +313,7 @@ std::int32_t Form_towtsa(FormPosition& p)
             CopyLongInto(CellOn(p, {kTowovr, 1}), committed);
             FormCell step = LongCell(2);
             FormCell* const args[] = {&step};
-            RunCalcBody(p, CalcEntry::Calc_towtab, args);
+            RunCalcBody(p, CalcEntry::Calc_towtab, {.cells = args});
         } else if (p.cell >= 4 && p.cell <= 9) {
             CopyInto(CellOn(p, {kTowtsa, static_cast<std::uint16_t>(p.cell + 7)}), committed);
         }

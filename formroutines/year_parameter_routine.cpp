@@ -17,7 +17,7 @@ std::int32_t Form_towtab(FormPosition& p)
     for (std::int32_t step : {0, 1, 2, 3, 4, 5, 8}) {
         FormCell selector = LongCell(step);
         FormCell* const args[] = {&selector};
-        RunCalcBody(p, CalcEntry::Calc_towtab, args);
+        RunCalcBody(p, CalcEntry::Calc_towtab, {.cells = args});
     }
     return 0;
 }

@@ -16,7 +16,7 @@ namespace quillon {
 
 namespace {
 
-using Operands = std::span<FormCell* const>;
+using Operands = const CalcArgs&;
 
 template <long (*Body)(FormPosition&)>
 long PositionOnly(FormPosition& position, Operands)
@@ -27,9 +27,9 @@ long PositionOnly(FormPosition& position, Operands)
 // The step is the first operand, a long cell; none runs nothing.
 long TowtabBody(FormPosition& position, Operands args)
 {
-    if (args.empty() || args[0] == nullptr)
+    if (args.cells.empty() || args.cells[0] == nullptr)
         return 0;
-    return Calc_towtab(position, args[0]->longValue);
+    return Calc_towtab(position, args.cells[0]->longValue);
 }
 
 }  // namespace

@@ -15,7 +15,6 @@ using namespace forms;
 
 constexpr std::uint16_t kTowadd = 182;
 constexpr std::uint16_t kTowama = 184;
-constexpr std::uint16_t kTowbil = 192;
 
 // The age from which the age amount applies.
 constexpr std::int32_t kAgeAmountAge = 65;

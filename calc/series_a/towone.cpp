@@ -15,10 +15,8 @@ using namespace forms;
 
 constexpr std::uint16_t kToafta = 30;
 constexpr std::uint16_t kToafte = 34;
-constexpr std::uint16_t kTowfat = 230;
 constexpr std::uint16_t kTowitc = 241;
 constexpr std::uint16_t kTowmin = 251;
-constexpr std::uint16_t kTowoet = 257;
 
 // The double nearest 2/15, the dividend tax credit rate.
 constexpr double kTwoFifteenths = 0.13333333333333333;

@@ -58,7 +58,7 @@ long RunStep(FormPosition& position, CalcEntry entry, std::int32_t operand)
 {
     FormCell cell = MakeLongCell(operand);
     FormCell* const args[] = {&cell};
-    return RunCalcBody(position, entry, args);
+    return RunCalcBody(position, entry, {.cells = args});
 }
 
 }  // namespace quillon::testing
