@@ -27,8 +27,6 @@ constexpr std::uint16_t kTab = 364;
 
 class SlipIncomeTest : public MainRoadTest {
 protected:
-    EngineReturn r{false};
-    FormPosition& p = r.position();
     std::string Marker(std::uint16_t form, std::uint16_t cell) { return r.text(0, form, cell); }
 };
 

@@ -22,9 +22,6 @@ constexpr std::uint16_t kIdt = 237;
 
 class SmallWorksheetsTest : public MainRoadTest {
 protected:
-    EngineReturn r{false};
-    FormPosition& p = r.position();
-
     void SetUp() override
     {
         MainRoadTest::SetUp();

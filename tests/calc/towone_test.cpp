@@ -19,9 +19,6 @@ constexpr std::uint16_t kOet = 257;
 
 class TowoneTest : public MainRoadTest {
 protected:
-    EngineReturn r{false};
-    FormPosition& p = r.position();
-
     void SetUp() override
     {
         MainRoadTest::SetUp();

@@ -22,9 +22,6 @@ constexpr std::uint16_t kJac = 242;
 
 class TowtabTest : public MainRoadTest {
 protected:
-    EngineReturn r{false};
-    FormPosition& p = r.position();
-
     void SetUp() override
     {
         MainRoadTest::SetUp();

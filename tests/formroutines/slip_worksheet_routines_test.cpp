@@ -21,9 +21,6 @@ using testing::MainRoadTest;
 
 class SlipRoutinesTest : public MainRoadTest {
 protected:
-    EngineReturn r{false};
-    FormPosition& p = r.position();
-
     // A new copy of the slip form with the amounts from cell `first` on.
     FormCopy& AddSlip(std::uint16_t form, std::uint16_t first, const std::vector<double>& amounts)
     {

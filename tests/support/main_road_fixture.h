@@ -17,10 +17,14 @@ std::int32_t Day(std::int32_t year, std::int32_t month, std::int32_t day);
 // the side (amounts and the long cells 1, 2 and 137).
 void WriteYearConstants(EngineReturn& r, int side = 0);
 
-// Every body pending but the main road's, its routines installed.
+// Every body pending but the main road's, its routines installed, and a
+// taxpayer's return without a spouse.
 class MainRoadTest : public EngineTest {
 protected:
     void SetUp() override;
+
+    EngineReturn r{false};
+    FormPosition& p = r.position();
 };
 
 // Runs a calculation body of the table with a step or number operand.
