@@ -13,6 +13,7 @@
 #include <utility>
 #include "engine/jacket_steps.h"
 #include "engine/transfer_install.h"
+#include "engine/year_rules_install.h"
 
 namespace quillon {
 
@@ -76,6 +77,7 @@ void InstallHooks()
 void InstallEngine()
 {
     InstallHooks();
+    InstallYearRules();
     using E = CalcEntry;
     BindCalcBody(E::Calc_towjacIncome, PositionOnly<Calc_towjacIncome>);
     BindCalcBody(E::Calc_towjacSecondStep, PositionOnly<Calc_towjacSecondStep>);

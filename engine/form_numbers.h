@@ -99,4 +99,26 @@ inline constexpr std::uint16_t kTowtwo = 389;
 inline constexpr std::uint16_t kTowtxd = 390;
 inline constexpr std::uint16_t kTowrec = 424;
 
+// Forms of the year parameters, defaults, dependant rows, override
+// reactions and applicability rules.
+inline constexpr std::uint16_t kTowsix = 356;
+inline constexpr std::uint16_t kTowtcm = 365;
+inline constexpr std::uint16_t kTowtrn = 375;
+inline constexpr std::uint16_t kTowbcr = 190;
+inline constexpr std::uint16_t kTowfac = 229;
+inline constexpr std::uint16_t kTowfat = 230;
+inline constexpr std::uint16_t kTowgst = 235;
+inline constexpr std::uint16_t kTowoet = 257;
+inline constexpr std::uint16_t kTowsar = 354;
+inline constexpr std::uint16_t kTowtia = 372;
+inline constexpr std::uint16_t kToadbl = 49;
+inline constexpr std::uint16_t kToadir = 18;
+inline constexpr std::uint16_t kToasaa = 3;
+inline constexpr std::uint16_t kTowbil = 192;
+inline constexpr std::uint16_t kTowcap = 194;
+inline constexpr std::uint16_t kTowpro = 423;
+inline constexpr std::uint16_t kTobrba = 358;
+inline constexpr std::uint16_t kTobrbf = 414;
+inline constexpr std::uint16_t kTobyba = 347;
+
 }  // namespace quillon::forms

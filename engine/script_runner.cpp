@@ -145,6 +145,7 @@ public:
             return text;
         return side == 1 ? "Spouse" : "Taxpayer";
     }
+    void Note(const std::string& text) override { Record(0, 0, text); }
     bool AutomaticCalculation() override { return false; }
 
     // MessageBoxHost

@@ -141,7 +141,8 @@ TEST_F(QuillonScriptTest, CopiesAndDump)
         "copy toatsf 2\n"
         "dump toatsf\n");
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "toatsf.4 = 12.50\n");
+    // Cell 34 is the default of every new copy.
+    EXPECT_EQ(run.out, "toatsf.4 = 12.50\ntoatsf.34 = 100.00\n");
 }
 
 TEST_F(QuillonScriptTest, BadScriptsEndWithStatusTwo)

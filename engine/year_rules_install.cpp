@@ -1,0 +1,79 @@
+// Binds the year, default, province, dependant, override and applicability
+// steps into the calculation table. No Qt.
+#include "engine/year_rules_install.h"
+
+#include "core/form_position.h"
+#include "engine/applicability.h"
+#include "engine/calc_table.h"
+#include "engine/dependant_steps.h"
+#include "engine/override_reactions.h"
+#include "engine/return_defaults.h"
+#include "engine/year_parameters.h"
+
+
+namespace quillon {
+
+namespace {
+
+using Operands = const CalcArgs&;
+
+template <long (*Step)(FormPosition&)>
+long PositionOnly(FormPosition& position, Operands)
+{
+    return Step(position);
+}
+
+long ApplicabilityBody(FormPosition& position, Operands)
+{
+    if (position.owner != nullptr)
+        ComputeDefaultApplicability(position, *position.owner);
+    return 0;
+}
+
+// The form is the first operand (a long cell) or else the position's form.
+long CopyDefaultsBody(FormPosition& position, Operands args)
+{
+    const std::int32_t form = !args.cells.empty() && args.cells[0] != nullptr ? args.cells[0]->longValue : position.form;
+    if (form > 0 && form <= 0xFFFF)
+        InitFormCopyDefaults(position, static_cast<std::uint16_t>(form));
+    return 0;
+}
+
+long DateTextBody(FormPosition& position, Operands args)
+{
+    const auto& cells = args.cells;
+    if (cells.size() < 2 || cells[0] == nullptr || cells[1] == nullptr)
+        return 0;
+    return DateToText(position, *cells[0], *cells[1]);
+}
+
+long DependantCounterBody(FormPosition& position, Operands args)
+{
+    const auto& cells = args.cells;
+    if (cells.size() < 4 || cells[0] == nullptr || cells[1] == nullptr || cells[2] == nullptr || cells[3] == nullptr)
+        return 0;
+    return Calc_towdepTowtab(position, *cells[0], *cells[1], *cells[2], *cells[3]);
+}
+
+}  // namespace
+
+void InstallYearRules()
+{
+    BindCalcBody(CalcEntry::LoadYearParameters, PositionOnly<LoadYearParameters>);
+    BindCalcBody(CalcEntry::SetProvinceCode, PositionOnly<SetProvinceCode>);
+    BindCalcBody(CalcEntry::SelectProvincialTax, PositionOnly<SelectProvincialTax>);
+    BindCalcBody(CalcEntry::ResetBeforeRecalc, PositionOnly<ResetBeforeRecalc>);
+    BindCalcBody(CalcEntry::InitFormCopyDefaults, CopyDefaultsBody);
+    BindCalcBody(CalcEntry::DateToText, DateTextBody);
+    BindCalcBody(CalcEntry::OnOverrideRemoved, PositionOnly<OnOverrideRemoved>);
+    BindCalcBody(CalcEntry::CopyTransferRanges, PositionOnly<CopyTransferRanges>);
+    BindCalcBody(CalcEntry::Calc_towdepTowtab, DependantCounterBody);
+    BindCalcBody(CalcEntry::Calc_towdepLoop, PositionOnly<Calc_towdepLoop>);
+    BindCalcBody(CalcEntry::Calc_towdepStatus, PositionOnly<Calc_towdepStatus>);
+    BindCalcBody(CalcEntry::Calc_towdepTowsix, PositionOnly<Calc_towdepTowsix>);
+    BindCalcBody(CalcEntry::Calc_towdepTowtcm, PositionOnly<Calc_towdepTowtcm>);
+    BindCalcBody(CalcEntry::Calc_towripStep, PositionOnly<Calc_towripStep>);
+    BindCalcBody(CalcEntry::ComputeDefaultApplicability, ApplicabilityBody);
+}
+
+}  // namespace quillon

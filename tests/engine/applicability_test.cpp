@@ -1,0 +1,236 @@
+// Tests of the form-applicability run on returns built from the program's
+// forms database: the rule data, a blank return, the Quebec switch, the
+// constant boundaries, statement copies on summary lines, the link rules
+// of the schedules across the two sides and the tobyba rule.
+#include "engine/applicability.h"
+
+#include "core/cell_library.h"
+#include "core/form_link.h"
+#include "tests/support/form_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace quillon {
+namespace {
+
+using testing::ReturnFixture;
+
+std::string DatabasePath()
+{
+    return std::string(QUILLON_RUNTIME_DIR) + "/frms.db";
+}
+
+class ApplicabilityTest : public ::testing::Test {
+protected:
+    explicit ApplicabilityTest(bool withSpouse = false) : fixture_(DatabasePath(), withSpouse) {}
+
+    FormCell& Cell(std::uint16_t form, std::uint16_t cell, int side = 0)
+    {
+        FormSet& set = side == 1 ? fixture_.spouse() : fixture_.taxpayer();
+        FormCell* found = CellOf(form, cell, set);
+        EXPECT_NE(found, nullptr) << form << "." << cell;
+        static FormCell none;
+        return found != nullptr ? *found : none;
+    }
+    void Text(std::uint16_t form, std::uint16_t cell, std::string_view text, int side = 0)
+    {
+        StoreText(Cell(form, cell, side), text);
+    }
+    void Amount(std::uint16_t form, std::uint16_t cell, double amount, int side = 0)
+    {
+        StoreAmount(Cell(form, cell, side), amount);
+    }
+    // The value as typed, without a rounding store.
+    void Typed(std::uint16_t form, std::uint16_t cell, double amount) { Cell(form, cell).amount = amount; }
+    void Long(std::uint16_t form, std::uint16_t cell, std::int32_t value)
+    {
+        StoreLong(Cell(form, cell), value);
+    }
+
+    // One run for the taxpayer's side.
+    void Run() { ComputeDefaultApplicability(fixture_.position(), taxpayer_, HasSpouse(fixture_.position()) ? &spouse_ : nullptr); }
+    int Default(unsigned form) const { return taxpayer_[form].computedDefault; }
+    int SpouseDefault(unsigned form) const { return spouse_[form].computedDefault; }
+
+    ReturnFixture fixture_;
+    PrintFormatTable taxpayer_{};
+    PrintFormatTable spouse_{};
+};
+
+TEST(ApplicabilityRulesTest, EveryRuleReadsAndEveryFormOfTheOrderHasOneRule)
+{
+    EXPECT_EQ(ApplicabilityRuleProblems(), std::vector<std::string>{});
+}
+
+TEST_F(ApplicabilityTest, BlankReturnHasOnlyTheAlwaysForms)
+{
+    taxpayer_[1000].computedDefault = 7;  // a form without a rule keeps its value
+    for (std::uint16_t form : {36, 242, 20})
+        taxpayer_[form].computedDefault = 5;
+    Run();
+    const std::set<unsigned> always = {36, 136, 242, 303, 304, 326, 373};
+    for (unsigned form = 0; form < 1000; ++form)
+        EXPECT_EQ(Default(form), always.count(form) ? 1 : 0) << "form " << form;
+    EXPECT_EQ(Default(1000), 7);
+}
+
+TEST_F(ApplicabilityTest, QuebecTurnsItsFormsOnAndOffAgain)
+{
+    Text(297, 149, "X");
+    Amount(299, 109, 10.0);  // form 299 also needs its cell 109
+    Run();
+    for (unsigned form : {297, 61, 63, 299})
+        EXPECT_EQ(Default(form), 1) << form;
+    EXPECT_EQ(Default(45), 0);  // Q and a cell of its own
+    Text(297, 149, "");
+    Run();
+    for (unsigned form : {297, 61, 63, 299})
+        EXPECT_EQ(Default(form), 0) << form;
+}
+
+TEST_F(ApplicabilityTest, ConstantBoundaries)
+{
+    struct Case {
+        std::uint16_t form;
+        std::uint16_t cell;
+        double value;
+        std::uint16_t entry;
+        int expected;
+    };
+    Text(2, 3, "X");     // towefl box 3
+    Text(2, 36, "Y");    // and cell 36 for the refund form
+    const Case cases[] = {
+        {242, 134, 1.99, 10, 0},   // toaefr: refund strictly above 1.99
+        {242, 134, 2.00, 10, 1},
+        {183, 19, 19.99, 183, 0},  // towala: above 19.99
+        {183, 19, 20.00, 183, 1},
+        {364, 249, 1.0, 50, 1},    // tovdec: exactly 1.0
+        {364, 249, 1.01, 50, 0},
+    };
+    for (const Case& c : cases) {
+        Typed(c.form, c.cell, c.value);
+        Run();
+        EXPECT_EQ(Default(c.entry), c.expected) << c.form << "." << c.cell << " = " << c.value;
+    }
+    // toanrr compares the whole long of towidt.31 with 12.
+    Amount(39, 7, 5.0);
+    Long(237, 31, 12);
+    Run();
+    EXPECT_EQ(Default(39), 0);
+    Long(237, 31, 13);
+    Run();
+    EXPECT_EQ(Default(39), 1);
+}
+
+TEST_F(ApplicabilityTest, StatementCopiesFollowTheirSummaryLines)
+{
+    FormPosition& position = fixture_.position();
+    // Three business statements under towbus lines 26, 27 and 28.
+    for (std::uint16_t line : {26, 27, 28}) {
+        const std::uint16_t parentForm = line == 26 ? 24 : static_cast<std::uint16_t>(500 + (line - 27));
+        ASSERT_TRUE(LinkCopyValuesNumbered(position, 0, 193, 0, line, 0, 24, 0, 0, parentForm));
+    }
+    ASSERT_EQ(CountFormCopies(24, fixture_.taxpayer()), 3);
+    SelectFormCopy(24, 2, fixture_.taxpayer());
+    Amount(193, 6, 100.0);    // line 26: cell 6 filled
+    Amount(193, 7, 50.0);     // line 27: cell 7 filled, but cell 13 overridden
+    SetOverride(Cell(193, 13));
+    Run();
+    EXPECT_EQ(Default(24), 1);
+    EXPECT_EQ(Default(500), 0);
+    EXPECT_EQ(Default(501), 0);
+    EXPECT_EQ(CurrentFormCopyNumber(24, fixture_.taxpayer()), 2);  // the walk put the current copy back
+    ClearOverride(Cell(193, 13));
+    Run();
+    EXPECT_EQ(Default(500), 1);
+}
+
+TEST_F(ApplicabilityTest, TobybaReadsTheSameRunsDefaultOfItsCompanion)
+{
+    FormPosition& position = fixture_.position();
+    // A copy of form 80 under line 5 of form 311: its entry follows cells 15
+    // and 28 of 311. A tobyba copy under line 100 of 311 is entry 978 and
+    // reads entry 80; its amount is cell 77 of the rental copy under line 2
+    // of towrnt.
+    ASSERT_TRUE(LinkCopyValuesNumbered(position, 0, 311, 0, 5, 0, 80, 0, 0, 80));
+    ASSERT_TRUE(LinkCopyValuesNumbered(position, 0, 311, 0, 100, 0, 347, 0, 0, 347));
+    ASSERT_TRUE(LinkCopyValuesNumbered(position, 0, 348, 0, 2, 0, 92, 0, 0, 92));
+    Amount(311, 15, 10.0);
+    Run();
+    EXPECT_EQ(Default(80), 1);
+    EXPECT_EQ(Default(978), 1);  // rental cell 77 is 0.00 and entry 80 is on
+    Amount(311, 15, 0.0);
+    Run();
+    EXPECT_EQ(Default(80), 0);
+    EXPECT_EQ(Default(978), 0);  // the same run's 0, not the previous run's 1
+    Amount(311, 15, 10.0);
+    Amount(92, 77, 5.0);
+    Run();
+    EXPECT_EQ(Default(978), 0);  // a rental amount left
+}
+
+TEST_F(ApplicabilityTest, TobybaUnderABusinessSummaryReadsTobrba)
+{
+    FormPosition& position = fixture_.position();
+    Text(297, 149, "X");
+    // A tobrba copy under towbus line 26 (its entry: cells 6 and 12 of 306),
+    // also linked from line 26 of 306; a tobyba copy under line 119 of 306
+    // is entry 347 and reads entry 358 and the tobrba copy's cell 210.
+    ASSERT_TRUE(LinkCopyValuesNumbered(position, 0, 193, 0, 26, 0, 358, 0, 0, 358));
+    ASSERT_TRUE(LinkCopyValuesNumbered(position, 0, 306, 0, 26, 0, 358, 1, 0, 358));
+    ASSERT_TRUE(LinkCopyValuesNumbered(position, 0, 306, 0, 119, 0, 347, 0, 0, 347));
+    Amount(306, 6, 10.0);
+    Run();
+    EXPECT_EQ(Default(358), 1);
+    EXPECT_EQ(Default(347), 1);
+    Amount(358, 210, 1.0);
+    Run();
+    EXPECT_EQ(Default(347), 0);
+    Amount(358, 210, 0.0);
+    Text(297, 149, "");  // without Q the tobrba copy is off, and so is tobyba
+    Run();
+    EXPECT_EQ(Default(358), 0);
+    EXPECT_EQ(Default(347), 0);
+}
+
+class CoupleApplicabilityTest : public ApplicabilityTest {
+protected:
+    CoupleApplicabilityTest() : ApplicabilityTest(true) {}
+};
+
+TEST_F(CoupleApplicabilityTest, ScheduleOfTheSpousesStatementWritesTheSpousesTable)
+{
+    FormPosition& position = fixture_.position();
+    // A farming statement on each side; one toacaa copy of the taxpayer's
+    // serves both (the spouse's statement line links to it across sides).
+    ASSERT_NE(AddFormCopyWithParent(28, 28, fixture_.taxpayer()), 0);
+    ASSERT_NE(AddFormCopyWithParent(28, 28, fixture_.spouse()), 0);
+    ASSERT_TRUE(LinkCopyValuesNumbered(position, 0, 28, 0, 323, 0, 134, 0, 0, 134));
+    ASSERT_TRUE(LinkCopyValuesNumbered(position, 1, 28, 1, 323, 0, 134, 1, 0, 134));
+    Amount(134, 59, 42.0);
+    Run();
+    EXPECT_EQ(Default(134), 1);        // the taxpayer's own entry of the copy
+    EXPECT_EQ(SpouseDefault(134), 1);  // the companion of the spouse's first toafra
+    Amount(134, 59, 0.0);
+    Run();
+    EXPECT_EQ(Default(134), 0);
+    EXPECT_EQ(SpouseDefault(134), 0);
+    EXPECT_EQ(CurrentSideOf(position), 0);
+}
+
+TEST_F(CoupleApplicabilityTest, SpouseRunWritesOnlyTheSpousesTable)
+{
+    FormPosition& position = fixture_.position();
+    Text(36, 1, "", 1);
+    SetPositionSpouse(position);
+    ComputeDefaultApplicability(position, spouse_, &taxpayer_);
+    EXPECT_EQ(SpouseDefault(242), 1);
+    EXPECT_EQ(Default(242), 0);
+    EXPECT_EQ(CurrentSideOf(position), 1);
+}
+
+}  // namespace
+}  // namespace quillon
