@@ -689,3 +689,28 @@ TEST_F(ReturnDocumentTest, ReopeningViewsGivesTheFocusBackToTheSameLocation)
 
 }  // namespace
 }  // namespace quillon
+
+namespace quillon {
+namespace {
+
+// The built tree carries what a new return needs on a fresh machine.
+TEST_F(ReturnDocumentTest, NewWorksFromTheBuiltTree)
+{
+    SharedFormTable shared;
+    DocumentSettings settings = workspace_.Settings();
+    settings.formsDatabasePath = std::string(QUILLON_RUNTIME_DIR) + "/frms.db";
+    settings.fmtsDirectory = std::string(QUILLON_RUNTIME_DIR) + "/fmts";
+    settings.sharedForms = &shared;
+    auto document = MakeDocument(settings);
+    ASSERT_TRUE(document->New()) << ::testing::PrintToString(host_.Numbers());
+    EXPECT_TRUE(host_.shown.empty());
+    EXPECT_EQ(document->printFormatFile(0), kDefaultPrintFormatName);
+    EXPECT_EQ(document->printFormatTable(0)->at(199).applicableChoice, 1);
+    Cell(*document, 0, 199, 10).text.Assign("Fresh Client");
+    host_.files.push_back(FileSpec{workspace_.dir(), "FRESH"});
+    ASSERT_TRUE(document->SaveAs());
+    EXPECT_EQ(PeekClientFileHeader(workspace_.Path("FRESH.95"))->clientName, "Fresh Client");
+}
+
+}  // namespace
+}  // namespace quillon
