@@ -141,8 +141,9 @@ TEST_F(QuillonScriptTest, CopiesAndDump)
         "copy toatsf 2\n"
         "dump toatsf\n");
     ASSERT_EQ(run.status, 0) << run.err;
-    // Cell 34 is the default of every new copy.
-    EXPECT_EQ(run.out, "toatsf.4 = 12.50\ntoatsf.34 = 100.00\n");
+    // Cell 34 is the default of every new copy; the slip's routine takes its
+    // share of box 4 into lines 37 and 19.
+    EXPECT_EQ(run.out, "toatsf.4 = 12.50\ntoatsf.19 = 12.50\ntoatsf.34 = 100.00\ntoatsf.37 = 12.50\n");
 }
 
 TEST_F(QuillonScriptTest, BadScriptsEndWithStatusTwo)
