@@ -886,6 +886,7 @@ bool ReturnDocument::LoadReturn()
     if (sideA == 1 && b) {
         std::swap(clientFiles_[0], clientFiles_[1]);
         std::swap(headers_[0], headers_[1]);
+        std::swap(locks_[0], locks_[1]);
     }
     const int slotA = (sideA == 1 && b) ? 1 : 0;
     if (!AllocatePrintFormat(slotA, a->header.printFormatFile.empty() ? settings_.defaultPrintFormat
@@ -985,9 +986,7 @@ bool ReturnDocument::SaveReturn()
             host_.ShowMessage(25, {clientFiles_[side].name});
             return false;
         }
-        const std::string description = headers_[side].description;
         headers_[side] = built[side];
-        headers_[side].description = description;
     }
     return true;
 }

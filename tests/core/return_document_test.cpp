@@ -120,8 +120,8 @@ TEST_F(ReturnDocumentTest, ACoupleIsSavedAndOpenedAgainFromEitherFile)
         EXPECT_EQ(document->clientFile(0).name, "ADAM.95");
         EXPECT_EQ(document->clientFile(1).name, "EVE.95");
         EXPECT_FALSE(document->IsUntitled());
-        EXPECT_TRUE(document->lock(0).IsHeld());
-        EXPECT_TRUE(document->lock(1).IsHeld());
+        EXPECT_EQ(document->lock(0).path(), workspace_.Path("ADAM.LOK"));
+        EXPECT_EQ(document->lock(1).path(), workspace_.Path("EVE.LOK"));
         EXPECT_EQ(Cell(*document, 0, kTestSingle, 1).text.view(), "Adam");
         EXPECT_EQ(Cell(*document, 1, kTestSingle, 2).amount, 99.95);
         EXPECT_EQ(document->header(0).clientName, "Adam Tremblay");
