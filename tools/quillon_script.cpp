@@ -5,6 +5,7 @@
 #include "engine/calc_table.h"
 #include "engine/engine_install.h"
 #include "engine/script_runner.h"
+#include "formroutines/install_form_routines.h"
 
 #include <filesystem>
 #include <fstream>
@@ -67,5 +68,6 @@ int main(int argc, char** argv)
         options.scriptName = scriptPath;
         in = &file;
     }
+    quillon::InstallFormRoutines();
     return quillon::RunScript(*in, std::cout, std::cerr, options);
 }

@@ -1,0 +1,242 @@
+// The capital-cost schedule routine (year and month checks, rows inherited
+// by a twin statement's schedule, the owner's recalculation mark, the rerun
+// on the twin's schedule) and the asset-list total of toacon. No Qt.
+#include "formroutines/asset_schedule_routines.h"
+
+#include "core/cell_library.h"
+#include "core/message_box.h"
+#include "formroutines/routine_support.h"
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace quillon {
+
+namespace {
+
+using namespace routines;
+
+constexpr std::uint16_t kToacaa = 134;
+constexpr std::uint16_t kToacon = 287;
+constexpr std::uint16_t kTowfa = 227;
+constexpr std::uint16_t kTowitc = 241;
+
+// Statements that own a schedule copy: the first form and its twin, the
+// choice cell (always read on the named form), the first form's schedule
+// line, the owner's mark cell and the request bytes.
+struct ScheduleOwner {
+    std::uint16_t first;
+    std::uint16_t twin;
+    std::uint16_t choiceForm;
+    std::uint16_t choiceCell;
+    std::uint16_t scheduleLine;
+    std::uint16_t markCell;
+    int bytes[2];
+    int byteCount;
+    bool rerunsTwin;  // the first form's schedule reruns the twin's
+};
+
+constexpr std::array<ScheduleOwner, 8> kOwners{{
+    {28, 395, 28, 502, 390, 500, {35, 0}, 1, true},
+    {70, 396, 28, 502, 390, 500, {35, 0}, 1, false},
+    {29, 397, 29, 372, 323, 333, {35, 0}, 1, true},
+    {71, 398, 29, 372, 323, 333, {35, 0}, 1, false},
+    {26, 399, 26, 269, 53, 268, {36, 0}, 1, true},
+    {79, 400, 26, 269, 53, 268, {36, 0}, 1, false},
+    {406, 410, 406, 280, 283, 180, {35, 36}, 2, true},
+    {408, 412, 406, 280, 283, 180, {35, 36}, 2, false},
+}};
+
+// One row of the schedule: the amounts copied from a source row, the last
+// amount (source last + source carry), the year, the months and the text.
+struct ScheduleRow {
+    std::array<std::uint16_t, 4> amounts;
+    std::uint16_t last;
+    std::uint16_t carry;
+    std::uint16_t year;
+    std::uint16_t months;
+    std::uint16_t text;  // 0: none
+};
+
+constexpr ScheduleRow RowOf(int k)
+{
+    if (k == 0)
+        return {{1, 2, 7, 20}, 46, 33, 61, 74, 0};
+    if (k == 1)
+        return {{4, 5, 8, 21}, 47, 34, 62, 75, 0};
+    const auto j = static_cast<std::uint16_t>(k - 2);
+    return {{static_cast<std::uint16_t>(9 + j), static_cast<std::uint16_t>(22 + j), 0, 0},
+            static_cast<std::uint16_t>(48 + j), static_cast<std::uint16_t>(35 + j), static_cast<std::uint16_t>(63 + j),
+            static_cast<std::uint16_t>(76 + j), static_cast<std::uint16_t>(103 + j)};
+}
+constexpr int kScheduleRows = 13;
+
+FormSet* SideSet(FormPosition& position, std::int16_t side)
+{
+    return side == 1 ? position.spouseSet : position.taxpayerSet;
+}
+
+// The rows of the source schedule whose months are 0 copied into the
+// current schedule copy.
+void InheritRows(FormPosition& position, FormCopy& source)
+{
+    for (int k = 0; k < kScheduleRows; ++k) {
+        const ScheduleRow row = RowOf(k);
+        if (LongIn(CopyCellOf(row.months, source)) != 0)
+            continue;
+        for (std::uint16_t amount : row.amounts) {
+            if (amount != 0)
+                CopyInto(Line(position, kToacaa, amount), CopyCellOf(amount, source));
+        }
+        CopyLongInto(Line(position, kToacaa, row.year), CopyCellOf(row.year, source));
+        if (row.text != 0)
+            CopyTextInto(Line(position, kToacaa, row.text), CopyCellOf(row.text, source));
+        StoreInto(Line(position, kToacaa, row.last),
+                  AmountIn(CopyCellOf(row.last, source)) + AmountIn(CopyCellOf(row.carry, source)));
+    }
+}
+
+void MarkOwner(FormPosition& position, const FormLink& parent, const ScheduleOwner& owner)
+{
+    if (FormSet* set = SideSet(position, parent.key.side))
+        StoreLongInto(CellAt(parent.key.form, owner.markCell, parent.key.copy, *set), 1);
+    for (int i = 0; i < owner.byteCount; ++i)
+        RequestUnit(position, owner.bytes[i]);
+}
+
+// The depreciation factor of an asset class of toacon.
+double ClassFactor(std::string_view assetClass)
+{
+    if (assetClass == "3A" || assetClass == "3B")
+        return 0.30;
+    if (assetClass == "4B")
+        return 0.20;
+    if (assetClass == "12")
+        return 0.15;
+    if (assetClass == "13")
+        return 0.10;
+    return 0.0;
+}
+
+}  // namespace
+
+std::int32_t Form_toacaa(FormPosition& position)
+{
+    // 1. Years before 1972 (negative values pass) and months 0 to 12.
+    if (IsCommittedIn(position, kToacaa, 61, 73) && LongIn(Line(position, kToacaa, CommittedLine(position, kToacaa))) >= 1972)
+        return ShowEditCheck(65);
+    if (IsCommittedIn(position, kToacaa, 74, 86)) {
+        const std::int32_t months = LongIn(Line(position, kToacaa, CommittedLine(position, kToacaa)));
+        if (months < 0 || months > 12)
+            return ShowEditCheck(65);
+    }
+    // 2. The statement copy that owns this schedule copy.
+    const FormLink* parent = CopyParent(position, kToacaa, 0, AnyCopyOf(0));
+    if (!parent)
+        return 0;
+    const std::uint16_t ownerForm = parent->key.form;
+    const std::uint16_t n = parent->key.copy;
+    // 3. Rows inherited by a twin's schedule; the owner's mark.
+    const ScheduleOwner* rerunOwner = nullptr;
+    for (const ScheduleOwner& owner : kOwners) {
+        if (ownerForm == owner.twin) {
+            FormSet* set = position.currentSet;
+            FormLink* sourceLink = LineChild(position, owner.first, n, owner.scheduleLine, AnyCopyOf(kToacaa));
+            FormSet* sourceSet = sourceLink ? SideSet(position, sourceLink->key.side) : nullptr;
+            FormCopy* source = sourceSet ? FindFormCopy(kToacaa, sourceLink->key.copy, *sourceSet) : nullptr;
+            const FormCell* choice = set ? CellAt(owner.choiceForm, owner.choiceCell, n, *set) : nullptr;
+            if (source && LongIn(choice) == 3)
+                InheritRows(position, *source);
+            MarkOwner(position, *parent, owner);
+            break;
+        }
+        if (ownerForm == owner.first) {
+            MarkOwner(position, *parent, owner);
+            if (owner.rerunsTwin)
+                rerunOwner = &owner;
+            break;
+        }
+    }
+    // 4. The schedule's calculation.
+    FormCell scheduleForm = MakeLongCell(kToacaa);
+    RunBody(position, CalcEntry::Calc_toacaa, {&scheduleForm});
+    // 5. The same on the twin statement's schedule copy.
+    if (rerunOwner && position.currentSet) {
+        FormSet& set = *position.currentSet;
+        const std::uint16_t remembered = CurrentFormCopyNumber(kToacaa, set);
+        FormLink* twinSchedule = LineChild(position, rerunOwner->twin, n, rerunOwner->scheduleLine, AnyCopyOf(kToacaa));
+        if (twinSchedule && twinSchedule->key.copy != remembered && SelectLinkedCopy(position, twinSchedule)) {
+            Form_toacaa(position);
+            SelectFormCopy(kToacaa, remembered, set);
+        }
+    }
+    // 6.
+    RequestUnit(position, 56);
+    return 0;
+}
+
+std::int32_t Form_toacon(FormPosition& position)
+{
+    // 1.
+    RequestUnit(position, 42);
+    FormSet* set = position.currentSet;
+    if (!set)
+        return 0;
+    const std::uint16_t rememberedAsset = CurrentFormCopyNumber(kTowfa, *set);
+    Store(position, {kToacon, 67}, 0.0);
+    // 2. Every asset list copy linked from line 70.
+    const std::uint16_t conCopy = CurrentFormCopyNumber(kToacon, *set);
+    const CellAddress line70{kToacon, conCopy, 70};
+    const Location pattern = AnyCopyOf(kTowfa);
+    for (FormLink* link = conCopy ? FirstLineChild(*set, line70, pattern) : nullptr; link;
+         link = NextLineChild(*set, line70, link, pattern)) {
+        if (!SelectLinkedCopy(position, link))
+            continue;
+        FormCell listForm = MakeLongCell(kTowfa);
+        FormCell start = MakeLongCell(0);
+        FormCell end = MakeLongCell(0);
+        FormCell days = MakeLongCell(0);
+        RunBody(position, CalcEntry::GetOwnerFiscalPeriod, {&listForm, &start, &end, &days});
+        const double rate = ClassFactor(TextIn(Line(position, kTowfa, 5)));
+        const std::int32_t acquired = Lng(position, {kTowfa, 10});
+        if (LongOf(start) <= acquired && acquired <= LongOf(end)) {
+            Store(position, {kToacon, 67},
+                  (Amt(position, {kTowfa, 12}) - Amt(position, {kTowfa, 14})) * rate + Amt(position, {kToacon, 67}));
+        }
+    }
+    // 3.
+    if (rememberedAsset != 0)
+        SelectFormCopy(kTowfa, rememberedAsset, *set);
+    // 4.
+    const double credit = Amt(position, {kTowitc, 48});
+    if (credit != 0.0)
+        Store(position, {kToacon, 2}, credit * Amt(position, {kToacon, 67}) * 0.01);
+    else
+        Copy(position, {kToacon, 2}, {kToacon, 67});
+    // 5.
+    Store(position, {kToacon, 6},
+          Amt(position, {kToacon, 2}) - Amt(position, {kToacon, 5}) - Amt(position, {kToacon, 4}) -
+              Amt(position, {kToacon, 3}));
+    // 6.
+    Store(position, {kToacon, 46}, 0.0);
+    for (std::uint16_t i = 47; i <= 56; ++i) {
+        const auto at = [&](int line) { return Amt(position, {kToacon, static_cast<std::uint16_t>(line)}); };
+        Store(position, {kToacon, i}, at(i - 40) - at(i - 10) - at(i - 20) - at(i - 30));
+    }
+    Copy(position, {kToacon, 46}, {kToacon, 56});
+    Store(position, {kToacon, 56}, 0.0);
+    // 7.
+    const std::uint16_t sums[5][3] = {{57, 7, 16}, {58, 17, 26}, {59, 27, 36}, {60, 37, 46}, {61, 47, 56}};
+    for (const auto& s : sums) {
+        const FormCell total = SumCells(position, kToacon, s[1], s[2]);
+        CopyInto(Line(position, kToacon, s[0]), &total);
+    }
+    // 8.
+    Store(position, {kToacon, 68},
+          Amt(position, {kToacon, 59}) + Amt(position, {kToacon, 5}) + Amt(position, {kToacon, 4}) +
+              Amt(position, {kToacon, 3}));
+    return 0;
+}
+
+}  // namespace quillon

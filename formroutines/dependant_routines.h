@@ -1,0 +1,16 @@
+// Routines of the dependants worksheet and of the declaration forms next to
+// the identification worksheet. No Qt.
+#pragma once
+
+#include "core/form_position.h"
+
+#include <cstdint>
+
+namespace quillon {
+
+std::int32_t Form_toadep(FormPosition& position);
+std::int32_t Form_toadec(FormPosition& position);
+std::int32_t Form_toadir(FormPosition& position);
+std::int32_t Form_toadis(FormPosition& position);
+
+}  // namespace quillon

@@ -1,0 +1,14 @@
+// Routine of the forms-in-use summary: fees from the preparer's price list
+// and counts of the slips, schedules and statement columns of the return.
+// No Qt.
+#pragma once
+
+#include "core/form_position.h"
+
+#include <cstdint>
+
+namespace quillon {
+
+std::int32_t Form_toadbl(FormPosition& position);
+
+}  // namespace quillon

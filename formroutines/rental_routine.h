@@ -1,0 +1,12 @@
+// Routine of the rental statement, one routine for every copy. No Qt.
+#pragma once
+
+#include "core/form_position.h"
+
+#include <cstdint>
+
+namespace quillon {
+
+std::int32_t Form_toasra(FormPosition& position);
+
+}  // namespace quillon

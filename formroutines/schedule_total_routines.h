@@ -1,0 +1,17 @@
+// Routines of the totalled schedules: lines 24 to 44 added into line 45,
+// and for the attached schedule the total pushed into the cells it backs.
+// No Qt.
+#pragma once
+
+#include "core/form_position.h"
+
+#include <cstdint>
+
+namespace quillon {
+
+std::int32_t Form_toaudf(FormPosition& position);
+std::int32_t Form_toausa(FormPosition& position);
+std::int32_t Form_toausb(FormPosition& position);
+std::int32_t Form_toausc(FormPosition& position);
+
+}  // namespace quillon

@@ -1,0 +1,16 @@
+// Routines of the statement forms shared by several kinds of income and of
+// their twin forms. No Qt.
+#pragma once
+
+#include "core/form_position.h"
+
+#include <cstdint>
+
+namespace quillon {
+
+std::int32_t Form_toatta(FormPosition& position);
+std::int32_t Form_toatte(FormPosition& position);
+std::int32_t Form_toattk(FormPosition& position);
+std::int32_t Form_toatto(FormPosition& position);
+
+}  // namespace quillon
