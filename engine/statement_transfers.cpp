@@ -238,13 +238,12 @@ const FormLink* SummaryLinkOf(const StatementRun& run, const FormSet& set, const
 }
 
 // The statement of the other return under the given line: under the current
-// copy of the summary form, else under the worksheet new statements are
-// linked from. 0 when none.
-std::uint16_t FindCounterpart(const StatementRun& run, const FormSet& set, std::int16_t side,
-                              std::uint16_t summaryForm, std::uint16_t line)
+// copy of the lookup form, else under the worksheet new statements are
+// linked from (where this transfer put it). 0 when none.
+std::uint16_t FindCounterpart(const StatementRun& run, const FormSet& set, std::int16_t side, std::uint16_t line)
 {
     const Location pattern = FormPattern(run.statement, side);
-    for (const std::uint16_t form : {summaryForm, run.madeFrom}) {
+    for (const std::uint16_t form : {run.lookupForm, run.madeFrom}) {
         if (const FormLink* found = FirstLineChild(set, InitCellAddress(form, 0, line), pattern))
             if (FindFormCopy(run.statement, found->key.copy, set) != nullptr)
                 return found->key.copy;
@@ -370,7 +369,7 @@ void TransferStatements(FormPosition& position, const StatementRun& run)
 
         SetPositionSide(r.partnerSide, position);
         MadeStatement target;
-        target.statement = FindCounterpart(run, *r.partner, p, summaryKey.form, kind.statementLine.Of(k));
+        target.statement = FindCounterpart(run, *r.partner, p, kind.statementLine.Of(k));
         target.twin = target.statement;
         if (target.statement == 0)
             target = MakeStatement(position, run, *aliases, k, p, summaryKey);
@@ -400,7 +399,7 @@ void TransferStatements(FormPosition& position, const StatementRun& run)
 
         SetPositionSide(r.currentSide, position);
         MadeStatement target;
-        target.statement = FindCounterpart(run, *r.current, c, summaryKey.form, kind.statementLine.Of(k));
+        target.statement = FindCounterpart(run, *r.current, c, kind.statementLine.Of(k));
         target.twin = target.statement;
         const bool made = target.statement == 0;
         if (made)

@@ -300,6 +300,25 @@ TEST_F(CoupledTransferTest, InterruptedRunIsCompletedByTheNext)
     }
 }
 
+TEST_F(CoupledTransferTest, SecondRunGivesTheSameCopiesAndValues)
+{
+    FillCouple(couple);
+    const std::uint16_t statement = couple.AddLinkedCopy(0, 193, 26, 24, 24);
+    couple.AddLinkedCopy(0, 193, 74, 391, 391);
+    couple.setLong(0, 24, 112, 1, statement);
+    couple.setAmount(0, 24, 11, 80.00, statement);
+    const std::uint16_t spouseSlip = AddFormCopy(kToatso, couple.set(1));
+    couple.setAmount(1, kToatso, 8, 3.00, spouseSlip);
+    for (const int side : {0, 1}) {
+        Run(side);
+        const std::string once = couple.Snapshot();
+        Run(side);
+        EXPECT_EQ(couple.Snapshot(), once) << side;
+    }
+    EXPECT_EQ(couple.Copies(1, 24).size(), 1u);
+    EXPECT_EQ(couple.Copies(0, kToatso).size(), 1u);
+}
+
 TEST_F(CoupledTransferTest, WithoutInterruptionEnabledTheTransferRunsToTheEnd)
 {
     SetInterruptionEnabled(false);

@@ -134,6 +134,26 @@ std::vector<std::uint16_t> CoupleReturns::Copies(int side, std::uint16_t form)
     return numbers;
 }
 
+std::string CoupleReturns::Snapshot()
+{
+    std::string out;
+    for (const int side : {0, 1}) {
+        for (const auto& slot : set(side).slots) {
+            if (!slot)
+                continue;
+            for (const auto& copy : slot->copies) {
+                out += std::to_string(side) + ":" + std::to_string(copy->formNumber) + "/" +
+                       std::to_string(copy->copyNumber) + "<" + std::to_string(copy->parentForm) + ">";
+                for (const FormCell& cell : copy->cells)
+                    out += " " + std::to_string(cell.flags) + "," + std::to_string(cell.amount) + "," +
+                           std::to_string(cell.longValue) + "," + std::string(TextOf(cell));
+                out += "\n";
+            }
+        }
+    }
+    return out;
+}
+
 BuiltResources::BuiltResources()
 {
     const auto problem =

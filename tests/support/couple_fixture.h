@@ -35,6 +35,9 @@ public:
     // the current copy of `summary` on the same side; its number.
     std::uint16_t AddLinkedCopy(int side, std::uint16_t summary, std::uint16_t line, std::uint16_t form,
                                 std::uint16_t alias);
+    // Every copy of every form of both returns with its parent form and
+    // cells, as text: equal snapshots mean the same copies and values.
+    std::string Snapshot();
     // The copy numbers of a form, in list order.
     std::vector<std::uint16_t> Copies(int side, std::uint16_t form);
 
