@@ -521,20 +521,26 @@ std::unique_ptr<FormSet> ReturnDocument::BuildFormSet()
         return nullptr;
     }
     if (firstSet) {
-        SharedFormEntry* profile = FindSharedSlot(kPreparerProfileForm, shared);
-        FormCopy* copy = profile != nullptr && profile->slot ? FirstCopy(*profile->slot) : nullptr;
-        if (copy != nullptr) {
-            const FileBytes file = ReadFileBytes(settings_.preparerProfilePath, kMaxClientFileBytes);
-            if (file.status == FileReadStatus::kOk) {
-                if (!DecodePreparerProfile(file.bytes, settings_.preparerProfilePath, *copy)) {
-                    host_.ShowMessage(23, {settings_.preparerProfilePath});
-                }
-            } else if (file.status != FileReadStatus::kCannotOpen) {
-                host_.ShowMessage(23, {settings_.preparerProfilePath});
-            }
-        }
+        LoadPreparerProfile();
     }
     return set;
+}
+
+void ReturnDocument::LoadPreparerProfile()
+{
+    SharedFormEntry* profile = FindSharedSlot(kPreparerProfileForm, *settings_.sharedForms);
+    FormCopy* copy = profile != nullptr && profile->slot ? FirstCopy(*profile->slot) : nullptr;
+    if (copy == nullptr) {
+        return;
+    }
+    const FileBytes file = ReadFileBytes(settings_.preparerProfilePath, kMaxClientFileBytes);
+    if (file.status == FileReadStatus::kCannotOpen) {
+        return;
+    }
+    if (file.status != FileReadStatus::kOk ||
+        !DecodePreparerProfile(file.bytes, settings_.preparerProfilePath, *copy)) {
+        host_.ShowMessage(23, {settings_.preparerProfilePath});
+    }
 }
 
 bool ReturnDocument::SavePreparerProfile()
@@ -732,9 +738,10 @@ bool ReturnDocument::AcquireOpenLocks()
         return false;
     }
     // The partner named in the file's header is locked as well.
-    FileSpec partner{clientFiles_[0].directory, {}};
-    if (auto header = PeekClientFileHeader(FullPathOf(clientFiles_[0])); header && IsBareFileName(header->otherFile)) {
-        partner.name = header->otherFile;
+    FileSpec partner;
+    ReadLinkedFileName(clientFiles_[0], partner);
+    if (!IsBareFileName(partner.name)) {
+        partner.name.clear();  // refused when the file is read
     }
     if (!partner.name.empty() && !locks_[1].Acquire(partner)) {
         host_.ShowMessage(50, {partner.name});
