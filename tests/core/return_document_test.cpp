@@ -714,3 +714,25 @@ TEST_F(ReturnDocumentTest, NewWorksFromTheBuiltTree)
 
 }  // namespace
 }  // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST_F(ReturnDocumentTest, AnAmountTooLargeForTheFileRefusesTheSaveOfBothSides)
+{
+    SaveCouple();
+    const auto before = ReadFileBytes(workspace_.Path("ADAM.95"), kMaxClientFileBytes).bytes;
+    auto document = OpenDocument("ADAM.95");
+    Cell(*document, 0, kTestSingle, 1).text.Assign("Changed");
+    Cell(*document, 1, kTestSingle, 2).amount = 5.0e12;
+    document->SetModified(true);
+    host_.shown.clear();
+    EXPECT_FALSE(document->Save());
+    ASSERT_EQ(host_.Numbers(), std::vector<int>{25});
+    EXPECT_EQ(host_.shown[0].args[0], "EVE.95");
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_EQ(ReadFileBytes(workspace_.Path("ADAM.95"), kMaxClientFileBytes).bytes, before);
+}
+
+}  // namespace
+}  // namespace quillon
