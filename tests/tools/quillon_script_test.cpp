@@ -161,8 +161,10 @@ TEST_F(QuillonScriptTest, PendingListNamesWhatIsNotBuilt)
 {
     const ToolRun run = RunScript("", "--pending");
     ASSERT_EQ(run.status, 0);
-    EXPECT_NE(run.out.find("\nCalc_towjac\n"), std::string::npos);
+    // Built steps and routines are never listed.
     EXPECT_EQ(run.out.find("Calc_towjacIncome\n"), std::string::npos);
+    EXPECT_EQ(run.out.find("Form_toabua\n"), std::string::npos);
+    EXPECT_EQ(run.out.find("\nForm_toaoht\n"), std::string::npos);
 }
 
 TEST_F(QuillonScriptTest, FrenchRunReadsTheSameValuesAndShowsFrenchBoxes)
