@@ -2,7 +2,11 @@
 // engine behind the core's hooks. No Qt.
 #include "engine/engine_install.h"
 
+<<<<<<< HEAD
 #include "calc/series_b/series_b_install.h"
+=======
+#include "calc/series_a/road_install.h"
+>>>>>>> main
 #include "core/cell_library.h"
 #include "core/engine_hooks.h"
 #include "core/return_document.h"
@@ -79,6 +83,7 @@ void InstallEngine()
 {
     InstallHooks();
     InstallYearRules();
+    InstallMainRoadBodies();
     using E = CalcEntry;
     BindCalcBody(E::Calc_towjacIncome, PositionOnly<Calc_towjacIncome>);
     BindCalcBody(E::Calc_towjacSecondStep, PositionOnly<Calc_towjacSecondStep>);
