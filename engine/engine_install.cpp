@@ -2,11 +2,8 @@
 // engine behind the core's hooks. No Qt.
 #include "engine/engine_install.h"
 
-<<<<<<< HEAD
-#include "calc/series_b/series_b_install.h"
-=======
 #include "calc/series_a/road_install.h"
->>>>>>> main
+#include "calc/series_b/series_b_install.h"
 #include "core/cell_library.h"
 #include "core/engine_hooks.h"
 #include "core/return_document.h"
