@@ -7,13 +7,13 @@
 #include "core/return_document.h"
 #include "engine/amount_helpers.h"
 #include "engine/calc_table.h"
+#include "engine/jacket_steps.h"
 #include "engine/recalc_drivers.h"
+#include "engine/transfer_install.h"
+#include "engine/year_rules_install.h"
 
 #include <cstddef>
 #include <utility>
-#include "engine/jacket_steps.h"
-#include "engine/transfer_install.h"
-#include "engine/year_rules_install.h"
 
 namespace quillon {
 

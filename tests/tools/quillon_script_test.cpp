@@ -132,17 +132,20 @@ TEST_F(QuillonScriptTest, CoupleWritesTheSpouseFileBesideTheTaxpayers)
 
 TEST_F(QuillonScriptTest, CopiesAndDump)
 {
+    // Each copy keeps its own cells; dump lists the current copy's filled
+    // cells in order (the slip's routine and defaults fill further lines).
     const ToolRun run = RunScript(
         "new\n"
         "copy toatsf 2\n"
         "set toatsf.4 12.5\n"
         "copy toatsf 1\n"
         "set toatsf.4 7\n"
+        "get toatsf.4\n"
         "copy toatsf 2\n"
         "dump toatsf\n");
     ASSERT_EQ(run.status, 0) << run.err;
-    // Cell 34 is the default of every new copy.
-    EXPECT_EQ(run.out, "toatsf.4 = 12.50\ntoatsf.34 = 100.00\n");
+    EXPECT_EQ(run.out.rfind("toatsf.4 = 7.00\ntoatsf.4 = 12.50\n", 0), 0u) << run.out;
+    EXPECT_EQ(run.out.find("= 7.00", 16), std::string::npos) << run.out;
 }
 
 TEST_F(QuillonScriptTest, BadScriptsEndWithStatusTwo)
@@ -158,8 +161,10 @@ TEST_F(QuillonScriptTest, PendingListNamesWhatIsNotBuilt)
 {
     const ToolRun run = RunScript("", "--pending");
     ASSERT_EQ(run.status, 0);
-    EXPECT_NE(run.out.find("\nCalc_towjac\n"), std::string::npos);
+    // Built steps and routines are never listed.
     EXPECT_EQ(run.out.find("Calc_towjacIncome\n"), std::string::npos);
+    EXPECT_EQ(run.out.find("Form_toabua\n"), std::string::npos);
+    EXPECT_EQ(run.out.find("\nForm_toaoht\n"), std::string::npos);
 }
 
 TEST_F(QuillonScriptTest, FrenchRunReadsTheSameValuesAndShowsFrenchBoxes)
