@@ -11,6 +11,8 @@
 #include "engine/engine_install.h"
 #include "engine/form_numbers.h"
 
+#include "bench/bench_couple.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -20,22 +22,7 @@ namespace {
 
 using namespace quillon;
 
-struct Couple {
-    SharedFormTable shared;
-    FormSet taxpayer;
-    FormSet spouse;
-    FormPosition position;
-    bool ok = false;
-
-    Couple()
-    {
-        const std::string database = std::string(QUILLON_RUNTIME_DIR) + "/frms.db";
-        ok = ReadFormsDatabase(database, taxpayer, shared).ok() && ReadFormsDatabase(database, spouse, shared).ok();
-        position.taxpayerSet = &taxpayer;
-        position.spouseSet = &spouse;
-        SetPositionTaxpayer(position);
-    }
-
+struct Couple : bench::CoupleSets {
     // A statement of column k linked from the summary worksheet, with its
     // second part.
     void AddStatement(int side, std::uint16_t summary, std::uint16_t line, std::uint16_t twinLine,
