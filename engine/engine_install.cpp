@@ -2,6 +2,7 @@
 // engine behind the core's hooks. No Qt.
 #include "engine/engine_install.h"
 
+#include "calc/series_a/road_install.h"
 #include "core/cell_library.h"
 #include "core/engine_hooks.h"
 #include "core/return_document.h"
@@ -78,6 +79,7 @@ void InstallEngine()
 {
     InstallHooks();
     InstallYearRules();
+    InstallMainRoadBodies();
     using E = CalcEntry;
     BindCalcBody(E::Calc_towjacIncome, PositionOnly<Calc_towjacIncome>);
     BindCalcBody(E::Calc_towjacSecondStep, PositionOnly<Calc_towjacSecondStep>);
