@@ -35,9 +35,10 @@ std::string Format(const char* format, const std::string& argument)
     return text;
 }
 
-int ApplicationMain(int argc, char** argv)
+// The program from its first check to the end of its event loop. The
+// objects it makes are gone when it returns.
+int RunProgram()
 {
-    QApplication qt(argc, argv);
     QtMessageBoxHost boxes;
     SetMessageBoxHost(&boxes);
 
@@ -58,22 +59,22 @@ int ApplicationMain(int argc, char** argv)
     SetUserInputWaitingPredicate([&windows] { return windows.IsUserInputWaiting(); });
     ProgramUiResources ui;
     SetUiResources(&ui);
-    SetProgramUsesFrench(SplashScreen::SettingsAskForFrench());
-    auto splash = std::make_unique<SplashScreen>();
-    boxes.SetBeforePlainMessage([&splash] { splash.reset(); });
-    QCoreApplication::processEvents();
-
-    if (const std::optional<std::string> temp = LoadTempDirSetting())
-        SetTempFilesDirectory(*temp);
     // Resource files of both languages are checked before any window opens.
     if (const std::optional<ResourceProblem> problem = Resources().Load()) {
-        splash.reset();
         if (problem->kind == ResourceProblem::Kind::Missing)
             ShowPlainMessage(Format(kMissingFileText, problem->path.string()));
         else
             ShowPlainMessage(kResourceHeaderText);
         return 1;
     }
+    SetProgramUsesFrench(SplashScreen::SettingsAskForFrench());
+    Resources().SetFrench(ProgramUsesFrench());
+    auto splash = std::make_unique<SplashScreen>();
+    boxes.SetBeforePlainMessage([&splash] { splash.reset(); });
+    QCoreApplication::processEvents();
+
+    if (const std::optional<std::string> temp = LoadTempDirSetting())
+        SetTempFilesDirectory(*temp);
     LoadUserSettings(nullptr, CurrentOptions(), CurrentPrintEngineSettings());
     SetProgramUsesFrench(CurrentOptions().UseFrench());
     Resources().SetFrench(CurrentOptions().UseFrench());
@@ -100,13 +101,23 @@ int ApplicationMain(int argc, char** argv)
         frame.show();
     const int result = QApplication::exec();
     SetAutomaticCalculationSwitch(nullptr);
-    // What the program leaves behind: no temporary file, no open resource.
+    SetRecalcPendingMarker(nullptr);
+    return result;
+}
+
+int ApplicationMain(int argc, char** argv)
+{
+    QApplication qt(argc, argv);
+    const int result = RunProgram();
+    // What the program leaves behind: no temporary file, no open resource,
+    // no pointer to an object that is gone.
     ProgramTempFiles().RemoveAllTempFiles();
     Resources().Clear();
+    SetAutomaticCalculationSwitch(nullptr);
+    SetRecalcPendingMarker(nullptr);
+    SetUserInputWaitingPredicate(nullptr);
     SetMessageBoxHost(nullptr);
     SetUiResources(nullptr);
-    SetUserInputWaitingPredicate(nullptr);
-    SetRecalcPendingMarker(nullptr);
     SetWindowSystem(nullptr);
     return result;
 }

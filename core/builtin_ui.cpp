@@ -145,63 +145,10 @@ MenuTree BuildMenu(int id, bool french)
     return tree;
 }
 
-struct ToolbarEntry {
-    int command;
-    int tooltip;
-    const char* english;
-    const char* french;
-};
-
-constexpr ToolbarEntry kToolbar[] = {
-    {1101, 10, "New return", "Nouvelle déclaration"},
-    {1102, 11, "Open a return", "Ouvrir une déclaration"},
-    {1104, 12, "Save the return", "Enregistrer la déclaration"},
-    {1103, 13, "Close the return", "Fermer la déclaration"},
-    {0, 0, nullptr, nullptr},
-    {1202, 14, "Cut", "Couper"},
-    {1203, 15, "Copy", "Copier"},
-    {1204, 16, "Paste", "Coller"},
-    {0, 0, nullptr, nullptr},
-    {1301, 17, "Forms manager", "Gestionnaire de formulaires"},
-    {1303, 18, "Expand", "Développer"},
-    {1311, 19, "Show diagnostics", "Afficher les diagnostics"},
-    {1502, 20, "Switch side", "Changer de conjoint"},
-    {0, 0, nullptr, nullptr},
-    {1111, 21, "Print form", "Imprimer le formulaire"},
-    {1701, 22, "Calculator", "Calculatrice"},
-    {1902, 23, "Form help", "Aide sur le formulaire"},
-};
-
-struct TextEntry {
-    int group;
-    int index;
-    const char* english;
-    const char* french;
-};
-
-constexpr TextEntry kTexts[] = {
-    {1500, 0, "Quillon T1 1995", "Quillon T1 1995"},
-    {1300, 4, "&Window", "&Fenêtre"},
-    {1300, 5, "&Tile", "&Mosaïque"},
-    {1300, 6, "&Cascade", "&Cascade"},
-    {1300, 7, "Arrange &Icons", "Réorganiser les &icônes"},
-    {1300, 12, "&Lock Return...", "&Verrouiller la déclaration..."},
-    {1300, 13, "&Unlock Return...", "&Déverrouiller la déclaration..."},
-    {700, 0, "Calc Off", "Calcul désactivé"},
-    {700, 1, "Calc On", "Calcul activé"},
-    {1100, 0, "Taxpayer", "Contribuable"},
-    {1100, 1, "Spouse", "Conjoint"},
-    {1900, 1, "Choose the Return to Close", "Choisissez la déclaration à fermer"},
-    {0, 5000, "Quillon 1995", "Quillon 1995"},
-    {0, 5001, "Quillon 1995", "Quillon 1995"},
-    {501, 5000, "Personal income-tax returns for the 1995 tax year: federal T1, provincial worksheets and "
-                "Quebec TP1.\n\nStarting...",
-     "Personal income-tax returns for the 1995 tax year: federal T1, provincial worksheets and "
-     "Quebec TP1.\n\nStarting..."},
-    {501, 5001, "Déclarations de revenus des particuliers pour l'année d'imposition 1995 : T1 fédérale, "
-                "feuilles de travail provinciales et TP1 du Québec.\n\nDémarrage...",
-     "Déclarations de revenus des particuliers pour l'année d'imposition 1995 : T1 fédérale, "
-     "feuilles de travail provinciales et TP1 du Québec.\n\nDémarrage..."},
+// The button table: command and tooltip number (0 and 0: a gap).
+constexpr ToolbarButton kToolbar[] = {
+    {1101, 10}, {1102, 11}, {1104, 12}, {1103, 13}, {0, 0},    {1202, 14}, {1203, 15}, {1204, 16}, {0, 0},
+    {1301, 17}, {1303, 18}, {1311, 19}, {1502, 20}, {0, 0},    {1111, 21}, {1701, 22}, {1902, 23},
 };
 
 DialogDefinition ChooseReturnDialog()
@@ -237,21 +184,9 @@ void AddBuiltinUi(TableUiResources& resources)
 {
     resources.AddMenu(BuildMenu(1000, false));
     resources.AddMenu(BuildMenu(2000, true));
-    std::vector<ToolbarButton> buttons;
-    for (const ToolbarEntry& entry : kToolbar) {
-        buttons.push_back({entry.command, entry.tooltip});
-        if (entry.command != 0) {
-            resources.AddText(kToolbarTipGroup, entry.tooltip, Ansi(entry.english), Ansi(entry.english));
-            resources.AddText(kToolbarTipGroup, entry.tooltip + 100, Ansi(entry.french), Ansi(entry.french));
-        }
-    }
-    resources.SetToolbarButtons(std::move(buttons));
-    for (const TextEntry& text : kTexts)
-        resources.AddText(text.group, text.index, Ansi(text.english), Ansi(text.french));
+    resources.SetToolbarButtons(std::vector<ToolbarButton>(std::begin(kToolbar), std::end(kToolbar)));
     resources.AddDialog(ChooseReturnDialog());
-    resources.AddText(1200, kChooseReturnDialog, "", Ansi("Choisir une déclaration\n\x01\nO&K\n&Annuler"));
     resources.AddDialog(PromptDialog());
-    resources.AddText(1200, kPromptDialog, "", "\x01\n\x01\n\x01\nO&K\n&Annuler");
 }
 
 }  // namespace quillon

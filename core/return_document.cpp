@@ -521,20 +521,26 @@ std::unique_ptr<FormSet> ReturnDocument::BuildFormSet()
         return nullptr;
     }
     if (firstSet) {
-        SharedFormEntry* profile = FindSharedSlot(kPreparerProfileForm, shared);
-        FormCopy* copy = profile != nullptr && profile->slot ? FirstCopy(*profile->slot) : nullptr;
-        if (copy != nullptr) {
-            const FileBytes file = ReadFileBytes(settings_.preparerProfilePath, kMaxClientFileBytes);
-            if (file.status == FileReadStatus::kOk) {
-                if (!DecodePreparerProfile(file.bytes, settings_.preparerProfilePath, *copy)) {
-                    host_.ShowMessage(23, {settings_.preparerProfilePath});
-                }
-            } else if (file.status != FileReadStatus::kCannotOpen) {
-                host_.ShowMessage(23, {settings_.preparerProfilePath});
-            }
-        }
+        LoadPreparerProfile();
     }
     return set;
+}
+
+void ReturnDocument::LoadPreparerProfile()
+{
+    SharedFormEntry* profile = FindSharedSlot(kPreparerProfileForm, *settings_.sharedForms);
+    FormCopy* copy = profile != nullptr && profile->slot ? FirstCopy(*profile->slot) : nullptr;
+    if (copy == nullptr) {
+        return;
+    }
+    const FileBytes file = ReadFileBytes(settings_.preparerProfilePath, kMaxClientFileBytes);
+    if (file.status == FileReadStatus::kCannotOpen) {
+        return;
+    }
+    if (file.status != FileReadStatus::kOk ||
+        !DecodePreparerProfile(file.bytes, settings_.preparerProfilePath, *copy)) {
+        host_.ShowMessage(23, {settings_.preparerProfilePath});
+    }
 }
 
 bool ReturnDocument::SavePreparerProfile()
@@ -732,9 +738,10 @@ bool ReturnDocument::AcquireOpenLocks()
         return false;
     }
     // The partner named in the file's header is locked as well.
-    FileSpec partner{clientFiles_[0].directory, {}};
-    if (auto header = PeekClientFileHeader(FullPathOf(clientFiles_[0])); header && IsBareFileName(header->otherFile)) {
-        partner.name = header->otherFile;
+    FileSpec partner;
+    ReadLinkedFileName(clientFiles_[0], partner);
+    if (!IsBareFileName(partner.name)) {
+        partner.name.clear();  // refused when the file is read
     }
     if (!partner.name.empty() && !locks_[1].Acquire(partner)) {
         host_.ShowMessage(50, {partner.name});
@@ -886,6 +893,7 @@ bool ReturnDocument::LoadReturn()
     if (sideA == 1 && b) {
         std::swap(clientFiles_[0], clientFiles_[1]);
         std::swap(headers_[0], headers_[1]);
+        std::swap(locks_[0], locks_[1]);
     }
     const int slotA = (sideA == 1 && b) ? 1 : 0;
     if (!AllocatePrintFormat(slotA, a->header.printFormatFile.empty() ? settings_.defaultPrintFormat
@@ -985,9 +993,7 @@ bool ReturnDocument::SaveReturn()
             host_.ShowMessage(25, {clientFiles_[side].name});
             return false;
         }
-        const std::string description = headers_[side].description;
         headers_[side] = built[side];
-        headers_[side].description = description;
     }
     return true;
 }

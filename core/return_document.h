@@ -183,6 +183,8 @@ public:
     ReturnFileHeader& header(int side) { return headers_[Side(side)]; }
     const ReturnFileHeader& header(int side) const { return headers_[Side(side)]; }
     const std::string& printFormatFile(int side) const { return printFormatFiles_[Side(side)]; }
+    const std::string& GetClientFileName(int side) const { return clientFiles_[Side(side)].name; }
+    const std::string& GetPrintFormatFileName(int side) const { return printFormatFiles_[Side(side)]; }
     PrintFormatTable* printFormatTable(int side) { return printTables_[Side(side)].get(); }
     std::array<std::string, kPrintFormatDescriptions>& printFormatTitles() { return printTitles_; }
     const ClientLock& lock(int side) const { return locks_[Side(side)]; }
@@ -225,6 +227,9 @@ public:
     // Writes the current side's print format under a chosen name (message
     // 25 when that fails).
     bool SavePrintFormatAs();
+    // Reads "K5R.pro" into the shared profile form: a missing file leaves
+    // the profile empty; a damaged one shows message 23.
+    void LoadPreparerProfile();
     bool SavePreparerProfile();
 
     // The spouse return of AssignSideFile: a new one, or the file named by

@@ -90,6 +90,17 @@ void ClientLock::Release()
     path_.clear();
 }
 
+bool ReadLinkedFileName(const FileSpec& spec, FileSpec& linked)
+{
+    linked = FileSpec{spec.directory, {}};
+    const auto header = PeekClientFileHeader(FullPathOf(spec));
+    if (!header) {
+        return false;
+    }
+    linked.name = header->otherFile;
+    return header->side == 1;
+}
+
 bool IsValidSideFileName(std::string_view name)
 {
     if (name.empty()) {

@@ -45,6 +45,11 @@ private:
     std::string path_;
 };
 
+// The client file's spec with the other side's file name of its header as
+// `linked` (an empty name when the file cannot be read). True when the
+// header says the file is the spouse's.
+bool ReadLinkedFileName(const FileSpec& spec, FileSpec& linked);
+
 // Letters A-Z and a-z, digits, "_" and "-", not empty (a name entered for a
 // side, before ".95" is appended).
 bool IsValidSideFileName(std::string_view name);

@@ -360,6 +360,26 @@ private:
     std::vector<Node>& nodes_;
 };
 
+// Whether a copies or links step of the order names a form that one of the
+// walks below knows.
+bool HasCopyOrLinkRule(const OrderStep& step)
+{
+    const std::uint16_t form = step.first;
+    if (step.kind == StepKind::kLinks)
+        return form == 134 || form == 124 || form == 221 || form == 250;
+    if (form == 3 || form == 48 || form == forms::kTobyba)
+        return true;
+    for (const SummaryLineRule& rule : SummaryLineRules()) {
+        if (rule.copiesOf == form)
+            return true;
+    }
+    for (const ParentSummaryRule& rule : ParentSummaryRules()) {
+        if (rule.copiesOf == form)
+            return true;
+    }
+    return false;
+}
+
 CompiledRules CompileRules()
 {
     CompiledRules compiled;
@@ -379,8 +399,12 @@ CompiledRules CompileRules()
         ++compiled.rowCount[row.form];
     }
     for (const OrderStep& step : RunOrder()) {
-        if (step.kind != StepKind::kRule)
+        if (step.kind != StepKind::kRule) {
+            if (!HasCopyOrLinkRule(step))
+                compiled.problems.push_back("form " + std::to_string(step.first) + " of the run order has no " +
+                                            (step.kind == StepKind::kCopies ? "copy" : "link") + " rule");
             continue;
+        }
         for (unsigned form = step.first; form <= step.last; ++form) {
             if (form >= limits::kPrintFormatEntries || compiled.rowCount[form] != 1)
                 compiled.problems.push_back("form " + std::to_string(form) + " of the run order has " +

@@ -2,18 +2,19 @@
 // engine behind the core's hooks. No Qt.
 #include "engine/engine_install.h"
 
+#include "calc/series_a/road_install.h"
 #include "core/cell_library.h"
 #include "core/engine_hooks.h"
 #include "core/return_document.h"
 #include "engine/amount_helpers.h"
 #include "engine/calc_table.h"
+#include "engine/jacket_steps.h"
 #include "engine/recalc_drivers.h"
+#include "engine/transfer_install.h"
+#include "engine/year_rules_install.h"
 
 #include <cstddef>
 #include <utility>
-#include "engine/jacket_steps.h"
-#include "engine/transfer_install.h"
-#include "engine/year_rules_install.h"
 
 namespace quillon {
 
@@ -78,6 +79,7 @@ void InstallEngine()
 {
     InstallHooks();
     InstallYearRules();
+    InstallMainRoadBodies();
     using E = CalcEntry;
     BindCalcBody(E::Calc_towjacIncome, PositionOnly<Calc_towjacIncome>);
     BindCalcBody(E::Calc_towjacSecondStep, PositionOnly<Calc_towjacSecondStep>);

@@ -10,7 +10,6 @@
 #include "engine/amount_helpers.h"
 #include "engine/calc_table.h"
 #include "engine/form_numbers.h"
-#include "engine/jacket_steps.h"
 #include "engine/rule_cells.h"
 
 namespace quillon {
@@ -116,9 +115,8 @@ void PhaseOneSide(FormPosition& p)
 }
 
 // Child-care results of one side into the other side's dependant worksheet.
-void CrossChildCare(FormPosition& p, FormSet& into, FormSet& from)
+void CrossChildCare(FormSet& into, const FormSet& from)
 {
-    (void)p;
     CopyTextInto(CellOf(kTowdep, 418, into), CellOf(kTowcld, 3, from));
     CopyLongInto(CellOf(kTowdep, 385, into), CellOf(kTowcld, 10, from));
     CopyInto(CellOf(kTowdep, 407, into), CellOf(kTowcld, 120, from));
@@ -136,8 +134,8 @@ void PhaseTwo(FormPosition& p)
     SetPositionTaxpayer(p);
     FormSet& taxpayer = *p.taxpayerSet;
     FormSet& spouse = *p.spouseSet;
-    CrossChildCare(p, taxpayer, spouse);
-    CrossChildCare(p, spouse, taxpayer);
+    CrossChildCare(taxpayer, spouse);
+    CrossChildCare(spouse, taxpayer);
 }
 
 void PhaseThreeSide(FormPosition& p)

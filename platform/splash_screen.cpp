@@ -35,8 +35,8 @@ SplashScreen::SplashScreen()
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     french_ = SettingsAskForFrench();
-    title_ = FromAnsi(UiText(0, french_ ? 5001 : 5000));
-    text_ = FromAnsi(UiText(501, french_ ? 5001 : 5000));
+    title_ = FromAnsi(UiText(501, 5000));
+    text_ = FromAnsi(UiText(501, 5001));
     setFixedSize(kWidth, kHeight);
     setCursor(Qt::WaitCursor);
     setAutoFillBackground(true);

@@ -29,6 +29,9 @@ int Usage(std::ostream& out, int status)
 int main(int argc, char** argv)
 {
     namespace fs = std::filesystem;
+    // Everything that is built is bound before anything runs or is listed.
+    quillon::InstallEngine();
+    quillon::InstallFormRoutines();
     std::string language = "en";
     std::string scriptPath;
     for (int i = 1; i < argc; ++i) {
@@ -38,7 +41,6 @@ int main(int argc, char** argv)
             if (language != "en" && language != "fr")
                 return Usage(std::cerr, 2);
         } else if (arg == "--pending") {
-            quillon::InstallEngine();
             for (std::string_view name : quillon::PendingCalcEntries())
                 std::cout << name << "\n";
             return 0;
@@ -68,6 +70,5 @@ int main(int argc, char** argv)
         options.scriptName = scriptPath;
         in = &file;
     }
-    quillon::InstallFormRoutines();
     return quillon::RunScript(*in, std::cout, std::cerr, options);
 }

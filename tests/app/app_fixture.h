@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/application.h"
-#include "core/builtin_ui.h"
+#include "core/program_ui_resources.h"
 #include "core/cell_library.h"
 #include "core/ini_settings.h"
 #include "core/message_box.h"
@@ -156,7 +156,7 @@ public:
         CurrentOptions() = ProgramOptions{};
         CurrentOptions().Set(ProgramOptions::kCalcOn, true);
         SetProgramUsesFrench(false);
-        AddBuiltinUi(resources);
+        LoadProgramResources();
         SetUiResources(&resources);
         frame = std::make_unique<FrameWindow>(system);
         application = std::make_unique<ApplicationObject>(*frame, services, documents ? *documents : factory);
@@ -186,7 +186,7 @@ public:
 
     QtWindowSystem& system;
     std::filesystem::path settingsFile;
-    TableUiResources resources;
+    ProgramUiResources resources;
     ScriptedMessageHost boxes;
     RecordingServices services;
     FakeFactory factory;

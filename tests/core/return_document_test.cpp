@@ -120,8 +120,8 @@ TEST_F(ReturnDocumentTest, ACoupleIsSavedAndOpenedAgainFromEitherFile)
         EXPECT_EQ(document->clientFile(0).name, "ADAM.95");
         EXPECT_EQ(document->clientFile(1).name, "EVE.95");
         EXPECT_FALSE(document->IsUntitled());
-        EXPECT_TRUE(document->lock(0).IsHeld());
-        EXPECT_TRUE(document->lock(1).IsHeld());
+        EXPECT_EQ(document->lock(0).path(), workspace_.Path("ADAM.LOK"));
+        EXPECT_EQ(document->lock(1).path(), workspace_.Path("EVE.LOK"));
         EXPECT_EQ(Cell(*document, 0, kTestSingle, 1).text.view(), "Adam");
         EXPECT_EQ(Cell(*document, 1, kTestSingle, 2).amount, 99.95);
         EXPECT_EQ(document->header(0).clientName, "Adam Tremblay");
@@ -710,6 +710,28 @@ TEST_F(ReturnDocumentTest, NewWorksFromTheBuiltTree)
     host_.files.push_back(FileSpec{workspace_.dir(), "FRESH"});
     ASSERT_TRUE(document->SaveAs());
     EXPECT_EQ(PeekClientFileHeader(workspace_.Path("FRESH.95"))->clientName, "Fresh Client");
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST_F(ReturnDocumentTest, AnAmountTooLargeForTheFileRefusesTheSaveOfBothSides)
+{
+    SaveCouple();
+    const auto before = ReadFileBytes(workspace_.Path("ADAM.95"), kMaxClientFileBytes).bytes;
+    auto document = OpenDocument("ADAM.95");
+    Cell(*document, 0, kTestSingle, 1).text.Assign("Changed");
+    Cell(*document, 1, kTestSingle, 2).amount = 5.0e12;
+    document->SetModified(true);
+    host_.shown.clear();
+    EXPECT_FALSE(document->Save());
+    ASSERT_EQ(host_.Numbers(), std::vector<int>{25});
+    EXPECT_EQ(host_.shown[0].args[0], "EVE.95");
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_EQ(ReadFileBytes(workspace_.Path("ADAM.95"), kMaxClientFileBytes).bytes, before);
 }
 
 }  // namespace

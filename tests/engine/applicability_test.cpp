@@ -70,7 +70,12 @@ TEST_F(ApplicabilityTest, BlankReturnHasOnlyTheAlwaysForms)
     taxpayer_[1000].computedDefault = 7;  // a form without a rule keeps its value
     for (std::uint16_t form : {36, 242, 20})
         taxpayer_[form].computedDefault = 5;
-    Run();
+    for (PrintFormatEntry& entry : spouse_)
+        entry.computedDefault = 9;
+    // Without a spouse return the other table is never touched.
+    ComputeDefaultApplicability(fixture_.position(), taxpayer_, &spouse_);
+    for (const PrintFormatEntry& entry : spouse_)
+        ASSERT_EQ(entry.computedDefault, 9);
     const std::set<unsigned> always = {36, 136, 242, 303, 304, 326, 373};
     for (unsigned form = 0; form < 1000; ++form)
         EXPECT_EQ(Default(form), always.count(form) ? 1 : 0) << "form " << form;
@@ -194,6 +199,44 @@ TEST_F(ApplicabilityTest, TobybaUnderABusinessSummaryReadsTobrba)
     Run();
     EXPECT_EQ(Default(358), 0);
     EXPECT_EQ(Default(347), 0);
+}
+
+TEST_F(ApplicabilityTest, TobybaUnderTheSecondBusinessLinesReadsTobrbf)
+{
+    FormPosition& position = fixture_.position();
+    Text(297, 149, "X");
+    // A tobrbf copy under towbus line 26 (its entry: cells 28 and 29 of
+    // 306), also under line 74 of 306; a tobyba copy under line 124 of 306 is
+    // entry 924 and reads entry 414.
+    ASSERT_TRUE(LinkCopyValuesNumbered(position, 0, 193, 0, 26, 0, 414, 0, 0, 414));
+    ASSERT_TRUE(LinkCopyValuesNumbered(position, 0, 306, 0, 74, 0, 414, 1, 0, 414));
+    ASSERT_TRUE(LinkCopyValuesNumbered(position, 0, 306, 0, 124, 0, 347, 0, 0, 347));
+    Amount(306, 29, 10.0);
+    Run();
+    EXPECT_EQ(Default(414), 1);
+    EXPECT_EQ(Default(924), 1);
+    SetOverride(Cell(306, 28));
+    Run();
+    EXPECT_EQ(Default(414), 0);
+    EXPECT_EQ(Default(924), 0);
+}
+
+TEST_F(ApplicabilityTest, CapitalCostScheduleOfATobrbaNeedsAnUpperCaseMark)
+{
+    FormPosition& position = fixture_.position();
+    // A torcaa copy under a tobrba copy: the companion of tobrba is 588.
+    ASSERT_TRUE(LinkCopyValuesNumbered(position, 0, 193, 0, 26, 0, 358, 0, 0, 358));
+    ASSERT_TRUE(LinkCopyValuesNumbered(position, 0, 358, 1, 100, 0, 124, 0, 0, 124));
+    Amount(124, 31, 5.0);
+    Text(358, 19, "x");
+    Run();
+    EXPECT_EQ(Default(588), 0);
+    Text(358, 19, "X");
+    Run();
+    EXPECT_EQ(Default(588), 1);
+    Amount(124, 31, 0.0);
+    Run();
+    EXPECT_EQ(Default(588), 0);
 }
 
 class CoupleApplicabilityTest : public ApplicabilityTest {

@@ -160,6 +160,69 @@ TEST_F(OverrideReactionsTest, OtherFormsRefreshOrRequest)
     EXPECT_TRUE(fixture_.position().currentFlags->IsSet(56));
 }
 
+std::vector<std::string> g_runs;
+
+std::int32_t RecordToabua(FormPosition& position)
+{
+    g_runs.push_back("Form_toabua/" + std::to_string(CurrentFormCopyNumber(24, *position.currentSet)));
+    return 0;
+}
+
+std::int32_t RecordToafrd(FormPosition& position)
+{
+    g_runs.push_back("Form_toafrd/" + std::to_string(CurrentFormCopyNumber(29, *position.currentSet)));
+    return 0;
+}
+
+std::int32_t RecordToasaa(FormPosition&)
+{
+    g_runs.push_back("Form_toasaa");
+    return 0;
+}
+
+TEST_F(OverrideReactionsTest, FormsThatRunTheirCalculations)
+{
+    ASSERT_TRUE(InstallFormRoutine("Form_toabua", RecordToabua));
+    ASSERT_TRUE(InstallFormRoutine("Form_toafrd", RecordToafrd));
+    ASSERT_TRUE(InstallFormRoutine("Form_toasaa", RecordToasaa));
+    SetCalcObserver(
+        [](void*, CalcEntry entry, const FormPosition&) {
+            if (entry != CalcEntry::OnOverrideRemovedTail)
+                g_runs.emplace_back(CalcEntryName(entry));
+        },
+        nullptr);
+    ASSERT_NE(AddFormCopy(3, fixture_.taxpayer()), 0);
+    // The farming row 4 (line 29) reruns its toafrd statement.
+    ASSERT_TRUE(LinkCopyValuesNumbered(fixture_.position(), 0, 234, 0, 29, 0, 29, 0, 0, 29));
+    StoreText(Cell(217, 388), "X");
+
+    struct Case {
+        std::uint16_t form;
+        int cell;
+        std::vector<std::string> runs;
+    };
+    const std::vector<Case> cases = {
+        {24, 5, {"Form_toabua/0"}},
+        {3, 5, {"Form_toasaa"}},
+        {192, 5, {"Fill_towbil", "Calc_towdftPart", "Calc_towbil"}},
+        {49, 5, {"Calc_toadblForms", "Calc_toadblRows"}},
+        {234, 92, {"Form_toafrd/1"}},
+        {235, 5, {}},  // a form without a reaction
+    };
+    for (const Case& c : cases) {
+        g_runs.clear();
+        Remove(c.form, c.cell);
+        EXPECT_EQ(g_runs, c.runs) << c.form << "." << c.cell;
+    }
+    StoreText(Cell(217, 388), "");
+    g_runs.clear();
+    Remove(49, 5);
+    EXPECT_TRUE(g_runs.empty());
+    Remove(424, 13);
+    EXPECT_TRUE(fixture_.position().currentFlags->IsSet(56));
+    SetCalcObserver(nullptr, nullptr);
+}
+
 TEST_F(OverrideReactionsTest, DirectDepositDateTextComesBack)
 {
     testing::ResourceFixture months({{{102, 3, "March", "mars"}}});

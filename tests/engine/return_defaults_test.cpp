@@ -3,6 +3,7 @@
 #include "engine/return_defaults.h"
 
 #include "core/cell_library.h"
+#include "core/form_link.h"
 #include "core/ini_settings.h"
 #include "core/resource_files.h"
 #include "engine/calc_table.h"
@@ -118,6 +119,34 @@ TEST_F(ReturnDefaultsTest, NewCopyDefaultsSkipCellsOfAnotherType)
     InitFormCopyDefaults(fixture_.position(), 193);
     EXPECT_EQ(Cell(193, 11).amount, 12.5);
     EXPECT_EQ(TextAt(193, 11), "");
+}
+
+TEST_F(ReturnDefaultsTest, NewAssetCopyTakesItsClassThroughItsParents)
+{
+    FormPosition& position = fixture_.position();
+    FormSet& set = fixture_.taxpayer();
+    // Two classes; the asset's torfa parent hangs under the second one.
+    ASSERT_NE(AddFormCopy(198, set), 0);
+    ASSERT_NE(AddFormCopy(198, set), 0);
+    SelectFormCopy(198, 1, set);
+    StoreText(Cell(198, 2), "8");
+    SelectFormCopy(198, 2, set);
+    StoreText(Cell(198, 2), "10");
+    ASSERT_TRUE(LinkCopyValuesNumbered(position, 0, 198, 2, 5, 0, 138, 0, 0, 138));
+    ASSERT_TRUE(LinkCopyValuesNumbered(position, 0, 138, 1, 3, 0, 227, 0, 0, 227));
+    SelectFormCopy(198, 1, set);
+    InitFormCopyDefaults(position, 227);
+    EXPECT_EQ(TextAt(227, 2), "10");
+    EXPECT_EQ(TextAt(227, 8), "Y");
+    EXPECT_EQ(TextAt(227, 21), "N");
+    EXPECT_EQ(TextAt(227, 22), "N");
+
+    // Without parents the current class is taken.
+    ASSERT_NE(AddFormCopy(227, set), 0);
+    SelectFormCopy(227, 2, set);
+    SelectFormCopy(198, 1, set);
+    InitFormCopyDefaults(position, 227);
+    EXPECT_EQ(TextAt(227, 2), "8");
 }
 
 class DateTextTest : public ::testing::Test {

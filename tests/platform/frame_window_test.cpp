@@ -14,7 +14,7 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "core/builtin_ui.h"
+#include "core/program_ui_resources.h"
 #include "core/ini_settings.h"
 #include "tests/platform/qt_test_app.h"
 
@@ -48,7 +48,7 @@ protected:
         file_ = std::filesystem::temp_directory_path() / ("quillon-frame-" + std::to_string(::getpid()) + ".ini");
         std::filesystem::remove(file_);
         SetWindowSettingsFile(file_);
-        AddBuiltinUi(resources_);
+        testing::LoadProgramResources();
         SetUiResources(&resources_);
     }
     void TearDown() override
@@ -58,7 +58,7 @@ protected:
         std::filesystem::remove(file_);
     }
     std::filesystem::path file_;
-    TableUiResources resources_;
+    ProgramUiResources resources_;
 };
 
 TEST_F(FrameTest, StoresItsPlacementAndMaximizedStateForTheNextStart)

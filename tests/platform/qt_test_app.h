@@ -4,6 +4,10 @@
 
 #include <QApplication>
 
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "core/resource_files.h"
 #include "core/window_system.h"
 #include "platform/qt_window_system.h"
 
@@ -22,6 +26,19 @@ inline QtWindowSystem& TestWindowSystem()
     (void)app;
     SetWindowSystem(system);
     return *system;
+}
+
+// The program's resource files of the built tree, loaded once, so that the
+// window tests see the program's own texts in both languages.
+inline void LoadProgramResources()
+{
+    static const bool loaded = [] {
+        const auto problem = Resources().Load(std::filesystem::path(QUILLON_RUNTIME_DIR) / "res",
+                                              {"K5RMSGE", "K5RTBLE"});
+        return !problem.has_value();
+    }();
+    if (!loaded)
+        ADD_FAILURE() << "the resource files of the built tree cannot be read";
 }
 
 }  // namespace quillon::testing

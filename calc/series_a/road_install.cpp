@@ -1,0 +1,53 @@
+// Start-up bindings of the main road's bodies and routines. No Qt.
+#include "calc/series_a/road_install.h"
+
+#include "calc/series_a/slip_income.h"
+#include "calc/series_a/small_worksheets.h"
+#include "calc/series_a/towone.h"
+#include "calc/series_a/towtab.h"
+#include "core/form_registry.h"
+#include "engine/calc_table.h"
+#include "formroutines/slip_worksheet_routines.h"
+#include "formroutines/year_parameter_routine.h"
+
+#include <span>
+
+namespace quillon {
+
+namespace {
+
+using Operands = const CalcArgs&;
+
+template <long (*Body)(FormPosition&)>
+long PositionOnly(FormPosition& position, Operands)
+{
+    return Body(position);
+}
+
+// The step is the first operand, a long cell; none runs nothing.
+long TowtabBody(FormPosition& position, Operands args)
+{
+    if (args.cells.empty() || args.cells[0] == nullptr)
+        return 0;
+    return Calc_towtab(position, args.cells[0]->longValue);
+}
+
+}  // namespace
+
+void InstallMainRoadBodies()
+{
+    BindCalcBody(CalcEntry::Calc_towtab, TowtabBody);
+    BindCalcBody(CalcEntry::Calc_towone, PositionOnly<Calc_towone>);
+    BindCalcBody(CalcEntry::Calc_towemp, PositionOnly<Calc_towemp>);
+    BindCalcBody(CalcEntry::Calc_towotp, PositionOnly<Calc_towotp>);
+    BindCalcBody(CalcEntry::Calc_towoti, PositionOnly<Calc_towoti>);
+    BindCalcBody(CalcEntry::Calc_towcpp, PositionOnly<Calc_towcpp>);
+    BindCalcBody(CalcEntry::Calc_towtxd, PositionOnly<Calc_towtxd>);
+    BindCalcBody(CalcEntry::Calc_towadd, PositionOnly<Calc_towadd>);
+    BindCalcBody(CalcEntry::Calc_towama, PositionOnly<Calc_towama>);
+    BindCalcBody(CalcEntry::Calc_towbil, PositionOnly<Calc_towbil>);
+    InstallFormRoutine("Form_towtab", &Form_towtab);
+    InstallSlipRoutines();
+}
+
+}  // namespace quillon

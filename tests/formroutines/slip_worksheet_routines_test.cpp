@@ -1,0 +1,285 @@
+// Tests of the slip summary and slip worksheet routines: copies totalled
+// into their lines, overridden lines kept, the balance reactions, the code
+// routing of towtsg and towtsn, and the checks of towtsa and towtsl.
+#include "formroutines/slip_worksheet_routines.h"
+
+#include "calc/series_a/slip_balance.h"
+#include "core/cell_library.h"
+#include "core/form_registry.h"
+#include "tests/support/main_road_fixture.h"
+#include "tests/support/scripted_message_host.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace quillon {
+namespace {
+
+using testing::EngineReturn;
+using testing::MainRoadTest;
+
+class SlipRoutinesTest : public MainRoadTest {
+protected:
+    // A new copy of the slip form with the amounts from cell `first` on.
+    FormCopy& AddSlip(std::uint16_t form, std::uint16_t first, const std::vector<double>& amounts)
+    {
+        const std::uint16_t n = AddFormCopy(form, r.set(0));
+        FormCopy* copy = FindFormCopy(form, n, r.set(0));
+        EXPECT_NE(copy, nullptr);
+        for (std::size_t i = 0; i < amounts.size(); ++i)
+            StoreAmount(*CopyCellOf(static_cast<std::uint16_t>(first + i), *copy), amounts[i]);
+        return *copy;
+    }
+    std::int32_t Run(std::string_view routine)
+    {
+        const FormRoutine installed = InstalledFormRoutine(routine);
+        EXPECT_NE(installed, nullptr) << routine;
+        return installed ? installed(p) : 0;
+    }
+    // The position as after a commit of a cell of the worksheet.
+    void Commit(std::uint16_t form, std::int16_t cell)
+    {
+        p.form = static_cast<std::int16_t>(form);
+        p.copy = static_cast<std::int16_t>(CurrentFormCopyNumber(form, r.set(0)));
+        p.cell = cell;
+        p.side = 0;
+    }
+    std::vector<double> Amounts(std::uint16_t form, std::uint16_t first, std::uint16_t last)
+    {
+        std::vector<double> values;
+        for (std::uint16_t n = first; n <= last; ++n)
+            values.push_back(r.amount(0, form, n));
+        return values;
+    }
+};
+
+TEST_F(SlipRoutinesTest, SummaryTotalsEveryCopyAndKeepsOverriddenLines)
+{
+    AddSlip(112, 4, {100, 10, 1});
+    AddSlip(112, 4, {200, 20, 2});
+    AddSlip(112, 4, {300, 30, 3});
+    EXPECT_EQ(Run("Form_tortsi"), 0);
+    EXPECT_EQ(Amounts(172, 1, 3), (std::vector<double>{600, 60, 6}));
+    // The worksheet that follows totals the copies as well.
+    EXPECT_EQ(Amounts(384, 4, 6), (std::vector<double>{600, 60, 6}));
+    EXPECT_TRUE(r.flags(0).IsSet(80));
+
+    // An overridden summary line keeps the user's figure; the worksheet is
+    // totalled afresh.
+    r.setAmount(0, 172, 1, 5.0);
+    r.override(0, 172, 1);
+    r.setAmount(0, 384, 4, 77.0);
+    Run("Form_tortsi");
+    EXPECT_DOUBLE_EQ(r.amount(0, 172, 1), 5.0);
+    EXPECT_DOUBLE_EQ(r.amount(0, 172, 2), 60.0);
+    EXPECT_DOUBLE_EQ(r.amount(0, 384, 4), 600.0);
+}
+
+TEST_F(SlipRoutinesTest, NoCopiesClearsTheLines)
+{
+    r.setAmount(0, 166, 3, 12.0);
+    r.setAmount(0, 378, 4, 12.0);
+    r.setAmount(0, 378, 40, 12.0);
+    r.override(0, 378, 40);
+    Run("Form_tortsc");
+    EXPECT_DOUBLE_EQ(r.amount(0, 166, 3), 0.0);
+    EXPECT_DOUBLE_EQ(r.amount(0, 378, 4), 0.0);
+    EXPECT_DOUBLE_EQ(r.amount(0, 378, 40), 12.0);
+}
+
+TEST_F(SlipRoutinesTest, SummaryMappingsOfTheEmploymentSlip)
+{
+    // Cells 4 to 11, 21 to 25, 35 and 36 of one slip.
+    FormCopy& slip = AddSlip(106, 4, {40000, 1000, 800, 500, 700, 9000, 50, 60});
+    for (std::uint16_t n = 21; n <= 25; ++n)
+        StoreAmount(*CopyCellOf(n, slip), n);
+    StoreAmount(*CopyCellOf(35, slip), 35);
+    StoreAmount(*CopyCellOf(36, slip), 36);
+    Run("Form_tortsc");
+    EXPECT_EQ(Amounts(166, 1, 15), (std::vector<double>{40000, 1000, 800, 500, 700, 35, 9000, 50, 60, 21, 22, 23,
+                                                        24, 25, 36}));
+    EXPECT_DOUBLE_EQ(r.amount(0, 378, 4), 40000.0);
+    EXPECT_DOUBLE_EQ(r.amount(0, 378, 9), 9000.0);
+}
+
+TEST_F(SlipRoutinesTest, ThWorksheetTotalsAndBalanceReaction)
+{
+    AddSlip(101, 3, {1000, 10, 200, 2, 100, 1, 700, 7});
+    AddSlip(101, 3, {500, 5, 0, 0, 0, 0, 500, 5});
+    Run("Form_tortha");
+    EXPECT_EQ(Amounts(121, 2, 9), (std::vector<double>{1500, 15, 200, 2, 100, 1, 1200, 12}));
+    EXPECT_TRUE(r.flags(0).IsSet(55));
+
+    // The user overrides cell 2 with 2,000: balance 2,000 - 100 - 200.
+    r.setAmount(0, 121, 2, 2000.0);
+    r.override(0, 121, 2);
+    Commit(121, 2);
+    Run("Form_towtha");
+    EXPECT_DOUBLE_EQ(r.amount(0, 121, 8), 1700.0);
+    EXPECT_TRUE(IsOverridden(r.cell(0, 121, 8)));
+    EXPECT_DOUBLE_EQ(r.amount(0, 121, 2), 2000.0);
+    EXPECT_DOUBLE_EQ(r.amount(0, 121, 9), 12.0);
+
+    // A later total keeps both overridden cells.
+    AddSlip(101, 3, {100, 1, 0, 0, 0, 0, 100, 1});
+    Commit(101, 3);
+    Run("Form_tortha");
+    EXPECT_DOUBLE_EQ(r.amount(0, 121, 2), 2000.0);
+    EXPECT_DOUBLE_EQ(r.amount(0, 121, 8), 1700.0);
+    EXPECT_DOUBLE_EQ(r.amount(0, 121, 3), 16.0);
+    EXPECT_DOUBLE_EQ(r.amount(0, 121, 9), 13.0);
+}
+
+TEST_F(SlipRoutinesTest, SlipBalanceByCommittedCell)
+{
+    struct Case {
+        std::int16_t committed;
+        double a2, a4, a6;
+        double balance8;
+        bool overridden8;
+    };
+    const Case cases[] = {
+        {4, 1000, 300, 200, 500, true},
+        {2, 100, 300, 0, -200, true},  // a negative balance is kept
+        {8, 1000, 300, 200, 0, false},
+        {9, 1000, 300, 200, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.committed);
+        r.setAmount(0, 122, 2, c.a2);
+        r.setAmount(0, 122, 4, c.a4);
+        r.setAmount(0, 122, 6, c.a6);
+        FormCell& balance = r.cell(0, 122, 8);
+        ClearOverride(balance);
+        balance.amount = 0.0;
+        Commit(122, c.committed);
+        UpdateSlipBalance(p, 122);
+        EXPECT_EQ(balance.amount, c.balance8);
+        EXPECT_EQ(IsOverridden(balance) != 0, c.overridden8);
+    }
+    // Column B; an earlier override of the balance is replaced.
+    r.setAmount(0, 122, 3, 50);
+    r.setAmount(0, 122, 5, 20);
+    r.setAmount(0, 122, 7, 5);
+    r.setAmount(0, 122, 9, 999);
+    r.override(0, 122, 9);
+    Commit(122, 7);
+    UpdateSlipBalance(p, 122);
+    EXPECT_DOUBLE_EQ(r.amount(0, 122, 9), 25.0);
+    EXPECT_TRUE(IsOverridden(r.cell(0, 122, 9)));
+}
+
+TEST_F(SlipRoutinesTest, TowtheTotalsAndReactions)
+{
+    FormCopy& slip = AddSlip(95, 15, {15, 16, 17});
+    StoreAmount(*CopyCellOf(48, slip), 480);
+    StoreAmount(*CopyCellOf(49, slip), 49);
+    StoreAmount(*CopyCellOf(50, slip), 50);
+    StoreAmount(*CopyCellOf(51, slip), 510);
+    Run("Form_torthe");
+    EXPECT_DOUBLE_EQ(r.amount(0, 369, 8), 16.0);
+    EXPECT_DOUBLE_EQ(r.amount(0, 369, 9), 15.0);
+    EXPECT_DOUBLE_EQ(r.amount(0, 369, 34), 430.0);  // 480 - 50
+    EXPECT_DOUBLE_EQ(r.amount(0, 369, 36), 461.0);  // 510 - 49
+    EXPECT_DOUBLE_EQ(r.amount(0, 369, 44), 510.0);  // 461 + 49
+    EXPECT_DOUBLE_EQ(r.amount(0, 369, 45), 480.0);  // 430 + 50
+    EXPECT_DOUBLE_EQ(r.amount(0, 148, 47), 510.0);
+
+    // An overridden cell 8 of 100: cell 11 := 100 - 17 - 15, overridden.
+    r.setAmount(0, 369, 8, 100.0);
+    r.override(0, 369, 8);
+    Commit(369, 8);
+    Run("Form_towthe");
+    EXPECT_DOUBLE_EQ(r.amount(0, 369, 11), 68.0);
+    EXPECT_TRUE(IsOverridden(r.cell(0, 369, 11)));
+}
+
+TEST_F(SlipRoutinesTest, TowtsgRoutesBox14ByCode)
+{
+    struct Case {
+        std::int32_t code;
+        double c37, c38, c40;
+    };
+    const Case cases[] = {{1, 14, 0, 0}, {2, 0, 14, 0}, {3, 0, 0, 14}, {0, 0, 0, 0}, {4, 0, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        FreeSlotCopies(*FormSlotOf(110, r.set(0)));
+        FormCopy& slip = AddSlip(110, 14, {14});
+        CopyCellOf(38, slip)->longValue = c.code;
+        Run("Form_tortsg");
+        EXPECT_DOUBLE_EQ(r.amount(0, 382, 37), c.c37);
+        EXPECT_DOUBLE_EQ(r.amount(0, 382, 38), c.c38);
+        EXPECT_DOUBLE_EQ(r.amount(0, 382, 40), c.c40);
+        EXPECT_DOUBLE_EQ(r.amount(0, 382, 14), 14.0);
+    }
+}
+
+TEST_F(SlipRoutinesTest, TowtsnAddsEachIncomeKind)
+{
+    FormCopy& slip = AddSlip(113, 5, {1, 0, 0, 0, 0, 2});  // cells 5 and 10
+    StoreAmount(*CopyCellOf(15, slip), 15);
+    StoreAmount(*CopyCellOf(22, slip), 22);
+    StoreAmount(*CopyCellOf(43, slip), 43);
+    StoreAmount(*CopyCellOf(66, slip), 66);
+    Run("Form_tortsn");
+    EXPECT_DOUBLE_EQ(r.amount(0, 387, 75), 22.0);
+    EXPECT_DOUBLE_EQ(r.amount(0, 387, 85), 22.0);
+    EXPECT_DOUBLE_EQ(r.amount(0, 387, 80), 43.0);
+    EXPECT_DOUBLE_EQ(r.amount(0, 387, 86), 43.0);
+    EXPECT_DOUBLE_EQ(r.amount(0, 387, 87), 66.0);
+    EXPECT_DOUBLE_EQ(r.amount(0, 387, 76), 0.0);
+    EXPECT_DOUBLE_EQ(r.amount(0, 387, 88), 17.0);  // 15 + 2
+    EXPECT_DOUBLE_EQ(r.amount(0, 387, 22), 22.0);
+    EXPECT_TRUE(r.flags(0).IsSet(71));
+    EXPECT_FALSE(r.flags(0).IsSet(0));
+}
+
+TEST_F(SlipRoutinesTest, TowtsaMonthsCheck)
+{
+    testing::ScriptedMessageHost host;
+    struct Case {
+        std::int32_t months;
+        std::int32_t result;
+        std::int32_t copied;  // towovr.1
+    };
+    const Case cases[] = {{12, 0, 12}, {0, 0, 0}, {13, 1, 5}, {-1, 1, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.months);
+        r.flags(0).ClearAll();
+        host.Clear();
+        r.setLong(0, 264, 1, 5);
+        r.setLong(0, 376, 18, c.months);
+        Commit(376, 18);
+        EXPECT_EQ(Run("Form_towtsa"), c.result);
+        EXPECT_EQ(r.cell(0, 264, 1).longValue, c.copied);
+        EXPECT_EQ(r.flags(0).IsSet(80), c.result == 0);
+        ASSERT_EQ(host.Boxes().size(), c.result == 1 ? 1u : 0u);
+        if (c.result == 1) {
+            EXPECT_EQ(host.Boxes()[0].group, 800);
+            EXPECT_EQ(host.Boxes()[0].index, 64);
+        }
+    }
+    // Cells 4 to 9 are carried to 11 to 16.
+    r.setAmount(0, 376, 6, 123.45);
+    Commit(376, 6);
+    Run("Form_towtsa");
+    EXPECT_DOUBLE_EQ(r.amount(0, 376, 13), 123.45);
+}
+
+TEST_F(SlipRoutinesTest, TowtslWarnsAboveItsLimitAndKeepsTheEntry)
+{
+    testing::ScriptedMessageHost host;
+    for (double amount : {4690.38, 4690.39}) {
+        SCOPED_TRACE(amount);
+        host.Clear();
+        r.setAmount(0, 385, 4, amount);
+        Commit(385, 4);
+        EXPECT_EQ(Run("Form_towtsl"), 0);
+        EXPECT_DOUBLE_EQ(r.amount(0, 385, 9), amount);
+        EXPECT_EQ(host.Boxes().size(), amount > 4690.38 ? 1u : 0u);
+    }
+}
+
+}  // namespace
+}  // namespace quillon
