@@ -21,9 +21,9 @@ constexpr std::uint16_t kToatsb = 105, kToatsc = 106, kToatsn = 113, kTowtab = 3
 constexpr std::uint16_t kToacoa = 23, kToacof = 393, kTowcom = 200, kBus = 193;
 constexpr std::int32_t kJan1 = 728614, kDec31 = 728978;
 
-class SlipRoutinesTest : public testing::RoutineTest {};
+class ToaSlipRoutinesTest : public testing::RoutineTest {};
 
-TEST_F(SlipRoutinesTest, ACommissionBoxCreatesTheCommissionStatementExactlyOnce)
+TEST_F(ToaSlipRoutinesTest, ACommissionBoxCreatesTheCommissionStatementExactlyOnce)
 {
     RoutineReturn ret{{kToatsb, kToacoa, kToacof, kTowcom, 307, 358, 414}};
     ret.removeCopies(kToacoa);
@@ -47,7 +47,7 @@ TEST_F(SlipRoutinesTest, ACommissionBoxCreatesTheCommissionStatementExactlyOnce)
     EXPECT_EQ(CountFormCopies(358, ret.set()), 1);
 }
 
-TEST_F(SlipRoutinesTest, NoStatementIsMadeForAnotherBoxAZeroAmountOrARecalculation)
+TEST_F(ToaSlipRoutinesTest, NoStatementIsMadeForAnotherBoxAZeroAmountOrARecalculation)
 {
     struct Case {
         const char* name;
@@ -73,7 +73,7 @@ TEST_F(SlipRoutinesTest, NoStatementIsMadeForAnotherBoxAZeroAmountOrARecalculati
     }
 }
 
-TEST_F(SlipRoutinesTest, ToatsbCapsAndTotalsItsBoxes)
+TEST_F(ToaSlipRoutinesTest, ToatsbCapsAndTotalsItsBoxes)
 {
     RoutineReturn ret{{kToatsb}};
     ret.setAmount(kToatsb, 13, 50.00);
@@ -90,7 +90,7 @@ TEST_F(SlipRoutinesTest, ToatsbCapsAndTotalsItsBoxes)
     EXPECT_EQ(ret.amount(kToatsb, 77), 42.50);  // 11 + 9
 }
 
-TEST_F(SlipRoutinesTest, ToatscRefusesTheBoxesAboveLineFourOrTwelve)
+TEST_F(ToaSlipRoutinesTest, ToatscRefusesTheBoxesAboveLineFourOrTwelve)
 {
     struct Case {
         const char* name;
@@ -120,7 +120,7 @@ TEST_F(SlipRoutinesTest, ToatscRefusesTheBoxesAboveLineFourOrTwelve)
     }
 }
 
-TEST_F(SlipRoutinesTest, ToatscCapsByTheYearParameters)
+TEST_F(ToaSlipRoutinesTest, ToatscCapsByTheYearParameters)
 {
     RoutineReturn ret{{kToatsc, kTowtab}};
     ret.setAmount(kTowtab, 23, 34900.00);
@@ -141,7 +141,7 @@ TEST_F(SlipRoutinesTest, ToatscCapsByTheYearParameters)
     EXPECT_EQ(ret.amount(kToatsc, 26), 400.00);
 }
 
-TEST_F(SlipRoutinesTest, ToatsnAllowsOneAmountPerGroup)
+TEST_F(ToaSlipRoutinesTest, ToatsnAllowsOneAmountPerGroup)
 {
     struct Case {
         const char* name;
@@ -171,7 +171,7 @@ TEST_F(SlipRoutinesTest, ToatsnAllowsOneAmountPerGroup)
     }
 }
 
-TEST_F(SlipRoutinesTest, ThePeriodEndsOneYearLaterLessOneDay)
+TEST_F(ToaSlipRoutinesTest, ThePeriodEndsOneYearLaterLessOneDay)
 {
     struct Case {
         const char* name;
@@ -192,7 +192,7 @@ TEST_F(SlipRoutinesTest, ThePeriodEndsOneYearLaterLessOneDay)
     EXPECT_EQ(routines::PeriodEndAfterOneYear(0), std::nullopt);
 }
 
-TEST_F(SlipRoutinesTest, CommittingTheFirstDaySetsTheLastUnlessOverridden)
+TEST_F(ToaSlipRoutinesTest, CommittingTheFirstDaySetsTheLastUnlessOverridden)
 {
     RoutineReturn ret{{kToatsn, kBus, 268, kTowcom, 234, 231}};
     ret.setLong(kToatsn, 75, *DayNumberOfDate(1995, 4, 1));
@@ -205,7 +205,7 @@ TEST_F(SlipRoutinesTest, CommittingTheFirstDaySetsTheLastUnlessOverridden)
     EXPECT_EQ(ret.longValue(kToatsn, 76), 5);
 }
 
-TEST_F(SlipRoutinesTest, TheFirstFilledKindReceivesThePeriodAndTexts)
+TEST_F(ToaSlipRoutinesTest, TheFirstFilledKindReceivesThePeriodAndTexts)
 {
     RoutineReturn ret{{kToatsn, kBus, 268, kTowcom, 234, 231}};
     ret.setLong(kToatsn, 75, kJan1);
