@@ -9,6 +9,8 @@
 #include "engine/form_numbers.h"
 #include "engine/recalc_drivers.h"
 
+#include "bench/bench_couple.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -17,22 +19,7 @@ namespace {
 
 using namespace quillon;
 
-struct Couple {
-    SharedFormTable shared;
-    FormSet taxpayer;
-    FormSet spouse;
-    FormPosition position;
-    bool ok = false;
-
-    Couple()
-    {
-        const std::string database = std::string(QUILLON_RUNTIME_DIR) + "/frms.db";
-        ok = ReadFormsDatabase(database, taxpayer, shared).ok() && ReadFormsDatabase(database, spouse, shared).ok();
-        position.taxpayerSet = &taxpayer;
-        position.spouseSet = &spouse;
-        SetPositionTaxpayer(position);
-    }
-
+struct Couple : bench::CoupleSets {
     void Fill()
     {
         for (FormSet* set : {&taxpayer, &spouse}) {

@@ -19,6 +19,8 @@ class ReturnDocument;
 
 // The lock-file path: the client file's path with its file name cut at the
 // first period of the file name, then ".LOK". Empty when the spec has no name.
+// A lock file is empty; it is held by an exclusive flock while its document
+// has the client file open, and deleted when released.
 std::string LockFileName(const FileSpec& spec);
 
 // An exclusive lock on a lock file, held while the object holds it.

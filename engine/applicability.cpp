@@ -253,7 +253,7 @@ private:
     {
         if (const std::optional<double> constant = Constant(token_)) {
             node.value = *constant;
-        } else if (ParseCell(token_, node.right, nullptr)) {
+        } else if (token_.find('.') != std::string_view::npos && ParseCell(token_, node.right, nullptr)) {
             node.rightIsCell = true;
         } else {
             return false;

@@ -279,7 +279,7 @@ constexpr std::array<RuleRow, 281> kRuleRows{{
     {.form = 185, .condition = "21 filled or 25 filled"},  // towalr
     {.form = 184, .condition = "7 > 0"},  // towama
     {.form = 186, .condition = "(towmin.108 > towmin.107 or towmin.45 filled or towmin.47 filled) and (74 filled or 87 filled or 11 filled or 7 filled)"},  // towamt
-    {.form = 187, .condition = "towjac.98 filled and 10 filled and towjac.98 = 10"},  // towast
+    {.form = 187, .condition = "towjac.98 filled and 10 filled and towjac.98 = towast.10"},  // towast
     {.form = 188, .condition = "(towpip.36 = 99 and (towdft.391 ticked or towdft.392 ticked)) or (towpip.36 = 1 and towpip.120 no) or (towpip.36 = 2 and towpip.120 yes)"},  // towaut
     {.form = 190, .condition = "7 yes and 1 filled and 6 filled"},  // towbcr
     {.form = 191, .condition = "(province code = 1 or (towidt.32 = 1 (long) and (towidt.31 = 13 (long) or towidt.31 = 14 (long)))) and 1 filled and towmlt.153 no"},  // towbct
@@ -326,15 +326,15 @@ constexpr std::array<RuleRow, 281> kRuleRows{{
     {.form = 245, .condition = "any of 14-17 filled or 38 filled or 39 filled or any of 6-9 filled"},  // towlos
     {.form = 246, .condition = "3 filled or 15 filled or 18 filled or 21 filled or 25 filled"},  // towlsc
     {.form = 247, .condition = "any of 1-15 filled"},  // towlsf
-    {.form = 248, .condition = "6 != 7 (amounts) and 8 yes"},  // towmar
+    {.form = 248, .condition = "6 != towmar.7 (amounts) and 8 yes"},  // towmar
     {.form = 249, .condition = "109 filled"},  // towmed
     {.form = 251, .condition = "(38 filled or 45 filled or 47 filled) and towidt.36 blank"},  // towmin
-    {.form = 252, .condition = "towjac.88 filled and 123 filled and towjac.88 = 123 and (towmin.108 > towmin.107 or towmin.47 filled) and towmlt.153 yes"},  // towmla
+    {.form = 252, .condition = "towjac.88 filled and 123 filled and towjac.88 = towmla.123 and (towmin.108 > towmin.107 or towmin.47 filled) and towmlt.153 yes"},  // towmla
     {.form = 253, .condition = "towmlt.153 yes and 80 filled"},  // towmlf
     {.form = 254, .condition = "153 yes"},  // towmlt
     {.form = 255, .condition = "86 filled"},  // townor
     {.form = 256, .condition = "any of 4-16 filled"},  // townti
-    {.form = 257, .condition = "36 filled and towone.24 = 36"},  // towoet
+    {.form = 257, .condition = "36 filled and towone.24 = towoet.36"},  // towoet
     {.form = 258, .condition = "4 filled or 6 filled or 8 filled or 1 overridden or 2 overridden or 3 overridden"},  // towoex
     {.form = 259, .condition = "39 > 0 or towjac.102 > 0 or towmlt.153 yes or 2 filled or 12 filled or towidt.31 > 12 (long) or 6 > 0 or towmin.107 < towmin.108 or 9 > 0 or 14 filled or 24 filled or 26 filled or 27 filled or 41 filled or 42 filled or towjac.111 > towjac.78"},  // towone
     {.form = 260, .condition = "(province code = 5 or (towidt.32 = 5 (long) and (towidt.31 = 13 (long) or towidt.31 = 14 (long) or towidt.31 = 15 (long)))) and 1 filled"},  // towont

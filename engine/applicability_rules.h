@@ -26,9 +26,10 @@ struct OrderStep {
 // form, code.n cell n of a registry form, #m.n cell n of form m):
 //   n filled | n blank | n ticked | n yes | n no | n overridden
 //   any of a-b filled | any of a-b by s filled | all of a-b blank
-//   n > x | n < x | n = x | n != x (x a constant or a cell; values compared
-//   as 8-byte reals, a long cell by its value; "(long)" or "(amounts)" may
-//   follow as a reminder of the cells' type)
+//   n > x | n < x | n = x | n != x (x a constant, or a cell named with its
+//   form, code.n or #m.n, since a bare number there is a constant; values
+//   compared as 8-byte reals, a long cell by its value; "(long)" or
+//   "(amounts)" may follow as a reminder of the cells' type)
 //   province code = k | province code != k | Q | always | never
 //   copies of m > x (the number of copies of form m on the side)
 //   not T | (E) | E and E | E or E   (and binds tighter than or)

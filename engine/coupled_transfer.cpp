@@ -6,6 +6,7 @@
 #include "engine/coupled_transfer.h"
 
 #include "core/cell_library.h"
+#include "engine/form_numbers.h"
 #include "engine/calc_table.h"
 #include "engine/statement_transfers.h"
 #include "engine/transfer_cells.h"
@@ -18,21 +19,8 @@ namespace quillon {
 
 namespace {
 
-constexpr std::uint16_t kToamed = 38;
-constexpr std::uint16_t kToatsf = 109;
-constexpr std::uint16_t kToatsg = 110;
-constexpr std::uint16_t kToatso = 114;
-constexpr std::uint16_t kTowclt = 199;
-constexpr std::uint16_t kTowcld = 197;
-constexpr std::uint16_t kTowcre = 206;
-constexpr std::uint16_t kTowdep = 216;
-constexpr std::uint16_t kTowdon = 219;
-constexpr std::uint16_t kTowidt = 237;
-constexpr std::uint16_t kTowmed = 249;
-constexpr std::uint16_t kTownti = 256;
-constexpr std::uint16_t kTowtrn = 375;
-constexpr std::uint16_t kToasra = 92;
-constexpr std::uint16_t kTowrnt = 348;
+using namespace forms;
+
 constexpr std::uint16_t kRentalForm = 80;
 constexpr std::uint16_t kRentalWorksheet = 311;
 

@@ -121,4 +121,11 @@ inline constexpr std::uint16_t kTobrba = 358;
 inline constexpr std::uint16_t kTobrbf = 414;
 inline constexpr std::uint16_t kTobyba = 347;
 
+inline constexpr std::uint16_t kToaexp = 25;
+inline constexpr std::uint16_t kToamed = 38;
+inline constexpr std::uint16_t kTowaut = 188;
+inline constexpr std::uint16_t kTowcre = 206;
+inline constexpr std::uint16_t kTowdon = 219;
+inline constexpr std::uint16_t kToaadj = 357;
+
 }  // namespace quillon::forms

@@ -3,6 +3,7 @@
 #include "engine/forms_in_use_fees.h"
 
 #include "core/cell_library.h"
+#include "engine/form_numbers.h"
 #include "engine/rule_cells.h"
 
 #include <array>
@@ -12,8 +13,7 @@ namespace quillon {
 
 namespace {
 
-constexpr std::uint16_t kToadbl = 49;
-constexpr std::uint16_t kTowdft = 217;
+using namespace forms;
 
 struct FeeRow {
     std::uint16_t form;     // the worksheet whose applicability decides

@@ -3,6 +3,7 @@
 #include "engine/identification_copies.h"
 
 #include "core/cell_library.h"
+#include "engine/form_numbers.h"
 #include "engine/calc_table.h"
 #include "engine/rule_cells.h"
 
@@ -13,12 +14,8 @@ namespace quillon {
 
 namespace {
 
-constexpr std::uint16_t kTowefl = 2;
-constexpr std::uint16_t kTowbil = 192;
-constexpr std::uint16_t kTowaut = 188;
-constexpr std::uint16_t kTowdft = 217;
-constexpr std::uint16_t kTowidt = 237;
-constexpr std::uint16_t kToaadj = 357;
+using namespace forms;
+
 constexpr std::uint16_t kAttachedAmounts = 115;  // the form the filer-code references name
 
 struct TextCopy {

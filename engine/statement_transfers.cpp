@@ -6,6 +6,7 @@
 #include "engine/statement_transfers.h"
 
 #include "core/cell_library.h"
+#include "engine/form_numbers.h"
 #include "core/form_link.h"
 #include "engine/transfer_cells.h"
 
@@ -18,12 +19,7 @@ namespace quillon {
 
 namespace {
 
-constexpr std::uint16_t kTorcaa = 124;
-constexpr std::uint16_t kToacaa = 134;
-constexpr std::uint16_t kToweaa = 221;
-constexpr std::uint16_t kTowmia = 250;
-constexpr std::uint16_t kToansa = 40;
-constexpr std::uint16_t kTowcom = 200;
+using namespace forms;
 
 // The alias of a schedule form for the k-th statement and its second part.
 struct ScheduleAlias {
@@ -432,7 +428,6 @@ std::uint16_t TwinOf(std::uint16_t form, std::uint16_t usual, std::uint16_t usua
 // ---------------------------------------------------------------------------
 // Rental statements
 
-constexpr std::uint16_t kToasra = 92;
 constexpr std::uint16_t kRentalColumnCell = 113;
 constexpr std::int32_t kRentalMaxColumn = 10;
 constexpr std::uint16_t kRentalColumnIndexCell = 1;

@@ -5,6 +5,7 @@
 #include "engine/toaexp_calc.h"
 
 #include "core/cell_library.h"
+#include "engine/form_numbers.h"
 #include "engine/amount_helpers.h"
 #include "engine/rule_cells.h"
 
@@ -15,7 +16,7 @@ namespace quillon {
 
 namespace {
 
-constexpr std::uint16_t kToaexp = 25;
+using namespace forms;
 
 struct Rules {
     FormPosition& p;

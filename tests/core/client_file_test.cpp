@@ -521,3 +521,21 @@ TEST(BareFileNameTest, AcceptsOnlyNamesWithoutDirectories)
 
 }  // namespace
 }  // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST_F(ClientFileTest, HeaderTextsWithoutTheirNulAreCut)
+{
+    auto bytes = WriteOldFile(1995, 105, {});
+    std::fill(bytes.begin() + 8 + 6, bytes.begin() + 8 + 6 + 41, static_cast<std::uint8_t>('N'));
+    std::fill(bytes.begin() + 8 + 93, bytes.begin() + 8 + 93 + 128, static_cast<std::uint8_t>('f'));
+    auto header = DecodeClientFileHeader(bytes, "x.95");
+    ASSERT_TRUE(header.ok());
+    EXPECT_EQ(header->clientName, std::string(40, 'N'));
+    EXPECT_EQ(header->description, "");  // the next field is read where it stands
+    EXPECT_EQ(header->otherFile, std::string(127, 'f'));
+}
+
+}  // namespace
+}  // namespace quillon

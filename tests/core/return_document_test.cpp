@@ -736,3 +736,22 @@ TEST_F(ReturnDocumentTest, AnAmountTooLargeForTheFileRefusesTheSaveOfBothSides)
 
 }  // namespace
 }  // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST_F(ReturnDocumentTest, APrintFormatNamedWithADirectoryIsRefusedForTheDefault)
+{
+    auto maker = NewDocument();
+    auto set = maker->BuildFormSet();
+    ReturnFileHeader header;
+    header.printFormatFile = "../../etc/x.fmt";
+    ASSERT_TRUE(WriteFileAtomically(workspace_.Path("ODD.95"), EncodeClientFile(header, *set)));
+    host_.shown.clear();
+    auto document = OpenDocument("ODD.95");
+    EXPECT_EQ(host_.Numbers(), std::vector<int>{23});
+    EXPECT_EQ(document->printFormatFile(0), kDefaultPrintFormatName);
+}
+
+}  // namespace
+}  // namespace quillon

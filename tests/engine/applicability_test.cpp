@@ -12,6 +12,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace quillon {
 namespace {
@@ -128,6 +129,74 @@ TEST_F(ApplicabilityTest, ConstantBoundaries)
     Long(237, 31, 13);
     Run();
     EXPECT_EQ(Default(39), 1);
+}
+
+TEST_F(ApplicabilityTest, RuleEdgeCases)
+{
+    // A cell setting: a text, an amount, a long, or the override mark.
+    struct Setting {
+        std::uint16_t form;
+        std::uint16_t cell;
+        char kind;  // 't', 'a', 'l', 'o'
+        double value;
+        const char* text;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Setting> settings;
+        unsigned entry;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        {"towbct: status 14 with second code 1 and a no", {{364, 524, 'l', 11, ""}, {237, 32, 'l', 1, ""},
+          {237, 31, 'l', 14, ""}, {191, 1, 'a', 5, ""}, {254, 153, 't', 0, "n"}}, 191, 1},
+        {"towbct: an empty cell 153", {{364, 524, 'l', 11, ""}, {237, 32, 'l', 1, ""}, {237, 31, 'l', 14, ""},
+          {191, 1, 'a', 5, ""}}, 191, 0},
+        {"towoex: an overridden blank cell", {{258, 2, 'o', 0, ""}}, 258, 1},
+        {"towmar: equal amounts", {{248, 6, 'a', 5, ""}, {248, 7, 'a', 5, ""}, {248, 8, 't', 0, "Y"}}, 248, 0},
+        {"towmar: different amounts", {{248, 6, 'a', 5, ""}, {248, 7, 'a', 6, ""}, {248, 8, 't', 0, "Y"}}, 248, 1},
+        {"313: exactly 50", {{297, 149, 't', 0, "X"}, {313, 25, 'a', 50, ""}}, 313, 1},
+        {"313: 49", {{297, 149, 't', 0, "X"}, {313, 25, 'a', 49, ""}}, 313, 0},
+        {"toadbl: cell 44 empty", {{217, 388, 't', 0, "X"}}, 49, 1},
+        {"toadbl: cell 44 no", {{217, 388, 't', 0, "X"}, {192, 44, 't', 0, "n"}}, 49, 0},
+        {"toaban: only 80 ticked", {{237, 80, 't', 0, "X"}}, 88, 0},
+        {"toaban: 80 ticked and 76 yes", {{237, 80, 't', 0, "X"}, {237, 76, 't', 0, "y"}}, 88, 1},
+        {"towcra: code 6 selects no worksheet", {{364, 524, 'l', 6, ""}, {202, 40, 'a', 5, ""}}, 202, 0},
+        {"towcra: code 1", {{364, 524, 'l', 1, ""}, {202, 40, 'a', 5, ""}}, 202, 1},
+        {"towast: line 98 equal to its own cell 10", {{242, 98, 'a', 500, ""}, {187, 10, 'a', 500, ""}}, 187, 1},
+        {"towast: cell 10 is a cell, not the number 10", {{242, 98, 'a', 10, ""}, {187, 10, 'a', 5, ""}}, 187, 0},
+        {"towtcm: resident elsewhere", {{237, 31, 'l', 5, ""}, {254, 38, 'a', 5, ""}}, 365, 1},
+    };
+    for (const Case& c : cases) {
+        for (const Setting& set : c.settings) {
+            FormCell& cell = Cell(set.form, set.cell);
+            switch (set.kind) {
+            case 't': StoreText(cell, set.text); break;
+            case 'a': Typed(set.form, set.cell, set.value); break;
+            case 'l': StoreLong(cell, static_cast<std::int32_t>(set.value)); break;
+            default: SetOverride(cell); break;
+            }
+        }
+        Run();
+        EXPECT_EQ(Default(c.entry), c.expected) << c.what;
+        for (const Setting& set : c.settings) {
+            FormCell& cell = Cell(set.form, set.cell);
+            ClearOverride(cell);
+            StoreText(cell, "");
+            cell.amount = 0.0;
+            StoreLong(cell, 0);
+        }
+    }
+}
+
+TEST_F(ApplicabilityTest, RentalSummaryNeedsTwoRentalCopies)
+{
+    ASSERT_NE(AddFormCopy(92, fixture_.taxpayer()), 0);
+    Run();
+    EXPECT_EQ(Default(348), 0);
+    ASSERT_NE(AddFormCopy(92, fixture_.taxpayer()), 0);
+    Run();
+    EXPECT_EQ(Default(348), 1);
 }
 
 TEST_F(ApplicabilityTest, StatementCopiesFollowTheirSummaryLines)

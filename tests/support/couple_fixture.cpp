@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 namespace quillon::testing {
 
@@ -136,22 +137,21 @@ std::vector<std::uint16_t> CoupleReturns::Copies(int side, std::uint16_t form)
 
 std::string CoupleReturns::Snapshot()
 {
-    std::string out;
+    std::ostringstream out;
+    out.precision(17);
     for (const int side : {0, 1}) {
         for (const auto& slot : set(side).slots) {
             if (!slot)
                 continue;
             for (const auto& copy : slot->copies) {
-                out += std::to_string(side) + ":" + std::to_string(copy->formNumber) + "/" +
-                       std::to_string(copy->copyNumber) + "<" + std::to_string(copy->parentForm) + ">";
+                out << side << ':' << copy->formNumber << '/' << copy->copyNumber << '<' << copy->parentForm << '>';
                 for (const FormCell& cell : copy->cells)
-                    out += " " + std::to_string(cell.flags) + "," + std::to_string(cell.amount) + "," +
-                           std::to_string(cell.longValue) + "," + std::string(TextOf(cell));
-                out += "\n";
+                    out << ' ' << int{cell.flags} << ',' << cell.amount << ',' << cell.longValue << ',' << TextOf(cell);
+                out << '\n';
             }
         }
     }
-    return out;
+    return out.str();
 }
 
 BuiltResources::BuiltResources()
