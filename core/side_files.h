@@ -18,7 +18,7 @@ class ReturnDocument;
 
 
 // The lock-file path: the client file's path with its file name cut at the
-// first period of the file name, then ".LOK". Empty when the spec has no name.
+// first period of the file name, then ".LOK". Empty when the file has no name.
 // A lock file is empty; it is held by an exclusive flock while its document
 // has the client file open, and deleted when released.
 std::string LockFileName(const FileSpec& spec);
@@ -33,8 +33,8 @@ public:
     ClientLock(ClientLock&& other) noexcept;
     ClientLock& operator=(ClientLock&& other) noexcept;
 
-    // Takes the lock of the spec's client file (any lock held before is
-    // released first). True when taken or when the spec has no name; false
+    // Takes the lock of the named client file (any lock held before is
+    // released first). True when taken or when no file is named; false
     // when another holder has it or the lock file cannot be made.
     bool Acquire(const FileSpec& spec);
     // Closes and deletes the lock file; nothing when none is held.

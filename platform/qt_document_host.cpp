@@ -22,7 +22,7 @@ QStringList ClientFileFilters()
 }
 
 // Runs the client-file dialog modally over the frame; the chosen file goes
-// into the spec (directory and name). False when cancelled.
+// into the file record (directory and name). False when cancelled.
 bool RunClientFileDialog(FileSpec& spec, bool save)
 {
     QFileDialog dialog(QApplication::activeWindow());

@@ -319,6 +319,15 @@ TEST_F(CoupledTransferTest, SecondRunGivesTheSameCopiesAndValues)
     EXPECT_EQ(couple.Copies(0, kToatso).size(), 1u);
 }
 
+TEST_F(CoupledTransferTest, SideTitleRequestIsAnsweredOnce)
+{
+    couple.position().taxpayerFlags.Set(96);
+    couple.position().spouseFlags.Set(96);
+    Run(1);
+    EXPECT_FALSE(couple.position().taxpayerFlags.IsSet(96));
+    EXPECT_TRUE(couple.position().spouseFlags.IsSet(96));  // only the taxpayer's byte asks
+}
+
 TEST_F(CoupledTransferTest, WithoutInterruptionEnabledTheTransferRunsToTheEnd)
 {
     SetInterruptionEnabled(false);

@@ -130,6 +130,22 @@ TEST_F(QuillonScriptTest, CoupleWritesTheSpouseFileBesideTheTaxpayers)
     EXPECT_EQ(second.out, "towjac.1 = 100.00\ntowjac.1 = 200.00\n");
 }
 
+TEST_F(QuillonScriptTest, RecalculatingACoupleCarriesTheCurrentSidesIdentification)
+{
+    const ToolRun run = RunScript(
+        "new\n"
+        "side spouse\n"
+        "set towidt.7 Bob\n"
+        "recalc\n"
+        "side taxpayer\n"
+        "get towdep.8\n"
+        "get towcre.48\n"
+        "side spouse\n"
+        "get towcre.48\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "towdep.8 = \"Bob\"\ntowcre.48 = \"Y\"\ntowcre.48 = \"Y\"\n");
+}
+
 TEST_F(QuillonScriptTest, CopiesAndDump)
 {
     // Each copy keeps its own cells; dump lists the current copy's filled
