@@ -134,6 +134,7 @@ TEST_F(QuillonScriptTest, RecalculatingACoupleCarriesTheCurrentSidesIdentificati
 {
     const ToolRun run = RunScript(
         "new\n"
+        "set towidt.26 1\n"  // married: a single person's return keeps no spouse data
         "side spouse\n"
         "set towidt.7 Bob\n"
         "recalc\n"
