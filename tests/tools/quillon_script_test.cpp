@@ -66,7 +66,7 @@ TEST_F(QuillonScriptTest, ReturnSurvivesSaveAndOpen)
     const ToolRun first = RunScript(
         "new\n"
         "override towtsc.4 30000.25\n"
-        "set towidt.89 1960-05-17\n"  // the birth date as entered; towidt.6 follows it
+        "set towidt.6 1960-05-17\n"
         "set towclt.10 \"Jane Doe\"\n"
         "override towjac.40 123.45\n"
         "recalc\n"
@@ -132,10 +132,13 @@ TEST_F(QuillonScriptTest, CoupleWritesTheSpouseFileBesideTheTaxpayers)
 
 TEST_F(QuillonScriptTest, RecalculatingACoupleCarriesTheCurrentSidesIdentification)
 {
+    // Both are married: the Ontario credit worksheet answers its line 48
+    // from the status code after the transfer has marked it.
     const ToolRun run = RunScript(
         "new\n"
-        "set towidt.26 1\n"  // married: a single person's return keeps no spouse data
+        "set towidt.26 1\n"
         "side spouse\n"
+        "set towidt.26 1\n"
         "set towidt.7 Bob\n"
         "recalc\n"
         "side taxpayer\n"
