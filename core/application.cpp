@@ -21,8 +21,8 @@ namespace quillon {
 
 namespace {
 
-// Forms that stay with their return and side (ended by -1 in the table of
-// the original program; here a fixed array).
+// Forms that stay with their return and side: the commands that carry a
+// view to another return or to the other side refuse them.
 constexpr std::array<int, 44> kSideBoundForms{
     24,  391, 134, 23,  393, 287, 26,  399, 28,  395, 29,  397, 44,  401, 405,
     406, 409, 410, 407, 408, 411, 412, 70,  396, 71,  398, 79,  400, 80,  92,

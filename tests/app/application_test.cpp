@@ -345,3 +345,42 @@ TEST(ReturnCommands, ReCalculateRunsWithoutInterruption)
 
 }  // namespace
 }  // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST(LoadColourScheme, ReadsTheSchemesFileAndReportsWhatIsMissingOnce)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("quillon-colours-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "system.ini") << "[CustomColors]\n3=" << (folder / "mine.ini").string()
+                                         << "\n[DefaultColors]\nMenu_Bg=0x00ABCDEF\n";
+    std::ofstream(folder / "mine.ini") << "[Graph_Colors]\nMenu_Bg=0x00123456\nMenu_Fg=0x00FFFFFF\n";
+    std::ofstream(folder / "user.ini") << "";
+    SetSystemIniName((folder / "system.ini").string());
+    SetUserIniName((folder / "user.ini").string());
+    testing::ScriptedMessageHost boxes;
+    AppServices services;
+
+    std::vector<std::uint32_t> table(47, 7);
+    services.LoadColourScheme(3, table);
+    EXPECT_EQ(table[0], 0x123456u);
+    EXPECT_EQ(table[1], 0xFFFFFFu);
+    EXPECT_EQ(table[2], 7u) << "a missing key keeps its entry";
+    ASSERT_EQ(boxes.Boxes().size(), 1u) << "one message for all the missing keys";
+    EXPECT_EQ(boxes.Boxes()[0].index, 21);
+
+    boxes.Clear();
+    services.LoadColourScheme(5, table);  // no file for scheme 5: the defaults
+    EXPECT_EQ(table[0], 0xABCDEFu);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].index, 21);
+
+    SetSystemIniName("");
+    SetUserIniName("");
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace quillon
