@@ -4,6 +4,8 @@
 #include "calc/series_a/slip_income.h"
 #include "calc/series_a/small_worksheets.h"
 #include "calc/series_a/towone.h"
+#include "calc/series_a/text_formats.h"
+#include "calc/series_a/towdep.h"
 #include "calc/series_a/towidt.h"
 #include "calc/series_a/towtab.h"
 #include "core/form_registry.h"
@@ -42,6 +44,22 @@ long RelationshipCodeBody(FormPosition& position, Operands args)
     return RelationshipCode(position, *args.cells[0], *args.cells[1]);
 }
 
+// The target, the date, an operand that is not read, and the option.
+long DateLayoutBody(FormPosition& position, Operands args)
+{
+    if (args.cells.size() < 4 || args.cells[0] == nullptr || args.cells[1] == nullptr || args.cells[3] == nullptr)
+        return 0;
+    return FormatDateByOption(position, *args.cells[0], *args.cells[1], *args.cells[3]);
+}
+
+// The target and the number.
+long SinLayoutBody(FormPosition& position, Operands args)
+{
+    if (args.cells.size() < 2 || args.cells[0] == nullptr || args.cells[1] == nullptr)
+        return 0;
+    return FormatSin(position, *args.cells[0], *args.cells[1]);
+}
+
 }  // namespace
 
 void InstallMainRoadBodies()
@@ -62,6 +80,10 @@ void InstallMainRoadBodies()
     BindCalcBody(CalcEntry::ProvinceNameText, PositionOnly<ProvinceNameText>);
     BindCalcBody(CalcEntry::CopyToDependantRows, PositionOnly<CopyToDependantRows>);
     BindCalcBody(CalcEntry::RelationshipCode, RelationshipCodeBody);
+    BindCalcBody(CalcEntry::FormatDateByOption, DateLayoutBody);
+    BindCalcBody(CalcEntry::FormatSin, SinLayoutBody);
+    BindCalcBody(CalcEntry::Calc_towdep, PositionOnly<Calc_towdep>);
+    BindCalcBody(CalcEntry::Calc_toadis, PositionOnly<Calc_toadis>);
     InstallFormRoutine("Form_towtab", &Form_towtab);
     InstallFormRoutine("Form_towidt", &Form_towidt);
     InstallSlipRoutines();
