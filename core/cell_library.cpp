@@ -41,9 +41,12 @@ double RoundToCents(double x)
 {
     if (!std::isfinite(x))
         return x;
+    // Whole cents, half away from zero, then divided (not multiplied by
+    // 0.01) so that the result is the double nearest the cent value: a stored
+    // 19.99 then equals the constant 19.99 in every comparison.
     if (x >= 0.0)
-        return std::floor(x * 100.0 + 0.5) * 0.01;
-    return std::ceil(x * 100.0 - 0.5) * 0.01;
+        return std::floor(x * 100.0 + 0.5) / 100.0;
+    return std::ceil(x * 100.0 - 0.5) / 100.0;
 }
 
 std::int32_t SaturateToLong(double x)

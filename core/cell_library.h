@@ -22,9 +22,10 @@ namespace quillon {
 // ---------------------------------------------------------------------------
 // Numbers
 
-// The whole number of cents of x, half a cent away from zero, times 0.01:
-// floor(100 x + 0.5) x 0.01 at or above 0, ceil(100 x - 0.5) x 0.01 below.
-// A non-finite x is returned as it is.
+// The whole number of cents of x, half a cent away from zero, as dollars:
+// floor(100 x + 0.5) / 100 at or above 0, ceil(100 x - 0.5) / 100 below,
+// which is the double nearest that number of cents (19.99 stores as the
+// constant 19.99). A non-finite x is returned as it is.
 [[nodiscard]] double RoundToCents(double x);
 // x truncated toward zero into 32 bits; saturates at the limits, NaN gives 0.
 [[nodiscard]] std::int32_t SaturateToLong(double x);

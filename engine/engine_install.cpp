@@ -3,6 +3,7 @@
 #include "engine/engine_install.h"
 
 #include "calc/series_a/road_install.h"
+#include "calc/series_b/series_b_install.h"
 #include "core/cell_library.h"
 #include "core/engine_hooks.h"
 #include "core/return_document.h"
@@ -109,6 +110,7 @@ void InstallEngine()
     BindCalcBody(E::CopyAmountRange, WithCells<CopyAmountRange, 5>);
     BindCalcBody(E::BuildBarSeparatedText, WithCells<BuildBarSeparatedText, 3>);
     InstallTransferSteps();
+    InstallSeriesBBodies();
 }
 
 }  // namespace quillon

@@ -559,14 +559,21 @@ long Transfer_toasra(FormPosition& position, std::uint16_t form)
         if (summary == nullptr)
             return nullptr;
         const Location key = summary->key;
-        if (FormCell* index = CopyCellOf(kRentalColumnIndexCell, source); index != nullptr &&
-                                                                         index->type == CellType::kLong)
-            StoreLong(*index, static_cast<std::int32_t>(key.cell) - 1);
+        const auto setIndex = [&] {
+            FormCell* index = CopyCellOf(kRentalColumnIndexCell, source);
+            if (index != nullptr && index->type == CellType::kLong)
+                StoreLong(*index, static_cast<std::int32_t>(key.cell) - 1);
+        };
+        if (toSide == r.partnerSide)
+            setIndex();
         const auto line = static_cast<std::uint16_t>(k + 1);
         const auto side = static_cast<std::int16_t>(toSide);
         if (const FormLink* found = FirstLineChild(to, InitCellAddress(key.form, 0, line), FormPattern(form, side)))
             if (FormCopy* copy = FindFormCopy(form, found->key.copy, to))
                 return copy;
+        // A partner statement without its counterpart: its index too.
+        if (toSide != r.partnerSide)
+            setIndex();
         const std::uint16_t alias = form == kToasra ? kRentalAliases[static_cast<std::size_t>(k - 1)] : form;
         Location a = InitLocationCell(key.form, 0, line, side);
         Location b = InitLocationCopy(form, 0, side);

@@ -72,7 +72,7 @@ std::int32_t Form_toadep(FormPosition& position)
         // 2. Relationship code of the committed row.
         const int row = CommittedRow(position, 45);
         if (row >= 0) {
-            FormCell* code = Line(position, kTowdep, RowLine(355, row));
+            FormCell* code = Line(position, kTowdep, static_cast<std::uint16_t>(355 + row));
             RunBody(position, CalcEntry::RelationshipCode, {code, committed});
         }
     }

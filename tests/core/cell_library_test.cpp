@@ -588,3 +588,24 @@ TEST(Interruption, AnswersOnlyWhenEnabledAndInputWaits)
 
 }  // namespace
 }  // namespace quillon
+
+namespace {
+
+// A stored amount must equal the decimal constant of the same cents, or a
+// rule such as "more than 19.99" would count a stored 19.99 as more.
+TEST(RoundToCentsNearest, StoredCentsEqualTheirDecimalConstant)
+{
+    const struct {
+        double typed;
+        double constant;
+    } cases[] = {
+        {19.99, 19.99}, {1.99, 1.99}, {0.07, 0.07}, {1234.56, 1234.56},
+        {-19.99, -19.99}, {0.125, 0.13}, {-0.125, -0.13}, {19.989, 19.99},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(quillon::RoundToCents(c.typed), c.constant) << c.typed;
+        EXPECT_FALSE(quillon::RoundToCents(c.typed) > c.constant) << c.typed;
+    }
+}
+
+}  // namespace

@@ -132,9 +132,13 @@ TEST_F(QuillonScriptTest, CoupleWritesTheSpouseFileBesideTheTaxpayers)
 
 TEST_F(QuillonScriptTest, RecalculatingACoupleCarriesTheCurrentSidesIdentification)
 {
+    // Both are married: the Ontario credit worksheet answers its line 48
+    // from the status code after the transfer has marked it.
     const ToolRun run = RunScript(
         "new\n"
+        "set towidt.26 1\n"
         "side spouse\n"
+        "set towidt.26 1\n"
         "set towidt.7 Bob\n"
         "recalc\n"
         "side taxpayer\n"

@@ -1,0 +1,275 @@
+// The Ontario tax worksheet towont (basic tax at the provincial rate on the
+// federal base, surtaxes, the reduction by persons and the credits against
+// the tax) and the Ontario credit worksheet towcre (the claim between the
+// partners, the credits and their reduction by income, the tiered credit and
+// the rate that falls with income). No Qt; cells only through the cell
+// library and the engine's shared rules.
+#include "calc/series_b/ontario.h"
+
+#include "calc/series_b/road_rules.h"
+#include "core/cell_library.h"
+#include "engine/amount_helpers.h"
+
+namespace quillon {
+
+namespace {
+
+using namespace road;
+
+CellRef O(std::uint16_t line) { return {kTowont, line}; }
+CellRef C(std::uint16_t line) { return {kTowcre, line}; }
+CellRef Tab(std::uint16_t line) { return {kTowtab, line}; }
+CellRef Idt(std::uint16_t line) { return {kTowidt, line}; }
+CellRef Dep(std::uint16_t line) { return {kTowdep, line}; }
+
+double AO(FormPosition& p, std::uint16_t line) { return Amt(p, O(line)); }
+double AC(FormPosition& p, std::uint16_t line) { return Amt(p, C(line)); }
+
+std::int32_t LongSum(FormPosition& p, std::initializer_list<std::uint16_t> lines)
+{
+    std::int64_t sum = 0;
+    for (std::uint16_t line : lines)
+        sum += Lng(p, Dep(line));
+    return SaturateToLong(static_cast<double>(sum));
+}
+
+// Step 2: the Ontario tax from the worksheet that applies.
+void OntarioTax(FormPosition& p)
+{
+    const bool allocated = Amt(p, {kTowfac, 9}) > 0.0;
+    if (Yes(p, {kTowmlt, 153})) {
+        const bool minimumCase =
+            MinimumTaxCase(p) && Lng(p, Idt(36)) == 0 && !IsExactly(p, {kTowfat, 43}, "Y");
+        if (allocated)
+            Copy(p, O(3), {kTowmlf, 55});
+        else if (minimumCase)
+            Store(p, O(3), Amt(p, {kTowmla, 145}) + Amt(p, {kTowmla, 96}) + Amt(p, {kTowmla, 95}));
+        else
+            Store(p, O(3), Amt(p, {kTowmlt, 175}) + Amt(p, {kTowmlt, 125}) + Amt(p, {kTowmlt, 124}));
+        return;
+    }
+    if (Yes(p, {kTowfat, 43}) && Lng(p, Idt(36)) != 0) {
+        Copy(p, O(3), {kTowfat, 84});
+        return;
+    }
+    if (allocated) {
+        Copy(p, O(3), {kTowfac, 39});
+        return;
+    }
+    Copy(p, O(22), {kTowone, 88});
+    Percent(p, O(1), AO(p, 22), Amt(p, Tab(101)));
+    Store(p, O(2), AtLeastZero(AO(p, 1) - Amt(p, Tab(500))));
+    Percent(p, O(2), AO(p, 2), Amt(p, Tab(102)));
+    Store(p, O(16), AtLeastZero(AO(p, 1) - Amt(p, Tab(182))));
+    Percent(p, O(16), AO(p, 16), Amt(p, Tab(39)));
+    Store(p, O(23), AO(p, 16) + AO(p, 2));
+    Store(p, O(3), AO(p, 1) + AO(p, 23));
+}
+
+}  // namespace
+
+long Calc_towont(FormPosition& p)
+{
+    for (std::uint16_t line : {22, 1, 2, 16, 23})
+        Store(p, O(line), 0.0);
+    OntarioTax(p);
+    if (ProvinceCode(p) == 5)
+        Copy(p, O(4), {kTowstc, 47});
+    else
+        Store(p, O(4), 0.0);
+    Store(p, O(5), AO(p, 3) - AO(p, 4));
+    Floor(p, O(5));
+    Copy(p, O(8), Tab(497));
+
+    // 6-11: the reduction by claimed persons.
+    const double dependantIncome = Amt(p, Dep(37));
+    const double netIncome = Amt(p, {kTowjac, 107});
+    if (dependantIncome < netIncome || (dependantIncome == netIncome && Ticked(p, Dep(38)))) {
+        StoreLong(p, O(14), LongSum(p, {42, 340, 341, 401, 398, 18, 399, 400}));
+        StoreLong(p, O(15), LongSum(p, {43, 341, 399, 400, 401, 344}));
+    } else {
+        StoreLong(p, O(14), 0);
+        StoreLong(p, O(15), 0);
+    }
+    if (Amt(p, {kTowjac, 76}) > 0.0 && Amt(p, {kTowtwo, 17}) != 0.0)
+        StoreLong(p, O(15), Lng(p, O(15)) + 1);
+    const double perPerson = Amt(p, Tab(496));
+    Store(p, O(9), static_cast<double>(Lng(p, O(14))) * perPerson);
+    Store(p, O(10), static_cast<double>(Lng(p, O(15))) * perPerson);
+    const FormCell base = AmountCell(Sum(p, kTowont, 8, 10));
+    CopyInto(CellOn(p, O(11)), &base);
+    Store(p, O(13), 3.0 * AO(p, 11));
+    Store(p, O(12), 2.0 * AO(p, 5));
+    Store(p, O(6), AtLeastZero(AO(p, 13) - AO(p, 12)));
+    Smaller(p, O(6), AO(p, 6), AO(p, 5));
+    if (MinimumTaxCase(p) || Lng(p, Idt(31)) != 5 || Ticked(p, Idt(79)))
+        Store(p, O(6), 0.0);
+    Store(p, O(20), AO(p, 5) - AO(p, 6));
+    Floor(p, O(20));
+
+    // 13-16: the credits against the tax.
+    if (Lng(p, Idt(31)) == 5)
+        Store(p, O(25), Amt(p, {kTowjac, 430}) + Amt(p, {kTowjac, 431}));
+    else
+        Store(p, O(25), 0.0);
+    Store(p, O(17), AO(p, 25) * 0.2);
+    Smaller(p, O(17), 1000.0, AO(p, 17));
+    Store(p, O(19), AO(p, 17) + AO(p, 18) + AO(p, 21));
+    Store(p, O(7), AO(p, 20) - AO(p, 19));
+    Floor(p, O(7));
+    if (AO(p, 18) > 0.0 || AO(p, 21) > 0.0) {
+        const double beyond = AtLeastZero(AO(p, 19) - AO(p, 20));
+        const double entered = Cents(AO(p, 18) + AO(p, 21));
+        Smaller(p, O(24), beyond, entered);
+    } else {
+        Store(p, O(24), 0.0);
+    }
+    return 0;
+}
+
+namespace {
+
+// The age of the partner, read on the partner's side.
+std::int32_t PartnerAge(FormPosition& p)
+{
+    return LongIn(OtherCellOn(p, Tab(6)));
+}
+
+// Step 1: whether this return claims the dependants' amounts.
+bool Claims(FormPosition& p)
+{
+    const std::int32_t age = Age(p);
+    const bool partner = HasSpouseReturn(p);
+    if (partner) {
+        const std::int32_t other = PartnerAge(p);
+        if (age > 65 && other < 65)
+            return true;
+        if (age < 65 && other > 65)
+            return false;
+    }
+    return Ticked(p, Dep(243)) || (partner && PartnerAge(p) < 16);
+}
+
+bool NoOntarioCredits(FormPosition& p)
+{
+    return Ticked(p, Idt(78)) || Lng(p, Idt(31)) != 5 || Ticked(p, Idt(79));
+}
+
+}  // namespace
+
+long Calc_towcre(FormPosition& p)
+{
+    const std::int32_t age = Age(p);
+    const bool senior = age >= 65;
+
+    // 1-4: the claim and the answers.
+    if (Claims(p)) {
+        Copy(p, C(42), Dep(292));
+        Copy(p, C(19), Dep(302));
+        StoreLong(p, C(45), LongSum(p, {42, 340, 341, 401}));
+        StoreLong(p, C(45), SaturateToLong(static_cast<double>(LongSum(p, {18, 398, 399, 400})) +
+                                           static_cast<double>(Lng(p, C(45)))));
+        Store(p, C(22), 100.0);
+        Store(p, C(23), StatusIs1Or6(p) ? 100.0 : 0.0);
+    } else {
+        Store(p, C(42), 0.0);
+        Store(p, C(19), 0.0);
+        StoreLong(p, C(45), 0);
+        Store(p, C(22), 0.0);
+        Store(p, C(23), 0.0);
+    }
+    if (IsEmptyText(p, C(47)))
+        StoreText(p, C(47), "Y");
+    StoreText(p, C(48), StatusIs1Or6(p) || Amt(p, {kTowjac, 66}) > 0.0 ? "Y" : "N");
+
+    // 5-10: the combined income above the threshold.
+    Copy(p, C(3), {kTowjac, 107});
+    Floor(p, C(3));
+    Copy(p, C(4), Dep(37));
+    if (Lng(p, Idt(26)) == 2 || (HasSpouseReturn(p) && LongIn(OtherCellOn(p, Idt(36))) != 0))
+        Store(p, C(4), 0.0);
+    Store(p, C(1), AC(p, 4) + AC(p, 3));
+    Store(p, C(2), senior ? 22000.0 : 4000.0);
+    Store(p, C(7), AC(p, 1) - AC(p, 2));
+    Floor(p, C(7));
+
+    // 11-22: the amounts and the credits by person.
+    Store(p, C(18), 2.0 * AC(p, 42) * 0.1);
+    Floor(p, C(18));
+    Smaller(p, C(20), AC(p, 20), 25.0);
+    Store(p, C(21), AC(p, 20) + AC(p, 19) + AC(p, 18));
+    Floor(p, C(21));
+    if (age < 16 || IsExactly(p, Idt(82), "Y"))
+        Store(p, C(21), 0.0);
+    Store(p, C(60), senior ? 500.0 : 250.0);
+    Floor(p, C(60));
+    Smaller(p, C(8), AC(p, 21), AC(p, 60));
+    Store(p, C(9), 0.1 * AC(p, 21));
+    if (NoOntarioCredits(p))
+        Store(p, C(10), 0.0);
+    else
+        Store(p, C(10), AC(p, 9) + AC(p, 8));
+    Store(p, C(24), static_cast<double>(Lng(p, C(45))) * 50.0);
+    if (age < 16 || IsExactly(p, Idt(82), "Y") || IsExactly(p, Idt(78), "X") || Ticked(p, Idt(79))) {
+        Store(p, C(22), 0.0);
+        Store(p, C(23), 0.0);
+        Store(p, C(24), 0.0);
+        StoreLong(p, C(45), 0);
+    }
+    if (NoOntarioCredits(p))
+        Store(p, C(25), 0.0);
+    else
+        Store(p, C(25), AC(p, 22) + AC(p, 23) + AC(p, 24));
+    Copy(p, C(11), C(25));
+    Store(p, C(12), AC(p, 10) + AC(p, 11));
+
+    // 23-27: the reduction by income and its limit.
+    StoreLong(p, C(66), senior ? 4 : 2);
+    Store(p, C(13), AC(p, 7) * static_cast<double>(Lng(p, C(66))) * 0.01);
+    Floor(p, C(13));
+    Store(p, C(14), AC(p, 12) - AC(p, 13));
+    Floor(p, C(14));
+    Smaller(p, C(15), AC(p, 14), 1000.0);
+    const std::int32_t claimedPeriod = Lng(p, Idt(34));
+    if (ProvinceCode(p) != 5 || Ticked(p, Idt(78)) || (claimedPeriod != 0 && claimedPeriod > Lng(p, Idt(33))))
+        Store(p, C(15), 0.0);
+
+    // 28-35: the credit at the rate that falls with income.
+    if (age < 18)
+        StoreText(p, C(47), "N");
+    if (IsExactly(p, C(48), "Y")) {
+        Store(p, C(35), AC(p, 1) * 0.5);
+        Smaller(p, C(37), AC(p, 37), 2000.0);
+    } else {
+        Copy(p, C(35), C(1));
+        Store(p, C(37), 0.0);
+    }
+    Smaller(p, C(36), AC(p, 36), 2000.0);
+    Store(p, C(38), AC(p, 36) + AC(p, 37));
+    const double above = AtLeastZero(Cents(AC(p, 35) - 20000.0) * 0.0125);
+    const std::int32_t steps = SaturateToLong(above);
+    Store(p, C(40), 250.0 - static_cast<double>(steps));
+    Store(p, C(40), AC(p, 40) * 0.1);
+    Floor(p, C(40));
+    if (IsExactly(p, C(47), "Y") && Lng(p, Idt(36)) == 0)
+        Store(p, C(39), AC(p, 38) * AC(p, 40) * 0.01);
+    else
+        Store(p, C(39), 0.0);
+    if (Ticked(p, Idt(78)))
+        Store(p, C(39), 0.0);
+
+    // 36-41: the tiered credit, limited by the Ontario tax, and the result.
+    FormCell code = LongCell(5);
+    ProvincialCreditAmounts(p, CellOn(p, C(26)), CellOn(p, C(27)), CellOn(p, C(28)), CellOn(p, C(29)),
+                            CellOn(p, C(46)), &code);
+    Copy(p, C(30), {kTowont, 7});
+    Copy(p, C(31), C(15));
+    Store(p, C(32), AC(p, 30) - AC(p, 31));
+    Floor(p, C(32));
+    Smaller(p, C(16), AC(p, 29), AC(p, 32));
+    Store(p, C(17), AC(p, 15) + AC(p, 16) + AC(p, 39));
+    Store(p, C(53), AC(p, 42) + AC(p, 19));
+    return 0;
+}
+
+}  // namespace quillon

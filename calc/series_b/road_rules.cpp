@@ -1,0 +1,103 @@
+// Shared words of the second half of the main road. No Qt.
+#include "calc/series_b/road_rules.h"
+
+#include "core/cell_library.h"
+
+namespace quillon::road {
+
+double Cents(double amount)
+{
+    return RoundToCents(amount);
+}
+
+double AtLeastZero(double amount)
+{
+    const double rounded = RoundToCents(amount);
+    return rounded < 0.0 ? 0.0 : rounded;
+}
+
+void Percent(FormPosition& p, CellRef target, double amount, double rate)
+{
+    Store(p, target, amount * rate * 0.01);
+}
+
+bool IsExactly(FormPosition& p, CellRef ref, std::string_view text)
+{
+    const FormCell* cell = CellOn(p, ref);
+    return cell != nullptr && cell->type == CellType::kText && TextIn(cell) == text;
+}
+
+bool Ticked(FormPosition& p, CellRef ref)
+{
+    return IsTickedCell(CellOn(p, ref));
+}
+
+bool Yes(FormPosition& p, CellRef ref)
+{
+    return IsYesCell(CellOn(p, ref));
+}
+
+bool IsEmptyText(FormPosition& p, CellRef ref)
+{
+    return TextIn(CellOn(p, ref)).empty();
+}
+
+bool Overridden(FormPosition& p, CellRef ref)
+{
+    return IsOverriddenCell(CellOn(p, ref));
+}
+
+void StoreText(FormPosition& p, CellRef ref, std::string_view text)
+{
+    StoreTextInto(CellOn(p, ref), text);
+}
+
+void CopyText(FormPosition& p, CellRef target, CellRef source)
+{
+    CopyTextInto(CellOn(p, target), CellOn(p, source));
+}
+
+void StoreLong(FormPosition& p, CellRef ref, std::int32_t value)
+{
+    StoreLongInto(CellOn(p, ref), value);
+}
+
+void Smaller(FormPosition& p, CellRef target, double a, double b)
+{
+    const FormCell value = AmountCell(b < a ? b : a);
+    CopyInto(CellOn(p, target), &value);
+}
+
+void Larger(FormPosition& p, CellRef target, double a, double b)
+{
+    const FormCell value = AmountCell(b > a ? b : a);
+    CopyInto(CellOn(p, target), &value);
+}
+
+std::int32_t ProvinceCode(FormPosition& p)
+{
+    return Lng(p, {kTowtab, 524});
+}
+
+std::int32_t StatusCode(FormPosition& p)
+{
+    return Lng(p, {kTowidt, 26});
+}
+
+bool StatusIs1Or6(FormPosition& p)
+{
+    const std::int32_t status = StatusCode(p);
+    return status == 1 || status == 6;
+}
+
+std::int32_t Age(FormPosition& p)
+{
+    return Lng(p, {kTowtab, 6});
+}
+
+bool MinimumTaxCase(FormPosition& p)
+{
+    return Amt(p, {kTowmin, 107}) < Amt(p, {kTowmin, 108});
+}
+
+}  // namespace quillon::road

@@ -1,0 +1,76 @@
+// Shared words of the second half of the main road: cells of the side being
+// calculated named by form and line, rounded temporaries, the exact and
+// loose text tests, and the form numbers these bodies read. No Qt; cells
+// only through the engine's rule cells and the cell library.
+#pragma once
+
+#include "engine/form_numbers.h"
+#include "engine/rule_cells.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace quillon::road {
+
+using namespace forms;
+
+inline constexpr std::uint16_t kTowama = 184;
+inline constexpr std::uint16_t kTowast = 187;
+inline constexpr std::uint16_t kTowbct = 191;
+inline constexpr std::uint16_t kTowcla = 196;
+inline constexpr std::uint16_t kTowcrb = 203;
+inline constexpr std::uint16_t kTowcrc = 204;
+inline constexpr std::uint16_t kTowcrg = 207;
+inline constexpr std::uint16_t kTowcri = 209;
+inline constexpr std::uint16_t kTowcrj = 210;
+inline constexpr std::uint16_t kTowcrk = 211;
+inline constexpr std::uint16_t kTowcrl = 212;
+inline constexpr std::uint16_t kTowddr = 214;
+inline constexpr std::uint16_t kTowadd = 182;
+inline constexpr std::uint16_t kTowitc = 241;
+inline constexpr std::uint16_t kTowlsf = 247;
+inline constexpr std::uint16_t kTowmar = 248;
+inline constexpr std::uint16_t kTowmin = 251;
+inline constexpr std::uint16_t kTowmla = 252;
+inline constexpr std::uint16_t kTowmlf = 253;
+inline constexpr std::uint16_t kTownor = 255;
+inline constexpr std::uint16_t kTowont = 260;
+inline constexpr std::uint16_t kTowtcn = 366;
+inline constexpr std::uint16_t kTowtsf = 381;
+inline constexpr std::uint16_t kTowtsi = 384;
+inline constexpr std::uint16_t kTowtsn = 387;
+
+// The amount rounded to cents, as a temporary amount cell keeps it.
+[[nodiscard]] double Cents(double amount);
+[[nodiscard]] double AtLeastZero(double amount);  // rounded temporaries floored at 0
+
+// amount x rate x 0.01 rounded to cents into the target.
+void Percent(FormPosition& p, CellRef target, double amount, double rate);
+
+// Text tests of a line: exactly the upper-case text, "x"/"X", "y"/"Y".
+[[nodiscard]] bool IsExactly(FormPosition& p, CellRef ref, std::string_view text);
+[[nodiscard]] bool Ticked(FormPosition& p, CellRef ref);
+[[nodiscard]] bool Yes(FormPosition& p, CellRef ref);
+[[nodiscard]] bool IsEmptyText(FormPosition& p, CellRef ref);
+[[nodiscard]] bool Overridden(FormPosition& p, CellRef ref);
+
+void StoreText(FormPosition& p, CellRef ref, std::string_view text);
+void CopyText(FormPosition& p, CellRef target, CellRef source);
+void StoreLong(FormPosition& p, CellRef ref, std::int32_t value);
+
+// The smaller or larger of two amounts, copied unrounded.
+void Smaller(FormPosition& p, CellRef target, double a, double b);
+void Larger(FormPosition& p, CellRef target, double a, double b);
+
+// The province code of the side (towtab 524) and its status code (towidt 26).
+[[nodiscard]] std::int32_t ProvinceCode(FormPosition& p);
+[[nodiscard]] std::int32_t StatusCode(FormPosition& p);
+[[nodiscard]] bool StatusIs1Or6(FormPosition& p);
+
+// The person's age in years on the current side (towtab 6).
+[[nodiscard]] std::int32_t Age(FormPosition& p);
+
+// The minimum-tax case: towmin 107 below towmin 108.
+[[nodiscard]] bool MinimumTaxCase(FormPosition& p);
+
+}  // namespace quillon::road

@@ -1,0 +1,45 @@
+// Start-up bindings of the second half of the main road's calculation
+// bodies. No Qt.
+#include "calc/series_b/series_b_install.h"
+
+#include "calc/series_b/contributions.h"
+#include "calc/series_b/ontario.h"
+#include "calc/series_b/towdon.h"
+#include "calc/series_b/towjac.h"
+#include "engine/calc_table.h"
+
+namespace quillon {
+
+namespace {
+
+template <long (*Body)(FormPosition&)>
+long PositionOnly(FormPosition& position, const CalcArgs&)
+{
+    return Body(position);
+}
+
+struct Binding {
+    CalcEntry entry;
+    CalcBody body;
+};
+
+constexpr Binding kBindings[] = {
+    {.entry = CalcEntry::Calc_towjac, .body = PositionOnly<Calc_towjac>},
+    {.entry = CalcEntry::Calc_towdon, .body = PositionOnly<Calc_towdon>},
+    {.entry = CalcEntry::Calc_towont, .body = PositionOnly<Calc_towont>},
+    {.entry = CalcEntry::Calc_towcre, .body = PositionOnly<Calc_towcre>},
+    {.entry = CalcEntry::Calc_towovr, .body = PositionOnly<Calc_towovr>},
+    {.entry = CalcEntry::Calc_towegt, .body = PositionOnly<Calc_towegt>},
+    {.entry = CalcEntry::Calc_towegq, .body = PositionOnly<Calc_towegq>},
+    {.entry = CalcEntry::Calc_towcla, .body = PositionOnly<Calc_towcla>},
+};
+
+}  // namespace
+
+void InstallSeriesBBodies()
+{
+    for (const Binding& binding : kBindings)
+        BindCalcBody(binding.entry, binding.body);
+}
+
+}  // namespace quillon

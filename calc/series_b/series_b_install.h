@@ -1,0 +1,9 @@
+// Start-up bindings of the second half of the main road's calculation
+// bodies into the engine's table. No Qt.
+#pragma once
+
+namespace quillon {
+
+void InstallSeriesBBodies();
+
+}  // namespace quillon

@@ -1,0 +1,184 @@
+// Three Ontario returns of 1995 run through the script driver from the
+// entered slips to the balance: a single employee, an employee with a spouse
+// of pension age and donations, and a self-employed person paying the
+// pension contribution on self-employed earnings. The expected lines are
+// worked out here from the year's rules, not read back from the program.
+#include "core/form_registry.h"
+#include "engine/calc_table.h"
+#include "engine/engine_install.h"
+#include "engine/script_runner.h"
+#include "formroutines/install_form_routines.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace quillon {
+namespace {
+
+// Rounded to cents, half away from zero, as every line is stored.
+double Cents(double x)
+{
+    return x >= 0.0 ? std::floor(100.0 * x + 0.5) * 0.01 : std::ceil(100.0 * x - 0.5) * 0.01;
+}
+
+// The year's rules the hand computations use.
+constexpr double kBasicAmount = 6456.00;
+constexpr double kSpouseAmount = 5380.00;  // 5918 less the 538 a spouse may earn
+constexpr double kLowRate = 0.17;
+constexpr double kMiddleBound = 29590.00;
+constexpr double kTaxAtMiddleBound = 5030.00;
+constexpr double kMiddleRate = 0.26;
+constexpr double kSurtaxRate = 0.03;
+constexpr double kOntarioRate = 0.58;
+constexpr double kSelfEmployedExemption = 3400.00;
+constexpr double kSelfEmployedRate = 0.054;
+
+double TaxOnTaxable(double taxable)
+{
+    return Cents(kTaxAtMiddleBound + Cents(kMiddleRate * (taxable - kMiddleBound)));
+}
+
+// What a return should show, worked out from its entries.
+struct Expected {
+    double total;
+    double net;
+    double taxable;
+    double federal;  // net federal tax with the surtax
+    double ontario;
+    double balance;
+};
+
+Expected Employee(double income, double credits, double donationCredit)
+{
+    const double basic = Cents(TaxOnTaxable(income) - Cents(Cents(kLowRate * credits) + donationCredit));
+    const double federal = Cents(basic + Cents(kSurtaxRate * basic));
+    const double ontario = Cents(kOntarioRate * basic);
+    return {income, income, income, federal, ontario, Cents(federal + ontario)};
+}
+
+class MainRoadScriptTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("quillon-road-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+        // As the program binds them at start.
+        InstallEngine();
+        InstallFormRoutines();
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+        ResetCalcTable();
+        UninstallFormRoutines();
+    }
+
+    // Runs the script and reads back the lines it asks for.
+    std::map<std::string, double> Run(const std::string& entries)
+    {
+        std::string script = "new\n" + entries + "recalc\n";
+        for (const char* line : {"towjac.104", "towjac.107", "towjac.111", "towjac.126", "towjac.88", "towjac.134"})
+            script += std::string("get ") + line + "\n";
+        std::istringstream in(script);
+        std::ostringstream out;
+        std::ostringstream err;
+        ScriptOptions options;
+        options.runtimeDirectory = QUILLON_RUNTIME_DIR;
+        options.workDirectory = dir_.string();
+        options.allowFiles = false;
+        EXPECT_EQ(RunScript(in, out, err, options), 0) << err.str();
+        std::map<std::string, double> values;
+        std::istringstream lines(out.str());
+        std::string name;
+        std::string equals;
+        double value = 0.0;
+        while (lines >> name >> equals >> value)
+            values[name] = value;
+        return values;
+    }
+
+    static void Check(const std::map<std::string, double>& got, const Expected& want)
+    {
+        const auto at = [&](const char* line) {
+            const auto found = got.find(line);
+            return found == got.end() ? -1.0 : found->second;
+        };
+        EXPECT_NEAR(at("towjac.104"), want.total, 0.001) << "total income";
+        EXPECT_NEAR(at("towjac.107"), want.net, 0.001) << "net income";
+        EXPECT_NEAR(at("towjac.111"), want.taxable, 0.001) << "taxable income";
+        EXPECT_NEAR(at("towjac.126"), want.federal, 0.001) << "federal tax";
+        EXPECT_NEAR(at("towjac.88"), want.ontario, 0.001) << "Ontario tax";
+        EXPECT_NEAR(at("towjac.134"), want.balance, 0.001) << "balance";
+    }
+
+    std::filesystem::path dir_;
+};
+
+// The identification body that derives the province code is not on the
+// road yet, so each return sets the code beside the province it names.
+constexpr const char* kOntarian =
+    "set towidt.31 5\n"
+    "set towtab.524 5\n";
+
+TEST_F(MainRoadScriptTest, SingleEmployee)
+{
+    const auto got = Run(std::string(kOntarian) +
+                         "set towidt.6 1965-03-01\n"
+                         "copy toatsc 1\n"
+                         "set toatsc.4 40000\n"
+                         "set toatsc.5 850.50\n"
+                         "set toatsc.6 1200\n");
+    // Credits: basic amount, the pension contribution and the premium.
+    const Expected want = Employee(40000.00, kBasicAmount + 850.50 + 1200.00, 0.0);
+    EXPECT_NEAR(want.federal, 6479.20, 0.001);
+    EXPECT_NEAR(want.ontario, 3648.48, 0.001);
+    Check(got, want);
+}
+
+TEST_F(MainRoadScriptTest, EmployeeWithPensionAgeSpouseAndDonations)
+{
+    const auto got = Run(std::string(kOntarian) +
+                         "set towidt.26 1\n"
+                         "set towidt.6 1965-03-01\n"
+                         "copy toatsc 1\n"
+                         "set toatsc.4 50000\n"
+                         "set toatsc.5 850.50\n"
+                         "set toatsc.6 1271.40\n"
+                         "set towdon.163 500\n"
+                         "side spouse\n" +
+                         kOntarian +
+                         "set towidt.26 1\n"
+                         "set towidt.6 1929-06-01\n"
+                         "side taxpayer\n");
+    // A spouse without income gives the whole spouse amount; of 500.00 given,
+    // the first 200.00 earn 17 per cent and the rest 29 per cent.
+    const double donationCredit = Cents(0.17 * 200.00) + Cents(0.29 * 300.00);
+    const Expected want = Employee(50000.00, kBasicAmount + kSpouseAmount + 850.50 + 1271.40, donationCredit);
+    EXPECT_NEAR(want.federal, 8078.04, 0.001);
+    Check(got, want);
+}
+
+TEST_F(MainRoadScriptTest, SelfEmployedPaysThePensionContributionOnEarnings)
+{
+    const auto got = Run(std::string(kOntarian) +
+                         "set towidt.6 1965-03-01\n"
+                         "set towprf.17 30000\n");
+    // Both shares of the contribution on earnings above the exemption; it
+    // counts among the credits and is payable with the tax.
+    const double contribution = Cents(kSelfEmployedRate * (30000.00 - kSelfEmployedExemption));
+    EXPECT_NEAR(contribution, 1436.40, 0.001);
+    Expected want = Employee(30000.00, kBasicAmount + contribution, 0.0);
+    want.balance = Cents(want.balance + contribution);
+    Check(got, want);
+}
+
+}  // namespace
+}  // namespace quillon
