@@ -11,6 +11,7 @@
 #include "core/form_registry.h"
 #include "engine/calc_table.h"
 #include "formroutines/identification_routine.h"
+#include "formroutines/return_worksheet_routine.h"
 #include "formroutines/slip_worksheet_routines.h"
 #include "formroutines/year_parameter_routine.h"
 
@@ -86,6 +87,7 @@ void InstallMainRoadBodies()
     BindCalcBody(CalcEntry::Calc_toadis, PositionOnly<Calc_toadis>);
     InstallFormRoutine("Form_towtab", &Form_towtab);
     InstallFormRoutine("Form_towidt", &Form_towidt);
+    InstallFormRoutine("Form_towjac", &Form_towjac);
     InstallSlipRoutines();
 }
 
