@@ -25,10 +25,7 @@ protected:
     }
     std::int32_t Commit(std::uint16_t form, std::int16_t cell)
     {
-        p.form = static_cast<std::int16_t>(form);
-        p.copy = static_cast<std::int16_t>(CurrentFormCopyNumber(form, r.set(0)));
-        p.cell = cell;
-        p.side = 0;
+        PlaceAt(form, cell);
         return Form_towidt(p);
     }
     bool Overridden(std::uint16_t cell) { return IsOverridden(r.cell(0, kIdt, cell)) != 0; }

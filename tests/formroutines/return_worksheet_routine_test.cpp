@@ -26,10 +26,7 @@ protected:
     }
     std::int32_t Commit(std::int16_t cell)
     {
-        p.form = static_cast<std::int16_t>(kJac);
-        p.copy = static_cast<std::int16_t>(CurrentFormCopyNumber(kJac, r.set(0)));
-        p.cell = cell;
-        p.side = 0;
+        PlaceAt(kJac, cell);
         return Form_towjac(p);
     }
     testing::ScriptedMessageHost host;
