@@ -51,6 +51,9 @@ constexpr std::uint16_t kEngineForms[] = {
     112, 121, 122, 123, 145, 146, 147, 148, 149, 150, 165, 166, 167, 168, 171, 172, 173, 230, 241, 251,
     257, 367, 368, 369, 370, 371, 379, 380, 381, 382, 383, 384, 387, 388, 403, 404, 182, 184, 192,
     205, 206, 356, 362, 373, 19,
+    // The central worksheet's other sources and the provincial worksheets.
+    187, 190, 191, 196, 203, 204, 207, 209, 210, 211, 212, 214, 219, 229, 247, 248, 252, 253, 255, 260,
+    354, 365, 366,
 };
 
 const std::vector<std::uint8_t>& EngineFormsBytes(const std::string& database)
