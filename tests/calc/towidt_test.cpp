@@ -115,6 +115,34 @@ TEST_F(TowidtTest, ProvinceNameText)
     }
 }
 
+TEST_F(TowidtTest, ProfileDefaultsAndMarkedStepsRunOnce)
+{
+    constexpr std::uint16_t kDft = 217;
+    Calc_towdft(p);
+    EXPECT_EQ(r.text(0, kDft, 64), "N");
+    EXPECT_EQ(r.text(0, kDft, 59), "X");
+    EXPECT_EQ(r.cell(0, kDft, 58).longValue, 1);
+    EXPECT_EQ(r.text(0, kDft, 366), "N");
+    EXPECT_EQ(r.text(0, kDft, 391), "X");
+    EXPECT_EQ(r.text(0, kDft, 365), "X");
+    EXPECT_EQ(r.text(0, kDft, 79), "95");
+    EXPECT_DOUBLE_EQ(r.amount(0, kDft, 15), 7.00);
+    for (std::uint16_t mark : {400, 413, 414, 415, 416, 417})
+        EXPECT_EQ(r.text(0, kDft, mark), "X") << mark;
+    // The identification derivations follow.
+    EXPECT_EQ(Long(kIdt, 26), 5);
+
+    // Marked steps do not run again: emptied cells stay empty, but the
+    // unmarked default of 366 comes back.
+    r.setText(0, kDft, 391, "");
+    r.setText(0, kDft, 366, "");
+    r.setAmount(0, kDft, 15, 0.0);
+    Calc_towdft(p);
+    EXPECT_EQ(r.text(0, kDft, 391), "");
+    EXPECT_EQ(r.text(0, kDft, 366), "N");
+    EXPECT_DOUBLE_EQ(r.amount(0, kDft, 15), 0.0);
+}
+
 TEST_F(TowidtTest, RelationshipCodes)
 {
     struct Case {
