@@ -3,6 +3,7 @@
 #include "core/string_object.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -336,6 +337,25 @@ bool TextGreaterOrEqual(std::string_view text, const StringObject& string)
 }
 bool TextLess(std::string_view text, const StringObject& string) { return TextCompare(text, string) < 0; }
 bool TextLessOrEqual(std::string_view text, const StringObject& string) { return TextCompare(text, string) <= 0; }
+
+int CompareIgnoringCase(std::string_view a, std::string_view b)
+{
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const int ca = std::tolower(static_cast<unsigned char>(a[i]));
+        const int cb = std::tolower(static_cast<unsigned char>(b[i]));
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    if (a.size() == b.size())
+        return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && CompareIgnoringCase(a, b) == 0;
+}
 
 const char* StringCharAt(const StringObject& string, std::size_t i)
 {
