@@ -1,6 +1,6 @@
 // Resource files: the byte format, the file table with its one cached
 // directory, numbered texts and the small tables kept in resources. No Qt.
-//
+
 // Resource file layout (little-endian):
 // | offset        | size   | type     | meaning                                   |
 // |---------------|--------|----------|-------------------------------------------|

@@ -1,4 +1,5 @@
-// Lock files over flock, side file names and their assignment.
+// Lock files over flock, side file names and their assignment to the
+// document's sides. No Qt; no window.
 #include "core/side_files.h"
 
 #include "core/client_file.h"

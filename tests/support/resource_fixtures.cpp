@@ -1,4 +1,5 @@
 // Scratch folders and resource-file fixtures for the tests.
+// Real files in scratch folders below the system temporary folder; no Qt.
 #include "tests/support/resource_fixtures.h"
 
 #include "core/charset.h"
