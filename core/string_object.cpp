@@ -3,7 +3,6 @@
 #include "core/string_object.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -338,12 +337,23 @@ bool TextGreaterOrEqual(std::string_view text, const StringObject& string)
 bool TextLess(std::string_view text, const StringObject& string) { return TextCompare(text, string) < 0; }
 bool TextLessOrEqual(std::string_view text, const StringObject& string) { return TextCompare(text, string) <= 0; }
 
+namespace {
+
+// ASCII letters only, whatever the locale.
+int FoldCase(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u;
+}
+
+}  // namespace
+
 int CompareIgnoringCase(std::string_view a, std::string_view b)
 {
     const std::size_t common = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < common; ++i) {
-        const int ca = std::tolower(static_cast<unsigned char>(a[i]));
-        const int cb = std::tolower(static_cast<unsigned char>(b[i]));
+        const int ca = FoldCase(a[i]);
+        const int cb = FoldCase(b[i]);
         if (ca != cb)
             return ca < cb ? -1 : 1;
     }
