@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace quillon::testing {
@@ -79,6 +80,15 @@ std::vector<std::string> ResourceFixture::Names() const
         names.push_back("res" + std::to_string(i) + "e");
     }
     return names;
+}
+
+PostalEntry PostalRecord(std::string prefix, std::uint8_t code, std::vector<PostalGroup> exceptions)
+{
+    PostalEntry entry;
+    entry.prefix.chars = std::move(prefix);
+    entry.prefix.code = code;
+    entry.exceptions = std::move(exceptions);
+    return entry;
 }
 
 }  // namespace quillon::testing
