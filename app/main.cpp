@@ -3,13 +3,17 @@
 #include <QApplication>
 
 #include "engine/engine_install.h"
+#include "formroutines/install_form_routines.h"
 #include "platform/program_main.h"
 
 int main(int argc, char** argv)
 {
     QApplication qt(argc, argv);
     quillon::ProgramHooks hooks;
-    hooks.installEngine = [] { quillon::InstallEngine(); };
+    hooks.installEngine = [] {
+        quillon::InstallEngine();
+        quillon::InstallFormRoutines();
+    };
     const int result = quillon::RunProgram(hooks);
     quillon::EndProgramServices();
     return result;

@@ -210,6 +210,7 @@ void ApplicationObject::CreateFrame()
     services_.LoadColourScheme(options.ColorScheme(), colours_);
     automaticCalculation_ = options.CalcOn();
     frame_.CheckMenuItem(1406, automaticCalculation_);
+    // texts: 700/0-1
     frame_.SetStatusPaneText(kPaneCalculation, UiText(700, automaticCalculation_ ? 1 : 0));
     UpdateMenus();
 }
@@ -368,7 +369,7 @@ void ApplicationObject::UpdateMenus()
 void ApplicationObject::ToggleReturnLock(AppDocument& document)
 {
     const int side = document.CurrentSide();
-    const std::string sideName = UiText(1100, side);
+    const std::string sideName = UiText(1100, side);  // texts: 1100/0-1
     if (!document.HasPassword(side)) {
         std::string answer;
         if (PromptForPassword(answer, 65, 67, 900, sideName) != 1)
@@ -395,7 +396,7 @@ void ApplicationObject::ToggleReturnLock(AppDocument& document)
 void ApplicationObject::UpdateLockMenuText(AppDocument& document)
 {
     const bool locked = document.HasPassword(document.CurrentSide());
-    const std::string text = UiText(1300, locked ? 13 : 12);
+    const std::string text = UiText(1300, locked ? 13 : 12);  // texts: 1300/12-13
     if (!text.empty())
         frame_.SetMenuItemText(1401, text);
     if (document.ActiveViewLocation())

@@ -208,6 +208,7 @@ void FrameWindow::SetToolbarLanguage(bool french)
         auto it = toolbarActions_.find(button.command);
         if (it == toolbarActions_.end())
             continue;
+        // texts: 1600/10-23, 1600/110-123
         const std::string tip = UiText(kToolbarTipGroup, button.tooltip + (french ? 100 : 0));
         it->second->setToolTip(FromAnsi(tip));
         it->second->setText(FromAnsi(tip));

@@ -4,9 +4,14 @@
 #include "calc/series_a/slip_income.h"
 #include "calc/series_a/small_worksheets.h"
 #include "calc/series_a/towone.h"
+#include "calc/series_a/text_formats.h"
+#include "calc/series_a/towdep.h"
+#include "calc/series_a/towidt.h"
 #include "calc/series_a/towtab.h"
 #include "core/form_registry.h"
 #include "engine/calc_table.h"
+#include "formroutines/identification_routine.h"
+#include "formroutines/return_worksheet_routine.h"
 #include "formroutines/slip_worksheet_routines.h"
 #include "formroutines/year_parameter_routine.h"
 
@@ -32,6 +37,30 @@ long TowtabBody(FormPosition& position, Operands args)
     return Calc_towtab(position, args.cells[0]->longValue);
 }
 
+// The code cell and the word cell.
+long RelationshipCodeBody(FormPosition& position, Operands args)
+{
+    if (args.cells.size() < 2 || args.cells[0] == nullptr || args.cells[1] == nullptr)
+        return 0;
+    return RelationshipCode(position, *args.cells[0], *args.cells[1]);
+}
+
+// The target, the date, an operand that is not read, and the option.
+long DateLayoutBody(FormPosition& position, Operands args)
+{
+    if (args.cells.size() < 4 || args.cells[0] == nullptr || args.cells[1] == nullptr || args.cells[3] == nullptr)
+        return 0;
+    return FormatDateByOption(position, *args.cells[0], *args.cells[1], *args.cells[3]);
+}
+
+// The target and the number.
+long SinLayoutBody(FormPosition& position, Operands args)
+{
+    if (args.cells.size() < 2 || args.cells[0] == nullptr || args.cells[1] == nullptr)
+        return 0;
+    return FormatSin(position, *args.cells[0], *args.cells[1]);
+}
+
 }  // namespace
 
 void InstallMainRoadBodies()
@@ -46,7 +75,19 @@ void InstallMainRoadBodies()
     BindCalcBody(CalcEntry::Calc_towadd, PositionOnly<Calc_towadd>);
     BindCalcBody(CalcEntry::Calc_towama, PositionOnly<Calc_towama>);
     BindCalcBody(CalcEntry::Calc_towbil, PositionOnly<Calc_towbil>);
+    BindCalcBody(CalcEntry::Calc_towidt, PositionOnly<Calc_towidt>);
+    BindCalcBody(CalcEntry::Calc_towdft, PositionOnly<Calc_towdft>);
+    BindCalcBody(CalcEntry::CopyIdentification, PositionOnly<CopyIdentification>);
+    BindCalcBody(CalcEntry::ProvinceNameText, PositionOnly<ProvinceNameText>);
+    BindCalcBody(CalcEntry::CopyToDependantRows, PositionOnly<CopyToDependantRows>);
+    BindCalcBody(CalcEntry::RelationshipCode, RelationshipCodeBody);
+    BindCalcBody(CalcEntry::FormatDateByOption, DateLayoutBody);
+    BindCalcBody(CalcEntry::FormatSin, SinLayoutBody);
+    BindCalcBody(CalcEntry::Calc_towdep, PositionOnly<Calc_towdep>);
+    BindCalcBody(CalcEntry::Calc_toadis, PositionOnly<Calc_toadis>);
     InstallFormRoutine("Form_towtab", &Form_towtab);
+    InstallFormRoutine("Form_towidt", &Form_towidt);
+    InstallFormRoutine("Form_towjac", &Form_towjac);
     InstallSlipRoutines();
 }
 

@@ -6,6 +6,7 @@
 #include "calc/series_b/ontario.h"
 #include "calc/series_b/towdon.h"
 #include "calc/series_b/towjac.h"
+#include "calc/series_b/towmin.h"
 #include "engine/calc_table.h"
 
 namespace quillon {
@@ -32,6 +33,7 @@ constexpr Binding kBindings[] = {
     {.entry = CalcEntry::Calc_towegt, .body = PositionOnly<Calc_towegt>},
     {.entry = CalcEntry::Calc_towegq, .body = PositionOnly<Calc_towegq>},
     {.entry = CalcEntry::Calc_towcla, .body = PositionOnly<Calc_towcla>},
+    {.entry = CalcEntry::Calc_towmin, .body = PositionOnly<Calc_towmin>},
 };
 
 }  // namespace

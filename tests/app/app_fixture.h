@@ -75,14 +75,14 @@ public:
     void CloseAllViews() override { Note("CloseViews"); }
     void DocumentMessage(int message, const Location* location) override
     {
-        std::string text = "Message" + std::to_string(message);
+        std::string text = Numbered("Message", message);
         if (location)
-            text += "@" + std::to_string(location->form);
+            text += Numbered("@", location->form);
         if (message == kDocMsgRecalculate && !InterruptionEnabled())
             text += " uninterruptible";
         Note(text);
     }
-    void DoCommand(int command) override { Note("Command" + std::to_string(command)); }
+    void DoCommand(int command) override { Note(Numbered("Command", command)); }
 };
 
 class FakeFactory : public DocumentFactory {
@@ -93,7 +93,7 @@ public:
     std::unique_ptr<AppDocument> CreateDocument() override
     {
         auto d = std::make_unique<FakeDocument>();
-        d->name = "R" + std::to_string(++made);
+        d->name = Numbered("R", ++made);
         d->log = &log;
         if (!setups.empty()) {
             setups.front()(*d);
@@ -118,7 +118,7 @@ public:
     void SaveProfile() override { calls.push_back("SaveProfile"); profileChanged = false; }
     void SaveSettings() override { calls.push_back("SaveSettings"); CurrentOptions().Set(ProgramOptions::kChanged, false); }
     bool FormsManagerHasFocus() const override { return managerFocus; }
-    void FormsManagerCommand(int command) override { calls.push_back("Manager" + std::to_string(command)); }
+    void FormsManagerCommand(int command) override { calls.push_back(Numbered("Manager", command)); }
     bool ChooseReturn(const std::vector<std::string>&, const std::string& title, int& index) override
     {
         calls.push_back("ChooseReturn");
@@ -150,7 +150,7 @@ public:
     explicit AppFixture(DocumentFactory* documents = nullptr)
         : system(TestWindowSystem()),
           settingsFile(std::filesystem::temp_directory_path() /
-                       ("quillon-window-" + std::to_string(::getpid()) + ".ini"))
+                       (Numbered("quillon-window-", ::getpid()) + ".ini"))
     {
         SetWindowSettingsFile(settingsFile);
         CurrentOptions() = ProgramOptions{};

@@ -73,7 +73,7 @@ TEST(UpdateMenus, EnablesEachItemFromTheStateOfTheProgram)
          {{1615, true}}},
         {"marker files",
          [](AppFixture& f) {
-             const auto dir = std::filesystem::temp_directory_path() / ("quillon-markers-" + std::to_string(::getpid()));
+             const auto dir = std::filesystem::temp_directory_path() / (testing::Numbered("quillon-markers-", ::getpid()));
              std::filesystem::create_directories(dir);
              std::ofstream(dir / "efile.ins") << "";
              f.application->SetStartupDirectory(dir.string());
@@ -352,7 +352,7 @@ namespace {
 TEST(LoadColourScheme, ReadsTheSchemesFileAndReportsWhatIsMissingOnce)
 {
     const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("quillon-colours-" + std::to_string(::getpid()));
+        std::filesystem::temp_directory_path() / (testing::Numbered("quillon-colours-", ::getpid()));
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "system.ini") << "[CustomColors]\n3=" << (folder / "mine.ini").string()
                                          << "\n[DefaultColors]\nMenu_Bg=0x00ABCDEF\n";

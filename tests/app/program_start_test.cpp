@@ -26,7 +26,7 @@ TEST(ProgramStart, OpensTheFrameInTheLanguageOfTheUserSettings)
 {
     testing::TestWindowSystem();  // the Qt application
     const fs::path previous = fs::current_path();
-    const fs::path scratch = fs::temp_directory_path() / ("quillon-start-" + std::to_string(::getpid()));
+    const fs::path scratch = fs::temp_directory_path() / (testing::Numbered("quillon-start-", ::getpid()));
     fs::create_directories(scratch);
     const fs::path output = fs::path(QUILLON_RUNTIME_DIR).parent_path() / "test-output";
     fs::create_directories(output);

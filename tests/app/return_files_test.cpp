@@ -35,7 +35,7 @@ void AnswerFileDialog(const fs::path& file)
 class ReturnFilesTest : public ::testing::Test {
 protected:
     ReturnFilesTest()
-        : folder_(fs::temp_directory_path() / ("quillon-returns-" + std::to_string(::getpid()))),
+        : folder_(fs::temp_directory_path() / (testing::Numbered("quillon-returns-", ::getpid()))),
           host_(services_)
     {
         fs::remove_all(folder_);

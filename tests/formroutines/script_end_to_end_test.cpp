@@ -81,6 +81,22 @@ TEST_F(ScriptEndToEndTest, SlipEntriesFeedTheirTotalsAndShares)
               "toatsn.80 = 300.00\n");
 }
 
+TEST_F(ScriptEndToEndTest, EverySlipCopyReachesTheSlipsSummary)
+{
+    const Outcome outcome = Run(
+        "new\n"
+        "copy toatsb 1\n"
+        "set toatsb.9 50\n"
+        "set toatsb.11 25\n"
+        "copy toatsb 2\n"
+        "set toatsb.9 20\n"
+        "get toatsb.77\n"
+        "get tortsb.5\n");
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    // Line 77 of each copy (11 + 9) is totalled over the copies: 75 + 20.
+    EXPECT_EQ(outcome.out, "toatsb.77 = 20.00\ntortsb.5 = 95.00\n");
+}
+
 TEST_F(ScriptEndToEndTest, ARefusedSlipEntryIsPutBackWithItsMessage)
 {
     const Outcome outcome = Run(

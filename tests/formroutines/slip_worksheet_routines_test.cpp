@@ -40,10 +40,7 @@ protected:
     // The position as after a commit of a cell of the worksheet.
     void Commit(std::uint16_t form, std::int16_t cell)
     {
-        p.form = static_cast<std::int16_t>(form);
-        p.copy = static_cast<std::int16_t>(CurrentFormCopyNumber(form, r.set(0)));
-        p.cell = cell;
-        p.side = 0;
+        PlaceAt(form, cell);
     }
     std::vector<double> Amounts(std::uint16_t form, std::uint16_t first, std::uint16_t last)
     {

@@ -45,7 +45,7 @@ protected:
     void SetUp() override
     {
         testing::TestWindowSystem();
-        file_ = std::filesystem::temp_directory_path() / ("quillon-frame-" + std::to_string(::getpid()) + ".ini");
+        file_ = std::filesystem::temp_directory_path() / (testing::Numbered("quillon-frame-", ::getpid()) + ".ini");
         std::filesystem::remove(file_);
         SetWindowSettingsFile(file_);
         testing::LoadProgramResources();

@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/platform/qt_test_app.h"
+
 namespace quillon {
 namespace {
 
@@ -16,7 +18,7 @@ namespace fs = std::filesystem;
 
 TEST(SpawnProgram, PassesArgumentsLiterallyInTheGivenFolder)
 {
-    const fs::path folder = fs::temp_directory_path() / ("quillon-spawn-" + std::to_string(::getpid()));
+    const fs::path folder = fs::temp_directory_path() / (testing::Numbered("quillon-spawn-", ::getpid()));
     fs::create_directories(folder);
     pid_t pid = 0;
     // A shell would run "touch a" and then "rm -rf b" here.

@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include <filesystem>
+#include <string>
 #include <gtest/gtest.h>
 
 #include "core/resource_files.h"
@@ -26,6 +27,13 @@ inline QtWindowSystem& TestWindowSystem()
     (void)app;
     SetWindowSystem(system);
     return *system;
+}
+
+// A text and a number after it ("R" and 2 make "R2").
+inline std::string Numbered(std::string prefix, long number)
+{
+    prefix += std::to_string(number);
+    return prefix;
 }
 
 // The program's resource files of the built tree, loaded once, so that the

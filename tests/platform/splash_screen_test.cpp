@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         testing::TestWindowSystem();
-        folder_ = std::filesystem::temp_directory_path() / ("quillon-splash-" + std::to_string(::getpid()));
+        folder_ = std::filesystem::temp_directory_path() / (testing::Numbered("quillon-splash-", ::getpid()));
         std::filesystem::create_directories(folder_);
         SetUserIniName((folder_ / "user.ini").string());
         SetSystemIniName((folder_ / "system.ini").string());

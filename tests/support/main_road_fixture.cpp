@@ -54,6 +54,14 @@ void MainRoadTest::SetUp()
     InstallMainRoadBodies();
 }
 
+void MainRoadTest::PlaceAt(std::uint16_t form, std::int16_t cell)
+{
+    p.form = static_cast<std::int16_t>(form);
+    p.copy = static_cast<std::int16_t>(CurrentFormCopyNumber(form, r.set(0)));
+    p.cell = cell;
+    p.side = 0;
+}
+
 long RunStep(FormPosition& position, CalcEntry entry, std::int32_t operand)
 {
     FormCell cell = MakeLongCell(operand);

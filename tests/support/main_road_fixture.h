@@ -22,6 +22,9 @@ void WriteYearConstants(EngineReturn& r, int side = 0);
 class MainRoadTest : public EngineTest {
 protected:
     void SetUp() override;
+    // The position as after a commit of cell `cell` of the form's current
+    // copy on the taxpayer's side.
+    void PlaceAt(std::uint16_t form, std::int16_t cell);
 
     EngineReturn r{false};
     FormPosition& p = r.position();

@@ -66,7 +66,7 @@ TEST_F(QuillonScriptTest, ReturnSurvivesSaveAndOpen)
     const ToolRun first = RunScript(
         "new\n"
         "override towtsc.4 30000.25\n"
-        "set towidt.6 1960-05-17\n"
+        "set towidt.89 1960-05-17\n"  // the birth date as entered; towidt.6 follows it
         "set towclt.10 \"Jane Doe\"\n"
         "override towjac.40 123.45\n"
         "recalc\n"

@@ -1,0 +1,125 @@
+// End to end through the quillon-script tool: a new return for an Ontario
+// resident born in 1965 with one employment slip (income, pension plan and
+// unemployment insurance contributions, tax deducted), recalculated; the
+// slip totals, year parameters, tax deducted and federal tax by brackets are
+// checked against the 1995 rules worked by hand below.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// "CODE.CELL = VALUE" lines of the tool's output, by "CODE.CELL".
+std::map<std::string, std::string> ValuesOf(const std::string& out)
+{
+    std::map<std::string, std::string> values;
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const auto at = line.find(" = ");
+        if (at != std::string::npos)
+            values[line.substr(0, at)] = line.substr(at + 3);
+    }
+    return values;
+}
+
+TEST(MainRoadScript, OntarioEmployeeBornIn1965)
+{
+    char pattern[] = "/tmp/quillon-road-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path dir = pattern;
+    std::ofstream(dir / "script.txt") << "new\n"
+                                         "set towidt.31 5\n"           // Ontario
+                                         "set towidt.89 1965-03-15\n"  // born 15 March 1965
+                                         "copy toatsc 1\n"
+                                         "set toatsc.4 40000\n"        // employment income
+                                         "set toatsc.5 850.50\n"       // pension plan contributions
+                                         "set toatsc.7 1271.40\n"      // unemployment insurance premiums
+                                         "set toatsc.9 8000\n"         // income tax deducted
+                                         "recalc\n"
+                                         "dump towtsc\n"
+                                         "dump tortsc\n"
+                                         "dump towtab\n"
+                                         "dump towtxd\n"
+                                         "dump towone\n"
+                                         "get towjac.1\n"
+                                         "get towjac.111\n";
+    const std::string tool = std::string(QUILLON_RUNTIME_DIR) + "/quillon-script";
+    const std::string command = "cd '" + dir.string() + "' && '" + tool + "' < script.txt > out.txt 2> err.txt";
+    const int raw = std::system(command.c_str());
+    std::ifstream in(dir / "out.txt");
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << text.str();
+    auto v = ValuesOf(text.str());
+    const auto amount = [&](const std::string& name) { return v.count(name) ? std::stod(v[name]) : 0.0; };
+
+    // The slip's boxes totalled into its summary and worksheet.
+    EXPECT_EQ(v["tortsc.1"], "40000.00");
+    EXPECT_EQ(v["tortsc.2"], "850.50");
+    EXPECT_EQ(v["tortsc.4"], "1271.40");
+    EXPECT_EQ(v["tortsc.7"], "8000.00");
+    EXPECT_EQ(v["towtsc.4"], "40000.00");
+    EXPECT_EQ(v["towtsc.9"], "8000.00");
+    EXPECT_EQ(v["towjac.1"], "40000.00");
+    // Taxable income: employment income with no deductions (the pension
+    // plan and insurance contributions are credits in 1995, not deductions).
+    EXPECT_EQ(v["towjac.111"], "40000.00");
+
+    // Year parameters: 1995 - 1965 = 30 years, a full year of 365 days and
+    // 12 counted months, so nothing is prorated.
+    EXPECT_EQ(v["towtab.3"], "365");
+    EXPECT_EQ(v["towtab.4"], "365");
+    EXPECT_EQ(v["towtab.6"], "30");
+    EXPECT_EQ(v["towtab.137"], "12");
+    EXPECT_EQ(v["towtab.524"], "5");
+    EXPECT_EQ(v["towtab.162"], "6456.00");  // basic personal amount
+    EXPECT_EQ(v.count("towtab.163"), 0u);   // no age amount under 65
+    EXPECT_EQ(v["towtab.173"], "3400.00");  // pension plan exemption
+    EXPECT_EQ(v["towtab.175"], "34900.00");  // maximum pensionable earnings
+    EXPECT_EQ(v["towtab.177"], "1271.40");  // premium ceiling, 52 weeks
+    EXPECT_EQ(v["towtab.178"], "42380.00");  // maximum insurable earnings
+
+    // Tax deducted: the slip's tax, outside Quebec with the slip's second
+    // amount (none here) added.
+    EXPECT_EQ(v["towtxd.1"], "8000.00");
+    EXPECT_EQ(v["towtxd.16"], "8000.00");
+
+    // Federal tax on 40,000: second bracket, 5,030 + 26 % x (40,000 - 29,590)
+    // = 5,030 + 26 % x 10,410 = 5,030 + 2,706.60 = 7,736.60.
+    EXPECT_EQ(v["towone.17"], "40000.00");
+    EXPECT_EQ(v["towone.18"], "29590.00");
+    EXPECT_EQ(v["towone.19"], "5030.00");
+    EXPECT_EQ(v["towone.20"], "10410.00");
+    EXPECT_EQ(v["towone.21"], "26");
+    EXPECT_EQ(v["towone.22"], "2706.60");
+    EXPECT_EQ(v["towone.1"], "7736.60");
+    EXPECT_EQ(v["towone.3"], "7736.60");
+    // Basic federal tax: 7,736.60 less the credits of line 4 (read from the
+    // run: the credit worksheet is computed elsewhere), never below 0; an
+    // Ontario resident pays no 52 % surtax.
+    const double credits = amount("towone.4");
+    const double basic = std::max(0.0, 7736.60 - credits);
+    EXPECT_NEAR(amount("towone.5"), basic, 0.005);
+    EXPECT_EQ(v.count("towone.6"), 0u);
+    // Surtax: 3 % of the basic tax plus line 24, and 5 % of what exceeds
+    // 12,500 (nothing here).
+    const double base = basic + amount("towone.24");
+    EXPECT_NEAR(amount("towone.44"), base, 0.005);
+    EXPECT_NEAR(amount("towone.45"), std::round(base * 3.0) / 100.0, 0.005);
+    EXPECT_EQ(v.count("towone.46"), 0u);
+    EXPECT_NEAR(amount("towone.11"), amount("towone.45"), 0.005);
+}
+
+}  // namespace
