@@ -4,8 +4,11 @@
 
 #include "calc/series_b/contributions.h"
 #include "calc/series_b/ontario.h"
+#include "calc/series_b/prorated_credit.h"
+#include "calc/series_b/small_worksheets.h"
 #include "calc/series_b/towdon.h"
 #include "calc/series_b/towjac.h"
+#include "calc/series_b/towmin.h"
 #include "engine/calc_table.h"
 
 namespace quillon {
@@ -32,6 +35,11 @@ constexpr Binding kBindings[] = {
     {.entry = CalcEntry::Calc_towegt, .body = PositionOnly<Calc_towegt>},
     {.entry = CalcEntry::Calc_towegq, .body = PositionOnly<Calc_towegq>},
     {.entry = CalcEntry::Calc_towcla, .body = PositionOnly<Calc_towcla>},
+    {.entry = CalcEntry::Calc_towmin, .body = PositionOnly<Calc_towmin>},
+    {.entry = CalcEntry::Calc_toadec, .body = PositionOnly<Calc_toadec>},
+    {.entry = CalcEntry::Calc_towsix, .body = PositionOnly<Calc_towsix>},
+    {.entry = CalcEntry::Calc_towoet, .body = PositionOnly<Calc_towoet>},
+    {.entry = CalcEntry::Calc_townor, .body = PositionOnly<Calc_townor>},
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "calc/series_b/contributions.h"
 #include "calc/series_b/ontario.h"
 #include "calc/series_b/towjac.h"
+#include "calc/series_b/towmin.h"
 
 #include "tests/support/main_road_fixture.h"
 
@@ -311,6 +312,63 @@ TEST_F(CentralWorksheetTest, BenefitRepaymentTakesTheSmallerAmountBeforeTheRate)
     EXPECT_DOUBLE_EQ(Get(kCla, 7), 6430.00);
     EXPECT_DOUBLE_EQ(Get(kCla, 8), 300.00);
     EXPECT_DOUBLE_EQ(Get(kCla, 19), 300.00);
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+constexpr std::uint16_t kMinTax = 251;
+
+class MinimumTaxTest : public CentralWorksheetTest {};
+
+TEST_F(MinimumTaxTest, FlatRateAppliesAboveTheFortyThousandExemption)
+{
+    struct Case {
+        double taxable;  // towjac 111
+        double excess;   // 13
+        double tax;      // 14
+        double minimum;  // 17, less 17 % of the 1000.00 of credits
+    };
+    const Case cases[] = {
+        {.taxable = 39999.99, .excess = 0.00, .tax = 0.00, .minimum = 0.00},
+        {.taxable = 40000.00, .excess = 0.00, .tax = 0.00, .minimum = 0.00},
+        {.taxable = 40000.01, .excess = 0.01, .tax = 0.00, .minimum = 0.00},
+        {.taxable = 60000.00, .excess = 20000.00, .tax = 3400.00, .minimum = 3230.00},
+    };
+    r.setAmount(0, kJac, 116, 170.00);
+    for (const Case& c : cases) {
+        r.setAmount(0, kJac, 111, c.taxable);
+        Calc_towmin(r.position());
+        EXPECT_DOUBLE_EQ(Get(kMinTax, 12), 40000.00);
+        EXPECT_DOUBLE_EQ(Get(kMinTax, 13), c.excess) << c.taxable;
+        EXPECT_DOUBLE_EQ(Get(kMinTax, 14), c.tax) << c.taxable;
+        EXPECT_DOUBLE_EQ(Get(kMinTax, 17), c.minimum) << c.taxable;
+    }
+    // The user's exemption takes the place of the fixed amount.
+    r.setAmount(0, kMinTax, 12, 50000.00);
+    r.override(0, kMinTax, 12);
+    Calc_towmin(r.position());
+    EXPECT_DOUBLE_EQ(Get(kMinTax, 13), 10000.00);
+}
+
+TEST_F(MinimumTaxTest, AppliedCarryIsSpreadOverTheRowsInOrder)
+{
+    // Federal tax of 5000 above a minimum of 0 absorbs the 700 carried.
+    r.setAmount(0, kOne, 3, 5000.00);
+    r.setAmount(0, kMinTax, 162, 300.00);
+    r.setAmount(0, kMinTax, 163, 200.00);
+    r.setAmount(0, kMinTax, 164, 500.00);
+    r.setAmount(0, kMinTax, 46, 700.00);
+    Calc_towmin(r.position());
+    EXPECT_DOUBLE_EQ(Get(kMinTax, 47), 700.00);
+    EXPECT_DOUBLE_EQ(Get(kMinTax, 171), 300.00);
+    EXPECT_DOUBLE_EQ(Get(kMinTax, 172), 200.00);
+    EXPECT_DOUBLE_EQ(Get(kMinTax, 173), 200.00);
+    EXPECT_DOUBLE_EQ(Get(kMinTax, 182), 300.00);
+    EXPECT_DOUBLE_EQ(Get(kMinTax, 48), 0.00);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ constexpr std::uint16_t kEngineForms[] = {
     205, 206, 356, 362, 373, 19,
     // The central worksheet's other sources and the provincial worksheets.
     187, 190, 191, 196, 203, 204, 207, 209, 210, 211, 212, 214, 219, 229, 247, 248, 252, 253, 255, 260,
-    354, 365, 366,
+    354, 365, 366, 135, 25,
 };
 
 const std::vector<std::uint8_t>& EngineFormsBytes(const std::string& database)

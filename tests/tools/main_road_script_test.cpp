@@ -45,17 +45,14 @@ TEST(MainRoadScript, OntarioEmployeeBornIn1965)
                                          "set toatsc.5 850.50\n"       // pension plan contributions
                                          "set toatsc.7 1271.40\n"      // unemployment insurance premiums
                                          "set toatsc.9 8000\n"         // income tax deducted
-                                         // Taxable income comes from the return worksheet's
-                                         // deductions, which this road does not compute: the
-                                         // preparer's figure, income less no deductions.
-                                         "override towjac.111 40000\n"
                                          "recalc\n"
                                          "dump towtsc\n"
                                          "dump tortsc\n"
                                          "dump towtab\n"
                                          "dump towtxd\n"
                                          "dump towone\n"
-                                         "get towjac.1\n";
+                                         "get towjac.1\n"
+                                         "get towjac.111\n";
     const std::string tool = std::string(QUILLON_RUNTIME_DIR) + "/quillon-script";
     const std::string command = "cd '" + dir.string() + "' && '" + tool + "' < script.txt > out.txt 2> err.txt";
     const int raw = std::system(command.c_str());
@@ -76,6 +73,9 @@ TEST(MainRoadScript, OntarioEmployeeBornIn1965)
     EXPECT_EQ(v["towtsc.4"], "40000.00");
     EXPECT_EQ(v["towtsc.9"], "8000.00");
     EXPECT_EQ(v["towjac.1"], "40000.00");
+    // Taxable income: employment income with no deductions (the pension
+    // plan and insurance contributions are credits in 1995, not deductions).
+    EXPECT_EQ(v["towjac.111"], "40000.00");
 
     // Year parameters: 1995 - 1965 = 30 years, a full year of 365 days and
     // 12 counted months, so nothing is prorated.
