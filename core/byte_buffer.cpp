@@ -1,4 +1,5 @@
-// Little-endian byte codec over memory buffers.
+// Little-endian byte codec over memory buffers: the writer that grows a
+// buffer and the reader that refuses to pass its end. No Qt; no I/O.
 #include "core/byte_buffer.h"
 
 #include "core/limits.h"

@@ -915,26 +915,6 @@ void EmptyStub() {}
 namespace {
 
 // ASCII letters folded to lower case; other bytes as they are.
-int FoldCase(char c)
-{
-    const auto u = static_cast<unsigned char>(c);
-    return u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u;
-}
-
-int CompareIgnoringCase(std::string_view a, std::string_view b)
-{
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const int x = FoldCase(a[i]);
-        const int y = FoldCase(b[i]);
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    if (a.size() == b.size())
-        return 0;
-    return a.size() < b.size() ? -1 : 1;
-}
-
 std::vector<std::uint8_t> ResourceBytes(std::uint16_t group, std::uint16_t index)
 {
     return Resources().Read(group, index).value_or(std::vector<std::uint8_t>{});

@@ -1,6 +1,6 @@
 // Client files and the preparer profile, encoded and decoded field by
-// field, little-endian.
-//
+// field, little-endian. No Qt; no messages (callers map failures to them).
+
 // Client file:
 // | offset | size | type      | meaning                                            |
 // |--------|------|-----------|----------------------------------------------------|

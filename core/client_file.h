@@ -1,9 +1,8 @@
 // Client files (".95"): the header record, the forms and links sections,
-// the cell records with their byte scrambler, the return password (kept as
-// a salted Argon2id hash in the header's extension bytes, never in clear),
-// the preparer profile "K5R.pro" and the header peek of the file dialogs.
-// Pure encoding and decoding over memory buffers; the layout tables are in
-// client_file.cpp. No Qt; no messages (callers map failures to them).
+// the cell records with their byte scrambler, the return password (a salted
+// Argon2id hash in the header's extension bytes, never in clear), the
+// preparer profile "K5R.pro" and the header peek of the file dialogs. Pure
+// encoding over memory buffers (layouts in client_file.cpp). No Qt; no messages.
 #pragma once
 
 #include "core/expected.h"

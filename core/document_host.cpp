@@ -1,4 +1,5 @@
-// Message boxes and settings for return documents.
+// Message boxes, questions, side texts and document settings for return
+// documents, through the message-box host and the resource files. No Qt.
 #include "core/document_host.h"
 
 #include "core/ini_settings.h"

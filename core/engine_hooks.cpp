@@ -1,4 +1,5 @@
-// The engine hook table and its no-op entries.
+// The engine hook table and its no-op entries, used until the engine
+// installs its own. No Qt; names no engine code.
 #include "core/engine_hooks.h"
 
 #include "core/form_position.h"

@@ -1,4 +1,5 @@
 // The one place where corrupt-input errors are made and described.
+// No Qt; no I/O.
 #include "core/expected.h"
 
 namespace quillon {

@@ -1,4 +1,5 @@
 // Whole-file reads and atomic file replacement over POSIX calls.
+// No Qt; knows no file format.
 #include "core/file_bytes.h"
 
 #include "core/data_stream.h"

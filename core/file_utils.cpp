@@ -1,4 +1,5 @@
-// File utilities over the C library and POSIX calls. No Qt.
+// File utilities over the C library and POSIX calls: existence, length,
+// moves, block copies and path joining. No Qt; knows no file format.
 #include "core/file_utils.h"
 
 #include <cerrno>

@@ -1,7 +1,7 @@
 // The link graph between form copies: edges, searches, detaching with the
 // release of what a node alone held, the copy-level link operations and the
 // text dump. No Qt; no cell values.
-//
+
 // Owned nodes that leave the graph are deleted only when the outermost graph
 // operation returns, so that no operation ever touches a node that a nested
 // release has already freed (a graph may hold cycles through copy nodes).

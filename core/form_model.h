@@ -156,7 +156,8 @@ bool IsSharedForm(const FormSlot& slot);
 std::uint8_t QuebecFlagOf(const FormSlot& slot);
 bool IsFederalForm(const FormSlot& slot);
 
-// Slot operations. Copy number 0 means the current copy where a Part says so.
+// Slot operations. Copy number 0 means the current copy where the comment of
+// an operation says so.
 void InitFormSlot(FormSlot& slot);  // back to all zero (frees every copy)
 // Sets the form number, attributes and cell count. A single-copy form gets
 // its copy 1 at once, made current; any other form keeps the template and

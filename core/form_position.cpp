@@ -1,4 +1,5 @@
-// The form position's side switching and accessors. No Qt.
+// The form position's side switching and accessors. No Qt; reaches the
+// document only for its side titles and file names.
 #include "core/form_position.h"
 
 #include "core/return_document.h"

@@ -1,5 +1,6 @@
-// Encoding and decoding of the forms database "frms.db". No Qt.
-//
+// Encoding and decoding of the forms database "frms.db" that the forms
+// catalogue builds. No Qt; no knowledge of cell values or routines.
+
 // Layout (little-endian):
 //   offset  size  type      field
 //   0       6     char[6]   magic "VLNDBD"

@@ -4,6 +4,7 @@
 // atomically. No Qt.
 #include "core/ini_settings.h"
 
+#include "core/string_object.h"
 #include "core/temp_files.h"
 
 #include <fcntl.h>
@@ -11,7 +12,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -52,19 +52,6 @@ constexpr std::array<std::string_view, 88> kKeyNames = {
 static_assert(kKeyNames.size() == 187 - 100 + 1);
 
 constexpr std::size_t kReadLineChars = 79;
-
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file)
 {
@@ -230,7 +217,7 @@ std::optional<std::string> IniReadKey(const std::filesystem::path& file, std::st
     for (const std::string& raw : SplitLines(*text, kReadLineChars)) {
         const std::string_view line = StripComment(raw);
         if (!inSection) {
-            inSection = !line.empty() && line.front() == '[' && EqualsNoCase(line, header);
+            inSection = !line.empty() && line.front() == '[' && EqualsIgnoringCase(line, header);
             continue;
         }
         if (!line.empty() && line.front() == '[') {
@@ -285,14 +272,14 @@ bool IniWriteKey(const std::filesystem::path& file, std::string_view section, st
                 emit(keyLine);
                 written = true;
             }
-            inSection = EqualsNoCase(StripComment(line), header);
+            inSection = EqualsIgnoringCase(StripComment(line), header);
             sectionFound = sectionFound || inSection;
             emit(line);
             continue;
         }
         if (inSection && !line.empty() && line.front() != ';') {
             const std::string_view lineKey = std::string_view(line).substr(0, line.find('='));
-            if (EqualsNoCase(lineKey, key)) {
+            if (EqualsIgnoringCase(lineKey, key)) {
                 if (value && !written) {
                     emit(keyLine);
                     written = true;
@@ -341,7 +328,7 @@ std::optional<std::string> UserIniNameFromEnvironment(std::span<const char* cons
             break;
         }
         const std::string_view e(entry);
-        if (e.size() > 6 && EqualsNoCase(e.substr(0, 6), "DER95=")) {
+        if (e.size() > 6 && EqualsIgnoringCase(e.substr(0, 6), "DER95=")) {
             return std::string(e.substr(6));
         }
     }

@@ -1,4 +1,5 @@
-// List node linking. No Qt.
+// List node linking and the deletion of a whole list. No Qt; nodes are
+// freed only by ListDeleteAll.
 #include "core/list_node.h"
 
 namespace quillon {

@@ -1,5 +1,6 @@
-// Print-format tables and ".fmt" files.
-//
+// Print-format tables and ".fmt" files: encoding, decoding and the table
+// operations. No Qt; no messages (callers map failures to them).
+
 // | offset | size   | type        | meaning                                               |
 // |--------|--------|-------------|-------------------------------------------------------|
 // | 0      | 6      | char[6]     | magic "VLNFMT"                                        |

@@ -1,4 +1,5 @@
-// Resource-file texts over the built-in definitions. No Qt.
+// Resource-file texts over the built-in definitions of dialogs, menus and
+// buttons. No Qt.
 #include "core/program_ui_resources.h"
 
 #include "core/builtin_ui.h"

@@ -1,6 +1,6 @@
 // Resource files: the byte format, the file table with its one cached
 // directory, numbered texts and the small tables kept in resources. No Qt.
-//
+
 // Resource file layout (little-endian):
 // | offset        | size   | type     | meaning                                   |
 // |---------------|--------|----------|-------------------------------------------|
@@ -24,9 +24,9 @@
 #include "core/file_utils.h"
 #include "core/ini_settings.h"
 #include "core/limits.h"
+#include "core/string_object.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <system_error>
 
@@ -118,19 +118,6 @@ Expected<std::vector<ResourceEntry>> DecodeEntries(std::span<const std::uint8_t>
         entries.push_back(e);
     }
     return entries;
-}
-
-int CompareNoCase(std::string_view a, std::string_view b)
-{
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const int ca = std::tolower(static_cast<unsigned char>(a[i]));
-        const int cb = std::tolower(static_cast<unsigned char>(b[i]));
-        if (ca != cb) {
-            return ca < cb ? -1 : 1;
-        }
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 }  // namespace
@@ -461,7 +448,7 @@ std::vector<std::uint8_t> EncodePlaceTable(std::vector<PlaceEntry> places)
         p.name = AnsiToOem(p.name);
     }
     std::stable_sort(places.begin(), places.end(),
-                     [](const PlaceEntry& a, const PlaceEntry& b) { return CompareNoCase(a.name, b.name) < 0; });
+                     [](const PlaceEntry& a, const PlaceEntry& b) { return CompareIgnoringCase(a.name, b.name) < 0; });
     std::vector<std::uint8_t> out;
     for (const PlaceEntry& p : places) {
         out.insert(out.end(), p.name.begin(), p.name.end());

@@ -1,4 +1,6 @@
-// The return document: its records, messages and file operations.
+// The return document: its records, messages and file operations. The user
+// interface only through DocumentHost, the engine only through EngineHooks;
+// no Qt.
 #include "core/return_document.h"
 
 #include "core/engine_hooks.h"

@@ -1,9 +1,8 @@
-// The return document: one open client document with the taxpayer's return
-// and, when there is one, the spouse's, each with its client file, form
-// set, print-format table, header image and lock; its views (through the
-// DocumentView interface), the numbered document messages 100 to 600, and
-// New, Open, Save, Save As and closing. The user interface is reached only
-// through DocumentHost and the engine only through EngineHooks. No Qt.
+// The return document: one client document with the taxpayer's return and,
+// when there is one, the spouse's (client file, form set, print-format
+// table, header image and lock each); its views, the document messages 100
+// to 600, New, Open, Save, Save As and closing. The user interface only
+// through DocumentHost, the engine only through EngineHooks. No Qt.
 #pragma once
 
 #include "core/client_file.h"

@@ -1,4 +1,5 @@
-// The application's document operations over a ReturnDocument. No Qt.
+// The application's document operations over a ReturnDocument, and the
+// factory of such documents. No Qt.
 #include "core/return_document_adapter.h"
 
 #include "core/client_file.h"

@@ -1,4 +1,5 @@
-// Lock files over flock, side file names and their assignment.
+// Lock files over flock, side file names and their assignment to the
+// document's sides. No Qt; no window.
 #include "core/side_files.h"
 
 #include "core/client_file.h"
@@ -7,8 +8,8 @@
 #include "core/file_utils.h"
 #include "core/form_model.h"
 #include "core/return_document.h"
+#include "core/string_object.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -118,15 +119,7 @@ bool IsValidSideFileName(std::string_view name)
 
 bool SameFileName(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
+    return EqualsIgnoringCase(a, b);
 }
 
 int NextUntitledNumber(const std::vector<std::string>& taken)

@@ -337,6 +337,36 @@ bool TextGreaterOrEqual(std::string_view text, const StringObject& string)
 bool TextLess(std::string_view text, const StringObject& string) { return TextCompare(text, string) < 0; }
 bool TextLessOrEqual(std::string_view text, const StringObject& string) { return TextCompare(text, string) <= 0; }
 
+namespace {
+
+// ASCII letters only, whatever the locale.
+int FoldCase(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u;
+}
+
+}  // namespace
+
+int CompareIgnoringCase(std::string_view a, std::string_view b)
+{
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const int ca = FoldCase(a[i]);
+        const int cb = FoldCase(b[i]);
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    if (a.size() == b.size())
+        return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && CompareIgnoringCase(a, b) == 0;
+}
+
 const char* StringCharAt(const StringObject& string, std::size_t i)
 {
     return i < string.length() ? string.c_str() + i : nullptr;

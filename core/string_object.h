@@ -116,6 +116,11 @@ bool TextGreater(std::string_view text, const StringObject& string);
 bool TextGreaterOrEqual(std::string_view text, const StringObject& string);
 bool TextLess(std::string_view text, const StringObject& string);
 bool TextLessOrEqual(std::string_view text, const StringObject& string);
+// Comparisons of plain texts that ignore the case of ASCII letters (file
+// names, INI sections and keys): -1, 0 or 1 as a sorts before, equal to or
+// after b, a shorter text before a longer one that starts with it.
+int CompareIgnoringCase(std::string_view a, std::string_view b);
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 // The address of character i, null when i is not below the length.
 const char* StringCharAt(const StringObject& string, std::size_t i);
 

@@ -1,4 +1,5 @@
-// Tables of user-interface definitions in memory. No Qt.
+// Tables of user-interface definitions in memory, filled by the built-in
+// definitions or by tests. No Qt.
 #include "core/table_ui_resources.h"
 
 #include "core/window_object.h"

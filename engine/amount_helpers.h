@@ -1,10 +1,8 @@
-// Amount helpers and shared predicates that calculation bodies call with cells
-// as operands: smaller/larger of two amounts, floors, whole dollars, sign
-// splits, decimal flags, the three-band provincial credit, percentages, ages,
-// day counts, dates from parts, block copies and bar-separated texts.
-// Every write goes through the cell library, so an overridden target keeps its
-// value; a null operand or target (a missing copy) makes the helper write
-// nothing. No Qt.
+// Amount helpers and predicates that calculation bodies call with cells as
+// operands: smaller/larger, floors, whole dollars, sign splits, decimal flags,
+// the three-band provincial credit, percentages, ages, day counts, dates from
+// parts, block copies and bar-separated texts. Writes only through the cell
+// library; a null operand or target makes a helper write nothing. No Qt.
 #pragma once
 
 #include "core/form_model.h"

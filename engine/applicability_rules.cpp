@@ -533,10 +533,6 @@ constexpr std::array<ParentSummaryRule, 26> kParentSummaryRules{{
     {.copiesOf = 358, .parentForm = 268, .summary = 310, .a = -20, .b = -14, .fixedCells = false},
     {.copiesOf = 358, .parentForm = 200, .summary = 307, .a = -10, .b = -5, .fixedCells = false},
     {.copiesOf = 414, .parentForm = 193, .summary = 306, .a = 2, .b = 3, .fixedCells = false},  // tobrbf
-}};
-
-// The rest of the tobrbf rows.
-constexpr std::array<ParentSummaryRule, 2> kParentSummaryRulesTail{{
     {.copiesOf = 414, .parentForm = 268, .summary = 310, .a = 2, .b = 3, .fixedCells = false},
     {.copiesOf = 414, .parentForm = 200, .summary = 307, .a = 2, .b = 3, .fixedCells = false},
 }};

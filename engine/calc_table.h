@@ -27,7 +27,7 @@ enum class CalcEntry : std::uint16_t {
 
 inline constexpr std::size_t kCalcEntryCount = static_cast<std::size_t>(CalcEntry::Count);
 
-// The operands of a body beyond the position, in the order its Part lists
+// The operands of a body beyond the position, in the order the body takes
 // them: cells (form numbers and counts as long cells, amounts, texts), links
 // of the statement bodies (each may be null) and the summary column of a
 // statement. A body given fewer operands than it takes does nothing.
@@ -38,7 +38,7 @@ struct CalcArgs {
 };
 
 // A calculation body or step: works on the position's current side through the
-// cell library and returns 0 (callers ignore it) unless its Part says otherwise.
+// cell library and returns 0 (callers ignore it) unless its comment says otherwise.
 using CalcBody = long (*)(FormPosition& position, const CalcArgs& args);
 
 // A form routine (the registry's FormRoutine): 0 accepts the committed

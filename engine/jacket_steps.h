@@ -2,8 +2,7 @@
 // the second jacket step, earned income, the couple step and the spouse-amount
 // parts, the minimum-tax chain, the asset-list owner step and the small reset
 // steps. Each takes the position of the side being calculated and returns 0.
-// Cells only through the cell library; other bodies through the calculation
-// table. No Qt.
+// Cells only through the cell library, other bodies through the table; no Qt.
 #pragma once
 
 #include "core/form_model.h"

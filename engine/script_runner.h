@@ -2,7 +2,7 @@
 // and recalculation engine without a window, from commands one a line ('#'
 // starts a comment). The document's questions and message boxes are answered
 // from the script and recorded for its "messages" command. No Qt.
-//
+
 //   new | open PATH | save PATH       as the menu commands (the spouse file
 //                                     is written or read beside the taxpayer's)
 //   side taxpayer|spouse [NAME]       document message 300; without a spouse

@@ -1,4 +1,5 @@
-// Cell copies shared by the transfers between the spouses. No Qt.
+// Cell copies shared by the transfers between the spouses. No Qt; cells
+// only through the cell library.
 #include "engine/transfer_cells.h"
 
 #include "core/cell_library.h"

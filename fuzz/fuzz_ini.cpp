@@ -1,6 +1,6 @@
 // Fuzz target: the INI reader and writer over arbitrary file contents. The
-// input is written to a private file, read for a few keys, then written to.
-// Must never crash or leak.
+// input is written to a private file, read for a few keys, written to, and
+// read again as the program's options. Must never crash or leak.
 #include "core/ini_settings.h"
 
 #include <unistd.h>
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -29,6 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)quillon::IniWriteKey(file, "Application", "Calc_On", std::string("1"));
     (void)quillon::IniWriteKey(file, "Path", "Clients", std::nullopt);
     (void)quillon::IniReadKey(file, "Application", "Calc_On");
+    // The program's options and print values as start-up reads them.
+    const std::filesystem::path path(file);
+    quillon::ProgramOptions options;
+    quillon::PrintEngineSettings print;
+    quillon::LoadUserSettings(&path, options, print);
     std::remove(file.c_str());
     return 0;
 }

@@ -3,7 +3,7 @@
 // registry numbers them, every registry form present (--require-registry),
 // and every listed cell use covered (--uses FILE). Writes nothing when a
 // check fails; each problem is printed as "file:line: text".
-//
+
 //   build_forms_db [--require-registry] [--uses FILE] --output FRMS.DB CATALOGUE.txt...
 #include "core/forms_catalogue.h"
 

@@ -8,6 +8,7 @@
 #include "core/ini_settings.h"
 #include "core/resource_files.h"
 #include "tests/support/form_fixtures.h"
+#include "tests/support/resource_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@ namespace quillon {
 namespace {
 
 using testing::FormShape;
+using testing::PostalRecord;
 using testing::ReturnFixture;
 
 FormCell TextCell(std::string_view text, std::uint8_t flags = 0)
@@ -503,9 +505,9 @@ TEST(Places, LookupByProvinceAndPostalPrefix)
     EXPECT_EQ(LookupPlaceCodeIn({}, "Hull"), -1);
 
     const std::vector<std::uint8_t> postal = EncodePostalTable({
-        {{"K1A", 3}, {{"0B1", 8}}},
-        {{"M5V", 7}, {}},
-        {{"K7L", 1}, {}},
+        PostalRecord("K1A", 3, {{"0B1", 8}}),
+        PostalRecord("M5V", 7),
+        PostalRecord("K7L", 1),
     });
     EXPECT_EQ(PostalPrefixMatchesIn(postal, "K1A 0A6", 3), 1);
     EXPECT_EQ(PostalPrefixMatchesIn(postal, "K1A 0B1", 8), 1);  // a later group of the record

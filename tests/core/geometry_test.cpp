@@ -1,4 +1,5 @@
 // Rectangles and points: overlap, edges, comparison order and offsets.
+// Pure value tests; no files, no Qt.
 #include "core/geometry.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // Keeps the layers clean: no file of the logic layers includes a Qt header.
+// Reads the source tree as text; links none of the layers it checks.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -13,6 +13,7 @@ namespace quillon {
 namespace {
 
 using testing::FixtureText;
+using testing::PostalRecord;
 using testing::ResourceFixture;
 using testing::ScratchFolder;
 
@@ -230,7 +231,7 @@ TEST(ResourceTables, PlacesSortedWithoutRegardToCase)
 
 TEST(ResourceTables, PostalRecords)
 {
-    const auto bytes = EncodePostalTable({{{"V8W", 3}, {{"1A1", 4}}}, {{"K1A", 0}, {}}});
+    const auto bytes = EncodePostalTable({PostalRecord("V8W", 3, {{"1A1", 4}}), PostalRecord("K1A", 0)});
     const auto entries = DecodePostalTable(bytes, "postal");
     ASSERT_TRUE(entries.ok()) << entries.error().Describe();
     ASSERT_EQ(entries->size(), 2u);

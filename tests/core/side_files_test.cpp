@@ -1,4 +1,5 @@
 // Lock files, untitled numbering and side file names.
+// Real lock files in a scratch folder; no document windows, no Qt.
 #include "core/side_files.h"
 
 #include "core/file_utils.h"

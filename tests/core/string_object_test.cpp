@@ -181,5 +181,19 @@ TEST(StringObject, ComparisonsUseUnsignedBytes)
     EXPECT_EQ(StringCharAt(s, 2), nullptr);
 }
 
+TEST(StringObject, ComparisonsIgnoringTheCaseOfLetters)
+{
+    struct Case {
+        const char* a;
+        const char* b;
+        int order;
+    };
+    for (const Case c : {Case{"SMITH.95", "smith.95", 0}, Case{"[Setup]", "[SETUP]", 0}, Case{"a", "B", -1},
+                         Case{"ab", "A", 1}, Case{"", "", 0}, Case{"\xC9", "\xE9", -1}}) {
+        EXPECT_EQ(CompareIgnoringCase(c.a, c.b), c.order) << c.a << " " << c.b;
+        EXPECT_EQ(EqualsIgnoringCase(c.a, c.b), c.order == 0) << c.a << " " << c.b;
+    }
+}
+
 }  // namespace
 }  // namespace quillon

@@ -1,4 +1,5 @@
 // The text buffer: appending, formatting, and reading back from the cursor.
+// Pure in-memory tests; no files, no Qt.
 #include "core/text_buffer.h"
 
 #include <gtest/gtest.h>

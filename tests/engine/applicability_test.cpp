@@ -290,6 +290,30 @@ TEST_F(ApplicabilityTest, TobybaUnderTheSecondBusinessLinesReadsTobrbf)
     EXPECT_EQ(Default(924), 0);
 }
 
+// A Quebec tobrbf copy under a line of towprf or towcom applies when one of
+// the two cells after that line on the parent's summary (310, 307) is filled.
+TEST_F(ApplicabilityTest, TobrbfUnderEachParentReadsItsSummary)
+{
+    struct Case {
+        std::uint16_t parent;
+        std::uint16_t summary;
+    };
+    for (const Case c : {Case{268, 310}, Case{200, 307}}) {
+        ReturnFixture fixture(DatabasePath(), false);
+        PrintFormatTable table{};
+        FormPosition& position = fixture.position();
+        StoreText(*CellOf(297, 149, fixture.taxpayer()), "X");
+        ASSERT_TRUE(LinkCopyValuesNumbered(position, 0, c.parent, 0, 20, 0, 414, 0, 0, 414)) << c.parent;
+        FormCell* filled = CellOf(c.summary, 23, fixture.taxpayer());
+        ASSERT_NE(filled, nullptr) << c.summary;
+        ComputeDefaultApplicability(position, table, nullptr);
+        EXPECT_EQ(table[414].computedDefault, 0) << c.parent;
+        StoreAmount(*filled, 10.0);
+        ComputeDefaultApplicability(position, table, nullptr);
+        EXPECT_EQ(table[414].computedDefault, 1) << c.parent;
+    }
+}
+
 TEST_F(ApplicabilityTest, CapitalCostScheduleOfATobrbaNeedsAnUpperCaseMark)
 {
     FormPosition& position = fixture_.position();

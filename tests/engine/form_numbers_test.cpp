@@ -1,4 +1,5 @@
 // The engine's named form numbers agree with the form registry.
+// Reads only the named numbers and the registry; no form set is built.
 #include "engine/form_numbers.h"
 
 #include "core/form_registry.h"

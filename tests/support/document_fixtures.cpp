@@ -1,4 +1,5 @@
 // Scripted host, recording view and workspace for document tests.
+// Real documents and files in scratch folders; no Qt, no engine.
 #include "tests/support/document_fixtures.h"
 
 #include "core/file_bytes.h"

@@ -1,4 +1,5 @@
 // Form-set and position fixtures for tests.
+// Form sets from shaped databases or from a forms database file; no Qt.
 #include "tests/support/form_fixtures.h"
 
 #include <gtest/gtest.h>

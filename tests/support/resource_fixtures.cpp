@@ -1,4 +1,5 @@
 // Scratch folders and resource-file fixtures for the tests.
+// Real files in scratch folders below the system temporary folder; no Qt.
 #include "tests/support/resource_fixtures.h"
 
 #include "core/charset.h"
@@ -7,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace quillon::testing {
@@ -78,6 +80,15 @@ std::vector<std::string> ResourceFixture::Names() const
         names.push_back("res" + std::to_string(i) + "e");
     }
     return names;
+}
+
+PostalEntry PostalRecord(std::string prefix, std::uint8_t code, std::vector<PostalGroup> exceptions)
+{
+    PostalEntry entry;
+    entry.prefix.chars = std::move(prefix);
+    entry.prefix.code = code;
+    entry.exceptions = std::move(exceptions);
+    return entry;
 }
 
 }  // namespace quillon::testing

@@ -5,6 +5,7 @@
 
 #include "core/resource_files.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -56,5 +57,10 @@ private:
 
 // Encodes texts (ANSI, converted to the files' OEM set) as resource items.
 std::vector<ResourceItem> TextItems(const std::vector<FixtureText>& texts, bool french);
+
+// A postal-table record: its prefix group and the groups of its exceptions.
+// Built out of line, because a braced list of records draws a false
+// "may be used uninitialized" warning from the optimiser.
+PostalEntry PostalRecord(std::string prefix, std::uint8_t code, std::vector<PostalGroup> exceptions = {});
 
 }  // namespace quillon::testing

@@ -1,4 +1,5 @@
 // The scripted, recording message-box host of the tests.
+// Answers from a script and records each box; no windows, no Qt.
 #include "tests/support/scripted_message_host.h"
 
 namespace quillon::testing {
