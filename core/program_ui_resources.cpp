@@ -1,5 +1,5 @@
-// Resource-file texts over the built-in definitions of dialogs, menus and
-// buttons. No Qt.
+// Texts and menu trees from the resource files, over the built-in
+// definitions of the dialogs and the toolbar buttons. No Qt.
 #include "core/program_ui_resources.h"
 
 #include "core/builtin_ui.h"
