@@ -8,8 +8,6 @@
 #include "calc/series_b/road_rules.h"
 #include "core/cell_library.h"
 
-#include <cmath>
-
 namespace quillon {
 
 namespace {
@@ -75,7 +73,7 @@ long Calc_towoet(FormPosition& p)
     Copy(p, E(27), {kTowtab, bracket.lowerBound});
     Copy(p, E(28), {kTowtab, bracket.taxAtBound});
     Store(p, E(29), AE(p, 26) - Tab(p, bracket.lowerBound));
-    StoreLong(p, E(45), static_cast<std::int32_t>(SaturateToLong(std::trunc(Tab(p, bracket.rate)))));
+    StoreLong(p, E(45), SaturateToLong(Tab(p, bracket.rate)));
     Store(p, E(30), (static_cast<double>(Lng(p, E(45))) * 0.01) * AE(p, 29));
     Store(p, E(31), AE(p, 30) + AE(p, 28));
     Copy(p, E(32), {kTowone, 2});

@@ -3,6 +3,7 @@
 // repayment, each against the year's rules and their worked examples.
 #include "calc/series_b/contributions.h"
 #include "calc/series_b/ontario.h"
+#include "calc/series_b/towdon.h"
 #include "calc/series_b/towjac.h"
 #include "calc/series_b/towmin.h"
 
@@ -219,6 +220,34 @@ TEST_F(CentralWorksheetTest, DonationsAboveTwoHundredEarnTheHigherRate)
         EXPECT_DOUBLE_EQ(Get(kJac, 211), c.high) << c.gifts;
         EXPECT_DOUBLE_EQ(Get(kJac, 114), c.lowCredit) << c.gifts;
         EXPECT_DOUBLE_EQ(Get(kJac, 115), c.highCredit) << c.gifts;
+    }
+}
+
+TEST_F(CentralWorksheetTest, DonationClaimIsHeldToIncomeLeftBelowTheLowestBracket)
+{
+    constexpr std::uint16_t kDon = 219;
+    struct Case {
+        double income;       // towjac 107 and 109
+        const char* multiple;  // towmlt 153
+        double claimed;        // towdon 162
+    };
+    const Case cases[] = {
+        // A fifth of 8000 is 1600, but only 8000 - 6456 is left after the credits.
+        {.income = 8000.00, .multiple = "N", .claimed = 1544.00},
+        {.income = 8000.00, .multiple = "n", .claimed = 1544.00},
+        {.income = 8000.00, .multiple = "Y", .claimed = 1600.00},
+        {.income = 8000.00, .multiple = "", .claimed = 1600.00},
+        {.income = 29590.00, .multiple = "N", .claimed = 5000.00},
+    };
+    r.setAmount(0, kDon, 163, 5000.00);
+    r.setAmount(0, kJac, 78, 6456.00);
+    for (const Case& c : cases) {
+        r.setAmount(0, kJac, 107, c.income);
+        r.setAmount(0, kJac, 109, c.income);
+        r.setText(0, kMlt, 153, c.multiple);
+        Calc_towdon(r.position());
+        EXPECT_DOUBLE_EQ(Get(kDon, 162), c.claimed) << c.income << " " << c.multiple;
+        EXPECT_DOUBLE_EQ(Get(kDon, 165), c.claimed) << c.income << " " << c.multiple;
     }
 }
 
