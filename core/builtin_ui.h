@@ -1,7 +1,7 @@
-// The program's built-in user-interface definitions: the menu trees 1000
-// (English) and 2000 (French), the toolbar's button table and the dialogs
-// of the frame (choose return, prompt). Their texts and the French texts
-// of the dialogs are numbered texts of the resource files. No Qt.
+// The program's built-in user-interface definitions: the toolbar's button
+// table and the dialogs of the frame (choose return, prompt). Their texts,
+// the French texts of the dialogs and the menu trees are resources of the
+// resource files. No Qt.
 #pragma once
 
 #include "core/table_ui_resources.h"

@@ -13,6 +13,8 @@ inline constexpr int kMaxFormNumber = 1023;           // forms of a return are 1
 inline constexpr int kMaxCellsPerForm = 1024;         // cells of one form copy
 inline constexpr int kCalcUnitBytes = 100;            // request bytes per side
 inline constexpr int kPrintFormatEntries = 1024;      // print-format entries per side
+inline constexpr std::size_t kMenuTreeEntries = 512;  // entries of one menu bar resource
+inline constexpr std::size_t kMenuTextMax = 255;      // characters of one menu text
 
 // True when [offset, offset + length) lies inside a buffer of `size` bytes,
 // written so that it cannot overflow.

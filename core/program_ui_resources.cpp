@@ -1,8 +1,9 @@
-// Resource-file texts over the built-in definitions of dialogs, menus and
-// buttons. No Qt.
+// Texts and menu trees from the resource files, over the built-in
+// definitions of the dialogs and the toolbar buttons. No Qt.
 #include "core/program_ui_resources.h"
 
 #include "core/builtin_ui.h"
+#include "core/menu_resource.h"
 #include "core/resource_files.h"
 #include "core/window_object.h"
 
@@ -23,6 +24,19 @@ std::optional<std::string> ProgramUiResources::Text(int group, int index) const
             return quillon::Text(static_cast<std::uint16_t>(group), static_cast<std::uint16_t>(index));
     }
     return TableUiResources::Text(group, index);
+}
+
+std::optional<MenuTree> ProgramUiResources::Menu(int id) const
+{
+    if (id < 0 || id > 0xFFFF || Resources().FileCount() == 0)
+        return std::nullopt;
+    const auto bytes = Resources().Read(kMenuResourceGroup, static_cast<std::uint16_t>(id));
+    if (!bytes)
+        return std::nullopt;
+    Expected<MenuTree> tree = DecodeMenuTree(*bytes, id, "menu resource");
+    if (!tree)
+        return std::nullopt;
+    return std::move(tree).value();
 }
 
 }  // namespace quillon
