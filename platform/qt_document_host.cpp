@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QTimer>
 
 #include "core/return_document_adapter.h"
 #include "core/window_object.h"
@@ -96,6 +97,12 @@ void QtDocumentHost::SendToActiveDocument(std::uint32_t message, const Location*
 bool QtDocumentHost::AutomaticCalculation()
 {
     return application_ ? application_->AutomaticCalculation() : true;
+}
+
+void QtDocumentHost::ShowBusyCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QTimer::singleShot(0, [] { QApplication::restoreOverrideCursor(); });
 }
 
 bool QtDocumentHost::ChoosePrintFormatToLoad(std::string&, std::array<std::string, kPrintFormatDescriptions>&)

@@ -24,6 +24,8 @@ public:
     void FormsManagerEvent(int number) override { services_.FormsManagerUserEvent(number); }
     void RedrawFormsManager() override { services_.RedrawFormsManager(); }
     bool AutomaticCalculation() override;
+    // The wait cursor until the program is back in its event loop.
+    void ShowBusyCursor() override;
     bool ChoosePrintFormatToLoad(std::string& name, std::array<std::string, kPrintFormatDescriptions>& lines) override;
     bool ChoosePrintFormatToSave(std::string& name, std::array<std::string, kPrintFormatDescriptions>& lines) override;
 
