@@ -5,6 +5,7 @@
 #include "calc/series_b/contributions.h"
 #include "calc/series_b/ontario.h"
 #include "calc/series_b/prorated_credit.h"
+#include "calc/series_b/remaining_amounts.h"
 #include "calc/series_b/small_worksheets.h"
 #include "calc/series_b/towdon.h"
 #include "calc/series_b/towjac.h"
@@ -40,6 +41,9 @@ constexpr Binding kBindings[] = {
     {.entry = CalcEntry::Calc_towsix, .body = PositionOnly<Calc_towsix>},
     {.entry = CalcEntry::Calc_towoet, .body = PositionOnly<Calc_towoet>},
     {.entry = CalcEntry::Calc_townor, .body = PositionOnly<Calc_townor>},
+    {.entry = CalcEntry::Calc_towsev, .body = PositionOnly<Calc_towsev>},
+    {.entry = CalcEntry::Calc_towpen, .body = PositionOnly<Calc_towpen>},
+    {.entry = CalcEntry::Calc_towoex, .body = PositionOnly<Calc_towoex>},
 };
 
 }  // namespace

@@ -18,7 +18,6 @@ namespace {
 using namespace road;
 
 constexpr std::uint16_t kToadec = 135;
-constexpr std::uint16_t kToaexp = 25;
 
 CellRef Dec(std::uint16_t line) { return {kToadec, line}; }
 CellRef Six(std::uint16_t line) { return {kTowsix, line}; }

@@ -1,5 +1,6 @@
 // Tests of the small worksheets of the central chain: the name line of
 // toadec and the status boxes and amounts of towsix.
+#include "calc/series_b/remaining_amounts.h"
 #include "calc/series_b/small_worksheets.h"
 
 #include "tests/support/main_road_fixture.h"
@@ -68,6 +69,23 @@ TEST_F(ChainWorksheetsTest, DependantBoxesAndAmounts)
     EXPECT_EQ(r.text(0, kSix, 53), "X");
     EXPECT_EQ(r.text(0, kSix, 55), "X");
     EXPECT_DOUBLE_EQ(r.amount(0, kSix, 37), 0.00);
+}
+
+TEST_F(ChainWorksheetsTest, PensionIncomeLessWhatDoesNotQualify)
+{
+    constexpr std::uint16_t kPen = 265;
+    constexpr std::uint16_t kTsd = 379;
+    r.setAmount(0, 242, 6, 1500.00);
+    r.setAmount(0, kTsd, 10, 300.00);  // counts only with an amount on towrpt line 9
+    r.setAmount(0, kTsd, 23, 200.00);
+    Calc_towpen(r.position());
+    EXPECT_DOUBLE_EQ(r.amount(0, kPen, 11), 1500.00);
+    EXPECT_DOUBLE_EQ(r.amount(0, kPen, 18), 200.00);
+    EXPECT_DOUBLE_EQ(r.amount(0, kPen, 19), 1300.00);
+
+    r.setAmount(0, kTsd, 23, 1200.00);
+    Calc_towpen(r.position());
+    EXPECT_DOUBLE_EQ(r.amount(0, kPen, 19), 300.00);
 }
 
 }  // namespace
