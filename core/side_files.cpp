@@ -21,7 +21,7 @@ namespace quillon {
 
 std::string LockFileName(const FileSpec& spec)
 {
-    if (!!spec.name.empty()) {
+    if (spec.name.empty()) {
         return {};
     }
     std::string base = spec.name;

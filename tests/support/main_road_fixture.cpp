@@ -1,4 +1,5 @@
-// Fixtures for tests of the main road of the calculation. No Qt.
+// Fixtures for tests of the main road of the calculation: the year constants,
+// the bodies bound and the dates. No Qt; cells only through the cell library.
 #include "tests/support/main_road_fixture.h"
 
 #include "calc/series_a/road_install.h"
