@@ -8,6 +8,7 @@
 #include "calc/series_b/remaining_amounts.h"
 #include "calc/series_b/small_worksheets.h"
 #include "calc/series_b/towdon.h"
+#include "calc/series_b/towfac.h"
 #include "calc/series_b/towjac.h"
 #include "calc/series_b/towmin.h"
 #include "engine/calc_table.h"
@@ -44,6 +45,7 @@ constexpr Binding kBindings[] = {
     {.entry = CalcEntry::Calc_towsev, .body = PositionOnly<Calc_towsev>},
     {.entry = CalcEntry::Calc_towpen, .body = PositionOnly<Calc_towpen>},
     {.entry = CalcEntry::Calc_towoex, .body = PositionOnly<Calc_towoex>},
+    {.entry = CalcEntry::Calc_towfac, .body = PositionOnly<Calc_towfac>},
 };
 
 }  // namespace

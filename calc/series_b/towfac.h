@@ -1,0 +1,11 @@
+// The provincial amounts worksheet towfac. No Qt; cells only through the
+// cell library.
+#pragma once
+
+namespace quillon {
+
+struct FormPosition;
+
+long Calc_towfac(FormPosition& position);
+
+}  // namespace quillon
