@@ -11,6 +11,7 @@
 #include "calc/series_b/towfac.h"
 #include "calc/series_b/towjac.h"
 #include "calc/series_b/towmin.h"
+#include "calc/series_b/towmlt.h"
 #include "engine/calc_table.h"
 
 namespace quillon {
@@ -46,6 +47,7 @@ constexpr Binding kBindings[] = {
     {.entry = CalcEntry::Calc_towpen, .body = PositionOnly<Calc_towpen>},
     {.entry = CalcEntry::Calc_towoex, .body = PositionOnly<Calc_towoex>},
     {.entry = CalcEntry::Calc_towfac, .body = PositionOnly<Calc_towfac>},
+    {.entry = CalcEntry::Calc_towmlt, .body = PositionOnly<Calc_towmlt>},
 };
 
 }  // namespace
