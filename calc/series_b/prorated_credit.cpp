@@ -20,29 +20,6 @@ double AE(FormPosition& p, std::uint16_t line) { return Amt(p, E(line)); }
 double AN(FormPosition& p, std::uint16_t line) { return Amt(p, N(line)); }
 double Tab(FormPosition& p, std::uint16_t line) { return Amt(p, {kTowtab, line}); }
 
-// A bracket of the year: its lower bound, the tax at the bound and the rate.
-struct Bracket {
-    std::uint16_t lowerBound;
-    std::uint16_t taxAtBound;
-    std::uint16_t rate;
-};
-
-// Highest first; the top rate is read from line 203.
-constexpr Bracket kBrackets[] = {
-    {.lowerBound = 85, .taxAtBound = 86, .rate = 203},
-    {.lowerBound = 82, .taxAtBound = 83, .rate = 84},
-    {.lowerBound = 79, .taxAtBound = 80, .rate = 81},
-};
-
-const Bracket& BracketOf(FormPosition& p, double taxable)
-{
-    for (const Bracket& bracket : kBrackets) {
-        if (Tab(p, bracket.lowerBound) <= taxable)
-            return bracket;
-    }
-    return kBrackets[std::size(kBrackets) - 1];
-}
-
 }  // namespace
 
 long Calc_towoet(FormPosition& p)
@@ -69,7 +46,7 @@ long Calc_towoet(FormPosition& p)
 
     // 8-12: the federal tax on taxable income.
     Copy(p, E(26), {kTowjac, 111});
-    const Bracket& bracket = BracketOf(p, AE(p, 26));
+    const FederalBracket& bracket = FederalBracketOf(p, AE(p, 26));
     Copy(p, E(27), {kTowtab, bracket.lowerBound});
     Copy(p, E(28), {kTowtab, bracket.taxAtBound});
     Store(p, E(29), AE(p, 26) - Tab(p, bracket.lowerBound));

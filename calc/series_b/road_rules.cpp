@@ -95,6 +95,26 @@ std::int32_t Age(FormPosition& p)
     return Lng(p, {kTowtab, 6});
 }
 
+namespace {
+
+// Highest first.
+constexpr FederalBracket kFederalBrackets[] = {
+    {.lowerBound = 85, .taxAtBound = 86, .rate = 203},
+    {.lowerBound = 82, .taxAtBound = 83, .rate = 84},
+    {.lowerBound = 79, .taxAtBound = 80, .rate = 81},
+};
+
+}  // namespace
+
+const FederalBracket& FederalBracketOf(FormPosition& p, double taxable)
+{
+    for (const FederalBracket& bracket : kFederalBrackets) {
+        if (Amt(p, {kTowtab, bracket.lowerBound}) <= taxable)
+            return bracket;
+    }
+    return kFederalBrackets[std::size(kFederalBrackets) - 1];
+}
+
 bool MinimumTaxCase(FormPosition& p)
 {
     return Amt(p, {kTowmin, 107}) < Amt(p, {kTowmin, 108});

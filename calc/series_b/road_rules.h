@@ -70,6 +70,18 @@ void Larger(FormPosition& p, CellRef target, double a, double b);
 // The person's age in years on the current side (towtab 6).
 [[nodiscard]] std::int32_t Age(FormPosition& p);
 
+// A federal bracket of the year: the towtab lines of its lower bound, of the
+// tax at the bound and of its rate in percent.
+struct FederalBracket {
+    std::uint16_t lowerBound;
+    std::uint16_t taxAtBound;
+    std::uint16_t rate;
+};
+
+// The highest bracket whose lower bound is at or below the amount; the top
+// bracket's rate is line 203.
+[[nodiscard]] const FederalBracket& FederalBracketOf(FormPosition& p, double taxable);
+
 // The minimum-tax case: towmin 107 below towmin 108.
 [[nodiscard]] bool MinimumTaxCase(FormPosition& p);
 

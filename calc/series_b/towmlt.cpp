@@ -48,19 +48,6 @@ std::uint16_t ResidenceCell(std::int32_t code)
     return static_cast<std::uint16_t>(n <= 17 ? n + 12 : n);
 }
 
-// A bracket of the year: lower bound, tax at the bound and rate.
-struct Bracket {
-    std::uint16_t lowerBound;
-    std::uint16_t taxAtBound;
-    std::uint16_t rate;
-};
-
-constexpr Bracket kBrackets[] = {
-    {.lowerBound = 85, .taxAtBound = 86, .rate = 203},
-    {.lowerBound = 82, .taxAtBound = 83, .rate = 84},
-    {.lowerBound = 79, .taxAtBound = 80, .rate = 81},
-};
-
 // The ranges that the towmlf takeover clears, in its order.
 struct Range {
     std::uint16_t first;
@@ -175,13 +162,7 @@ long Calc_towmlt(FormPosition& p)
 
     // 4-16: the federal tax on taxable income and its unallocated share.
     Copy(p, L(74), {kTowjac, 111});
-    const Bracket* bracket = &kBrackets[std::size(kBrackets) - 1];
-    for (const Bracket& row : kBrackets) {
-        if (Tab(p, row.lowerBound) <= AL(p, 74)) {
-            bracket = &row;
-            break;
-        }
-    }
+    const FederalBracket* bracket = &FederalBracketOf(p, AL(p, 74));
     Copy(p, L(75), {kTowtab, bracket->lowerBound});
     Copy(p, L(76), {kTowtab, bracket->taxAtBound});
     Store(p, L(77), AL(p, 74) - Tab(p, bracket->lowerBound));
