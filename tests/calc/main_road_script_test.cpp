@@ -122,11 +122,9 @@ protected:
     std::filesystem::path dir_;
 };
 
-// The identification body that derives the province code is not on the
-// road yet, so each return sets the code beside the province it names.
-constexpr const char* kOntarian =
-    "set towidt.31 5\n"
-    "set towtab.524 5\n";
+// Ontario entered on the identification form, as a user does; the
+// recalculation derives the province code from it.
+constexpr const char* kOntarian = "set towidt.31 5\n";
 
 TEST_F(MainRoadScriptTest, SingleEmployee)
 {
