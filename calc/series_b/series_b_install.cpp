@@ -10,6 +10,7 @@
 #include "calc/series_b/towdon.h"
 #include "calc/series_b/towfac.h"
 #include "calc/series_b/towjac.h"
+#include "calc/series_b/towjac_gains.h"
 #include "calc/series_b/towmin.h"
 #include "calc/series_b/towmlt.h"
 #include "engine/calc_table.h"
@@ -31,6 +32,8 @@ struct Binding {
 
 constexpr Binding kBindings[] = {
     {.entry = CalcEntry::Calc_towjac, .body = PositionOnly<Calc_towjac>},
+    {.entry = CalcEntry::Calc_towjacGains, .body = PositionOnly<Calc_towjacGains>},
+    {.entry = CalcEntry::Calc_towjacGains2, .body = PositionOnly<Calc_towjacGains2>},
     {.entry = CalcEntry::Calc_towdon, .body = PositionOnly<Calc_towdon>},
     {.entry = CalcEntry::Calc_towont, .body = PositionOnly<Calc_towont>},
     {.entry = CalcEntry::Calc_towcre, .body = PositionOnly<Calc_towcre>},
