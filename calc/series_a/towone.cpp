@@ -1,7 +1,9 @@
 // Rows of the federal tax worksheet towone, in the order of their rules. No
-// Qt; cells only through the cell library and the engine's shared rules.
+// Qt; cells only through the cell library, the engine's shared rules and the
+// main road's shared words (the federal bracket table among them).
 #include "calc/series_a/towone.h"
 
+#include "calc/series_b/road_rules.h"
 #include "core/cell_library.h"
 #include "engine/amount_helpers.h"
 #include "engine/form_numbers.h"
@@ -15,8 +17,6 @@ using namespace forms;
 
 constexpr std::uint16_t kToafta = 30;
 constexpr std::uint16_t kToafte = 34;
-constexpr std::uint16_t kTowitc = 241;
-constexpr std::uint16_t kTowmin = 251;
 
 // The double nearest 2/15, the dividend tax credit rate.
 constexpr double kTwoFifteenths = 0.13333333333333333;
@@ -34,34 +34,11 @@ bool IsExactlyYes(FormPosition& p, CellRef ref)
     return cell != nullptr && cell->type == CellType::kText && TextIn(cell) == "Y";
 }
 
-// One row of the bracket table of the year: lower bound, tax at the bound
-// and rate in percent.
-struct Bracket {
-    std::uint16_t lowerBound;
-    std::uint16_t taxAtBound;
-    std::uint16_t rate;
-};
-
-// Highest first; the third rate is read from cell 203, not 87.
-constexpr Bracket kBrackets[] = {
-    {.lowerBound = 85, .taxAtBound = 86, .rate = 203},
-    {.lowerBound = 82, .taxAtBound = 83, .rate = 84},
-    {.lowerBound = 79, .taxAtBound = 80, .rate = 81},
-};
-
-const Bracket& BracketOf(FormPosition& p, double taxable)
-{
-    for (const Bracket& bracket : kBrackets) {
-        if (&bracket == &kBrackets[std::size(kBrackets) - 1] || taxable >= Amt(p, Tab(bracket.lowerBound)))
-            return bracket;
-    }
-    return kBrackets[std::size(kBrackets) - 1];
-}
-
-bool PrefersMinimumTax(FormPosition& p)
-{
-    return Amt(p, {kTowmin, 107}) < Amt(p, {kTowmin, 108});
-}
+using road::FederalBracket;
+using road::FederalBracketOf;
+using road::kTowitc;
+using road::kTowmin;
+using road::MinimumTaxCase;
 
 }  // namespace
 
@@ -69,7 +46,9 @@ long Calc_towone(FormPosition& p)
 {
     // 1-7: tax on taxable income by bracket.
     Copy(p, One(17), {kTowjac, 111});
-    const Bracket& bracket = BracketOf(p, Amt(p, One(17)));
+    // The bracket table the other worksheets that recompute the federal tax
+    // use; the third rate is read from cell 203, not 87.
+    const FederalBracket& bracket = FederalBracketOf(p, Amt(p, One(17)));
     Copy(p, One(18), Tab(bracket.lowerBound));
     Copy(p, One(19), Tab(bracket.taxAtBound));
     Store(p, One(20), Amt(p, One(17)) - Amt(p, Tab(bracket.lowerBound)));
@@ -112,7 +91,7 @@ long Calc_towone(FormPosition& p)
     FloorLine(p, 10);
 
     // 23: the minimum-tax choice.
-    if (PrefersMinimumTax(p) && !IsExactlyYes(p, {kTowfat, 43}) && Lng(p, {kTowidt, 36}) == 0) {
+    if (MinimumTaxCase(p) && !IsExactlyYes(p, {kTowfat, 43}) && Lng(p, {kTowidt, 36}) == 0) {
         Copy(p, One(40), {kTowmin, 39});
         FormCell basicPlusCredit = AmountCell(0.0);
         StoreInto(&basicPlusCredit, Amt(p, One(5)) + Amt(p, One(24)));
@@ -142,7 +121,7 @@ long Calc_towone(FormPosition& p)
             sum += Amt(p, {form, 74});
         return sum;
     }());
-    if (PrefersMinimumTax(p) && Amt(p, {kTowmin, 103}) > AmountIn(&foreignTax) &&
+    if (MinimumTaxCase(p) && Amt(p, {kTowmin, 103}) > AmountIn(&foreignTax) &&
         !IsExactlyYes(p, {kTowmlt, 153}))
         Store(p, One(12), 0.0);
     else

@@ -1,4 +1,4 @@
-// Shared words of the second half of the main road: cells of the side being
+// Shared words of the main road: cells of the side being
 // calculated named by form and line, rounded temporaries, the exact and
 // loose text tests, and the form numbers these bodies read. No Qt; cells
 // only through the engine's rule cells and the cell library.

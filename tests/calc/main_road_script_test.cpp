@@ -50,6 +50,7 @@ struct Expected {
     double taxable;
     double federal;  // net federal tax with the surtax
     double ontario;
+    double deducted = 0.0;  // tax deducted at source
     double balance;
 };
 
@@ -58,7 +59,12 @@ Expected Employee(double income, double credits, double donationCredit)
     const double basic = Cents(TaxOnTaxable(income) - Cents(Cents(kLowRate * credits) + donationCredit));
     const double federal = Cents(basic + Cents(kSurtaxRate * basic));
     const double ontario = Cents(kOntarioRate * basic);
-    return {income, income, income, federal, ontario, Cents(federal + ontario)};
+    return {.total = income,
+            .net = income,
+            .taxable = income,
+            .federal = federal,
+            .ontario = ontario,
+            .balance = Cents(federal + ontario)};
 }
 
 class MainRoadScriptTest : public ::testing::Test {
@@ -85,7 +91,8 @@ protected:
     std::map<std::string, double> Run(const std::string& entries)
     {
         std::string script = "new\n" + entries + "recalc\n";
-        for (const char* line : {"towjac.104", "towjac.107", "towjac.111", "towjac.126", "towjac.88", "towjac.134"})
+        for (const char* line : {"towjac.104", "towjac.107", "towjac.111", "towjac.126", "towjac.88", "towjac.99",
+                                 "towjac.134"})
             script += std::string("get ") + line + "\n";
         std::istringstream in(script);
         std::ostringstream out;
@@ -116,17 +123,16 @@ protected:
         EXPECT_NEAR(at("towjac.111"), want.taxable, 0.001) << "taxable income";
         EXPECT_NEAR(at("towjac.126"), want.federal, 0.001) << "federal tax";
         EXPECT_NEAR(at("towjac.88"), want.ontario, 0.001) << "Ontario tax";
+        EXPECT_NEAR(at("towjac.99"), want.deducted, 0.001) << "tax deducted";
         EXPECT_NEAR(at("towjac.134"), want.balance, 0.001) << "balance";
     }
 
     std::filesystem::path dir_;
 };
 
-// The identification body that derives the province code is not on the
-// road yet, so each return sets the code beside the province it names.
-constexpr const char* kOntarian =
-    "set towidt.31 5\n"
-    "set towtab.524 5\n";
+// Ontario entered on the identification form, as a user does; the
+// recalculation derives the province code from it.
+constexpr const char* kOntarian = "set towidt.31 5\n";
 
 TEST_F(MainRoadScriptTest, SingleEmployee)
 {
@@ -135,11 +141,18 @@ TEST_F(MainRoadScriptTest, SingleEmployee)
                          "copy toatsc 1\n"
                          "set toatsc.4 40000\n"
                          "set toatsc.5 850.50\n"
-                         "set toatsc.6 1200\n");
+                         "set toatsc.6 1200\n"
+                         "set toatsc.9 8000\n");
     // Credits: basic amount, the pension contribution and the premium.
-    const Expected want = Employee(40000.00, kBasicAmount + 850.50 + 1200.00, 0.0);
+    Expected want = Employee(40000.00, kBasicAmount + 850.50 + 1200.00, 0.0);
     EXPECT_NEAR(want.federal, 6479.20, 0.001);
     EXPECT_NEAR(want.ontario, 3648.48, 0.001);
+    // The slip's 8,000.00 of tax deducted reaches line 99 through the tax
+    // deducted worksheet and counts among the payments: 6,479.20 + 3,648.48
+    // payable less 8,000.00 paid leaves 2,127.68 owing.
+    want.deducted = 8000.00;
+    want.balance = Cents(want.balance - want.deducted);
+    EXPECT_NEAR(want.balance, 2127.68, 0.001);
     Check(got, want);
 }
 
@@ -152,6 +165,7 @@ TEST_F(MainRoadScriptTest, EmployeeWithPensionAgeSpouseAndDonations)
                          "set toatsc.4 50000\n"
                          "set toatsc.5 850.50\n"
                          "set toatsc.6 1271.40\n"
+                         "set toatsc.9 15000\n"
                          "set towdon.163 500\n"
                          "side spouse\n" +
                          kOntarian +
@@ -161,8 +175,13 @@ TEST_F(MainRoadScriptTest, EmployeeWithPensionAgeSpouseAndDonations)
     // A spouse without income gives the whole spouse amount; of 500.00 given,
     // the first 200.00 earn 17 per cent and the rest 29 per cent.
     const double donationCredit = Cents(0.17 * 200.00) + Cents(0.29 * 300.00);
-    const Expected want = Employee(50000.00, kBasicAmount + kSpouseAmount + 850.50 + 1271.40, donationCredit);
+    Expected want = Employee(50000.00, kBasicAmount + kSpouseAmount + 850.50 + 1271.40, donationCredit);
     EXPECT_NEAR(want.federal, 8078.04, 0.001);
+    // More tax deducted than payable: the balance is a refund and stays
+    // negative.
+    want.deducted = 15000.00;
+    want.balance = Cents(want.balance - want.deducted);
+    EXPECT_LT(want.balance, 0.0);
     Check(got, want);
 }
 

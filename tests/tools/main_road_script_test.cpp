@@ -52,7 +52,8 @@ TEST(MainRoadScript, OntarioEmployeeBornIn1965)
                                          "dump towtxd\n"
                                          "dump towone\n"
                                          "get towjac.1\n"
-                                         "get towjac.111\n";
+                                         "get towjac.111\n"
+                                         "get towjac.99\n";
     const std::string tool = std::string(QUILLON_RUNTIME_DIR) + "/quillon-script";
     const std::string command = "cd '" + dir.string() + "' && '" + tool + "' < script.txt > out.txt 2> err.txt";
     const int raw = std::system(command.c_str());
@@ -95,6 +96,8 @@ TEST(MainRoadScript, OntarioEmployeeBornIn1965)
     // amount (none here) added.
     EXPECT_EQ(v["towtxd.1"], "8000.00");
     EXPECT_EQ(v["towtxd.16"], "8000.00");
+    // ... and from its total to the return's tax deducted line.
+    EXPECT_EQ(v["towjac.99"], "8000.00");
 
     // Federal tax on 40,000: second bracket, 5,030 + 26 % x (40,000 - 29,590)
     // = 5,030 + 26 % x 10,410 = 5,030 + 2,706.60 = 7,736.60.
