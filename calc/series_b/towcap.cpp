@@ -28,18 +28,6 @@ double AI(FormPosition& p, std::uint16_t line) { return Amt(p, I(line)); }
 double AJ(FormPosition& p, std::uint16_t line) { return Amt(p, {kTowjac, line}); }
 double Tab(FormPosition& p, std::uint16_t line) { return Amt(p, {kTowtab, line}); }
 
-void StoreFloored(FormPosition& p, CellRef ref, double amount)
-{
-    Store(p, ref, amount);
-    Floor(p, ref);
-}
-
-void CopySum(FormPosition& p, CellRef target, std::uint16_t form, std::uint16_t first, std::uint16_t last)
-{
-    const FormCell sum = AmountCell(Sum(p, form, first, last));
-    CopyInto(CellOn(p, target), &sum);
-}
-
 // The smaller of the target's first bound and each further line, in order.
 void SmallestOf(FormPosition& p, CellRef target, double first, std::initializer_list<std::uint16_t> lines)
 {

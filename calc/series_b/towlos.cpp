@@ -19,12 +19,6 @@ using namespace road;
 CellRef L(std::uint16_t line) { return {kTowlos, line}; }
 double AL(FormPosition& p, std::uint16_t line) { return Amt(p, L(line)); }
 
-void StoreFloored(FormPosition& p, std::uint16_t line, double amount)
-{
-    Store(p, L(line), amount);
-    Floor(p, L(line));
-}
-
 // One entered row: its amount, the part of the claim taken from it and the
 // part of it left.
 struct LossRow {
@@ -70,12 +64,6 @@ void Spread(FormPosition& p, std::uint16_t claim, std::span<const LossRow> rows)
         OffsetAmounts(p, &left, CellOn(p, L(row.amount)), CellOn(p, L(row.taken)), CellOn(p, L(row.remainder)));
 }
 
-void CopySum(FormPosition& p, std::uint16_t target, std::uint16_t first, std::uint16_t last)
-{
-    const FormCell sum = AmountCell(Sum(p, kTowlos, first, last));
-    CopyInto(CellOn(p, L(target)), &sum);
-}
-
 }  // namespace
 
 long Calc_towlos(FormPosition& p)
@@ -111,13 +99,13 @@ long Calc_towlos(FormPosition& p)
     // 3
     Copy(p, L(38), {kTowjac, 45});
     Copy(p, L(39), {kTowtsn, 24});
-    StoreFloored(p, 40, AL(p, 39) - AL(p, 38) + AL(p, 37));
+    StoreFloored(p, L(40), AL(p, 39) - AL(p, 38) + AL(p, 37));
 
     // 4: group 1.
-    StoreFloored(p, 43, AL(p, 41) - AL(p, 42));
+    StoreFloored(p, L(43), AL(p, 41) - AL(p, 42));
     Spread(p, 85, kGroup1);
-    StoreFloored(p, 82, AL(p, 52) - AL(p, 29) - AL(p, 62));
-    CopySum(p, 89, 74, 82);
+    StoreFloored(p, L(82), AL(p, 52) - AL(p, 29) - AL(p, 62));
+    CopySum(p, L(89), kTowlos, 74, 82);
     Store(p, L(89), AL(p, 28) + AL(p, 43) + AL(p, 89));
     Copy(p, L(10), L(29));
     Copy(p, L(14), L(86));
@@ -125,10 +113,10 @@ long Calc_towlos(FormPosition& p)
     Copy(p, L(22), L(89));
 
     // 5: group 2.
-    StoreFloored(p, 92, AL(p, 90) - AL(p, 91));
+    StoreFloored(p, L(92), AL(p, 90) - AL(p, 91));
     Spread(p, 134, kGroup2);
-    StoreFloored(p, 131, AL(p, 101) - AL(p, 111) - AL(p, 33));
-    CopySum(p, 138, 123, 131);
+    StoreFloored(p, L(131), AL(p, 101) - AL(p, 111) - AL(p, 33));
+    CopySum(p, L(138), kTowlos, 123, 131);
     Store(p, L(138), AL(p, 138) + AL(p, 92) + AL(p, 32));
     Copy(p, L(11), L(33));
     Copy(p, L(15), L(135));
@@ -136,9 +124,9 @@ long Calc_towlos(FormPosition& p)
     Copy(p, L(23), L(138));
 
     // 6: group 3.
-    StoreFloored(p, 141, AL(p, 139) - AL(p, 140));
+    StoreFloored(p, L(141), AL(p, 139) - AL(p, 140));
     Spread(p, 183, kGroup3);
-    StoreFloored(p, 177, AL(p, 147) - AL(p, 157) - AL(p, 186));
+    StoreFloored(p, L(177), AL(p, 147) - AL(p, 157) - AL(p, 186));
     Store(p, L(187), Sum(p, kTowlos, 172, 178) + AL(p, 141));
     Copy(p, L(16), L(184));
     Copy(p, L(20), L(185));
@@ -146,9 +134,9 @@ long Calc_towlos(FormPosition& p)
     Copy(p, L(24), L(187));
 
     // 7: group 4.
-    StoreFloored(p, 190, AL(p, 188) - AL(p, 189));
+    StoreFloored(p, L(190), AL(p, 188) - AL(p, 189));
     Spread(p, 232, kGroup4);
-    StoreFloored(p, 226, AL(p, 196) - AL(p, 206) - AL(p, 235));
+    StoreFloored(p, L(226), AL(p, 196) - AL(p, 206) - AL(p, 235));
     Store(p, L(236), Sum(p, kTowlos, 221, 227) + AL(p, 190));
     Copy(p, L(13), L(235));
     Copy(p, L(17), L(233));

@@ -23,12 +23,6 @@ double AS(FormPosition& p, std::uint16_t line) { return Amt(p, S(line)); }
 CellRef D(std::uint16_t line) { return {kTowdec, line}; }
 double AD(FormPosition& p, std::uint16_t line) { return Amt(p, D(line)); }
 
-void StoreFloored(FormPosition& p, CellRef ref, double amount)
-{
-    Store(p, ref, amount);
-    Floor(p, ref);
-}
-
 // One converted row: the entered amount, its converted amount, the part
 // given and the part kept, and how a partly covered row converts the
 // uncovered claim back: (times x claim) x fraction, in that order.

@@ -20,18 +20,6 @@ CellRef T(std::uint16_t line) { return {kTowtia, line}; }
 double AT(FormPosition& p, std::uint16_t line) { return Amt(p, T(line)); }
 double AJ(FormPosition& p, std::uint16_t line) { return Amt(p, {kTowjac, line}); }
 
-void StoreFloored(FormPosition& p, std::uint16_t line, double amount)
-{
-    Store(p, T(line), amount);
-    Floor(p, T(line));
-}
-
-void CopySum(FormPosition& p, std::uint16_t target, std::uint16_t first, std::uint16_t last)
-{
-    const FormCell sum = AmountCell(Sum(p, kTowtia, first, last));
-    CopyInto(CellOn(p, T(target)), &sum);
-}
-
 void Split(FormPosition& p, std::uint16_t source, std::uint16_t negative)
 {
     FormCell* cell = CellOn(p, T(source));
@@ -104,39 +92,39 @@ long Calc_towtia(FormPosition& p)
     // 10-12: the positive total (53) and the negative total (14).
     Store(p, T(52), AJ(p, 8) + Sum(p, kTowjac, 4, 6));
     Store(p, T(52), Sum(p, kTowjac, 14, 16) + AT(p, 52));
-    CopySum(p, 53, 42, 52);
+    CopySum(p, T(53), kTowtia, 42, 52);
     Store(p, T(53), AT(p, 62) + AT(p, 53));
-    CopySum(p, 14, 1, 13);
+    CopySum(p, T(14), kTowtia, 1, 13);
     Store(p, T(14), AT(p, 63) + AT(p, 81) + AT(p, 79) + AT(p, 14));
 
     // 13-15
     Store(p, T(55), AJ(p, 31) + AJ(p, 326) + AJ(p, 33) + AJ(p, 365) + AJ(p, 34) + AJ(p, 28) + AJ(p, 275));
     Store(p, T(55), AJ(p, 108) + r + AT(p, 55));
-    StoreFloored(p, 16, AT(p, 53) - AT(p, 55));
-    StoreFloored(p, 17, AT(p, 14) - AT(p, 16));
+    StoreFloored(p, T(16), AT(p, 53) - AT(p, 55));
+    StoreFloored(p, T(17), AT(p, 14) - AT(p, 16));
 
     // 16-24: line 17 divided between lines 18 and 19.
     Store(p, T(59), AT(p, 9) + AT(p, 8));
     Store(p, T(60), AT(p, 50) + AT(p, 49));
-    StoreFloored(p, 61, AT(p, 59) - AT(p, 60));
+    StoreFloored(p, T(61), AT(p, 59) - AT(p, 60));
     Smaller(p, T(18), AT(p, 61), AT(p, 17));
-    StoreFloored(p, 19, AT(p, 17) - AT(p, 18));
+    StoreFloored(p, T(19), AT(p, 17) - AT(p, 18));
     Copy(p, T(20), {kTowjac, 44});
-    StoreFloored(p, 21, AT(p, 19) - AT(p, 20));
-    CopySum(p, 22, 56, 58);
+    StoreFloored(p, T(21), AT(p, 19) - AT(p, 20));
+    CopySum(p, T(22), kTowtia, 56, 58);
     Smaller(p, T(22), AT(p, 22), AT(p, 21));
     Floor(p, T(22));
-    StoreFloored(p, 23, AT(p, 21) - AT(p, 22));
+    StoreFloored(p, T(23), AT(p, 21) - AT(p, 22));
     Smaller(p, T(24), AT(p, 61), AT(p, 17));
     Copy(p, T(64), T(19));
-    StoreFloored(p, 25, AT(p, 20) - AT(p, 64));
-    StoreFloored(p, 26, AT(p, 24) - AT(p, 25));
+    StoreFloored(p, T(25), AT(p, 20) - AT(p, 64));
+    StoreFloored(p, T(26), AT(p, 24) - AT(p, 25));
     Copy(p, T(27), T(26));
 
     // 25-26: the first entered row against line 27.
     TakeRow(p, AT(p, 27), 65);
-    CopySum(p, 28, 65, 67);
-    StoreFloored(p, 29, AT(p, 27) - AT(p, 28));
+    CopySum(p, T(28), kTowtia, 65, 67);
+    StoreFloored(p, T(29), AT(p, 27) - AT(p, 28));
 
     // 27-29: the second row against the negated towtre 227, in the order 68,
     // 70, 69, each cell floored after its limit.
@@ -156,8 +144,8 @@ long Calc_towtia(FormPosition& p)
     // 30-32: the third row against towtre 157.
     Copy(p, T(35), {kTowtre, 157});
     TakeRow(p, AT(p, 35), 71);
-    CopySum(p, 36, 71, 73);
-    StoreFloored(p, 37, AT(p, 35) - AT(p, 36));
+    CopySum(p, T(36), kTowtia, 71, 73);
+    StoreFloored(p, T(37), AT(p, 35) - AT(p, 36));
 
     // 33-35: the fourth row against the negated towjac amount of line 149.
     if (IsExactly(p, {kTowjac, 151}, "Y")) {
@@ -168,8 +156,8 @@ long Calc_towtia(FormPosition& p)
         Store(p, T(38), 0.0);
     }
     TakeRow(p, AT(p, 38), 74);
-    CopySum(p, 39, 74, 76);
-    StoreFloored(p, 40, AT(p, 38) - AT(p, 39));
+    CopySum(p, T(39), kTowtia, 74, 76);
+    StoreFloored(p, T(40), AT(p, 38) - AT(p, 39));
     return 0;
 }
 
