@@ -26,12 +26,6 @@ constexpr double kPensionLimit = 1000.0;
 
 double A(FormPosition& p, std::uint16_t form, std::uint16_t line) { return Amt(p, {form, line}); }
 
-void StoreFloored(FormPosition& p, CellRef target, double amount)
-{
-    Store(p, target, amount);
-    Floor(p, target);
-}
-
 }  // namespace
 
 long Calc_towsev(FormPosition& p)

@@ -16,6 +16,18 @@ double AtLeastZero(double amount)
     return rounded < 0.0 ? 0.0 : rounded;
 }
 
+void StoreFloored(FormPosition& p, CellRef target, double amount)
+{
+    Store(p, target, amount);
+    Floor(p, target);
+}
+
+void CopySum(FormPosition& p, CellRef target, std::uint16_t form, std::uint16_t first, std::uint16_t last)
+{
+    const FormCell sum = AmountCell(Sum(p, form, first, last));
+    CopyInto(CellOn(p, target), &sum);
+}
+
 void Percent(FormPosition& p, CellRef target, double amount, double rate)
 {
     Store(p, target, amount * rate * 0.01);

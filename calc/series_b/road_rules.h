@@ -58,6 +58,11 @@ void StoreText(FormPosition& p, CellRef ref, std::string_view text);
 void CopyText(FormPosition& p, CellRef target, CellRef source);
 void StoreLong(FormPosition& p, CellRef ref, std::int32_t value);
 
+// The amount rounded to cents into the target, then 0 there when below 0.
+void StoreFloored(FormPosition& p, CellRef target, double amount);
+// The sum of the form's lines first..last copied unrounded into the target.
+void CopySum(FormPosition& p, CellRef target, std::uint16_t form, std::uint16_t first, std::uint16_t last);
+
 // The smaller or larger of two amounts, copied unrounded.
 void Smaller(FormPosition& p, CellRef target, double a, double b);
 void Larger(FormPosition& p, CellRef target, double a, double b);

@@ -9,10 +9,14 @@
 #include "calc/series_b/small_worksheets.h"
 #include "calc/series_b/towdon.h"
 #include "calc/series_b/towfac.h"
+#include "calc/series_b/towcap.h"
 #include "calc/series_b/towjac.h"
 #include "calc/series_b/towjac_gains.h"
+#include "calc/series_b/towlos.h"
+#include "calc/series_b/towlsc.h"
 #include "calc/series_b/towmin.h"
 #include "calc/series_b/towmlt.h"
+#include "calc/series_b/towtia.h"
 #include "engine/calc_table.h"
 
 namespace quillon {
@@ -51,6 +55,12 @@ constexpr Binding kBindings[] = {
     {.entry = CalcEntry::Calc_towoex, .body = PositionOnly<Calc_towoex>},
     {.entry = CalcEntry::Calc_towfac, .body = PositionOnly<Calc_towfac>},
     {.entry = CalcEntry::Calc_towmlt, .body = PositionOnly<Calc_towmlt>},
+    {.entry = CalcEntry::Calc_towtia, .body = PositionOnly<Calc_towtia>},
+    {.entry = CalcEntry::Calc_towlos, .body = PositionOnly<Calc_towlos>},
+    {.entry = CalcEntry::Calc_towlsc, .body = PositionOnly<Calc_towlsc>},
+    {.entry = CalcEntry::Calc_towdec, .body = PositionOnly<Calc_towdec>},
+    {.entry = CalcEntry::Calc_towcap, .body = PositionOnly<Calc_towcap>},
+    {.entry = CalcEntry::Calc_towcil, .body = PositionOnly<Calc_towcil>},
 };
 
 }  // namespace

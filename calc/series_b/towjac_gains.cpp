@@ -27,11 +27,6 @@ CellRef J(std::uint16_t line) { return {kTowjac, line}; }
 double AJ(FormPosition& p, std::uint16_t line) { return Amt(p, J(line)); }
 bool Ov(FormPosition& p, std::uint16_t line) { return Overridden(p, J(line)); }
 void FloorJ(FormPosition& p, std::uint16_t line) { Floor(p, J(line)); }
-void StoreFloored(FormPosition& p, CellRef ref, double amount)
-{
-    Store(p, ref, amount);
-    Floor(p, ref);
-}
 void Reduce(FormPosition& p, std::uint16_t line, double by) { Store(p, J(line), AJ(p, line) - by); }
 void ReduceFloored(FormPosition& p, std::uint16_t line, double by)
 {

@@ -1,0 +1,12 @@
+// The loss application worksheet towlos: each claimed amount spread over its
+// group of entered rows, the group balances and the four-by-four summary.
+// No Qt; cells only through the cell library.
+#pragma once
+
+namespace quillon {
+
+struct FormPosition;
+
+long Calc_towlos(FormPosition& position);
+
+}  // namespace quillon

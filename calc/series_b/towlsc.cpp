@@ -1,0 +1,98 @@
+// The worksheets towlsc and towdec. towlsc compares towjac line 49 with the
+// converted amounts of three entered rows: a fully covered row gives its
+// whole entered amount, a partly covered one the rest converted back.
+// towdec totals five amounts of towtia and towlsc and splits the positive
+// balance between the entered line 9 and line 10. No Qt; cells only through
+// the cell library.
+#include "calc/series_b/towlsc.h"
+
+#include "calc/series_b/road_rules.h"
+#include "core/cell_library.h"
+
+namespace quillon {
+
+namespace {
+
+using namespace road;
+
+constexpr std::uint16_t kTowlsc = 246;
+constexpr std::uint16_t kTowdec = 215;
+
+CellRef S(std::uint16_t line) { return {kTowlsc, line}; }
+double AS(FormPosition& p, std::uint16_t line) { return Amt(p, S(line)); }
+CellRef D(std::uint16_t line) { return {kTowdec, line}; }
+double AD(FormPosition& p, std::uint16_t line) { return Amt(p, D(line)); }
+
+// One converted row: the entered amount, its converted amount, the part
+// given and the part kept, and how a partly covered row converts the
+// uncovered claim back: (times x claim) x fraction, in that order.
+struct ConvertedRow {
+    std::uint16_t entered;
+    std::uint16_t converted;
+    std::uint16_t given;
+    std::uint16_t kept;
+    double times;
+    double fraction;
+};
+
+constexpr ConvertedRow kRows[] = {
+    {.entered = 5, .converted = 6, .given = 7, .kept = 8, .times = 1.0, .fraction = 0.6666666666666666},
+    {.entered = 10, .converted = 11, .given = 12, .kept = 13, .times = 2.0, .fraction = 0.3333333333333333},
+    {.entered = 16, .converted = 17, .given = 18, .kept = 19, .times = 8.0, .fraction = 0.1111111111111111},
+};
+
+}  // namespace
+
+long Calc_towlsc(FormPosition& p)
+{
+    // 1-3
+    Copy(p, S(36), {kTowjac, 50});
+    Store(p, S(3), AS(p, 36) + AS(p, 27));
+    StoreFloored(p, S(37), AS(p, 28) - AS(p, 36));
+    Copy(p, S(4), S(37));
+    Copy(p, S(15), {kTowjac, 49});
+    double left = Cents(AS(p, 15));
+
+    // 4-6: the rows in order; R is never floored.
+    for (const ConvertedRow& row : kRows) {
+        if (AS(p, row.converted) > left) {
+            Store(p, S(row.given), (row.times * left) * row.fraction);
+            left = 0.0;
+        } else {
+            left = Cents(left - AS(p, row.converted));
+            Copy(p, S(row.given), S(row.entered));
+        }
+        StoreFloored(p, S(row.kept), AS(p, row.entered) - AS(p, row.given));
+    }
+
+    // 7-9
+    const FormCell rest = AmountCell(left);
+    CopyInto(CellOn(p, S(21)), &rest);
+    StoreFloored(p, S(22), AS(p, 20) - AS(p, 21));
+    Store(p, S(39), AS(p, 21) + AS(p, 18) + AS(p, 12) + AS(p, 7));
+    Copy(p, S(23), {kTowtia, 30});
+    Copy(p, S(24), {kTowtia, 32});
+    StoreFloored(p, S(25), AS(p, 23) - AS(p, 24));
+    return 0;
+}
+
+long Calc_towdec(FormPosition& p)
+{
+    Copy(p, D(1), {kTowtia, 34});
+    Copy(p, D(2), S(4));
+    Store(p, D(3), AS(p, 13) + AS(p, 8));
+    Copy(p, D(4), S(19));
+    Copy(p, D(5), S(22));
+    const FormCell total = AmountCell(Sum(p, kTowdec, 1, 5));
+    CopyInto(CellOn(p, D(6)), &total);
+    Store(p, D(7), Amt(p, {kTowjac, 51}) + Amt(p, {kTowcap, 153}));
+    StoreFloored(p, D(8), AD(p, 6) - AD(p, 7));
+    if (!Yes(p, {kTowidt, 82}))
+        Store(p, D(8), 0.0);
+    if (AD(p, 8) < AD(p, 9))
+        Copy(p, D(9), D(8));
+    Store(p, D(10), AD(p, 8) - AD(p, 9));
+    return 0;
+}
+
+}  // namespace quillon
