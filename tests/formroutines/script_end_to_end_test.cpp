@@ -8,20 +8,16 @@
 #include "engine/calc_table.h"
 #include "engine/script_runner.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/script_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 namespace quillon {
 namespace {
 
-struct Outcome {
-    int status = 0;
-    std::string out;
-    std::string err;
-};
+using Outcome = test_support::ScriptOutcome;
 
 class ScriptEndToEndTest : public test_support::ScratchDirectory {
 protected:
@@ -39,16 +35,7 @@ protected:
         ScratchDirectory::TearDown();
     }
 
-    Outcome Run(const std::string& script)
-    {
-        std::istringstream in(script);
-        std::ostringstream out, err;
-        ScriptOptions options;
-        options.runtimeDirectory = QUILLON_RUNTIME_DIR;
-        options.workDirectory = dir_.string();
-        const int status = RunScript(in, out, err, options);
-        return {status, out.str(), err.str()};
-    }
+    Outcome Run(const std::string& script) { return test_support::RunScriptText(script, dir_.string()); }
 };
 
 TEST_F(ScriptEndToEndTest, SlipEntriesFeedTheirTotalsAndShares)
