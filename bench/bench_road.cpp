@@ -3,7 +3,7 @@
 // pension age and donations, and a self-employed person. Each run builds the
 // return from its entries; the runs without "recalc" measure that set-up
 // alone, so the difference is the recalculation. No Qt.
-#include "core/form_registry.h"
+#include "core/model/form_registry.h"
 #include "engine/engine_install.h"
 #include "engine/script_runner.h"
 #include "formroutines/install_form_routines.h"

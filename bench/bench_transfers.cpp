@@ -2,11 +2,11 @@
 // two listed statements and slip copies on each side, on form sets read from
 // the program's forms database: the cost of one transfer once every partner
 // copy exists (the state of every recalculation after the first).
-#include "core/cell_library.h"
-#include "core/form_link.h"
-#include "core/form_model.h"
-#include "core/form_position.h"
-#include "core/resource_files.h"
+#include "core/cells/cell_library.h"
+#include "core/model/form_link.h"
+#include "core/model/form_model.h"
+#include "core/document/form_position.h"
+#include "core/settings/resource_files.h"
 #include "engine/coupled_transfer.h"
 #include "engine/engine_install.h"
 #include "engine/form_numbers.h"

@@ -4,9 +4,9 @@
 
 #include "calc/series_a/road_install.h"
 #include "calc/series_b/series_b_install.h"
-#include "core/cell_library.h"
-#include "core/engine_hooks.h"
-#include "core/return_document.h"
+#include "core/cells/cell_library.h"
+#include "core/document/engine_hooks.h"
+#include "core/document/return_document.h"
 #include "engine/amount_helpers.h"
 #include "engine/calc_table.h"
 #include "engine/jacket_steps.h"

@@ -4,9 +4,9 @@
 #include "engine/override_reactions.h"
 #include "engine/form_numbers.h"
 
-#include "core/cell_library.h"
-#include "core/form_link.h"
-#include "core/form_position.h"
+#include "core/cells/cell_library.h"
+#include "core/model/form_link.h"
+#include "core/document/form_position.h"
 #include "engine/return_defaults.h"
 #include "engine/rule_cells.h"
 #include "engine/calc_table.h"

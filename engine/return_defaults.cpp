@@ -3,9 +3,9 @@
 #include "engine/return_defaults.h"
 #include "engine/form_numbers.h"
 
-#include "core/cell_library.h"
-#include "core/day_numbers.h"
-#include "core/form_link.h"
+#include "core/cells/cell_library.h"
+#include "core/text/day_numbers.h"
+#include "core/model/form_link.h"
 #include "engine/rule_cells.h"
 #include "engine/calc_table.h"
 #include "engine/step_calls.h"

@@ -4,17 +4,17 @@
 // quillon-script tool and the end-to-end tests. No Qt.
 #include "engine/script_runner.h"
 
-#include "core/cell_library.h"
-#include "core/charset.h"
-#include "core/file_utils.h"
-#include "core/ini_settings.h"
-#include "core/engine_hooks.h"
-#include "core/form_model.h"
-#include "core/form_registry.h"
-#include "core/message_box.h"
-#include "core/resource_files.h"
-#include "core/return_document.h"
-#include "core/side_files.h"
+#include "core/cells/cell_library.h"
+#include "core/text/charset.h"
+#include "core/files/file_utils.h"
+#include "core/settings/ini_settings.h"
+#include "core/document/engine_hooks.h"
+#include "core/model/form_model.h"
+#include "core/model/form_registry.h"
+#include "core/settings/message_box.h"
+#include "core/settings/resource_files.h"
+#include "core/document/return_document.h"
+#include "core/document/side_files.h"
 #include "engine/engine_install.h"
 
 #include <cmath>

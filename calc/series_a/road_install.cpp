@@ -8,7 +8,7 @@
 #include "calc/series_a/towdep.h"
 #include "calc/series_a/towidt.h"
 #include "calc/series_a/towtab.h"
-#include "core/form_registry.h"
+#include "core/model/form_registry.h"
 #include "engine/calc_table.h"
 #include "formroutines/identification_routine.h"
 #include "formroutines/return_worksheet_routine.h"

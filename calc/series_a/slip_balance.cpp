@@ -2,7 +2,7 @@
 // through the cell library.
 #include "calc/series_a/slip_balance.h"
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "engine/rule_cells.h"
 
 namespace quillon {

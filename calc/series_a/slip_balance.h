@@ -2,7 +2,7 @@
 // overrides one of its amounts. No Qt; cells only through the cell library.
 #pragma once
 
-#include "core/form_position.h"
+#include "core/document/form_position.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // of pension age and donations, and a self-employed person paying the
 // pension contribution on self-employed earnings. The expected lines are
 // worked out here from the year's rules, not read back from the program.
-#include "core/form_registry.h"
+#include "core/model/form_registry.h"
 #include "engine/calc_table.h"
 #include "engine/engine_install.h"
 #include "engine/script_runner.h"

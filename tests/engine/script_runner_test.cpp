@@ -3,10 +3,10 @@
 // routine contract during a recalculation, and script errors.
 #include "engine/script_runner.h"
 
-#include "core/cell_library.h"
-#include "core/form_registry.h"
-#include "core/message_box.h"
-#include "core/resource_files.h"
+#include "core/cells/cell_library.h"
+#include "core/model/form_registry.h"
+#include "core/settings/message_box.h"
+#include "core/settings/resource_files.h"
 #include "engine/calc_table.h"
 #include "engine/form_numbers.h"
 #include "tests/support/scratch_directory.h"

@@ -3,7 +3,7 @@
 #include "engine/year_parameters.h"
 #include "engine/form_numbers.h"
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "engine/calc_table.h"
 #include "tests/support/form_fixtures.h"
 

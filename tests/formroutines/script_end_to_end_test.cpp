@@ -4,7 +4,7 @@
 // routines feed are read back.
 #include "formroutines/install_form_routines.h"
 
-#include "core/form_registry.h"
+#include "core/model/form_registry.h"
 #include "engine/calc_table.h"
 #include "engine/script_runner.h"
 #include "tests/support/scratch_directory.h"

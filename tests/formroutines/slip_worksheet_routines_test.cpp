@@ -4,8 +4,8 @@
 #include "formroutines/slip_worksheet_routines.h"
 
 #include "calc/series_a/slip_balance.h"
-#include "core/cell_library.h"
-#include "core/form_registry.h"
+#include "core/cells/cell_library.h"
+#include "core/model/form_registry.h"
 #include "tests/support/main_road_fixture.h"
 #include "tests/support/scripted_message_host.h"
 
