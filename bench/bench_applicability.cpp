@@ -3,10 +3,10 @@
 // the lines of their summary worksheets and a capital-cost schedule for the
 // farming statements.
 #include "core/cells/cell_library.h"
-#include "core/model/form_link.h"
-#include "core/model/form_model.h"
 #include "core/document/form_position.h"
 #include "core/document/print_format.h"
+#include "core/model/form_link.h"
+#include "core/model/form_model.h"
 #include "engine/applicability.h"
 
 #include <benchmark/benchmark.h>

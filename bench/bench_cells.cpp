@@ -2,8 +2,8 @@
 // of a form's current copy, and the display and parsing of an amount field.
 #include "core/cells/cell_library.h"
 #include "core/cells/field_formats.h"
-#include "core/model/form_model.h"
 #include "core/document/form_position.h"
+#include "core/model/form_model.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,9 +4,9 @@
 // decoded and linked again.
 #include "core/cells/cell_library.h"
 #include "core/document/client_file.h"
+#include "core/document/form_position.h"
 #include "core/files/file_bytes.h"
 #include "core/model/form_link.h"
-#include "core/document/form_position.h"
 #include "core/model/forms_database.h"
 
 #include <benchmark/benchmark.h>

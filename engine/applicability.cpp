@@ -6,11 +6,11 @@
 #include "engine/form_numbers.h"
 
 #include "core/cells/cell_library.h"
+#include "core/document/form_position.h"
+#include "core/document/return_document.h"
 #include "core/model/form_link.h"
 #include "core/model/form_model.h"
-#include "core/document/form_position.h"
 #include "core/model/form_registry.h"
-#include "core/document/return_document.h"
 #include "engine/applicability_rules.h"
 
 #include <array>

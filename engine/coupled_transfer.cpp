@@ -6,8 +6,8 @@
 #include "engine/coupled_transfer.h"
 
 #include "core/cells/cell_library.h"
-#include "engine/form_numbers.h"
 #include "engine/calc_table.h"
+#include "engine/form_numbers.h"
 #include "engine/statement_transfers.h"
 #include "engine/transfer_cells.h"
 

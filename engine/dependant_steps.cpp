@@ -4,8 +4,8 @@
 
 #include "core/cells/cell_library.h"
 #include "engine/amount_helpers.h"
-#include "engine/rule_cells.h"
 #include "engine/form_numbers.h"
+#include "engine/rule_cells.h"
 #include "engine/year_parameters.h"
 
 #include <array>

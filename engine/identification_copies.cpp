@@ -3,8 +3,8 @@
 #include "engine/identification_copies.h"
 
 #include "core/cells/cell_library.h"
-#include "engine/form_numbers.h"
 #include "engine/calc_table.h"
+#include "engine/form_numbers.h"
 #include "engine/rule_cells.h"
 
 #include <array>

@@ -6,8 +6,8 @@
 #include "engine/statement_transfers.h"
 
 #include "core/cells/cell_library.h"
-#include "engine/form_numbers.h"
 #include "core/model/form_link.h"
+#include "engine/form_numbers.h"
 #include "engine/transfer_cells.h"
 
 #include <array>

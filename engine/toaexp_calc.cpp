@@ -5,8 +5,8 @@
 #include "engine/toaexp_calc.h"
 
 #include "core/cells/cell_library.h"
-#include "engine/form_numbers.h"
 #include "engine/amount_helpers.h"
+#include "engine/form_numbers.h"
 #include "engine/rule_cells.h"
 
 #include <array>

@@ -8,14 +8,14 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/ui/application.h"
 #include "core/cells/cell_library.h"
+#include "core/files/temp_files.h"
 #include "core/settings/ini_settings.h"
 #include "core/settings/message_box.h"
-#include "core/ui/program_ui_resources.h"
 #include "core/settings/resource_files.h"
+#include "core/ui/application.h"
+#include "core/ui/program_ui_resources.h"
 #include "core/ui/return_document_adapter.h"
-#include "core/files/temp_files.h"
 #include "core/ui/window_object.h"
 #include "platform/frame_window.h"
 #include "platform/message_dialogs.h"

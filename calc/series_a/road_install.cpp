@@ -3,10 +3,10 @@
 
 #include "calc/series_a/slip_income.h"
 #include "calc/series_a/small_worksheets.h"
-#include "calc/series_a/towone.h"
 #include "calc/series_a/text_formats.h"
 #include "calc/series_a/towdep.h"
 #include "calc/series_a/towidt.h"
+#include "calc/series_a/towone.h"
 #include "calc/series_a/towtab.h"
 #include "core/model/form_registry.h"
 #include "engine/calc_table.h"

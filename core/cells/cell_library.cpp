@@ -3,12 +3,12 @@
 // No Qt. Every calculated write tests the target's overridden bit first.
 #include "core/cells/cell_library.h"
 
-#include "core/text/day_numbers.h"
+#include "core/document/print_format.h"
+#include "core/document/return_document.h"
 #include "core/model/form_link.h"
 #include "core/settings/ini_settings.h"
-#include "core/document/print_format.h"
 #include "core/settings/resource_files.h"
-#include "core/document/return_document.h"
+#include "core/text/day_numbers.h"
 #include "core/text/string_object.h"
 
 #include <algorithm>

@@ -5,8 +5,8 @@
 // calculated write never changes a cell whose overridden bit is set.
 #pragma once
 
-#include "core/model/form_model.h"
 #include "core/document/form_position.h"
+#include "core/model/form_model.h"
 #include "core/settings/resource_files.h"
 #include "core/text/string_object.h"
 

@@ -4,10 +4,10 @@
 #include "core/cells/field_formats.h"
 
 #include "core/cells/cell_library.h"
-#include "core/text/day_numbers.h"
-#include "core/settings/message_box.h"
 #include "core/cells/popup_choices.h"
+#include "core/settings/message_box.h"
 #include "core/settings/resource_files.h"
+#include "core/text/day_numbers.h"
 #include "core/text/string_object.h"
 
 #include <algorithm>

@@ -47,12 +47,12 @@
 // of form 217, u16 0xFFFF.
 #include "core/document/client_file.h"
 
-#include "core/files/byte_buffer.h"
+#include "core/base/limits.h"
 #include "core/cells/cell_library.h"
+#include "core/files/byte_buffer.h"
 #include "core/files/file_bytes.h"
 #include "core/model/form_link.h"
 #include "core/model/form_registry.h"
-#include "core/base/limits.h"
 #include "core/text/charset.h"
 
 #include <sodium.h>

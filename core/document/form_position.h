@@ -5,8 +5,8 @@
 // No Qt; reaches the document only for its side titles and file names.
 #pragma once
 
-#include "core/model/form_model.h"
 #include "core/base/limits.h"
+#include "core/model/form_model.h"
 
 #include <array>
 #include <cstddef>

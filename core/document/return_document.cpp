@@ -4,10 +4,10 @@
 #include "core/document/return_document.h"
 
 #include "core/document/engine_hooks.h"
+#include "core/files/file_utils.h"
 #include "core/model/form_link.h"
 #include "core/model/form_registry.h"
 #include "core/settings/ini_settings.h"
-#include "core/files/file_utils.h"
 
 #include <algorithm>
 

@@ -6,11 +6,11 @@
 #pragma once
 
 #include "core/document/client_file.h"
-#include "core/files/file_bytes.h"
-#include "core/model/form_model.h"
 #include "core/document/form_position.h"
 #include "core/document/print_format.h"
 #include "core/document/side_files.h"
+#include "core/files/file_bytes.h"
+#include "core/model/form_model.h"
 
 #include <array>
 #include <cstdint>

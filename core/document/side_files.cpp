@@ -4,10 +4,10 @@
 
 #include "core/document/client_file.h"
 #include "core/document/engine_hooks.h"
+#include "core/document/return_document.h"
 #include "core/files/file_bytes.h"
 #include "core/files/file_utils.h"
 #include "core/model/form_model.h"
-#include "core/document/return_document.h"
 #include "core/text/string_object.h"
 
 #include <cerrno>

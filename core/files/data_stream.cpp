@@ -2,8 +2,8 @@
 // and memory devices and the simulated full disk. No Qt.
 #include "core/files/data_stream.h"
 
-#include "core/files/file_utils.h"
 #include "core/base/limits.h"
+#include "core/files/file_utils.h"
 #include "core/files/temp_files.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 // yields. No Qt.
 #include "core/model/forms_catalogue.h"
 
-#include "core/model/form_registry.h"
 #include "core/base/limits.h"
+#include "core/model/form_registry.h"
 
 #include <algorithm>
 #include <charconv>

@@ -4,8 +4,8 @@
 // atomically. No Qt.
 #include "core/settings/ini_settings.h"
 
-#include "core/text/string_object.h"
 #include "core/files/temp_files.h"
+#include "core/text/string_object.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

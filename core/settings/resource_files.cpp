@@ -20,10 +20,10 @@
 //                         ended by a record with an empty text; lines end with LF, OEM
 #include "core/settings/resource_files.h"
 
-#include "core/text/charset.h"
+#include "core/base/limits.h"
 #include "core/files/file_utils.h"
 #include "core/settings/ini_settings.h"
-#include "core/base/limits.h"
+#include "core/text/charset.h"
 #include "core/text/string_object.h"
 
 #include <algorithm>

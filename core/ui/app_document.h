@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "core/model/form_model.h"
 #include "core/document/return_document.h"
+#include "core/model/form_model.h"
 
 namespace quillon {
 

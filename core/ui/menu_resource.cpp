@@ -13,8 +13,8 @@
 
 #include <cstring>
 
-#include "core/text/charset.h"
 #include "core/base/limits.h"
+#include "core/text/charset.h"
 
 namespace quillon {
 

@@ -2,9 +2,9 @@
 // definitions of the dialogs and the toolbar buttons. No Qt.
 #include "core/ui/program_ui_resources.h"
 
+#include "core/settings/resource_files.h"
 #include "core/ui/builtin_ui.h"
 #include "core/ui/menu_resource.h"
-#include "core/settings/resource_files.h"
 #include "core/ui/window_object.h"
 
 namespace quillon {

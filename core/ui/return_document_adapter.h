@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "core/ui/app_document.h"
 #include "core/document/return_document.h"
+#include "core/ui/app_document.h"
 
 namespace quillon {
 

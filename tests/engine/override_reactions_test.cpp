@@ -4,9 +4,9 @@
 #include "engine/override_reactions.h"
 
 #include "core/cells/cell_library.h"
-#include "core/text/day_numbers.h"
 #include "core/model/form_link.h"
 #include "core/model/form_registry.h"
+#include "core/text/day_numbers.h"
 #include "engine/calc_table.h"
 #include "tests/support/form_fixtures.h"
 #include "tests/support/resource_fixtures.h"

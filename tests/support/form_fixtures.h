@@ -4,8 +4,8 @@
 // and, optionally, a spouse set.
 #pragma once
 
-#include "core/model/form_model.h"
 #include "core/document/form_position.h"
+#include "core/model/form_model.h"
 #include "core/model/forms_database.h"
 
 #include <initializer_list>

@@ -3,10 +3,10 @@
 // and sides, place and postal tables, dates in cells and the input poll.
 #include "core/cells/cell_library.h"
 
-#include "core/text/day_numbers.h"
 #include "core/model/form_link.h"
 #include "core/settings/ini_settings.h"
 #include "core/settings/resource_files.h"
+#include "core/text/day_numbers.h"
 #include "tests/support/form_fixtures.h"
 #include "tests/support/resource_fixtures.h"
 

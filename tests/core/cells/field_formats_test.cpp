@@ -5,11 +5,11 @@
 #include "core/cells/field_formats.h"
 
 #include "core/cells/cell_library.h"
-#include "core/text/day_numbers.h"
+#include "core/cells/popup_choices.h"
 #include "core/settings/ini_settings.h"
 #include "core/settings/message_box.h"
-#include "core/cells/popup_choices.h"
 #include "core/settings/resource_files.h"
+#include "core/text/day_numbers.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // skipped entries, damaged files, passwords and the preparer profile.
 #include "core/document/client_file.h"
 
-#include "core/files/byte_buffer.h"
 #include "core/cells/cell_library.h"
-#include "core/text/charset.h"
+#include "core/files/byte_buffer.h"
 #include "core/model/form_link.h"
 #include "core/model/form_registry.h"
+#include "core/text/charset.h"
 #include "tests/support/document_fixtures.h"
 
 #include <gtest/gtest.h>

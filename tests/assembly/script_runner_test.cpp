@@ -1,7 +1,7 @@
 // The script driver in process: the commands on the real document and
 // engine, the commit road of an entry with a routine that refuses it, the
 // routine contract during a recalculation, and script errors.
-#include "engine/script_runner.h"
+#include "assembly/script_runner.h"
 
 #include "core/cells/cell_library.h"
 #include "core/model/form_registry.h"

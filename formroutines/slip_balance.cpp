@@ -1,6 +1,6 @@
 // The override reaction of the two-column slip worksheets. No Qt; cells only
 // through the cell library.
-#include "calc/series_a/slip_balance.h"
+#include "formroutines/slip_balance.h"
 
 #include "core/cells/cell_library.h"
 #include "engine/rule_cells.h"

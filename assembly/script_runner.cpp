@@ -2,20 +2,20 @@
 // and recalculation engine without a window, one command a line, answering
 // and recording the document's questions and message boxes. Used by the
 // quillon-script tool and the end-to-end tests. No Qt.
-#include "engine/script_runner.h"
+#include "assembly/script_runner.h"
 
+#include "assembly/install_program.h"
 #include "core/cells/cell_library.h"
-#include "core/text/charset.h"
-#include "core/files/file_utils.h"
-#include "core/settings/ini_settings.h"
 #include "core/document/engine_hooks.h"
-#include "core/model/form_model.h"
-#include "core/model/form_registry.h"
-#include "core/settings/message_box.h"
-#include "core/settings/resource_files.h"
 #include "core/document/return_document.h"
 #include "core/document/side_files.h"
-#include "engine/engine_install.h"
+#include "core/files/file_utils.h"
+#include "core/model/form_model.h"
+#include "core/model/form_registry.h"
+#include "core/settings/ini_settings.h"
+#include "core/settings/message_box.h"
+#include "core/settings/resource_files.h"
+#include "core/text/charset.h"
 
 #include <cmath>
 #include <cstdio>
@@ -700,7 +700,7 @@ void LoadRuntimeResources(const std::string& runtimeDirectory)
 
 int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const ScriptOptions& options)
 {
-    InstallEngine();
+    InstallCalculation();
     ScriptHost host;
     SetMessageBoxHost(&host);
     const bool french = options.language == "fr";
