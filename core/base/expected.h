@@ -1,3 +1,7 @@
+// core/base: the foundation of the core: checked read results, the limits
+// of records and files, list nodes and memory handles. Uses nothing of the
+// program; every other part of the core may use it.
+//
 // A checked result for readers of outside files: a value or a ReadError that
 // names where the input went wrong. Readers never assert on input; they
 // return one of these, built by MakeReadError so that every corrupt-file

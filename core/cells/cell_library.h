@@ -1,3 +1,7 @@
+// core/cells: the cell library through which calculation code and form
+// routines reach cells, the field formats of entry fields and the popup
+// choices. May use core/text, core/settings, core/model and core/document.
+//
 // The cell library: every store, copy, clear, sum and test that calculation
 // code and form routines apply to cells, the cell maps that copy groups of
 // cells between forms and sides, the place and postal-code tables, dates in

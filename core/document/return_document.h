@@ -1,3 +1,9 @@
+// core/document: the return document with its two sides, the form
+// position handed to routines and bodies, the sides' files and locks,
+// client files, print formats, the document host and the hooks into the
+// engine. May use core/base, core/text, core/files, core/settings,
+// core/model and, in its sources, core/cells.
+//
 // The return document: one client document with the taxpayer's return and,
 // when there is one, the spouse's (client file, form set, print-format
 // table, header image and lock each); its views, the document messages 100

@@ -1,3 +1,7 @@
+// core/files: file utilities, typed streams, whole-file reading and atomic
+// replacement, byte-buffer codecs and temporary files. May use core/base
+// and core/text.
+//
 // Typed binary streams: the abstract DataStream (little-endian reads and
 // writes, length-byte strings, lines), FileStream over a buffered file,
 // TextFileStream (CR LF <-> line end) and MemoryStream over a byte vector.

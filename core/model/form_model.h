@@ -1,3 +1,8 @@
+// core/model: the form registry, the forms database and its catalogue, and
+// the return data model (cells, copies, form sets) with its link graph. May
+// use core/base and core/text; only the sources of the link graph's
+// copy-level operations use the form position of core/document.
+//
 // The return data model: cells, form copies, form slots and the form set of
 // one side of a return, the program-wide table of shared forms, cell
 // addressing and the walkers that follow links from a line of a copy.

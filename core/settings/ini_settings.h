@@ -1,3 +1,7 @@
+// core/settings: the INI settings, the resource files and their compiler,
+// and the numbered message boxes built from the resources. May use
+// core/base, core/text and core/files.
+//
 // The program's settings: its own line-based INI engine over the user INI
 // ("K5R_USR.ini" or the name from DER95) and the system INI ("K5R_SYS.ini"),
 // settings addressed by (section index, key number), the per-user window

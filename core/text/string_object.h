@@ -1,3 +1,7 @@
+// core/text: the program's text values, growable text buffers, character
+// sets, day numbers and the geometry of drawing. Uses only the standard
+// library; every other part of the core may use it.
+//
 // Text objects: StringObject, the program's text value (every text cell holds
 // one), its assignments, comparisons and slices, and the shared empty, "N",
 // "X" and "Y" texts. Texts are Windows-1252 bytes. No Qt; no I/O; no

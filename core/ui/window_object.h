@@ -1,3 +1,8 @@
+// core/ui: the window-object framework and the window system it runs on,
+// the user-interface definitions (built-in, in tables and from resources),
+// the menu resources, and the application object with its documents. May
+// use every other part of the core; nothing else in the core uses it.
+//
 // The window-object framework: the event kinds and their record, the
 // handler objects bound to windows (ObjectBase, WindowObject, DialogObject),
 // the global object list, the idle counter and the one shared dispatcher.
