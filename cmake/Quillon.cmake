@@ -42,6 +42,31 @@ function(quillon_layer layer)
     target_link_libraries(${name} PUBLIC quillon_${dep})
   endforeach()
   add_dependencies(${name} quillon_layer_check)
+  set_property(GLOBAL APPEND PROPERTY QUILLON_BUILT_LAYERS ${layer})
+endfunction()
+
+# quillon_check_layer_calls(): after every layer library is declared, a
+# check of the built libraries that no layer calls a function that only a
+# layer it may not use defines (a call declared by hand, without the
+# header, gets past the include check but not this one).
+function(quillon_check_layer_calls)
+  get_property(built GLOBAL PROPERTY QUILLON_BUILT_LAYERS)
+  set(specs "")
+  set(archives "")
+  foreach(layer IN LISTS built)
+    quillon_layer_edges(${layer} below)
+    list(JOIN below "," allowed)
+    list(APPEND specs "${layer}=$<TARGET_FILE:quillon_${layer}>=${allowed}")
+    list(APPEND archives quillon_${layer})
+  endforeach()
+  set(stamp "${CMAKE_BINARY_DIR}/layer_calls.stamp")
+  add_custom_command(OUTPUT "${stamp}"
+    COMMAND sh "${PROJECT_SOURCE_DIR}/cmake/check_layer_symbols.sh" "${stamp}" ${specs}
+    DEPENDS ${archives} "${PROJECT_SOURCE_DIR}/cmake/check_layer_symbols.sh"
+            "${PROJECT_SOURCE_DIR}/cmake/Layers.cmake"
+    COMMENT "Checking the layers' calls against the layer order"
+    VERBATIM)
+  add_custom_target(quillon_layer_calls ALL DEPENDS "${stamp}")
 endfunction()
 
 # The tools, tests, benchmarks and fuzz targets stand above every logic
