@@ -4,6 +4,7 @@
 #include "assembly/install_program.h"
 
 #include "calc/series_a/road_install.h"
+#include "calc/series_b/benefits_install.h"
 #include "calc/series_b/series_b_install.h"
 #include "engine/engine_install.h"
 #include "formroutines/install_form_routines.h"
@@ -15,6 +16,7 @@ void InstallCalculation()
     InstallEngine();
     InstallMainRoadBodies();
     InstallSeriesBBodies();
+    InstallBenefitBodies();
 }
 
 void InstallProgram()
