@@ -56,6 +56,8 @@ constexpr std::uint16_t kEngineForms[] = {
     354, 365, 366, 135, 25,
     // The loss worksheets.
     194, 195, 215, 218, 246, 372,
+    // The benefit, credit and deduction worksheets and their sources.
+    89,  183, 186, 226, 233, 235, 343, 344, 351, 352,
 };
 
 const std::vector<std::uint8_t>& EngineFormsBytes(const std::string& database)
