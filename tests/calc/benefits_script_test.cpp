@@ -4,6 +4,7 @@
 // for a 9,000 contribution. The expected lines are worked out here from the
 // year's amounts, not read back from the program.
 #include "assembly/install_program.h"
+#include "core/document/form_position.h"
 #include "engine/calc_table.h"
 #include "core/model/form_registry.h"
 #include "tests/support/scratch_directory.h"
@@ -152,6 +153,67 @@ TEST_F(BenefitsScriptTest, EmployeeContributesNineThousandOnLastYearsEarnings)
     // the 13,500 limit of the year.
     EXPECT_EQ(got.at("towern.19"), "50000.00");
     EXPECT_EQ(got.at("towern.20"), "9000.00");
+}
+
+// The child-care routine of towcld, which rebuilds the child slots and then
+// requests the child-care calculation of its side, is not part of this
+// tree yet; until it is, a stand-in makes only that request, so that the
+// committed entries and the couple's transfer start the calculation as the
+// routine does. The limits it would derive are entered as overrides, and so
+// is each side's figure of the partner's net income (towdep 37), which the
+// spouse transfer does not fill in this tree yet.
+std::int32_t RequestChildCare(FormPosition& position)
+{
+    PositionFlags(IsSpouseCurrent(position) ? 1 : 0, position).Set(7);
+    return 0;
+}
+
+TEST_F(BenefitsScriptTest, ChildCareClaimedByTheLowerIncomeSpouse)
+{
+    if (InstalledFormRoutine("Form_towcld") == nullptr)
+        InstallFormRoutine("Form_towcld", RequestChildCare);
+    const auto got = Run(std::string(kFamily) +
+                             "override towdep.37 5000\n"
+                             "side spouse\n"
+                             "override towdep.37 24000\n"
+                             "set towcld.60 3000\n"
+                             "override towcld.118 10000\n"
+                             "override towcld.125 3000\n"
+                             "side taxpayer\n"
+                             "recalc\n",
+                         "get towcld.1\nget towcld.2\nget towcld.3\nget towcld.135\nget towjac.31\nget towjac.107\n"
+                         "get towctb.43\nget towctb.46\nget towctb.25\nget towctb.37\nget towgst.16\n"
+                         "get towgst.33\n"
+                         "side spouse\nget towcld.1\nget towcld.2\nget towcld.3\nget towcld.120\nget towcld.133\n"
+                         "get towcld.135\nget towjac.31\nget towjac.107\n");
+    // The spouse, whose income is the lower, takes box 2: the lowest of the
+    // entered limits 10,000 and 3,000 and two thirds of 8,000 of earned
+    // income (5,333.33) is 3,000, all of it deducted; net income 5,000.
+    EXPECT_EQ(got.at("S:towcld.2"), "\"X\"");
+    EXPECT_EQ(got.at("S:towcld.3"), "\"\"");
+    EXPECT_EQ(got.at("S:towcld.120"), "5333.33");
+    EXPECT_EQ(got.at("S:towcld.133"), "3000.00");
+    EXPECT_EQ(got.at("S:towcld.135"), "3000.00");
+    EXPECT_EQ(got.at("S:towjac.31"), "3000.00");
+    EXPECT_EQ(got.at("S:towjac.107"), "5000.00");
+    // The taxpayer, the higher income, takes box 3 and, with no weeks
+    // entered, claims nothing.
+    EXPECT_EQ(got.at("towcld.3"), "\"X\"");
+    EXPECT_EQ(got.at("towcld.135"), "0.00");
+    EXPECT_EQ(got.at("towjac.31"), "0.00");
+    EXPECT_EQ(got.at("towjac.107"), "24000.00");
+    // The benefit: family income 24,000 + 5,000 = 29,000; the 426 for the
+    // two children under 7 is cut by a quarter of the 3,000 claimed, to
+    // nothing; the supplement by 10 % of 8,079. 2,040 less 5 % of
+    // (29,000 - 25,921) = 153.95 leaves 1,886.05: 157.17 a month, 1,886.04
+    // for the year.
+    EXPECT_EQ(got.at("towctb.43"), "29000.00");
+    EXPECT_EQ(got.at("towctb.46"), "3000.00");
+    EXPECT_EQ(got.at("towctb.25"), "157.17");
+    EXPECT_EQ(got.at("towctb.37"), "1886.04");
+    // The GST credit: 608 less 5 % of 3,079 = 153.95.
+    EXPECT_EQ(got.at("towgst.16"), "29000.00");
+    EXPECT_EQ(got.at("towgst.33"), "454.05");
 }
 
 }  // namespace
