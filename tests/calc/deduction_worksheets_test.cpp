@@ -7,6 +7,8 @@
 #include "calc/series_b/pooled_deductions.h"
 
 #include "core/document/form_position.h"
+#include "core/model/form_link.h"
+#include "engine/rule_cells.h"
 #include "tests/support/year_return_fixture.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +72,32 @@ TEST_F(DeductionWorksheetsTest, PoolsAndTheirClaim)
     // A quarter of 40,000 held to line 115.
     EXPECT_DOUBLE_EQ(r.amount(0, kRss, 109), 3000.0);
     EXPECT_TRUE(r.flags(0).IsSet(1));
+}
+
+using PooledDeductionLinkTest = testing::CoupleReturnTest;
+
+TEST_F(PooledDeductionLinkTest, ScheduleOnThePartnersSide)
+{
+    // A capital cost schedule of the spouse's return linked from the
+    // taxpayer's line 29.
+    Location from = InitLocationCell(kRss, 1, 29, 0);
+    Location to = InitLocationCopy(124, 0, 1);
+    const auto target = CreateCopyLinkNumbered(p, from, to, 124);
+    ASSERT_TRUE(target.has_value());
+    FormCell* schedule = CellAt(124, 31, target->copy, r.set(1));
+    ASSERT_NE(schedule, nullptr);
+    StoreInto(schedule, 1234.56);
+    r.setLong(0, kRss, 106, 1);
+    Calc_towrss2(p);
+    EXPECT_DOUBLE_EQ(r.amount(0, kRss, 29), 1234.56);
+    EXPECT_EQ(r.cell(0, kRss, 106).longValue, 0);
+    EXPECT_EQ(IsSpouseCurrent(p), 0);
+    // A claim turned into income starts the other-income unit of the side
+    // being calculated, not of the side the link names.
+    r.setAmount(0, kRss, 61, -100);
+    Calc_towrss2(p);
+    EXPECT_TRUE(r.flags(0).IsSet(44));
+    EXPECT_FALSE(r.flags(1).IsSet(44));
 }
 
 TEST_F(DeductionWorksheetsTest, LimitedClaimsByAge)
