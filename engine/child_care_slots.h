@@ -4,7 +4,7 @@
 // completes it (slots 7 to 10). No Qt; cells only through the cell library.
 #pragma once
 
-#include "core/form_position.h"
+#include "core/document/form_position.h"
 
 #include <array>
 #include <cstdint>

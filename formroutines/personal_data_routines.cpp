@@ -3,9 +3,9 @@
 // child slots. No Qt; cells only through the cell library.
 #include "formroutines/personal_data_routines.h"
 
-#include "core/cell_library.h"
-#include "core/message_box.h"
-#include "core/string_object.h"
+#include "core/cells/cell_library.h"
+#include "core/settings/message_box.h"
+#include "core/text/string_object.h"
 #include "engine/child_care_slots.h"
 #include "engine/form_numbers.h"
 #include "formroutines/routine_support.h"

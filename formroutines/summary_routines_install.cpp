@@ -2,7 +2,7 @@
 // worksheet-total routines by name, bound into the form registry. No Qt.
 #include "formroutines/summary_routines_install.h"
 
-#include "core/form_registry.h"
+#include "core/model/form_registry.h"
 #include "formroutines/personal_data_routines.h"
 #include "formroutines/slip_gathering_routine.h"
 #include "formroutines/transfer_routines.h"

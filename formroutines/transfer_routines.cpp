@@ -3,8 +3,8 @@
 // table walked in order. No Qt; cells only through the cell library.
 #include "formroutines/transfer_routines.h"
 
-#include "core/cell_library.h"
-#include "core/message_box.h"
+#include "core/cells/cell_library.h"
+#include "core/settings/message_box.h"
 #include "engine/form_numbers.h"
 #include "formroutines/routine_support.h"
 

@@ -2,7 +2,7 @@
 // towtwo and the transcript worksheet towtks. No Qt.
 #pragma once
 
-#include "core/form_position.h"
+#include "core/document/form_position.h"
 
 #include <cstdint>
 

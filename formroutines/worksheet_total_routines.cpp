@@ -2,7 +2,7 @@
 // and towmed as their steps. No Qt; cells only through the cell library.
 #include "formroutines/worksheet_total_routines.h"
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "engine/form_numbers.h"
 #include "engine/rule_cells.h"
 

@@ -3,7 +3,7 @@
 // cell library.
 #pragma once
 
-#include "core/form_position.h"
+#include "core/document/form_position.h"
 
 namespace quillon {
 

@@ -4,7 +4,7 @@
 #include "calc/series_a/towsum.h"
 
 #include "calc/series_b/road_rules.h"
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 
 #include <array>
 

@@ -4,7 +4,7 @@
 #include "calc/series_a/towtks.h"
 
 #include "calc/series_b/road_rules.h"
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "engine/amount_helpers.h"
 
 #include <initializer_list>

@@ -4,7 +4,7 @@
 #include "calc/series_a/transfers.h"
 
 #include "calc/series_b/road_rules.h"
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "engine/amount_helpers.h"
 #include "engine/calc_table.h"
 

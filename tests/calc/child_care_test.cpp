@@ -3,7 +3,7 @@
 // the body that completes it.
 #include "calc/series_a/child_care.h"
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "formroutines/personal_data_routines.h"
 #include "tests/support/main_road_fixture.h"
 #include "tests/support/scripted_message_host.h"

@@ -2,7 +2,7 @@
 // scaled amount of an investment slip copy.
 #include "calc/series_a/investment_income.h"
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "tests/support/main_road_fixture.h"
 
 #include <gtest/gtest.h>

@@ -4,10 +4,9 @@
 // tuition and education, and medical expenses above and below the 3 %
 // threshold. The expected lines are worked out by hand in each test from
 // the year's rules, not read back from the program.
-#include "core/form_registry.h"
+#include "assembly/install_program.h"
+#include "core/model/form_registry.h"
 #include "engine/calc_table.h"
-#include "engine/engine_install.h"
-#include "formroutines/install_form_routines.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/script_fixture.h"
 
@@ -26,8 +25,7 @@ protected:
     void SetUp() override
     {
         ScratchDirectory::SetUp();
-        InstallEngine();
-        InstallFormRoutines();
+        InstallProgram();
     }
     void TearDown() override
     {

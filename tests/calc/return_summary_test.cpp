@@ -7,7 +7,7 @@
 #include "calc/series_a/towsum.h"
 #include "calc/series_a/towtks.h"
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "tests/support/main_road_fixture.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // entries and the proration for a late event.
 #include "calc/series_a/transfers.h"
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "engine/engine_install.h"
 #include "tests/support/main_road_fixture.h"
 

@@ -8,7 +8,7 @@
 #include "formroutines/transfer_routines.h"
 #include "formroutines/worksheet_total_routines.h"
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "tests/support/main_road_fixture.h"
 #include "tests/support/scripted_message_host.h"
 
