@@ -158,6 +158,12 @@ TEST_F(PersonalReturnScriptTest, TaxpayerClaimsTheSpousesUnusedAgeAndPensionAmou
                                "recalc\n";
     const auto got = Run(couple + kCoupleLines, "once");
     CheckCoupleTransfer(got);
+    // The spouse's side runs the same transfer the other way: the basic
+    // amount is its own, and the taxpayer's income leaves nothing to claim.
+    const auto spouseSide = Run(couple + "side spouse\nget towtwo.30\nget towtwo.22\nget towjac.76\n", "spouse");
+    EXPECT_DOUBLE_EQ(At(spouseSide, "towtwo.30"), 6456.00);
+    EXPECT_DOUBLE_EQ(At(spouseSide, "towtwo.22"), 0.00);
+    EXPECT_DOUBLE_EQ(At(spouseSide, "towjac.76"), 0.00);
 
     // A second recalculation writes the same bytes into both files.
     Run(couple + "save " + Path("once/couple.95") + "\n", "once");
