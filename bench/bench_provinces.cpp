@@ -9,6 +9,7 @@
 #include "engine/engine_install.h"
 #include "engine/form_numbers.h"
 #include "engine/recalc_drivers.h"
+#include "engine/year_parameters.h"
 #include "formroutines/install_form_routines.h"
 
 #include "bench/bench_couple.h"
@@ -58,6 +59,31 @@ void BM_RecalculateCoupleOfProvince(benchmark::State& state)
     }
     SetInterruptionEnabled(true);
 }
-BENCHMARK(BM_RecalculateCoupleOfProvince)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Arg(7)->Arg(8)->Arg(9)->Arg(10)->Arg(11)->Arg(12);
+
+// The provincial selection alone (every provincial worksheet and the
+// province's own), for the taxpayer of a recalculated couple.
+void BM_ProvincialSelection(benchmark::State& state)
+{
+    InstallEngine();
+    SetInterruptionEnabled(false);
+    Couple couple;
+    if (!couple.ok) {
+        state.SkipWithError("frms.db cannot be read from the runtime folder");
+        return;
+    }
+    couple.Fill(static_cast<std::int32_t>(state.range(0)));
+    couple.position.taxpayerFlags.bytes.fill(1);
+    couple.position.spouseFlags.bytes.fill(1);
+    RecalculateBothPersons(couple.position);
+    SetPositionTaxpayer(couple.position);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SelectProvincialTax(couple.position));
+    SetInterruptionEnabled(true);
+}
+
+#define QUILLON_PROVINCES Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Arg(7)->Arg(8)->Arg(9)->Arg(10)->Arg(11)->Arg(12)
+BENCHMARK(BM_RecalculateCoupleOfProvince)->QUILLON_PROVINCES;
+BENCHMARK(BM_ProvincialSelection)->QUILLON_PROVINCES;
+#undef QUILLON_PROVINCES
 
 }  // namespace
