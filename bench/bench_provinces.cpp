@@ -3,14 +3,13 @@
 // transfer, the scheduler phases for both sides with every request byte set
 // and the provincial selection with every provincial worksheet, on form
 // sets read from the program's forms database.
-#include "core/cell_library.h"
-#include "core/form_model.h"
-#include "core/form_position.h"
-#include "engine/engine_install.h"
+#include "assembly/install_program.h"
+#include "core/cells/cell_library.h"
+#include "core/model/form_model.h"
+#include "core/document/form_position.h"
 #include "engine/form_numbers.h"
 #include "engine/recalc_drivers.h"
 #include "engine/year_parameters.h"
-#include "formroutines/install_form_routines.h"
 
 #include "bench/bench_couple.h"
 
@@ -43,8 +42,7 @@ struct Couple : bench::CoupleSets {
 
 void BM_RecalculateCoupleOfProvince(benchmark::State& state)
 {
-    InstallEngine();
-    InstallFormRoutines();
+    InstallProgram();
     SetInterruptionEnabled(false);
     Couple couple;
     if (!couple.ok) {
@@ -64,7 +62,7 @@ void BM_RecalculateCoupleOfProvince(benchmark::State& state)
 // province's own), for the taxpayer of a recalculated couple.
 void BM_ProvincialSelection(benchmark::State& state)
 {
-    InstallEngine();
+    InstallCalculation();
     SetInterruptionEnabled(false);
     Couple couple;
     if (!couple.ok) {

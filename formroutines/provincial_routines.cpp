@@ -4,7 +4,7 @@
 // cell library.
 #include "formroutines/provincial_routines.h"
 
-#include "core/message_box.h"
+#include "core/settings/message_box.h"
 #include "engine/amount_helpers.h"
 #include "engine/form_numbers.h"
 #include "formroutines/routine_support.h"

@@ -6,7 +6,7 @@
 #include "calc/series_b/alberta.h"
 
 #include "calc/series_b/provincial_rules.h"
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 
 namespace quillon {
 

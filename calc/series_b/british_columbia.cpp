@@ -8,7 +8,7 @@
 #include "calc/series_b/british_columbia.h"
 
 #include "calc/series_b/provincial_rules.h"
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 
 #include <string>
 

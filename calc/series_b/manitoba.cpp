@@ -8,7 +8,7 @@
 #include "calc/series_b/manitoba.h"
 
 #include "calc/series_b/provincial_rules.h"
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "engine/amount_helpers.h"
 #include "engine/calc_table.h"
 

@@ -1,7 +1,7 @@
 // Words shared by the provincial and territorial worksheets. No Qt.
 #include "calc/series_b/provincial_rules.h"
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "engine/amount_helpers.h"
 
 namespace quillon::road {

@@ -3,11 +3,10 @@
 // the provincial tax, the provincial credits, the total payable and the
 // balance. The expected lines are worked out here from the year's rules,
 // not read back from the program.
-#include "core/form_registry.h"
+#include "assembly/install_program.h"
+#include "assembly/script_runner.h"
+#include "core/model/form_registry.h"
 #include "engine/calc_table.h"
-#include "engine/engine_install.h"
-#include "engine/script_runner.h"
-#include "formroutines/install_form_routines.h"
 
 #include <gtest/gtest.h>
 
@@ -78,8 +77,7 @@ protected:
         dir_ = std::filesystem::temp_directory_path() /
                ("quillon-provinces-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
         std::filesystem::create_directories(dir_);
-        InstallEngine();
-        InstallFormRoutines();
+        InstallProgram();
     }
     void TearDown() override
     {

@@ -84,7 +84,7 @@ TEST_F(CalcTableTest, InstallEngineBindsOnlyTheEnginesOwnSteps)
     FormCell* two[] = {&target, &b};
     RunCalcBody(ret.position(), CalcEntry::StoreLarger, {.cells = two});
     EXPECT_EQ(target.amount, 2.0);
-    for (std::string_view other : {"Calc_towfat", "Calc_towgst"})
+    for (std::string_view other : {"Calc_towfat", "Calc_towcrb"})
         EXPECT_TRUE(Contains(pending, other)) << other;
 }
 
