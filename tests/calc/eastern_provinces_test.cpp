@@ -2,9 +2,14 @@
 // Newfoundland, Yukon and Northwest Territories worksheets (the tax and its
 // surtax at the thresholds, the credits held to the tax left, the rate and
 // credit tables by income), of the other provinces' credits on a return of
-// several jurisdictions, and of the worksheet towtre.
+// several jurisdictions, of the worksheet towtre, and of where every
+// provincial worksheet takes its tax or base on such returns.
+#include "calc/series_b/alberta.h"
 #include "calc/series_b/atlantic.h"
+#include "calc/series_b/british_columbia.h"
+#include "calc/series_b/manitoba.h"
 #include "calc/series_b/other_provinces.h"
+#include "calc/series_b/saskatchewan.h"
 #include "calc/series_b/territories.h"
 #include "calc/series_b/towtre.h"
 
@@ -410,6 +415,135 @@ TEST_F(EasternProvincesTest, WorksheetTowtreSplitsItsAmountAndReducesItsTotals)
     Set(kTre, 11, -1.00);
     Calc_towtre(p);
     EXPECT_DOUBLE_EQ(Get(kTre, 121), 0.00);
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+// Where the worksheets take their tax or federal base on a return of
+// several jurisdictions, in the minimum-tax case, with spread income and
+// with an allocated amount; "y" and "Y" differ where the worksheets say so.
+class TaxSourceTest : public testing::ProvinceTest {
+protected:
+    struct Flags {
+        const char* several;  // towmlt 153
+        double allocated;     // towfac 9
+        bool minimumTax;      // towmin 107 below 108
+        bool dated;           // towidt 36
+        const char* spread;   // towfat 43
+    };
+    void Apply(const Flags& f)
+    {
+        SetText(kMlt, 153, f.several);
+        Set(kFac, 9, f.allocated);
+        Set(251, 107, 0.00);
+        Set(251, 108, f.minimumTax ? 1.00 : 0.00);
+        SetLong(kIdt, 36, f.dated ? testing::Day(1995, 6, 30) : 0);
+        SetText(230, 43, f.spread);
+    }
+};
+
+TEST_F(TaxSourceTest, TaxTakenFromTheWorksheetThatApplies)
+{
+    struct Worksheet {
+        long (*body)(FormPosition&);
+        std::int32_t code;
+        std::uint16_t form;
+        std::uint16_t line;
+        std::uint16_t mlf, mla, mlt, fat, fac;
+    };
+    const Worksheet worksheets[] = {
+        {Calc_towcrg, 7, kCrg, 38, 119, 126, 156, 112, 98},
+        {Calc_towtcn, 8, kTcn, 5, 87, 91, 120, 94, 86},
+        {Calc_towcri, 9, kCri, 16, 69, 86, 115, 76, 34},
+        {Calc_towcrk, 11, kCrk, 16, 127, 120, 149, 132, 60},
+    };
+    struct Case {
+        Flags flags;
+        double source;  // 1 towmlf, 2 towmla, 3 towmlt, 4 towfat, 5 towfac, 0 computed
+    };
+    const Case cases[] = {
+        {{"Y", 1.0, false, false, ""}, 1},  {{"Y", 0.0, true, false, ""}, 2},
+        {{"Y", 0.0, true, false, "Y"}, 3},  {{"Y", 0.0, true, false, "y"}, 2},
+        {{"Y", 0.0, true, true, ""}, 3},    {{"Y", 0.0, false, false, ""}, 3},
+        {{"N", 0.0, false, true, "y"}, 4},  {{"N", 1.0, false, false, "y"}, 5},
+        {{"y", 0.0, false, false, ""}, 0},  {{"N", 0.0, true, false, ""}, 0},
+    };
+    for (const Worksheet& w : worksheets) {
+        Resident(w.code);
+        Set(253, w.mlf, 1.00);
+        Set(252, w.mla, 2.00);
+        Set(kMlt, w.mlt, 3.00);
+        Set(230, w.fat, 4.00);
+        Set(kFac, w.fac, 5.00);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << "code " << w.code << " case " << c.flags.several << " "
+                                              << c.flags.allocated << " " << c.flags.minimumTax << " "
+                                              << c.flags.dated << " '" << c.flags.spread << "'");
+            Apply(c.flags);
+            w.body(p);
+            EXPECT_DOUBLE_EQ(Get(w.form, w.line), c.source);
+        }
+    }
+}
+
+TEST_F(TaxSourceTest, FederalBaseOfSeveralJurisdictionsInTheMinimumTaxCase)
+{
+    struct Worksheet {
+        long (*body)(FormPosition&);
+        std::int32_t code;
+        std::uint16_t form;
+        std::uint16_t line;  // the base, or the tax at `rate` % of it
+        double rate;
+        std::uint16_t mla, mlt;
+        bool spreadCounts;  // towfat 43 of "Y" keeps towmlt
+    };
+    const Worksheet worksheets[] = {
+        {Calc_towcrb, 2, 203, 23, 100, 68, 68, false},   {Calc_towbct, 1, 191, 22, 100, 69, 69, true},
+        {Calc_towcrc, 3, 204, 1, 50, 67, 67, false},     {Calc_towtcm, 4, 365, 1, 52, 66, 66, false},
+        {Calc_towcrj, 10, kCrj, 24, 100, 83, 112, true}, {Calc_towcrl, 12, kCrl, 23, 100, 119, 148, true},
+    };
+    for (const Worksheet& w : worksheets) {
+        SCOPED_TRACE(::testing::Message() << "code " << w.code);
+        Resident(w.code);
+        Set(252, w.mla, 2000.00);
+        Set(kMlt, w.mlt, 3000.00);
+        const double fromMla = 2000.00 * w.rate / 100.0;
+        const double fromMlt = 3000.00 * w.rate / 100.0;
+        // towmla only without a date; "Y" of towfat keeps towmlt where it counts.
+        Apply({"Y", 0.0, true, false, ""});
+        w.body(p);
+        EXPECT_DOUBLE_EQ(Get(w.form, w.line), fromMla);
+        Apply({"Y", 0.0, true, true, ""});
+        w.body(p);
+        EXPECT_DOUBLE_EQ(Get(w.form, w.line), fromMlt);
+        Apply({"Y", 0.0, true, false, "Y"});
+        w.body(p);
+        EXPECT_DOUBLE_EQ(Get(w.form, w.line), w.spreadCounts ? fromMlt : fromMla);
+        Apply({"Y", 0.0, false, false, ""});
+        w.body(p);
+        EXPECT_DOUBLE_EQ(Get(w.form, w.line), fromMlt);
+    }
+}
+
+TEST_F(TaxSourceTest, OnlyAnAnswerOfNoTakesNetIncomeForTheFlatTaxes)
+{
+    Set(kJac, 107, 30000.00);
+    Set(kMlt, 39, 10000.00);
+    Set(kMlt, 38, 20000.00);
+    for (auto [several, saskatchewan, manitoba] :
+         {std::tuple{"N", 600.00, 600.00}, std::tuple{"", 200.00, 400.00}, std::tuple{"n", 200.00, 400.00}}) {
+        SetText(kMlt, 153, several);
+        Resident(3);
+        Calc_towcrc(p);
+        EXPECT_DOUBLE_EQ(Get(204, 31), saskatchewan) << "'" << several << "'";
+        Resident(4);
+        Calc_towtcm(p);
+        EXPECT_DOUBLE_EQ(Get(365, 2), manitoba) << "'" << several << "'";
+    }
 }
 
 }  // namespace
