@@ -570,3 +570,26 @@ TEST_F(WesternProvincesTest, ManitobaCreditsLessOnePercentAndTheTieredCreditHeld
 
 }  // namespace
 }  // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST(BritishColumbiaCoupleTest, APartnersOverriddenCountLeavesThisReturnsAtZero)
+{
+    testing::EngineReturn couple(true);
+    FormPosition& p = couple.position();
+    couple.setLong(0, kTab, 524, 1);
+    couple.setLong(0, kIdt, 31, 1);
+    couple.setLong(0, kIdt, 26, 1);
+    couple.setText(0, kDep, 240, "X");
+    couple.setLong(0, kDep, 42, 2);
+    Calc_towcra(p);
+    EXPECT_EQ(couple.cell(0, kCra, 31).longValue, 2);
+    couple.setLong(1, kCra, 31, 1);
+    couple.override(1, kCra, 31);
+    Calc_towcra(p);
+    EXPECT_EQ(couple.cell(0, kCra, 31).longValue, 0);
+}
+
+}  // namespace
+}  // namespace quillon
