@@ -2,6 +2,7 @@
 // runs the program with the calculation engine in place.
 #include <QApplication>
 
+#include "diagnostics/diagnostics_install.h"
 #include "engine/engine_install.h"
 #include "formroutines/install_form_routines.h"
 #include "platform/program_main.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     hooks.installEngine = [] {
         quillon::InstallEngine();
         quillon::InstallFormRoutines();
+        quillon::InstallDiagnostics();
     };
     const int result = quillon::RunProgram(hooks);
     quillon::EndProgramServices();

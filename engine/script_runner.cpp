@@ -17,6 +17,7 @@
 #include "core/side_files.h"
 #include "engine/engine_install.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <deque>
@@ -243,8 +244,9 @@ struct CellName {
 
 class ScriptRunner {
 public:
-    ScriptRunner(ScriptHost& host, DocumentSettings settings, std::ostream& out, bool allowFiles)
-        : host_(host), settings_(std::move(settings)), out_(out), allowFiles_(allowFiles)
+    ScriptRunner(ScriptHost& host, DocumentSettings settings, std::ostream& out, bool allowFiles,
+                 const std::vector<ScriptCommand>& commands)
+        : host_(host), settings_(std::move(settings)), out_(out), allowFiles_(allowFiles), commands_(commands)
     {
     }
     ~ScriptRunner() { CloseDocument(); }
@@ -288,6 +290,7 @@ private:
     DocumentSettings settings_;
     std::ostream& out_;
     bool allowFiles_ = true;
+    const std::vector<ScriptCommand>& commands_;
     std::unique_ptr<ReturnDocument> document_;
     std::unique_ptr<ScriptView> view_;
     bool expectRefusal_ = false;
@@ -676,6 +679,12 @@ void ScriptRunner::Run(const std::vector<std::string>& words)
     } else if (command == "expect-refusal") {
         need(0);
         expectRefusal_ = true;
+    } else if (const auto added = std::find_if(commands_.begin(), commands_.end(),
+                                               [&](const ScriptCommand& c) { return c.name == command; });
+               added != commands_.end()) {
+        need(0);
+        for (const std::string& line : added->run(Document()))
+            out_ << AnsiToUtf8(line) << "\n";
     } else {
         throw ScriptError{"unknown command " + command};
     }
@@ -716,7 +725,7 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const Scri
 
     int status = 0;
     {
-        ScriptRunner runner(host, settings, out, options.allowFiles);
+        ScriptRunner runner(host, settings, out, options.allowFiles, options.commands);
         std::string line;
         int number = 0;
         while (std::getline(in, line)) {

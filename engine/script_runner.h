@@ -20,12 +20,25 @@
 //   answer yes|no|cancel|ok           the answer to the next question box
 //   messages                          the boxes shown since the last time
 //   expect-refusal                    the next entry is meant to be refused
+// The caller may add commands of the layers above the engine (such as
+// "review", the review diagnostics' lines).
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace quillon {
+
+class ReturnDocument;
+
+// A command without arguments that works on the open return and prints
+// its lines (ANSI; the driver writes them as UTF-8).
+struct ScriptCommand {
+    std::string name;
+    std::function<std::vector<std::string>(ReturnDocument&)> run;
+};
 
 struct ScriptOptions {
     std::string scriptName = "<stdin>";  // named in error lines
@@ -33,6 +46,7 @@ struct ScriptOptions {
     std::string workDirectory = ".";     // client files and print formats
     std::string language = "en";         // "en" or "fr"
     bool allowFiles = true;              // false: open and save are script errors
+    std::vector<ScriptCommand> commands;  // further commands
 };
 
 // 0 when every command ran and no entry was refused unexpectedly; 1 when an

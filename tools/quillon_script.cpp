@@ -2,6 +2,8 @@
 // script file (or standard input) on a return without a window, in English
 // or French, from the runtime folder that holds it; or lists what the
 // calculation table still has pending. No Qt.
+#include "diagnostics/diagnostics_install.h"
+#include "diagnostics/review_command.h"
 #include "engine/calc_table.h"
 #include "engine/engine_install.h"
 #include "engine/script_runner.h"
@@ -19,7 +21,8 @@ int Usage(std::ostream& out, int status)
 {
     out << "usage: quillon-script [--lang en|fr] [SCRIPT]\n"
            "       quillon-script --pending\n"
-           "Runs the commands of SCRIPT, or of standard input, on a return without a window.\n"
+           "Runs the commands of SCRIPT, or of standard input, on a return without a window\n"
+           "(the commands of engine/script_runner.h, and review: the review diagnostics).\n"
            "--pending lists the calculation bodies and form routines not built yet.\n";
     return status;
 }
@@ -32,6 +35,7 @@ int main(int argc, char** argv)
     // Everything that is built is bound before anything runs or is listed.
     quillon::InstallEngine();
     quillon::InstallFormRoutines();
+    quillon::InstallDiagnostics();
     std::string language = "en";
     std::string scriptPath;
     for (int i = 1; i < argc; ++i) {
@@ -58,6 +62,7 @@ int main(int argc, char** argv)
     std::error_code error;
     options.runtimeDirectory = fs::canonical("/proc/self/exe", error).parent_path().string();
     options.workDirectory = fs::current_path().string();
+    options.commands.push_back(quillon::ReviewScriptCommand());
     options.language = language;
     std::ifstream file;
     std::istream* in = &std::cin;
