@@ -4,10 +4,10 @@
 // memory, with the lines read from the built resource files. No Qt.
 #include "bench/bench_couple.h"
 
-#include "core/cell_library.h"
-#include "core/data_stream.h"
-#include "core/form_link.h"
-#include "core/resource_files.h"
+#include "core/cells/cell_library.h"
+#include "core/files/data_stream.h"
+#include "core/model/form_link.h"
+#include "core/settings/resource_files.h"
 #include "diagnostics/diagnostics_install.h"
 #include "diagnostics/report_stream.h"
 

@@ -4,11 +4,11 @@
 // type (long cells as 32-bit values, amounts as reals). No Qt.
 #include "diagnostics/check_conditions.h"
 
-#include "core/cell_library.h"
-#include "core/day_numbers.h"
-#include "core/form_model.h"
-#include "core/form_position.h"
-#include "core/form_registry.h"
+#include "core/cells/cell_library.h"
+#include "core/text/day_numbers.h"
+#include "core/model/form_model.h"
+#include "core/document/form_position.h"
+#include "core/model/form_registry.h"
 #include "diagnostics/report_stream.h"
 
 #include <cctype>

@@ -3,11 +3,11 @@
 // that reads the numbers back as lines of the report's text group. No Qt.
 #include "diagnostics/report_stream.h"
 
-#include "core/data_stream.h"
-#include "core/form_position.h"
-#include "core/resource_files.h"
-#include "core/return_document.h"
-#include "core/temp_files.h"
+#include "core/files/data_stream.h"
+#include "core/document/form_position.h"
+#include "core/settings/resource_files.h"
+#include "core/document/return_document.h"
+#include "core/files/temp_files.h"
 
 #include <array>
 #include <cstring>

@@ -4,7 +4,7 @@
 // worksheet). Reads only the current copy of each form. No Qt.
 #include "diagnostics/review_checks.h"
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "diagnostics/report_stream.h"
 #include "diagnostics/review_support.h"
 

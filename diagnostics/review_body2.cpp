@@ -2,7 +2,7 @@
 // current copy of each form of the reviewed side. No Qt.
 #include "diagnostics/review_checks.h"
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "diagnostics/report_stream.h"
 #include "diagnostics/review_support.h"
 

@@ -5,7 +5,7 @@
 #include "diagnostics/review_checks.h"
 
 #include "calc/series_a/towidt.h"
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "diagnostics/report_stream.h"
 #include "diagnostics/review_support.h"
 

@@ -4,7 +4,7 @@
 // worksheet and overridden worksheet (415 to 529). No Qt.
 #include "diagnostics/review_checks.h"
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "diagnostics/report_stream.h"
 #include "diagnostics/review_support.h"
 

@@ -3,9 +3,9 @@
 // copy back, and the parent link of a copy. No Qt.
 #pragma once
 
-#include "core/form_link.h"
-#include "core/form_model.h"
-#include "core/form_position.h"
+#include "core/model/form_link.h"
+#include "core/model/form_model.h"
+#include "core/document/form_position.h"
 #include "diagnostics/check_conditions.h"
 
 #include <cstdint>

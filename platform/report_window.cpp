@@ -12,10 +12,9 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "core/data_stream.h"
-#include "core/resource_files.h"
-#include "core/temp_files.h"
-#include "diagnostics/report_stream.h"
+#include "core/files/data_stream.h"
+#include "core/settings/resource_files.h"
+#include "core/files/temp_files.h"
 #include "platform/qt_text.h"
 #include "platform/qt_window_system.h"
 
@@ -34,6 +33,8 @@ void ReadStatusText()
 {
     StatusText() = GetText(1000, 7);
 }
+
+ReportRunner g_runner = nullptr;
 
 QtWindowSystem* QtSystem()
 {
@@ -61,6 +62,11 @@ private:
 };
 
 }  // namespace
+
+void SetReportRunner(ReportRunner runner)
+{
+    g_runner = runner;
+}
 
 ReportWindow::ReportWindow(ReturnDocument& document, const Location& location, FrameHost* frame)
     : DocumentView(document, location), frame_(frame)
@@ -145,7 +151,8 @@ void ReportWindow::Refill()
     {
         TextFileStream stream;
         stream.Attach(file, false, record->path);
-        RunReport(stream, location.form, title, document());
+        if (g_runner != nullptr)
+            g_runner(stream, location.form, title, document());
         stream.Flush();
         stream.Seek(0, SeekOrigin::kStart);
         paragraphs = ParagraphsOf(stream);

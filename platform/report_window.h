@@ -4,11 +4,12 @@
 // focus. Private to platform/ and app/.
 #pragma once
 
-#include "core/application.h"
-#include "core/return_document.h"
-#include "core/window_object.h"
+#include "core/ui/application.h"
+#include "core/document/return_document.h"
+#include "core/ui/window_object.h"
 
 #include <QStringList>
+#include <cstdint>
 #include <string>
 
 class QTextEdit;
@@ -17,6 +18,13 @@ class QWidget;
 namespace quillon {
 
 class DataStream;
+
+// What produces a report's text: writes one line per message of the report
+// form into the stream and its label into the title (the diagnostics
+// layer's runner, installed by the views layer). Without one a report
+// window stays empty.
+using ReportRunner = void (*)(DataStream& output, std::uint16_t form, std::string& title, ReturnDocument& document);
+void SetReportRunner(ReportRunner runner);
 
 class ReportWindow final : public WindowObject, public DocumentView {
 public:

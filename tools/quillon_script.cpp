@@ -2,12 +2,9 @@
 // script file (or standard input) on a return without a window, in English
 // or French, from the runtime folder that holds it; or lists what the
 // calculation table still has pending. No Qt.
-#include "diagnostics/diagnostics_install.h"
-#include "diagnostics/review_command.h"
+#include "assembly/install_program.h"
+#include "assembly/script_runner.h"
 #include "engine/calc_table.h"
-#include "engine/engine_install.h"
-#include "engine/script_runner.h"
-#include "formroutines/install_form_routines.h"
 
 #include <filesystem>
 #include <fstream>
@@ -22,7 +19,7 @@ int Usage(std::ostream& out, int status)
     out << "usage: quillon-script [--lang en|fr] [SCRIPT]\n"
            "       quillon-script --pending\n"
            "Runs the commands of SCRIPT, or of standard input, on a return without a window\n"
-           "(the commands of engine/script_runner.h, and review: the review diagnostics).\n"
+           "(the commands listed in assembly/script_runner.h, review among them).\n"
            "--pending lists the calculation bodies and form routines not built yet.\n";
     return status;
 }
@@ -33,9 +30,7 @@ int main(int argc, char** argv)
 {
     namespace fs = std::filesystem;
     // Everything that is built is bound before anything runs or is listed.
-    quillon::InstallEngine();
-    quillon::InstallFormRoutines();
-    quillon::InstallDiagnostics();
+    quillon::InstallProgram();
     std::string language = "en";
     std::string scriptPath;
     for (int i = 1; i < argc; ++i) {
@@ -62,7 +57,6 @@ int main(int argc, char** argv)
     std::error_code error;
     options.runtimeDirectory = fs::canonical("/proc/self/exe", error).parent_path().string();
     options.workDirectory = fs::current_path().string();
-    options.commands.push_back(quillon::ReviewScriptCommand());
     options.language = language;
     std::ifstream file;
     std::istream* in = &std::cin;

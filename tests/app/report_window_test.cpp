@@ -12,14 +12,15 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "core/cell_library.h"
-#include "core/data_stream.h"
-#include "core/return_document_adapter.h"
+#include "core/cells/cell_library.h"
+#include "core/files/data_stream.h"
+#include "core/ui/return_document_adapter.h"
 #include "diagnostics/diagnostics_install.h"
 #include "diagnostics/report_stream.h"
 #include "platform/qt_document_host.h"
 #include "platform/report_window.h"
 #include "tests/app/app_fixture.h"
+#include "views/report_views.h"
 
 namespace quillon {
 namespace {
@@ -56,6 +57,7 @@ protected:
         settings_.preparerProfilePath = (folder_ / "K5R.pro").string();
         settings_.networkLocking = false;
         InstallDiagnostics();
+        InstallReportViews();
     }
     ~ReportWindowTest() override
     {

@@ -4,9 +4,9 @@
 // file that lives only for one run.
 #include "diagnostics/report_stream.h"
 
-#include "core/data_stream.h"
-#include "core/form_position.h"
-#include "core/temp_files.h"
+#include "core/files/data_stream.h"
+#include "core/document/form_position.h"
+#include "core/files/temp_files.h"
 #include "tests/support/resource_fixtures.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 // name; the copy loops and their parent links; the other side's checks.
 #include "diagnostics/review_checks.h"
 
-#include "core/form_link.h"
-#include "core/form_model.h"
-#include "core/resource_files.h"
+#include "core/model/form_link.h"
+#include "core/model/form_model.h"
+#include "core/settings/resource_files.h"
 #include "diagnostics/report_stream.h"
 #include "tests/support/couple_fixture.h"
 #include "tests/support/review_fixture.h"

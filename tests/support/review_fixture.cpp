@@ -1,9 +1,9 @@
 // Helpers of the review diagnostics tests (see review_fixture.h).
 #include "tests/support/review_fixture.h"
 
-#include "core/cell_library.h"
-#include "core/form_registry.h"
-#include "core/forms_database.h"
+#include "core/cells/cell_library.h"
+#include "core/model/form_registry.h"
+#include "core/model/forms_database.h"
 
 #include <charconv>
 #include <fstream>
