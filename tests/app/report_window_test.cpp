@@ -1,7 +1,8 @@
 // The report window on the real frame: Show Diagnostics recalculates and
 // opens the review of the active return as text, its title names the side
 // and the report; the window runs the report again each time it gains the
-// focus (not while it keeps it); Escape closes it. Leaves a picture of the
+// focus (not while it keeps it); Escape closes it, and so does closing the
+// return. Leaves a picture of the
 // window in test-output/. And the cutting of the report's text into lines.
 #include <gtest/gtest.h>
 
@@ -120,9 +121,21 @@ TEST_F(ReportWindowTest, ShowDiagnosticsOpensTheReviewAndRunsItAgainAtEachFocus)
     // Escape closes the window without a question.
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(report->TextEdit(), &escape);
-    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(ReportOf(document), nullptr);
+
     EXPECT_TRUE(f.boxes.Boxes().empty());
+
+    // Closing the return closes its report window with it.
+    f.Trigger(1311);
+    QApplication::processEvents();
+    ASSERT_NE(ReportOf(document), nullptr);
+    const std::size_t windows = f.frame->MdiArea()->subWindowList().size();
+    f.boxes.Answer(kButtonNo);  // the changed return is not saved
+    f.Trigger(1103);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(f.application->CountDocuments(), 0u);
+    EXPECT_EQ(f.frame->MdiArea()->subWindowList().size(), windows - 1);
 }
 
 TEST(ReportWindowText, LongLinesBecomeSeveralParagraphsAndAnUnendedLastLineIsDropped)
