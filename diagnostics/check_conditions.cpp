@@ -4,6 +4,7 @@
 // type (long cells as 32-bit values, amounts as reals). No Qt.
 #include "diagnostics/check_conditions.h"
 
+#include "core/base/word_chains.h"
 #include "core/cells/cell_library.h"
 #include "core/text/day_numbers.h"
 #include "core/model/form_model.h"
@@ -140,26 +141,14 @@ private:
 
     std::optional<std::uint32_t> Or()
     {
-        std::optional<std::uint32_t> left = And();
-        while (left && Accept("or")) {
-            const std::optional<std::uint32_t> right = And();
-            if (!right)
-                return std::nullopt;
-            left = Binary(Kind::kOr, *left, *right);
-        }
-        return left;
+        return ParseWordChain([&] { return And(); }, [&] { return Accept("or"); },
+                              [&](std::uint32_t l, std::uint32_t r) { return Binary(Kind::kOr, l, r); });
     }
 
     std::optional<std::uint32_t> And()
     {
-        std::optional<std::uint32_t> left = Unary();
-        while (left && Accept("and")) {
-            const std::optional<std::uint32_t> right = Unary();
-            if (!right)
-                return std::nullopt;
-            left = Binary(Kind::kAnd, *left, *right);
-        }
-        return left;
+        return ParseWordChain([&] { return Unary(); }, [&] { return Accept("and"); },
+                              [&](std::uint32_t l, std::uint32_t r) { return Binary(Kind::kAnd, l, r); });
     }
 
     std::optional<std::uint32_t> Unary()

@@ -7,7 +7,7 @@
 #include "core/document/form_position.h"
 #include "core/settings/resource_files.h"
 #include "core/document/return_document.h"
-#include "core/files/temp_files.h"
+#include "core/files/temp_stream.h"
 
 #include <array>
 #include <cstring>
@@ -123,16 +123,7 @@ namespace {
 template <typename Read>
 void WithReportStream(ReportRoutine routine, FormPosition& position, Read read)
 {
-    TempFileRegistry& files = ProgramTempFiles();
-    TempFile* record = files.NewTempFile();
-    std::FILE* file = files.OpenTempFile(record);
-    if (file == nullptr) {
-        files.DeleteTempFile(record);
-        return;
-    }
-    {
-        FileStream stream;
-        stream.Attach(file, false, record->path);
+    WithTempFileStream<FileStream>([&](FileStream& stream) {
         {
             const StreamSlot slot(stream);
             if (routine != nullptr)
@@ -141,9 +132,7 @@ void WithReportStream(ReportRoutine routine, FormPosition& position, Read read)
         stream.Flush();
         stream.Seek(0, SeekOrigin::kStart);
         read(stream);
-    }
-    files.CloseTempFile(record);
-    files.DeleteTempFile(record);
+    });
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 
 #include "core/files/data_stream.h"
 #include "core/settings/resource_files.h"
-#include "core/files/temp_files.h"
+#include "core/files/temp_stream.h"
 #include "platform/qt_text.h"
 #include "platform/qt_window_system.h"
 
@@ -139,26 +139,17 @@ QStringList ReportWindow::ParagraphsOf(DataStream& text)
 
 void ReportWindow::Refill()
 {
-    TempFileRegistry& files = ProgramTempFiles();
-    TempFile* record = files.NewTempFile();
-    std::FILE* file = files.OpenTempFile(record);
-    if (file == nullptr) {
-        files.DeleteTempFile(record);
-        return;
-    }
     QStringList paragraphs;
     std::string title;
-    {
-        TextFileStream stream;
-        stream.Attach(file, false, record->path);
+    const bool made = WithTempFileStream<TextFileStream>([&](TextFileStream& stream) {
         if (g_runner != nullptr)
             g_runner(stream, location.form, title, document());
         stream.Flush();
         stream.Seek(0, SeekOrigin::kStart);
         paragraphs = ParagraphsOf(stream);
-    }
-    files.CloseTempFile(record);
-    files.DeleteTempFile(record);
+    });
+    if (!made)
+        return;
     SetObjectTitle(document().GetClientFileName(location.side) + " - " + document().GetSideTitle(location.side) +
                    " : " + title);
     if (edit_ != nullptr)

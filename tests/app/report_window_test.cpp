@@ -11,14 +11,12 @@
 #include <QMdiArea>
 #include <QTextEdit>
 #include <filesystem>
-#include <unistd.h>
 
 #include "core/cells/cell_library.h"
 #include "core/files/data_stream.h"
 #include "core/ui/return_document_adapter.h"
 #include "diagnostics/diagnostics_install.h"
 #include "diagnostics/report_stream.h"
-#include "platform/qt_document_host.h"
 #include "platform/report_window.h"
 #include "tests/app/app_fixture.h"
 #include "views/report_views.h"
@@ -44,32 +42,14 @@ ReportWindow* ReportOf(ReturnDocument& document)
     return nullptr;
 }
 
-class ReportWindowTest : public ::testing::Test {
+class ReportWindowTest : public testing::RealReturnsTest {
 protected:
-    ReportWindowTest()
-        : folder_(fs::temp_directory_path() / (testing::Numbered("quillon-report-", ::getpid()))), host_(services_)
+    ReportWindowTest() : RealReturnsTest(false)
     {
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        const fs::path run = QUILLON_RUNTIME_DIR;
-        settings_.clientsDirectory = folder_.string();
-        settings_.fmtsDirectory = (run / "fmts").string();
-        settings_.formsDatabasePath = (run / "frms.db").string();
-        settings_.preparerProfilePath = (folder_ / "K5R.pro").string();
-        settings_.networkLocking = false;
         InstallDiagnostics();
         InstallReportViews();
     }
-    ~ReportWindowTest() override
-    {
-        InstallReportRoutine(kReviewReportForm, nullptr);
-        fs::remove_all(folder_);
-    }
-
-    fs::path folder_;
-    testing::RecordingServices services_;
-    QtDocumentHost host_;
-    DocumentSettings settings_;
+    ~ReportWindowTest() override { InstallReportRoutine(kReviewReportForm, nullptr); }
 };
 
 TEST_F(ReportWindowTest, ShowDiagnosticsOpensTheReviewAndRunsItAgainAtEachFocus)

@@ -3,18 +3,14 @@
 // complete) gives the fixed lines of the report and the one Ontario credit
 // line such a return raises (its credits are reduced to nil by the income),
 // in English and in French; an entry that a check names adds its line.
+#include "tests/support/script_tool.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr const char* kCleanReturn =
     "new\n"
@@ -29,25 +25,13 @@ constexpr const char* kCleanReturn =
     "set toatsc.9 8000\n"
     "recalc\n";
 
-// The tool's output for the script, run in a scratch folder; fails the
-// test when the tool does not end with 0.
+// The tool's output for the script; fails the test when the tool does not
+// end with 0.
 std::string RunTool(const std::string& script, const std::string& language)
 {
-    char pattern[] = "/tmp/quillon-review-XXXXXX";
-    EXPECT_NE(mkdtemp(pattern), nullptr);
-    const fs::path dir = pattern;
-    std::ofstream(dir / "script.txt") << script;
-    const std::string tool = std::string(QUILLON_RUNTIME_DIR) + "/quillon-script";
-    const std::string command =
-        "cd '" + dir.string() + "' && '" + tool + "' --lang " + language + " script.txt > out.txt 2> err.txt";
-    const int raw = std::system(command.c_str());
-    std::ifstream in(dir / "out.txt");
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << text.str();
-    return text.str();
+    const quillon::testing::ScriptToolRun run = quillon::testing::RunScriptTool(script, language);
+    EXPECT_EQ(run.status, 0) << run.out;
+    return run.out;
 }
 
 TEST(ReviewScript, CleanOntarioEmployeeGivesOnlyTheFixedLinesAndTheCreditLine)
