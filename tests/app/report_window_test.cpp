@@ -98,6 +98,18 @@ TEST_F(ReportWindowTest, ShowDiagnosticsOpensTheReviewAndRunsItAgainAtEachFocus)
     EXPECT_EQ(text().find("The date of birth is missing"), std::string::npos);
     EXPECT_EQ(document.activeView(), report);
 
+    // A switch to French opens the views again: the new window shows the
+    // French lines.
+    f.services.featuresFlags = static_cast<std::uint16_t>(CurrentOptions().flags | ProgramOptions::kUseFrench);
+    f.Trigger(1602);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    report = ReportOf(document);
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(text().substr(0, text().find('\n')), "DIAGNOSTICS DE RÉVISION");
+    const auto french = OutputFolder() / "report_window_fr.png";
+    ASSERT_TRUE(f.frame->grab().save(QString::fromStdString(french.string())));
+
     // Escape closes the window without a question.
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(report->TextEdit(), &escape);
