@@ -6,6 +6,7 @@
 #include "calc/series_a/road_install.h"
 #include "calc/series_b/benefits_install.h"
 #include "calc/series_b/series_b_install.h"
+#include "diagnostics/diagnostics_install.h"
 #include "engine/engine_install.h"
 #include "formroutines/install_form_routines.h"
 
@@ -23,6 +24,7 @@ void InstallProgram()
 {
     InstallCalculation();
     InstallFormRoutines();
+    InstallDiagnostics();
 }
 
 }  // namespace quillon

@@ -4,7 +4,7 @@
 
 #include "calc/series_b/amount_summaries.h"
 #include "calc/series_b/child_benefit.h"
-#include "calc/series_b/child_care.h"
+#include "calc/series_b/child_care_claim.h"
 #include "calc/series_b/contribution_limit.h"
 #include "calc/series_b/deduction_summaries.h"
 #include "calc/series_b/earned_income.h"

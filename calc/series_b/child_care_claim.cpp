@@ -2,7 +2,7 @@
 // The partner's figures reach this side only through towdep lines 385, 405,
 // 407 and 418, which the scheduler fills between the phases. No Qt; cells
 // only through the cell library.
-#include "calc/series_b/child_care.h"
+#include "calc/series_b/child_care_claim.h"
 
 #include "calc/series_b/road_rules.h"
 #include "engine/amount_helpers.h"
