@@ -1,10 +1,10 @@
-// Two Ontario returns of 1995 run through the script driver: a couple with
-// two children under 7 (the child tax benefit and the GST credit of the
-// family), and an employee whose 1994 earned income of 50,000 gives the room
-// for a 9,000 contribution. The expected lines are worked out here from the
+// Ontario returns of 1995 run through the script driver: a couple with two
+// children under 7 (the child tax benefit and the GST credit of the family,
+// then with child care claimed by the lower-income spouse), and an employee
+// whose 1994 earned income of 50,000 gives the room for a 9,000
+// contribution. The expected lines are worked out here from the
 // year's amounts, not read back from the program.
 #include "assembly/install_program.h"
-#include "core/document/form_position.h"
 #include "engine/calc_table.h"
 #include "core/model/form_registry.h"
 #include "tests/support/scratch_directory.h"
@@ -155,27 +155,14 @@ TEST_F(BenefitsScriptTest, EmployeeContributesNineThousandOnLastYearsEarnings)
     EXPECT_EQ(got.at("towern.20"), "9000.00");
 }
 
-// The child-care routine of towcld, which rebuilds the child slots and then
-// requests the child-care calculation of its side, is not part of this
-// tree yet; until it is, a stand-in makes only that request, so that the
-// committed entries and the couple's transfer start the calculation as the
-// routine does. The limits it would derive are entered as overrides, and so
-// is each side's figure of the partner's net income (towdep 37), which the
-// spouse transfer does not fill in this tree yet.
-std::int32_t RequestChildCare(FormPosition& position)
-{
-    PositionFlags(IsSpouseCurrent(position) ? 1 : 0, position).Set(7);
-    return 0;
-}
-
+// The spouse pays 3,000 of child care. The children are listed on the
+// taxpayer's dependant worksheet only, so the spouse's limits (lines 118 and
+// 125, which the child slots derive from the spouse's own list) are entered
+// as overrides.
 TEST_F(BenefitsScriptTest, ChildCareClaimedByTheLowerIncomeSpouse)
 {
-    if (InstalledFormRoutine("Form_towcld") == nullptr)
-        InstallFormRoutine("Form_towcld", RequestChildCare);
     const auto got = Run(std::string(kFamily) +
-                             "override towdep.37 5000\n"
                              "side spouse\n"
-                             "override towdep.37 24000\n"
                              "set towcld.60 3000\n"
                              "override towcld.118 10000\n"
                              "override towcld.125 3000\n"
