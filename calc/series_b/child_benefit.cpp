@@ -19,9 +19,9 @@ CellRef Idt(std::uint16_t line) { return {kTowidt, line}; }
 CellRef Dep(int line) { return {kTowdep, static_cast<std::uint16_t>(line)}; }
 double T(FormPosition& p, std::uint16_t line) { return Amt(p, {kTowtab, line}); }
 
-// The first line of each age group's twelve monthly counters, less 1.
 enum class AgeGroup : std::uint8_t { kNone, kOne, kTwo, kThree, kFour };
 
+// The first line of the group's twelve monthly counters, less 1.
 int GroupLineBase(AgeGroup group)
 {
     switch (group) {
