@@ -5,6 +5,7 @@
 #include "engine/engine_install.h"
 #include "formroutines/install_form_routines.h"
 #include "platform/program_main.h"
+#include "printing/printing_install.h"
 
 int main(int argc, char** argv)
 {
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     hooks.installEngine = [] {
         quillon::InstallEngine();
         quillon::InstallFormRoutines();
+        quillon::InstallPrinting();
     };
     const int result = quillon::RunProgram(hooks);
     quillon::EndProgramServices();
