@@ -92,9 +92,10 @@ public:
 
     int line() const { return line_; }
     std::uint16_t state() const { return state_; }
+    // The first error of a record sticks; nothing changes at the end of the text.
     void SetState(std::uint16_t state)
     {
-        if (state_ != tokenizer_state::kEndOfFile) state_ = state;
+        if (state_ == tokenizer_state::kOk) state_ = state;
     }
     void ClearState(std::uint16_t state)
     {
