@@ -304,13 +304,15 @@ Expected<std::vector<std::uint8_t>> CompileLayoutDocument(const LayoutDocument& 
     return EncodeLayoutSections(header, sections);
 }
 
-Expected<std::vector<std::uint8_t>> CompileLayoutSource(std::string_view utf8Text, const std::string& name)
+namespace {
+
+// Reads a source, its messages collected as the compiler reports them.
+Expected<void> ReadSource(std::string_view utf8Text, const std::string& name, LayoutDocument& document)
 {
     std::string problems;
     const LayoutErrorSink previous = SetLayoutErrorSink([&](const std::string& message) {
         problems += name + ": " + message + "\n";
     });
-    LayoutDocument document;
     const bool read = document.ReadLayoutText(AnsiToOem(Utf8ToAnsi(utf8Text)));
     SetLayoutErrorSink(previous);
     // Warnings of the reader (a second field format, a missing one) refuse a source too.
@@ -318,9 +320,76 @@ Expected<std::vector<std::uint8_t>> CompileLayoutSource(std::string_view utf8Tex
         if (!problems.empty() && problems.back() == '\n') problems.pop_back();
         return MakeReadError(name, "", -1, "", problems);
     }
+    return {};
+}
+
+Expected<std::vector<std::uint8_t>> Compiled(const LayoutDocument& document, const std::string& name)
+{
     Expected<std::vector<std::uint8_t>> compiled = CompileLayoutDocument(document);
     if (!compiled) return MakeReadError(name, "", -1, "", name + ": " + compiled.error().detail);
     return compiled;
+}
+
+}  // namespace
+
+Expected<std::vector<std::uint8_t>> CompileLayoutSource(std::string_view utf8Text, const std::string& name)
+{
+    LayoutDocument document;
+    if (Expected<void> read = ReadSource(utf8Text, name, document); !read) return read.error();
+    return Compiled(document, name);
+}
+
+Expected<std::vector<std::uint8_t>> CompileLayoutPage(std::string_view utf8Text, const std::string& name, int page)
+{
+    LayoutDocument document;
+    if (Expected<void> read = ReadSource(utf8Text, name, document); !read) return read.error();
+    std::vector<std::int32_t> ends;
+    for (const auto& o : document.visibles) {
+        if (o->IsKindOf(xg_type::kPageEnd) && o->OnLayer(1)) ends.push_back(o->rects[1].top);
+    }
+    std::sort(ends.begin(), ends.end());
+    std::int32_t start = 660 * (page - 1), end = 660 * page;
+    if (!ends.empty()) {
+        start = page == 1 ? 0 : page - 2 < static_cast<int>(ends.size()) ? ends[static_cast<std::size_t>(page - 2)] : 0x7FFF;
+        end = page - 1 < static_cast<int>(ends.size()) ? ends[static_cast<std::size_t>(page - 1)] : 0x7FFF;
+    }
+    std::erase_if(document.visibles, [&](const std::unique_ptr<XGVisibleObject>& o) {
+        return !o->OnLayer(1) || o->IsKindOf(xg_type::kPageEnd) || o->rects[1].top < start || o->rects[1].top >= end;
+    });
+    for (auto& o : document.visibles) {
+        OffsetRect(o->rects[1], 0, static_cast<std::int16_t>(-start));
+        // The page is the same in both modes: layer 1 throughout.
+        o->rects[0] = o->rects[1];
+        o->flags = static_cast<std::uint8_t>(o->flags | xg_flag::kLayer0 | xg_flag::kLayer1);
+        if (o->typeId() == xg_type::kText) {
+            auto& text = static_cast<XGText&>(*o);
+            text.texts[0] = text.texts[2];
+            text.texts[1] = text.texts[3];
+            text.fonts[0] = text.fonts[1];
+            text.aligns[0] = text.aligns[1];
+        }
+    }
+    std::erase_if(document.bands, [&](const std::unique_ptr<XGObject>& b) {
+        const auto& band = static_cast<const XGExclusionBand&>(*b);
+        return band.top < start || band.top >= end;
+    });
+    for (auto& b : document.bands) {
+        auto& band = static_cast<XGExclusionBand&>(*b);
+        band.top = static_cast<std::int16_t>(band.top - start);
+        band.bottom = static_cast<std::int16_t>(band.bottom - start);
+    }
+    std::erase_if(document.others, [&](const std::unique_ptr<XGObject>& o) {
+        if (!o->IsKindOf(xg_type::kInterLink)) return false;
+        const auto& link = static_cast<const XGInterLink&>(*o);
+        if (!document.FindObjectById(link.objectId)) return true;
+        for (const InterLinkDirection& d : link.links) {
+            if (d.mode != LinkMode::kNone && !document.FindObjectById(d.target)) return true;
+        }
+        return false;
+    });
+    document.pageLength = 660;
+    document.draftOnly = false;
+    return Compiled(document, name);
 }
 
 }  // namespace quillon

@@ -48,4 +48,10 @@ Expected<std::vector<std::uint8_t>> CompileLayoutDocument(const LayoutDocument& 
 // "NAME: problem" (the reader's own messages carry the line).
 Expected<std::vector<std::uint8_t>> CompileLayoutSource(std::string_view utf8Text, const std::string& name);
 
+// The laser page form of page `page` (from 1) of a source: the objects of
+// layer 1 between that page's page ends (or 660-unit pages without them),
+// moved to the top, as a one-page layout 660 units high. A page past the
+// last gives an empty page.
+Expected<std::vector<std::uint8_t>> CompileLayoutPage(std::string_view utf8Text, const std::string& name, int page);
+
 }  // namespace quillon

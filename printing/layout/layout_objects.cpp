@@ -341,7 +341,12 @@ bool ReadCellName(LayoutTokenizer& t, std::uint16_t& form, std::uint16_t& cell)
     const std::string code = t.NextToken();
     const long number = t.ReadInteger();
     if (t.state() != tokenizer_state::kOk) return false;
-    const std::uint16_t f = FindFormNumber(code);
+    std::uint16_t f = FindFormNumber(code);
+    // A form the registry knows by number only is written as its number.
+    if (f == 0xFFFF && !code.empty() && code.size() <= 5 &&
+        code.find_first_not_of("0123456789") == std::string::npos) {
+        f = static_cast<std::uint16_t>(std::atoi(code.c_str()));
+    }
     if (f == 0xFFFF || number < 0 || number > 0xFFFF) return false;
     form = f;
     cell = static_cast<std::uint16_t>(number);
@@ -350,7 +355,8 @@ bool ReadCellName(LayoutTokenizer& t, std::uint16_t& form, std::uint16_t& cell)
 
 std::string CodeOf(std::uint16_t form)
 {
-    return std::string(GetFormCode(form));
+    const std::string_view code = GetFormCode(form);
+    return code.empty() ? std::to_string(form) : std::string(code);
 }
 
 std::string ReadTextToken(LayoutTokenizer& t)
