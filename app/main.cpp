@@ -2,19 +2,15 @@
 // runs the program with the calculation engine in place.
 #include <QApplication>
 
-#include "engine/engine_install.h"
-#include "formroutines/install_form_routines.h"
+#include "assembly/install_program.h"
 #include "platform/program_main.h"
-#include "printing/printing_install.h"
 
 int main(int argc, char** argv)
 {
     QApplication qt(argc, argv);
     quillon::ProgramHooks hooks;
     hooks.installEngine = [] {
-        quillon::InstallEngine();
-        quillon::InstallFormRoutines();
-        quillon::InstallPrinting();
+        quillon::InstallProgram();
     };
     const int result = quillon::RunProgram(hooks);
     quillon::EndProgramServices();

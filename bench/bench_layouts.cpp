@@ -2,7 +2,7 @@
 // loading the return's first laser page from the built resource file and
 // preparing it (conditions tested, removed lines cut, the cell buffer
 // cleared), and compiling a generated layout.
-#include "core/resource_files.h"
+#include "core/settings/resource_files.h"
 #include "printing/devices/print_job_options.h"
 #include "printing/layout/layout_compiler.h"
 #include "printing/layout/layout_lines.h"

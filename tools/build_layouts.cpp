@@ -7,10 +7,10 @@
 // catalogue labels. Problems name the file and the line; nothing is
 // written unless everything compiled.
 // Usage: build_layouts --out FOLDER --name NAME --catalogue FILE... [LAYOUT...]
-#include "core/file_bytes.h"
-#include "core/form_registry.h"
-#include "core/forms_catalogue.h"
-#include "core/resource_files.h"
+#include "core/files/file_bytes.h"
+#include "core/model/form_registry.h"
+#include "core/model/forms_catalogue.h"
+#include "core/settings/resource_files.h"
 #include "printing/layout/generated_layouts.h"
 #include "printing/layout/layout_compiler.h"
 #include "printing/layout/print_layout.h"

@@ -5,7 +5,7 @@
 // character set. Coordinates are layout units of 1/60 inch.
 #pragma once
 
-#include "core/geometry.h"
+#include "core/text/geometry.h"
 #include "printing/devices/print_job_options.h"
 #include "printing/layout/layout_objects.h"
 

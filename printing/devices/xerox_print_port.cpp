@@ -3,8 +3,8 @@
 // and grows by 10; a statement longer than 72 characters takes several lines.
 #include "printing/devices/xerox_print_port.h"
 
-#include "core/form_registry.h"
-#include "core/resource_files.h"
+#include "core/model/form_registry.h"
+#include "core/settings/resource_files.h"
 
 #include <cctype>
 #include <cstdarg>

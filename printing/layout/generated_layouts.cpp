@@ -1,7 +1,7 @@
 // The layout builder over the forms catalogue.
 #include "printing/layout/generated_layouts.h"
 
-#include "core/form_registry.h"
+#include "core/model/form_registry.h"
 
 #include <algorithm>
 #include <cctype>

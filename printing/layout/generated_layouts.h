@@ -7,7 +7,7 @@
 // page layouts in laser mode, and how many pages each has.
 #pragma once
 
-#include "core/forms_catalogue.h"
+#include "core/model/forms_catalogue.h"
 
 #include <cstdint>
 #include <span>

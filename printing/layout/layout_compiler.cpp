@@ -8,7 +8,7 @@
 // their sections. Texts and cells are stored in ascending y.
 #include "printing/layout/layout_compiler.h"
 
-#include "core/charset.h"
+#include "core/text/charset.h"
 
 #include <algorithm>
 #include <map>

@@ -3,7 +3,7 @@
 // the compiler and hand-made test fixtures share.
 #pragma once
 
-#include "core/expected.h"
+#include "core/base/expected.h"
 #include "printing/layout/layout_document.h"
 #include "printing/layout/print_layout.h"
 

@@ -2,8 +2,8 @@
 // and binary form.
 #include "printing/layout/layout_document.h"
 
-#include "core/data_stream.h"
-#include "core/file_bytes.h"
+#include "core/files/data_stream.h"
+#include "core/files/file_bytes.h"
 
 #include <cstdio>
 #include <fstream>

@@ -1,7 +1,7 @@
 // Layout documents on an output device and in an editor: each visible
 // object's drawing, drawing by layers and z-order, pagination, interlinks,
 // hit tests and selection edits.
-#include "core/charset.h"
+#include "core/text/charset.h"
 #include "printing/devices/print_port.h"
 #include "printing/layout/layout_document.h"
 

@@ -2,9 +2,9 @@
 // operator code, operands from the cells of the expression's return.
 #include "printing/layout/layout_expression.h"
 
-#include "core/cell_library.h"
-#include "core/form_registry.h"
-#include "core/message_box.h"
+#include "core/cells/cell_library.h"
+#include "core/model/form_registry.h"
+#include "core/settings/message_box.h"
 
 #include <algorithm>
 #include <array>

@@ -4,7 +4,7 @@
 // level. Values are 8-byte reals; conditions treat non-zero as true.
 #pragma once
 
-#include "core/form_model.h"
+#include "core/model/form_model.h"
 
 #include <cstdint>
 #include <string>

@@ -3,10 +3,10 @@
 // bytes in both file forms.
 #include "printing/layout/layout_objects.h"
 
-#include "core/charset.h"
-#include "core/data_stream.h"
-#include "core/form_registry.h"
-#include "core/message_box.h"
+#include "core/text/charset.h"
+#include "core/files/data_stream.h"
+#include "core/model/form_registry.h"
+#include "core/settings/message_box.h"
 #include "printing/layout/layout_document.h"
 
 #include <array>

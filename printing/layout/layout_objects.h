@@ -5,8 +5,8 @@
 // Drawing and editing behaviour is in layout_drawing.cpp.
 #pragma once
 
-#include "core/geometry.h"
-#include "core/list_node.h"
+#include "core/text/geometry.h"
+#include "core/base/list_node.h"
 
 #include <cstdint>
 #include <functional>

@@ -9,7 +9,7 @@
 // add attributes to items named by number, later records winning.
 #include "printing/layout/print_layout.h"
 
-#include "core/resource_files.h"
+#include "core/settings/resource_files.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,8 +5,8 @@
 // ReadLayoutSections in print_layout.cpp; layout_compiler.h writes it.
 #pragma once
 
-#include "core/form_model.h"
-#include "core/geometry.h"
+#include "core/model/form_model.h"
+#include "core/text/geometry.h"
 
 #include <cstdint>
 #include <span>

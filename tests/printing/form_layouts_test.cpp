@@ -2,8 +2,8 @@
 // files, loads in both modes and places every line the catalogue labels;
 // the laser page forms exist; a designed layout that leaves out a labelled
 // line or does not compile is refused with the file and the line.
-#include "core/forms_catalogue.h"
-#include "core/resource_files.h"
+#include "core/model/forms_catalogue.h"
+#include "core/settings/resource_files.h"
 #include "printing/layout/generated_layouts.h"
 #include "printing/layout/layout_compiler.h"
 #include "printing/layout/print_layout.h"

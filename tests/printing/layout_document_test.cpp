@@ -2,7 +2,7 @@
 // messages with line numbers, and the binary form.
 #include "printing/layout/layout_document.h"
 
-#include "core/data_stream.h"
+#include "core/files/data_stream.h"
 
 #include <gtest/gtest.h>
 

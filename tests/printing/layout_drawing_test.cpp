@@ -1,7 +1,7 @@
 // Layout documents drawn on the trace device: pagination, z-order, what
 // shows on screen and on paper, interlinks, leaders, hit tests and
 // selection edits; and a compiled layout drawing what its source draws.
-#include "core/charset.h"
+#include "core/text/charset.h"
 #include "printing/devices/dumper_port.h"
 #include "printing/layout/layout_compiler.h"
 #include "printing/layout/layout_document.h"

@@ -3,8 +3,8 @@
 #include "tests/support/form_fixtures.h"
 #include "tests/support/scripted_message_host.h"
 
-#include "core/cell_library.h"
-#include "core/form_registry.h"
+#include "core/cells/cell_library.h"
+#include "core/model/form_registry.h"
 
 #include <gtest/gtest.h>
 
