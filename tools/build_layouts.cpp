@@ -129,10 +129,11 @@ int main(int argc, char** argv)
         items.push_back({quillon::resource_group::kLayouts, form.number, std::move(*compiled)});
         sources[form.number] = std::move(text);
     }
-    for (const auto& [form, file] : designed) {
-        if (!sources.contains(form) && !std::any_of(catalogue.forms.begin(), catalogue.forms.end(),
-                                                    [&](const auto& f) { return f.number == form; })) {
-            std::fprintf(stderr, "%s: form %u is not in the catalogue\n", file.first.c_str(), form);
+    std::set<std::uint16_t> inCatalogue;
+    for (const quillon::CatalogueForm& form : catalogue.forms) inCatalogue.insert(form.number);
+    for (const auto& entry : designed) {
+        if (!inCatalogue.contains(entry.first)) {
+            std::fprintf(stderr, "%s: form %u is not in the catalogue\n", entry.second.first.c_str(), entry.first);
             ++problems;
         }
     }
