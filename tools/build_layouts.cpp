@@ -6,7 +6,10 @@
 // the laser page forms. A designed layout must place every line the
 // catalogue labels. Problems name the file and the line; nothing is
 // written unless everything compiled.
-// Usage: build_layouts --out FOLDER --name NAME --catalogue FILE... [LAYOUT...]
+// With --generated FOLDER the layouts made from the catalogue are also
+// written there in the text form, named after their form code, as a start
+// for designing one.
+// Usage: build_layouts --out FOLDER --name NAME --catalogue FILE... [--generated FOLDER] [LAYOUT...]
 #include "core/files/file_bytes.h"
 #include "core/model/form_registry.h"
 #include "core/model/forms_catalogue.h"
@@ -55,7 +58,7 @@ std::vector<std::uint16_t> MissingLabelledLines(const quillon::CatalogueForm& fo
 
 int main(int argc, char** argv)
 {
-    std::filesystem::path outFolder;
+    std::filesystem::path outFolder, generatedFolder;
     std::string name;
     std::vector<std::string> catalogueFiles, layoutFiles;
     for (int i = 1; i < argc; ++i) {
@@ -63,10 +66,11 @@ int main(int argc, char** argv)
         if (arg == "--out" && i + 1 < argc) outFolder = argv[++i];
         else if (arg == "--name" && i + 1 < argc) name = argv[++i];
         else if (arg == "--catalogue" && i + 1 < argc) catalogueFiles.push_back(argv[++i]);
+        else if (arg == "--generated" && i + 1 < argc) generatedFolder = argv[++i];
         else layoutFiles.push_back(arg);
     }
     if (outFolder.empty() || name.empty() || quillon::LanguageFileName(name, true) == name || catalogueFiles.empty()) {
-        std::fprintf(stderr, "usage: build_layouts --out FOLDER --name NAME(ending in e) --catalogue FILE... [LAYOUT...]\n");
+        std::fprintf(stderr, "usage: build_layouts --out FOLDER --name NAME(ending in e) --catalogue FILE... [--generated FOLDER] [LAYOUT...]\n");
         return 2;
     }
 
@@ -124,6 +128,16 @@ int main(int argc, char** argv)
                              lines.c_str(), form.code.c_str());
                 ++problems;
                 continue;
+            }
+        }
+        if (!isDesigned && !generatedFolder.empty()) {
+            std::error_code ec;
+            std::filesystem::create_directories(generatedFolder, ec);
+            const std::string code = form.code.empty() ? std::to_string(form.number) : form.code;
+            const std::vector<std::uint8_t> bytes(text.begin(), text.end());
+            if (!quillon::WriteFileAtomically((generatedFolder / (code + ".lay")).string(), bytes)) {
+                std::fprintf(stderr, "build_layouts: cannot write the generated layout of %s\n", code.c_str());
+                ++problems;
             }
         }
         items.push_back({quillon::resource_group::kLayouts, form.number, std::move(*compiled)});

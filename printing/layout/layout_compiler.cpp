@@ -8,9 +8,12 @@
 // their sections. Texts and cells are stored in ascending y.
 #include "printing/layout/layout_compiler.h"
 
+#include "core/files/file_bytes.h"
 #include "core/text/charset.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 namespace quillon {
@@ -337,6 +340,19 @@ Expected<std::vector<std::uint8_t>> CompileLayoutSource(std::string_view utf8Tex
     LayoutDocument document;
     if (Expected<void> read = ReadSource(utf8Text, name, document); !read) return read.error();
     return Compiled(document, name);
+}
+
+Expected<void> CompileLayoutFile(const std::filesystem::path& source, const std::filesystem::path& output)
+{
+    std::ifstream in(source, std::ios::binary);
+    if (!in) return MakeReadError(source.string(), "", -1, "", source.string() + ": the file cannot be read");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Expected<std::vector<std::uint8_t>> compiled = CompileLayoutSource(text, source.string());
+    if (!compiled) return compiled.error();
+    if (!WriteFileAtomically(output.string(), *compiled)) {
+        return MakeReadError(output.string(), "", -1, "", output.string() + ": the compiled layout cannot be written");
+    }
+    return {};
 }
 
 Expected<std::vector<std::uint8_t>> CompileLayoutPage(std::string_view utf8Text, const std::string& name, int page)

@@ -8,6 +8,7 @@
 #include "printing/layout/print_layout.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,12 @@ Expected<std::vector<std::uint8_t>> CompileLayoutDocument(const LayoutDocument& 
 // Reads the text form (UTF-8) and compiles it; every problem is one line
 // "NAME: problem" (the reader's own messages carry the line).
 Expected<std::vector<std::uint8_t>> CompileLayoutSource(std::string_view utf8Text, const std::string& name);
+
+// Compiles the text-form file `source` into the compiled entry `output`.
+// The output is written whole (a temporary file renamed over it) only when
+// the source compiled; otherwise `output` is left as it was and the error
+// names the file, the line and the problem.
+Expected<void> CompileLayoutFile(const std::filesystem::path& source, const std::filesystem::path& output);
 
 // The laser page form of page `page` (from 1) of a source: the objects of
 // layer 1 between that page's page ends (or 660-unit pages without them),

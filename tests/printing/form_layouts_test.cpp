@@ -7,6 +7,7 @@
 #include "printing/layout/generated_layouts.h"
 #include "printing/layout/layout_compiler.h"
 #include "printing/layout/print_layout.h"
+#include "tests/support/scratch_directory.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,26 @@ TEST(FormLayouts, CompilerRefusesBadSourcesNamingFileAndLine)
         ASSERT_FALSE(compiled) << c.source;
         EXPECT_NE(compiled.error().detail.find(c.problem), std::string::npos) << compiled.error().detail;
     }
+}
+
+using LayoutFilesTest = test_support::ScratchDirectory;
+
+TEST_F(LayoutFilesTest, CompilingAFileWritesAllOrNothing)
+{
+    WriteFile("towidt.lay", "TEXT #1,D,a-,z0,c0,{1,1,9,1},L,f0,\"a\",\"b\"\n");
+    ASSERT_TRUE(CompileLayoutFile(Path("towidt.lay"), Path("out.ff")).ok());
+    const std::string good = ReadFile("out.ff");
+    EXPECT_EQ(good.substr(0, 2), "FF");
+
+    WriteFile("towidt.lay", "TEXT #1,D,a-,z0,c0,{1,1,9,1},L,f0,\"a\",\"b\"\nLINE #2,D,a-,z0,c0,{1,1,9,1},1,WAVY\n");
+    const Expected<void> refused = CompileLayoutFile(Path("towidt.lay"), Path("out.ff"));
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(refused.error().detail.find(Path("towidt.lay") + ": Bad token for pen style : WAVY at line 2"),
+              std::string::npos)
+        << refused.error().detail;
+    EXPECT_EQ(ReadFile("out.ff"), good);  // the earlier output is kept whole
+    EXPECT_FALSE(CompileLayoutFile(Path("missing.lay"), Path("other.ff")).ok());
+    EXPECT_FALSE(std::filesystem::exists(Path("other.ff")));
 }
 
 TEST(FormLayouts, PageFormsCutAtPageEnds)
