@@ -9,6 +9,7 @@
 #include "formroutines/efile_routines.h"
 #include "formroutines/forms_in_use_routine.h"
 #include "formroutines/identification_routines.h"
+#include "formroutines/loss_worksheet_routines.h"
 #include "formroutines/provincial_routines.h"
 #include "formroutines/rental_routine.h"
 #include "formroutines/schedule_total_routines.h"
@@ -68,6 +69,7 @@ void InstallFormRoutines()
     for (const NamedRoutine& named : kRoutines)
         InstallFormRoutine(named.name, named.routine);
     InstallSummaryRoutines();
+    InstallWorksheetRoutines();
 }
 
 }  // namespace quillon

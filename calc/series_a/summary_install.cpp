@@ -9,6 +9,7 @@
 #include "calc/series_a/towsum.h"
 #include "calc/series_a/towtks.h"
 #include "calc/series_a/transfers.h"
+#include "calc/series_a/worksheet_bodies.h"
 #include "engine/calc_table.h"
 
 namespace quillon {
@@ -46,6 +47,7 @@ void InstallSummaryBodies()
     BindCalcBody(CalcEntry::Calc_toaref, PositionOnly<Calc_toaref>);
     BindCalcBody(CalcEntry::Calc_toarev, PositionOnly<Calc_toarev>);
     BindCalcBody(CalcEntry::Calc_toacfd, PositionOnly<Calc_toacfd>);
+    InstallWorksheetBodies();
 }
 
 }  // namespace quillon
