@@ -9,6 +9,7 @@
 #include "core/settings/message_box.h"
 #include "engine/form_numbers.h"
 #include "engine/rule_cells.h"
+#include "formroutines/efile_worksheet_routines.h"
 #include "formroutines/routine_support.h"
 #include "formroutines/small_worksheet_routines.h"
 
@@ -451,7 +452,8 @@ constexpr NamedRoutine kWorksheetRoutines[] = {
     QUILLON_NAMED(Form_towala), QUILLON_NAMED(Form_towama), QUILLON_NAMED(Form_towamt), QUILLON_NAMED(Form_towbil),
     QUILLON_NAMED(Form_towcpp), QUILLON_NAMED(Form_towegt), QUILLON_NAMED(Form_towemp), QUILLON_NAMED(Form_towern),
     QUILLON_NAMED(Form_towflm), QUILLON_NAMED(Form_towgst), QUILLON_NAMED(Form_towins), QUILLON_NAMED(Form_towoti),
-    QUILLON_NAMED(Form_towotp), QUILLON_NAMED(Form_towpen), QUILLON_NAMED(Form_towpro),
+    QUILLON_NAMED(Form_towotp), QUILLON_NAMED(Form_towpen), QUILLON_NAMED(Form_towpro), QUILLON_NAMED(Form_towefl),
+    QUILLON_NAMED(Form_towsnd),
 };
 
 #undef QUILLON_NAMED
@@ -462,6 +464,9 @@ void InstallWorksheetRoutines()
 {
     for (const NamedRoutine& named : kWorksheetRoutines)
         InstallFormRoutine(named.name, named.routine);
+    BindCalcBody(CalcEntry::Fill_toaefa, [](FormPosition& position, const CalcArgs&) -> long {
+        return Fill_toaefa(position);
+    });
 }
 
 }  // namespace quillon

@@ -17,8 +17,8 @@ std::int32_t Form_towaut(FormPosition& position);
 std::int32_t Form_towcap(FormPosition& position);
 std::int32_t Form_towdpr(FormPosition& position);
 
-// Binds the routines above and those of the small worksheets into the form
-// registry.
+// Binds the routines above, those of the small and the electronic-filing
+// worksheets into the form registry, and Fill_toaefa into the engine's table.
 void InstallWorksheetRoutines();
 
 }  // namespace quillon

@@ -5,6 +5,7 @@
 #include "calc/series_a/child_care.h"
 #include "calc/series_a/comparisons.h"
 #include "calc/series_a/investment_income.h"
+#include "calc/series_a/schedule_bodies.h"
 #include "calc/series_a/toacfd.h"
 #include "calc/series_a/towsum.h"
 #include "calc/series_a/towtks.h"
@@ -48,6 +49,7 @@ void InstallSummaryBodies()
     BindCalcBody(CalcEntry::Calc_toarev, PositionOnly<Calc_toarev>);
     BindCalcBody(CalcEntry::Calc_toacfd, PositionOnly<Calc_toacfd>);
     InstallWorksheetBodies();
+    InstallScheduleBodies();
 }
 
 }  // namespace quillon
