@@ -75,6 +75,23 @@ void KeepAtMost(FormPosition& p, CellRef target, double limit)
     StoreSmaller(p, cell, cell, &bound);
 }
 
+// The type code of a row: a whole number in a long cell or, where the
+// forms database holds the column as amounts, the amount's whole part.
+std::int32_t CodeOf(const FormCell* cell)
+{
+    if (cell && cell->type == CellType::kAmount)
+        return static_cast<std::int32_t>(std::trunc(AmountIn(cell)));
+    return LongIn(cell);
+}
+
+void ClearCode(FormCell* cell)
+{
+    if (cell && cell->type == CellType::kAmount)
+        StoreInto(cell, 0.0);
+    else
+        StoreLongInto(cell, 0);
+}
+
 template <long (*Body)(FormPosition&)>
 long PositionOnly(FormPosition& position, const CalcArgs&)
 {
@@ -98,9 +115,9 @@ long Calc_toacsb(FormPosition& p)
             const auto face = static_cast<std::int32_t>(std::trunc(amt(kFace)));
             if (face % 100 != 0)
                 Store(p, col(kFace), 0.0);
-            const std::int32_t code = Lng(p, col(kCode));
+            const std::int32_t code = CodeOf(CellOn(p, col(kCode)));
             if (code < 1 || code > 3) {
-                StoreLongInto(CellOn(p, col(kCode)), 0);
+                ClearCode(CellOn(p, col(kCode)));
                 for (Column c : {kPer, kEntered, kMaturity, kShare, kResult})
                     Store(p, col(c), 0.0);
                 continue;
