@@ -5,6 +5,7 @@
 #include "core/model/form_registry.h"
 #include "formroutines/asset_schedule_routines.h"
 #include "formroutines/bracket_tax_routine.h"
+#include "formroutines/capital_cost_routines.h"
 #include "formroutines/dependant_routines.h"
 #include "formroutines/efile_routines.h"
 #include "formroutines/forms_in_use_routine.h"
@@ -16,6 +17,7 @@
 #include "formroutines/slip_routines.h"
 #include "formroutines/slip_share_routines.h"
 #include "formroutines/statement_routines.h"
+#include "formroutines/statement_summary_routines.h"
 #include "formroutines/summary_routines_install.h"
 #include "formroutines/two_column_routines.h"
 #include "formroutines/worksheet_check_routines.h"
@@ -68,6 +70,8 @@ void InstallFormRoutines()
     for (const NamedRoutine& named : kRoutines)
         InstallFormRoutine(named.name, named.routine);
     InstallSummaryRoutines();
+    InstallCapitalCostRoutines();
+    InstallStatementSummaryRoutines();
 }
 
 }  // namespace quillon
