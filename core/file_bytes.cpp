@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,6 +71,8 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     if (fd < 0) {
         return false;
     }
+    // Held while it lives, so that a folder's recovery leaves it alone.
+    ::flock(fd, LOCK_EX | LOCK_NB);
     // Keep the permissions of the file being replaced; a new file gets 0600.
     struct stat old {};
     if (::stat(path.c_str(), &old) == 0) {

@@ -10,6 +10,8 @@
 #include "core/file_utils.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace quillon {
 namespace {
@@ -553,7 +555,7 @@ bool ReturnDocument::SavePreparerProfile()
         return false;
     }
     if (!settings_.writeFile(settings_.preparerProfilePath, EncodePreparerProfile(*copy))) {
-        host_.ShowMessage(25, {settings_.preparerProfilePath});
+        host_.ShowMessage(25, {settings_.preparerProfilePath, std::strerror(errno)});
         return false;
     }
     return true;
@@ -669,7 +671,7 @@ bool ReturnDocument::SavePrintFormatAs()
     }
     name = WithPrintFormatExtension(name);
     if (!WritePrintFormat(currentSide_, name)) {
-        host_.ShowMessage(25, {name});
+        host_.ShowMessage(25, {name, std::strerror(errno)});
         return false;
     }
     return true;
@@ -766,6 +768,9 @@ bool ReturnDocument::OpenFile(const FileSpec& spec)
     if (IsNameOpenElsewhere(spec.name)) {
         return false;
     }
+    // An interrupted save of this folder is finished (or undone) before
+    // anything of it is read.
+    RecoverFolder(spec.directory, kClientFileExtension);
     if (!AcquireOpenLocks()) {
         return false;
     }
@@ -859,7 +864,9 @@ bool ReturnDocument::LoadReturn()
         }
         partnerName = a->header.otherFile;
     }
-    if (!partnerName.empty() && CellIs(a->set.get(), kFormPartner, 123, "X") &&
+    // A taxpayer's file whose partner is missing still opens, as a single
+    // return and with warning 70, so that the taxpayer's data stays reachable.
+    if (!partnerName.empty() && (sideA == 0 || CellIs(a->set.get(), kFormPartner, 123, "X")) &&
         !FileExists(FullPathOf(FileSpec{clientFiles_[0].directory, partnerName}))) {
         host_.ShowMessage(70, {partnerName});
         locks_[1].Release();  // the partner is no longer part of this document
@@ -990,11 +997,18 @@ bool ReturnDocument::SaveReturn()
             return false;
         }
     }
+    // Both files are replaced as one transaction: a kill or a failure at
+    // any instant leaves both files of one save.
+    std::vector<PendingFile> files;
     for (int side = 0; side < (HasSpouse() ? 2 : 1); ++side) {
-        if (!settings_.writeFile(FullPathOf(clientFiles_[side]), bytes[side])) {
-            host_.ShowMessage(25, {clientFiles_[side].name});
-            return false;
-        }
+        files.push_back(PendingFile{FullPathOf(clientFiles_[side]), bytes[side]});
+    }
+    const CommitResult result = CommitFiles(files, settings_.commit);
+    if (!result) {
+        host_.ShowMessage(25, {result.failedFile, result.reason});
+        return false;
+    }
+    for (int side = 0; side < (HasSpouse() ? 2 : 1); ++side) {
         headers_[side] = built[side];
     }
     return true;

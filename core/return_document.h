@@ -7,6 +7,7 @@
 
 #include "core/client_file.h"
 #include "core/file_bytes.h"
+#include "core/file_transaction.h"
 #include "core/form_model.h"
 #include "core/form_position.h"
 #include "core/print_format.h"
@@ -120,6 +121,8 @@ struct DocumentSettings {
     // Replaces a file with new contents (a failure keeps the old file).
     std::function<bool(const std::string&, std::span<const std::uint8_t>)> writeFile =
         [](const std::string& path, std::span<const std::uint8_t> bytes) { return WriteFileAtomically(path, bytes); };
+    // How the client files of a save are committed (both sides or neither).
+    CommitOptions commit;
 };
 
 // Document messages.

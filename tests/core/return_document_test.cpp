@@ -257,8 +257,8 @@ TEST_F(ReturnDocumentTest, ASaveFailingHalfWayKeepsThePreviousFile)
     SaveCouple();
     const FileBytes before = ReadFileBytes(workspace_.Path("ADAM.95"), kMaxClientFileBytes);
     DocumentSettings settings = workspace_.Settings();
-    settings.writeFile = [](const std::string& path, std::span<const std::uint8_t> bytes) {
-        return WriteFileAtomically(path, bytes, bytes.size() / 2);  // the disk fills up
+    settings.commit.probe = [](CommitStep step, std::size_t) {
+        return step != CommitStep::kWriteTemp;  // the disk fills up
     };
     auto document = MakeDocument(settings);
     ASSERT_TRUE(document->OpenFile(FileSpec{workspace_.dir(), "ADAM.95"}));
@@ -533,7 +533,7 @@ TEST_F(ReturnDocumentTest, SaveAsMovesTheSpouseFileAlongWithItsOwnQuestionAndLoc
     EXPECT_EQ(PeekClientFileHeader(other + "/ADAM2.95")->otherFile, "EVE.95");
 }
 
-TEST_F(ReturnDocumentTest, AMissingPartnerOfAMarkedReturnLeavesASingleReturn)
+TEST_F(ReturnDocumentTest, AMissingPartnerOfATaxpayerOrAMarkedReturnLeavesASingleReturn)
 {
     auto maker = NewDocument();
     auto set = maker->BuildFormSet();
@@ -547,11 +547,18 @@ TEST_F(ReturnDocumentTest, AMissingPartnerOfAMarkedReturnLeavesASingleReturn)
     EXPECT_EQ(host_.Numbers(), std::vector<int>{70});
     EXPECT_FALSE(document->HasSpouse());
     EXPECT_EQ(Cell(*document, 0, 216, 1).text.view(), "");
-    // Without the mark the missing partner makes the file unreadable.
+    // Without the mark a taxpayer's file still opens with the warning; a
+    // spouse's file without its taxpayer's file cannot be read.
     CellAt(267, 123, 0, *set)->text.Assign("");
     ASSERT_TRUE(WriteFileAtomically(workspace_.Path("PLAIN.95"), EncodeClientFile(header, *set)));
     host_.shown.clear();
-    OpenDocument("PLAIN.95", false);
+    auto plain = OpenDocument("PLAIN.95");
+    EXPECT_EQ(host_.Numbers(), std::vector<int>{70});
+    EXPECT_FALSE(plain->HasSpouse());
+    header.side = 1;
+    ASSERT_TRUE(WriteFileAtomically(workspace_.Path("WIFE.95"), EncodeClientFile(header, *set)));
+    host_.shown.clear();
+    OpenDocument("WIFE.95", false);
     EXPECT_EQ(host_.Numbers(), std::vector<int>{24});
 }
 
