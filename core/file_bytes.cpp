@@ -4,6 +4,7 @@
 
 #include "core/data_stream.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -25,10 +26,16 @@ std::string DirectoryOf(const std::string& path)
 
 }  // namespace
 
-FileBytes ReadFileBytes(const std::string& path, std::size_t maxSize)
+namespace {
+
+// The first `maxSize` bytes, or the whole file when `whole` (kTooLarge past
+// maxSize).
+FileBytes ReadRegularFile(const std::string& path, std::size_t maxSize, bool whole)
 {
     FileBytes result;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a FIFO or a device named as an input file is refused at
+    // once instead of blocking the open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         result.status = FileReadStatus::kCannotOpen;
         return result;
@@ -39,12 +46,12 @@ FileBytes ReadFileBytes(const std::string& path, std::size_t maxSize)
         result.status = FileReadStatus::kCannotOpen;
         return result;
     }
-    if (static_cast<std::uint64_t>(info.st_size) > maxSize) {
+    if (whole && static_cast<std::uint64_t>(info.st_size) > maxSize) {
         ::close(fd);
         result.status = FileReadStatus::kTooLarge;
         return result;
     }
-    result.bytes.resize(static_cast<std::size_t>(info.st_size));
+    result.bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(info.st_size, maxSize)));
     std::size_t done = 0;
     while (done < result.bytes.size()) {
         const ssize_t got = ::read(fd, result.bytes.data() + done, result.bytes.size() - done);
@@ -62,6 +69,18 @@ FileBytes ReadFileBytes(const std::string& path, std::size_t maxSize)
         result.status = FileReadStatus::kReadFailed;
     }
     return result;
+}
+
+}  // namespace
+
+FileBytes ReadFileBytes(const std::string& path, std::size_t maxSize)
+{
+    return ReadRegularFile(path, maxSize, true);
+}
+
+FileBytes ReadFileHead(const std::string& path, std::size_t count)
+{
+    return ReadRegularFile(path, count, false);
 }
 
 bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::size_t failAfter)

@@ -4,7 +4,9 @@
 #include "core/form_model.h"
 
 #include "core/form_link.h"
+#include "core/file_bytes.h"
 #include "core/forms_database.h"
+#include "core/limits.h"
 
 #include <algorithm>
 #include <fstream>
@@ -582,13 +584,12 @@ Expected<void> ReadFormsDatabaseBytes(std::span<const std::uint8_t> bytes, const
 Expected<void> ReadFormsDatabase(const std::string& path, FormSet& set, SharedFormTable& table)
 {
     FreeFormSet(set);
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const FileBytes file = ReadFileBytes(path, limits::kFormsDatabaseBytesMax);
+    if (file.status == FileReadStatus::kCannotOpen)
         return MakeReadError(path, "file", -1, "", "cannot open the forms database");
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
+    if (file.status != FileReadStatus::kOk)
         return MakeReadError(path, "file", -1, "", "cannot read the forms database");
-    return ReadFormsDatabaseBytes(bytes, path, set, table);
+    return ReadFormsDatabaseBytes(file.bytes, path, set, table);
 }
 
 // ---------------------------------------------------------------------------

@@ -162,7 +162,7 @@ Expected<std::vector<ResourceEntry>> DecodeResourceDirectory(std::span<const std
 Expected<std::vector<ResourceEntry>> ReadResourceHeader(const std::filesystem::path& path)
 {
     const std::string name = path.string();
-    ResourceFile file(std::fopen(name.c_str(), "rb"));
+    ResourceFile file(OpenForReading(name));
     if (!file) {
         return MakeReadError(name, "file", -1, "", "cannot be opened");
     }
@@ -307,7 +307,9 @@ ResourceFile ResourceFileTable::Open(std::uint16_t group, std::uint16_t index, s
     if (!found) {
         return nullptr;
     }
-    ResourceFile file(std::fopen(FilePath(static_cast<std::size_t>(found->file)).c_str(), mode ? mode : "rb"));
+    const std::string path = FilePath(static_cast<std::size_t>(found->file));
+    ResourceFile file(mode == nullptr || std::string_view(mode) == "rb" ? OpenForReading(path)
+                                                                       : std::fopen(path.c_str(), mode));
     if (!file) {
         return nullptr;
     }

@@ -694,6 +694,7 @@ bool ReturnDocument::New()
         return false;
     }
     sets_[0] = std::move(set);
+    kept_[0] = {};
     position_.taxpayerSet = sets_[0].get();
     SetPositionTaxpayer(position_);
     position_.cell = -1;
@@ -838,7 +839,7 @@ std::optional<ClientFileData> ReturnDocument::ReadReturnFile(const std::string& 
     if (!data.set) {
         return std::nullopt;
     }
-    auto links = DecodeClientFileSections(file.bytes, name, sections, data.header.version, *data.set);
+    auto links = DecodeClientFileSections(file.bytes, name, sections, data.header.version, *data.set, &data.kept);
     if (!links) {
         host_.ShowMessage(23, {name});
         return std::nullopt;
@@ -929,11 +930,13 @@ bool ReturnDocument::LoadReturn()
         }
         LinkCopiesAcrossSides(*a, *b);
         sets_[slotB] = std::move(b->set);
+        kept_[slotB] = std::move(b->kept);
     }
     if (!a->links.empty()) {
         LinkCopiesWithinSide(*a);
     }
     sets_[slotA] = std::move(a->set);
+    kept_[slotA] = std::move(a->kept);
     position_.taxpayerSet = sets_[0].get();
     position_.spouseSet = sets_[1].get();
     SetPositionSide(1, position_);
@@ -991,7 +994,7 @@ bool ReturnDocument::SaveReturn()
     for (int side = 0; side < (HasSpouse() ? 2 : 1); ++side) {
         built[side] = BuildSaveHeader(side);
         std::string refusal;
-        bytes[side] = EncodeClientFile(built[side], *sets_[side], &refusal);
+        bytes[side] = EncodeClientFile(built[side], *sets_[side], &refusal, &kept_[side]);
         if (bytes[side].empty()) {
             host_.ShowMessage(25, {clientFiles_[side].name, refusal});
             return false;
@@ -1145,6 +1148,7 @@ bool ReturnDocument::CreateSpouseReturn()
         return false;
     }
     sets_[1] = std::move(set);
+    kept_[1] = {};
     if (!AllocatePrintFormat(1, printFormatFiles_[1])) {
         sets_[1].reset();
         return false;
@@ -1195,6 +1199,7 @@ bool ReturnDocument::LoadSpouseFile()
     }
     LinkCopiesWithinSide(*file);
     sets_[1] = std::move(file->set);
+    kept_[1] = std::move(file->kept);
     position_.spouseSet = sets_[1].get();
     SetPositionSpouse(position_);
     position_.cell = 0;

@@ -276,6 +276,8 @@ private:
     bool untitled_ = true;
     std::array<ClientLock, 2> locks_;
     std::array<std::unique_ptr<FormSet>, 2> sets_;
+    // What each side's file held that its set cannot, written back as it was.
+    std::array<KeptClientRecords, 2> kept_;
 };
 
 }  // namespace quillon

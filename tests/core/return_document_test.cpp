@@ -762,3 +762,31 @@ TEST_F(ReturnDocumentTest, APrintFormatNamedWithADirectoryIsRefusedForTheDefault
 
 }  // namespace
 }  // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST_F(ReturnDocumentTest, AFormTheDatabaseDoesNotKnowIsWrittenBackUnchanged)
+{
+    // An entry of a form code no database knows, as a later program might
+    // write it: one copy with an amount in cell 2.
+    const std::vector<std::uint8_t> entry = {'z', 'z', 'z', 'z', 'z', 'z', 0, 16, 0, 0, 0,  1, 0, 0, 2, 0,
+                                             2,   0x35, 0x34, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+    auto maker = NewDocument();
+    auto set = maker->BuildFormSet();
+    CellAt(kTestSingle, 1, 0, *set)->text.Assign("Known");
+    KeptClientRecords kept;
+    kept.formEntries = {entry};
+    ASSERT_TRUE(WriteFileAtomically(workspace_.Path("LATER.95"), EncodeClientFile(ReturnFileHeader{}, *set, nullptr, &kept)));
+    auto document = OpenDocument("LATER.95");
+    Cell(*document, 0, kTestSingle, 1).text.Assign("Changed");
+    ASSERT_TRUE(document->Save());
+    const FileBytes saved = ReadFileBytes(workspace_.Path("LATER.95"), kMaxClientFileBytes);
+    EXPECT_NE(std::search(saved.bytes.begin(), saved.bytes.end(), entry.begin(), entry.end()), saved.bytes.end());
+    ASSERT_TRUE(document->QueryClose());
+    auto again = OpenDocument("LATER.95");
+    EXPECT_EQ(Cell(*again, 0, kTestSingle, 1).text.view(), "Changed");
+}
+
+}  // namespace
+}  // namespace quillon
