@@ -597,7 +597,7 @@ bool ReturnDocument::LoadPrintFormat(int side, const std::string& name)
     return false;
 }
 
-bool ReturnDocument::AllocatePrintFormat(int side, const std::string& name)
+bool ReturnDocument::AllocatePrintFormat(int side, const std::string& name, const FormSet* forms)
 {
     if (!printTables_[Side(side)]) {
         printTables_[Side(side)] = std::make_unique<PrintFormatTable>();
@@ -610,8 +610,14 @@ bool ReturnDocument::AllocatePrintFormat(int side, const std::string& name)
     if (name != settings_.defaultPrintFormat && LoadPrintFormat(side, settings_.defaultPrintFormat)) {
         return true;
     }
-    printTables_[Side(side)].reset();
-    return false;
+    // Without a loadable default file the built-in default table serves,
+    // so that a missing or deleted format never refuses every return.
+    host_.ShowMessage(73, {settings_.defaultPrintFormat});
+    const PrintFormat builtIn = MakeDefaultPrintFormat(forms != nullptr ? forms : sets_[Side(side)].get());
+    *printTables_[Side(side)] = builtIn.table;
+    printTitles_ = builtIn.descriptions;
+    printFormatFiles_[Side(side)] = settings_.defaultPrintFormat;
+    return true;
 }
 
 bool ReturnDocument::WritePrintFormat(int side, const std::string& name)
@@ -906,8 +912,10 @@ bool ReturnDocument::LoadReturn()
         std::swap(locks_[0], locks_[1]);
     }
     const int slotA = (sideA == 1 && b) ? 1 : 0;
-    if (!AllocatePrintFormat(slotA, a->header.printFormatFile.empty() ? settings_.defaultPrintFormat
-                                                                      : a->header.printFormatFile)) {
+    if (!AllocatePrintFormat(slotA,
+                             a->header.printFormatFile.empty() ? settings_.defaultPrintFormat
+                                                               : a->header.printFormatFile,
+                             a->set.get())) {
         return false;
     }
     if (sideA != slotA) {
@@ -916,8 +924,10 @@ bool ReturnDocument::LoadReturn()
     a->header.side = static_cast<std::uint8_t>(slotA);
     if (b) {
         const int slotB = 1 - slotA;
-        if (!AllocatePrintFormat(slotB, b->header.printFormatFile.empty() ? settings_.defaultPrintFormat
-                                                                          : b->header.printFormatFile)) {
+        if (!AllocatePrintFormat(slotB,
+                                 b->header.printFormatFile.empty() ? settings_.defaultPrintFormat
+                                                                   : b->header.printFormatFile,
+                                 b->set.get())) {
             return false;
         }
         // Link records speak of sides as their file had them.
@@ -1189,7 +1199,7 @@ bool ReturnDocument::LoadSpouseFile()
     header.passwordHash = file->header.passwordHash;
     const std::string format =
         file->header.printFormatFile.empty() ? settings_.defaultPrintFormat : file->header.printFormatFile;
-    if (!AllocatePrintFormat(1, format)) {
+    if (!AllocatePrintFormat(1, format, file->set.get())) {
         return false;
     }
     // Records of a file saved as a taxpayer's speak of its side as 0.

@@ -220,9 +220,11 @@ public:
     // the first one also loads the preparer profile.
     std::unique_ptr<FormSet> BuildFormSet();
     // The side's table, loaded from `name` (bare, in the Fmts directory).
-    // A file that cannot be loaded gives the default print format; false
-    // when that fails too. The name kept is the one that was loaded.
-    bool AllocatePrintFormat(int side, const std::string& name);
+    // A file that cannot be loaded gives the default print format; when
+    // that fails too, the built-in default table of the registry's forms and
+    // of `forms` (the side's set when null) with warning 73. False only when
+    // nothing can be loaded. The name kept is the one that was loaded.
+    bool AllocatePrintFormat(int side, const std::string& name, const FormSet* forms = nullptr);
     // Loads a ".fmt" file into a side's table (two attempts, messages 24/23).
     bool LoadPrintFormat(int side, const std::string& name);
     bool WritePrintFormat(int side, const std::string& name);

@@ -482,6 +482,19 @@ TEST_F(ReturnDocumentTest, AReturnWhosePrintFormatIsMissingOpensWithTheDefault)
     EXPECT_EQ(host_.Numbers(), (std::vector<int>{24, 24}));  // two attempts, then the default
     EXPECT_EQ(document->printFormatFile(0), kDefaultPrintFormatName);
     EXPECT_EQ(document->printFormatTable(0)->at(199).applicableChoice, 1);
+    ASSERT_TRUE(document->QueryClose());
+
+    // Without the default file as well, New and Open still give a return:
+    // the built-in table with warning 73.
+    std::filesystem::remove(workspace_.Path(kDefaultPrintFormatName));
+    host_.shown.clear();
+    auto reopened = OpenDocument("MOVED.95");
+    EXPECT_EQ(host_.Numbers(), (std::vector<int>{24, 24, 24, 24, 73}));
+    EXPECT_EQ(host_.shown.back().args, std::vector<std::string>{kDefaultPrintFormatName});
+    EXPECT_EQ(reopened->printFormatTable(0)->at(199).applicableChoice, 1);
+    host_.shown.clear();
+    auto fresh = NewDocument();
+    EXPECT_EQ(host_.Numbers(), (std::vector<int>{24, 24, 73}));
 }
 
 TEST_F(ReturnDocumentTest, SavePrintFormatAsWritesTheCurrentSide)
