@@ -712,7 +712,9 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const Scri
     settings.clientsDirectory = options.workDirectory;
     settings.fmtsDirectory = (fs::path(options.runtimeDirectory) / "fmts").string();
     settings.formsDatabasePath = (fs::path(options.runtimeDirectory) / "frms.db").string();
-    settings.networkLocking = false;
+    // The driver honours the locks like the program, so that two drivers
+    // (or a driver and the program) never lose each other's save.
+    settings.networkLocking = true;
 
     int status = 0;
     {

@@ -25,7 +25,7 @@ std::string LockFileName(const FileSpec& spec)
         return {};
     }
     std::string base = spec.name;
-    const auto period = base.find('.');
+    const auto period = base.rfind('.');
     if (period != std::string::npos) {
         base.resize(period);
     }
@@ -175,6 +175,11 @@ AssignResult AssignSideFile(int side, const std::string& name, ReturnDocument& d
         return AssignResult::kRestored;
     }
     const std::string fileName = name + kClientFileExtension;
+    // The side's own name entered again changes nothing (its lock and its
+    // file are its own).
+    if (SameFileName(fileName, oldName)) {
+        return AssignResult::kAssigned;
+    }
     bool inUse = SameFileName(fileName, document.clientFile(1 - side).name);
     for (ReturnDocument* other : host.OpenDocuments()) {
         if (other != &document) {

@@ -18,7 +18,8 @@ class ReturnDocument;
 
 
 // The lock-file path: the client file's path with its file name cut at the
-// first period of the file name, then ".LOK". Empty when the file has no name.
+// last period of the file name, then ".LOK" (so two client files never
+// share a lock). Empty when the file has no name.
 // A lock file is empty; it is held by an exclusive flock while its document
 // has the client file open, and deleted when released.
 std::string LockFileName(const FileSpec& spec);

@@ -4,6 +4,7 @@
 #include "assembly/script_runner.h"
 
 #include "core/cells/cell_library.h"
+#include "core/document/side_files.h"
 #include "core/model/form_registry.h"
 #include "core/settings/message_box.h"
 #include "core/settings/resource_files.h"
@@ -112,6 +113,22 @@ TEST_F(ScriptRunnerTest, RecalculationRunsRoutinesWithoutEditChecks)
               "towdep.6 = 5\n"
               "towdep.7 = 5\n");
     EXPECT_EQ(g_routineRuns, 4);  // three commits and phase 8 of the recalculation
+}
+
+TEST_F(ScriptRunnerTest, TheDriverHonoursTheLocksOfClientFiles)
+{
+    const std::string jane = Path("jane.95");
+    ASSERT_EQ(Run("new\nsave " + jane + "\n").status, 0);
+    // Another holder (the program, another driver) has the file open.
+    ClientLock held;
+    ASSERT_TRUE(held.Acquire(FileSpec{dir_.string(), "jane.95"}));
+    for (const std::string& script : {"open " + jane + "\n", "new\nsave " + jane + "\n"}) {
+        const Outcome outcome = Run(script);
+        EXPECT_EQ(outcome.status, 2) << script;
+        EXPECT_NE(outcome.err.find("cannot"), std::string::npos) << outcome.err;
+    }
+    held.Release();
+    EXPECT_EQ(Run("open " + jane + "\nsave " + jane + "\n").status, 0);
 }
 
 TEST_F(ScriptRunnerTest, ScriptErrorsNameTheirLine)

@@ -803,3 +803,43 @@ TEST_F(ReturnDocumentTest, AFormTheDatabaseDoesNotKnowIsWrittenBackUnchanged)
 
 }  // namespace
 }  // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST_F(ReturnDocumentTest, FilesDifferingAfterTheirFirstPeriodOpenTogether)
+{
+    for (const char* name : {"a.x", "a.y"}) {
+        auto document = NewDocument();
+        host_.files.push_back(FileSpec{workspace_.dir(), std::string(name) + ".95"});
+        ASSERT_TRUE(document->SaveAs());
+        ASSERT_TRUE(document->QueryClose());
+    }
+    auto first = OpenDocument("a.x.95");
+    host_.documents.push_back(first.get());
+    host_.shown.clear();
+    auto second = OpenDocument("a.y.95");
+    EXPECT_TRUE(host_.shown.empty());
+    EXPECT_TRUE(first->lock(0).IsHeld());
+    EXPECT_TRUE(second->lock(0).IsHeld());
+    host_.documents.clear();
+}
+
+TEST_F(ReturnDocumentTest, EnteringASidesOwnFileNameAgainIsNoConflict)
+{
+    auto document = NewDocument();
+    ASSERT_EQ(AssignSideFile(1, "EVE", *document), AssignResult::kAssigned);
+    host_.files.push_back(FileSpec{workspace_.dir(), "ADAM"});
+    ASSERT_TRUE(document->SaveAs());
+    host_.shown.clear();
+    for (const auto& [side, name] : {std::pair{1, "EVE"}, std::pair{0, "ADAM"}}) {
+        EXPECT_EQ(AssignSideFile(side, name, *document), AssignResult::kAssigned) << name;
+    }
+    EXPECT_EQ(host_.Numbers(), std::vector<int>{});
+    EXPECT_TRUE(document->lock(0).IsHeld());
+    EXPECT_TRUE(document->lock(1).IsHeld());
+    EXPECT_EQ(document->clientFile(1).name, "EVE.95");
+}
+
+}  // namespace
+}  // namespace quillon
