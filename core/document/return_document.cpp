@@ -727,11 +727,10 @@ bool ReturnDocument::Open()
     return OpenFile(spec);
 }
 
-bool ReturnDocument::IsNameOpenElsewhere(const std::string& name)
+bool ReturnDocument::IsFileOpenElsewhere(const FileSpec& spec)
 {
     for (ReturnDocument* other : host_.OpenDocuments()) {
-        if (other != this &&
-            (SameFileName(name, other->clientFile(0).name) || SameFileName(name, other->clientFile(1).name))) {
+        if (other != this && (IsSameFile(spec, other->clientFile(0)) || IsSameFile(spec, other->clientFile(1)))) {
             host_.ActivateDocument(*other);
             return true;
         }
@@ -772,7 +771,7 @@ bool ReturnDocument::OpenFile(const FileSpec& spec)
 {
     clientFiles_[0] = spec;
     clientFiles_[1] = FileSpec{spec.directory, {}};
-    if (IsNameOpenElsewhere(spec.name)) {
+    if (IsFileOpenElsewhere(spec)) {
         return false;
     }
     // An interrupted save of this folder is finished (or undone) before
@@ -1077,7 +1076,7 @@ bool ReturnDocument::SaveAsCommitted()
         if (chosen.name.find('.') == std::string::npos) {
             chosen.name += kClientFileExtension;
         }
-        if (HasSpouse() && SameFileName(chosen.name, clientFiles_[1].name)) {
+        if (HasSpouse() && IsSameFile(chosen, FileSpec{chosen.directory, clientFiles_[1].name})) {
             host_.ShowMessage(35, {chosen.name});
             continue;
         }

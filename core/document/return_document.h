@@ -264,7 +264,9 @@ private:
     bool CommitActiveView();
     bool AcquireOpenLocks();
     void ReleaseLocks();
-    bool IsNameOpenElsewhere(const std::string& name);
+    // Activates the other document that has the file open (the same file
+    // as the file system sees it); false when none has.
+    bool IsFileOpenElsewhere(const FileSpec& spec);
     std::string PrintFormatPath(const std::string& name) const;
 
     DocumentHost& host_;

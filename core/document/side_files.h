@@ -60,6 +60,11 @@ bool IsValidSideFileName(std::string_view name);
 // Letters compared without regard to case.
 bool SameFileName(std::string_view a, std::string_view b);
 
+// True when two specs name one file as the file system sees it: the same
+// file when both exist, else the same absolute path (letter case counts).
+// False when either name is empty.
+bool IsSameFile(const FileSpec& a, const FileSpec& b);
+
 // The lowest n from 1 such that no name in `taken` is "Untitled" followed by
 // n (the word without regard to case, the number as a decimal integer).
 int NextUntitledNumber(const std::vector<std::string>& taken);

@@ -199,7 +199,7 @@ TEST_F(ReturnDocumentTest, AFileHeldByOneDocumentIsRefusedToAnother)
     // A listed document with the file is activated without a message.
     host_.documents.push_back(first.get());
     host_.shown.clear();
-    OpenDocument("adam.95", false);
+    OpenDocument("ADAM.95", false);
     EXPECT_TRUE(host_.shown.empty());
     EXPECT_EQ(host_.activated, first.get());
 }
@@ -333,7 +333,7 @@ TEST_F(ReturnDocumentTest, AssignSideFileRefusesBadOrTakenNames)
         EXPECT_EQ(host_.Numbers(), std::vector<int>{60});
     }
     host_.shown.clear();
-    EXPECT_EQ(AssignSideFile(1, "adam", *document), AssignResult::kRestored);
+    EXPECT_EQ(AssignSideFile(1, "ADAM", *document), AssignResult::kRestored);
     EXPECT_EQ(host_.Numbers(), std::vector<int>{35});
     EXPECT_FALSE(document->HasSpouse());
     EXPECT_EQ(stored.back(), "1:");  // the spouse's cells show its (empty) old name again
@@ -839,6 +839,44 @@ TEST_F(ReturnDocumentTest, EnteringASidesOwnFileNameAgainIsNoConflict)
     EXPECT_TRUE(document->lock(0).IsHeld());
     EXPECT_TRUE(document->lock(1).IsHeld());
     EXPECT_EQ(document->clientFile(1).name, "EVE.95");
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST_F(ReturnDocumentTest, OpenDocumentsAreMatchedByTheirFullPath)
+{
+    // ADAM.95 here, another client's ADAM.95 in another folder, and adam.95
+    // (another file on this file system) beside the first.
+    const std::string other = workspace_.Path("other");
+    std::filesystem::create_directory(other);
+    for (const FileSpec& spec : {FileSpec{workspace_.dir(), "ADAM.95"}, FileSpec{other, "ADAM.95"},
+                                 FileSpec{workspace_.dir(), "adam.95"}}) {
+        auto document = NewDocument();
+        host_.files.push_back(spec);
+        ASSERT_TRUE(document->SaveAs());
+        ASSERT_TRUE(document->QueryClose());
+    }
+    auto first = OpenDocument("ADAM.95");
+    host_.documents.push_back(first.get());
+    const struct {
+        FileSpec spec;
+        bool activatesFirst;
+    } cases[] = {
+        {{other, "ADAM.95"}, false},
+        {{workspace_.dir(), "adam.95"}, false},
+        {{workspace_.dir() + "/./other/..", "ADAM.95"}, true},
+    };
+    for (const auto& c : cases) {
+        host_.activated = nullptr;
+        auto document = MakeDocument(workspace_.Settings());
+        EXPECT_EQ(document->OpenFile(c.spec), !c.activatesFirst) << FullPathOf(c.spec);
+        EXPECT_EQ(host_.activated, c.activatesFirst ? first.get() : nullptr) << FullPathOf(c.spec);
+    }
+    host_.documents.clear();
 }
 
 }  // namespace
