@@ -49,6 +49,7 @@
 
 #include "core/base/limits.h"
 #include "core/cells/cell_library.h"
+#include "core/cells/field_formats.h"
 #include "core/files/byte_buffer.h"
 #include "core/files/file_bytes.h"
 #include "core/model/form_link.h"
@@ -152,10 +153,6 @@ void WriteCellRecord(const FormCell& cell, ByteWriter& out)
     out.U8(cell.flags);
 }
 
-bool AmountFits(double amount)
-{
-    return std::isfinite(amount) && std::trunc(amount) >= -2147483648.0 && std::trunc(amount) <= 2147483647.0;
-}
 
 bool ReadScrambledU32(ByteReader& in, std::uint32_t& value)
 {
@@ -746,7 +743,7 @@ std::vector<std::uint8_t> EncodeClientFile(const ReturnFileHeader& header, const
         for (const auto& copy : slot->copies) {
             for (std::size_t i = 0; i < copy->cells.size(); ++i) {
                 const FormCell& cell = copy->cells[i];
-                if (cell.type == CellType::kAmount && !AmountFits(cell.amount)) {
+                if (cell.type == CellType::kAmount && WhyFileCannotKeep(cell) != 0) {
                     if (refusal != nullptr) {
                         *refusal = std::string(GetFormCode(form)) + " copy " + std::to_string(copy->copyNumber) +
                                    " cell " + std::to_string(i) + ": amount too large";
