@@ -785,7 +785,8 @@ bool ReturnDocument::OpenFile(const FileSpec& spec)
         ReleaseLocks();
         return false;
     }
-    SetPositionTaxpayer(position_);
+    // The side of the file that was opened stays current (LoadReturn chose it).
+    SetPositionSide(currentSide_, position_);
     untitled_ = false;
     ProgramEngineHooks().updatePersonNames(*this);
     return true;
@@ -955,6 +956,7 @@ bool ReturnDocument::LoadReturn()
     SetPositionTaxpayer(position_);
     hooks.computeDefaultApplicability(position_);
     SetPositionSide(slotA, position_);
+    currentSide_ = slotA;
     if (headers_[slotA].warnAfterOpen == 1) {
         host_.ShowMessage(69, {});
     }

@@ -61,7 +61,8 @@ private:
 // arguments: %d %i %u %x %X %o %c %s %f %e %g %%, flags, width, precision
 // ("*" included) and the h/l/ll length letters. A conversion whose argument
 // is missing or of another kind is formatted from a converted value (a
-// missing one as 0 or ""), never reading past the arguments.
+// missing one as 0 or "", a text holding a whole decimal number as that
+// number, another text as 0), never reading past the arguments.
 std::string FormatMessageText(std::string_view format, std::span<const MessageArg> args);
 
 // The text's lines: cut at its line ends; without line ends a text of 56

@@ -881,3 +881,20 @@ TEST_F(ReturnDocumentTest, OpenDocumentsAreMatchedByTheirFullPath)
 
 }  // namespace
 }  // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST_F(ReturnDocumentTest, OpeningTheSpousesFileMakesTheSpouseSideCurrent)
+{
+    SaveCouple();
+    for (const auto& [name, side] : {std::pair{"EVE.95", 1}, std::pair{"ADAM.95", 0}}) {
+        auto document = OpenDocument(name);
+        EXPECT_EQ(document->currentSide(), side) << name;
+        EXPECT_EQ(document->position().currentSet, document->formSet(side)) << name;
+        ASSERT_TRUE(document->QueryClose());
+    }
+}
+
+}  // namespace
+}  // namespace quillon

@@ -204,6 +204,10 @@ TEST_F(MessageBoxTest, Prompts)
     host_.AnswerPrompt(1, std::string(2000, 'a'));
     EXPECT_EQ(PromptForText(password, 65, 67, 1100, "Spouse"), 1);
     EXPECT_EQ(password.size(), kPromptAnswerMax);
+
+    // A title text with an argument is formatted like the prompt.
+    EXPECT_EQ(PromptForPassword(password, 67, 67, 1100, "TaxPayer"), 2);
+    EXPECT_EQ(host_.Prompts().back().request.title, "Password of the TaxPayer return:");
 }
 
 TEST(ResourceProblemText, StartUpMessages)
