@@ -459,6 +459,14 @@ std::string ResourceProblemText(const ResourceProblem& problem)
     }
     case ResourceProblem::Kind::Foreign:
         return kResourceHeaderText;
+    case ResourceProblem::Kind::NoList: {
+        const MessageArg path[] = {problem.path.string()};
+        return FormatMessageText(kNoResourceListText, path);
+    }
+    case ResourceProblem::Kind::Empty: {
+        const MessageArg path[] = {problem.path.string()};
+        return FormatMessageText(kEmptyResourceFileText, path);
+    }
     }
     return kResourceHeaderText;
 }

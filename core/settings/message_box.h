@@ -267,6 +267,10 @@ int PromptForPassword(std::string& text, int titleIndex, int promptIndex, int gr
 // The start-up messages, shown through the host's plain box.
 inline constexpr const char* kMissingFileText = "You are missing the file %s which\nis ESSENTIAL to this program";
 inline constexpr const char* kResourceHeaderText = "Error reading resource header";
+inline constexpr const char* kNoResourceListText =
+    "The settings file %s names no resource files ([Resources]).\nThe program cannot start.";
+inline constexpr const char* kEmptyResourceFileText =
+    "The resource file %s holds no texts.\nThe program cannot start.";
 void ShowPlainMessage(const std::string& text);
 
 struct ResourceProblem;

@@ -229,6 +229,9 @@ std::optional<ResourceProblem> ResourceFileTable::Load()
         }
         names.push_back(std::move(*name));
     }
+    if (names.empty()) {
+        return ResourceProblem{ResourceProblem::Kind::NoList, SystemIniName(), "no [Resources] list"};
+    }
     return Load(folder, std::move(names));
 }
 
@@ -253,6 +256,9 @@ std::optional<ResourceProblem> ResourceFileTable::Load(const std::filesystem::pa
             auto directory = ReadResourceHeader(path);
             if (!directory) {
                 return ResourceProblem{ResourceProblem::Kind::Foreign, path, directory.error().Describe()};
+            }
+            if (directory->empty()) {
+                return ResourceProblem{ResourceProblem::Kind::Empty, path, "no entries"};
             }
         }
     }
