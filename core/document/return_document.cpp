@@ -1184,6 +1184,7 @@ bool ReturnDocument::CreateSpouseReturn()
 bool ReturnDocument::LoadSpouseFile()
 {
     auto& hooks = ProgramEngineHooks();
+    RecoverFolder(clientFiles_[1].directory, kClientFileExtension);
     std::optional<ClientFileData> file = ReadReturnFile(FullPathOf(clientFiles_[1]));
     if (!file) {
         return false;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 namespace quillon {
 namespace {
@@ -478,6 +479,12 @@ TEST_F(ClientFileTest, PeekShowsNoSinOfALockedReturn)
     EXPECT_EQ(PeekClientFileHeader(workspace.Path("LOCKED.95"))->clientName, "Client");
     EXPECT_FALSE(PeekClientFileHeader(workspace.Path("OLD.95")));
     EXPECT_FALSE(PeekClientFileHeader(workspace.Path("MISSING.95")));
+    // Only the header is read: a file far larger than any client file (a
+    // sparse tail) still shows its header.
+    std::filesystem::copy_file(workspace.Path("OPEN.95"), workspace.Path("HUGE.95"));
+    std::filesystem::resize_file(workspace.Path("HUGE.95"), kMaxClientFileBytes + 1);
+    ASSERT_TRUE(PeekClientFileHeader(workspace.Path("HUGE.95")));
+    EXPECT_EQ(PeekClientFileHeader(workspace.Path("HUGE.95"))->clientName, "Client");
 }
 
 TEST_F(ClientFileTest, PreparerProfileRoundTripsAndRefusesDamage)
