@@ -5,7 +5,9 @@
 #include "core/files/file_transaction.h"
 
 #include "core/document/engine_hooks.h"
+#include "core/document/client_file.h"
 #include "core/files/file_bytes.h"
+#include "core/model/forms_database.h"
 #include "core/model/form_registry.h"
 #include "core/document/return_document.h"
 #include "tests/support/document_fixtures.h"
@@ -81,6 +83,29 @@ protected:
         EXPECT_EQ(taxpayer, -spouse) << "the two files come from different saves";
         return taxpayer;
     }
+    // The same check without a document: the folder's recovery, as an open
+    // runs it, and both files decoded (quicker, for many trials).
+    double RecoveredValue()
+    {
+        RecoverFolder(workspace_.dir(), kClientFileExtension);
+        double values[2] = {0, 0};
+        for (int side = 0; side < 2; ++side) {
+            const FileBytes file = ReadFileBytes(workspace_.Path(side == 0 ? "ADAM.95" : "EVE.95"), kMaxClientFileBytes);
+            std::size_t offset = 0;
+            auto header = DecodeClientFileHeader(file.bytes, "couple", &offset);
+            EXPECT_TRUE(header.ok());
+            if (!header.ok()) {
+                return 0;
+            }
+            SharedFormTable shared;
+            FormSet set;
+            EXPECT_TRUE(ReadFormsDatabaseBytes(databaseBytes_, "frms.db", set, shared).ok());
+            EXPECT_TRUE(DecodeClientFileSections(file.bytes, "couple", offset, header->version, set).ok());
+            values[side] = CellAt(kTestSingle, 2, 0, set)->amount;
+        }
+        EXPECT_EQ(values[0], -values[1]) << "the two files come from different saves";
+        return values[0];
+    }
     std::vector<std::string> Leftovers() const
     {
         std::vector<std::string> names;
@@ -110,6 +135,7 @@ protected:
     DocumentWorkspace workspace_;
     ScriptedHost host_;
     DocumentSettings settings_;
+    const std::vector<std::uint8_t> databaseBytes_ = EncodeFormsDatabase(DocumentWorkspace::Database());
     std::function<bool(CommitStep, std::size_t)> probe_ = Pass;
 };
 
@@ -203,10 +229,13 @@ TEST_F(CoupleSaveTest, AKillAtRandomMomentsLeavesBothFilesOfOneSave)
     // moment within its first two saves.
     auto document = Open();
     ASSERT_NE(document, nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(document->Save());
-    const auto oneSave =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    auto oneSave = std::chrono::microseconds::max();
+    for (int i = 0; i < 3; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(document->Save());
+        oneSave = std::min(oneSave, std::chrono::duration_cast<std::chrono::microseconds>(
+                                        std::chrono::steady_clock::now() - start));
+    }
     std::mt19937 random(17);
     std::uniform_int_distribution<long> moment(0, 3 * oneSave.count() / 2);
     double highest = 1;
@@ -220,11 +249,13 @@ TEST_F(CoupleSaveTest, AKillAtRandomMomentsLeavesBothFilesOfOneSave)
                 }
             },
             std::chrono::microseconds(moment(random)));
-        const double value = SavedValue();
+        const double value = RecoveredValue();
         ASSERT_TRUE(value == highest || (value > base && value < base + 1000)) << "trial " << trial;
         highest = value;
         ASSERT_EQ(Leftovers(), std::vector<std::string>{}) << "trial " << trial;
     }
+    document.reset();
+    EXPECT_EQ(SavedValue(), highest);
 }
 
 // ---------------------------------------------------------------------------
