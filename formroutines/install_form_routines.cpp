@@ -5,7 +5,6 @@
 #include "core/model/form_registry.h"
 #include "formroutines/asset_schedule_routines.h"
 #include "formroutines/bracket_tax_routine.h"
-#include "formroutines/capital_cost_routines.h"
 #include "formroutines/dependant_routines.h"
 #include "formroutines/efile_routines.h"
 #include "formroutines/forms_in_use_routine.h"
@@ -70,8 +69,7 @@ void InstallFormRoutines()
     for (const NamedRoutine& named : kRoutines)
         InstallFormRoutine(named.name, named.routine);
     InstallSummaryRoutines();
-    InstallCapitalCostRoutines();
-    InstallStatementSummaryRoutines();
+    InstallStatementTreeRoutines();
 }
 
 }  // namespace quillon

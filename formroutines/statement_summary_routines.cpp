@@ -9,6 +9,7 @@
 #include "core/model/form_registry.h"
 #include "core/settings/message_box.h"
 #include "engine/form_numbers.h"
+#include "formroutines/capital_cost_routines.h"
 #include "formroutines/routine_support.h"
 
 #include <array>
@@ -235,8 +236,9 @@ std::int32_t Form_towmia(FormPosition& p)
     return 0;
 }
 
-void InstallStatementSummaryRoutines()
+void InstallStatementTreeRoutines()
 {
+    InstallCapitalCostRoutines();
     InstallFormRoutine("Form_towbus", &Form_towbus);
     InstallFormRoutine("Form_towcom", &Form_towcom);
     InstallFormRoutine("Form_towfis", &Form_towfis);

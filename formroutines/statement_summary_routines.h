@@ -18,7 +18,8 @@ std::int32_t Form_towrnt(FormPosition& position);
 std::int32_t Form_toweaa(FormPosition& position);
 std::int32_t Form_towmia(FormPosition& position);
 
-// Binds the routines above into the form registry.
-void InstallStatementSummaryRoutines();
+// Binds the routines above and those of the capital-cost tree into the form
+// registry.
+void InstallStatementTreeRoutines();
 
 }  // namespace quillon
