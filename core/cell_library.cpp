@@ -3,6 +3,7 @@
 // No Qt. Every calculated write tests the target's overridden bit first.
 #include "core/cell_library.h"
 
+#include "core/cell_use_audit.h"
 #include "core/day_numbers.h"
 #include "core/form_link.h"
 #include "core/ini_settings.h"
@@ -170,23 +171,29 @@ FormCell MakeLongCellFromText(std::string_view text)
 
 void StoreAmount(FormCell& cell, double amount)
 {
+    CheckAmountUse(cell);
     if (!Overridden(cell))
         cell.amount = RoundToCents(amount);
 }
 
 void StoreAmountAlways(FormCell& cell, double amount)
 {
+    CheckAmountUse(cell);
     cell.amount = RoundToCents(amount);
 }
 
 void CopyAmount(const FormCell& source, FormCell& target)
 {
+    CheckAmountUse(source);
+    CheckAmountUse(target);
     if (!Overridden(target))
         target.amount = source.amount;
 }
 
 void AddAmount(const FormCell& source, FormCell& target)
 {
+    CheckAmountUse(source);
+    CheckAmountUse(target);
     if (!Overridden(target))
         target.amount = target.amount + source.amount;
 }
@@ -881,6 +888,7 @@ std::int32_t LongOf(const FormCell& cell)
 
 double AmountOf(const FormCell& cell)
 {
+    CheckAmountUse(cell);
     return cell.amount;
 }
 

@@ -3,6 +3,7 @@
 // core/forms_database.cpp. No Qt.
 #include "core/form_model.h"
 
+#include "core/cell_use_audit.h"
 #include "core/form_link.h"
 #include "core/forms_database.h"
 
@@ -487,13 +488,23 @@ FormCell* CellAt(std::uint16_t form, std::uint16_t cell, std::uint16_t copy, con
     if (slot == nullptr)
         return nullptr;
     if (copy == 0 || copy == slot->currentCopy) {
-        if (slot->currentCells == nullptr || cell >= slot->cellsPerCopy)
+        if (slot->currentCells == nullptr)
             return nullptr;
+        if (cell >= slot->cellsPerCopy) {
+            ReportMissingCell(form, cell, slot->cellsPerCopy);
+            return nullptr;
+        }
+        NoteCellLookup(slot->currentCells + cell, form, cell);
         return slot->currentCells + cell;
     }
     FormCopy* record = FindCopy(copy, *slot);
-    if (record == nullptr || cell >= record->cells.size())
+    if (record == nullptr)
         return nullptr;
+    if (cell >= record->cells.size()) {
+        ReportMissingCell(form, cell, record->cells.size());
+        return nullptr;
+    }
+    NoteCellLookup(&record->cells[cell], form, cell);
     return &record->cells[cell];
 }
 

@@ -309,14 +309,18 @@ long RecalculateBothPersons(FormPosition& p)
 long RecalculateReturn(FormPosition& p, const FormCell* flag, const FormCell* year, const FormCell* version)
 {
     if (IsTickedCell(CellOn(p, {kTowpip, 123}))) {
+        // The keep-answers byte is set on each side that is reset, so
+        // neither person's own answers go back to their defaults.
         RequestUnit(p, 52);
         RunCalcBody(p, E::ResetBeforeRecalc);
+        ClearUnitRequest(p, 52);
         if (HasSpouseReturn(p)) {
             TogglePositionSide(p);
+            RequestUnit(p, 52);
             RunCalcBody(p, E::ResetBeforeRecalc);
+            ClearUnitRequest(p, 52);
             TogglePositionSide(p);
         }
-        ClearUnitRequest(p, 52);
         ForBothSidesFromCurrent(p, RecalculateSide);
         const bool saved = InterruptionEnabled();
         SetInterruptionEnabled(false);

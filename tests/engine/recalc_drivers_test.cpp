@@ -9,6 +9,7 @@
 #include "core/form_registry.h"
 #include "engine/calc_table.h"
 #include "engine/form_numbers.h"
+#include "engine/return_defaults.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/scripted_message_host.h"
 
@@ -140,6 +141,33 @@ TEST_F(RecalcDriversTest, WholeReturnRecalculationRunsBothSidesOnceAndCannotBeIn
                             "Form_townor", "Form_toadec", "Form_towssf", "Form_toatlt", "ProvinceNameText",
                             "Form_towsum", "Form_toaref", "Form_toarev"};
     EXPECT_EQ(tail, expected);
+}
+
+TEST_F(RecalcDriversTest, WholeReturnRecalculationKeepsTheAnswersOfBothPersons)
+{
+    BindCalcBody(CalcEntry::ResetBeforeRecalc,
+                 [](FormPosition& p, const CalcArgs&) -> long { return ResetBeforeRecalc(p); });
+    for (const int current : {0, 1}) {
+        SCOPED_TRACE(current == 0 ? "taxpayer current" : "spouse current");
+        EngineReturn ret(true);
+        ret.setText(0, kTowpip, 123, "X");
+        for (const int side : {0, 1}) {
+            ret.setText(side, kTowjac, 151, "Y");
+            ret.setText(side, kTowtwo, 41, "N");
+            ret.setAmount(side, kTowpip, 36, 1.0);
+        }
+        if (current == 1)
+            SetPositionSpouse(ret.position());
+        const FormCell flag = MakeLongCell(0), year = MakeLongCell(1995), version = MakeLongCell(105);
+        RecalculateReturn(ret.position(), &flag, &year, &version);
+        for (const int side : {0, 1}) {
+            SCOPED_TRACE(side == 0 ? "taxpayer's answers" : "spouse's answers");
+            EXPECT_EQ(ret.text(side, kTowjac, 151), "Y");
+            EXPECT_EQ(ret.text(side, kTowtwo, 41), "N");
+            EXPECT_DOUBLE_EQ(ret.amount(side, kTowpip, 36), 1.0);
+            EXPECT_FALSE(ret.flags(side).IsSet(52));
+        }
+    }
 }
 
 TEST_F(RecalcDriversTest, StatementBlocksSetBytesPerCopyAndMarkScheduleOwners)
