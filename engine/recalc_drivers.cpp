@@ -293,6 +293,9 @@ long RecalculateBothPersons(FormPosition& p)
         RunCalcBody(p, E::TransferCoupledData);
     if (spouseWasCurrent)
         SetPositionTaxpayer(p);
+    // The dependants are counted again on each side first: a row entered
+    // since the last identification or dependant commit counts in this run.
+    ForBothSidesFromCurrent(p, [](FormPosition& side) { RunCalcBody(side, E::Calc_towdep); });
     const long interrupted = RunCalcUnits(p) == 1 ? 1 : 0;
     SetPositionTaxpayer(p);
     SetResultStatusCells(p);

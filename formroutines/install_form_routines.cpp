@@ -1,4 +1,4 @@
-// The one table of the toa form routines by name, bound into the form
+// The one table of this layer's form routines by name, bound into the form
 // registry at start-up. No Qt.
 #include "formroutines/install_form_routines.h"
 
@@ -9,6 +9,7 @@
 #include "formroutines/efile_routines.h"
 #include "formroutines/forms_in_use_routine.h"
 #include "formroutines/identification_routines.h"
+#include "formroutines/profile_routine.h"
 #include "formroutines/rental_routine.h"
 #include "formroutines/schedule_total_routines.h"
 #include "formroutines/shared_statement_routines.h"
@@ -52,6 +53,7 @@ constexpr NamedRoutine kRoutines[] = {
     QUILLON_NAMED(Form_toatsh), QUILLON_NAMED(Form_toatsi), QUILLON_NAMED(Form_toatsn), QUILLON_NAMED(Form_toatso),
     QUILLON_NAMED(Form_toatta), QUILLON_NAMED(Form_toatte), QUILLON_NAMED(Form_toattk), QUILLON_NAMED(Form_toatto),
     QUILLON_NAMED(Form_toaudf), QUILLON_NAMED(Form_toausa), QUILLON_NAMED(Form_toausb), QUILLON_NAMED(Form_toausc),
+    QUILLON_NAMED(Form_towdft),
 };
 
 #undef QUILLON_NAMED

@@ -86,8 +86,13 @@ TEST_F(RecalcDriversTest, BothPersonsTransferScheduleAndStatusFromEitherSide)
     CallRecorder recorder;
     EXPECT_EQ(RecalculateBothPersons(ret.position()), 0);
     ASSERT_FALSE(recorder.calls.empty());
+    ASSERT_GE(recorder.calls.size(), 4u);
     EXPECT_EQ(recorder.calls.front(), "S:TransferCoupledData");
-    EXPECT_EQ(recorder.calls[1], "|");  // the scheduler starts with the taxpayer
+    // The dependants of both sides are counted again before the scheduler,
+    // which starts with the taxpayer.
+    EXPECT_EQ(recorder.calls[1], "Calc_towdep");
+    EXPECT_EQ(recorder.calls[2], "S:Calc_towdep");
+    EXPECT_EQ(recorder.calls[3], "|");
     EXPECT_EQ(recorder.checks, 9);
     EXPECT_EQ(IsSpouseCurrent(ret.position()), 1);
     EXPECT_DOUBLE_EQ(ret.amount(0, kTowtab, 243), 1.0);
