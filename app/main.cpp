@@ -2,8 +2,7 @@
 // runs the program with the calculation engine in place.
 #include <QApplication>
 
-#include "engine/engine_install.h"
-#include "formroutines/install_form_routines.h"
+#include "assembly/install_program.h"
 #include "platform/program_main.h"
 
 int main(int argc, char** argv)
@@ -11,8 +10,7 @@ int main(int argc, char** argv)
     QApplication qt(argc, argv);
     quillon::ProgramHooks hooks;
     hooks.installEngine = [] {
-        quillon::InstallEngine();
-        quillon::InstallFormRoutines();
+        quillon::InstallProgram();
     };
     const int result = quillon::RunProgram(hooks);
     quillon::EndProgramServices();

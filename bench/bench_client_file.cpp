@@ -2,12 +2,12 @@
 // 2,000 filled cells in all (texts, amounts and longs, with links inside
 // each side and across), encoded and written atomically, then read,
 // decoded and linked again.
-#include "core/cell_library.h"
-#include "core/client_file.h"
-#include "core/file_bytes.h"
-#include "core/form_link.h"
-#include "core/form_position.h"
-#include "core/forms_database.h"
+#include "core/cells/cell_library.h"
+#include "core/document/client_file.h"
+#include "core/document/form_position.h"
+#include "core/files/file_bytes.h"
+#include "core/model/form_link.h"
+#include "core/model/forms_database.h"
 
 #include <benchmark/benchmark.h>
 

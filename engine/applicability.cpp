@@ -5,12 +5,12 @@
 #include "engine/applicability.h"
 #include "engine/form_numbers.h"
 
-#include "core/cell_library.h"
-#include "core/form_link.h"
-#include "core/form_model.h"
-#include "core/form_position.h"
-#include "core/form_registry.h"
-#include "core/return_document.h"
+#include "core/cells/cell_library.h"
+#include "core/document/form_position.h"
+#include "core/document/return_document.h"
+#include "core/model/form_link.h"
+#include "core/model/form_model.h"
+#include "core/model/form_registry.h"
 #include "engine/applicability_rules.h"
 
 #include <array>

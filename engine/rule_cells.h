@@ -5,8 +5,8 @@
 // reads as 0. No Qt.
 #pragma once
 
-#include "core/form_model.h"
-#include "core/form_position.h"
+#include "core/document/form_position.h"
+#include "core/model/form_model.h"
 
 #include <cstdint>
 #include <optional>

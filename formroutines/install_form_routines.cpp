@@ -2,7 +2,7 @@
 // registry at start-up. No Qt.
 #include "formroutines/install_form_routines.h"
 
-#include "core/form_registry.h"
+#include "core/model/form_registry.h"
 #include "formroutines/asset_schedule_routines.h"
 #include "formroutines/bracket_tax_routine.h"
 #include "formroutines/dependant_routines.h"

@@ -4,7 +4,7 @@
 // through the cell library.
 #include "formroutines/profile_routine.h"
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "engine/form_numbers.h"
 #include "formroutines/routine_support.h"
 

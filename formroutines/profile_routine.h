@@ -2,7 +2,7 @@
 // and paired amounts, then the profile's calculation body. No Qt.
 #pragma once
 
-#include "core/form_position.h"
+#include "core/document/form_position.h"
 
 #include <cstdint>
 

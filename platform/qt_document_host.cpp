@@ -7,8 +7,8 @@
 #include <QFileInfo>
 #include <QTimer>
 
-#include "core/return_document_adapter.h"
-#include "core/window_object.h"
+#include "core/ui/return_document_adapter.h"
+#include "core/ui/window_object.h"
 #include "platform/qt_text.h"
 
 namespace quillon {

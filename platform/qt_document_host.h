@@ -4,8 +4,8 @@
 // questions come from the message boxes. Private to platform/ and app/.
 #pragma once
 
-#include "core/application.h"
-#include "core/document_host.h"
+#include "core/document/document_host.h"
+#include "core/ui/application.h"
 
 namespace quillon {
 

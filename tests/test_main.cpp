@@ -2,7 +2,7 @@
 // so an amount stored into or read from a cell that the built forms database
 // does not type as an amount, or a look-up of a cell the form does not have,
 // fails the running test with the form and line named.
-#include "core/cell_use_audit.h"
+#include "core/model/cell_use_audit.h"
 
 #include <gtest/gtest.h>
 

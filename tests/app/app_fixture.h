@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "core/application.h"
-#include "core/program_ui_resources.h"
-#include "core/cell_library.h"
-#include "core/ini_settings.h"
-#include "core/message_box.h"
+#include "core/cells/cell_library.h"
+#include "core/settings/ini_settings.h"
+#include "core/settings/message_box.h"
+#include "core/ui/application.h"
+#include "core/ui/program_ui_resources.h"
 #include "platform/frame_window.h"
 #include "tests/platform/qt_test_app.h"
 #include "tests/support/scripted_message_host.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "core/return_document_adapter.h"
+#include "core/ui/return_document_adapter.h"
 #include "platform/qt_document_host.h"
 #include "tests/app/app_fixture.h"
 

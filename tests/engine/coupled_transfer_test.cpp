@@ -4,7 +4,7 @@
 // maps, and the checkpoints that leave a state the next run completes.
 #include "engine/coupled_transfer.h"
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "engine/calc_table.h"
 #include "tests/support/couple_fixture.h"
 

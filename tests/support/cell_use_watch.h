@@ -3,7 +3,7 @@
 // library's own range and type tests). No Qt.
 #pragma once
 
-#include "core/cell_use_audit.h"
+#include "core/model/cell_use_audit.h"
 
 namespace quillon::testing {
 

@@ -2,9 +2,9 @@
 // entries. No Qt.
 #include "tests/support/engine_fixture.h"
 
-#include "core/cell_library.h"
-#include "core/form_registry.h"
-#include "core/forms_database.h"
+#include "core/cells/cell_library.h"
+#include "core/model/form_registry.h"
+#include "core/model/forms_database.h"
 
 #include <gtest/gtest.h>
 

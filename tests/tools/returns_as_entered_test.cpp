@@ -3,10 +3,9 @@
 // defaults, a province switched after a recalculation leaves nothing of the
 // old province behind, and a child entered after the identification counts
 // at the next Re-Calculate. The figures are worked by hand in the comments.
-#include "engine/engine_install.h"
-#include "formroutines/install_form_routines.h"
+#include "assembly/install_program.h"
 
-#include "core/form_registry.h"
+#include "core/model/form_registry.h"
 #include "engine/calc_table.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/script_fixture.h"
@@ -24,8 +23,7 @@ protected:
     void SetUp() override
     {
         ScratchDirectory::SetUp();
-        InstallEngine();
-        InstallFormRoutines();
+        InstallProgram();
     }
     void TearDown() override
     {
