@@ -55,7 +55,7 @@ constexpr std::array<StatementBlock, 10> kStatementBlocks = {{
      .linkCount = 3, .routine = E::Form_toafra},
     {.form = kToansa, .bytes = {35}, .byteCount = 1, .routine = E::Form_toansa, .onlyWhileFarmingCopies = true},
     {.form = kToafrd, .bytes = {35}, .byteCount = 1, .scheduleLine = 43, .markCell = 333,
-     .links = {{{44, kToweaa, E::Form_toweaa}, {157, kTowmia, E::Form_towmia}, {232, kToacaa, E::Form_toacaa}}},
+     .links = {{{44, kToweaa, E::Form_toweaa}, {157, kTowmia, E::Form_towmia}, {323, kToacaa, E::Form_toacaa}}},
      .linkCount = 3, .routine = E::Form_toafrd},
     {.form = kToafia, .bytes = {36}, .byteCount = 1, .scheduleLine = 26, .markCell = 268,
      .links = {{{27, kToweaa, E::Form_toweaa}, {53, kToacaa, E::Form_toacaa}}}, .linkCount = 2,

@@ -192,9 +192,16 @@ TEST_F(RecalcDriversTest, StatementBlocksSetBytesPerCopyAndMarkScheduleOwners)
     AddFormCopy(kToafra, set);
     for (int i = 0; i < 3; ++i)
         AddFormCopy(kToansa, set);
+    // The second farming statement's own schedule hangs under its line 323.
+    const std::uint16_t second = AddFormCopy(kToafrd, set);
+    const std::uint16_t own = AddFormCopy(kToacaa, set);
+    Location c = InitLocationCell(kToafrd, second, 323, 0);
+    Location d = InitLocationCopy(kToacaa, own, 0);
+    ASSERT_TRUE(CreateCopyLink(ret.position(), c, d));
     const FormCell flag = MakeLongCell(0), year = MakeLongCell(1995), version = MakeLongCell(105);
     CallRecorder recorder;
     RecalculateReturn(ret.position(), &flag, &year, &version);
+    EXPECT_EQ(CountOf(recorder.calls, "Form_toacaa"), 1u);
     EXPECT_EQ(CountOf(recorder.calls, "Form_toabua"), 2u);
     EXPECT_EQ(CountOf(recorder.calls, "Form_toafra"), 2u);
     EXPECT_EQ(CountOf(recorder.calls, "Form_toansa"), 2u);  // copy 3 has no farming copy 3
