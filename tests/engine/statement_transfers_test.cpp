@@ -87,6 +87,26 @@ TEST_F(StatementTransfersTest, PartnerStatementIsMadeOnceAndRefilled)
     EXPECT_DOUBLE_EQ(couple.cell(1, kToabua, 11, n).amount, 120.00);
 }
 
+TEST_F(StatementTransfersTest, FarmingStatementMadeForThePartnerGetsItsNisaCopiesUnderTheFarmingSummary)
+{
+    constexpr std::uint16_t kToafra = 28, kToafrf = 395, kToansa = 40, kTowfrm = 234;
+    // A farming statement of column 1 (line 26, its second part on line 74).
+    const std::uint16_t n = couple.AddLinkedCopy(0, kTowfrm, 26, kToafra, 28);
+    couple.AddLinkedCopy(0, kTowfrm, 74, kToafrf, 395);
+    couple.setLong(0, kToafra, 337, 1, n);
+    Transfer_toafra(couple.position(), kToafra);
+    ASSERT_NE(StatementUnder(couple, 1, kTowfrm, 26, kToafra), 0);
+    // The farming routine looks for the NISA copies of column k under the
+    // farming summary's lines k + 68 and k + 109.
+    const std::uint16_t before = StatementUnder(couple, 1, kTowfrm, 69, kToansa);
+    const std::uint16_t after = StatementUnder(couple, 1, kTowfrm, 110, kToansa);
+    ASSERT_NE(before, 0);
+    ASSERT_NE(after, 0);
+    EXPECT_EQ(FindFormCopy(kToansa, before, couple.set(1))->parentForm, 40);
+    EXPECT_EQ(FindFormCopy(kToansa, after, couple.set(1))->parentForm, 888);
+    EXPECT_EQ(couple.Copies(1, kToansa).size(), 2u);
+}
+
 TEST_F(StatementTransfersTest, StatementOnlyThePartnerHasComesBackOnce)
 {
     const std::uint16_t g = AddBusiness(1, 1, 70.00, 0.00);
