@@ -4,6 +4,7 @@
 
 #include "assembly/install_program.h"
 #include "platform/program_main.h"
+#include "views/report_views.h"
 
 int main(int argc, char** argv)
 {
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     quillon::ProgramHooks hooks;
     hooks.installEngine = [] {
         quillon::InstallProgram();
+        quillon::InstallReportViews();
     };
     const int result = quillon::RunProgram(hooks);
     quillon::EndProgramServices();

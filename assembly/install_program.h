@@ -10,7 +10,8 @@ namespace quillon {
 // The engine with every calculation body bound. Idempotent.
 void InstallCalculation();
 
-// The whole program: InstallCalculation and then every form routine.
+// The whole program: InstallCalculation, then every form routine and the
+// diagnostics report routines.
 // Idempotent.
 void InstallProgram();
 

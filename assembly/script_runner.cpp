@@ -18,7 +18,11 @@
 #include "core/settings/message_box.h"
 #include "core/settings/resource_files.h"
 #include "core/text/charset.h"
+#include "diagnostics/diagnostics_install.h"
+#include "diagnostics/report_lines.h"
+#include "diagnostics/report_stream.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <deque>
@@ -738,6 +742,10 @@ void ScriptRunner::Run(const std::vector<std::string>& words)
     } else if (command == "expect-refusal") {
         need(0);
         expectRefusal_ = true;
+    } else if (command == "review") {
+        need(0);
+        for (const std::string& line : ReportLines(kReviewReportForm, Document()))
+            out_ << AnsiToUtf8(line) << "\n";
     } else {
         throw ScriptError{"unknown command " + command};
     }
@@ -763,6 +771,7 @@ void LoadRuntimeResources(const std::string& runtimeDirectory)
 int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const ScriptOptions& options)
 {
     InstallCalculation();
+    InstallDiagnostics();
     ScriptHost host;
     SetMessageBoxHost(&host);
     const bool french = options.language == "fr";

@@ -27,6 +27,8 @@
 //   answer yes|no|cancel|ok           the answer to the next question box
 //   messages                          the boxes shown since the last time
 //   expect-refusal                    the next entry is meant to be refused
+//   review                            the lines of the review diagnostics
+//                                     of the current side, one a line
 #pragma once
 
 #include <iosfwd>

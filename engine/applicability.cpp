@@ -5,6 +5,7 @@
 #include "engine/applicability.h"
 #include "engine/form_numbers.h"
 
+#include "core/base/word_chains.h"
 #include "core/cells/cell_library.h"
 #include "core/document/form_position.h"
 #include "core/document/return_document.h"
@@ -130,26 +131,14 @@ private:
 
     std::optional<std::int16_t> Or()
     {
-        std::optional<std::int16_t> left = And();
-        while (left && Accept("or")) {
-            const std::optional<std::int16_t> right = And();
-            if (!right)
-                return std::nullopt;
-            left = Binary(NodeKind::kOr, *left, *right);
-        }
-        return left;
+        return ParseWordChain([&] { return And(); }, [&] { return Accept("or"); },
+                              [&](std::int16_t l, std::int16_t r) { return Binary(NodeKind::kOr, l, r); });
     }
 
     std::optional<std::int16_t> And()
     {
-        std::optional<std::int16_t> left = Unary();
-        while (left && Accept("and")) {
-            const std::optional<std::int16_t> right = Unary();
-            if (!right)
-                return std::nullopt;
-            left = Binary(NodeKind::kAnd, *left, *right);
-        }
-        return left;
+        return ParseWordChain([&] { return Unary(); }, [&] { return Accept("and"); },
+                              [&](std::int16_t l, std::int16_t r) { return Binary(NodeKind::kAnd, l, r); });
     }
 
     std::optional<std::int16_t> Unary()

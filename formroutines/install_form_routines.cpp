@@ -1,4 +1,4 @@
-// The one table of this layer's form routines by name, bound into the form
+// The one table of the toa form routines by name, bound into the form
 // registry at start-up. No Qt.
 #include "formroutines/install_form_routines.h"
 
@@ -9,13 +9,14 @@
 #include "formroutines/efile_routines.h"
 #include "formroutines/forms_in_use_routine.h"
 #include "formroutines/identification_routines.h"
-#include "formroutines/profile_routine.h"
+#include "formroutines/provincial_routines.h"
 #include "formroutines/rental_routine.h"
 #include "formroutines/schedule_total_routines.h"
 #include "formroutines/shared_statement_routines.h"
 #include "formroutines/slip_routines.h"
 #include "formroutines/slip_share_routines.h"
 #include "formroutines/statement_routines.h"
+#include "formroutines/summary_routines_install.h"
 #include "formroutines/two_column_routines.h"
 #include "formroutines/worksheet_check_routines.h"
 #include "formroutines/worksheet_line_routines.h"
@@ -53,7 +54,9 @@ constexpr NamedRoutine kRoutines[] = {
     QUILLON_NAMED(Form_toatsh), QUILLON_NAMED(Form_toatsi), QUILLON_NAMED(Form_toatsn), QUILLON_NAMED(Form_toatso),
     QUILLON_NAMED(Form_toatta), QUILLON_NAMED(Form_toatte), QUILLON_NAMED(Form_toattk), QUILLON_NAMED(Form_toatto),
     QUILLON_NAMED(Form_toaudf), QUILLON_NAMED(Form_toausa), QUILLON_NAMED(Form_toausb), QUILLON_NAMED(Form_toausc),
-    QUILLON_NAMED(Form_towdft),
+    // The provincial worksheets.
+    QUILLON_NAMED(Form_towcra), QUILLON_NAMED(Form_towcrc), QUILLON_NAMED(Form_towcrd), QUILLON_NAMED(Form_towcre),
+    QUILLON_NAMED(Form_towcrg), QUILLON_NAMED(Form_towcrh), QUILLON_NAMED(Form_towcri),
 };
 
 #undef QUILLON_NAMED
@@ -64,6 +67,7 @@ void InstallFormRoutines()
 {
     for (const NamedRoutine& named : kRoutines)
         InstallFormRoutine(named.name, named.routine);
+    InstallSummaryRoutines();
 }
 
 }  // namespace quillon

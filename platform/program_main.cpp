@@ -89,6 +89,7 @@ int RunProgram(const ProgramHooks& hooks)
     FrameWindow frame(windows);
     ApplicationObject application(frame, services, documents);
     documentHost.SetApplication(&application);
+    documentHost.SetFrame(&frame);
     SetAutomaticCalculationSwitch(application.AutomaticCalculationSwitch());
     frame.SetMenuOpenHandler([&services](bool closed) { services.SetIdleRecalcAllowed(closed); });
     SetRecalcPendingMarker([&application] {

@@ -18,7 +18,8 @@ int Usage(std::ostream& out, int status)
 {
     out << "usage: quillon-script [--lang en|fr] [SCRIPT]\n"
            "       quillon-script --pending\n"
-           "Runs the commands of SCRIPT, or of standard input, on a return without a window.\n"
+           "Runs the commands of SCRIPT, or of standard input, on a return without a window\n"
+           "(the commands listed in assembly/script_runner.h, review among them).\n"
            "--pending lists the calculation bodies and form routines not built yet.\n";
     return status;
 }

@@ -165,7 +165,7 @@ TEST_F(MainRoadScriptTest, EmployeeWithPensionAgeSpouseAndDonations)
                              "set toatsc.5 850.50\n"
                              "set toatsc.6 1271.40\n"
                              "set toatsc.9 15000\n"
-                             "set towdon.163 500\n"
+                             "set towdon.13 500\n"
                              "side spouse\n" +
                              kOntarian +
                              "set towidt.26 1\n"
@@ -176,8 +176,6 @@ TEST_F(MainRoadScriptTest, EmployeeWithPensionAgeSpouseAndDonations)
     // whole age amount of 3,482.00 (no income to reduce it).
     EXPECT_EQ(got.count("towtab.6") ? got.at("towtab.6") : -1.0, 66.0);
     EXPECT_EQ(got.count("towama.1") ? got.at("towama.1") : -1.0, 3482.00);
-    if (IsCalcEntryPending(CalcEntry::Calc_towtwo))
-        GTEST_SKIP() << "the amounts transferred from the spouse are not computed yet";
     // A spouse without income gives the whole spouse amount and, having no
     // tax to use it on, the whole age amount; of 500.00 given, the first
     // 200.00 earn 17 per cent and the rest 29 per cent. The premium counted
