@@ -67,15 +67,16 @@ TEST_F(ReturnsAsEnteredTest, NewReturnTakesTheProfileDefaults)
 }
 
 // A resident born in 1960 with 50,000 of employment income and 10,000
-// entered on the provincial amounts worksheet (its line 6 at 20,000, so the
-// cap 20,000 x 100.6 % = 20,120 leaves the 10,000 whole). Taxable income
+// entered on the provincial amounts worksheet (its line 3 at 20,000 makes
+// line 6 20,000, so the cap 20,000 x 100.6 % = 20,120 leaves the 10,000
+// whole). Taxable income
 // 60,000; federal tax 12,724 + 29 % x (60,000 - 59,180) = 12,961.80, less
 // the basic credit 17 % x 6,456 = 1,097.52: basic federal tax 11,864.28.
 constexpr const char* kProvincialAmountReturn =
     "set towidt.89 1960-03-15\n"
     "copy toatsc 1\n"
     "set toatsc.4 50000\n"
-    "set towfac.6 20000\n"
+    "set towfac.3 20000\n"
     "set towfac.9 10000\n";
 
 TEST_F(ReturnsAsEnteredTest, ProvinceSwitchedAfterARecalculationKeepsNothingOfTheOldOne)
