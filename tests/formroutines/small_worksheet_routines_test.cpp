@@ -63,7 +63,7 @@ TEST_F(SmallWorksheetRoutinesTest, ReserveWorksheetsTotalTheirSchedules)
     for (int k = 0; k < 2; ++k) {
         if (k > 0)
             fresh.select(kToarrs, fresh.addCopy(kToarrs));
-        for (const auto [line, value] : {std::pair{3, 10.00}, std::pair{13, 2.50}, std::pair{15, 1.25}})
+        for (const auto& [line, value] : {std::pair{3, 10.00}, std::pair{13, 2.50}, std::pair{15, 1.25}})
             fresh.setAmount(kToarrs, static_cast<std::uint16_t>(line), value);
     }
     EXPECT_EQ(fresh.commit(kTowrrs, 1), 0);
