@@ -88,7 +88,7 @@ TEST_F(SoleProprietorTest, TheBusinessColumnReachesTheReturn)
     // The business statement's column 1, as its body posts it.
     std::istringstream in("new\n"
                           "set towidt.31 5\n"
-                          "set towidt.6 1960-05-01\n"
+                          "set towidt.89 1960-05-01\n"
                           "set towbus.6 50000\n"
                           "set towbus.12 37600\n"
                           "recalc\n"
