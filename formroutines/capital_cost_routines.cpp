@@ -135,11 +135,11 @@ std::vector<const FormLink*> LinkedCopies(FormPosition& p, std::uint16_t form)
     return targets;
 }
 
-// A cell of the worksheet copy that a target names, read in the current
-// side's form set.
+// An amount of the worksheet copy that a target names, read on the side
+// its link names.
 double TargetAmount(FormPosition& p, const FormLink* target, std::uint16_t cell)
 {
-    return AmountIn(CellAt(target->key.form, cell, target->key.copy, *p.currentSet));
+    return AmountIn(LinkedCell(p, target, cell));
 }
 
 void AddInto(FormPosition& p, CellRef target, double amount)
@@ -190,7 +190,7 @@ std::int32_t Form_torcaa(FormPosition& p)
         if (form != kTowcls && form != kTowli && form != kTowpv)
             continue;
         const std::uint16_t split = SplitCellOf(form);
-        const bool yes = split != 0 && IsYesCell(CellAt(form, split, target->key.copy, *p.currentSet));
+        const bool yes = split != 0 && IsYesCell(LinkedCell(p, target, split));
         for (const ScheduleSum& sum : kScheduleSums) {
             const std::uint16_t source =
                 form == kTowcls ? sum.fromClass : form == kTowli ? sum.fromTerm : sum.fromCapped;
@@ -241,8 +241,7 @@ std::int32_t Form_torfa(FormPosition& p)
     for (const FormLink* target : LinkedCopies(p, kTorfa)) {
         if (target->key.form != kTowfa)
             continue;
-        const std::uint16_t copy = target->key.copy;
-        auto cell = [&](std::uint16_t n) { return CellAt(kTowfa, n, copy, *set); };
+        auto cell = [&](std::uint16_t n) { return LinkedCell(p, target, n); };
         const FormCell* acquired = cell(21);
         const FormCell* disposed = cell(22);
         const bool acquiredYes = acquired && IsYes(*acquired);

@@ -468,5 +468,21 @@ TEST_F(CapitalCostTest, AssetBoughtWithACreditBaseJoinsTheCreditCopyOfItsClass)
     EXPECT_EQ(linked, (std::vector<std::uint16_t>{2, 3, 1}));
 }
 
+TEST_F(CapitalCostTest, ScheduleOnTheOtherSideIsTotalledThereAndTheSideRestored)
+{
+    RoutineReturn ret{{kTorcaa, kTowcls}, true};
+    ASSERT_TRUE(LinkCopyValues(ret.position(), 1, kTorcaa, 1, 1, 0, kTowcls, 1, 0).has_value());
+    ret.setText(kTowcls, 2, "8");
+    ret.setAmount(kTowcls, 1, 20);
+    ret.setAmount(kTowcls, 40, 20);
+    ret.setAmount(kTowcls, 3, 1000);
+    ret.commit(kTowcls, 3);
+    EXPECT_EQ(CurrentSideOf(ret.position()), 0);
+    EXPECT_DOUBLE_EQ(ret.amount(kTowcls, 10), 200);
+    EXPECT_DOUBLE_EQ(AmountIn(CellAt(kTorcaa, 41, 1, ret.set(1))), 200);
+    EXPECT_DOUBLE_EQ(AmountIn(CellAt(kTorcaa, 24, 1, ret.set(1))), 1000);
+    EXPECT_DOUBLE_EQ(ret.amount(kTorcaa, 41), 0);
+}
+
 }  // namespace
 }  // namespace quillon
