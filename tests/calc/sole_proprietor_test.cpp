@@ -22,6 +22,7 @@
 #include "core/cells/cell_library.h"
 #include "core/model/form_registry.h"
 #include "engine/calc_table.h"
+#include "engine/scheduler.h"
 #include "tests/support/main_road_fixture.h"
 #include "tests/support/routine_fixture.h"
 
@@ -113,6 +114,36 @@ TEST_F(SoleProprietorTest, TheBusinessColumnReachesTheReturn)
     EXPECT_DOUBLE_EQ(got["towjac.17"], kNet);
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
+}
+
+// A credit-bearing asset (sub-class 3A) bought in the year: its commit asks
+// for the re-totalling, and the next run of the calculation units carries
+// its base through the statement's schedule into the investment tax credit.
+TEST_F(SoleProprietorTest, AnAssetChangeReTotalsTheInvestmentTaxCredit)
+{
+    constexpr std::uint16_t kTorfa = 138, kTowfa = 227, kTowitc = 241;
+    testing::RoutineReturn ret{{kTowbus, kToabua, kTorcaa, kTowcls, kTorfa, kTowfa, kTowitc, kTowtab}};
+    ret.setLong(kTowtab, 1, testing::Day(1995, 1, 1));
+    ret.setLong(kTowtab, 2, testing::Day(1995, 12, 31));
+    ret.link(kTowbus, 1, 26, kToabua, 1);
+    ret.link(kToabua, 1, 80, kTorcaa, 1);
+    ret.link(kTorcaa, 1, 1, kTowcls, 1);
+    ret.link(kTowcls, 1, 32, kTorfa, 1);
+    ret.link(kTorfa, 1, 1, kTowfa, 1);
+    ret.setText(kTowcls, 2, "8");
+    ret.setText(kTowfa, 5, "3A");
+    ret.setLong(kTowfa, 10, testing::Day(1995, 6, 1));
+    ret.setAmount(kTowfa, 12, 1000.00);
+    EXPECT_EQ(ret.commit(kTowfa, 12), 0);
+    EXPECT_DOUBLE_EQ(ret.amount(kTorcaa, 43), 1000.00);
+    RunCalcUnits(ret.position());
+    EXPECT_DOUBLE_EQ(ret.amount(kTowitc, 187), 1000.00);
+    EXPECT_DOUBLE_EQ(ret.amount(kTowitc, 36), 300.00);
+    // The asset's base changes; the next run follows it.
+    ret.setAmount(kTowfa, 12, 400.00);
+    ret.commit(kTowfa, 12);
+    RunCalcUnits(ret.position());
+    EXPECT_DOUBLE_EQ(ret.amount(kTowitc, 36), 120.00);
 }
 
 }  // namespace
