@@ -28,11 +28,17 @@ constexpr std::uint16_t kTowddr = 214;
 // The yes/no answers of towefl that default to "N".
 constexpr std::array<std::uint16_t, 16> kNoDefaults{34, 36, 37, 39, 236, 43, 148, 47, 44, 66, 171, 172, 174, 137, 237, 42};
 
-// Flag 1: failed checks mark the worksheets; no report messages.
+// Flag 1: failed checks mark the worksheets, no report messages; flag 0:
+// they write the report's message numbers.
+void RunCheck(FormPosition& p, CalcEntry check, std::int32_t flagValue)
+{
+    FormCell flag = LongCell(flagValue);
+    RunBody(p, check, {&flag});
+}
+
 void RunMarkingCheck(FormPosition& p, CalcEntry check)
 {
-    FormCell flag = LongCell(1);
-    RunBody(p, check, {&flag});
+    RunCheck(p, check, 1);
 }
 
 // "1" to "4" become "01" to "04"; anything else but "01" to "04" is "00".
@@ -80,6 +86,20 @@ std::int32_t Form_towsnd(FormPosition& p)
     CopyTextInto(CellOn(p, {kTowsnd, 1}), CellOn(p, {kTowdft, 389}));
     RunBody(p, CalcEntry::Calc_towsnd);
     RunMarkingCheck(p, CalcEntry::CheckTransmission);
+    return 0;
+}
+
+std::int32_t Form_tordef(FormPosition& p)
+{
+    RunBody(p, CalcEntry::PrepareEfileForms);
+    RunCheck(p, CalcEntry::CheckEfileErrors, 0);
+    return 0;
+}
+
+std::int32_t Form_tordsn(FormPosition& p)
+{
+    RunBody(p, CalcEntry::Calc_towsnd);
+    RunCheck(p, CalcEntry::CheckTransmission, 0);
     return 0;
 }
 

@@ -11,7 +11,7 @@
 #include "engine/rule_cells.h"
 #include "formroutines/efile_worksheet_routines.h"
 #include "formroutines/routine_support.h"
-#include "formroutines/small_worksheet_routines.h"
+#include "formroutines/checked_worksheet_routines.h"
 
 #include <array>
 #include <cmath>
@@ -443,17 +443,14 @@ struct NamedRoutine {
 
 constexpr NamedRoutine kWorksheetRoutines[] = {
     QUILLON_NAMED(Form_towlos), QUILLON_NAMED(Form_towlsc), QUILLON_NAMED(Form_towlsf), QUILLON_NAMED(Form_towaut),
-    QUILLON_NAMED(Form_towcap), QUILLON_NAMED(Form_towdpr), QUILLON_NAMED(Form_towfac), QUILLON_NAMED(Form_towitc),
-    QUILLON_NAMED(Form_towrec), QUILLON_NAMED(Form_towres), QUILLON_NAMED(Form_towrfl), QUILLON_NAMED(Form_towrpi),
-    QUILLON_NAMED(Form_towrpp), QUILLON_NAMED(Form_towrrs), QUILLON_NAMED(Form_towrss), QUILLON_NAMED(Form_towsar),
-    QUILLON_NAMED(Form_towsix), QUILLON_NAMED(Form_towssf), QUILLON_NAMED(Form_towsum), QUILLON_NAMED(Form_towmin),
+    QUILLON_NAMED(Form_towcap), QUILLON_NAMED(Form_towdpr), QUILLON_NAMED(Form_towmin),
     QUILLON_NAMED(Form_townor), QUILLON_NAMED(Form_towoet), QUILLON_NAMED(Form_towont), QUILLON_NAMED(Form_towovr),
     QUILLON_NAMED(Form_towtcm), QUILLON_NAMED(Form_towtia), QUILLON_NAMED(Form_towabl), QUILLON_NAMED(Form_towadd),
     QUILLON_NAMED(Form_towala), QUILLON_NAMED(Form_towama), QUILLON_NAMED(Form_towamt), QUILLON_NAMED(Form_towbil),
     QUILLON_NAMED(Form_towcpp), QUILLON_NAMED(Form_towegt), QUILLON_NAMED(Form_towemp), QUILLON_NAMED(Form_towern),
     QUILLON_NAMED(Form_towflm), QUILLON_NAMED(Form_towgst), QUILLON_NAMED(Form_towins), QUILLON_NAMED(Form_towoti),
     QUILLON_NAMED(Form_towotp), QUILLON_NAMED(Form_towpen), QUILLON_NAMED(Form_towpro), QUILLON_NAMED(Form_towefl),
-    QUILLON_NAMED(Form_towsnd),
+    QUILLON_NAMED(Form_towsnd), QUILLON_NAMED(Form_tordef), QUILLON_NAMED(Form_tordsn),
 };
 
 #undef QUILLON_NAMED

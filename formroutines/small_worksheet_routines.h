@@ -1,7 +1,6 @@
-// The short routines of the worksheets: those that run their body or
-// request a unit, the totals over schedule copies, the percentage, amount
-// and day-count checks, the box groups and the texts composed from the
-// identification form. No Qt.
+// The routines of thirteen small worksheets: most run their worksheet's body,
+// towres and towrrs total their schedules' copies, towsar checks two
+// percentages, towfac derives its line 6. No Qt.
 #pragma once
 
 #include "core/document/form_position.h"
@@ -10,7 +9,8 @@
 
 namespace quillon {
 
-// Each returns 0, or 1 after an edit check that refuses the entry.
+// Each returns 0; Form_towsar returns 1 after edit check 46 for a committed
+// line 19 or 21 outside 0 to 100.
 std::int32_t Form_towfac(FormPosition& position);
 std::int32_t Form_towitc(FormPosition& position);
 std::int32_t Form_towrec(FormPosition& position);
@@ -24,31 +24,5 @@ std::int32_t Form_towsar(FormPosition& position);
 std::int32_t Form_towsix(FormPosition& position);
 std::int32_t Form_towssf(FormPosition& position);
 std::int32_t Form_towsum(FormPosition& position);
-
-std::int32_t Form_towmin(FormPosition& position);
-std::int32_t Form_townor(FormPosition& position);
-std::int32_t Form_towoet(FormPosition& position);
-std::int32_t Form_towont(FormPosition& position);
-std::int32_t Form_towovr(FormPosition& position);
-std::int32_t Form_towtcm(FormPosition& position);
-std::int32_t Form_towtia(FormPosition& position);
-
-std::int32_t Form_towabl(FormPosition& position);
-std::int32_t Form_towadd(FormPosition& position);
-std::int32_t Form_towala(FormPosition& position);
-std::int32_t Form_towama(FormPosition& position);
-std::int32_t Form_towamt(FormPosition& position);
-std::int32_t Form_towbil(FormPosition& position);
-std::int32_t Form_towcpp(FormPosition& position);
-std::int32_t Form_towegt(FormPosition& position);
-std::int32_t Form_towemp(FormPosition& position);
-std::int32_t Form_towern(FormPosition& position);
-std::int32_t Form_towflm(FormPosition& position);
-std::int32_t Form_towgst(FormPosition& position);
-std::int32_t Form_towins(FormPosition& position);
-std::int32_t Form_towoti(FormPosition& position);
-std::int32_t Form_towotp(FormPosition& position);
-std::int32_t Form_towpen(FormPosition& position);
-std::int32_t Form_towpro(FormPosition& position);
 
 }  // namespace quillon

@@ -4,6 +4,7 @@
 // day counts and codes of townor, and the electronic-filing worksheets.
 #include "formroutines/efile_worksheet_routines.h"
 #include "formroutines/loss_worksheet_routines.h"
+#include "formroutines/checked_worksheet_routines.h"
 #include "formroutines/small_worksheet_routines.h"
 
 #include "core/cells/cell_library.h"
@@ -62,7 +63,7 @@ protected:
     }
     testing::ScriptedMessageHost host;
     testing::ResourceFixture texts{{{{800, 22, "at most %.2f", "au plus %.2f"},
-                                     {800, 46, "from %.0f to 100", "de %.0f a 100"},
+                                     {800, 46, "from %.2f to 100", "de %.2f a 100"},
                                      {800, 56, "from 0 to %.0f", "de 0 a %.0f"}}}};
 };
 
@@ -94,8 +95,8 @@ TEST_F(WorksheetRoutinesTest, LimitTablesAcceptTheLimitItself)
         {Form_towtcm, 365, 27, false, 50.01, 56, "from 0 to 50"},
         {Form_towsar, 354, 19, false, 100.00, 0, ""},
         {Form_towsar, 354, 19, false, 0.00, 0, ""},
-        {Form_towsar, 354, 19, false, 100.01, 46, "from 0 to 100"},
-        {Form_towsar, 354, 21, false, -0.01, 46, "from 0 to 100"},
+        {Form_towsar, 354, 19, false, 100.01, 46, "from 0.00 to 100"},
+        {Form_towsar, 354, 21, false, -0.01, 46, "from 0.00 to 100"},
         {Form_towsar, 354, 20, false, 500.00, 0, ""},  // not checked
         {Form_towoet, 257, 46, true, 365, 0, ""},
         {Form_towoet, 257, 46, true, 366, 49, ""},
@@ -430,6 +431,16 @@ TEST_F(WorksheetRoutinesTest, Towefl2DigitCodeAndAmountCheck)
     EXPECT_EQ(Commit(Form_towefl, kEfl, 122), 0);
     r.setAmount(0, kEfl, 122, 500.01);
     EXPECT_EQ(Commit(Form_towefl, kEfl, 122), 92);
+}
+
+TEST_F(WorksheetRoutinesTest, ReportsRefillTheFormsBeforeTheirChecks)
+{
+    testing::CallRecorder recorder;
+    Unplace();
+    Form_tordef(p);
+    Form_tordsn(p);
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"PrepareEfileForms", "CheckEfileErrors", "Calc_towsnd",
+                                                        "CheckTransmission"}));
 }
 
 class ToaefaFillTest : public testing::RoutineTest {};
