@@ -9,6 +9,7 @@
 #include "formroutines/efile_routines.h"
 #include "formroutines/forms_in_use_routine.h"
 #include "formroutines/identification_routines.h"
+#include "formroutines/provincial_routines.h"
 #include "formroutines/rental_routine.h"
 #include "formroutines/schedule_total_routines.h"
 #include "formroutines/shared_statement_routines.h"
@@ -52,6 +53,9 @@ constexpr NamedRoutine kRoutines[] = {
     QUILLON_NAMED(Form_toatsh), QUILLON_NAMED(Form_toatsi), QUILLON_NAMED(Form_toatsn), QUILLON_NAMED(Form_toatso),
     QUILLON_NAMED(Form_toatta), QUILLON_NAMED(Form_toatte), QUILLON_NAMED(Form_toattk), QUILLON_NAMED(Form_toatto),
     QUILLON_NAMED(Form_toaudf), QUILLON_NAMED(Form_toausa), QUILLON_NAMED(Form_toausb), QUILLON_NAMED(Form_toausc),
+    // The provincial worksheets.
+    QUILLON_NAMED(Form_towcra), QUILLON_NAMED(Form_towcrc), QUILLON_NAMED(Form_towcrd), QUILLON_NAMED(Form_towcre),
+    QUILLON_NAMED(Form_towcrg), QUILLON_NAMED(Form_towcrh), QUILLON_NAMED(Form_towcri),
 };
 
 #undef QUILLON_NAMED

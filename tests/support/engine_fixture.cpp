@@ -53,7 +53,7 @@ constexpr std::uint16_t kEngineForms[] = {
     205, 206, 356, 362, 373, 19,
     // The central worksheet's other sources and the provincial worksheets.
     187, 190, 191, 196, 203, 204, 207, 209, 210, 211, 212, 214, 219, 229, 247, 248, 252, 253, 255, 260,
-    354, 365, 366, 135, 25,
+    354, 365, 366, 135, 25, 183, 185, 202, 208, 343, 359,
     // The loss worksheets.
     194, 195, 215, 218, 246, 372,
 };
