@@ -34,9 +34,11 @@ void CellEditor::PlaceEditorOnField(ScreenField& field, const Rect& onWindow, co
 {
     if (!control_) return;
     control_->SetReadOnly(false);
+    mask_.Compile(field.format < 64 ? GetFormatMask(field.format, field.width) : std::string_view());
     Move(onWindow);
     control_->SetMaxLength(field.width);
-    control_->SetText(displayText);
+    field_ = &field;
+    control_->SetText(Masked(displayText));
     if (field.IsEditable()) {
         control_->SelectAll();
     } else {
@@ -76,9 +78,42 @@ void CellEditor::Focus()
     if (control_) control_->Focus();
 }
 
+std::string CellEditor::Masked(const std::string& displayText)
+{
+    if (mask_.IsEmpty()) return displayText;
+    mask_.Reset();
+    int start = 0, end = static_cast<int>(mask_.Length()), caret = 0;
+    if (!mask_.Apply(displayText, start, end, caret)) mask_.Reset();
+    return mask_.Display();
+}
+
 bool CellEditor::EditorKey(int character, bool, bool)
 {
     if (!control_ || (field_ && field_->IsReadOnly())) return false;
+    if (!mask_.IsEmpty()) {
+        int start = 0, end = 0;
+        control_->Selection(start, end);
+        std::string typed;
+        if (character == 8) {
+            if (start == end) --start;
+            if (start < 0) return true;
+        } else if (character == 127) {
+            if (start == end) ++end;
+            if (end > static_cast<int>(mask_.Length())) return true;
+        } else if (character == kKeyRight || character == kKeyLeft || character == kKeyHome || character == kKeyEnd) {
+            return false;
+        } else if (character >= 32 && character <= 255) {
+            typed.assign(1, static_cast<char>(character));
+        } else {
+            return true;
+        }
+        mask_.SetDisplay(control_->Text());
+        int caret = start;
+        if (!mask_.Apply(typed, start, end, caret)) return true;
+        control_->SetText(mask_.Display());
+        control_->SetCaret(caret);
+        return true;
+    }
     switch (character) {
     case 8:
     case 127:

@@ -7,6 +7,7 @@
 #include "core/document/return_document.h"
 #include "core/text/geometry.h"
 #include "platform/screen_canvas.h"
+#include "views/input_masks.h"
 
 #include <memory>
 #include <string>
@@ -41,11 +42,16 @@ public:
 
     [[nodiscard]] ScreenField* field() const { return field_; }
     [[nodiscard]] TextEditControl* control() const { return control_.get(); }
+    [[nodiscard]] const InputMask& mask() const { return mask_; }
+    // The text the editor shows for a display text: through the field's
+    // mask when it has one.
+    [[nodiscard]] std::string Masked(const std::string& displayText);
 
 private:
     std::unique_ptr<TextEditControl> control_;
     ReturnDocument& document_;
     ScreenField* field_ = nullptr;
+    InputMask mask_;
     int side_ = 0;
 };
 

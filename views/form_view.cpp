@@ -751,11 +751,39 @@ void FormView::OnCommand(int command, int extra)
     switch (command) {
     case 610: InvalidateWindowRect(Window(), nullptr); break;
     case 700: ShowObjectWindow(extra == 1); break;
+    case 1201:
+        if (editor_ && caret_) {
+            editor_->SetEditorText(DisplayText(*caret_));
+            editor_->SelectAllText();
+        }
+        break;
+    case 1205: ClearCaretField(); break;
     case 1111:
         SetPositionSide(location.side, document().position());
         ProgramEngineHooks().printViewForm(document(), location);
         break;
     default: break;
+    }
+}
+
+void FormView::ClearCaretField()
+{
+    if (!editor_ || !caret_ || fields_[*caret_].IsReadOnly()) return;
+    editor_->SetEditorText("");
+    editor_->SelectAllText();
+    FormSet* set = FormSetOfView();
+    FormCell* cell = set ? CellAtLocation(fields_[*caret_].cell, *set) : nullptr;
+    if (!cell || !IsOverridden(*cell)) return;
+    // The calculated value comes back: the empty entry and no override.
+    (void)ParseFieldValue(*cell, "", fields_[*caret_].format);
+    ClearOverride(*cell);
+    document().DocumentMessage(kMsgOverrideRemoved, nullptr, this);
+    document().SetRecalculationPending(true);
+    document().DocumentMessage(kDocMsgRecalculate);
+    RefreshView(true);
+    if (editor_) {
+        editor_->SetEditorText(DisplayText(*caret_));
+        editor_->SelectAllText();
     }
 }
 

@@ -111,6 +111,9 @@ public:
     [[nodiscard]] Rect FieldRectOnWindow(std::size_t field) const;
     // Paints the whole client area at once (what the window's repaint does).
     void RepaintValues();
+    // Clear (1205): an empty editor; an overridden cell loses its override
+    // and shows its calculated value again.
+    void ClearCaretField();
 
 private:
     FormView(ReturnDocument& document, const Location& location, FrameHost* frame);

@@ -149,8 +149,140 @@ TEST_F(FormViewTest, AnIncomeTypedOnTheSlipReachesTheTotalIncomeOfTheOpenReturn)
     EXPECT_EQ(Shown(*slip, 4), "40,000.00");
     EXPECT_EQ(Shown(*jacket, 104), "40,000.00");
     EXPECT_TRUE(f_->boxes.Boxes().empty());
-    Picture(*slip, "form_view_t4_slip_en.png");
-    Picture(*jacket, "form_view_return_page1_en.png");
+}
+
+TEST_F(FormViewTest, AnEntryTheFormRoutineRefusesShowsItsMessageAndComesBack)
+{
+    Bind();
+    FormView* view = Open("towtsa");
+    ASSERT_NE(view, nullptr);
+    GoTo(*view, 18);
+    const auto field = view->caretField();
+    ASSERT_EQ(view->fields()[*field].cell.cell, 18);
+    const std::string before = view->DisplayText(*field);
+    QLineEdit* edit = EditorOf(*view);
+    Type(edit, "13");
+    Key(edit, Qt::Key_Tab);
+    ASSERT_EQ(f_->boxes.Boxes().size(), 1u);
+    EXPECT_NE(f_->boxes.Boxes()[0].text.find("month"), std::string::npos) << f_->boxes.Boxes()[0].text;
+    EXPECT_EQ(view->caretField(), field);
+    EXPECT_EQ(view->DisplayText(*field), before);
+    EXPECT_EQ(edit->text().toStdString(), before);
+    EXPECT_EQ(LongOf(*CellOf(FindFormNumber("towtsa"), 18, *document_->formSet(0))), 0);
+    // An accepted value is kept without a message.
+    Type(edit, "12");
+    Key(edit, Qt::Key_Tab);
+    EXPECT_EQ(f_->boxes.Boxes().size(), 1u);
+    EXPECT_EQ(LongOf(*CellOf(FindFormNumber("towtsa"), 18, *document_->formSet(0))), 12);
+}
+
+TEST_F(FormViewTest, AnOverrideAsksShowsItsMarkAndItsRemovalBringsTheCalculatedValueBack)
+{
+    Bind();
+    FormView* slip = Open("toatsc");
+    ASSERT_NE(slip, nullptr);
+    GoTo(*slip, 4);
+    Type(EditorOf(*slip), "40000");
+    Key(EditorOf(*slip), Qt::Key_Tab);
+    FormView* jacket = Open("towjac");
+    ASSERT_NE(jacket, nullptr);
+    EXPECT_EQ(Shown(*jacket, 1), "40,000.00");
+    GoTo(*jacket, 1);
+    QLineEdit* edit = EditorOf(*jacket);
+    FormCell& line101 = *CellOf(FindFormNumber("towjac"), 1, *document_->formSet(0));
+
+    // No keeps the calculated value and moves on.
+    Type(edit, "45000");
+    f_->boxes.Answer(kButtonNo);
+    Key(edit, Qt::Key_Tab);
+    ASSERT_EQ(f_->boxes.Boxes().size(), 1u);
+    EXPECT_FALSE(IsOverridden(line101));
+    EXPECT_EQ(Shown(*jacket, 1), "40,000.00");
+
+    GoTo(*jacket, 1);
+    Type(edit, "45000");
+    f_->boxes.Answer(kButtonYes);
+    Key(edit, Qt::Key_Tab);
+    ASSERT_EQ(f_->boxes.Boxes().size(), 2u);
+    EXPECT_TRUE(IsOverridden(line101));
+    EXPECT_EQ(Shown(*jacket, 1), "45,000.00");
+    EXPECT_EQ(Shown(*jacket, 104), "45,000.00");
+    Picture(*jacket, "form_view_override_en.png");
+
+    GoTo(*jacket, 1);
+    jacket->OnCommand(1205, 1);
+    QApplication::processEvents();
+    EXPECT_FALSE(IsOverridden(line101));
+    EXPECT_EQ(Shown(*jacket, 1), "40,000.00");
+    EXPECT_EQ(Shown(*jacket, 104), "40,000.00");
+}
+
+TEST_F(FormViewTest, TheCaretMovesByKeysAndTheMouseAsAPreparerExpects)
+{
+    Bind();
+    FormView* view = Open("towjac");
+    ASSERT_NE(view, nullptr);
+    QLineEdit* edit = EditorOf(*view);
+    const auto cellAtCaret = [&] { return view->fields()[*view->caretField()].cell.cell; };
+    // Cells of the return's first page: 9 last name, 8 first name, 5 the
+    // insurance number, 240 to 245 the marital status boxes, 1 and 2 lines
+    // 101 and 104.
+    struct Step {
+        const char* what;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        std::uint16_t cell;
+    };
+    const Step steps[] = {
+        {"Tab to the next field", Qt::Key_Tab, Qt::NoModifier, 8},
+        {"Enter to the next field", Qt::Key_Return, Qt::NoModifier, 5},
+        {"Shift+Tab back", Qt::Key_Backtab, Qt::ShiftModifier, 8},
+        {"Down to the line below", Qt::Key_Down, Qt::NoModifier, 5},
+        {"Down again", Qt::Key_Down, Qt::NoModifier, 240},
+        {"Up", Qt::Key_Up, Qt::NoModifier, 5},
+        {"Ctrl+Home to the first field", Qt::Key_Home, Qt::ControlModifier, 9},
+        {"Up from the first line stays", Qt::Key_Up, Qt::NoModifier, 9},
+        {"Shift+Tab from the first field stays", Qt::Key_Backtab, Qt::ShiftModifier, 9},
+    };
+    ASSERT_EQ(cellAtCaret(), 9);
+    for (const Step& step : steps) {
+        Key(edit, step.key, step.modifiers);
+        EXPECT_EQ(cellAtCaret(), step.cell) << step.what;
+    }
+    // A page down scrolls and puts the caret on the first field of the new
+    // top line; Ctrl+End goes to the last editable field; Ctrl+Home back.
+    Key(edit, Qt::Key_PageDown);
+    EXPECT_GT(view->verticalPosition(), 0);
+    EXPECT_GE(view->fields()[*view->caretField()].line, view->verticalPosition());
+    Key(edit, Qt::Key_PageUp);
+    EXPECT_EQ(view->verticalPosition(), 0);
+    Key(edit, Qt::Key_End, Qt::ControlModifier);
+    const auto last = view->caretField();
+    EXPECT_GT(view->verticalPosition(), 0);
+    for (std::size_t i = *last + 1; i + 1 < view->fields().size(); ++i)
+        EXPECT_FALSE(view->fields()[i].IsEditable()) << i;
+    Key(edit, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(cellAtCaret(), 9);
+    EXPECT_EQ(view->verticalPosition(), 0);
+
+    // The mouse: scrolled down, a click on a field puts the caret there.
+    QWidget* widget = f_->system.WidgetOf(view->Window());
+    view->OnVScroll(4, 0);
+    QApplication::processEvents();
+    const int scrolled = view->verticalPosition();
+    ASSERT_GT(scrolled, 0);
+    std::optional<std::size_t> target;
+    for (std::size_t i = 0; i + 1 < view->fields().size() && !target; ++i)
+        if (view->fields()[i].IsEditable() && view->fields()[i].line > scrolled + 2) target = i;
+    ASSERT_TRUE(target.has_value());
+    const Rect r = view->FieldRectOnWindow(*target);
+    const QPointF at(r.left + 3, (r.top + r.bottom) / 2);
+    QMouseEvent click(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(widget, &click);
+    QApplication::processEvents();
+    EXPECT_EQ(view->caretField(), target);
+    EXPECT_EQ(view->verticalPosition(), scrolled);
 }
 
 }  // namespace
