@@ -103,7 +103,9 @@ bool CellEditor::EditorKey(int character, bool, bool)
         } else if (character == kKeyRight || character == kKeyLeft || character == kKeyHome || character == kKeyEnd) {
             return false;
         } else if (character >= 32 && character <= 255) {
+            // A typed character takes the place at the caret.
             typed.assign(1, static_cast<char>(character));
+            if (start == end && end < static_cast<int>(mask_.Length())) ++end;
         } else {
             return true;
         }

@@ -769,7 +769,7 @@ void FormView::OnCommand(int command, int extra)
 void FormView::ClearCaretField()
 {
     if (!editor_ || !caret_ || fields_[*caret_].IsReadOnly()) return;
-    editor_->SetEditorText("");
+    editor_->SetEditorText(editor_->Masked(""));
     editor_->SelectAllText();
     FormSet* set = FormSetOfView();
     FormCell* cell = set ? CellAtLocation(fields_[*caret_].cell, *set) : nullptr;

@@ -287,3 +287,91 @@ TEST_F(FormViewTest, TheCaretMovesByKeysAndTheMouseAsAPreparerExpects)
 
 }  // namespace
 }  // namespace quillon
+
+namespace quillon {
+namespace {
+
+class FormViewPicturesTest : public FormViewTest {
+protected:
+    void Enter(FormView& view, std::uint16_t cell, const char* text)
+    {
+        GoTo(view, cell);
+        QLineEdit* edit = EditorOf(view);
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        Type(edit, QString::fromUtf8(text));
+        Key(edit, Qt::Key_Tab);
+    }
+    FormView* Find(std::string_view code)
+    {
+        for (DocumentView* view : document_->views())
+            if (auto* form = dynamic_cast<FormView*>(view); form && form->location.form == FindFormNumber(code))
+                return form;
+        return nullptr;
+    }
+    void SwitchLanguage(bool french)
+    {
+        const auto flags = CurrentOptions().flags;
+        f_->services.featuresFlags = static_cast<std::uint16_t>(french ? flags | ProgramOptions::kUseFrench
+                                                                       : flags & ~ProgramOptions::kUseFrench);
+        f_->Trigger(1602);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(FormViewPicturesTest, AFortyThousandSlipCaseInEnglishAndInFrench)
+{
+    Bind();
+    FormView* identification = Open("towidt");
+    ASSERT_NE(identification, nullptr);
+    Enter(*identification, 9, "Tremblay");
+    Enter(*identification, 8, "Marie");
+    Enter(*identification, 5, "123456782");
+    Enter(*identification, 97, "123 Main Street");
+    Enter(*identification, 12, "Ottawa");
+    Enter(*identification, 13, "Ontario");
+    Enter(*identification, 14, "k1a0b1");
+    Enter(*identification, 26, "5");
+    Enter(*identification, 31, "5");
+    EXPECT_EQ(Shown(*identification, 14), "K1A 0B1");
+    EXPECT_EQ(Shown(*identification, 5), "123-456-782");
+    FormView* slip = Open("toatsc");
+    ASSERT_NE(slip, nullptr);
+    Enter(*slip, 4, "40000");
+    Enter(*slip, 5, "850.50");
+    Enter(*slip, 6, "1200");
+    ASSERT_NE(Open("towjac"), nullptr);
+    EXPECT_TRUE(f_->boxes.Boxes().empty());
+
+    // In French the views show the French texts, and the empty date of
+    // birth its French template, which a typed date fills.
+    SwitchLanguage(true);
+    identification = Find("towidt");
+    ASSERT_NE(identification, nullptr);
+    EXPECT_EQ(std::string(identification->layout().TextString(0)).substr(0, 5), "Ident");
+    GoTo(*identification, 89);
+    QLineEdit* edit = EditorOf(*identification);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text().toStdString(), "jj-mm-aaaa");
+    edit->selectAll();
+    Type(edit, "01031965");
+    EXPECT_EQ(edit->text().toStdString(), "01-03-1965");
+    Key(edit, Qt::Key_Tab);
+    EXPECT_EQ(Shown(*identification, 89), "01-03-1965");
+    EXPECT_EQ(Find("towjac")->layout().TextString(0), std::string("T1 G\xC9N\xC9RALE 1995 - D\xE9" "claration de revenus et de prestations"));
+    Picture(*Find("towjac"), "form_view_return_page1_fr.png");
+    Picture(*Find("toatsc"), "form_view_t4_slip_fr.png");
+    Picture(*Find("towidt"), "form_view_identification_fr.png");
+
+    SwitchLanguage(false);
+    ASSERT_NE(Find("towidt"), nullptr);
+    EXPECT_EQ(Shown(*Find("towjac"), 104), "40,000.00");
+    Picture(*Find("towjac"), "form_view_return_page1_en.png");
+    Picture(*Find("toatsc"), "form_view_t4_slip_en.png");
+    Picture(*Find("towidt"), "form_view_identification_en.png");
+    EXPECT_TRUE(f_->boxes.Boxes().empty());
+}
+
+}  // namespace
+}  // namespace quillon

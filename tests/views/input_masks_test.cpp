@@ -53,19 +53,34 @@ TEST(InputMasks, TypingThroughAMaskShowsWhatTheFieldHolds)
     }
 }
 
-TEST(InputMasks, KeysOneByOneReplaceThePositionAtTheCaret)
+TEST(InputMasks, KeysOneByOneTakeThePlaceAtTheCaret)
 {
-    InputMask mask;
-    mask.Compile("(999)999-9999");
-    mask.SetFrench(false);
-    mask.Reset();
-    int caret = 0;
-    for (const char key : std::string("6135551234")) {
-        int start = caret, end = caret;  // typing at the caret, nothing selected
-        ASSERT_EQ(mask.Apply(std::string(1, key), start, end, caret), 1) << key << " at " << caret << " in " << mask.Display();
+    struct Case {
+        const char* mask;
+        const char* keys;
+        const char* shown;
+    };
+    const Case cases[] = {{"(999)999-9999", "6135551234", "(613)555-1234"},
+                          {"999-999-999", "046454286", "046-454-286"},
+                          {"dd-mm-yyyy", "01031965", "01-03-1965"}};
+    for (const Case& c : cases) {
+        InputMask mask;
+        mask.Compile(c.mask);
+        mask.SetFrench(false);
+        mask.Reset();
+        // The first key replaces the whole selected text, the others the
+        // place at the caret.
+        int caret = 0;
+        bool first = true;
+        for (const char key : std::string(c.keys)) {
+            int start = first ? 0 : caret;
+            int end = first ? static_cast<int>(mask.Length()) : caret + 1;
+            first = false;
+            ASSERT_EQ(mask.Apply(std::string(1, key), start, end, caret), 1) << c.mask << " " << key;
+        }
+        EXPECT_EQ(mask.Display(), c.shown) << c.mask;
+        EXPECT_EQ(caret, static_cast<int>(mask.Length())) << c.mask;
     }
-    EXPECT_EQ(mask.Display(), "(613)555-1234");
-    EXPECT_EQ(caret, 13);
 }
 
 TEST(InputMasks, EachCodeAcceptsItsCharacters)
