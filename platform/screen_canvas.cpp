@@ -4,7 +4,9 @@
 // back as scroll events.
 #include "platform/screen_canvas.h"
 
+#include <QClipboard>
 #include <QFont>
+#include <QMimeData>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -362,6 +364,50 @@ int WindowScrollPosition(WindowHandle window, int axis)
     QWidget* widget = WidgetOfWindow(window);
     QScrollBar* bar = widget ? ScrollBarOf(widget, axis, false) : nullptr;
     return bar ? bar->value() : 0;
+}
+
+namespace {
+
+const QString kPopupFormat = QStringLiteral("application/x-quillon-POP");
+const QString kDateFormat = QStringLiteral("application/x-quillon-DATE");
+
+QByteArray FourBytes(std::int32_t value)
+{
+    QByteArray bytes(4, 0);
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
+std::optional<std::int32_t> ValueOf(const QMimeData* data, const QString& format)
+{
+    if (!data || !data->hasFormat(format)) return std::nullopt;
+    const QByteArray bytes = data->data(format);
+    if (bytes.size() != 4) return std::nullopt;
+    std::uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+    return static_cast<std::int32_t>(value);
+}
+
+}  // namespace
+
+void SetClipboardContent(const ClipboardContent& content)
+{
+    auto* data = new QMimeData;
+    data->setText(FromAnsi(content.text));
+    if (content.popupCode) data->setData(kPopupFormat, FourBytes(*content.popupCode));
+    if (content.dayNumber) data->setData(kDateFormat, FourBytes(*content.dayNumber));
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+ClipboardContent GetClipboardContent()
+{
+    ClipboardContent content;
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data) return content;
+    content.text = ToAnsi(data->text());
+    content.popupCode = ValueOf(data, kPopupFormat);
+    content.dayNumber = ValueOf(data, kDateFormat);
+    return content;
 }
 
 }  // namespace quillon

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -91,5 +92,15 @@ void UpdateWindowNow(WindowHandle window);
 // 5 the thumb's position).
 void SetWindowScrollBar(WindowHandle window, int axis, int maximum, int page, int position);
 [[nodiscard]] int WindowScrollPosition(WindowHandle window, int axis);
+
+// The clipboard: a text and, beside it, the 4-byte values of the private
+// formats "POP" (a popup code) and "DATE" (a day number) when given.
+struct ClipboardContent {
+    std::string text;
+    std::optional<std::int32_t> popupCode;
+    std::optional<std::int32_t> dayNumber;
+};
+void SetClipboardContent(const ClipboardContent& content);
+[[nodiscard]] ClipboardContent GetClipboardContent();
 
 }  // namespace quillon

@@ -733,7 +733,27 @@ void FormView::UpdateTitle()
 void FormView::UpdateMenus()
 {
     if (!ready_ || !caret_ || !frame_) return;
+    const ScreenField& field = fields_[*caret_];
+    const FormCell* cell = CaretCell();
+    const bool entered = !(field.calcFlags & (calc_flag::kCalculated | calc_flag::kOverridable));
+    const bool overridden = cell && IsOverridden(*cell);
+    const bool attachment = cell && (cell->flags & kCellAttachment);
+    frame_->SetMenuItemText(1212, GetText(1300, attachment ? 1 : 0));
+    frame_->SetMenuItemText(1215, GetText(1300, cell && (cell->flags & kCellEstimate) ? 3 : 2));
     frame_->EnableMenuItem(1111, true);
+    frame_->EnableMenuItem(1212, cell && copyKind_ != 3 && entered &&
+                                     (cell->type == CellType::kText || cell->type == CellType::kAmount));
+    frame_->EnableMenuItem(1213, overridden);
+    frame_->EnableMenuItem(1215, (cell && cell->type == CellType::kAmount && entered) || overridden);
+    const bool popup = (field.fieldFlags & field_flag::kPopup) && !field.IsReadOnly();
+    const bool expand = cell && ((field.fieldFlags & field_flag::kExpand) || popup || attachment);
+    frame_->EnableMenuItem(1303, expand);
+    frame_->EnableToolbarButton(1303, expand);
+    frame_->EnableMenuItem(1305, popup);
+    for (int item : {1402, 1403, 1404, 1405}) frame_->EnableMenuItem(item, copyKind_ == 3);
+    frame_->EnableMenuItem(1202, true);
+    frame_->EnableMenuItem(1205, true);
+    frame_->EnableToolbarButton(1202, true);
 }
 
 void FormView::OnClose()
@@ -757,7 +777,24 @@ void FormView::OnCommand(int command, int extra)
             editor_->SelectAllText();
         }
         break;
+    case 1202:
+        CopyCaretField();
+        ClearCaretField();
+        break;
+    case 1203: CopyCaretField(); break;
+    case 1204: PasteIntoCaretField(); break;
     case 1205: ClearCaretField(); break;
+    case 1213: RemoveOverride(); break;
+    case 1215: ToggleEstimate(); break;
+    case 1206: AppServices().NotAvailable(ProgramUsesFrench() ? "Sélection de cellules" : "Select Cells"); break;
+    case 1207: AppServices().NotAvailable(ProgramUsesFrench() ? "Sélection de formulaires" : "Select Forms"); break;
+    case 1212: AppServices().NotAvailable(ProgramUsesFrench() ? "Annexe de cellule" : "Cell Attachment"); break;
+    case 1303:
+    case 1305: AppServices().NotAvailable(ProgramUsesFrench() ? "Développer" : "Expand"); break;
+    case 1402:
+    case 1403:
+    case 1404:
+    case 1405: AppServices().NotAvailable(ProgramUsesFrench() ? "Copies de formulaire" : "Form Copies"); break;
     case 1111:
         SetPositionSide(location.side, document().position());
         ProgramEngineHooks().printViewForm(document(), location);
@@ -776,15 +813,68 @@ void FormView::ClearCaretField()
     if (!cell || !IsOverridden(*cell)) return;
     // The calculated value comes back: the empty entry and no override.
     (void)ParseFieldValue(*cell, "", fields_[*caret_].format);
+    RemoveOverride();
+}
+
+FormCell* FormView::CaretCell()
+{
+    if (!caret_) return nullptr;
+    FormSet* set = FormSetOfView();
+    return set ? CellAtLocation(fields_[*caret_].cell, *set) : nullptr;
+}
+
+void FormView::CopyCaretField()
+{
+    if (!editor_ || !caret_) return;
+    ClipboardContent content;
+    content.text = editor_->GetEditorText();
+    const FormCell* cell = CaretCell();
+    const std::uint16_t format = fields_[*caret_].format;
+    if (cell && format >= 128 && cell->type == CellType::kLong) content.popupCode = cell->longValue;
+    if (cell && format >= 23 && format <= 31) content.dayNumber = cell->longValue;
+    SetClipboardContent(content);
+}
+
+void FormView::PasteIntoCaretField()
+{
+    if (!editor_ || !caret_ || fields_[*caret_].IsReadOnly()) return;
+    const ClipboardContent content = GetClipboardContent();
+    const ScreenField& field = fields_[*caret_];
+    const FormCell* cell = CaretCell();
+    std::string text = content.text;
+    if (content.dayNumber && field.format >= 23 && field.format <= 31) {
+        text = FormatFieldValue(MakeLongCell(*content.dayNumber), field.format, field.width);
+    } else if (content.popupCode && (field.fieldFlags & field_flag::kPopup) && cell && cell->type == CellType::kLong) {
+        text = std::to_string(*content.popupCode);
+    }
+    editor_->SetEditorText(editor_->Masked(text));
+    editor_->SelectAllText();
+}
+
+void FormView::RemoveOverride()
+{
+    FormCell* cell = CaretCell();
+    if (!cell || !IsOverridden(*cell)) return;
     ClearOverride(*cell);
     document().DocumentMessage(kMsgOverrideRemoved, nullptr, this);
     document().SetRecalculationPending(true);
     document().DocumentMessage(kDocMsgRecalculate);
+    InvalidateFieldMark(*caret_);
     RefreshView(true);
     if (editor_) {
-        editor_->SetEditorText(DisplayText(*caret_));
+        editor_->SetEditorText(editor_->Masked(DisplayText(*caret_)));
         editor_->SelectAllText();
     }
+}
+
+void FormView::ToggleEstimate()
+{
+    FormCell* cell = CaretCell();
+    if (!cell) return;
+    SetCellFlags(*cell, static_cast<std::uint8_t>(cell->flags ^ kCellEstimate));
+    document().SetModified(true);
+    InvalidateFieldMark(*caret_);
+    UpdateMenus();
 }
 
 void FormView::Activate(int cell)

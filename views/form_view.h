@@ -114,11 +114,18 @@ public:
     // Clear (1205): an empty editor; an overridden cell loses its override
     // and shows its calculated value again.
     void ClearCaretField();
+    // Copy (1203) with the private popup and date formats, Paste (1204),
+    // Remove Override (1213) and Estimate (1215) on the caret field.
+    void CopyCaretField();
+    void PasteIntoCaretField();
+    void RemoveOverride();
+    void ToggleEstimate();
 
 private:
     FormView(ReturnDocument& document, const Location& location, FrameHost* frame);
 
     FormSet* FormSetOfView();
+    FormCell* CaretCell();
     void SetViewZoom(bool offsets);
     void ComputeViewMetrics();
     void BuildScreenFields();

@@ -217,6 +217,43 @@ TEST_F(FormViewTest, AnOverrideAsksShowsItsMarkAndItsRemovalBringsTheCalculatedV
     EXPECT_EQ(Shown(*jacket, 104), "40,000.00");
 }
 
+TEST_F(FormViewTest, TheEditMenuActsOnTheCellInFocus)
+{
+    Bind();
+    FormView* slip = Open("toatsc");
+    ASSERT_NE(slip, nullptr);
+    const std::uint16_t form = FindFormNumber("toatsc");
+    const auto cell = [&](std::uint16_t n) -> FormCell& { return *CellOf(form, n, *document_->formSet(0)); };
+    GoTo(*slip, 4);
+    Type(EditorOf(*slip), "1234.5");
+    Key(EditorOf(*slip), Qt::Key_Tab);
+    GoTo(*slip, 4);
+    f_->Trigger(1203);  // Copy
+    GoTo(*slip, 5);
+    f_->Trigger(1204);  // Paste: nothing is stored until the caret leaves
+    EXPECT_EQ(EditorOf(*slip)->text().trimmed().toStdString(), "1,234.50");
+    EXPECT_EQ(AmountOf(cell(5)), 0.0);
+    Key(EditorOf(*slip), Qt::Key_Tab);
+    EXPECT_EQ(AmountOf(cell(5)), 1234.50);
+
+    GoTo(*slip, 5);
+    f_->Trigger(1215);  // Estimate
+    EXPECT_TRUE(cell(5).flags & kCellEstimate);
+    f_->Trigger(1215);
+    EXPECT_FALSE(cell(5).flags & kCellEstimate);
+    f_->Trigger(1201);  // Undo brings back the shown value
+    EXPECT_EQ(EditorOf(*slip)->text().trimmed().toStdString(), "1,234.50");
+    f_->Trigger(1202);  // Cut empties the editor
+    EXPECT_EQ(EditorOf(*slip)->text().toStdString(), "");
+    f_->Trigger(1204);
+    EXPECT_EQ(EditorOf(*slip)->text().trimmed().toStdString(), "1,234.50");
+
+    // What belongs to the next pieces of work says so.
+    f_->Trigger(1212);
+    ASSERT_EQ(f_->boxes.Boxes().size(), 1u);
+    EXPECT_NE(f_->boxes.Boxes()[0].text.find("not available yet"), std::string::npos);
+}
+
 TEST_F(FormViewTest, TheCaretMovesByKeysAndTheMouseAsAPreparerExpects)
 {
     Bind();
