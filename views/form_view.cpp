@@ -30,6 +30,15 @@ ApplicationObject* TheApplication()
     return nullptr;
 }
 
+// The application's services; without an application (benchmarks) the
+// bodies that say a function is not available.
+AppServices& Services()
+{
+    static AppServices fallback;
+    ApplicationObject* application = TheApplication();
+    return application ? application->Services() : fallback;
+}
+
 // Colour-table indexes the views use.
 constexpr int kJacketBackground = 21, kInputFieldBackground = 33, kCalcFieldBackground = 35, kCalcFieldText = 36,
               kOverrideFieldText = 37, kOverriddenFieldText = 38;
@@ -786,15 +795,25 @@ void FormView::OnCommand(int command, int extra)
     case 1205: ClearCaretField(); break;
     case 1213: RemoveOverride(); break;
     case 1215: ToggleEstimate(); break;
-    case 1206: AppServices().NotAvailable(ProgramUsesFrench() ? "Sélection de cellules" : "Select Cells"); break;
-    case 1207: AppServices().NotAvailable(ProgramUsesFrench() ? "Sélection de formulaires" : "Select Forms"); break;
-    case 1212: AppServices().NotAvailable(ProgramUsesFrench() ? "Annexe de cellule" : "Cell Attachment"); break;
+    case 1206: Services().NotAvailable(ProgramUsesFrench() ? "Sélection de cellules" : "Select Cells"); break;
+    case 1207: Services().NotAvailable(ProgramUsesFrench() ? "Sélection de formulaires" : "Select Forms"); break;
+    case 1212: Services().NotAvailable(ProgramUsesFrench() ? "Annexe de cellule" : "Cell Attachment"); break;
     case 1303:
-    case 1305: AppServices().NotAvailable(ProgramUsesFrench() ? "Développer" : "Expand"); break;
+    case 1305: Services().NotAvailable(ProgramUsesFrench() ? "Développer" : "Expand"); break;
     case 1402:
     case 1403:
     case 1404:
-    case 1405: AppServices().NotAvailable(ProgramUsesFrench() ? "Copies de formulaire" : "Form Copies"); break;
+    case 1405: Services().NotAvailable(ProgramUsesFrench() ? "Copies de formulaire" : "Form Copies"); break;
+    case 1902: {
+        // The form's own help context, and the field's when it has one.
+        int context = 1;
+        if (layout_.help) {
+            context = location.form * 1000;
+            if (caret_ && (fields_[*caret_].helpFlags & 0x08)) context += fields_[*caret_].cell.cell;
+        }
+        Services().ShowHelp(ProgramUsesFrench(), context);
+        break;
+    }
     case 1111:
         SetPositionSide(location.side, document().position());
         ProgramEngineHooks().printViewForm(document(), location);
