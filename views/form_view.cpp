@@ -767,6 +767,9 @@ void FormView::UpdateMenus()
 
 void FormView::OnClose()
 {
+    // Text typed into the caret field is committed first; a refused entry
+    // keeps the view open.
+    if (ready_ && caret_ && !CommitField()) return;
     WindowObject::OnClose();
 }
 
@@ -815,6 +818,7 @@ void FormView::OnCommand(int command, int extra)
         break;
     }
     case 1111:
+        if (!CommitField()) break;
         SetPositionSide(location.side, document().position());
         ProgramEngineHooks().printViewForm(document(), location);
         break;

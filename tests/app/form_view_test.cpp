@@ -169,11 +169,20 @@ TEST_F(FormViewTest, AnEntryTheFormRoutineRefusesShowsItsMessageAndComesBack)
     EXPECT_EQ(view->DisplayText(*field), before);
     EXPECT_EQ(edit->text().toStdString(), before);
     EXPECT_EQ(LongOf(*CellOf(FindFormNumber("towtsa"), 18, *document_->formSet(0))), 0);
-    // An accepted value is kept without a message.
+    // Closing the view commits first: a refused entry keeps it open.
+    Type(edit, "13");
+    Key(edit, Qt::Key_Escape);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(f_->boxes.Boxes().size(), 2u);
+    ASSERT_EQ(document_->views().size(), 1u);
+    // An accepted value is kept without a message, and Escape closes.
     Type(edit, "12");
     Key(edit, Qt::Key_Tab);
-    EXPECT_EQ(f_->boxes.Boxes().size(), 1u);
+    EXPECT_EQ(f_->boxes.Boxes().size(), 2u);
     EXPECT_EQ(LongOf(*CellOf(FindFormNumber("towtsa"), 18, *document_->formSet(0))), 12);
+    Key(edit, Qt::Key_Escape);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(document_->views().empty());
 }
 
 TEST_F(FormViewTest, AnOverrideAsksShowsItsMarkAndItsRemovalBringsTheCalculatedValueBack)
