@@ -6,6 +6,8 @@
 
 #include <QClipboard>
 #include <QFont>
+#include <QFontDatabase>
+#include <QListWidget>
 #include <QMimeData>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -408,6 +410,47 @@ ClipboardContent GetClipboardContent()
     content.popupCode = ValueOf(data, kPopupFormat);
     content.dayNumber = ValueOf(data, kDateFormat);
     return content;
+}
+
+namespace {
+
+QListWidget* ListOf(WindowHandle dialog, int id)
+{
+    auto* system = dynamic_cast<QtWindowSystem*>(GetWindowSystem());
+    return system ? qobject_cast<QListWidget*>(system->Control(dialog, id)) : nullptr;
+}
+
+}  // namespace
+
+void SetListLines(WindowHandle dialog, int id, const std::vector<std::string>& lines)
+{
+    QListWidget* list = ListOf(dialog, id);
+    if (!list) return;
+    list->clear();
+    list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    for (const std::string& line : lines) list->addItem(FromAnsi(line));
+    QObject::disconnect(list, &QListWidget::itemDoubleClicked, nullptr, nullptr);
+    QObject::connect(list, &QListWidget::itemDoubleClicked, list, [dialog, id](QListWidgetItem*) {
+        WindowEvent e;
+        e.kind = static_cast<int>(EventKind::Control);
+        e.controlId = id;
+        e.controlInfo = 2;
+        DispatchWindowEvent(dialog, e);
+    });
+}
+
+void SelectListLine(WindowHandle dialog, int id, int index)
+{
+    if (QListWidget* list = ListOf(dialog, id)) {
+        list->setCurrentRow(index);
+        list->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+int SelectedListLine(WindowHandle dialog, int id)
+{
+    QListWidget* list = ListOf(dialog, id);
+    return list ? list->currentRow() : -1;
 }
 
 }  // namespace quillon

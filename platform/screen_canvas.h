@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillon {
 
@@ -92,6 +93,13 @@ void UpdateWindowNow(WindowHandle window);
 // 5 the thumb's position).
 void SetWindowScrollBar(WindowHandle window, int axis, int maximum, int page, int position);
 [[nodiscard]] int WindowScrollPosition(WindowHandle window, int axis);
+
+// A list box of a dialog: its lines (in the fixed-pitch font), the line
+// selected (-1 none). A double click on a line reaches the dialog's object
+// as a control event of the list with information 2.
+void SetListLines(WindowHandle dialog, int id, const std::vector<std::string>& lines);
+void SelectListLine(WindowHandle dialog, int id, int index);
+[[nodiscard]] int SelectedListLine(WindowHandle dialog, int id);
 
 // The clipboard: a text and, beside it, the 4-byte values of the private
 // formats "POP" (a popup code) and "DATE" (a day number) when given.

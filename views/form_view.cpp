@@ -10,6 +10,7 @@
 #include "core/settings/resource_files.h"
 #include "core/ui/window_system.h"
 #include "printing/layout/layout_renderer.h"
+#include "views/popup_dialog.h"
 
 #include <algorithm>
 #include <cstring>
@@ -624,6 +625,9 @@ bool FormView::HandleKey(int character, bool shift, bool control)
     case 27:
         OnClose();
         return true;
+    case kKeyF1 + 2:  // F3: the popup list
+        OpenPopupList();
+        return true;
     case kKeyUp:
         if (control) ScrollViewBy(1, 1, 0);
         else MoveAndFollow(FieldOnNearbyLine(-1));
@@ -682,6 +686,38 @@ void FormView::OnMouseDown(EventPoint point, bool, bool, int)
 void FormView::OnMouseDouble(EventPoint point, bool, bool, int)
 {
     OnMouseDown(point, false, false, 0);
+    if (caret_ && FieldAt(point) == caret_) OnCommand(1303, 1);
+}
+
+void FormView::OpenPopupList()
+{
+    if (!caret_ || !(fields_[*caret_].fieldFlags & field_flag::kPopup) || fields_[*caret_].IsReadOnly()) return;
+    FormCell* cell = CaretCell();
+    if (!cell) return;
+    const int list = fields_[*caret_].format & 0x7F;
+    int result = 0;
+    if (cell->type == CellType::kLong) {
+        PopupCodeDialog dialog(*cell, list);
+        result = dialog.Run();
+    } else if (cell->type == CellType::kText) {
+        PopupTextDialog dialog(*cell, list);
+        result = dialog.Run();
+    }
+    if (result != kDialogOk) return;
+    // The choice is an entry of the field: its routine runs and the
+    // return is recalculated.
+    document().SetModified(true);
+    inFormRoutine_ = true;
+    routineResult_ = 0;
+    document().DocumentMessage(kMsgCommitField, nullptr, this);
+    inFormRoutine_ = false;
+    RefreshView(true);
+    if (editor_) {
+        editor_->SetEditorText(editor_->Masked(DisplayText(*caret_)));
+        editor_->SelectAllText();
+    }
+    document().SetRecalculationPending(true);
+    if (document().host().AutomaticCalculation()) GetWindowSystem()->PostUserEvent(Window(), kRecalculateEvent, 0);
 }
 
 void FormView::OnHScroll(int action, int position)
@@ -801,8 +837,11 @@ void FormView::OnCommand(int command, int extra)
     case 1206: Services().NotAvailable(ProgramUsesFrench() ? "Sélection de cellules" : "Select Cells"); break;
     case 1207: Services().NotAvailable(ProgramUsesFrench() ? "Sélection de formulaires" : "Select Forms"); break;
     case 1212: Services().NotAvailable(ProgramUsesFrench() ? "Annexe de cellule" : "Cell Attachment"); break;
+    case 1305: OpenPopupList(); break;
     case 1303:
-    case 1305: Services().NotAvailable(ProgramUsesFrench() ? "Développer" : "Expand"); break;
+        if (caret_ && (fields_[*caret_].fieldFlags & field_flag::kPopup)) OpenPopupList();
+        else Services().NotAvailable(ProgramUsesFrench() ? "Développer" : "Expand");
+        break;
     case 1402:
     case 1403:
     case 1404:

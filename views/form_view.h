@@ -120,6 +120,9 @@ public:
     void PasteIntoCaretField();
     void RemoveOverride();
     void ToggleEstimate();
+    // Pop-up List (1305, F3, a double click): the field's list in dialog
+    // 107; the choice is stored and committed.
+    void OpenPopupList();
 
 private:
     FormView(ReturnDocument& document, const Location& location, FrameHost* frame);

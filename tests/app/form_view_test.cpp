@@ -12,6 +12,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QAbstractButton>
+#include <QListWidget>
+#include <QTimer>
 #include <filesystem>
 
 #include "assembly/install_program.h"
@@ -261,6 +264,44 @@ TEST_F(FormViewTest, TheEditMenuActsOnTheCellInFocus)
     f_->Trigger(1212);
     ASSERT_EQ(f_->boxes.Boxes().size(), 1u);
     EXPECT_NE(f_->boxes.Boxes()[0].text.find("not available yet"), std::string::npos);
+}
+
+TEST_F(FormViewTest, ThePopupListStoresTheChosenCode)
+{
+    Bind();
+    FormView* view = Open("towidt");
+    ASSERT_NE(view, nullptr);
+    GoTo(*view, 26);
+    const auto choose = [this](int row, bool doubleClick) {
+        QTimer::singleShot(0, [this, row, doubleClick] {
+            WindowHandle dialog = f_->system.ActiveModalDialog();
+            ASSERT_NE(dialog, nullptr);
+            auto* list = qobject_cast<QListWidget*>(f_->system.Control(dialog, 3));
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(list->count(), 6);
+            EXPECT_EQ(list->item(0)->text().toStdString(), " 1:  Married");
+            list->setCurrentRow(row);
+            if (doubleClick) {
+                Q_EMIT list->itemDoubleClicked(list->item(row));
+            } else {
+                auto* ok = qobject_cast<QAbstractButton*>(f_->system.Control(dialog, 1));
+                ASSERT_NE(ok, nullptr);
+                ok->click();
+            }
+        });
+    };
+    choose(3, false);
+    f_->Trigger(1305);
+    QApplication::processEvents();
+    const FormCell& status = *CellOf(FindFormNumber("towidt"), 26, *document_->formSet(0));
+    EXPECT_EQ(LongOf(status), 4);
+    EXPECT_EQ(Shown(*view, 26), "Divorced");
+    // F3 opens it too, and a double click on a line chooses it.
+    choose(5, true);
+    Key(EditorOf(*view), Qt::Key_F3);
+    EXPECT_EQ(LongOf(status), 6);
+    EXPECT_EQ(Shown(*view, 26), "Single");
+    EXPECT_TRUE(f_->boxes.Boxes().empty());
 }
 
 TEST_F(FormViewTest, TheCaretMovesByKeysAndTheMouseAsAPreparerExpects)

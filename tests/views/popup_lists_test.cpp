@@ -5,6 +5,7 @@
 #include "core/cells/field_formats.h"
 #include "core/cells/popup_choices.h"
 #include "core/settings/resource_files.h"
+#include "views/popup_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,25 @@ TEST_F(PopupListsTest, TypedChoicesAreStoredOrRefused)
         std::string shown = FormatFieldValue(cell, c.format, 30);
         while (!shown.empty() && shown.back() == ' ') shown.pop_back();
         EXPECT_EQ(shown, c.after) << c.what;
+    }
+}
+
+TEST(PopupDialogLines, CodesHeadingsAndMarksAsTheDialogShowsThem)
+{
+    struct Case {
+        std::uint16_t width;
+        std::int16_t code;
+        const char* text;
+        const char* line;
+    };
+    const Case cases[] = {{2, 5, "Separated", " 5:  Separated"},
+                          {3, 12, "Yukon!YT?extra", " 12:  Yukon YT extra"},
+                          {2, -1, "Provinces", "  Provinces"},
+                          {0, 7, "No codes shown", "No codes shown"}};
+    for (const Case& c : cases) {
+        PopupList list;
+        list.codeWidth = c.width;
+        EXPECT_EQ(PopupDisplayLine(list, PopupChoice{c.code, c.text}), c.line) << c.text;
     }
 }
 
