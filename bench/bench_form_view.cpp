@@ -93,6 +93,8 @@ void BM_KeystrokeCommitToRepaintedFirstPage(benchmark::State& state)
         view->editor()->SetEditorText(std::to_string(++amount));
         view->MoveToField(next, true);
         program.document->DocumentMessage(kDocMsgRecalculate);
+        // The view's own repaint (the recalculation repaints only views
+        // that have had the focus).
         view->RepaintValues();
         state.PauseTiming();
         view->MoveToField(*field, true);

@@ -347,6 +347,11 @@ void UpdateWindowNow(WindowHandle window)
     if (QWidget* widget = WidgetOfWindow(window)) widget->repaint();
 }
 
+void SetWindowPaintsItself(WindowHandle window)
+{
+    if (QWidget* widget = WidgetOfWindow(window)) widget->setAttribute(Qt::WA_OpaquePaintEvent, true);
+}
+
 void SetWindowScrollBar(WindowHandle window, int axis, int maximum, int page, int position)
 {
     QWidget* widget = WidgetOfWindow(window);

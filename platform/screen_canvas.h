@@ -86,6 +86,9 @@ EventRect WindowClientRect(WindowHandle window);
 // before returning.
 void InvalidateWindowRect(WindowHandle window, const EventRect* rect);
 void UpdateWindowNow(WindowHandle window);
+// The window paints every pixel itself: what it painted stays until it
+// paints it again (a repaint of the values only keeps the rest).
+void SetWindowPaintsItself(WindowHandle window);
 
 // The window's scroll bars (0 horizontal, 1 vertical): range, page and
 // position. Their moves reach the window's object as HScroll and VScroll

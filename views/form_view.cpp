@@ -102,6 +102,7 @@ void FormView::OnCreate()
         ready_ = false;
         return;
     }
+    SetWindowPaintsItself(Window());
     PrintJobOptions options;
     options.formSet = document().formSet(location.side);
     options.flags = print_flag::kOnScreen0 | print_flag::kOnScreen | print_flag::kDateOnSchedules |
@@ -367,13 +368,16 @@ void FormView::InvalidateFieldMark(std::size_t field)
 
 void FormView::OnUpdate(EventRect rect)
 {
-    PaintFormView(rect, false);
+    PaintFormView(rect, valuesOnly_);
 }
 
 void FormView::RepaintValues()
 {
+    // Only the cells are drawn again; the page around them stays.
+    valuesOnly_ = true;
     InvalidateWindowRect(Window(), nullptr);
     UpdateWindowNow(Window());
+    valuesOnly_ = false;
 }
 
 void FormView::PaintFormView(const EventRect& update, bool cellsOnly)

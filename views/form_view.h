@@ -174,6 +174,7 @@ private:
     bool changed_ = false;
     bool changeCommitted_ = false;
     bool inFormRoutine_ = false;
+    bool valuesOnly_ = false;  // the paint under way draws the cells only
     std::int32_t routineResult_ = 0;
     PrintLayout layout_;
     int zoom_ = 12;
