@@ -526,4 +526,37 @@ std::int32_t Form_towpro(FormPosition& p)
     return 0;
 }
 
+std::int32_t Form_towlet(FormPosition& p)
+{
+    constexpr std::uint16_t w = 243;
+    if (IsCurrentForm(p, w)) {
+        // Exclusive groups: a ticked box empties and locks the others.
+        const std::array<std::initializer_list<std::uint16_t>, 12> kGroups{{
+            {61, 62}, {122, 126}, {91, 92}, {70, 71, 89}, {94, 95}, {65, 66},
+            {72, 86}, {97, 98}, {101, 102, 103, 104}, {105, 106}, {77, 188}, {84, 85},
+        }};
+        const std::uint16_t committed = CommittedLine(p, w);
+        for (const auto& group : kGroups) {
+            if (std::find(group.begin(), group.end(), committed) == group.end())
+                continue;
+            if (IsTickedCell(CellOn(p, {w, committed}))) {
+                for (std::uint16_t other : group) {
+                    if (other != committed) {
+                        StoreTextInto(CellOn(p, {w, other}), "");
+                        SetOverrideMark(CellOn(p, {w, other}));
+                    }
+                }
+            }
+            break;
+        }
+        // The date text.
+        if (Lng(p, {w, 130}) == 0)
+            StoreTextInto(CellOn(p, {w, 43}), "");
+        else if (committed == 130)
+            RunBody(p, CalcEntry::DateToText, {CellOn(p, {w, 130}), CellOn(p, {w, 43})});
+    }
+    RunBody(p, CalcEntry::BuildClientLetter);
+    return 0;
+}
+
 }  // namespace quillon

@@ -35,5 +35,8 @@ std::int32_t Form_towoti(FormPosition& position);
 std::int32_t Form_towotp(FormPosition& position);
 std::int32_t Form_towpen(FormPosition& position);
 std::int32_t Form_towpro(FormPosition& position);
+// The client letter: exclusive box groups, the date text, then the letter
+// rebuilt by the letter builder.
+std::int32_t Form_towlet(FormPosition& position);
 
 }  // namespace quillon

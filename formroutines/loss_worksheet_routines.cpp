@@ -451,6 +451,7 @@ constexpr NamedRoutine kWorksheetRoutines[] = {
     QUILLON_NAMED(Form_towflm), QUILLON_NAMED(Form_towgst), QUILLON_NAMED(Form_towins), QUILLON_NAMED(Form_towoti),
     QUILLON_NAMED(Form_towotp), QUILLON_NAMED(Form_towpen), QUILLON_NAMED(Form_towpro), QUILLON_NAMED(Form_towefl),
     QUILLON_NAMED(Form_towsnd), QUILLON_NAMED(Form_tordef), QUILLON_NAMED(Form_tordsn),
+    QUILLON_NAMED(Form_towlet),
 };
 
 #undef QUILLON_NAMED

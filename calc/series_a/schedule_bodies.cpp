@@ -5,6 +5,7 @@
 
 #include "calc/series_a/toaexp.h"
 #include "calc/series_a/toansa.h"
+#include "calc/series_a/towlet.h"
 
 #include "core/cells/cell_library.h"
 #include "engine/amount_helpers.h"
@@ -300,6 +301,7 @@ void InstallScheduleBodies()
     BindCalcBody(CalcEntry::Calc_toatim, PositionOnly<Calc_toatim>);
     BindCalcBody(CalcEntry::Calc_toaexpMain, PositionOnly<Calc_toaexpMain>);
     InstallToansaBody();
+    InstallTowletBody();
 }
 
 }  // namespace quillon

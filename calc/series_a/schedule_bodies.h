@@ -17,8 +17,8 @@ long Calc_toaown(FormPosition& position);
 long Calc_toatim(FormPosition& position);
 
 // Binds the bodies above into the engine's table.
-// Binds the bodies above, Calc_toaexpMain and Calc_toansa into the
-// engine's table.
+// Binds the bodies above, Calc_toaexpMain, Calc_toansa and Calc_towlet into
+// the engine's table.
 void InstallScheduleBodies();
 
 }  // namespace quillon

@@ -4,6 +4,7 @@
 #include "calc/series_a/schedule_bodies.h"
 #include "calc/series_a/toaexp.h"
 #include "calc/series_a/toansa.h"
+#include "calc/series_a/towlet.h"
 #include "calc/series_a/worksheet_bodies.h"
 
 #include "core/cells/cell_library.h"
@@ -374,6 +375,42 @@ TEST_F(ScheduleBodiesTest, TowdprLimitsAtFourThirds)
     EXPECT_DOUBLE_EQ(ssf.amount(kSsf, 62), 1000);
     EXPECT_DOUBLE_EQ(ssf.amount(kSsf, 64), 12000);
     EXPECT_DOUBLE_EQ(ssf.amount(kSsf, 65), 40);
+}
+
+TEST_F(ScheduleBodiesTest, LetterSwitchesByModeAndOverride)
+{
+    constexpr std::uint16_t kLet = 243;
+    constexpr std::uint16_t kDft = 217;
+    struct Case {
+        std::int32_t mode;
+        bool paperChoice;  // towdft.382
+        const char* s94;
+        const char* s95;
+    };
+    for (const Case& c : {Case{0, false, "", "X"}, Case{0, true, "X", ""}, Case{1, true, "", ""}}) {
+        SCOPED_TRACE(::testing::Message() << c.mode << c.paperChoice);
+        RoutineReturn ret{{kLet, kDft, 235, kPip, kTab}};
+        ret.setText(kDft, 382, c.paperChoice ? "X" : "");
+        Calc_towlet(ret.position(), c.mode);
+        EXPECT_EQ(ret.text(kLet, 94), c.s94);
+        EXPECT_EQ(ret.text(kLet, 95), c.s95);
+        EXPECT_EQ(ret.text(kLet, 169), "X");
+        EXPECT_EQ(ret.text(kLet, 85), "X");  // towdft.11 not ticked
+    }
+    // The rebate paragraphs split at 99.99; an overridden switch keeps its text.
+    for (auto [rebate, large, count] : {std::tuple{99.99, false, 99}, std::tuple{100.00, true, 100}}) {
+        SCOPED_TRACE(rebate);
+        RoutineReturn ret{{kLet, kDft, 235, kPip, kTab}};
+        ret.setText(kDft, 368, "X");
+        ret.setAmount(235, 33, rebate);
+        ret.setText(kLet, 169, "");
+        ret.override(kLet, 169);
+        Calc_towlet(ret.position(), 1);
+        EXPECT_EQ(ret.text(kLet, 105), large ? "X" : "");
+        EXPECT_EQ(ret.text(kLet, 106), large ? "" : "X");
+        EXPECT_EQ(ret.longValue(kLet, large ? 111 : 137), count);
+        EXPECT_EQ(ret.text(kLet, 169), "");
+    }
 }
 
 }  // namespace

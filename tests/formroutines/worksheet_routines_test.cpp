@@ -443,9 +443,9 @@ TEST_F(WorksheetRoutinesTest, ReportsRefillTheFormsBeforeTheirChecks)
                                                         "CheckTransmission"}));
 }
 
-class ToaefaFillTest : public testing::RoutineTest {};
+class SmallFormRoutinesTest : public testing::RoutineTest {};
 
-TEST_F(ToaefaFillTest, BalanceAndDeposit)
+TEST_F(SmallFormRoutinesTest, BalanceAndDeposit)
 {
     testing::RoutineReturn ret{{kEfa, kJac, kDdr, 237, kDft, kEfl}};
     struct Case {
@@ -472,6 +472,38 @@ TEST_F(ToaefaFillTest, BalanceAndDeposit)
     EXPECT_EQ(ret.text(kEfa, 49), "");
     EXPECT_EQ(ret.text(kEfa, 48), "X");
     EXPECT_EQ(ret.text(kEfa, 47), "");
+}
+
+TEST_F(SmallFormRoutinesTest, LetterGroupsAndDateText)
+{
+    constexpr std::uint16_t kLet = 243;
+    testing::RoutineReturn ret{{kLet}};
+    FormPosition& p = ret.position();
+    const auto commit = [&](std::uint16_t cell) {
+        p.form = kLet;
+        p.copy = static_cast<std::int16_t>(CurrentFormCopyNumber(kLet, ret.set()));
+        p.cell = static_cast<std::int16_t>(cell);
+        p.side = 0;
+        EXPECT_EQ(Form_towlet(p), 0);
+    };
+    for (std::uint16_t n : {101, 102, 103, 104})
+        ret.setText(kLet, n, "X");
+    commit(101);
+    for (std::uint16_t n : {102, 103, 104}) {
+        EXPECT_EQ(ret.text(kLet, n), "") << n;
+        EXPECT_TRUE(IsOverriddenCell(&ret.cell(kLet, n))) << n;
+    }
+    EXPECT_FALSE(IsOverriddenCell(&ret.cell(kLet, 101)));
+    // An empty box of a group changes nothing.
+    ret.setText(kLet, 61, "");
+    ret.setText(kLet, 62, "X");
+    commit(61);
+    EXPECT_EQ(ret.text(kLet, 62), "X");
+    // A cleared date empties its text at the next commit.
+    ret.setText(kLet, 43, "old");
+    ret.setLong(kLet, 130, 0);
+    commit(62);
+    EXPECT_EQ(ret.text(kLet, 43), "");
 }
 
 }  // namespace
