@@ -2,17 +2,17 @@
 // runs the program with the calculation engine in place.
 #include <QApplication>
 
-#include "engine/engine_install.h"
-#include "formroutines/install_form_routines.h"
+#include "assembly/install_program.h"
 #include "platform/program_main.h"
+#include "views/report_views.h"
 
 int main(int argc, char** argv)
 {
     QApplication qt(argc, argv);
     quillon::ProgramHooks hooks;
     hooks.installEngine = [] {
-        quillon::InstallEngine();
-        quillon::InstallFormRoutines();
+        quillon::InstallProgram();
+        quillon::InstallReportViews();
     };
     const int result = quillon::RunProgram(hooks);
     quillon::EndProgramServices();

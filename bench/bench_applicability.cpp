@@ -2,11 +2,11 @@
 // the forms database the build made, with 30 statement copies hanging under
 // the lines of their summary worksheets and a capital-cost schedule for the
 // farming statements.
-#include "core/cell_library.h"
-#include "core/form_link.h"
-#include "core/form_model.h"
-#include "core/form_position.h"
-#include "core/print_format.h"
+#include "core/cells/cell_library.h"
+#include "core/document/form_position.h"
+#include "core/document/print_format.h"
+#include "core/model/form_link.h"
+#include "core/model/form_model.h"
 #include "engine/applicability.h"
 
 #include <benchmark/benchmark.h>

@@ -1,9 +1,9 @@
 // Speed of the cell library's hot paths: rounding stores, sums over a range
 // of a form's current copy, and the display and parsing of an amount field.
-#include "core/cell_library.h"
-#include "core/field_formats.h"
-#include "core/form_model.h"
-#include "core/form_position.h"
+#include "core/cells/cell_library.h"
+#include "core/cells/field_formats.h"
+#include "core/document/form_position.h"
+#include "core/model/form_model.h"
 
 #include <benchmark/benchmark.h>
 

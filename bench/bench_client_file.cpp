@@ -4,15 +4,14 @@
 // forms database, and a batch of 1,000 files. Each timing has a yardstick
 // measured in the same run (reading or safely writing the same bytes, plain
 // dependent additions, a commit with one slip copy) to compare against.
-#include "core/cell_library.h"
-#include "core/file_bytes.h"
-#include "core/file_utils.h"
-#include "core/form_model.h"
-#include "core/return_document.h"
-#include "engine/engine_install.h"
+#include "assembly/install_program.h"
+#include "assembly/script_runner.h"
+#include "core/cells/cell_library.h"
+#include "core/document/return_document.h"
+#include "core/files/file_bytes.h"
+#include "core/files/file_utils.h"
+#include "core/model/form_model.h"
 #include "engine/recalc_drivers.h"
-#include "engine/script_runner.h"
-#include "formroutines/install_form_routines.h"
 
 #include <benchmark/benchmark.h>
 
@@ -83,8 +82,7 @@ std::string CoupleScript(const std::string& path)
 struct Files {
     Files()
     {
-        InstallEngine();
-        InstallFormRoutines();
+        InstallProgram();
         std::string pattern = (fs::temp_directory_path() / "quillon-bench-XXXXXX").string();
         dir = ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string(".");
         fs::create_directories(dir + "/batch");

@@ -2,8 +2,8 @@
 // a position over them, for the benchmarks of whole-couple work. No Qt.
 #pragma once
 
-#include "core/form_model.h"
-#include "core/form_position.h"
+#include "core/document/form_position.h"
+#include "core/model/form_model.h"
 
 #include <string>
 

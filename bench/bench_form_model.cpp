@@ -1,8 +1,8 @@
 // Speed of the return data model: building a form set from the forms
 // database the build made, and cell addressing on the current copy and on
 // another copy of a multi-copy form.
-#include "core/form_model.h"
-#include "core/form_registry.h"
+#include "core/model/form_model.h"
+#include "core/model/form_registry.h"
 
 #include <benchmark/benchmark.h>
 

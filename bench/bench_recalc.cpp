@@ -2,10 +2,10 @@
 // transfer, the eight scheduler phases for both sides and the status cells,
 // on form sets read from the program's forms database, with the engine's own
 // steps bound and every other body as installed.
-#include "core/cell_library.h"
-#include "core/form_model.h"
-#include "core/form_position.h"
-#include "engine/engine_install.h"
+#include "assembly/install_program.h"
+#include "core/cells/cell_library.h"
+#include "core/document/form_position.h"
+#include "core/model/form_model.h"
 #include "engine/form_numbers.h"
 #include "engine/recalc_drivers.h"
 
@@ -43,7 +43,7 @@ struct Couple : bench::CoupleSets {
 
 void BM_RecalculateCoupleAllBytes(benchmark::State& state)
 {
-    InstallEngine();
+    InstallCalculation();
     SetInterruptionEnabled(false);
     Couple couple;
     if (!couple.ok) {

@@ -1,8 +1,8 @@
 // Benchmarks of numbered texts and settings as the program reads them: a
 // text from the cached directory, texts alternating between two files (each
 // lookup reloads a directory), and one INI key read from the system INI.
-#include "core/ini_settings.h"
-#include "core/resource_files.h"
+#include "core/settings/ini_settings.h"
+#include "core/settings/resource_files.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,10 +3,9 @@
 // pension age and donations, and a self-employed person. Each run builds the
 // return from its entries; the runs without "recalc" measure that set-up
 // alone, so the difference is the recalculation. No Qt.
-#include "core/form_registry.h"
-#include "engine/engine_install.h"
-#include "engine/script_runner.h"
-#include "formroutines/install_form_routines.h"
+#include "assembly/install_program.h"
+#include "assembly/script_runner.h"
+#include "core/model/form_registry.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,8 +28,7 @@ const char* const kReturns[] = {
 
 void RunReturn(benchmark::State& state, int recalculations)
 {
-    InstallEngine();
-    InstallFormRoutines();
+    InstallProgram();
     ScriptOptions options;
     options.runtimeDirectory = QUILLON_RUNTIME_DIR;
     options.workDirectory = std::filesystem::temp_directory_path().string();

@@ -1,8 +1,8 @@
 // Benchmarks of the stream and text layer that every file reader stands on:
 // typed little-endian reads, length-byte strings, line reading with line-end
 // mapping, and the PC -> ANSI conversion of texts.
-#include "core/charset.h"
-#include "core/data_stream.h"
+#include "core/files/data_stream.h"
+#include "core/text/charset.h"
 
 #include <benchmark/benchmark.h>
 

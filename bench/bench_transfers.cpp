@@ -2,13 +2,13 @@
 // two listed statements and slip copies on each side, on form sets read from
 // the program's forms database: the cost of one transfer once every partner
 // copy exists (the state of every recalculation after the first).
-#include "core/cell_library.h"
-#include "core/form_link.h"
-#include "core/form_model.h"
-#include "core/form_position.h"
-#include "core/resource_files.h"
+#include "assembly/install_program.h"
+#include "core/cells/cell_library.h"
+#include "core/document/form_position.h"
+#include "core/model/form_link.h"
+#include "core/model/form_model.h"
+#include "core/settings/resource_files.h"
 #include "engine/coupled_transfer.h"
-#include "engine/engine_install.h"
 #include "engine/form_numbers.h"
 
 #include "bench/bench_couple.h"
@@ -58,7 +58,7 @@ struct Couple : bench::CoupleSets {
 
 void BM_TransferCoupledDataSteadyState(benchmark::State& state)
 {
-    InstallEngine();
+    InstallCalculation();
     SetInterruptionEnabled(false);
     Resources().Load(std::filesystem::path(QUILLON_RUNTIME_DIR) / "res", {"K5RMSGE", "K5RTBLE"});
     Couple couple;

@@ -4,7 +4,7 @@
 // Cells only through the cell library (engine/rule_cells.h). No Qt.
 #include "engine/amount_helpers.h"
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "engine/form_numbers.h"
 #include "engine/rule_cells.h"
 

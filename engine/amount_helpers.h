@@ -5,8 +5,8 @@
 // library; a null operand or target makes a helper write nothing. No Qt.
 #pragma once
 
-#include "core/form_model.h"
-#include "core/form_position.h"
+#include "core/document/form_position.h"
+#include "core/model/form_model.h"
 
 namespace quillon {
 

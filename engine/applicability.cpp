@@ -5,12 +5,13 @@
 #include "engine/applicability.h"
 #include "engine/form_numbers.h"
 
-#include "core/cell_library.h"
-#include "core/form_link.h"
-#include "core/form_model.h"
-#include "core/form_position.h"
-#include "core/form_registry.h"
-#include "core/return_document.h"
+#include "core/base/word_chains.h"
+#include "core/cells/cell_library.h"
+#include "core/document/form_position.h"
+#include "core/document/return_document.h"
+#include "core/model/form_link.h"
+#include "core/model/form_model.h"
+#include "core/model/form_registry.h"
 #include "engine/applicability_rules.h"
 
 #include <array>
@@ -130,26 +131,14 @@ private:
 
     std::optional<std::int16_t> Or()
     {
-        std::optional<std::int16_t> left = And();
-        while (left && Accept("or")) {
-            const std::optional<std::int16_t> right = And();
-            if (!right)
-                return std::nullopt;
-            left = Binary(NodeKind::kOr, *left, *right);
-        }
-        return left;
+        return ParseWordChain([&] { return And(); }, [&] { return Accept("or"); },
+                              [&](std::int16_t l, std::int16_t r) { return Binary(NodeKind::kOr, l, r); });
     }
 
     std::optional<std::int16_t> And()
     {
-        std::optional<std::int16_t> left = Unary();
-        while (left && Accept("and")) {
-            const std::optional<std::int16_t> right = Unary();
-            if (!right)
-                return std::nullopt;
-            left = Binary(NodeKind::kAnd, *left, *right);
-        }
-        return left;
+        return ParseWordChain([&] { return Unary(); }, [&] { return Accept("and"); },
+                              [&](std::int16_t l, std::int16_t r) { return Binary(NodeKind::kAnd, l, r); });
     }
 
     std::optional<std::int16_t> Unary()

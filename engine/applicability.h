@@ -4,7 +4,7 @@
 // other side's table. No Qt; cells only through the cell library.
 #pragma once
 
-#include "core/print_format.h"
+#include "core/document/print_format.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // pending list and the observer hook. No Qt; no cell access.
 #include "engine/calc_table.h"
 
-#include "core/form_registry.h"
+#include "core/model/form_registry.h"
 
 #include <array>
 

@@ -5,9 +5,9 @@
 // skips the step that needs it. No Qt; cells only through the cell library.
 #include "engine/coupled_transfer.h"
 
-#include "core/cell_library.h"
-#include "engine/form_numbers.h"
+#include "core/cells/cell_library.h"
 #include "engine/calc_table.h"
+#include "engine/form_numbers.h"
 #include "engine/statement_transfers.h"
 #include "engine/transfer_cells.h"
 

@@ -5,7 +5,7 @@
 // return) to the other (the partner return). No Qt.
 #pragma once
 
-#include "core/form_position.h"
+#include "core/document/form_position.h"
 
 namespace quillon {
 

@@ -2,10 +2,10 @@
 // towsix and towtcm, claim shares, and the RRSP worksheet lines. No Qt.
 #include "engine/dependant_steps.h"
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "engine/amount_helpers.h"
-#include "engine/rule_cells.h"
 #include "engine/form_numbers.h"
+#include "engine/rule_cells.h"
 #include "engine/year_parameters.h"
 
 #include <array>

@@ -2,11 +2,9 @@
 // engine behind the core's hooks. No Qt.
 #include "engine/engine_install.h"
 
-#include "calc/series_a/road_install.h"
-#include "calc/series_b/series_b_install.h"
-#include "core/cell_library.h"
-#include "core/engine_hooks.h"
-#include "core/return_document.h"
+#include "core/cells/cell_library.h"
+#include "core/document/engine_hooks.h"
+#include "core/document/return_document.h"
 #include "engine/amount_helpers.h"
 #include "engine/calc_table.h"
 #include "engine/jacket_steps.h"
@@ -80,7 +78,6 @@ void InstallEngine()
 {
     InstallHooks();
     InstallYearRules();
-    InstallMainRoadBodies();
     using E = CalcEntry;
     BindCalcBody(E::Calc_towjacIncome, PositionOnly<Calc_towjacIncome>);
     BindCalcBody(E::Calc_towjacSecondStep, PositionOnly<Calc_towjacSecondStep>);
@@ -110,7 +107,6 @@ void InstallEngine()
     BindCalcBody(E::CopyAmountRange, WithCells<CopyAmountRange, 5>);
     BindCalcBody(E::BuildBarSeparatedText, WithCells<BuildBarSeparatedText, 3>);
     InstallTransferSteps();
-    InstallSeriesBBodies();
 }
 
 }  // namespace quillon

@@ -1,6 +1,7 @@
 // Start-up of the engine: binds the engine's own steps into the calculation
 // table and installs the engine behind the core's replaceable hooks. Called
-// once by the program, the tools and the tests. No Qt.
+// by the composition root (assembly/install_program.h) and by tests of the
+// engine alone. No Qt.
 #pragma once
 
 namespace quillon {

@@ -2,7 +2,7 @@
 // function each, and the total accumulated in its fixed order. No Qt.
 #include "engine/forms_in_use_fees.h"
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "engine/form_numbers.h"
 #include "engine/rule_cells.h"
 

@@ -2,9 +2,9 @@
 // text copies in a fixed order and the filer-code table. No Qt.
 #include "engine/identification_copies.h"
 
-#include "core/cell_library.h"
-#include "engine/form_numbers.h"
+#include "core/cells/cell_library.h"
 #include "engine/calc_table.h"
+#include "engine/form_numbers.h"
 #include "engine/rule_cells.h"
 
 #include <array>

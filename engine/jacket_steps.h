@@ -5,8 +5,8 @@
 // Cells only through the cell library, other bodies through the table; no Qt.
 #pragma once
 
-#include "core/form_model.h"
-#include "core/form_position.h"
+#include "core/document/form_position.h"
+#include "core/model/form_model.h"
 
 #include <span>
 

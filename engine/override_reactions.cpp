@@ -1,16 +1,16 @@
 // Reactions to removed overrides: the summary rows as data (their cells and
 // the statement linked from each line), the other forms' reactions as code
 // in their order. No Qt.
-#include "engine/override_reactions.h"
 #include "engine/form_numbers.h"
+#include "engine/override_reactions.h"
 
-#include "core/cell_library.h"
-#include "core/form_link.h"
-#include "core/form_position.h"
-#include "engine/return_defaults.h"
-#include "engine/rule_cells.h"
+#include "core/cells/cell_library.h"
+#include "core/document/form_position.h"
+#include "core/model/form_link.h"
 #include "engine/calc_table.h"
 #include "engine/jacket_steps.h"
+#include "engine/return_defaults.h"
+#include "engine/rule_cells.h"
 #include "engine/step_calls.h"
 
 #include <array>

@@ -5,12 +5,12 @@
 // calculation table.
 #include "engine/recalc_drivers.h"
 
-#include "core/cell_library.h"
-#include "core/form_link.h"
+#include "core/cells/cell_library.h"
+#include "core/model/form_link.h"
+#include "core/settings/message_box.h"
 #include "engine/amount_helpers.h"
 #include "engine/calc_table.h"
 #include "engine/form_numbers.h"
-#include "core/message_box.h"
 #include "engine/rule_cells.h"
 #include "engine/scheduler.h"
 

@@ -5,8 +5,8 @@
 // deleted. No Qt; routines and bodies through the calculation table.
 #pragma once
 
-#include "core/form_model.h"
-#include "core/form_position.h"
+#include "core/document/form_position.h"
+#include "core/model/form_model.h"
 
 #include <string_view>
 

@@ -1,13 +1,13 @@
 // Defaults of returns and new copies, in the order they are given, and the
 // date text. No Qt.
-#include "engine/return_defaults.h"
 #include "engine/form_numbers.h"
+#include "engine/return_defaults.h"
 
-#include "core/cell_library.h"
-#include "core/day_numbers.h"
-#include "core/form_link.h"
-#include "engine/rule_cells.h"
+#include "core/cells/cell_library.h"
+#include "core/model/form_link.h"
+#include "core/text/day_numbers.h"
 #include "engine/calc_table.h"
+#include "engine/rule_cells.h"
 #include "engine/step_calls.h"
 #include "engine/year_parameters.h"
 

@@ -3,7 +3,7 @@
 // writes that skip a missing or overridden target. No Qt.
 #include "engine/rule_cells.h"
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 
 namespace quillon {
 

@@ -5,9 +5,9 @@
 // reads as 0. No Qt.
 #pragma once
 
-#include "core/cell_library.h"
-#include "core/form_model.h"
-#include "core/form_position.h"
+#include "core/cells/cell_library.h"
+#include "core/document/form_position.h"
+#include "core/model/form_model.h"
 
 #include <cstdint>
 #include <optional>

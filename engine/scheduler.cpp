@@ -5,8 +5,8 @@
 // No Qt.
 #include "engine/scheduler.h"
 
-#include "core/cell_library.h"
-#include "core/form_link.h"
+#include "core/cells/cell_library.h"
+#include "core/model/form_link.h"
 #include "engine/amount_helpers.h"
 #include "engine/calc_table.h"
 #include "engine/form_numbers.h"

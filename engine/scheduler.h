@@ -4,7 +4,7 @@
 // through the calculation table.
 #pragma once
 
-#include "core/form_position.h"
+#include "core/document/form_position.h"
 
 namespace quillon {
 

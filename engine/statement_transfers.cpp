@@ -5,9 +5,9 @@
 // No Qt; cells only through the cell library, links through the link graph.
 #include "engine/statement_transfers.h"
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
+#include "core/model/form_link.h"
 #include "engine/form_numbers.h"
-#include "core/form_link.h"
 #include "engine/transfer_cells.h"
 
 #include <array>

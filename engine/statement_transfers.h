@@ -5,7 +5,7 @@
 // the source statement uses. No Qt; cells only through the cell library.
 #pragma once
 
-#include "core/form_position.h"
+#include "core/document/form_position.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // a statement or a worksheet. No Qt; no cell access here.
 #include "engine/step_calls.h"
 
-#include "core/form_registry.h"
+#include "core/model/form_registry.h"
 
 namespace quillon {
 

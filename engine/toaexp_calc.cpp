@@ -4,9 +4,9 @@
 // No Qt; cells only through the cell library and the engine's rule words.
 #include "engine/toaexp_calc.h"
 
-#include "core/cell_library.h"
-#include "engine/form_numbers.h"
+#include "core/cells/cell_library.h"
 #include "engine/amount_helpers.h"
+#include "engine/form_numbers.h"
 #include "engine/rule_cells.h"
 
 #include <array>

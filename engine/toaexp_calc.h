@@ -4,7 +4,7 @@
 // Works only on the current copy of toaexp of the current side. No Qt.
 #pragma once
 
-#include "core/form_position.h"
+#include "core/document/form_position.h"
 
 namespace quillon {
 

@@ -2,8 +2,8 @@
 // only through the cell library.
 #include "engine/transfer_cells.h"
 
-#include "core/cell_library.h"
-#include "core/form_registry.h"
+#include "core/cells/cell_library.h"
+#include "core/model/form_registry.h"
 
 namespace quillon {
 

@@ -4,8 +4,8 @@
 // when it started. No Qt; cells only through the cell library.
 #pragma once
 
-#include "core/form_model.h"
-#include "core/form_position.h"
+#include "core/document/form_position.h"
+#include "core/model/form_model.h"
 
 #include <cstdint>
 #include <string_view>

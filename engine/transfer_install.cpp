@@ -4,7 +4,7 @@
 // No Qt.
 #include "engine/transfer_install.h"
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "engine/calc_table.h"
 #include "engine/coupled_transfer.h"
 #include "engine/forms_in_use_fees.h"

@@ -5,7 +5,7 @@
 // library.
 #pragma once
 
-#include "core/day_numbers.h"
+#include "core/text/day_numbers.h"
 
 #include <cstdint>
 #include <span>

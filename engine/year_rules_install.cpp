@@ -2,7 +2,7 @@
 // steps into the calculation table. No Qt.
 #include "engine/year_rules_install.h"
 
-#include "core/form_position.h"
+#include "core/document/form_position.h"
 #include "engine/applicability.h"
 #include "engine/calc_table.h"
 #include "engine/dependant_steps.h"

@@ -3,8 +3,8 @@
 // on the twin's schedule) and the asset-list total of toacon. No Qt.
 #include "formroutines/asset_schedule_routines.h"
 
-#include "core/cell_library.h"
-#include "core/message_box.h"
+#include "core/cells/cell_library.h"
+#include "core/settings/message_box.h"
 #include "formroutines/routine_support.h"
 
 #include <array>

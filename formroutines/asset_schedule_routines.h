@@ -2,7 +2,7 @@
 // and of the worksheet that totals the asset lists linked to it. No Qt.
 #pragma once
 
-#include "core/form_position.h"
+#include "core/document/form_position.h"
 
 #include <cstdint>
 

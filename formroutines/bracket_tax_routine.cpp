@@ -3,7 +3,7 @@
 // result handed to towpip and the boxes that say whether tax is owed. No Qt.
 #include "formroutines/bracket_tax_routine.h"
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "formroutines/routine_support.h"
 
 namespace quillon {

@@ -2,7 +2,7 @@
 // routine and a calculation the scheduler runs in its last phase. No Qt.
 #pragma once
 
-#include "core/form_position.h"
+#include "core/document/form_position.h"
 
 #include <cstdint>
 

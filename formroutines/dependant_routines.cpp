@@ -3,8 +3,8 @@
 // hand-over of the disability answers to towpip. No Qt.
 #include "formroutines/dependant_routines.h"
 
-#include "core/cell_library.h"
-#include "core/message_box.h"
+#include "core/cells/cell_library.h"
+#include "core/settings/message_box.h"
 #include "formroutines/routine_support.h"
 
 #include <array>

@@ -3,8 +3,8 @@
 // line transfer from towjac into toaefp. No Qt.
 #include "formroutines/efile_routines.h"
 
-#include "core/cell_library.h"
-#include "core/message_box.h"
+#include "core/cells/cell_library.h"
+#include "core/settings/message_box.h"
 #include "formroutines/routine_support.h"
 
 #include <iterator>

@@ -1,7 +1,7 @@
 // Routines of the electronic-filing forms of a return. No Qt.
 #pragma once
 
-#include "core/form_position.h"
+#include "core/document/form_position.h"
 
 #include <cstdint>
 

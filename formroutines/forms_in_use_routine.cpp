@@ -4,7 +4,7 @@
 // rental columns. Counters are long cells that the user may override. No Qt.
 #include "formroutines/forms_in_use_routine.h"
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "formroutines/routine_support.h"
 
 #include <array>

@@ -2,9 +2,9 @@
 // through the cell library.
 #include "formroutines/identification_routine.h"
 
-#include "core/cell_library.h"
-#include "core/form_registry.h"
-#include "core/message_box.h"
+#include "core/cells/cell_library.h"
+#include "core/model/form_registry.h"
+#include "core/settings/message_box.h"
 #include "engine/calc_table.h"
 #include "engine/form_numbers.h"
 #include "engine/rule_cells.h"

@@ -4,7 +4,7 @@
 // Qt; cells only through the cell library, bodies through the engine's table.
 #pragma once
 
-#include "core/form_position.h"
+#include "core/document/form_position.h"
 
 #include <cstdint>
 

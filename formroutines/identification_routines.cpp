@@ -3,7 +3,7 @@
 // its computed percentage. None refuses an entry. No Qt.
 #include "formroutines/identification_routines.h"
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "formroutines/routine_support.h"
 
 namespace quillon {

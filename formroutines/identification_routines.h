@@ -3,7 +3,7 @@
 // worksheets fed from the identification and the tax year. No Qt.
 #pragma once
 
-#include "core/form_position.h"
+#include "core/document/form_position.h"
 
 #include <cstdint>
 

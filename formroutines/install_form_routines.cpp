@@ -2,19 +2,21 @@
 // registry at start-up. No Qt.
 #include "formroutines/install_form_routines.h"
 
-#include "core/form_registry.h"
+#include "core/model/form_registry.h"
 #include "formroutines/asset_schedule_routines.h"
 #include "formroutines/bracket_tax_routine.h"
 #include "formroutines/dependant_routines.h"
 #include "formroutines/efile_routines.h"
 #include "formroutines/forms_in_use_routine.h"
 #include "formroutines/identification_routines.h"
+#include "formroutines/provincial_routines.h"
 #include "formroutines/rental_routine.h"
 #include "formroutines/schedule_total_routines.h"
 #include "formroutines/shared_statement_routines.h"
 #include "formroutines/slip_routines.h"
 #include "formroutines/slip_share_routines.h"
 #include "formroutines/statement_routines.h"
+#include "formroutines/summary_routines_install.h"
 #include "formroutines/two_column_routines.h"
 #include "formroutines/worksheet_check_routines.h"
 #include "formroutines/worksheet_line_routines.h"
@@ -52,6 +54,9 @@ constexpr NamedRoutine kRoutines[] = {
     QUILLON_NAMED(Form_toatsh), QUILLON_NAMED(Form_toatsi), QUILLON_NAMED(Form_toatsn), QUILLON_NAMED(Form_toatso),
     QUILLON_NAMED(Form_toatta), QUILLON_NAMED(Form_toatte), QUILLON_NAMED(Form_toattk), QUILLON_NAMED(Form_toatto),
     QUILLON_NAMED(Form_toaudf), QUILLON_NAMED(Form_toausa), QUILLON_NAMED(Form_toausb), QUILLON_NAMED(Form_toausc),
+    // The provincial worksheets.
+    QUILLON_NAMED(Form_towcra), QUILLON_NAMED(Form_towcrc), QUILLON_NAMED(Form_towcrd), QUILLON_NAMED(Form_towcre),
+    QUILLON_NAMED(Form_towcrg), QUILLON_NAMED(Form_towcrh), QUILLON_NAMED(Form_towcri),
 };
 
 #undef QUILLON_NAMED
@@ -62,6 +67,7 @@ void InstallFormRoutines()
 {
     for (const NamedRoutine& named : kRoutines)
         InstallFormRoutine(named.name, named.routine);
+    InstallSummaryRoutines();
 }
 
 }  // namespace quillon

@@ -4,8 +4,8 @@
 // flag and the identification. No Qt.
 #include "formroutines/rental_routine.h"
 
-#include "core/cell_library.h"
-#include "core/message_box.h"
+#include "core/cells/cell_library.h"
+#include "core/settings/message_box.h"
 #include "formroutines/routine_support.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 // Routine of the rental statement, one routine for every copy. No Qt.
 #pragma once
 
-#include "core/form_position.h"
+#include "core/document/form_position.h"
 
 #include <cstdint>
 

@@ -2,8 +2,8 @@
 // through the cell library.
 #include "formroutines/return_worksheet_routine.h"
 
-#include "core/cell_library.h"
-#include "core/message_box.h"
+#include "core/cells/cell_library.h"
+#include "core/settings/message_box.h"
 #include "engine/calc_table.h"
 #include "engine/form_numbers.h"
 #include "engine/rule_cells.h"

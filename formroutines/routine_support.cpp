@@ -2,7 +2,7 @@
 // link graph. No Qt.
 #include "formroutines/routine_support.h"
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 
 #include <array>
 #include <vector>

@@ -4,9 +4,9 @@
 // No Qt; cells are reached only through the cell library.
 #pragma once
 
-#include "core/form_link.h"
-#include "core/form_model.h"
-#include "core/form_position.h"
+#include "core/document/form_position.h"
+#include "core/model/form_link.h"
+#include "core/model/form_model.h"
 #include "engine/calc_table.h"
 #include "engine/rule_cells.h"
 

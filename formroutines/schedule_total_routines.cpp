@@ -3,7 +3,7 @@
 // three other schedules totalled. No Qt.
 #include "formroutines/schedule_total_routines.h"
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "formroutines/routine_support.h"
 
 namespace quillon {

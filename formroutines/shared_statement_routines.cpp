@@ -4,8 +4,8 @@
 // the summary the copy hangs under. No Qt.
 #include "formroutines/shared_statement_routines.h"
 
-#include "core/cell_library.h"
-#include "core/message_box.h"
+#include "core/cells/cell_library.h"
+#include "core/settings/message_box.h"
 #include "formroutines/routine_support.h"
 #include "formroutines/statement_routines.h"
 

@@ -2,7 +2,7 @@
 // their twin forms. No Qt.
 #pragma once
 
-#include "core/form_position.h"
+#include "core/document/form_position.h"
 
 #include <cstdint>
 

@@ -4,8 +4,8 @@
 // kind. Every routine ends with its twin's totals routine. No Qt.
 #include "formroutines/slip_routines.h"
 
-#include "core/cell_library.h"
-#include "core/message_box.h"
+#include "core/cells/cell_library.h"
+#include "core/settings/message_box.h"
 #include "engine/amount_helpers.h"
 #include "formroutines/routine_support.h"
 

@@ -2,7 +2,7 @@
 // income-kind slip. No Qt.
 #pragma once
 
-#include "core/form_position.h"
+#include "core/document/form_position.h"
 
 #include <cstdint>
 #include <optional>

@@ -3,8 +3,8 @@
 // at the end. No Qt.
 #include "formroutines/slip_share_routines.h"
 
-#include "core/cell_library.h"
-#include "core/message_box.h"
+#include "core/cells/cell_library.h"
+#include "core/settings/message_box.h"
 #include "formroutines/routine_support.h"
 
 namespace quillon {

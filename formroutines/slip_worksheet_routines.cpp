@@ -3,12 +3,12 @@
 // as code. No Qt; cells only through the cell library.
 #include "formroutines/slip_worksheet_routines.h"
 
-#include "calc/series_a/slip_balance.h"
-#include "core/cell_library.h"
-#include "core/form_registry.h"
-#include "core/message_box.h"
+#include "core/cells/cell_library.h"
+#include "core/model/form_registry.h"
+#include "core/settings/message_box.h"
 #include "engine/calc_table.h"
 #include "engine/rule_cells.h"
+#include "formroutines/slip_balance.h"
 
 #include <algorithm>
 #include <iterator>

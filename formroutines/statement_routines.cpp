@@ -5,8 +5,8 @@
 // the farming statements. No Qt.
 #include "formroutines/statement_routines.h"
 
-#include "core/cell_library.h"
-#include "core/message_box.h"
+#include "core/cells/cell_library.h"
+#include "core/settings/message_box.h"
 #include "formroutines/routine_support.h"
 
 namespace quillon {

@@ -3,8 +3,8 @@
 // every routine ends with its twin's totals routine. No Qt.
 #include "formroutines/two_column_routines.h"
 
-#include "core/cell_library.h"
-#include "core/message_box.h"
+#include "core/cells/cell_library.h"
+#include "core/settings/message_box.h"
 #include "formroutines/routine_support.h"
 
 namespace quillon {

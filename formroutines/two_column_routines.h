@@ -1,7 +1,7 @@
 // Routines of the two-column worksheets toatha to toathh. No Qt.
 #pragma once
 
-#include "core/form_position.h"
+#include "core/document/form_position.h"
 
 #include <cstdint>
 

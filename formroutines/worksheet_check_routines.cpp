@@ -2,8 +2,8 @@
 // forms and the 1-or-2 answer of toasaa. No Qt.
 #include "formroutines/worksheet_check_routines.h"
 
-#include "core/cell_library.h"
-#include "core/message_box.h"
+#include "core/cells/cell_library.h"
+#include "core/settings/message_box.h"
 #include "formroutines/routine_support.h"
 
 #include <array>

@@ -3,7 +3,7 @@
 // an entry. No Qt.
 #include "formroutines/worksheet_line_routines.h"
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "formroutines/routine_support.h"
 
 #include <array>

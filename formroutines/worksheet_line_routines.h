@@ -2,7 +2,7 @@
 // committed and then run its calculation or a related routine. No Qt.
 #pragma once
 
-#include "core/form_position.h"
+#include "core/document/form_position.h"
 
 #include <cstdint>
 

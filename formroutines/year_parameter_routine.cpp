@@ -1,7 +1,7 @@
 // The towtab routine. No Qt; cells only through the cell library.
 #include "formroutines/year_parameter_routine.h"
 
-#include "core/message_box.h"
+#include "core/settings/message_box.h"
 #include "engine/calc_table.h"
 #include "engine/form_numbers.h"
 #include "engine/rule_cells.h"

@@ -1,9 +1,9 @@
 // Fuzz target: a client file of arbitrary bytes is decoded into a form set,
 // its links are rebuilt within and across sides and it is written again;
 // nothing may crash, read out of bounds or leak.
-#include "core/client_file.h"
-#include "core/form_model.h"
-#include "core/forms_database.h"
+#include "core/document/client_file.h"
+#include "core/model/form_model.h"
+#include "core/model/forms_database.h"
 
 #include <cstddef>
 #include <cstdint>

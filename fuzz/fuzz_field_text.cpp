@@ -2,7 +2,7 @@
 // format, and the result shown again at several widths, must never crash,
 // overflow or leak. No resource files are loaded, so numbered texts and
 // popup lists are missing, as they may be in a damaged installation.
-#include "core/field_formats.h"
+#include "core/cells/field_formats.h"
 
 #include <cstddef>
 #include <cstdint>

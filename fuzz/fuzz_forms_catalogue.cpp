@@ -1,6 +1,6 @@
 // Fuzz target of the forms catalogue parser and its checks: any text is
 // either parsed and checked or refused with a ReadError, never a crash.
-#include "core/forms_catalogue.h"
+#include "core/model/forms_catalogue.h"
 
 #include <cstddef>
 #include <cstdint>

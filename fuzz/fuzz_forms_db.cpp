@@ -1,7 +1,7 @@
 // Fuzz target of the forms database reader: any bytes either build a form
 // set or are refused with a ReadError; a built set is then walked and given
 // a copy, so that the slots it made are used as the program uses them.
-#include "core/form_model.h"
+#include "core/model/form_model.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Fuzz target: the INI reader and writer over arbitrary file contents. The
 // input is written to a private file, read for a few keys, written to, and
 // read again as the program's options. Must never crash or leak.
-#include "core/ini_settings.h"
+#include "core/settings/ini_settings.h"
 
 #include <unistd.h>
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "core/menu_resource.h"
+#include "core/ui/menu_resource.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -1,7 +1,7 @@
 // Fuzz target: place and postal-code lookups over arbitrary table bytes (the
 // resources (2000, 1..13) of the resource files) must never crash, read out
 // of bounds or leak. The first byte chooses the table kind.
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 
 #include <cstddef>
 #include <cstdint>

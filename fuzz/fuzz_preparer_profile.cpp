@@ -1,7 +1,7 @@
 // Fuzz target: a preparer profile of arbitrary bytes is read into a copy of
 // the profile form and written again; nothing may crash or leak.
-#include "core/client_file.h"
-#include "core/form_model.h"
+#include "core/document/client_file.h"
+#include "core/model/form_model.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Fuzz target: a ".fmt" file of arbitrary bytes is decoded and written
 // again; nothing may crash, read out of bounds or leak.
-#include "core/print_format.h"
+#include "core/document/print_format.h"
 
 #include <cstddef>
 #include <cstdint>

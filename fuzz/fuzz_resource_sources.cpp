@@ -1,7 +1,7 @@
 // Fuzz target: the resource compiler over an arbitrary text source, and the
 // directory of each resource file it makes read back. Bitmap blocks name
 // files to read, so inputs with one are passed over. Must never crash or leak.
-#include "core/resource_compiler.h"
+#include "core/settings/resource_compiler.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Fuzz target: a resource file's directory and every table kind kept in
 // resources, decoded from arbitrary bytes. Must never crash, read out of
 // bounds or leak.
-#include "core/resource_files.h"
+#include "core/settings/resource_files.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Fuzz target of the script driver's reader: any bytes as a script, run on
 // the real document and engine without files (open and save refused). Must
 // never crash or leak; a bad script only ends with status 2.
-#include "engine/script_runner.h"
+#include "assembly/script_runner.h"
 
 #include <cstddef>
 #include <cstdint>

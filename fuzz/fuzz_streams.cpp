@@ -2,7 +2,7 @@
 // (typed values, length-byte strings, lines, characters, seeks). The first
 // byte chooses the stream kind; each later read is chosen by the data
 // itself. Must never crash, read out of bounds or leak.
-#include "core/data_stream.h"
+#include "core/files/data_stream.h"
 
 #include <cstddef>
 #include <cstdint>

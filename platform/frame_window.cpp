@@ -16,7 +16,7 @@
 #include <QTimerEvent>
 #include <QToolBar>
 
-#include "core/ini_settings.h"
+#include "core/settings/ini_settings.h"
 #include "platform/qt_text.h"
 #include "platform/qt_window_system.h"
 

@@ -12,7 +12,7 @@
 #include <map>
 #include <vector>
 
-#include "core/application.h"
+#include "core/ui/application.h"
 
 class QAction;
 class QMdiArea;

@@ -7,8 +7,8 @@
 #include <QMessageBox>
 #include <QScreen>
 
-#include "core/builtin_ui.h"
-#include "core/window_object.h"
+#include "core/ui/builtin_ui.h"
+#include "core/ui/window_object.h"
 #include "platform/qt_text.h"
 
 namespace quillon {

@@ -6,8 +6,8 @@
 
 #include <functional>
 
-#include "core/message_box.h"
-#include "core/ui_definitions.h"
+#include "core/settings/message_box.h"
+#include "core/ui/ui_definitions.h"
 
 namespace quillon {
 

@@ -6,7 +6,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include "core/ini_settings.h"
+#include "core/settings/ini_settings.h"
 
 extern char** environ;
 

@@ -8,15 +8,15 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/application.h"
-#include "core/cell_library.h"
-#include "core/ini_settings.h"
-#include "core/message_box.h"
-#include "core/program_ui_resources.h"
-#include "core/resource_files.h"
-#include "core/return_document_adapter.h"
-#include "core/temp_files.h"
-#include "core/window_object.h"
+#include "core/cells/cell_library.h"
+#include "core/files/temp_files.h"
+#include "core/settings/ini_settings.h"
+#include "core/settings/message_box.h"
+#include "core/settings/resource_files.h"
+#include "core/ui/application.h"
+#include "core/ui/program_ui_resources.h"
+#include "core/ui/return_document_adapter.h"
+#include "core/ui/window_object.h"
 #include "platform/frame_window.h"
 #include "platform/message_dialogs.h"
 #include "platform/qt_app_services.h"
@@ -89,6 +89,7 @@ int RunProgram(const ProgramHooks& hooks)
     FrameWindow frame(windows);
     ApplicationObject application(frame, services, documents);
     documentHost.SetApplication(&application);
+    documentHost.SetFrame(&frame);
     SetAutomaticCalculationSwitch(application.AutomaticCalculationSwitch());
     frame.SetMenuOpenHandler([&services](bool closed) { services.SetIdleRecalcAllowed(closed); });
     SetRecalcPendingMarker([&application] {

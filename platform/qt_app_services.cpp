@@ -7,10 +7,10 @@
 #include <QUrl>
 #include <cerrno>
 
-#include "core/builtin_ui.h"
-#include "core/ini_settings.h"
-#include "core/resource_files.h"
-#include "core/window_object.h"
+#include "core/settings/ini_settings.h"
+#include "core/settings/resource_files.h"
+#include "core/ui/builtin_ui.h"
+#include "core/ui/window_object.h"
 #include "platform/outside_programs.h"
 #include "platform/qt_text.h"
 #include "platform/qt_window_system.h"

@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <sys/types.h>
 
-#include "core/application.h"
+#include "core/ui/application.h"
 
 #include <QTextBrowser>
 

@@ -7,13 +7,16 @@
 #include <QFileInfo>
 #include <QTimer>
 
-#include "core/return_document_adapter.h"
-#include "core/window_object.h"
+#include "core/ui/return_document_adapter.h"
+#include "core/ui/window_object.h"
 #include "platform/qt_text.h"
+#include "platform/report_window.h"
 
 namespace quillon {
 
 namespace {
+
+constexpr std::uint8_t kReportViewKind = 5;
 
 QStringList ClientFileFilters()
 {
@@ -61,8 +64,12 @@ bool QtDocumentHost::ChooseFileToSave(FileSpec& spec, const ReturnFileHeader&)
     return RunClientFileDialog(spec, true);
 }
 
-void QtDocumentHost::CreateView(ReturnDocument&, const Location&, std::uint8_t)
+void QtDocumentHost::CreateView(ReturnDocument& document, const Location& location, std::uint8_t viewKind)
 {
+    if (viewKind == kReportViewKind) {
+        ReportWindow::Open(document, location, frame_);
+        return;
+    }
     services_.NotAvailable(ProgramUsesFrench() ? "Affichage des formulaires" : "Form view");
 }
 

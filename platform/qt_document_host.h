@@ -1,11 +1,12 @@
 // What a return document needs of the window program: the open and save
 // dialogs for client files, the list of open documents and the active one,
-// the forms manager's events, and views (not available yet). Messages and
+// the forms manager's events, and views (report windows; the form views are
+// not available yet). Messages and
 // questions come from the message boxes. Private to platform/ and app/.
 #pragma once
 
-#include "core/application.h"
-#include "core/document_host.h"
+#include "core/document/document_host.h"
+#include "core/ui/application.h"
 
 namespace quillon {
 
@@ -14,6 +15,8 @@ public:
     explicit QtDocumentHost(AppServices& services) : services_(services) {}
     // The application whose document list the documents see.
     void SetApplication(ApplicationObject* application) { application_ = application; }
+    // The frame whose status bar and menus the views use.
+    void SetFrame(FrameHost* frame) { frame_ = frame; }
 
     bool ChooseFileToOpen(FileSpec& spec) override;
     bool ChooseFileToSave(FileSpec& spec, const ReturnFileHeader& header) override;
@@ -32,6 +35,7 @@ public:
 private:
     AppServices& services_;
     ApplicationObject* application_ = nullptr;
+    FrameHost* frame_ = nullptr;
 };
 
 }  // namespace quillon

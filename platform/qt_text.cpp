@@ -1,7 +1,7 @@
 // Windows-1252 <-> QString through the core's UTF-8 conversion.
 #include "platform/qt_text.h"
 
-#include "core/charset.h"
+#include "core/text/charset.h"
 
 namespace quillon {
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/window_system.h"
+#include "core/ui/window_system.h"
 
 class QEventLoop;
 class QMdiArea;

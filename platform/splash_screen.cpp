@@ -6,8 +6,8 @@
 #include <QPainter>
 #include <QScreen>
 
-#include "core/ini_settings.h"
-#include "core/ui_definitions.h"
+#include "core/settings/ini_settings.h"
+#include "core/ui/ui_definitions.h"
 #include "platform/qt_text.h"
 
 namespace quillon {

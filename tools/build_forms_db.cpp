@@ -5,7 +5,7 @@
 // check fails; each problem is printed as "file:line: text".
 
 //   build_forms_db [--require-registry] [--uses FILE] --output FRMS.DB CATALOGUE.txt...
-#include "core/forms_catalogue.h"
+#include "core/model/forms_catalogue.h"
 
 #include <fstream>
 #include <iostream>

@@ -1,9 +1,9 @@
 // build_resources: compiles resource text sources into an English and a
 // French resource file (NAME, whose last letter is "e" or "E", and the same
 // name ending in "f"; the source format is described in
-// core/resource_compiler.h).
+// core/settings/resource_compiler.h).
 // Usage: build_resources --out FOLDER --name NAME SOURCE...
-#include "core/resource_compiler.h"
+#include "core/settings/resource_compiler.h"
 
 #include <cstdio>
 #include <fstream>

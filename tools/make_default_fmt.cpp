@@ -1,8 +1,8 @@
 // Writes the print format shipped with the program, so that a new return
 // can be made on a machine where no preparer has saved one yet.
 // Usage: make_default_fmt OUTPUT.fmt
-#include "core/file_bytes.h"
-#include "core/print_format.h"
+#include "core/document/print_format.h"
+#include "core/files/file_bytes.h"
 
 #include <cstdio>
 

@@ -2,10 +2,9 @@
 // script file (or standard input) on a return without a window, in English
 // or French, from the runtime folder that holds it; or lists what the
 // calculation table still has pending. No Qt.
+#include "assembly/install_program.h"
+#include "assembly/script_runner.h"
 #include "engine/calc_table.h"
-#include "engine/engine_install.h"
-#include "engine/script_runner.h"
-#include "formroutines/install_form_routines.h"
 
 #include <filesystem>
 #include <fstream>
@@ -19,7 +18,8 @@ int Usage(std::ostream& out, int status)
 {
     out << "usage: quillon-script [--lang en|fr] [SCRIPT]\n"
            "       quillon-script --pending\n"
-           "Runs the commands of SCRIPT, or of standard input, on a return without a window.\n"
+           "Runs the commands of SCRIPT, or of standard input, on a return without a window\n"
+           "(the commands listed in assembly/script_runner.h, review among them).\n"
            "--pending lists the calculation bodies and form routines not built yet.\n";
     return status;
 }
@@ -30,8 +30,7 @@ int main(int argc, char** argv)
 {
     namespace fs = std::filesystem;
     // Everything that is built is bound before anything runs or is listed.
-    quillon::InstallEngine();
-    quillon::InstallFormRoutines();
+    quillon::InstallProgram();
     std::string language = "en";
     std::string scriptPath;
     for (int i = 1; i < argc; ++i) {

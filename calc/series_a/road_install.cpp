@@ -3,12 +3,13 @@
 
 #include "calc/series_a/slip_income.h"
 #include "calc/series_a/small_worksheets.h"
-#include "calc/series_a/towone.h"
+#include "calc/series_a/summary_install.h"
 #include "calc/series_a/text_formats.h"
 #include "calc/series_a/towdep.h"
 #include "calc/series_a/towidt.h"
+#include "calc/series_a/towone.h"
 #include "calc/series_a/towtab.h"
-#include "core/form_registry.h"
+#include "core/model/form_registry.h"
 #include "engine/calc_table.h"
 #include "formroutines/identification_routine.h"
 #include "formroutines/return_worksheet_routine.h"
@@ -89,6 +90,7 @@ void InstallMainRoadBodies()
     InstallFormRoutine("Form_towidt", &Form_towidt);
     InstallFormRoutine("Form_towjac", &Form_towjac);
     InstallSlipRoutines();
+    InstallSummaryBodies();
 }
 
 }  // namespace quillon

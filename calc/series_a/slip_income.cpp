@@ -3,7 +3,7 @@
 // engine's shared rules.
 #include "calc/series_a/slip_income.h"
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "engine/amount_helpers.h"
 #include "engine/form_numbers.h"
 #include "engine/rule_cells.h"

@@ -2,7 +2,7 @@
 // cells only through the cell library and the engine's shared rules.
 #include "calc/series_a/small_worksheets.h"
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "engine/amount_helpers.h"
 #include "engine/form_numbers.h"
 #include "engine/rule_cells.h"

@@ -3,7 +3,7 @@
 // towbil (the client's bill). No Qt; cells only through the cell library.
 #pragma once
 
-#include "core/form_position.h"
+#include "core/document/form_position.h"
 
 namespace quillon {
 

@@ -2,7 +2,7 @@
 // cell library.
 #include "calc/series_a/text_formats.h"
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "engine/rule_cells.h"
 
 #include <cstdio>

@@ -2,8 +2,8 @@
 // cells only through the cell library.
 #pragma once
 
-#include "core/form_model.h"
-#include "core/form_position.h"
+#include "core/document/form_position.h"
+#include "core/model/form_model.h"
 
 namespace quillon {
 

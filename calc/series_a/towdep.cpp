@@ -2,8 +2,8 @@
 // through the cell library, other steps through the engine's table.
 #include "calc/series_a/towdep.h"
 
-#include "core/cell_library.h"
-#include "core/form_registry.h"
+#include "core/cells/cell_library.h"
+#include "core/model/form_registry.h"
 #include "engine/calc_table.h"
 #include "engine/form_numbers.h"
 #include "engine/rule_cells.h"

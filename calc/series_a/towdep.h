@@ -2,7 +2,7 @@
 // form's person cells. No Qt; cells only through the cell library.
 #pragma once
 
-#include "core/form_position.h"
+#include "core/document/form_position.h"
 
 namespace quillon {
 

@@ -3,7 +3,7 @@
 // table.
 #include "calc/series_a/towidt.h"
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "engine/amount_helpers.h"
 #include "engine/calc_table.h"
 #include "engine/form_numbers.h"

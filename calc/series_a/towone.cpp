@@ -4,7 +4,7 @@
 #include "calc/series_a/towone.h"
 
 #include "calc/series_b/road_rules.h"
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "engine/amount_helpers.h"
 #include "engine/form_numbers.h"
 #include "engine/rule_cells.h"

@@ -3,7 +3,7 @@
 // the constants themselves come from LoadYearParameters. No Qt.
 #include "calc/series_a/towtab.h"
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "engine/amount_helpers.h"
 #include "engine/calc_table.h"
 #include "engine/form_numbers.h"

@@ -6,8 +6,9 @@
 // library and the engine's shared rules.
 #include "calc/series_b/ontario.h"
 
+#include "calc/series_b/provincial_rules.h"
 #include "calc/series_b/road_rules.h"
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "engine/amount_helpers.h"
 
 namespace quillon {
@@ -82,9 +83,7 @@ long Calc_towont(FormPosition& p)
     Copy(p, O(8), Tab(497));
 
     // 6-11: the reduction by claimed persons.
-    const double dependantIncome = Amt(p, Dep(37));
-    const double netIncome = Amt(p, {kTowjac, 107});
-    if (dependantIncome < netIncome || (dependantIncome == netIncome && Ticked(p, Dep(38)))) {
+    if (ClaimsDependants(p)) {
         StoreLong(p, O(14), LongSum(p, {42, 340, 341, 401, 398, 18, 399, 400}));
         StoreLong(p, O(15), LongSum(p, {43, 341, 399, 400, 401, 344}));
     } else {

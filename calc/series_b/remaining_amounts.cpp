@@ -6,7 +6,7 @@
 #include "calc/series_b/remaining_amounts.h"
 
 #include "calc/series_b/road_rules.h"
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 
 namespace quillon {
 

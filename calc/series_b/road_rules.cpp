@@ -1,7 +1,7 @@
 // Shared words of the second half of the main road. No Qt.
 #include "calc/series_b/road_rules.h"
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 
 namespace quillon::road {
 

@@ -2,13 +2,20 @@
 // bodies. No Qt.
 #include "calc/series_b/series_b_install.h"
 
+#include "calc/series_b/alberta.h"
+#include "calc/series_b/atlantic.h"
+#include "calc/series_b/british_columbia.h"
 #include "calc/series_b/contributions.h"
+#include "calc/series_b/manitoba.h"
 #include "calc/series_b/ontario.h"
+#include "calc/series_b/other_provinces.h"
 #include "calc/series_b/prorated_credit.h"
 #include "calc/series_b/remaining_amounts.h"
+#include "calc/series_b/saskatchewan.h"
 #include "calc/series_b/small_worksheets.h"
 #include "calc/series_b/towdon.h"
 #include "calc/series_b/towfac.h"
+#include "calc/series_b/territories.h"
 #include "calc/series_b/towcap.h"
 #include "calc/series_b/towjac.h"
 #include "calc/series_b/towjac_gains.h"
@@ -17,6 +24,7 @@
 #include "calc/series_b/towmin.h"
 #include "calc/series_b/towmlt.h"
 #include "calc/series_b/towtia.h"
+#include "calc/series_b/towtre.h"
 #include "engine/calc_table.h"
 
 namespace quillon {
@@ -61,6 +69,26 @@ constexpr Binding kBindings[] = {
     {.entry = CalcEntry::Calc_towdec, .body = PositionOnly<Calc_towdec>},
     {.entry = CalcEntry::Calc_towcap, .body = PositionOnly<Calc_towcap>},
     {.entry = CalcEntry::Calc_towcil, .body = PositionOnly<Calc_towcil>},
+    // The other provinces and territories.
+    {.entry = CalcEntry::Calc_towcrb, .body = PositionOnly<Calc_towcrb>},
+    {.entry = CalcEntry::Calc_towalr, .body = PositionOnly<Calc_towalr>},
+    {.entry = CalcEntry::Calc_towbct, .body = PositionOnly<Calc_towbct>},
+    {.entry = CalcEntry::Calc_towbcr, .body = PositionOnly<Calc_towbcr>},
+    {.entry = CalcEntry::Calc_towcra, .body = PositionOnly<Calc_towcra>},
+    {.entry = CalcEntry::Calc_towcrc, .body = PositionOnly<Calc_towcrc>},
+    {.entry = CalcEntry::Calc_towsar, .body = PositionOnly<Calc_towsar>},
+    {.entry = CalcEntry::Calc_towtcm, .body = PositionOnly<Calc_towtcm>},
+    {.entry = CalcEntry::Calc_towmar, .body = PositionOnly<Calc_towmar>},
+    {.entry = CalcEntry::Calc_towcrd, .body = PositionOnly<Calc_towcrd>},
+    {.entry = CalcEntry::Calc_towcrg, .body = PositionOnly<Calc_towcrg>},
+    {.entry = CalcEntry::Calc_towtcn, .body = PositionOnly<Calc_towtcn>},
+    {.entry = CalcEntry::Calc_towcrh, .body = PositionOnly<Calc_towcrh>},
+    {.entry = CalcEntry::Calc_towcri, .body = PositionOnly<Calc_towcri>},
+    {.entry = CalcEntry::Calc_towcrj, .body = PositionOnly<Calc_towcrj>},
+    {.entry = CalcEntry::Calc_towcrk, .body = PositionOnly<Calc_towcrk>},
+    {.entry = CalcEntry::Calc_towcrl, .body = PositionOnly<Calc_towcrl>},
+    {.entry = CalcEntry::AddOtherProvinceTaxes, .body = PositionOnly<AddOtherProvinceTaxes>},
+    {.entry = CalcEntry::Calc_towtre, .body = PositionOnly<Calc_towtre>},
 };
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "calc/series_b/towdon.h"
 
 #include "calc/series_b/road_rules.h"
-#include "core/form_position.h"
+#include "core/document/form_position.h"
 
 namespace quillon {
 

@@ -6,7 +6,7 @@
 
 #include "calc/series_b/road_rules.h"
 #include "calc/series_b/towmin.h"
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 
 #include <span>
 

@@ -6,7 +6,7 @@
 #include "calc/series_b/towmin.h"
 
 #include "calc/series_b/road_rules.h"
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "engine/amount_helpers.h"
 
 namespace quillon {

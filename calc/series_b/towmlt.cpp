@@ -8,7 +8,7 @@
 #include "calc/series_b/towmlt.h"
 
 #include "calc/series_b/road_rules.h"
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "engine/calc_table.h"
 
 namespace quillon {

@@ -4,18 +4,21 @@
 #pragma once
 
 #include <QAction>
+#include <gtest/gtest.h>
+#include <unistd.h>
 #include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/application.h"
-#include "core/program_ui_resources.h"
-#include "core/cell_library.h"
-#include "core/ini_settings.h"
-#include "core/message_box.h"
+#include "core/cells/cell_library.h"
+#include "core/settings/ini_settings.h"
+#include "core/settings/message_box.h"
+#include "core/ui/application.h"
+#include "core/ui/program_ui_resources.h"
 #include "platform/frame_window.h"
+#include "platform/qt_document_host.h"
 #include "tests/platform/qt_test_app.h"
 #include "tests/support/scripted_message_host.h"
 
@@ -192,6 +195,32 @@ public:
     FakeFactory factory;
     std::unique_ptr<FrameWindow> frame;
     std::unique_ptr<ApplicationObject> application;
+};
+
+// Real return documents over the built forms database, with their client
+// files in a scratch folder of the test (removed at the end) and the
+// document host of the window program.
+class RealReturnsTest : public ::testing::Test {
+protected:
+    explicit RealReturnsTest(bool networkLocking = true)
+        : folder_(std::filesystem::temp_directory_path() / Numbered("quillon-returns-", ::getpid())),
+          host_(services_)
+    {
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        const std::filesystem::path run = QUILLON_RUNTIME_DIR;
+        settings_.clientsDirectory = folder_.string();
+        settings_.fmtsDirectory = (run / "fmts").string();
+        settings_.formsDatabasePath = (run / "frms.db").string();
+        settings_.preparerProfilePath = (folder_ / "K5R.pro").string();
+        settings_.networkLocking = networkLocking;
+    }
+    ~RealReturnsTest() override { std::filesystem::remove_all(folder_); }
+
+    std::filesystem::path folder_;
+    RecordingServices services_;
+    QtDocumentHost host_;
+    DocumentSettings settings_;
 };
 
 }  // namespace quillon::testing

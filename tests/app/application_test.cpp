@@ -2,7 +2,7 @@
 // file commands with scripted answers, Exit and its questions, the limit of
 // open returns, moving between returns, the return lock and the language
 // switch.
-#include "core/application.h"
+#include "core/ui/application.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <functional>
 #include <map>
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "tests/app/app_fixture.h"
 
 namespace quillon {

@@ -12,8 +12,8 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "core/application.h"
-#include "core/ini_settings.h"
+#include "core/settings/ini_settings.h"
+#include "core/ui/application.h"
 #include "platform/frame_window.h"
 #include "tests/platform/qt_test_app.h"
 

@@ -6,10 +6,8 @@
 #include <QFileDialog>
 #include <QTimer>
 #include <filesystem>
-#include <unistd.h>
 
-#include "core/return_document_adapter.h"
-#include "platform/qt_document_host.h"
+#include "core/ui/return_document_adapter.h"
 #include "tests/app/app_fixture.h"
 
 namespace quillon {
@@ -32,28 +30,7 @@ void AnswerFileDialog(const fs::path& file)
     });
 }
 
-class ReturnFilesTest : public ::testing::Test {
-protected:
-    ReturnFilesTest()
-        : folder_(fs::temp_directory_path() / (testing::Numbered("quillon-returns-", ::getpid()))),
-          host_(services_)
-    {
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        const fs::path run = QUILLON_RUNTIME_DIR;
-        settings_.clientsDirectory = folder_.string();
-        settings_.fmtsDirectory = (run / "fmts").string();
-        settings_.formsDatabasePath = (run / "frms.db").string();
-        settings_.preparerProfilePath = (folder_ / "K5R.pro").string();
-        settings_.networkLocking = true;
-    }
-    ~ReturnFilesTest() override { fs::remove_all(folder_); }
-
-    fs::path folder_;
-    testing::RecordingServices services_;
-    QtDocumentHost host_;
-    DocumentSettings settings_;
-};
+using ReturnFilesTest = testing::RealReturnsTest;
 
 TEST_F(ReturnFilesTest, NewSaveCloseAndOpenThroughTheFrame)
 {

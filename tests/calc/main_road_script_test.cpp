@@ -3,11 +3,10 @@
 // of pension age and donations, and a self-employed person paying the
 // pension contribution on self-employed earnings. The expected lines are
 // worked out here from the year's rules, not read back from the program.
-#include "core/form_registry.h"
+#include "assembly/install_program.h"
+#include "assembly/script_runner.h"
+#include "core/model/form_registry.h"
 #include "engine/calc_table.h"
-#include "engine/engine_install.h"
-#include "engine/script_runner.h"
-#include "formroutines/install_form_routines.h"
 
 #include <gtest/gtest.h>
 
@@ -76,8 +75,7 @@ protected:
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_);
         // As the program binds them at start.
-        InstallEngine();
-        InstallFormRoutines();
+        InstallProgram();
     }
     void TearDown() override
     {
@@ -166,7 +164,7 @@ TEST_F(MainRoadScriptTest, EmployeeWithPensionAgeSpouseAndDonations)
                          "set toatsc.5 850.50\n"
                          "set toatsc.6 1271.40\n"
                          "set toatsc.9 15000\n"
-                         "set towdon.163 500\n"
+                         "set towdon.13 500\n"
                          "side spouse\n" +
                          kOntarian +
                          "set towidt.26 1\n"

@@ -2,7 +2,7 @@
 // tax deducted at source.
 #include "calc/series_a/slip_income.h"
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "tests/support/main_road_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Tests of towadd, towama and towbil.
 #include "calc/series_a/small_worksheets.h"
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "tests/support/main_road_fixture.h"
 
 #include <gtest/gtest.h>

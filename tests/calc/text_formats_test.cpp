@@ -1,7 +1,7 @@
 // Tests of the date and social insurance number layouts.
 #include "calc/series_a/text_formats.h"
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "tests/support/main_road_fixture.h"
 
 #include <gtest/gtest.h>

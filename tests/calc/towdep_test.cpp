@@ -2,7 +2,7 @@
 // cells.
 #include "calc/series_a/towdep.h"
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "tests/support/main_road_fixture.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // event-date prorations.
 #include "calc/series_a/towtab.h"
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "tests/support/main_road_fixture.h"
 
 #include <gtest/gtest.h>

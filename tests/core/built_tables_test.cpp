@@ -1,7 +1,7 @@
 // The place and postal tables of the built resource files: a table per
 // province, sorted as the lookups' bisection needs, and postal prefixes that
 // lead to their place.
-#include "core/resource_files.h"
+#include "core/settings/resource_files.h"
 
 #include <gtest/gtest.h>
 

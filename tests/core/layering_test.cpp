@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 TEST(Layering, LogicLayersIncludeNoQtHeader)
 {
     const std::vector<std::string> logic = {"core", "engine", "formroutines", "calc",
-                                            "statements", "diagnostics", "printing", "views"};
+                                            "statements", "diagnostics", "printing", "assembly", "views"};
     const std::regex qtInclude(R"(^\s*#\s*include\s*[<"](Q[A-Za-z]|Qt[A-Za-z]*/))");
     std::vector<std::string> offenders;
     for (const auto& folder : logic) {

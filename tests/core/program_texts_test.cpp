@@ -2,8 +2,8 @@
 // resource files, in English and in French. The references are found in the
 // sources: calls with constant numbers (GetText, Text, UiText, the message
 // boxes and the document host's ShowMessage and AskQuestion, prompts) and "texts: G/A-B" comments beside computed ones.
-#include "core/ini_settings.h"
-#include "core/resource_files.h"
+#include "core/settings/ini_settings.h"
+#include "core/settings/resource_files.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // counts, dates from parts and bar-separated texts, and overridden targets.
 #include "engine/amount_helpers.h"
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "engine/form_numbers.h"
 #include "tests/support/engine_fixture.h"
 

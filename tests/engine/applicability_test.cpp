@@ -4,8 +4,8 @@
 // of the schedules across the two sides and the tobyba rule.
 #include "engine/applicability.h"
 
-#include "core/cell_library.h"
-#include "core/form_link.h"
+#include "core/cells/cell_library.h"
+#include "core/model/form_link.h"
 #include "tests/support/form_fixtures.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // listed as pending and does nothing.
 #include "engine/calc_table.h"
 
-#include "core/cell_library.h"
-#include "core/form_registry.h"
+#include "core/cells/cell_library.h"
+#include "core/model/form_registry.h"
 #include "engine/engine_install.h"
 #include "tests/support/engine_fixture.h"
 

@@ -3,8 +3,8 @@
 // towtcm lists, the claim shares, the transferred amounts and the RRSP lines.
 #include "engine/dependant_steps.h"
 
-#include "core/cell_library.h"
-#include "core/day_numbers.h"
+#include "core/cells/cell_library.h"
+#include "core/text/day_numbers.h"
 #include "tests/support/form_fixtures.h"
 
 #include <gtest/gtest.h>

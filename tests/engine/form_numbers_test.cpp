@@ -2,7 +2,7 @@
 // Reads only the named numbers and the registry; no form set is built.
 #include "engine/form_numbers.h"
 
-#include "core/form_registry.h"
+#include "core/model/form_registry.h"
 
 #include <gtest/gtest.h>
 

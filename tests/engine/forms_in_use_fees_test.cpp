@@ -2,8 +2,8 @@
 // worksheets that apply, counted lines, and the total's fixed order.
 #include "engine/forms_in_use_fees.h"
 
-#include "core/cell_library.h"
-#include "core/return_document.h"
+#include "core/cells/cell_library.h"
+#include "core/document/return_document.h"
 #include "tests/support/couple_fixture.h"
 #include "tests/support/document_fixtures.h"
 

@@ -2,7 +2,7 @@
 // filer-code references and the rule that keeps one box of three ticked.
 #include "engine/identification_copies.h"
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "engine/calc_table.h"
 #include "tests/support/couple_fixture.h"
 

@@ -3,10 +3,10 @@
 // refresh or request their calculation, and the date text of toadir.
 #include "engine/override_reactions.h"
 
-#include "core/cell_library.h"
-#include "core/day_numbers.h"
-#include "core/form_link.h"
-#include "core/form_registry.h"
+#include "core/cells/cell_library.h"
+#include "core/model/form_link.h"
+#include "core/model/form_registry.h"
+#include "core/text/day_numbers.h"
 #include "engine/calc_table.h"
 #include "tests/support/form_fixtures.h"
 #include "tests/support/resource_fixtures.h"

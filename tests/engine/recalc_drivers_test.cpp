@@ -4,9 +4,9 @@
 // rules before a copy is deleted.
 #include "engine/recalc_drivers.h"
 
-#include "core/cell_library.h"
-#include "core/form_link.h"
-#include "core/form_registry.h"
+#include "core/cells/cell_library.h"
+#include "core/model/form_link.h"
+#include "core/model/form_registry.h"
 #include "engine/calc_table.h"
 #include "engine/form_numbers.h"
 #include "tests/support/engine_fixture.h"

@@ -2,10 +2,10 @@
 // words, on returns built from the program's forms database.
 #include "engine/return_defaults.h"
 
-#include "core/cell_library.h"
-#include "core/form_link.h"
-#include "core/ini_settings.h"
-#include "core/resource_files.h"
+#include "core/cells/cell_library.h"
+#include "core/model/form_link.h"
+#include "core/settings/ini_settings.h"
+#include "core/settings/resource_files.h"
 #include "engine/calc_table.h"
 #include "engine/year_parameters.h"
 #include "tests/support/form_fixtures.h"

@@ -3,7 +3,7 @@
 // the run.
 #include "engine/scheduler.h"
 
-#include "core/form_registry.h"
+#include "core/model/form_registry.h"
 #include "engine/calc_table.h"
 #include "engine/form_numbers.h"
 #include "tests/support/engine_fixture.h"

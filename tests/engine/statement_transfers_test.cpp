@@ -4,8 +4,8 @@
 // schedule copy; listed statements and their alias rows; rental statements.
 #include "engine/statement_transfers.h"
 
-#include "core/cell_library.h"
-#include "core/form_link.h"
+#include "core/cells/cell_library.h"
+#include "core/model/form_link.h"
 #include "engine/calc_table.h"
 #include "tests/support/couple_fixture.h"
 

@@ -2,7 +2,7 @@
 // amounts with their marker and the capped percentage line.
 #include "engine/toaexp_calc.h"
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "tests/support/couple_fixture.h"
 
 #include <gtest/gtest.h>

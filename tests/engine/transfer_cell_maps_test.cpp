@@ -1,7 +1,7 @@
 // Each cell map the transfers use exists in the built resource files and
 // pairs cells that exist, with one type, in every form it is applied to.
-#include "core/cell_library.h"
-#include "core/resource_files.h"
+#include "core/cells/cell_library.h"
+#include "core/settings/resource_files.h"
 #include "tests/support/couple_fixture.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // toaexp steps, and a step reached by name reads its form-number operands.
 #include "engine/transfer_install.h"
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "engine/calc_table.h"
 #include "engine/engine_install.h"
 #include "tests/support/couple_fixture.h"

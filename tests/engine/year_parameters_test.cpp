@@ -1,9 +1,9 @@
 // Tests of the 1995 year parameters, the province code and the selection of
 // the provincial tax, on a return built from the program's forms database.
-#include "engine/year_parameters.h"
 #include "engine/form_numbers.h"
+#include "engine/year_parameters.h"
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "engine/calc_table.h"
 #include "tests/support/form_fixtures.h"
 

@@ -3,7 +3,7 @@
 // the asset-list total of toacon.
 #include "formroutines/asset_schedule_routines.h"
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "tests/support/routine_fixture.h"
 
 #include <gtest/gtest.h>

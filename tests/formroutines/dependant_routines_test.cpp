@@ -3,7 +3,7 @@
 // fits and the hand-over of the disability answers.
 #include "formroutines/dependant_routines.h"
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "tests/support/routine_fixture.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // groups of boxes, the event boxes and the marks of its common tail.
 #include "formroutines/identification_routine.h"
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "tests/support/main_road_fixture.h"
 #include "tests/support/scripted_message_host.h"
 

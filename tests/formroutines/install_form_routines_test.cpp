@@ -2,7 +2,7 @@
 // form is bound, so none of them is left pending.
 #include "formroutines/install_form_routines.h"
 
-#include "core/form_registry.h"
+#include "core/model/form_registry.h"
 #include "engine/calc_table.h"
 
 #include <gtest/gtest.h>

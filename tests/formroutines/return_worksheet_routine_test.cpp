@@ -2,7 +2,7 @@
 // warning on a late event, the exclusive pair and the unit requests.
 #include "formroutines/return_worksheet_routine.h"
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "tests/support/main_road_fixture.h"
 #include "tests/support/scripted_message_host.h"
 

@@ -4,9 +4,9 @@
 // routines feed are read back.
 #include "formroutines/install_form_routines.h"
 
-#include "core/form_registry.h"
+#include "assembly/script_runner.h"
+#include "core/model/form_registry.h"
 #include "engine/calc_table.h"
-#include "engine/script_runner.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/script_fixture.h"
 

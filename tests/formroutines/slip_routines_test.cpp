@@ -3,8 +3,8 @@
 // income-kind slip's exclusive groups, period end and summary.
 #include "formroutines/slip_routines.h"
 
-#include "core/cell_library.h"
-#include "core/form_link.h"
+#include "core/cells/cell_library.h"
+#include "core/model/form_link.h"
 #include "engine/rule_cells.h"
 #include "tests/support/routine_fixture.h"
 

@@ -3,9 +3,9 @@
 // routing of towtsg and towtsn, and the checks of towtsa and towtsl.
 #include "formroutines/slip_worksheet_routines.h"
 
-#include "calc/series_a/slip_balance.h"
-#include "core/cell_library.h"
-#include "core/form_registry.h"
+#include "core/cells/cell_library.h"
+#include "core/model/form_registry.h"
+#include "formroutines/slip_balance.h"
 #include "tests/support/main_road_fixture.h"
 #include "tests/support/scripted_message_host.h"
 

@@ -4,7 +4,7 @@
 // NISA worksheet of the farming statement.
 #include "formroutines/statement_routines.h"
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "tests/support/resource_fixtures.h"
 #include "tests/support/routine_fixture.h"
 

@@ -3,7 +3,7 @@
 // twin's totals routine at the end.
 #include "formroutines/two_column_routines.h"
 
-#include "core/form_registry.h"
+#include "core/model/form_registry.h"
 #include "tests/support/routine_fixture.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // the rebuild that keeps the user's overrides.
 #include "formroutines/year_parameter_routine.h"
 
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "tests/support/main_road_fixture.h"
 #include "tests/support/scripted_message_host.h"
 

@@ -1,6 +1,6 @@
 // Dialogs from definitions: French texts from group 1200 and the result
 // codes of every way a dialog ends, on real Qt dialogs.
-#include "core/window_object.h"
+#include "core/ui/window_object.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "core/table_ui_resources.h"
+#include "core/ui/table_ui_resources.h"
 #include "tests/platform/qt_test_app.h"
 
 namespace quillon {

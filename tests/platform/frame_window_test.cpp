@@ -14,8 +14,8 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "core/program_ui_resources.h"
-#include "core/ini_settings.h"
+#include "core/settings/ini_settings.h"
+#include "core/ui/program_ui_resources.h"
 #include "tests/platform/qt_test_app.h"
 
 namespace quillon {

@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "core/builtin_ui.h"
-#include "core/table_ui_resources.h"
+#include "core/ui/builtin_ui.h"
+#include "core/ui/table_ui_resources.h"
 #include "tests/platform/qt_test_app.h"
 
 namespace quillon {

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "core/builtin_ui.h"
+#include "core/ui/builtin_ui.h"
 #include "tests/platform/qt_test_app.h"
 
 namespace quillon {

@@ -8,8 +8,8 @@
 #include <string>
 #include <gtest/gtest.h>
 
-#include "core/resource_files.h"
-#include "core/window_system.h"
+#include "core/settings/resource_files.h"
+#include "core/ui/window_system.h"
 #include "platform/qt_window_system.h"
 
 namespace quillon::testing {

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "core/builtin_ui.h"
-#include "core/ini_settings.h"
+#include "core/settings/ini_settings.h"
+#include "core/ui/builtin_ui.h"
 #include "tests/platform/qt_test_app.h"
 
 namespace quillon {

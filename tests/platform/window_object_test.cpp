@@ -1,6 +1,6 @@
 // The dispatcher's event table, the idle-counter rule, the object list and
 // the focus rule, driven through real Qt widgets.
-#include "core/window_object.h"
+#include "core/ui/window_object.h"
 
 #include <gtest/gtest.h>
 

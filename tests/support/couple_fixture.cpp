@@ -2,10 +2,10 @@
 // No Qt.
 #include "tests/support/couple_fixture.h"
 
-#include "core/cell_library.h"
-#include "core/form_link.h"
-#include "core/forms_database.h"
-#include "core/resource_files.h"
+#include "core/cells/cell_library.h"
+#include "core/model/form_link.h"
+#include "core/model/forms_database.h"
+#include "core/settings/resource_files.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // resource files (cell maps) loaded for a test's lifetime. No Qt.
 #pragma once
 
-#include "core/form_model.h"
-#include "core/form_position.h"
+#include "core/document/form_position.h"
+#include "core/model/form_model.h"
 #include "tests/support/form_fixtures.h"
 
 #include <cstdint>

@@ -2,8 +2,8 @@
 // Real documents and files in scratch folders; no Qt, no engine.
 #include "tests/support/document_fixtures.h"
 
-#include "core/file_bytes.h"
-#include "core/print_format.h"
+#include "core/document/print_format.h"
+#include "core/files/file_bytes.h"
 
 #include <cstdlib>
 #include <filesystem>

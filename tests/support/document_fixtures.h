@@ -4,9 +4,9 @@
 // database, the default print format and the client files of a test.
 #pragma once
 
-#include "core/forms_database.h"
+#include "core/document/return_document.h"
+#include "core/model/forms_database.h"
 #include "tests/support/form_fixtures.h"
-#include "core/return_document.h"
 
 #include <deque>
 #include <memory>

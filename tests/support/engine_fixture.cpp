@@ -2,9 +2,9 @@
 // entries. No Qt.
 #include "tests/support/engine_fixture.h"
 
-#include "core/cell_library.h"
-#include "core/form_registry.h"
-#include "core/forms_database.h"
+#include "core/cells/cell_library.h"
+#include "core/model/form_registry.h"
+#include "core/model/forms_database.h"
 
 #include <gtest/gtest.h>
 
@@ -53,9 +53,11 @@ constexpr std::uint16_t kEngineForms[] = {
     205, 206, 356, 362, 373, 19,
     // The central worksheet's other sources and the provincial worksheets.
     187, 190, 191, 196, 203, 204, 207, 209, 210, 211, 212, 214, 219, 229, 247, 248, 252, 253, 255, 260,
-    354, 365, 366, 135, 25,
+    354, 365, 366, 135, 25, 183, 185, 202, 208, 343, 359,
     // The loss worksheets.
     194, 195, 215, 218, 246, 372,
+    // The investment, transfer, summary and carry-forward worksheets' sources.
+    38, 89, 137, 185, 186, 202, 208, 220, 226, 235, 240, 355, 375,
 };
 
 const std::vector<std::uint8_t>& EngineFormsBytes(const std::string& database)

@@ -4,8 +4,8 @@
 // entries run. No Qt.
 #pragma once
 
-#include "core/form_model.h"
-#include "core/form_position.h"
+#include "core/document/form_position.h"
+#include "core/model/form_model.h"
 #include "engine/calc_table.h"
 
 #include <gtest/gtest.h>

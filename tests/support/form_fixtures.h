@@ -4,9 +4,9 @@
 // and, optionally, a spouse set.
 #pragma once
 
-#include "core/form_model.h"
-#include "core/form_position.h"
-#include "core/forms_database.h"
+#include "core/document/form_position.h"
+#include "core/model/form_model.h"
+#include "core/model/forms_database.h"
 
 #include <initializer_list>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "tests/support/main_road_fixture.h"
 
 #include "calc/series_a/road_install.h"
-#include "core/cell_library.h"
+#include "core/cells/cell_library.h"
 #include "engine/rule_cells.h"
 
 namespace quillon::testing {

@@ -2,7 +2,7 @@
 // Real files in scratch folders below the system temporary folder; no Qt.
 #include "tests/support/resource_fixtures.h"
 
-#include "core/charset.h"
+#include "core/text/charset.h"
 
 #include <cstdlib>
 #include <fstream>

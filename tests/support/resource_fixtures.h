@@ -3,7 +3,7 @@
 // loaded into the program's resource table for the test's lifetime.
 #pragma once
 
-#include "core/resource_files.h"
+#include "core/settings/resource_files.h"
 
 #include <cstdint>
 #include <filesystem>

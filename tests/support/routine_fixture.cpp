@@ -2,10 +2,10 @@
 // forms database. No Qt.
 #include "tests/support/routine_fixture.h"
 
-#include "core/cell_library.h"
-#include "core/form_link.h"
-#include "core/form_registry.h"
-#include "core/forms_database.h"
+#include "core/cells/cell_library.h"
+#include "core/model/form_link.h"
+#include "core/model/form_registry.h"
+#include "core/model/forms_database.h"
 #include "formroutines/install_form_routines.h"
 
 #include <algorithm>

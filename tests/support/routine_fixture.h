@@ -5,8 +5,8 @@
 // snapshot of every cell for "nothing left behind" checks. No Qt.
 #pragma once
 
-#include "core/form_model.h"
-#include "core/form_position.h"
+#include "core/document/form_position.h"
+#include "core/model/form_model.h"
 #include "engine/calc_table.h"
 #include "tests/support/scripted_message_host.h"
 

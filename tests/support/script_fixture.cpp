@@ -2,7 +2,7 @@
 // bindings of routines or bodies: those stay the test's choice.
 #include "tests/support/script_fixture.h"
 
-#include "engine/script_runner.h"
+#include "assembly/script_runner.h"
 
 #include <sstream>
 

@@ -4,7 +4,7 @@
 // its lifetime.
 #pragma once
 
-#include "core/message_box.h"
+#include "core/settings/message_box.h"
 
 #include <deque>
 #include <optional>

@@ -1,9 +1,9 @@
 // The forms database the build makes from the catalogue: it reads back
 // into form sets that hold every form of the registry, shares form 217
 // between sets, and the catalogue covers every listed cell use.
-#include "core/form_model.h"
-#include "core/form_registry.h"
-#include "core/forms_catalogue.h"
+#include "core/model/form_model.h"
+#include "core/model/form_registry.h"
+#include "core/model/forms_catalogue.h"
 #include "tests/support/form_fixtures.h"
 
 #include <gtest/gtest.h>

@@ -3,20 +3,16 @@
 // unemployment insurance contributions, tax deducted), recalculated; the
 // slip totals, year parameters, tax deducted and federal tax by brackets are
 // checked against the 1995 rules worked by hand below.
+#include "tests/support/script_tool.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // "CODE.CELL = VALUE" lines of the tool's output, by "CODE.CELL".
 std::map<std::string, std::string> ValuesOf(const std::string& out)
@@ -34,36 +30,26 @@ std::map<std::string, std::string> ValuesOf(const std::string& out)
 
 TEST(MainRoadScript, OntarioEmployeeBornIn1965)
 {
-    char pattern[] = "/tmp/quillon-road-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path dir = pattern;
-    std::ofstream(dir / "script.txt") << "new\n"
-                                         "set towidt.31 5\n"           // Ontario
-                                         "set towidt.89 1965-03-15\n"  // born 15 March 1965
-                                         "copy toatsc 1\n"
-                                         "set toatsc.4 40000\n"        // employment income
-                                         "set toatsc.5 850.50\n"       // pension plan contributions
-                                         "set toatsc.7 1271.40\n"      // unemployment insurance premiums
-                                         "set toatsc.9 8000\n"         // income tax deducted
-                                         "recalc\n"
-                                         "dump towtsc\n"
-                                         "dump tortsc\n"
-                                         "dump towtab\n"
-                                         "dump towtxd\n"
-                                         "dump towone\n"
-                                         "get towjac.1\n"
-                                         "get towjac.111\n"
-                                         "get towjac.99\n";
-    const std::string tool = std::string(QUILLON_RUNTIME_DIR) + "/quillon-script";
-    const std::string command = "cd '" + dir.string() + "' && '" + tool + "' < script.txt > out.txt 2> err.txt";
-    const int raw = std::system(command.c_str());
-    std::ifstream in(dir / "out.txt");
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << text.str();
-    auto v = ValuesOf(text.str());
+    const quillon::testing::ScriptToolRun run = quillon::testing::RunScriptTool(
+        "new\n"
+        "set towidt.31 5\n"           // Ontario
+        "set towidt.89 1965-03-15\n"  // born 15 March 1965
+        "copy toatsc 1\n"
+        "set toatsc.4 40000\n"        // employment income
+        "set toatsc.5 850.50\n"       // pension plan contributions
+        "set toatsc.7 1271.40\n"      // unemployment insurance premiums
+        "set toatsc.9 8000\n"         // income tax deducted
+        "recalc\n"
+        "dump towtsc\n"
+        "dump tortsc\n"
+        "dump towtab\n"
+        "dump towtxd\n"
+        "dump towone\n"
+        "get towjac.1\n"
+        "get towjac.111\n"
+        "get towjac.99\n");
+    ASSERT_EQ(run.status, 0) << run.out;
+    auto v = ValuesOf(run.out);
     const auto amount = [&](const std::string& name) { return v.count(name) ? std::stod(v[name]) : 0.0; };
 
     // The slip's boxes totalled into its summary and worksheet.

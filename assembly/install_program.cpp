@@ -1,0 +1,28 @@
+// The composition root: each layer's install function called in one order,
+// the engine first so that the layers above it bind over a ready table.
+// No Qt.
+#include "assembly/install_program.h"
+
+#include "calc/series_a/road_install.h"
+#include "calc/series_b/series_b_install.h"
+#include "diagnostics/diagnostics_install.h"
+#include "engine/engine_install.h"
+#include "formroutines/install_form_routines.h"
+
+namespace quillon {
+
+void InstallCalculation()
+{
+    InstallEngine();
+    InstallMainRoadBodies();
+    InstallSeriesBBodies();
+}
+
+void InstallProgram()
+{
+    InstallCalculation();
+    InstallFormRoutines();
+    InstallDiagnostics();
+}
+
+}  // namespace quillon

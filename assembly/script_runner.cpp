@@ -1,0 +1,756 @@
+// The headless script driver: runs the real return document, form routines
+// and recalculation engine without a window, one command a line, answering
+// and recording the document's questions and message boxes. Used by the
+// quillon-script tool and the end-to-end tests. No Qt.
+#include "assembly/script_runner.h"
+
+#include "assembly/install_program.h"
+#include "core/cells/cell_library.h"
+#include "core/document/engine_hooks.h"
+#include "core/document/return_document.h"
+#include "core/document/side_files.h"
+#include "core/files/file_utils.h"
+#include "core/model/form_model.h"
+#include "core/model/form_registry.h"
+#include "core/settings/ini_settings.h"
+#include "core/settings/message_box.h"
+#include "core/settings/resource_files.h"
+#include "core/text/charset.h"
+#include "diagnostics/diagnostics_install.h"
+#include "diagnostics/report_lines.h"
+#include "diagnostics/report_stream.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillon {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kMsgCommit = 200;
+constexpr int kMsgRecalculate = 210;
+constexpr int kMsgRemoveOverride = 230;
+constexpr int kMsgOverrideRemoved = 260;
+constexpr int kMsgSwitchSide = 300;
+
+struct ScriptError {
+    std::string message;
+};
+
+// ---------------------------------------------------------------------------
+// Words of a line: blanks separate them, double quotes group blanks into one
+// word (the quotes are not part of it), '#' outside quotes ends the line.
+
+std::vector<std::string> SplitWords(std::string_view line)
+{
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false;
+    bool quoted = false;
+    for (char c : line) {
+        if (quoted) {
+            if (c == '"')
+                quoted = false;
+            else
+                word += c;
+            continue;
+        }
+        if (c == '#')
+            break;
+        if (c == '"') {
+            quoted = true;
+            inWord = true;
+            continue;
+        }
+        if (c == ' ' || c == '\t' || c == '\r') {
+            if (inWord)
+                words.push_back(word);
+            word.clear();
+            inWord = false;
+            continue;
+        }
+        word += c;
+        inWord = true;
+    }
+    if (quoted)
+        throw ScriptError{"a double quote is not closed"};
+    if (inWord)
+        words.push_back(word);
+    return words;
+}
+
+// ---------------------------------------------------------------------------
+// The host of the document and of the message boxes: records every box,
+// answers questions from the answers the script gave, picks the files the
+// script names.
+
+enum class ScriptAnswer { kYes, kNo, kCancel, kOk };
+
+class ScriptHost : public DocumentHost, public MessageBoxHost {
+public:
+    std::vector<std::string> shown;       // since the last "messages"
+    std::deque<ScriptAnswer> answers;     // for the next questions
+    std::optional<FileSpec> fileToOpen;
+    std::optional<FileSpec> fileToSave;
+
+    // DocumentHost
+    void ShowMessage(int number, const std::vector<std::string>& args) override
+    {
+        Record(900, number, FormatNumbered(900, number, args));
+    }
+    Answer AskQuestion(int number, const std::vector<std::string>& args, bool withCancel) override
+    {
+        Record(900, number, FormatNumbered(900, number, args));
+        switch (NextAnswer(withCancel ? ScriptAnswer::kYes : ScriptAnswer::kYes)) {
+        case ScriptAnswer::kNo:
+            return Answer::kNo;
+        case ScriptAnswer::kCancel:
+            return withCancel ? Answer::kCancel : Answer::kNo;
+        case ScriptAnswer::kYes:
+        case ScriptAnswer::kOk:
+            return Answer::kYes;
+        }
+        return Answer::kYes;
+    }
+    std::optional<std::string> PromptPassword(int) override { return std::nullopt; }
+    bool ChooseFileToOpen(FileSpec& spec) override
+    {
+        if (!fileToOpen)
+            return false;
+        spec = *fileToOpen;
+        fileToOpen.reset();
+        return true;
+    }
+    bool ChooseFileToSave(FileSpec& spec, const ReturnFileHeader&) override
+    {
+        if (!fileToSave)
+            return false;
+        spec = *fileToSave;
+        fileToSave.reset();
+        return true;
+    }
+    void CreateView(ReturnDocument&, const Location&, std::uint8_t) override {}
+    std::string SideText(int side) override
+    {
+        const std::string text = TextOrEmpty(1100, side);
+        if (!text.empty())
+            return text;
+        return side == 1 ? "Spouse" : "Taxpayer";
+    }
+    void Note(const std::string& text) override { Record(0, 0, text); }
+    bool AutomaticCalculation() override { return false; }
+
+    // MessageBoxHost
+    std::optional<int> RunMessageBox(const MessageBoxRequest& box) override
+    {
+        Record(box.group, box.index, box.text);
+        if (box.buttons.size() <= 1)
+            return box.buttons.empty() ? kButtonCancel : box.buttons.front().id;
+        switch (NextAnswer(ScriptAnswer::kYes)) {
+        case ScriptAnswer::kNo:
+            return kButtonNo;
+        case ScriptAnswer::kCancel:
+            return kButtonCancel;
+        case ScriptAnswer::kYes:
+        case ScriptAnswer::kOk:
+            return kButtonYes;
+        }
+        return kButtonYes;
+    }
+    int RunPrompt(const PromptRequest& prompt, std::string&) override
+    {
+        Record(prompt.group, prompt.promptIndex, prompt.prompt);
+        return kButtonCancel;
+    }
+    void ShowPlainMessage(const std::string& text) override { Record(0, 0, text); }
+    void EndProgram() override { throw ScriptError{"the program was ended by a fatal message"}; }
+
+private:
+    ScriptAnswer NextAnswer(ScriptAnswer fallback)
+    {
+        if (answers.empty())
+            return fallback;
+        const ScriptAnswer answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    // One line a box: the line ends of its text become blanks.
+    void Record(int group, int index, const std::string& text)
+    {
+        std::string line = std::to_string(group) + "/" + std::to_string(index) + ": " + text;
+        for (char& c : line) {
+            if (c == '\n' || c == '\r')
+                c = ' ';
+        }
+        shown.push_back(std::move(line));
+    }
+    static std::string TextOrEmpty(int group, int index);
+    static std::string FormatNumbered(int group, int index, const std::vector<std::string>& args);
+};
+
+std::string ScriptHost::TextOrEmpty(int group, int index)
+{
+    return Text(static_cast<std::uint16_t>(group), static_cast<std::uint16_t>(index));
+}
+
+// The numbered text with its printf arguments; without the text, the
+// arguments joined (a box is never lost from the record).
+std::string ScriptHost::FormatNumbered(int group, int index, const std::vector<std::string>& args)
+{
+    const std::string format = TextOrEmpty(group, index);
+    if (format.empty()) {
+        std::string joined;
+        for (const std::string& arg : args)
+            joined += (joined.empty() ? "" : " ") + arg;
+        return joined;
+    }
+    std::vector<MessageArg> list;
+    for (const std::string& arg : args)
+        list.emplace_back(arg);
+    return FormatMessageText(format, list);
+}
+
+// ---------------------------------------------------------------------------
+// The view through which the script commits cells: it shows the current
+// copy of one form on one side, with the committed cell as its field.
+
+class ScriptView : public DocumentView {
+public:
+    ScriptView(ReturnDocument& document, const Location& at) : DocumentView(document, at) {}
+
+    std::optional<Location> CurrentField() const override { return location; }
+    void StoreRoutineResult(std::int32_t result) override { routineResult = result; }
+    void OnClose() override {}
+
+    std::int32_t routineResult = 0;
+};
+
+// ---------------------------------------------------------------------------
+
+struct CellName {
+    std::string code;
+    std::uint16_t form = 0;
+    std::uint16_t cell = 0;
+};
+
+class ScriptRunner {
+public:
+    ScriptRunner(ScriptHost& host, DocumentSettings settings, std::ostream& out, bool allowFiles)
+        : host_(host), settings_(std::move(settings)), out_(out), allowFiles_(allowFiles)
+    {
+    }
+    ~ScriptRunner() { CloseDocument(); }
+
+    // Runs one command; throws ScriptError for a bad command.
+    void Run(const std::vector<std::string>& words);
+    bool refused() const { return refused_; }
+
+private:
+    ReturnDocument& Document()
+    {
+        if (!document_)
+            throw ScriptError{"no return is open (use new or open first)"};
+        return *document_;
+    }
+    void CloseDocument()
+    {
+        view_.reset();
+        document_.reset();
+    }
+    void NewDocument();
+    void OpenDocument(const std::string& path);
+    void SaveDocument(const std::string& path);
+    void SelectSide(const std::string& side, const std::string& spouseName);
+    void SelectCopy(const std::string& code, const std::string& number);
+    void SetCell(const std::string& name, const std::string& value, bool asOverride);
+    void RemoveOverride(const std::string& name);
+    void Recalculate();
+    void PrintCell(const CellName& name);
+    void Dump(const std::string& code);
+    void PrintMessages();
+
+    CellName ParseCellName(const std::string& text) const;
+    std::uint16_t FormOf(const std::string& code) const;
+    FormCell& CellOfName(const CellName& name, std::uint16_t* copy);
+    ScriptView& ViewAt(const Location& at);
+    std::string FormatValue(const FormCell& cell) const;
+    void StoreValue(FormCell& cell, const std::string& value) const;
+
+    ScriptHost& host_;
+    DocumentSettings settings_;
+    std::ostream& out_;
+    bool allowFiles_ = true;
+    std::unique_ptr<ReturnDocument> document_;
+    std::unique_ptr<ScriptView> view_;
+    bool expectRefusal_ = false;
+    bool refused_ = false;
+};
+
+std::uint16_t ScriptRunner::FormOf(const std::string& code) const
+{
+    const std::uint16_t form = FindFormNumber(code);
+    if (form == kNoFormNumber || form >= 1024)
+        throw ScriptError{"no form has the code " + code};
+    return form;
+}
+
+CellName ScriptRunner::ParseCellName(const std::string& text) const
+{
+    const std::size_t dot = text.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == text.size())
+        throw ScriptError{"a cell is written CODE.CELL: " + text};
+    CellName name;
+    name.code = text.substr(0, dot);
+    name.form = FormOf(name.code);
+    const std::string number = text.substr(dot + 1);
+    if (number.find_first_not_of("0123456789") != std::string::npos || number.size() > 4)
+        throw ScriptError{"not a cell number: " + number};
+    name.cell = static_cast<std::uint16_t>(std::stoi(number));
+    return name;
+}
+
+FormCell& ScriptRunner::CellOfName(const CellName& name, std::uint16_t* copy)
+{
+    ReturnDocument& document = Document();
+    FormSet* set = document.formSet(document.currentSide());
+    if (!set)
+        throw ScriptError{"the current side has no return"};
+    const std::uint16_t current = CurrentFormCopyNumber(name.form, *set);
+    if (current == 0)
+        throw ScriptError{name.code + " has no copy (use copy " + name.code + " N)"};
+    FormCell* cell = CellAt(name.form, name.cell, current, *set);
+    if (!cell)
+        throw ScriptError{name.code + " has no cell " + std::to_string(name.cell)};
+    if (copy)
+        *copy = current;
+    return *cell;
+}
+
+ScriptView& ScriptRunner::ViewAt(const Location& at)
+{
+    if (!view_)
+        view_ = std::make_unique<ScriptView>(Document(), at);
+    view_->location = at;
+    view_->routineResult = 0;
+    return *view_;
+}
+
+std::string ScriptRunner::FormatValue(const FormCell& cell) const
+{
+    char buffer[64];
+    switch (cell.type) {
+    case CellType::kAmount:
+        std::snprintf(buffer, sizeof buffer, "%.2f", RoundToCents(AmountOf(cell)) + 0.0);
+        return buffer;
+    case CellType::kLong:
+        return std::to_string(LongOf(cell));
+    case CellType::kText: {
+        std::string quoted(1, '"');
+        quoted.append(TextOf(cell));
+        quoted.push_back('"');
+        return quoted;
+    }
+    case CellType::kNone:
+        return "none";
+    }
+    return "none";
+}
+
+// The user's entry into a cell, by its type; a value the type cannot take is
+// a script error.
+void ScriptRunner::StoreValue(FormCell& cell, const std::string& value) const
+{
+    switch (cell.type) {
+    case CellType::kText: {
+        const std::uint8_t flags = cell.flags;
+        SetCellFlags(cell, static_cast<std::uint8_t>(flags & ~kCellOverridden));
+        StoreText(cell, value);
+        SetCellFlags(cell, flags);
+        return;
+    }
+    case CellType::kAmount: {
+        std::size_t used = 0;
+        double amount = 0.0;
+        try {
+            amount = std::stod(value, &used);
+        } catch (const std::exception&) {
+            used = 0;
+        }
+        if (used != value.size() || value.empty() || !std::isfinite(amount))
+            throw ScriptError{"not an amount: " + value};
+        StoreAmountAlways(cell, amount);
+        return;
+    }
+    case CellType::kLong: {
+        int year = 0, month = 0, day = 0;
+        char tail = 0;
+        if (value.size() == 10 && std::sscanf(value.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &tail) == 3) {
+            FormCell date = MakeLongCell(0);
+            const std::int32_t dayNumber = SetDateYMD(date, year, month, day);
+            if (dayNumber == 0)
+                throw ScriptError{"not a date: " + value};
+            const std::uint8_t flags = cell.flags;
+            SetCellFlags(cell, static_cast<std::uint8_t>(flags & ~kCellOverridden));
+            StoreLong(cell, dayNumber);
+            SetCellFlags(cell, flags);
+            return;
+        }
+        std::size_t used = 0;
+        long long number = 0;
+        try {
+            number = std::stoll(value, &used);
+        } catch (const std::exception&) {
+            used = 0;
+        }
+        if (used != value.size() || value.empty() || number < INT32_MIN || number > INT32_MAX)
+            throw ScriptError{"not a whole number or yyyy-mm-dd date: " + value};
+        const std::uint8_t flags = cell.flags;
+        SetCellFlags(cell, static_cast<std::uint8_t>(flags & ~kCellOverridden));
+        StoreLong(cell, static_cast<std::int32_t>(number));
+        SetCellFlags(cell, flags);
+        return;
+    }
+    case CellType::kNone:
+        throw ScriptError{"the cell holds no value"};
+    }
+}
+
+void ScriptRunner::NewDocument()
+{
+    CloseDocument();
+    auto document = std::make_unique<ReturnDocument>(host_, settings_);
+    if (!document->New())
+        throw ScriptError{"new failed"};
+    document_ = std::move(document);
+}
+
+FileSpec SpecOfPath(const std::string& path)
+{
+    const fs::path p = fs::absolute(path);
+    FileSpec spec;
+    spec.directory = p.parent_path().string();
+    spec.name = p.filename().string();
+    return spec;
+}
+
+void ScriptRunner::OpenDocument(const std::string& path)
+{
+    CloseDocument();
+    auto document = std::make_unique<ReturnDocument>(host_, settings_);
+    if (!document->OpenFile(SpecOfPath(path)))
+        throw ScriptError{"cannot open " + path};
+    // As the Open command: the whole-return recalculation the file asks for.
+    ReturnFileHeader& header = document->header(0);
+    ProgramEngineHooks().recalculateReturn(document->position(), header.warnAfterOpen, header.year, header.version);
+    document_ = std::move(document);
+}
+
+void ScriptRunner::SaveDocument(const std::string& path)
+{
+    host_.fileToSave = SpecOfPath(path);
+    const bool saved = Document().SaveAs();
+    host_.fileToSave.reset();
+    if (!saved)
+        throw ScriptError{"cannot save " + path};
+}
+
+void ScriptRunner::SelectSide(const std::string& side, const std::string& spouseName)
+{
+    ReturnDocument& document = Document();
+    int wanted = 0;
+    if (side == "spouse")
+        wanted = 1;
+    else if (side != "taxpayer" || !spouseName.empty())
+        throw ScriptError{"side is taxpayer, or spouse with an optional spouse file name"};
+    if (wanted == 1 && !document.HasSpouse()) {
+        // As a spouse file name entered on the dependants form: the name given,
+        // else the taxpayer's file name followed by "-spouse".
+        std::string name = spouseName;
+        if (name.empty()) {
+            name = document.clientFile(0).name;
+            if (const std::size_t dot = name.rfind('.'); dot != std::string::npos)
+                name.erase(dot);
+            name += "-spouse";
+        }
+        if (AssignSideFile(1, name, document) != AssignResult::kAssigned || !document.HasSpouse())
+            throw ScriptError{"no spouse return could be made for " + name};
+    }
+    if (document.currentSide() != wanted)
+        document.DocumentMessage(kMsgSwitchSide);
+    if (document.currentSide() != wanted)
+        throw ScriptError{"the side did not change"};
+}
+
+void ScriptRunner::SelectCopy(const std::string& code, const std::string& number)
+{
+    ReturnDocument& document = Document();
+    const std::uint16_t form = FormOf(code);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos || number.size() > 4)
+        throw ScriptError{"not a copy number: " + number};
+    const int n = std::stoi(number);
+    if (n < 1 || n > 0xFFFE)
+        throw ScriptError{"not a copy number: " + number};
+    const int side = document.currentSide();
+    FormSet* set = document.formSet(side);
+    FormSlot* slot = set ? FormSlotOf(form, *set) : nullptr;
+    if (!slot || slot->cellsPerCopy == 0)
+        throw ScriptError{code + " is not a form of the return"};
+    const std::uint16_t copy = static_cast<std::uint16_t>(n);
+    if (!FindFormCopy(form, copy, *set)) {
+        if (IsSingleCopyForm(*slot))
+            throw ScriptError{code + " has only copy 1"};
+        const std::uint16_t added = AddFormCopy(form, *set);
+        if (added == 0)
+            throw ScriptError{"cannot add a copy of " + code};
+        if (added != copy)
+            RenumberCopy(added, copy, *slot);
+        SelectFormCopy(form, copy, *set);
+        FormPosition& position = document.position();
+        SetPositionSide(side, position);
+        position.form = static_cast<std::int16_t>(form);
+        position.copy = static_cast<std::int16_t>(copy);
+        position.cell = 0;
+        ProgramEngineHooks().initFormCopyDefaults(position);
+    }
+    SelectFormCopy(form, copy, *set);
+}
+
+void ScriptRunner::SetCell(const std::string& text, const std::string& value, bool asOverride)
+{
+    ReturnDocument& document = Document();
+    const CellName name = ParseCellName(text);
+    std::uint16_t copy = 0;
+    FormCell& cell = CellOfName(name, &copy);
+    FormCell previous = cell;
+    const std::string previousText(TextOf(cell));
+    StoreValue(cell, value);
+    if (asOverride)
+        SetOverride(cell);
+    const Location at = InitLocationCell(name.form, copy, name.cell, static_cast<std::int16_t>(document.currentSide()));
+    ScriptView& view = ViewAt(at);
+    document.SetModified(true);
+    document.DocumentMessage(kMsgCommit, nullptr, &view);
+    if (view.routineResult == 1) {
+        // The view puts the previous value back.
+        SetCellFlags(cell, 0);
+        if (cell.type == CellType::kText)
+            StoreText(cell, previousText);
+        else if (cell.type == CellType::kAmount)
+            StoreAmountAlways(cell, AmountOf(previous));
+        else if (cell.type == CellType::kLong)
+            StoreLong(cell, LongOf(previous));
+        SetCellFlags(cell, previous.flags);
+        out_ << "refused " << name.code << "." << name.cell << "\n";
+        if (!expectRefusal_)
+            refused_ = true;
+    } else {
+        document.SetRecalculationPending(true);
+    }
+    expectRefusal_ = false;
+}
+
+void ScriptRunner::RemoveOverride(const std::string& text)
+{
+    ReturnDocument& document = Document();
+    const CellName name = ParseCellName(text);
+    std::uint16_t copy = 0;
+    CellOfName(name, &copy);
+    const Location at = InitLocationCell(name.form, copy, name.cell, static_cast<std::int16_t>(document.currentSide()));
+    ScriptView& view = ViewAt(at);
+    document.DocumentMessage(kMsgRemoveOverride, &at);
+    document.DocumentMessage(kMsgOverrideRemoved, nullptr, &view);
+    document.SetModified(true);
+    document.SetRecalculationPending(true);
+}
+
+void ScriptRunner::Recalculate()
+{
+    ReturnDocument& document = Document();
+    const bool saved = InterruptionEnabled();
+    SetInterruptionEnabled(false);
+    document.SetRecalculationPending(true);
+    document.DocumentMessage(kMsgRecalculate);
+    SetInterruptionEnabled(saved);
+}
+
+void ScriptRunner::PrintCell(const CellName& name)
+{
+    const FormCell& cell = CellOfName(name, nullptr);
+    out_ << name.code << "." << name.cell << " = " << AnsiToUtf8(FormatValue(cell)) << "\n";
+}
+
+void ScriptRunner::Dump(const std::string& code)
+{
+    CellName name;
+    name.code = code;
+    name.form = FormOf(code);
+    ReturnDocument& document = Document();
+    FormSet* set = document.formSet(document.currentSide());
+    FormCopy* copy = set ? FindFormCopy(name.form, 0, *set) : nullptr;
+    if (!copy)
+        throw ScriptError{code + " has no copy (use copy " + code + " N)"};
+    for (std::uint16_t i = 0; i < copy->cellCount(); ++i) {
+        if (IsBlankCell(copy->cells[i]))
+            continue;
+        name.cell = i;
+        PrintCell(name);
+    }
+}
+
+void ScriptRunner::PrintMessages()
+{
+    for (const std::string& line : host_.shown)
+        out_ << AnsiToUtf8(line) << "\n";
+    host_.shown.clear();
+}
+
+void ScriptRunner::Run(const std::vector<std::string>& words)
+{
+    const std::string& command = words.front();
+    const auto need = [&](std::size_t count) {
+        if (words.size() != count + 1)
+            throw ScriptError{command + " takes " + std::to_string(count) + " argument" + (count == 1 ? "" : "s")};
+    };
+    if (command == "new") {
+        need(0);
+        NewDocument();
+    } else if (command == "open") {
+        need(1);
+        if (!allowFiles_)
+            throw ScriptError{"files are not allowed here"};
+        OpenDocument(words[1]);
+    } else if (command == "save") {
+        need(1);
+        if (!allowFiles_)
+            throw ScriptError{"files are not allowed here"};
+        SaveDocument(words[1]);
+    } else if (command == "side") {
+        if (words.size() != 2 && words.size() != 3)
+            throw ScriptError{"side takes taxpayer or spouse, and for a new spouse return its file name"};
+        SelectSide(words[1], words.size() == 3 ? words[2] : std::string());
+    } else if (command == "copy") {
+        need(2);
+        SelectCopy(words[1], words[2]);
+    } else if (command == "set") {
+        need(2);
+        SetCell(words[1], words[2], false);
+    } else if (command == "override") {
+        need(2);
+        SetCell(words[1], words[2], true);
+    } else if (command == "unoverride") {
+        need(1);
+        RemoveOverride(words[1]);
+    } else if (command == "recalc") {
+        need(0);
+        Recalculate();
+    } else if (command == "get") {
+        need(1);
+        PrintCell(ParseCellName(words[1]));
+    } else if (command == "dump") {
+        need(1);
+        Dump(words[1]);
+    } else if (command == "answer") {
+        need(1);
+        const std::string& a = words[1];
+        if (a == "yes")
+            host_.answers.push_back(ScriptAnswer::kYes);
+        else if (a == "no")
+            host_.answers.push_back(ScriptAnswer::kNo);
+        else if (a == "cancel")
+            host_.answers.push_back(ScriptAnswer::kCancel);
+        else if (a == "ok")
+            host_.answers.push_back(ScriptAnswer::kOk);
+        else
+            throw ScriptError{"answer is yes, no, cancel or ok"};
+    } else if (command == "messages") {
+        need(0);
+        PrintMessages();
+    } else if (command == "expect-refusal") {
+        need(0);
+        expectRefusal_ = true;
+    } else if (command == "review") {
+        need(0);
+        for (const std::string& line : ReportLines(kReviewReportForm, Document()))
+            out_ << AnsiToUtf8(line) << "\n";
+    } else {
+        throw ScriptError{"unknown command " + command};
+    }
+}
+
+// The resource files named by the settings of the runtime folder, found as
+// the program finds them at start-up from its own folder. Without them the
+// numbered texts are empty and boxes are recorded with their arguments only.
+void LoadRuntimeResources(const std::string& runtimeDirectory)
+{
+    std::error_code error;
+    const fs::path previous = fs::current_path(error);
+    fs::current_path(runtimeDirectory, error);
+    if (error)
+        return;
+    if (Resources().Load())
+        Resources().Clear();
+    fs::current_path(previous, error);
+}
+
+}  // namespace
+
+int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const ScriptOptions& options)
+{
+    InstallCalculation();
+    InstallDiagnostics();
+    ScriptHost host;
+    SetMessageBoxHost(&host);
+    const bool french = options.language == "fr";
+    CurrentOptions().Set(ProgramOptions::kUseFrench, french);
+    LoadRuntimeResources(options.runtimeDirectory);
+    Resources().SetFrench(french);
+
+    DocumentSettings settings;
+    settings.clientsDirectory = options.workDirectory;
+    settings.fmtsDirectory = (fs::path(options.runtimeDirectory) / "fmts").string();
+    settings.formsDatabasePath = (fs::path(options.runtimeDirectory) / "frms.db").string();
+    settings.networkLocking = false;
+
+    int status = 0;
+    {
+        ScriptRunner runner(host, settings, out, options.allowFiles);
+        std::string line;
+        int number = 0;
+        while (std::getline(in, line)) {
+            ++number;
+            try {
+                // Scripts are UTF-8; the program's texts are ANSI.
+                const std::vector<std::string> words = SplitWords(Utf8ToAnsi(line));
+                if (words.empty())
+                    continue;
+                runner.Run(words);
+                out.flush();
+            } catch (const ScriptError& error) {
+                out.flush();
+                err << options.scriptName << ":" << number << ": " << AnsiToUtf8(error.message) << "\n";
+                for (const std::string& box : host.shown)
+                    err << "  shown: " << AnsiToUtf8(box) << "\n";
+                status = 2;
+                break;
+            }
+        }
+        if (status == 0)
+            status = runner.refused() ? 1 : 0;
+    }
+    SetMessageBoxHost(nullptr);
+    return status;
+}
+
+}  // namespace quillon

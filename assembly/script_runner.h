@@ -1,0 +1,45 @@
+// The headless script driver: runs the real return document, form routines
+// and recalculation engine without a window, from commands one a line ('#'
+// starts a comment). The document's questions and message boxes are answered
+// from the script and recorded for its "messages" command. No Qt.
+
+//   new | open PATH | save PATH       as the menu commands (the spouse file
+//                                     is written or read beside the taxpayer's)
+//   side taxpayer|spouse [NAME]       document message 300; without a spouse
+//                                     return one is made first, as entering
+//                                     its file name NAME (default: the
+//                                     taxpayer's name and "-spouse") does
+//   copy CODE N                       copy N of the form becomes current,
+//                                     made when it does not exist
+//   set CODE.CELL VALUE               the user's entry, committed as a form
+//                                     view commits it (message 200)
+//   override CODE.CELL VALUE          the entry marked as the user's override
+//   unoverride CODE.CELL              the override removed (messages 230, 260)
+//   recalc                            Re-Calculate (interruption off, 210)
+//   get CODE.CELL | dump CODE         "CODE.CELL = VALUE" lines
+//   answer yes|no|cancel|ok           the answer to the next question box
+//   messages                          the boxes shown since the last time
+//   expect-refusal                    the next entry is meant to be refused
+//   review                            the lines of the review diagnostics
+//                                     of the current side, one a line
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+namespace quillon {
+
+struct ScriptOptions {
+    std::string scriptName = "<stdin>";  // named in error lines
+    std::string runtimeDirectory = ".";  // where frms.db and the resource files are
+    std::string workDirectory = ".";     // client files and print formats
+    std::string language = "en";         // "en" or "fr"
+    bool allowFiles = true;              // false: open and save are script errors
+};
+
+// 0 when every command ran and no entry was refused unexpectedly; 1 when an
+// entry was refused without expect-refusal before it; 2 at the first script
+// error (its line is named on err and nothing after it runs).
+int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const ScriptOptions& options);
+
+}  // namespace quillon

@@ -1,0 +1,13 @@
+// The tax worksheets of the Yukon (towcrk) and the Northwest Territories
+// (towcrl). No Qt; cells only through the cell library and the engine's
+// shared rules.
+#pragma once
+
+namespace quillon {
+
+struct FormPosition;
+
+long Calc_towcrk(FormPosition& position);
+long Calc_towcrl(FormPosition& position);
+
+}  // namespace quillon

@@ -1,0 +1,11 @@
+// The worksheet towtre: the two totals reduced to three quarters and the
+// split of its entered amount against the loss limit. No Qt.
+#pragma once
+
+namespace quillon {
+
+struct FormPosition;
+
+long Calc_towtre(FormPosition& position);
+
+}  // namespace quillon

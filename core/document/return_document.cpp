@@ -1,0 +1,1202 @@
+// The return document: its records, messages and file operations. The user
+// interface only through DocumentHost, the engine only through EngineHooks;
+// no Qt.
+#include "core/document/return_document.h"
+
+#include "core/document/engine_hooks.h"
+#include "core/files/file_utils.h"
+#include "core/model/form_link.h"
+#include "core/model/form_registry.h"
+#include "core/settings/ini_settings.h"
+
+#include <algorithm>
+
+namespace quillon {
+namespace {
+
+// Forms that are parts of other forms' windows and never open on their own.
+constexpr std::uint16_t kFormsRefusedInWindow[] = {
+    517, 518, 520, 521, 889, 890, 641, 642, 892, 893, 1020, 1021, 720, 721, 620, 621, 725,
+    726, 713, 714, 421, 86,  352, 230, 359, 252, 253, 186, 27,   233,  353, 617, 640, 84,
+    343, 241, 131, 287, 190, 220, 20,  530, 531, 793, 794, 909,  910,  748, 749, 912, 913,
+    579, 580, 730, 731, 743, 744, 918, 919, 716, 717, 302, 360,  288,  329, 338, 618, 422,
+    11,  12,  13,  14,  15,  16,  17,  564, 565, 566, 567, 568,  76,
+};
+static_assert(std::size(kFormsRefusedInWindow) == 81);
+
+// Cells the document reads and writes around opening and saving.
+constexpr std::uint16_t kFormSend = 1;        // towsnd
+constexpr std::uint16_t kFormEfile = 2;       // towefl
+constexpr std::uint16_t kFormClient = 199;    // towclt
+constexpr std::uint16_t kFormDependants = 216;  // towdep
+constexpr std::uint16_t kFormIdentity = 237;  // towidt
+constexpr std::uint16_t kFormPartner = 267;   // towpip
+
+std::string CellText(const FormSet* set, std::uint16_t form, std::uint16_t cell)
+{
+    const FormCell* value = set != nullptr ? CellAt(form, cell, 0, *set) : nullptr;
+    return value != nullptr && value->type == CellType::kText ? std::string(value->text.view()) : std::string();
+}
+
+bool CellIs(const FormSet* set, std::uint16_t form, std::uint16_t cell, const char* letter)
+{
+    return CellText(set, form, cell) == letter;
+}
+
+std::string WithoutExtension(const std::string& name)
+{
+    const auto period = name.find('.');
+    return period == std::string::npos ? name : name.substr(0, period);
+}
+
+std::string UpTo(const std::string& text, std::size_t size)
+{
+    return text.size() <= size ? text : text.substr(0, size);
+}
+
+}  // namespace
+
+bool IsFormRefusedInWindow(std::uint16_t form)
+{
+    return std::find(std::begin(kFormsRefusedInWindow), std::end(kFormsRefusedInWindow), form) !=
+           std::end(kFormsRefusedInWindow);
+}
+
+// ---------------------------------------------------------------------------
+// Views
+
+DocumentView::DocumentView(ReturnDocument& document, const Location& location_)
+    : location(location_), document_(&document)
+{
+    document.RegisterView(*this);
+}
+
+DocumentView::~DocumentView()
+{
+    if (document_ != nullptr) {
+        document_->UnregisterView(*this);
+    }
+}
+
+ReturnDocument::ReturnDocument(DocumentHost& host, DocumentSettings settings)
+    : host_(host), settings_(std::move(settings))
+{
+    position_.owner = this;
+    position_.form = -1;
+    SetPositionTaxpayer(position_);
+    printFormatFiles_ = {settings_.defaultPrintFormat, settings_.defaultPrintFormat};
+    for (FileSpec& spec : clientFiles_) {
+        spec.directory = settings_.clientsDirectory;
+    }
+    for (ReturnFileHeader& header : headers_) {
+        header = ReturnFileHeader{};
+    }
+}
+
+ReturnDocument::~ReturnDocument()
+{
+    // Views that outlive the document no longer reach it.
+    for (DocumentView* view : views_) {
+        view->document_ = nullptr;
+    }
+    views_.clear();
+    activeView_ = nullptr;
+    position_.taxpayerSet = nullptr;
+    position_.spouseSet = nullptr;
+    position_.currentSet = nullptr;
+    // The spouse's copies go first: links across sides are undone from
+    // either end.
+    sets_[1].reset();
+    sets_[0].reset();
+}
+
+void ReturnDocument::RegisterView(DocumentView& view)
+{
+    for (DocumentView* listed : views_) {
+        if (listed == &view) {
+            return;
+        }
+        if (listed->location.form == view.location.form && listed->location.copy == view.location.copy &&
+            listed->location.side == view.location.side) {
+            return;
+        }
+    }
+    views_.push_back(&view);
+}
+
+void ReturnDocument::UnregisterView(DocumentView& view)
+{
+    const auto listed = std::find(views_.begin(), views_.end(), &view);
+    if (listed == views_.end()) {
+        return;
+    }
+    views_.erase(listed);
+    view.document_ = nullptr;  // a closed view no longer reaches the document
+    if (activeView_ == &view) {
+        activeView_ = nullptr;
+    }
+}
+
+void ReturnDocument::CloseAllViews()
+{
+    while (!views_.empty()) {
+        DocumentView* first = views_.front();
+        first->OnClose();
+        // A view that stays listed after closing is dropped from the list.
+        if (!views_.empty() && views_.front() == first) {
+            UnregisterView(*first);
+        }
+    }
+}
+
+void ReturnDocument::OpenFormView(const Location& requested)
+{
+    Location l = requested;
+    if (IsFormRefusedInWindow(l.form)) {
+        host_.ShowMessage(34, {});
+        return;
+    }
+    FormSet* set = formSet(l.side);
+    FormSlot* slot = set != nullptr ? FormSlotOf(l.form, *set) : nullptr;
+    if (slot == nullptr) {
+        return;
+    }
+    for (DocumentView* view : views_) {
+        if (view->location.form == l.form && view->location.side == l.side &&
+            (slot->copyKind == 0 || view->location.copy == l.copy)) {
+            activeView_ = view;
+            view->Activate(l.cell);
+            return;
+        }
+    }
+    SetPositionSide(l.side, position_);
+    if (l.copy == 0 && !slot->copies.empty()) {
+        l.copy = FirstCopyNumber(*slot);
+    }
+    position_.form = static_cast<std::int16_t>(l.form);
+    position_.copy = static_cast<std::int16_t>(l.copy);
+    position_.cell = static_cast<std::int16_t>(l.cell);
+    position_.side = l.side;
+    if (slot->copies.empty()) {
+        if (AddSlotCopy(*slot) == 0) {
+            return;
+        }
+        l.copy = FirstCopyNumber(*slot);
+        SelectCopy(l.copy, *slot);
+        position_.copy = static_cast<std::int16_t>(l.copy);
+        ProgramEngineHooks().initFormCopyDefaults(position_);
+    } else {
+        SelectCopy(l.copy, *slot);
+    }
+    const FormSlot* kindSlot = formSet(0) != nullptr ? FormSlotOf(l.form, *formSet(0)) : nullptr;
+    const std::uint8_t kind = kindSlot != nullptr ? kindSlot->viewKind : slot->viewKind;
+    if (kind > 5) {
+        return;
+    }
+    host_.CreateView(*this, l, kind);
+}
+
+void ReturnDocument::SelectSide(int side)
+{
+    auto& hooks = ProgramEngineHooks();
+    if (host_.AutomaticCalculation()) {
+        host_.ShowBusyCursor();
+        hooks.setInterruptionEnabled(false);
+        DocumentMessage(kDocMsgRecalculate);
+        hooks.setInterruptionEnabled(true);
+    }
+    SetPositionSide(side, position_);
+    hooks.computeDefaultApplicability(position_);
+    currentSide_ = Side(side);
+    host_.RedrawFormsManager();
+    host_.FormsManagerEvent(410);
+    host_.FormsManagerEvent(420);
+}
+
+void ReturnDocument::SyncViewsWithCopies()
+{
+    for (DocumentView* view : views_) {
+        SetPositionSide(view->location.side, position_);
+        FormSet* set = formSet(view->location.side);
+        FormSlot* slot = set != nullptr ? FormSlotOf(view->location.form, *set) : nullptr;
+        if (slot == nullptr) {
+            continue;
+        }
+        if (slot->copies.empty()) {
+            if (AddSlotCopy(*slot) == 0) {
+                continue;
+            }
+            view->location.copy = FirstCopyNumber(*slot);
+            SelectCopy(view->location.copy, *slot);
+            view->SetFieldsCopy(view->location.copy);
+        } else if (FindCopy(view->location.copy, *slot) == nullptr) {
+            view->location.copy = CurrentCopyNumber(*slot);
+            view->SetFieldsCopy(view->location.copy);
+        }
+    }
+    if (activeView_ != nullptr) {
+        SetPositionSide(activeView_->location.side, position_);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Messages
+
+void ReturnDocument::PositionOnView(const DocumentView& view, bool fromField)
+{
+    Location at = view.location;
+    if (fromField) {
+        if (auto field = view.CurrentField()) {
+            at.form = field->form;
+            at.copy = field->copy;
+            at.cell = field->cell;
+        }
+    }
+    at.side = view.location.side;
+    SetPositionSide(at.side, position_);
+    if (FormSet* set = formSet(at.side)) {
+        SelectFormCopy(at.form, at.copy, *set);
+    }
+    position_.form = static_cast<std::int16_t>(at.form);
+    position_.copy = static_cast<std::int16_t>(at.copy);
+    position_.cell = static_cast<std::int16_t>(at.cell);
+    position_.side = at.side;
+}
+
+void ReturnDocument::RecalculateNow()
+{
+    auto& hooks = ProgramEngineHooks();
+    if (recalcPending_ && !hooks.interruptionEnabled()) {
+        host_.ShowBusyCursor();
+    }
+    if (recalcPending_) {
+        position_.cell = -1;
+        position_.copy = -1;
+        position_.form = -1;
+        position_.side = -1;
+        SetPositionSide(currentSide_, position_);
+        recalcPending_ = false;
+        if (hooks.recalculateBothPersons(position_) != 1) {
+            hooks.computeDefaultApplicability(position_);
+        }
+    }
+    for (DocumentView* view : std::vector<DocumentView*>(views_)) {
+        view->Refresh(1);
+    }
+}
+
+std::int32_t ReturnDocument::DocumentMessage(std::uint32_t message, const Location* location, DocumentView* view)
+{
+    auto& hooks = ProgramEngineHooks();
+    switch (message) {
+    case kMsgOpenFormView:
+        if (location != nullptr) {
+            OpenFormView(*location);
+        }
+        return 0;
+    case kMsgCommitField: {
+        if (view == nullptr) {
+            return 0;
+        }
+        // The committed field (form, copy, cell) of the view is the position.
+        PositionOnView(*view, true);
+        FormRoutine routine = GetFormRoutine(static_cast<std::uint16_t>(position_.form));
+        if (routine == nullptr) {
+            return 0;
+        }
+        const std::int32_t result = routine(position_);
+        view->StoreRoutineResult(result);
+        view->Refresh(0);
+        return result;
+    }
+    case kDocMsgRecalculate:
+        RecalculateNow();
+        return 0;
+    case kMsgRunViewRoutine: {
+        if (view == nullptr) {
+            return 0;
+        }
+        PositionOnView(*view, false);
+        if (FormRoutine routine = GetFormRoutine(view->location.form)) {
+            routine(position_);
+        }
+        for (DocumentView* each : std::vector<DocumentView*>(views_)) {
+            each->Refresh(0);
+        }
+        return 0;
+    }
+    case kMsgRefreshCell: {
+        if (location == nullptr) {
+            return 0;
+        }
+        for (DocumentView* each : views_) {
+            if (each->location == *location) {
+                each->Refresh(0);
+                FormSet* set = formSet(each->location.side);
+                FormCell* cell = set != nullptr ? CellAt(location->form, location->cell, location->copy, *set)
+                                                : nullptr;
+                if (cell != nullptr) {
+                    SetCellFlags(*cell, static_cast<std::uint8_t>(cell->flags & ~kCellOverridden));
+                }
+                break;
+            }
+        }
+        return 0;
+    }
+    case kMsgCloseFormView:
+        if (location == nullptr) {
+            return 0;
+        }
+        for (DocumentView* each : views_) {
+            if (each->location.form == location->form && each->location.copy == location->copy &&
+                each->location.side == location->side) {
+                each->OnClose();
+                break;
+            }
+        }
+        return 0;
+    case kDocMsgOtherSideView: {
+        if (activeView_ == nullptr) {
+            return 0;
+        }
+        currentSide_ = Side(activeView_->location.side);
+        Location l = activeView_->location;
+        l.side = (l.side == 1) ? 0 : (HasSpouse() ? 1 : 0);
+        SetPositionSide(l.side, position_);
+        if (FormSet* set = formSet(l.side)) {
+            SelectFormCopy(l.form, l.copy, *set);
+        }
+        for (DocumentView* each : views_) {
+            if (each->location == l) {
+                activeView_ = each;
+                each->Activate(0);
+                return 0;
+            }
+        }
+        if (FormSet* set = formSet(l.side)) {
+            l.copy = FirstFormCopyNumber(l.form, *set);
+        }
+        OpenFormView(l);
+        return 0;
+    }
+    case kMsgOverrideRemoved:
+        if (view != nullptr) {
+            PositionOnView(*view, true);
+            hooks.onOverrideRemoved(position_);
+        }
+        return 0;
+    case kDocMsgSwitchSide:
+        // Text typed into the active field belongs to the side being left.
+        if (!CommitActiveView()) {
+            return 0;
+        }
+        if (currentSide_ != 0) {
+            SetPositionSide(0, position_);
+            SelectSide(0);
+        } else if (HasSpouse()) {
+            SetPositionSide(1, position_);
+            SelectSide(1);
+        }
+        return 0;
+    case kDocMsgUpdateMenus:
+        if (activeView_ != nullptr) {
+            activeView_->UpdateMenus();
+        }
+        return 0;
+    case kDocMsgUpdateTitles:
+        for (DocumentView* each : std::vector<DocumentView*>(views_)) {
+            each->UpdateTitle();
+        }
+        return 0;
+    case kDocMsgReopenViews: {
+        if (views_.empty()) {
+            return 0;
+        }
+        std::optional<Location> focused;
+        for (DocumentView* each : views_) {
+            if (each->HasFocus()) {
+                focused = each->location;
+            }
+        }
+        // Each pass closes the first listed view and opens a new one at its
+        // location at the end of the list, until every view is new.
+        const std::size_t count = views_.size();
+        std::vector<DocumentView*> reopened;
+        for (std::size_t i = 0; i < count && !views_.empty(); ++i) {
+            DocumentView* first = views_.front();
+            const Location at = first->location;
+            first->OnClose();
+            if (!views_.empty() && views_.front() == first) {
+                UnregisterView(*first);
+            }
+            OpenFormView(at);
+        }
+        if (focused) {
+            for (DocumentView* each : views_) {
+                if (each->location == *focused) {
+                    activeView_ = each;
+                    each->Focus();
+                    break;
+                }
+            }
+        }
+        return 0;
+    }
+    default:
+        host_.SendToActiveDocument(message, location);
+        return 0;
+    }
+}
+
+void ReturnDocument::DoCommand(int command, int extra)
+{
+    if (command == 1111) {
+        if (activeView_ != nullptr) {
+            ProgramEngineHooks().printViewForm(*this, activeView_->location);
+        }
+        return;
+    }
+    if (command == 1314 && activeView_ == nullptr) {
+        host_.RunAutoTextDialog();
+        return;
+    }
+    if (activeView_ != nullptr) {
+        activeView_->OnCommand(command, extra);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Titles and passwords
+
+std::string ReturnDocument::GetSideTitle(int side)
+{
+    const std::string& title = sideTitles_[Side(side)];
+    return title.empty() ? host_.SideText(Side(side)) : title;
+}
+
+void ReturnDocument::SetSideTitle(int side, const std::string& text)
+{
+    const auto first = text.find_first_not_of(' ');
+    sideTitles_[Side(side)] = first == std::string::npos ? std::string() : text.substr(first);
+    host_.FormsManagerEvent(410);
+    for (DocumentView* view : std::vector<DocumentView*>(views_)) {
+        view->UpdateTitle();
+    }
+}
+
+bool ReturnDocument::SetSidePassword(int side, const std::string& password)
+{
+    if (password.empty()) {
+        ClearSidePassword(side);
+        return true;
+    }
+    std::string hash = HashPassword(password);
+    if (hash.empty()) {
+        return false;
+    }
+    ReturnFileHeader& header = headers_[Side(side)];
+    header.passwordHash = std::move(hash);
+    header.legacyPassword.clear();
+    modified_ = true;
+    return true;
+}
+
+void ReturnDocument::ClearSidePassword(int side)
+{
+    ReturnFileHeader& header = headers_[Side(side)];
+    header.passwordHash.clear();
+    header.legacyPassword.clear();
+    modified_ = true;
+}
+
+// ---------------------------------------------------------------------------
+// Form sets, print formats and the preparer profile
+
+std::unique_ptr<FormSet> ReturnDocument::BuildFormSet()
+{
+    SharedFormTable& shared = *settings_.sharedForms;
+    const bool firstSet = shared.size() == 0;
+    auto set = std::make_unique<FormSet>();
+    auto result = ReadFormsDatabase(settings_.formsDatabasePath, *set, shared);
+    if (!result) {
+        host_.ShowMessage(22, {"frms.db"});
+        return nullptr;
+    }
+    if (firstSet) {
+        LoadPreparerProfile();
+    }
+    return set;
+}
+
+void ReturnDocument::LoadPreparerProfile()
+{
+    SharedFormEntry* profile = FindSharedSlot(kPreparerProfileForm, *settings_.sharedForms);
+    FormCopy* copy = profile != nullptr && profile->slot ? FirstCopy(*profile->slot) : nullptr;
+    if (copy == nullptr) {
+        return;
+    }
+    const FileBytes file = ReadFileBytes(settings_.preparerProfilePath, kMaxClientFileBytes);
+    if (file.status == FileReadStatus::kCannotOpen) {
+        return;
+    }
+    if (file.status != FileReadStatus::kOk ||
+        !DecodePreparerProfile(file.bytes, settings_.preparerProfilePath, *copy)) {
+        host_.ShowMessage(23, {settings_.preparerProfilePath});
+    }
+}
+
+bool ReturnDocument::SavePreparerProfile()
+{
+    SharedFormEntry* profile = FindSharedSlot(kPreparerProfileForm, *settings_.sharedForms);
+    FormCopy* copy = profile != nullptr && profile->slot ? FirstCopy(*profile->slot) : nullptr;
+    if (copy == nullptr) {
+        return false;
+    }
+    if (!settings_.writeFile(settings_.preparerProfilePath, EncodePreparerProfile(*copy))) {
+        host_.ShowMessage(25, {settings_.preparerProfilePath});
+        return false;
+    }
+    return true;
+}
+
+std::string ReturnDocument::PrintFormatPath(const std::string& name) const
+{
+    return FullPathOf(FileSpec{settings_.fmtsDirectory, name});
+}
+
+bool ReturnDocument::LoadPrintFormat(int side, const std::string& name)
+{
+    if (!IsBareFileName(name)) {
+        host_.ShowMessage(23, {name});
+        return false;
+    }
+    const std::string path = PrintFormatPath(name);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const FileBytes file = ReadFileBytes(path, kMaxPrintFormatBytes);
+        if (file.status == FileReadStatus::kCannotOpen) {
+            host_.ShowMessage(24, {name});
+            continue;
+        }
+        PrintFormat format;
+        format.slots = ProgramPrinterSlots();
+        if (file.status != FileReadStatus::kOk || !DecodePrintFormat(file.bytes, path, format)) {
+            host_.ShowMessage(23, {name});
+            continue;
+        }
+        if (!printTables_[Side(side)]) {
+            printTables_[Side(side)] = std::make_unique<PrintFormatTable>();
+        }
+        *printTables_[Side(side)] = format.table;
+        printTitles_ = format.descriptions;
+        ProgramPrinterSlots() = format.slots;
+        printFormatFiles_[Side(side)] = name;
+        return true;
+    }
+    return false;
+}
+
+bool ReturnDocument::AllocatePrintFormat(int side, const std::string& name)
+{
+    if (!printTables_[Side(side)]) {
+        printTables_[Side(side)] = std::make_unique<PrintFormatTable>();
+    }
+    if (LoadPrintFormat(side, name)) {
+        return true;
+    }
+    // A return whose print format cannot be loaded still opens, with the
+    // default print format (the failed load has said why).
+    if (name != settings_.defaultPrintFormat && LoadPrintFormat(side, settings_.defaultPrintFormat)) {
+        return true;
+    }
+    printTables_[Side(side)].reset();
+    return false;
+}
+
+bool ReturnDocument::WritePrintFormat(int side, const std::string& name)
+{
+    const PrintFormatTable* table = printTables_[Side(side)].get();
+    if (table == nullptr || !IsBareFileName(name)) {
+        return false;
+    }
+    PrintFormat format;
+    format.table = *table;
+    format.descriptions = printTitles_;
+    format.slots = ProgramPrinterSlots();
+    const bool ok =
+        settings_.writeFile(PrintFormatPath(name), EncodePrintFormat(format, PrintFormatDateText(std::time(nullptr))));
+    host_.FormsManagerEvent(420);
+    return ok;
+}
+
+void ReturnDocument::SetPrintFormatFile(const std::string& requested, bool force)
+{
+    const std::string name = WithPrintFormatExtension(requested);
+    if (!force && SameFileName(name, printFormatFiles_[Side(currentSide_)])) {
+        return;
+    }
+    // The name is kept only when its file loads.
+    LoadPrintFormat(currentSide_, name);
+    SetPositionSide(currentSide_, position_);
+    ProgramEngineHooks().computeDefaultApplicability(position_);
+    host_.FormsManagerEvent(420);
+    host_.RedrawFormsManager();
+}
+
+bool ReturnDocument::ChoosePrintFormat()
+{
+    std::string name = printFormatFiles_[Side(currentSide_)];
+    if (!host_.ChoosePrintFormatToLoad(name, printTitles_)) {
+        return false;
+    }
+    name = WithPrintFormatExtension(name);
+    if (!LoadPrintFormat(currentSide_, name)) {
+        return false;
+    }
+    SetPositionSide(currentSide_, position_);
+    ProgramEngineHooks().computeDefaultApplicability(position_);
+    host_.FormsManagerEvent(420);
+    host_.RedrawFormsManager();
+    modified_ = true;
+    SetDefaultPrintFormatName(name, CurrentOptions());
+    return true;
+}
+
+bool ReturnDocument::SavePrintFormatAs()
+{
+    std::string name = printFormatFiles_[Side(currentSide_)];
+    if (!host_.ChoosePrintFormatToSave(name, printTitles_)) {
+        return false;
+    }
+    name = WithPrintFormatExtension(name);
+    if (!WritePrintFormat(currentSide_, name)) {
+        host_.ShowMessage(25, {name});
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// New, Open, Save, Save As, Close
+
+bool ReturnDocument::New()
+{
+    std::vector<std::string> taken;
+    for (ReturnDocument* other : host_.OpenDocuments()) {
+        if (other != this) {
+            taken.push_back(other->clientFile(0).name);
+        }
+    }
+    clientFiles_[0].name = "Untitled" + std::to_string(NextUntitledNumber(taken));
+    auto set = BuildFormSet();
+    if (!set) {
+        return false;
+    }
+    sets_[0] = std::move(set);
+    position_.taxpayerSet = sets_[0].get();
+    SetPositionTaxpayer(position_);
+    position_.cell = -1;
+    position_.copy = -1;
+    position_.form = -1;
+    ProgramEngineHooks().storeClientFileNames(position_, 0, clientFiles_[0].name);
+    if (!AllocatePrintFormat(0, printFormatFiles_[0])) {
+        position_.taxpayerSet = nullptr;
+        position_.currentSet = nullptr;
+        sets_[0].reset();
+        return false;
+    }
+    ProgramEngineHooks().resetBeforeRecalc(position_);
+    recalcPending_ = false;
+    return true;
+}
+
+bool ReturnDocument::Open()
+{
+    FileSpec spec = clientFiles_[0];
+    if (!host_.ChooseFileToOpen(spec)) {
+        return false;
+    }
+    return OpenFile(spec);
+}
+
+bool ReturnDocument::IsNameOpenElsewhere(const std::string& name)
+{
+    for (ReturnDocument* other : host_.OpenDocuments()) {
+        if (other != this &&
+            (SameFileName(name, other->clientFile(0).name) || SameFileName(name, other->clientFile(1).name))) {
+            host_.ActivateDocument(*other);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ReturnDocument::AcquireOpenLocks()
+{
+    if (!settings_.networkLocking) {
+        return true;
+    }
+    if (!locks_[0].Acquire(clientFiles_[0])) {
+        host_.ShowMessage(50, {clientFiles_[0].name});
+        return false;
+    }
+    // The partner named in the file's header is locked as well.
+    FileSpec partner;
+    ReadLinkedFileName(clientFiles_[0], partner);
+    if (!IsBareFileName(partner.name)) {
+        partner.name.clear();  // refused when the file is read
+    }
+    if (!partner.name.empty() && !locks_[1].Acquire(partner)) {
+        host_.ShowMessage(50, {partner.name});
+        locks_[0].Release();
+        return false;
+    }
+    return true;
+}
+
+void ReturnDocument::ReleaseLocks()
+{
+    locks_[0].Release();
+    locks_[1].Release();
+}
+
+bool ReturnDocument::OpenFile(const FileSpec& spec)
+{
+    clientFiles_[0] = spec;
+    clientFiles_[1] = FileSpec{spec.directory, {}};
+    if (IsNameOpenElsewhere(spec.name)) {
+        return false;
+    }
+    if (!AcquireOpenLocks()) {
+        return false;
+    }
+    recalcPending_ = false;
+    if (!LoadReturn()) {
+        ReleaseLocks();
+        return false;
+    }
+    SetPositionTaxpayer(position_);
+    untitled_ = false;
+    ProgramEngineHooks().updatePersonNames(*this);
+    return true;
+}
+
+std::optional<ClientFileData> ReturnDocument::ReadReturnFile(const std::string& path)
+{
+    const std::string name = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+    const FileBytes file = ReadFileBytes(path, kMaxClientFileBytes);
+    if (file.status == FileReadStatus::kCannotOpen) {
+        host_.ShowMessage(24, {name});
+        return std::nullopt;
+    }
+    if (file.status != FileReadStatus::kOk) {
+        host_.ShowMessage(23, {name});
+        return std::nullopt;
+    }
+    std::size_t sections = 0;
+    auto header = DecodeClientFileHeader(file.bytes, name, &sections);
+    if (!header) {
+        host_.ShowMessage(23, {name});
+        return std::nullopt;
+    }
+    if (!IsSupportedClientFile(*header)) {
+        host_.ShowMessage(28, {name, std::to_string(header->year), std::to_string(header->version),
+                               std::to_string(kClientFileYear), std::to_string(kClientFileVersion)});
+        return std::nullopt;
+    }
+    ClientFileData data;
+    data.header = std::move(header.value());
+    if (data.header.HasPassword()) {
+        for (;;) {
+            std::optional<std::string> typed = host_.PromptPassword(data.header.side);
+            if (!typed) {
+                return std::nullopt;
+            }
+            const bool right = CheckPassword(data.header, *typed);
+            if (right && data.header.passwordHash.empty()) {
+                // A password of an older file: kept from now on as a hash,
+                // which the next save writes in place of it.
+                data.header.passwordHash = HashPassword(*typed);
+                data.header.legacyPassword.clear();
+            }
+            std::fill(typed->begin(), typed->end(), '\0');
+            if (right) {
+                break;
+            }
+            host_.ShowMessage(68, {});
+        }
+    }
+    if (data.header.t1Status == 2 || data.header.t1Status == 3 || data.header.tp1Status == 2 ||
+        data.header.tp1Status == 3) {
+        host_.ShowMessage(53, {name});
+    }
+    data.set = BuildFormSet();
+    if (!data.set) {
+        return std::nullopt;
+    }
+    auto links = DecodeClientFileSections(file.bytes, name, sections, data.header.version, *data.set);
+    if (!links) {
+        host_.ShowMessage(23, {name});
+        return std::nullopt;
+    }
+    data.links = std::move(links.value());
+    return data;
+}
+
+bool ReturnDocument::LoadReturn()
+{
+    auto& hooks = ProgramEngineHooks();
+    std::optional<ClientFileData> a = ReadReturnFile(FullPathOf(clientFiles_[0]));
+    if (!a) {
+        return false;
+    }
+    const int sideA = a->header.side;
+    headers_[0] = a->header;
+    std::string partnerName;
+    if (sideA == 1 || !a->header.otherFile.empty()) {
+        if (!IsBareFileName(a->header.otherFile)) {
+            host_.ShowMessage(23, {clientFiles_[0].name});
+            return false;
+        }
+        partnerName = a->header.otherFile;
+    }
+    if (!partnerName.empty() && CellIs(a->set.get(), kFormPartner, 123, "X") &&
+        !FileExists(FullPathOf(FileSpec{clientFiles_[0].directory, partnerName}))) {
+        host_.ShowMessage(70, {partnerName});
+        locks_[1].Release();  // the partner is no longer part of this document
+        if (FormCell* cell = CellAt(kFormDependants, 1, 0, *a->set)) {
+            const CellType type = cell->type;
+            ClearCellRecord(*cell);
+            cell->type = type;
+        }
+        partnerName.clear();
+        a->header.side = 0;
+        a->header.otherFile.clear();
+        headers_[0] = a->header;
+    }
+    // Print format of A's side (in slot 0 until the sides are settled).
+    std::optional<ClientFileData> b;
+    if (!partnerName.empty()) {
+        b = ReadReturnFile(FullPathOf(FileSpec{clientFiles_[0].directory, partnerName}));
+        if (!b) {
+            return false;
+        }
+        if (CellIs(b->set.get(), kFormPartner, 123, "X")) {
+            InvertLinkSides(b->links);
+            b->header.side = 1;
+        }
+        if (!SameFileName(b->header.otherFile, clientFiles_[0].name)) {
+            host_.ShowMessage(51, {sideA == 1 ? partnerName : clientFiles_[0].name,
+                                   sideA == 1 ? clientFiles_[0].name : partnerName});
+            return false;
+        }
+        clientFiles_[1].name = partnerName;
+        headers_[1] = b->header;
+    }
+    if (sideA == 1 && b) {
+        std::swap(clientFiles_[0], clientFiles_[1]);
+        std::swap(headers_[0], headers_[1]);
+        std::swap(locks_[0], locks_[1]);
+    }
+    const int slotA = (sideA == 1 && b) ? 1 : 0;
+    if (!AllocatePrintFormat(slotA, a->header.printFormatFile.empty() ? settings_.defaultPrintFormat
+                                                                      : a->header.printFormatFile)) {
+        return false;
+    }
+    if (sideA != slotA) {
+        InvertLinkSides(a->links);
+    }
+    a->header.side = static_cast<std::uint8_t>(slotA);
+    if (b) {
+        const int slotB = 1 - slotA;
+        if (!AllocatePrintFormat(slotB, b->header.printFormatFile.empty() ? settings_.defaultPrintFormat
+                                                                          : b->header.printFormatFile)) {
+            return false;
+        }
+        // Link records speak of sides as their file had them.
+        if (b->header.side != slotB) {
+            InvertLinkSides(b->links);
+            b->header.side = static_cast<std::uint8_t>(slotB);
+        }
+        if (!b->links.empty()) {
+            LinkCopiesWithinSide(*b);
+        }
+        LinkCopiesAcrossSides(*a, *b);
+        sets_[slotB] = std::move(b->set);
+    }
+    if (!a->links.empty()) {
+        LinkCopiesWithinSide(*a);
+    }
+    sets_[slotA] = std::move(a->set);
+    position_.taxpayerSet = sets_[0].get();
+    position_.spouseSet = sets_[1].get();
+    SetPositionSide(1, position_);
+    if (HasSpouse()) {
+        hooks.computeDefaultApplicability(position_);
+    }
+    SetPositionTaxpayer(position_);
+    hooks.computeDefaultApplicability(position_);
+    SetPositionSide(slotA, position_);
+    if (headers_[slotA].warnAfterOpen == 1) {
+        host_.ShowMessage(69, {});
+    }
+    return true;
+}
+
+bool ReturnDocument::CommitActiveView()
+{
+    return activeView_ == nullptr || activeView_->CommitField();
+}
+
+ReturnFileHeader ReturnDocument::BuildSaveHeader(int side)
+{
+    const ReturnFileHeader& held = headers_[side];
+    const FormSet* set = sets_[side].get();
+    ReturnFileHeader header;
+    header.side = static_cast<std::uint8_t>(side);
+    header.clientName = UpTo(CellText(set, kFormClient, 10), 40);
+    if (const FormCell* sin = set != nullptr ? CellAt(kFormClient, 11, 0, *set) : nullptr;
+        sin != nullptr && sin->type == CellType::kLong) {
+        header.sin = static_cast<std::uint32_t>(sin->longValue);
+    }
+    header.description = UpTo(held.description, 40);
+    header.otherFile = HasSpouse() ? clientFiles_[1 - side].name : std::string();
+    header.printFormatFile = printFormatFiles_[side];
+    header.passwordHash = held.passwordHash;
+    header.clientStatus = held.clientStatus;
+    header.t1Status = held.t1Status;
+    const bool eligible = (CellIs(set, kFormEfile, 150, "X") && CellIs(set, kFormEfile, 152, "X")) ||
+                          CellIs(set, kFormEfile, 36, "Y");
+    if ((held.t1Status == 0 || held.t1Status == 1 || held.t1Status == 5) && eligible) {
+        header.t1Status = 1;
+    }
+    header.tp1Status = held.tp1Status;
+    header.sendTicked = CellIs(set, kFormSend, 1, "X") ? 1 : 0;
+    header.idText = UpTo(CellText(set, kFormIdentity, 74), 13);
+    return header;
+}
+
+bool ReturnDocument::SaveReturn()
+{
+    // Both files are encoded before anything is written, so that a refused
+    // amount leaves both files as they were.
+    std::array<std::vector<std::uint8_t>, 2> bytes;
+    std::array<ReturnFileHeader, 2> built;
+    for (int side = 0; side < (HasSpouse() ? 2 : 1); ++side) {
+        built[side] = BuildSaveHeader(side);
+        std::string refusal;
+        bytes[side] = EncodeClientFile(built[side], *sets_[side], &refusal);
+        if (bytes[side].empty()) {
+            host_.ShowMessage(25, {clientFiles_[side].name, refusal});
+            return false;
+        }
+    }
+    for (int side = 0; side < (HasSpouse() ? 2 : 1); ++side) {
+        if (!settings_.writeFile(FullPathOf(clientFiles_[side]), bytes[side])) {
+            host_.ShowMessage(25, {clientFiles_[side].name});
+            return false;
+        }
+        headers_[side] = built[side];
+    }
+    return true;
+}
+
+bool ReturnDocument::Save()
+{
+    return CommitActiveView() && SaveCommitted();
+}
+
+bool ReturnDocument::SaveCommitted()
+{
+    if (untitled_) {
+        return SaveAsCommitted();
+    }
+    auto& hooks = ProgramEngineHooks();
+    hooks.setInterruptionEnabled(false);
+    DocumentMessage(kDocMsgRecalculate);
+    for (int side = 0; side < (HasSpouse() ? 2 : 1); ++side) {
+        SetPositionSide(side, position_);
+        hooks.prepareSideForSave(position_);
+    }
+    SetPositionTaxpayer(position_);
+    hooks.setInterruptionEnabled(true);
+    if (!SaveReturn()) {
+        return false;
+    }
+    modified_ = false;
+    return true;
+}
+
+bool ReturnDocument::SaveAs()
+{
+    return CommitActiveView() && SaveAsCommitted();
+}
+
+bool ReturnDocument::SaveAsCommitted()
+{
+    FileSpec chosen = clientFiles_[0];
+    ReturnFileHeader& header = headers_[0];
+    header.clientName = UpTo(CellText(sets_[0].get(), kFormClient, 10), 40);
+    if (const FormCell* sin = sets_[0] ? CellAt(kFormClient, 11, 0, *sets_[0]) : nullptr;
+        sin != nullptr && sin->type == CellType::kLong) {
+        header.sin = static_cast<std::uint32_t>(sin->longValue);
+    }
+    ClientLock taxpayerLock;
+    ClientLock spouseLock;
+    FileSpec spouse;
+    for (;;) {
+        if (!host_.ChooseFileToSave(chosen, header)) {
+            return false;
+        }
+        if (chosen.name.find('.') == std::string::npos) {
+            chosen.name += kClientFileExtension;
+        }
+        if (HasSpouse() && SameFileName(chosen.name, clientFiles_[1].name)) {
+            host_.ShowMessage(35, {chosen.name});
+            continue;
+        }
+        // The spouse's file moves along into the chosen directory; it gets
+        // the same question and its own lock there.
+        spouse = FileSpec{chosen.directory, clientFiles_[1].name};
+        if (HasSpouse() && FullPathOf(spouse) != FullPathOf(clientFiles_[1]) && FileExists(FullPathOf(spouse))) {
+            const std::string sideText = host_.SideText(1);
+            if (host_.AskQuestion(62, {spouse.name, sideText, sideText, spouse.name}, false) != Answer::kYes) {
+                continue;
+            }
+        }
+        if (settings_.networkLocking) {
+            const bool sameTaxpayer = FullPathOf(chosen) == FullPathOf(clientFiles_[0]) && locks_[0].IsHeld();
+            if (!sameTaxpayer && !taxpayerLock.Acquire(chosen)) {
+                host_.ShowMessage(50, {chosen.name});
+                continue;
+            }
+            const bool sameSpouse = FullPathOf(spouse) == FullPathOf(clientFiles_[1]) && locks_[1].IsHeld();
+            if (HasSpouse() && !sameSpouse && !spouseLock.Acquire(spouse)) {
+                host_.ShowMessage(50, {spouse.name});
+                taxpayerLock.Release();
+                continue;
+            }
+            if (!sameTaxpayer) {
+                locks_[0] = std::move(taxpayerLock);
+            }
+            if (HasSpouse() && !sameSpouse) {
+                locks_[1] = std::move(spouseLock);
+            }
+        }
+        break;
+    }
+    untitled_ = false;
+    clientFiles_[0] = chosen;
+    ProgramEngineHooks().storeClientFileNames(position_, 0, WithoutExtension(chosen.name));
+    clientFiles_[1] = FileSpec{chosen.directory, clientFiles_[1].name};
+    host_.FormsManagerEvent(400);
+    DocumentMessage(kDocMsgUpdateTitles);
+    recalcPending_ = true;
+    return SaveCommitted();
+}
+
+bool ReturnDocument::QueryClose()
+{
+    if (!CommitActiveView()) {
+        return false;
+    }
+    if (modified_) {
+        switch (host_.AskQuestion(27, {clientFiles_[0].name}, true)) {
+        case Answer::kCancel:
+            return false;
+        case Answer::kNo:
+            modified_ = false;
+            break;
+        case Answer::kYes:
+            if (!SaveCommitted()) {
+                return false;
+            }
+            break;
+        }
+    }
+    CloseAllViews();
+    if (settings_.networkLocking) {
+        ReleaseLocks();
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// The spouse return of a side-file assignment
+
+bool ReturnDocument::CreateSpouseReturn()
+{
+    auto& hooks = ProgramEngineHooks();
+    auto set = BuildFormSet();
+    if (!set) {
+        return false;
+    }
+    sets_[1] = std::move(set);
+    if (!AllocatePrintFormat(1, printFormatFiles_[1])) {
+        sets_[1].reset();
+        return false;
+    }
+    position_.spouseSet = sets_[1].get();
+    position_.taxpayerFlags.Set(94);
+    position_.spouseFlags.Set(94);
+    SetPositionSpouse(position_);
+    position_.cell = -1;
+    position_.copy = -1;
+    position_.form = -1;
+    hooks.resetBeforeRecalc(position_);
+    recalcPending_ = true;
+    hooks.setInterruptionEnabled(false);
+    DocumentMessage(kDocMsgRecalculate);
+    hooks.setInterruptionEnabled(true);
+    position_.taxpayerFlags.Clear(94);
+    position_.spouseFlags.Clear(94);
+    return true;
+}
+
+bool ReturnDocument::LoadSpouseFile()
+{
+    auto& hooks = ProgramEngineHooks();
+    std::optional<ClientFileData> file = ReadReturnFile(FullPathOf(clientFiles_[1]));
+    if (!file) {
+        return false;
+    }
+    if (!CellIs(sets_[0].get(), kFormPartner, 123, "X") && !file->header.otherFile.empty()) {
+        host_.ShowMessage(64, {clientFiles_[1].name, file->header.otherFile});
+        return false;
+    }
+    ReturnFileHeader& header = headers_[1];
+    header.clientStatus = file->header.clientStatus;
+    header.t1Status = file->header.t1Status;
+    header.tp1Status = file->header.tp1Status;
+    header.description = file->header.description;
+    header.passwordHash = file->header.passwordHash;
+    const std::string format =
+        file->header.printFormatFile.empty() ? settings_.defaultPrintFormat : file->header.printFormatFile;
+    if (!AllocatePrintFormat(1, format)) {
+        return false;
+    }
+    // Records of a file saved as a taxpayer's speak of its side as 0.
+    if (file->header.side != 1) {
+        InvertLinkSides(file->links);
+        file->header.side = 1;
+    }
+    LinkCopiesWithinSide(*file);
+    sets_[1] = std::move(file->set);
+    position_.spouseSet = sets_[1].get();
+    SetPositionSpouse(position_);
+    position_.cell = 0;
+    position_.copy = -1;
+    position_.form = -1;
+    hooks.recalculateReturn(position_, file->header.warnAfterOpen, file->header.year, file->header.version);
+    SetPositionTaxpayer(position_);
+    position_.taxpayerFlags.Set(95);
+    position_.spouseFlags.Set(95);
+    recalcPending_ = true;
+    hooks.setInterruptionEnabled(false);
+    DocumentMessage(kDocMsgRecalculate);
+    hooks.setInterruptionEnabled(true);
+    position_.taxpayerFlags.Clear(95);
+    position_.spouseFlags.Clear(95);
+    return true;
+}
+
+}  // namespace quillon

@@ -1,0 +1,238 @@
+// Lock files over flock, side file names and their assignment to the
+// document's sides. No Qt; no window.
+#include "core/document/side_files.h"
+
+#include "core/document/client_file.h"
+#include "core/document/engine_hooks.h"
+#include "core/document/return_document.h"
+#include "core/files/file_bytes.h"
+#include "core/files/file_utils.h"
+#include "core/model/form_model.h"
+#include "core/text/string_object.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quillon {
+
+std::string LockFileName(const FileSpec& spec)
+{
+    if (spec.name.empty()) {
+        return {};
+    }
+    std::string base = spec.name;
+    const auto period = base.find('.');
+    if (period != std::string::npos) {
+        base.resize(period);
+    }
+    return FullPathOf(FileSpec{spec.directory, base + ".LOK"});
+}
+
+ClientLock::ClientLock(ClientLock&& other) noexcept : fd_(other.fd_), path_(std::move(other.path_))
+{
+    other.fd_ = -1;
+}
+
+ClientLock& ClientLock::operator=(ClientLock&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        fd_ = other.fd_;
+        path_ = std::move(other.path_);
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+bool ClientLock::Acquire(const FileSpec& spec)
+{
+    Release();
+    const std::string path = LockFileName(spec);
+    if (path.empty()) {
+        return true;
+    }
+    // A lock file that exists but that nobody holds is stale and is taken
+    // over. After locking, the path must still name the file that was
+    // locked (a holder that released it deleted it meanwhile).
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) {
+            return false;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            return false;
+        }
+        struct stat held {};
+        struct stat named {};
+        if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
+            held.st_dev == named.st_dev) {
+            fd_ = fd;
+            path_ = path;
+            return true;
+        }
+        ::close(fd);
+    }
+    return false;
+}
+
+void ClientLock::Release()
+{
+    if (fd_ < 0) {
+        return;
+    }
+    ::unlink(path_.c_str());
+    ::close(fd_);
+    fd_ = -1;
+    path_.clear();
+}
+
+bool ReadLinkedFileName(const FileSpec& spec, FileSpec& linked)
+{
+    linked = FileSpec{spec.directory, {}};
+    const auto header = PeekClientFileHeader(FullPathOf(spec));
+    if (!header) {
+        return false;
+    }
+    linked.name = header->otherFile;
+    return header->side == 1;
+}
+
+bool IsValidSideFileName(std::string_view name)
+{
+    if (name.empty()) {
+        return false;
+    }
+    for (char c : name) {
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        const bool digit = c >= '0' && c <= '9';
+        if (!letter && !digit && c != '_' && c != '-') {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SameFileName(std::string_view a, std::string_view b)
+{
+    return EqualsIgnoringCase(a, b);
+}
+
+int NextUntitledNumber(const std::vector<std::string>& taken)
+{
+    constexpr std::string_view kWord = "Untitled";
+    std::vector<long> used;
+    for (const std::string& name : taken) {
+        if (name.size() > kWord.size() && SameFileName(std::string_view(name).substr(0, kWord.size()), kWord)) {
+            used.push_back(std::strtol(name.c_str() + kWord.size(), nullptr, 10));
+        }
+    }
+    for (int n = 1;; ++n) {
+        bool free = true;
+        for (long u : used) {
+            free = free && u != n;
+        }
+        if (free) {
+            return n;
+        }
+    }
+}
+
+namespace {
+
+void RestoreOldName(int side, const std::string& oldName, ReturnDocument& document)
+{
+    document.clientFile(side).name = oldName;
+    std::string bare = oldName;
+    const auto period = bare.find('.');
+    if (period != std::string::npos) {
+        bare.resize(period);
+    }
+    ProgramEngineHooks().storeClientFileNames(document.position(), side, bare);
+}
+
+// Asks question 61 or 62 (keep the new name, overwriting the file at the next save).
+bool ConfirmOverwrite(int number, int side, const std::string& name, ReturnDocument& document)
+{
+    const std::string sideText = document.host().SideText(side);
+    return document.host().AskQuestion(number, {name, sideText, sideText, name}, false) == Answer::kYes;
+}
+
+}  // namespace
+
+AssignResult AssignSideFile(int side, const std::string& name, ReturnDocument& document)
+{
+    side = side == 1 ? 1 : 0;
+    DocumentHost& host = document.host();
+    const std::string oldName = document.clientFile(side).name;
+    if (!IsValidSideFileName(name)) {
+        host.ShowMessage(60, {name});
+        RestoreOldName(side, oldName, document);
+        return AssignResult::kRestored;
+    }
+    const std::string fileName = name + kClientFileExtension;
+    bool inUse = SameFileName(fileName, document.clientFile(1 - side).name);
+    for (ReturnDocument* other : host.OpenDocuments()) {
+        if (other != &document) {
+            inUse = inUse || SameFileName(fileName, other->clientFile(0).name) ||
+                    SameFileName(fileName, other->clientFile(1).name);
+        }
+    }
+    if (inUse) {
+        host.ShowMessage(35, {fileName});
+        RestoreOldName(side, oldName, document);
+        return AssignResult::kRestored;
+    }
+    // With network locking the new name is locked before the side takes it,
+    // so that no other document can open the same file meanwhile.
+    ClientLock newLock;
+    if (document.settings().networkLocking &&
+        !newLock.Acquire(FileSpec{document.clientFile(side).directory, fileName})) {
+        host.ShowMessage(50, {fileName});
+        RestoreOldName(side, oldName, document);
+        return AssignResult::kRestored;
+    }
+    document.clientFile(side).name = fileName;
+    const bool exists = FileExists(FullPathOf(document.clientFile(side)));
+    const bool hasSpouse = document.HasSpouse();
+    bool createSpouse = side == 1 && !hasSpouse && !exists;
+    if (exists) {
+        if (side == 0) {
+            if (!ConfirmOverwrite(61, 0, fileName, document)) {
+                RestoreOldName(side, oldName, document);
+                return AssignResult::kRestored;
+            }
+        } else if (hasSpouse) {
+            if (!ConfirmOverwrite(62, 1, fileName, document)) {
+                RestoreOldName(side, oldName, document);
+                return AssignResult::kRestored;
+            }
+        } else if (host.AskQuestion(63, {fileName, host.SideText(1)}, false) == Answer::kYes) {
+            if (!document.LoadSpouseFile()) {
+                RestoreOldName(side, oldName, document);
+                return AssignResult::kRestored;
+            }
+        } else if (ConfirmOverwrite(61, 1, fileName, document)) {
+            createSpouse = true;
+        } else {
+            RestoreOldName(side, oldName, document);
+            return AssignResult::kRestored;
+        }
+    }
+    if (createSpouse && !document.CreateSpouseReturn()) {
+        RestoreOldName(side, oldName, document);
+        return AssignResult::kRestored;
+    }
+    if (newLock.IsHeld()) {
+        document.AdoptLock(side, std::move(newLock));
+    }
+    ProgramEngineHooks().storeClientFileNames(document.position(), side, name);
+    host.FormsManagerEvent(410);
+    return AssignResult::kAssigned;
+}
+
+}  // namespace quillon

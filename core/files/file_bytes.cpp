@@ -1,0 +1,104 @@
+// Whole-file reads and atomic file replacement over POSIX calls.
+// No Qt; knows no file format.
+#include "core/files/file_bytes.h"
+
+#include "core/files/data_stream.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quillon {
+namespace {
+
+std::string DirectoryOf(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+FileBytes ReadFileBytes(const std::string& path, std::size_t maxSize)
+{
+    FileBytes result;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        result.status = FileReadStatus::kCannotOpen;
+        return result;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        result.status = FileReadStatus::kCannotOpen;
+        return result;
+    }
+    if (static_cast<std::uint64_t>(info.st_size) > maxSize) {
+        ::close(fd);
+        result.status = FileReadStatus::kTooLarge;
+        return result;
+    }
+    result.bytes.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t done = 0;
+    while (done < result.bytes.size()) {
+        const ssize_t got = ::read(fd, result.bytes.data() + done, result.bytes.size() - done);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    if (done != result.bytes.size()) {
+        result.bytes.clear();
+        result.status = FileReadStatus::kReadFailed;
+    }
+    return result;
+}
+
+bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::size_t failAfter)
+{
+    std::string temp = path + ".tmpXXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        return false;
+    }
+    // Keep the permissions of the file being replaced; a new file gets 0600.
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0) {
+        ::fchmod(fd, old.st_mode & 07777);
+    }
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (file == nullptr) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    FileStream stream;
+    stream.Attach(file, true, temp);
+    if (failAfter != static_cast<std::size_t>(-1)) {
+        stream.FailWritesAfter(failAfter);
+    }
+    bool ok = stream.WriteBytes(bytes.data(), bytes.size()) && stream.Sync();
+    ok = stream.Close() && ok;
+    if (ok && std::rename(temp.c_str(), path.c_str()) == 0) {
+        // Make the rename itself durable.
+        const int dir = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+        return true;
+    }
+    ::unlink(temp.c_str());
+    return false;
+}
+
+}  // namespace quillon

@@ -1,0 +1,9 @@
+// Binds the diagnostics layer into the program: the review diagnostics'
+// report routine into the report runner. No Qt.
+#pragma once
+
+namespace quillon {
+
+void InstallDiagnostics();
+
+}  // namespace quillon

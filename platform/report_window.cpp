@@ -1,0 +1,216 @@
+// The report window over Qt: a read-only text edit in a document window of
+// the frame, filled from a temporary text file that the report runner
+// writes at every focus gain (lines longer than 499 characters become
+// several paragraphs; a last line without its line end is not shown).
+#include "platform/report_window.h"
+
+#include <QEvent>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "core/files/data_stream.h"
+#include "core/settings/resource_files.h"
+#include "core/files/temp_stream.h"
+#include "platform/qt_text.h"
+#include "platform/qt_window_system.h"
+
+namespace quillon {
+
+namespace {
+
+// The status-bar text of report windows, read again when the language changes.
+std::string& StatusText()
+{
+    static std::string text;
+    return text;
+}
+
+void ReadStatusText()
+{
+    StatusText() = GetText(1000, 7);
+}
+
+ReportRunner g_runner = nullptr;
+
+QtWindowSystem* QtSystem()
+{
+    return dynamic_cast<QtWindowSystem*>(GetWindowSystem());
+}
+
+// Sends the keys of the text edit that the window handles (Escape) to the
+// window's object; the others stay with the text edit.
+class EscapeFilter final : public QObject {
+public:
+    explicit EscapeFilter(ReportWindow& window, QObject* parent) : QObject(parent), window_(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            window_.OnChar(27, false, false);
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    ReportWindow& window_;
+};
+
+}  // namespace
+
+void SetReportRunner(ReportRunner runner)
+{
+    g_runner = runner;
+}
+
+ReportWindow::ReportWindow(ReturnDocument& document, const Location& location, FrameHost* frame)
+    : DocumentView(document, location), frame_(frame)
+{
+    ReadStatusText();
+}
+
+ReportWindow* ReportWindow::Open(ReturnDocument& document, const Location& location, FrameHost* frame)
+{
+    auto* window = new ReportWindow(document, location, frame);
+    if (!CreateObjectWindow(WindowKind::Document, EventRect{30, 30, 500, 200}, "", nullptr, window)) {
+        delete window;
+        return nullptr;
+    }
+    window->Focus();
+    return window;
+}
+
+ReportWindow::~ReportWindow()
+{
+    if (document().activeView() == this)
+        document().SetActiveView(nullptr);
+}
+
+QWidget* ReportWindow::Widget() const
+{
+    QtWindowSystem* system = QtSystem();
+    return system != nullptr ? system->WidgetOf(Window()) : nullptr;
+}
+
+void ReportWindow::OnCreate()
+{
+    QWidget* widget = Widget();
+    if (widget == nullptr)
+        return;
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(10);
+    const QFontMetrics metrics(font);
+    lineHeight_ = metrics.leading() + metrics.ascent() + metrics.descent();
+    characterWidth_ = metrics.horizontalAdvance(QLatin1Char('W'));
+    edit_ = new QTextEdit(widget);
+    edit_->setObjectName(QStringLiteral("ReportText"));
+    edit_->setReadOnly(true);
+    edit_->setFont(font);
+    edit_->setAcceptRichText(false);
+    // The text is 100 characters wide whatever its longest line.
+    edit_->setLineWrapMode(QTextEdit::FixedPixelWidth);
+    edit_->setLineWrapColumnOrWidth(100 * characterWidth_);
+    edit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette colours = edit_->palette();
+    colours.setColor(QPalette::Base, Qt::white);
+    colours.setColor(QPalette::Text, Qt::black);
+    edit_->setPalette(colours);
+    edit_->installEventFilter(new EscapeFilter(*this, edit_));
+    auto* layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(edit_);
+    widget->setFocusProxy(edit_);
+}
+
+QStringList ReportWindow::ParagraphsOf(DataStream& text)
+{
+    QStringList paragraphs;
+    std::string line;
+    while (text.ReadLine(line, kMaxLineLength) >= 0)
+        paragraphs.push_back(FromAnsi(line));
+    return paragraphs;
+}
+
+void ReportWindow::Refill()
+{
+    QStringList paragraphs;
+    std::string title;
+    const bool made = WithTempFileStream<TextFileStream>([&](TextFileStream& stream) {
+        if (g_runner != nullptr)
+            g_runner(stream, location.form, title, document());
+        stream.Flush();
+        stream.Seek(0, SeekOrigin::kStart);
+        paragraphs = ParagraphsOf(stream);
+    });
+    if (!made)
+        return;
+    SetObjectTitle(document().GetClientFileName(location.side) + " - " + document().GetSideTitle(location.side) +
+                   " : " + title);
+    if (edit_ != nullptr)
+        edit_->setPlainText(paragraphs.join(QLatin1Char('\n')));
+}
+
+void ReportWindow::OnFocus(bool gained)
+{
+    if (gained) {
+        Refill();
+        document().SetActiveView(this);
+        ShowStatusText();
+    } else if (document().activeView() == this) {
+        document().SetActiveView(nullptr);
+    }
+    WindowObject::OnFocus(gained);
+}
+
+void ReportWindow::ShowStatusText()
+{
+    if (frame_ != nullptr)
+        frame_->SetStatusPaneText(kPaneMessages, StatusText());
+}
+
+void ReportWindow::OnChar(int character, bool, bool)
+{
+    if (character == 27)
+        OnClose();
+}
+
+void ReportWindow::OnClose()
+{
+    WindowObject::OnClose();
+}
+
+void ReportWindow::OnCommand(long tag, bool, bool)
+{
+    OnCommand(static_cast<int>(tag), 1);
+}
+
+void ReportWindow::OnCommand(int command, int extra)
+{
+    if (command == 600) {
+        ReadStatusText();
+        if (IsFocusWindow())
+            ShowStatusText();
+    } else if (command == 700) {
+        if (QWidget* widget = Widget())
+            widget->setEnabled(extra == 1);
+    }
+}
+
+void ReportWindow::Activate(int)
+{
+    Focus();
+}
+
+void ReportWindow::UpdateMenus()
+{
+    if (frame_ != nullptr)
+        frame_->EnableMenuItem(1111, true);
+}
+
+}  // namespace quillon

@@ -1,0 +1,147 @@
+// The report window on the real frame: Show Diagnostics recalculates and
+// opens the review of the active return as text, its title names the side
+// and the report; the window runs the report again each time it gains the
+// focus (not while it keeps it); Escape closes it, and so does closing the
+// return. Leaves a picture of the
+// window in test-output/. And the cutting of the report's text into lines.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QTextEdit>
+#include <filesystem>
+
+#include "core/cells/cell_library.h"
+#include "core/files/data_stream.h"
+#include "core/ui/return_document_adapter.h"
+#include "diagnostics/diagnostics_install.h"
+#include "diagnostics/report_stream.h"
+#include "platform/report_window.h"
+#include "tests/app/app_fixture.h"
+#include "views/report_views.h"
+
+namespace quillon {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path OutputFolder()
+{
+    const auto folder = fs::path(QUILLON_RUNTIME_DIR).parent_path() / "test-output";
+    fs::create_directories(folder);
+    return folder;
+}
+
+ReportWindow* ReportOf(ReturnDocument& document)
+{
+    for (DocumentView* view : document.views()) {
+        if (auto* report = dynamic_cast<ReportWindow*>(view))
+            return report;
+    }
+    return nullptr;
+}
+
+class ReportWindowTest : public testing::RealReturnsTest {
+protected:
+    ReportWindowTest() : RealReturnsTest(false)
+    {
+        InstallDiagnostics();
+        InstallReportViews();
+    }
+    ~ReportWindowTest() override { InstallReportRoutine(kReviewReportForm, nullptr); }
+};
+
+TEST_F(ReportWindowTest, ShowDiagnosticsOpensTheReviewAndRunsItAgainAtEachFocus)
+{
+    ReturnDocumentFactory factory(host_, settings_);
+    testing::AppFixture f(&factory);
+    host_.SetApplication(f.application.get());
+    host_.SetFrame(f.frame.get());
+    f.frame->resize(900, 620);
+    f.frame->show();
+    f.Trigger(1101);
+    auto* adapter = dynamic_cast<ReturnDocumentAdapter*>(f.application->GetActiveDocument());
+    ASSERT_NE(adapter, nullptr);
+    ReturnDocument& document = adapter->Document();
+
+    f.Trigger(1311);
+    QApplication::processEvents();
+    ReportWindow* report = ReportOf(document);
+    ASSERT_NE(report, nullptr);
+    ASSERT_NE(report->TextEdit(), nullptr);
+    const auto text = [&] { return report->TextEdit()->toPlainText().toStdString(); };
+    EXPECT_EQ(text().substr(0, text().find('\n')), "REVIEW DIAGNOSTICS");
+    EXPECT_NE(text().find("The date of birth is missing (towidt)."), std::string::npos);
+    EXPECT_NE(text().find("End of the review diagnostics."), std::string::npos);
+    EXPECT_EQ(report->Widget()->windowTitle().toStdString(),
+              document.GetClientFileName(0) + " - " + document.GetSideTitle(0) + " : Diagnostics");
+    EXPECT_EQ(document.activeView(), report);
+    EXPECT_NE(f.frame->StatusPaneText(kPaneMessages).toStdString().find("Esc"), std::string::npos);
+    EXPECT_TRUE(f.Enabled(1111));
+
+    f.frame->MdiArea()->setActiveSubWindow(f.frame->MdiArea()->subWindowList().front());
+    QApplication::processEvents();
+    const auto picture = OutputFolder() / "report_window_en.png";
+    ASSERT_TRUE(f.frame->grab().save(QString::fromStdString(picture.string())));
+    EXPECT_GT(fs::file_size(picture), 1000u);
+
+    // A change while the window keeps the focus shows at its next focus.
+    StoreLong(*CellOf(237, 89, *document.position().taxpayerSet), 716000);
+    QApplication::processEvents();
+    EXPECT_NE(text().find("The date of birth is missing"), std::string::npos);
+    report->TextEdit()->clearFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(document.activeView(), nullptr);
+    report->Focus();
+    QApplication::processEvents();
+    EXPECT_EQ(text().find("The date of birth is missing"), std::string::npos);
+    EXPECT_EQ(document.activeView(), report);
+
+    // A switch to French opens the views again: the new window shows the
+    // French lines.
+    f.services.featuresFlags = static_cast<std::uint16_t>(CurrentOptions().flags | ProgramOptions::kUseFrench);
+    f.Trigger(1602);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    report = ReportOf(document);
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(text().substr(0, text().find('\n')), "DIAGNOSTICS DE RÉVISION");
+    const auto french = OutputFolder() / "report_window_fr.png";
+    ASSERT_TRUE(f.frame->grab().save(QString::fromStdString(french.string())));
+
+    // Escape closes the window without a question.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(report->TextEdit(), &escape);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ReportOf(document), nullptr);
+
+    EXPECT_TRUE(f.boxes.Boxes().empty());
+
+    // Closing the return closes its report window with it.
+    f.Trigger(1311);
+    QApplication::processEvents();
+    ASSERT_NE(ReportOf(document), nullptr);
+    const std::size_t windows = f.frame->MdiArea()->subWindowList().size();
+    f.boxes.Answer(kButtonNo);  // the changed return is not saved
+    f.Trigger(1103);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(f.application->CountDocuments(), 0u);
+    EXPECT_EQ(f.frame->MdiArea()->subWindowList().size(), windows - 1);
+}
+
+TEST(ReportWindowText, LongLinesBecomeSeveralParagraphsAndAnUnendedLastLineIsDropped)
+{
+    const std::string longLine(1200, 'x');
+    MemoryStream text("report\r\n" + longLine + "\r\n\r\nlast", "report", true);
+    const QStringList paragraphs = ReportWindow::ParagraphsOf(text);
+    ASSERT_EQ(paragraphs.size(), 5);
+    EXPECT_EQ(paragraphs[0], QStringLiteral("report"));
+    EXPECT_EQ(paragraphs[1].size(), ReportWindow::kMaxLineLength);
+    EXPECT_EQ(paragraphs[2].size(), ReportWindow::kMaxLineLength);
+    EXPECT_EQ(paragraphs[3].size(), 1200 - 2 * ReportWindow::kMaxLineLength);
+    EXPECT_EQ(paragraphs[4], QString());
+}
+
+}  // namespace
+}  // namespace quillon

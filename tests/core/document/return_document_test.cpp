@@ -1,0 +1,757 @@
+// The return document: New, a couple saved and opened again, partner and
+// lock refusals, passwords, a save that fails half way, closing, side-file
+// assignment and the messages that views send.
+#include "core/document/return_document.h"
+
+#include "core/document/engine_hooks.h"
+#include "core/files/file_utils.h"
+#include "core/model/form_link.h"
+#include "core/model/form_registry.h"
+#include "tests/support/document_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace quillon {
+namespace {
+
+using testing::DocumentWorkspace;
+using testing::kTestMulti;
+using testing::kTestSingle;
+using testing::RecordingView;
+using testing::ScriptedHost;
+
+class ReturnDocumentTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { SetMinimalPasswordHashLimits(); }
+    static void TearDownTestSuite() { SetInteractivePasswordHashLimits(); }
+    void SetUp() override { ResetEngineHooks(); }
+    void TearDown() override
+    {
+        ResetEngineHooks();
+        UninstallFormRoutines();
+    }
+
+    std::unique_ptr<ReturnDocument> MakeDocument(DocumentSettings settings)
+    {
+        return std::make_unique<ReturnDocument>(host_, std::move(settings));
+    }
+    std::unique_ptr<ReturnDocument> NewDocument()
+    {
+        auto document = MakeDocument(workspace_.Settings());
+        EXPECT_TRUE(document->New());
+        return document;
+    }
+    std::unique_ptr<ReturnDocument> OpenDocument(const std::string& name, bool expectOpen = true)
+    {
+        auto document = MakeDocument(workspace_.Settings());
+        EXPECT_EQ(document->OpenFile(FileSpec{workspace_.dir(), name}), expectOpen) << name;
+        return document;
+    }
+    static FormCell& Cell(ReturnDocument& document, int side, std::uint16_t form, std::uint16_t cell,
+                          std::uint16_t copy = 0)
+    {
+        FormCell* found = CellAt(form, cell, copy, *document.formSet(side));
+        EXPECT_NE(found, nullptr);
+        static FormCell none;
+        return found != nullptr ? *found : none;
+    }
+    // A saved couple: ADAM.95 (taxpayer) and EVE.95 (spouse), with a link
+    // from the taxpayer's single-copy form to a copy of the spouse's.
+    void SaveCouple()
+    {
+        auto document = NewDocument();
+        ASSERT_EQ(AssignSideFile(1, "EVE", *document), AssignResult::kAssigned);
+        ASSERT_TRUE(document->HasSpouse());
+        Cell(*document, 0, kTestSingle, 1).text.Assign("Adam");
+        Cell(*document, 0, 199, 10).text.Assign("Adam Tremblay");
+        Cell(*document, 0, 199, 11).longValue = 130692544;
+        Cell(*document, 1, kTestSingle, 2).amount = 99.95;
+        Location a = InitLocationCell(kTestSingle, 1, 5, 0);
+        Location b = InitLocationCopy(kTestMulti, 0, 1);
+        ASSERT_TRUE(CreateCopyLink(document->position(), a, b));
+        Cell(*document, 1, kTestMulti, 4, b.copy).amount = 12.5;
+        document->SetModified(true);
+        host_.files.push_back(FileSpec{workspace_.dir(), "ADAM"});
+        ASSERT_TRUE(document->SaveAs());
+        EXPECT_FALSE(document->IsModified());
+        ASSERT_TRUE(document->QueryClose());
+    }
+
+    DocumentWorkspace workspace_;
+    ScriptedHost host_;
+};
+
+TEST_F(ReturnDocumentTest, NewDocumentsAreNumberedUntitled)
+{
+    auto first = NewDocument();
+    host_.documents.push_back(first.get());
+    auto second = NewDocument();
+    host_.documents.push_back(second.get());
+    EXPECT_EQ(first->clientFile(0).name, "Untitled1");
+    EXPECT_EQ(second->clientFile(0).name, "Untitled2");
+    EXPECT_TRUE(first->IsUntitled());
+    ASSERT_NE(first->printFormatTable(0), nullptr);
+    EXPECT_EQ(first->printFormatTable(0)->at(199).applicableChoice, 1);
+    host_.documents.erase(host_.documents.begin());
+    auto third = NewDocument();
+    EXPECT_EQ(third->clientFile(0).name, "Untitled1");
+}
+
+TEST_F(ReturnDocumentTest, NewFailsWithoutTheFormsDatabase)
+{
+    DocumentSettings settings = workspace_.Settings();
+    settings.formsDatabasePath = workspace_.Path("missing.db");
+    auto document = MakeDocument(settings);
+    EXPECT_FALSE(document->New());
+    EXPECT_EQ(host_.Numbers(), std::vector<int>{22});
+}
+
+TEST_F(ReturnDocumentTest, ACoupleIsSavedAndOpenedAgainFromEitherFile)
+{
+    SaveCouple();
+    ASSERT_TRUE(FileExists(workspace_.Path("ADAM.95")));
+    ASSERT_TRUE(FileExists(workspace_.Path("EVE.95")));
+    EXPECT_FALSE(FileExists(workspace_.Path("ADAM.LOK")));
+    for (const char* name : {"ADAM.95", "EVE.95"}) {
+        auto document = OpenDocument(name);
+        ASSERT_TRUE(document->HasSpouse()) << name;
+        EXPECT_EQ(document->clientFile(0).name, "ADAM.95");
+        EXPECT_EQ(document->clientFile(1).name, "EVE.95");
+        EXPECT_FALSE(document->IsUntitled());
+        EXPECT_EQ(document->lock(0).path(), workspace_.Path("ADAM.LOK"));
+        EXPECT_EQ(document->lock(1).path(), workspace_.Path("EVE.LOK"));
+        EXPECT_EQ(Cell(*document, 0, kTestSingle, 1).text.view(), "Adam");
+        EXPECT_EQ(Cell(*document, 1, kTestSingle, 2).amount, 99.95);
+        EXPECT_EQ(document->header(0).clientName, "Adam Tremblay");
+        const FormLink* across = FirstLineChildAny(*document->formSet(0), InitCellAddress(kTestSingle, 1, 5));
+        ASSERT_NE(across, nullptr);
+        EXPECT_EQ(across->key.side, 1);
+        const FormCopy* target = FindFormCopy(kTestMulti, across->key.copy, *document->formSet(1));
+        ASSERT_NE(target, nullptr);
+        EXPECT_EQ(target->cells[4].amount, 12.5);
+        EXPECT_TRUE(document->QueryClose());
+    }
+}
+
+TEST_F(ReturnDocumentTest, PartnersThatDoNotNameEachOtherAreRefused)
+{
+    auto maker = NewDocument();
+    auto set = maker->BuildFormSet();
+    ReturnFileHeader x;
+    x.otherFile = "Y.95";
+    ReturnFileHeader y;
+    y.side = 1;
+    y.otherFile = "Z.95";
+    ASSERT_TRUE(WriteFileAtomically(workspace_.Path("X.95"), EncodeClientFile(x, *set)));
+    ASSERT_TRUE(WriteFileAtomically(workspace_.Path("Y.95"), EncodeClientFile(y, *set)));
+    host_.shown.clear();
+    auto document = OpenDocument("X.95", false);
+    ASSERT_EQ(host_.Numbers(), std::vector<int>{51});
+    EXPECT_EQ(host_.shown[0].args, (std::vector<std::string>{"X.95", "Y.95"}));
+    EXPECT_FALSE(FileExists(workspace_.Path("X.LOK")));
+}
+
+TEST_F(ReturnDocumentTest, APartnerNamedWithADirectoryIsRefused)
+{
+    auto maker = NewDocument();
+    auto set = maker->BuildFormSet();
+    ReturnFileHeader x;
+    x.otherFile = "../elsewhere.95";
+    ASSERT_TRUE(WriteFileAtomically(workspace_.Path("X.95"), EncodeClientFile(x, *set)));
+    host_.shown.clear();
+    OpenDocument("X.95", false);
+    EXPECT_EQ(host_.Numbers(), std::vector<int>{23});
+}
+
+TEST_F(ReturnDocumentTest, WrongYearAndDamagedFilesAreRefusedWithTheirMessages)
+{
+    auto maker = NewDocument();
+    auto set = maker->BuildFormSet();
+    auto bytes = EncodeClientFile(ReturnFileHeader{}, *set);
+    bytes[10] = 0xCA;  // year 1994 (0x07CA)
+    ASSERT_TRUE(WriteFileAtomically(workspace_.Path("OLD.95"), bytes));
+    const std::vector<std::uint8_t> cut(bytes.begin(), bytes.begin() + 300);
+    ASSERT_TRUE(WriteFileAtomically(workspace_.Path("CUT.95"), cut));
+    struct Case {
+        const char* name;
+        int message;
+    };
+    for (const Case& c : {Case{"OLD.95", 28}, Case{"CUT.95", 23}, Case{"NONE.95", 24}}) {
+        host_.shown.clear();
+        OpenDocument(c.name, false);
+        EXPECT_EQ(host_.Numbers(), std::vector<int>{c.message}) << c.name;
+    }
+    host_.shown.clear();
+    OpenDocument("OLD.95", false);
+    EXPECT_EQ(host_.shown[0].args, (std::vector<std::string>{"OLD.95", "1994", "105", "1995", "105"}));
+}
+
+TEST_F(ReturnDocumentTest, AFileHeldByOneDocumentIsRefusedToAnother)
+{
+    SaveCouple();
+    auto first = OpenDocument("ADAM.95");
+    host_.shown.clear();
+    // Another process (or a document this program does not list) holds it.
+    OpenDocument("ADAM.95", false);
+    EXPECT_EQ(host_.Numbers(), std::vector<int>{50});
+    // A listed document with the file is activated without a message.
+    host_.documents.push_back(first.get());
+    host_.shown.clear();
+    OpenDocument("adam.95", false);
+    EXPECT_TRUE(host_.shown.empty());
+    EXPECT_EQ(host_.activated, first.get());
+}
+
+TEST_F(ReturnDocumentTest, PasswordIsAskedCheckedAndNeverStored)
+{
+    {
+        auto document = NewDocument();
+        ASSERT_TRUE(document->SetSidePassword(0, "Secret"));
+        host_.files.push_back(FileSpec{workspace_.dir(), "LOCKED"});
+        ASSERT_TRUE(document->SaveAs());
+        ASSERT_TRUE(document->QueryClose());
+    }
+    const FileBytes file = ReadFileBytes(workspace_.Path("LOCKED.95"), kMaxClientFileBytes);
+    for (const std::string& needle : {std::string("Secret"), std::string("SECRET")}) {
+        EXPECT_EQ(std::search(file.bytes.begin(), file.bytes.end(), needle.begin(), needle.end()), file.bytes.end());
+    }
+    host_.shown.clear();
+    host_.passwords = {std::string("wrong"), std::string("secret")};
+    auto opened = OpenDocument("LOCKED.95");
+    EXPECT_EQ(host_.Numbers(), std::vector<int>{68});
+    EXPECT_EQ(host_.passwordPrompts, 2);
+    ASSERT_TRUE(opened->QueryClose());
+
+    host_.shown.clear();
+    host_.passwords.clear();  // the prompt is cancelled
+    OpenDocument("LOCKED.95", false);
+    EXPECT_TRUE(host_.shown.empty());
+    EXPECT_FALSE(FileExists(workspace_.Path("LOCKED.LOK")));
+}
+
+TEST_F(ReturnDocumentTest, AnOldScrambledPasswordIsUpgradedAtTheNextSave)
+{
+    auto maker = NewDocument();
+    auto set = maker->BuildFormSet();
+    auto bytes = EncodeClientFile(ReturnFileHeader{}, *set);
+    const std::string old = "OLDPW";
+    for (std::size_t i = 0; i < old.size(); ++i) {
+        bytes[8 + 349 + i] = ScrambleByte(static_cast<std::uint8_t>(old[i]));
+    }
+    ASSERT_TRUE(WriteFileAtomically(workspace_.Path("LEGACY.95"), bytes));
+    host_.passwords = {std::string("oldpw")};
+    auto document = OpenDocument("LEGACY.95");
+    ASSERT_TRUE(document->Save());
+    ASSERT_TRUE(document->QueryClose());
+    auto header = PeekClientFileHeader(workspace_.Path("LEGACY.95"));
+    ASSERT_TRUE(header);
+    EXPECT_TRUE(header->legacyPassword.empty());
+    EXPECT_FALSE(header->passwordHash.empty());
+    EXPECT_TRUE(CheckPassword(*header, "OldPw"));
+}
+
+TEST_F(ReturnDocumentTest, ASaveFailingHalfWayKeepsThePreviousFile)
+{
+    SaveCouple();
+    const FileBytes before = ReadFileBytes(workspace_.Path("ADAM.95"), kMaxClientFileBytes);
+    DocumentSettings settings = workspace_.Settings();
+    settings.writeFile = [](const std::string& path, std::span<const std::uint8_t> bytes) {
+        return WriteFileAtomically(path, bytes, bytes.size() / 2);  // the disk fills up
+    };
+    auto document = MakeDocument(settings);
+    ASSERT_TRUE(document->OpenFile(FileSpec{workspace_.dir(), "ADAM.95"}));
+    Cell(*document, 0, kTestSingle, 1).text.Assign("Changed");
+    document->SetModified(true);
+    host_.shown.clear();
+    EXPECT_FALSE(document->Save());
+    ASSERT_EQ(host_.Numbers(), std::vector<int>{25});
+    EXPECT_EQ(host_.shown[0].args[0], "ADAM.95");
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_EQ(ReadFileBytes(workspace_.Path("ADAM.95"), kMaxClientFileBytes).bytes, before.bytes);
+    std::size_t leftovers = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(workspace_.dir())) {
+        leftovers += entry.path().filename().string().find(".tmp") != std::string::npos;
+    }
+    EXPECT_EQ(leftovers, 0u);
+}
+
+TEST_F(ReturnDocumentTest, QueryCloseAsksToSaveAModifiedDocument)
+{
+    SaveCouple();
+    struct Case {
+        Answer answer;
+        bool closes;
+        bool modifiedAfter;
+    };
+    for (const Case& c : {Case{Answer::kCancel, false, true}, Case{Answer::kNo, true, false},
+                          Case{Answer::kYes, true, false}}) {
+        auto document = OpenDocument("ADAM.95");
+        document->SetModified(true);
+        host_.shown.clear();
+        host_.answers = {c.answer};
+        EXPECT_EQ(document->QueryClose(), c.closes);
+        EXPECT_EQ(host_.Numbers(), std::vector<int>{27});
+        EXPECT_EQ(document->IsModified(), c.modifiedAfter);
+        EXPECT_EQ(document->lock(0).IsHeld(), !c.closes);
+        if (!c.closes) {
+            host_.answers = {Answer::kNo};
+            EXPECT_TRUE(document->QueryClose());
+        }
+    }
+}
+
+TEST_F(ReturnDocumentTest, SaveAndCloseCommitTheActiveViewFirst)
+{
+    SaveCouple();
+    auto document = OpenDocument("ADAM.95");
+    RecordingView view(*document, InitLocationCopy(kTestSingle, 1, 0));
+    document->SetActiveView(&view);
+    view.acceptCommit = false;
+    document->SetModified(true);
+    EXPECT_FALSE(document->Save());
+    EXPECT_FALSE(document->QueryClose());
+    EXPECT_EQ(view.commits, 2);
+    EXPECT_TRUE(document->IsModified());
+    view.acceptCommit = true;
+    EXPECT_TRUE(document->Save());
+    EXPECT_FALSE(document->IsModified());
+}
+
+TEST_F(ReturnDocumentTest, AssignSideFileRefusesBadOrTakenNames)
+{
+    auto document = NewDocument();
+    std::vector<std::string> stored;
+    ProgramEngineHooks().storeClientFileNames = [&](FormPosition&, int side, const std::string& name) {
+        stored.push_back(std::to_string(side) + ":" + name);
+    };
+    ASSERT_EQ(AssignSideFile(0, "ADAM", *document), AssignResult::kAssigned);
+    for (const char* bad : {"A.B", "A B", ""}) {
+        host_.shown.clear();
+        EXPECT_EQ(AssignSideFile(1, bad, *document), AssignResult::kRestored) << bad;
+        EXPECT_EQ(host_.Numbers(), std::vector<int>{60});
+    }
+    host_.shown.clear();
+    EXPECT_EQ(AssignSideFile(1, "adam", *document), AssignResult::kRestored);
+    EXPECT_EQ(host_.Numbers(), std::vector<int>{35});
+    EXPECT_FALSE(document->HasSpouse());
+    EXPECT_EQ(stored.back(), "1:");  // the spouse's cells show its (empty) old name again
+}
+
+TEST_F(ReturnDocumentTest, AnExistingSpouseFileCanBeLoadedOrReplaced)
+{
+    SaveCouple();
+    // A single return saved under the name the spouse will get.
+    {
+        auto single = NewDocument();
+        Cell(*single, 0, kTestSingle, 1).text.Assign("Single");
+        host_.files.push_back(FileSpec{workspace_.dir(), "SOLO"});
+        ASSERT_TRUE(single->SaveAs());
+        ASSERT_TRUE(single->QueryClose());
+    }
+    {
+        auto document = NewDocument();
+        host_.shown.clear();
+        host_.answers = {Answer::kYes};  // 63: load it as the spouse's return
+        ASSERT_EQ(AssignSideFile(1, "SOLO", *document), AssignResult::kAssigned);
+        EXPECT_EQ(host_.Numbers(), std::vector<int>{63});
+        ASSERT_TRUE(document->HasSpouse());
+        EXPECT_EQ(Cell(*document, 1, kTestSingle, 1).text.view(), "Single");
+    }
+    {
+        auto document = NewDocument();
+        host_.shown.clear();
+        host_.answers = {Answer::kNo, Answer::kYes};  // 63 No, 61 Yes: a new empty spouse return
+        ASSERT_EQ(AssignSideFile(1, "SOLO", *document), AssignResult::kAssigned);
+        EXPECT_EQ(host_.Numbers(), (std::vector<int>{63, 61}));
+        ASSERT_TRUE(document->HasSpouse());
+        EXPECT_EQ(Cell(*document, 1, kTestSingle, 1).text.view(), "");
+    }
+    {
+        // EVE.95 belongs to ADAM's return: refused with warning 64.
+        auto document = NewDocument();
+        host_.shown.clear();
+        host_.answers = {Answer::kYes};
+        EXPECT_EQ(AssignSideFile(1, "EVE", *document), AssignResult::kRestored);
+        EXPECT_EQ(host_.Numbers(), (std::vector<int>{63, 64}));
+        EXPECT_FALSE(document->HasSpouse());
+        EXPECT_EQ(document->clientFile(1).name, "");
+    }
+}
+
+TEST_F(ReturnDocumentTest, CommitMessageRunsTheRoutineOnTheCommittedField)
+{
+    static Location seen;
+    static int runs = 0;
+    runs = 0;
+    ASSERT_TRUE(InstallFormRoutine("Form_toabua", [](FormPosition& position) -> std::int32_t {
+        seen = InitLocationCell(static_cast<std::uint16_t>(position.form), static_cast<std::uint16_t>(position.copy),
+                                static_cast<std::uint16_t>(position.cell), position.side);
+        ++runs;
+        return 1;
+    }));
+    auto document = NewDocument();
+    ASSERT_EQ(AddFormCopy(kTestMulti, *document->formSet(0)), 1);
+    ASSERT_EQ(AddFormCopy(kTestMulti, *document->formSet(0)), 2);
+    RecordingView view(*document, InitLocationCopy(kTestMulti, 1, 0));
+    view.field = InitLocationCell(kTestMulti, 2, 6, 0);
+    document->DocumentMessage(kMsgCommitField, nullptr, &view);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(seen, InitLocationCell(kTestMulti, 2, 6, 0));
+    EXPECT_EQ(CurrentFormCopyNumber(kTestMulti, *document->formSet(0)), 2);
+    EXPECT_EQ(view.routineResults, std::vector<std::int32_t>{1});
+    EXPECT_EQ(view.refreshes, std::vector<int>{0});
+    // A form without an installed routine runs nothing.
+    RecordingView other(*document, InitLocationCopy(kTestSingle, 1, 0));
+    document->DocumentMessage(kMsgCommitField, nullptr, &other);
+    EXPECT_TRUE(other.routineResults.empty());
+}
+
+TEST_F(ReturnDocumentTest, ViewMessagesOnASingleReturn)
+{
+    auto document = NewDocument();
+    int recalculations = 0;
+    ProgramEngineHooks().recalculateBothPersons = [&](FormPosition&) {
+        ++recalculations;
+        return 0;
+    };
+    // 100 opens a first copy with its defaults; a second view of the same copy is not listed.
+    const Location multi = InitLocationCopy(kTestMulti, 0, 0);
+    document->DocumentMessage(kMsgOpenFormView, &multi);
+    ASSERT_EQ(host_.created.size(), 1u);
+    EXPECT_EQ(host_.created[0]->location.copy, 1);
+    EXPECT_EQ(CountFormCopies(kTestMulti, *document->formSet(0)), 1);
+    RecordingView duplicate(*document, host_.created[0]->location);
+    EXPECT_EQ(document->views().size(), 1u);
+    // A refused form shows message 34.
+    const Location refused = InitLocationCopy(20, 0, 0);
+    document->DocumentMessage(kMsgOpenFormView, &refused);
+    EXPECT_EQ(host_.Numbers(), std::vector<int>{34});
+    // 300 without a spouse does nothing; 250 shows the same form on the taxpayer's side.
+    document->DocumentMessage(kDocMsgSwitchSide);
+    EXPECT_EQ(document->currentSide(), 0);
+    document->SetActiveView(host_.created[0].get());
+    document->DocumentMessage(kDocMsgOtherSideView);
+    EXPECT_EQ(host_.created.size(), 1u);
+    EXPECT_EQ(document->activeView(), host_.created[0].get());
+    // 210 recalculates only when pending, and refreshes the views either way.
+    document->DocumentMessage(kDocMsgRecalculate);
+    document->SetRecalculationPending(true);
+    document->DocumentMessage(kDocMsgRecalculate);
+    EXPECT_EQ(recalculations, 1);
+    EXPECT_FALSE(document->IsRecalculationPending());
+    EXPECT_EQ(host_.created[0]->refreshes, (std::vector<int>{1, 1}));
+    // 230 for a location no view shows keeps the overridden bit.
+    FormCell& cell = Cell(*document, 0, kTestSingle, 2);
+    SetCellFlags(cell, kCellOverridden);
+    const Location unseen = InitLocationCell(kTestSingle, 1, 2, 0);
+    document->DocumentMessage(kMsgRefreshCell, &unseen);
+    EXPECT_EQ(cell.flags, kCellOverridden);
+    // 240 closes the view of that copy.
+    document->DocumentMessage(kMsgCloseFormView, &host_.created[0]->location);
+    EXPECT_TRUE(host_.created[0]->closed);
+    EXPECT_TRUE(document->views().empty());
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST_F(ReturnDocumentTest, AReturnWhosePrintFormatIsMissingOpensWithTheDefault)
+{
+    {
+        auto document = NewDocument();
+        PrintFormat partial;
+        partial.table[kTestSingle] = {2, 0, 1, 1, 0, 0};
+        ASSERT_TRUE(WriteFileAtomically(workspace_.Path("OFFICE.fmt"), EncodePrintFormat(partial, "date")));
+        host_.formats = {"OFFICE"};
+        ASSERT_TRUE(document->ChoosePrintFormat());
+        EXPECT_TRUE(document->IsModified());
+        EXPECT_EQ(document->printFormatFile(0), "OFFICE.fmt");
+        EXPECT_EQ(document->printFormatTable(0)->at(199).applicableChoice, kFormNotAvailable);
+        host_.files.push_back(FileSpec{workspace_.dir(), "MOVED"});
+        ASSERT_TRUE(document->SaveAs());
+        ASSERT_TRUE(document->QueryClose());
+    }
+    std::filesystem::remove(workspace_.Path("OFFICE.fmt"));
+    host_.shown.clear();
+    auto document = OpenDocument("MOVED.95");
+    EXPECT_EQ(host_.Numbers(), (std::vector<int>{24, 24}));  // two attempts, then the default
+    EXPECT_EQ(document->printFormatFile(0), kDefaultPrintFormatName);
+    EXPECT_EQ(document->printFormatTable(0)->at(199).applicableChoice, 1);
+}
+
+TEST_F(ReturnDocumentTest, SavePrintFormatAsWritesTheCurrentSide)
+{
+    auto document = NewDocument();
+    document->printFormatTable(0)->at(kTestSingle).copies = 3;
+    host_.formats = {"MINE"};
+    ASSERT_TRUE(document->SavePrintFormatAs());
+    host_.formats = {"../outside"};
+    host_.shown.clear();
+    EXPECT_FALSE(document->SavePrintFormatAs());
+    EXPECT_EQ(host_.Numbers(), std::vector<int>{25});
+    document->SetPrintFormatFile("MINE", false);
+    EXPECT_EQ(document->printFormatFile(0), "MINE.fmt");
+    EXPECT_EQ(document->printFormatTable(0)->at(kTestSingle).copies, 3);
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST_F(ReturnDocumentTest, SaveAsMovesTheSpouseFileAlongWithItsOwnQuestionAndLock)
+{
+    SaveCouple();
+    const std::string other = workspace_.Path("other");
+    std::filesystem::create_directory(other);
+    std::filesystem::copy_file(workspace_.Path("EVE.95"), other + "/EVE.95");
+    auto document = OpenDocument("ADAM.95");
+    host_.shown.clear();
+    host_.files = {FileSpec{other, "ADAM2"}, std::nullopt};
+    host_.answers = {Answer::kNo};  // keep the spouse file that is there: the dialog comes back, cancelled
+    EXPECT_FALSE(document->SaveAs());
+    EXPECT_EQ(host_.Numbers(), std::vector<int>{62});
+    EXPECT_TRUE(FileExists(workspace_.Path("EVE.LOK")));
+
+    host_.files = {FileSpec{other, "ADAM2"}};
+    host_.answers = {Answer::kYes};
+    ASSERT_TRUE(document->SaveAs());
+    EXPECT_FALSE(FileExists(workspace_.Path("ADAM.LOK")));
+    EXPECT_FALSE(FileExists(workspace_.Path("EVE.LOK")));
+    EXPECT_TRUE(FileExists(other + "/ADAM2.LOK"));
+    EXPECT_TRUE(FileExists(other + "/EVE.LOK"));
+    auto spouse = PeekClientFileHeader(other + "/EVE.95");
+    ASSERT_TRUE(spouse);
+    EXPECT_EQ(spouse->otherFile, "ADAM2.95");
+    EXPECT_EQ(spouse->side, 1);
+    EXPECT_EQ(PeekClientFileHeader(other + "/ADAM2.95")->otherFile, "EVE.95");
+}
+
+TEST_F(ReturnDocumentTest, AMissingPartnerOfAMarkedReturnLeavesASingleReturn)
+{
+    auto maker = NewDocument();
+    auto set = maker->BuildFormSet();
+    CellAt(267, 123, 0, *set)->text.Assign("X");
+    CellAt(216, 1, 0, *set)->text.Assign("GONE");
+    ReturnFileHeader header;
+    header.otherFile = "GONE.95";
+    ASSERT_TRUE(WriteFileAtomically(workspace_.Path("MARKED.95"), EncodeClientFile(header, *set)));
+    host_.shown.clear();
+    auto document = OpenDocument("MARKED.95");
+    EXPECT_EQ(host_.Numbers(), std::vector<int>{70});
+    EXPECT_FALSE(document->HasSpouse());
+    EXPECT_EQ(Cell(*document, 0, 216, 1).text.view(), "");
+    // Without the mark the missing partner makes the file unreadable.
+    CellAt(267, 123, 0, *set)->text.Assign("");
+    ASSERT_TRUE(WriteFileAtomically(workspace_.Path("PLAIN.95"), EncodeClientFile(header, *set)));
+    host_.shown.clear();
+    OpenDocument("PLAIN.95", false);
+    EXPECT_EQ(host_.Numbers(), std::vector<int>{24});
+}
+
+TEST_F(ReturnDocumentTest, SavedHeaderCarriesTheFilingStatusAndWarnsWhenSent)
+{
+    auto document = NewDocument();
+    Cell(*document, 0, 2, 150).text.Assign("X");
+    Cell(*document, 0, 2, 152).text.Assign("X");
+    Cell(*document, 0, 1, 1).text.Assign("X");
+    host_.files.push_back(FileSpec{workspace_.dir(), "FILER"});
+    ASSERT_TRUE(document->SaveAs());
+    auto header = PeekClientFileHeader(workspace_.Path("FILER.95"));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->t1Status, 1);
+    EXPECT_EQ(header->sendTicked, 1);
+    document->header(0).t1Status = 3;  // sent: kept as it is
+    ASSERT_TRUE(document->Save());
+    EXPECT_EQ(PeekClientFileHeader(workspace_.Path("FILER.95"))->t1Status, 3);
+    ASSERT_TRUE(document->QueryClose());
+    host_.shown.clear();
+    OpenDocument("FILER.95");
+    EXPECT_EQ(host_.Numbers(), std::vector<int>{53});
+}
+
+TEST_F(ReturnDocumentTest, PreparerProfileIsSavedAndLoadedWithTheFirstFormSet)
+{
+    auto document = NewDocument();
+    SharedFormEntry* profile = FindSharedSlot(kPreparerProfileForm, workspace_.shared());
+    ASSERT_NE(profile, nullptr);
+    FirstCopy(*profile->slot)->cells[1].text.Assign("Cabinet Roy");
+    ASSERT_TRUE(document->SavePreparerProfile());
+
+    SharedFormTable fresh;
+    DocumentSettings settings = workspace_.Settings();
+    settings.sharedForms = &fresh;
+    auto other = MakeDocument(settings);
+    ASSERT_TRUE(other->New());
+    EXPECT_EQ(FirstCopy(*FindSharedSlot(kPreparerProfileForm, fresh)->slot)->cells[1].text.view(), "Cabinet Roy");
+    // A damaged profile is reported and leaves the profile empty.
+    ASSERT_TRUE(WriteFileAtomically(workspace_.Path(kPreparerProfileName), std::vector<std::uint8_t>{'V', 'L'}));
+    SharedFormTable third;
+    settings.sharedForms = &third;
+    host_.shown.clear();
+    auto damaged = MakeDocument(settings);
+    ASSERT_TRUE(damaged->New());
+    EXPECT_EQ(host_.Numbers(), std::vector<int>{23});
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST_F(ReturnDocumentTest, AnAssignedSideFileIsLockedAndAHeldOneRefused)
+{
+    auto first = NewDocument();
+    ASSERT_EQ(AssignSideFile(1, "PARTNER", *first), AssignResult::kAssigned);
+    EXPECT_TRUE(first->lock(1).IsHeld());
+    EXPECT_TRUE(FileExists(workspace_.Path("PARTNER.LOK")));
+    // Another program's document cannot take the same name.
+    auto second = NewDocument();
+    host_.shown.clear();
+    EXPECT_EQ(AssignSideFile(1, "PARTNER", *second), AssignResult::kRestored);
+    EXPECT_EQ(host_.Numbers(), std::vector<int>{50});
+    // A new name releases the old lock.
+    ASSERT_EQ(AssignSideFile(1, "OTHER", *first), AssignResult::kAssigned);
+    EXPECT_FALSE(FileExists(workspace_.Path("PARTNER.LOK")));
+    EXPECT_TRUE(FileExists(workspace_.Path("OTHER.LOK")));
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+class FocusView : public RecordingView {
+public:
+    using RecordingView::RecordingView;
+    bool HasFocus() const override { return focused; }
+    void Focus() override { focused = true; }
+    bool focused = false;
+};
+
+TEST_F(ReturnDocumentTest, SideMessagesAndReopeningViewsOnACouple)
+{
+    auto document = NewDocument();
+    ASSERT_EQ(AssignSideFile(1, "EVE", *document), AssignResult::kAssigned);
+    int applicability = 0;
+    ProgramEngineHooks().computeDefaultApplicability = [&](FormPosition&) { ++applicability; };
+    // 300 goes to the spouse and back.
+    document->DocumentMessage(kDocMsgSwitchSide);
+    EXPECT_EQ(document->currentSide(), 1);
+    EXPECT_EQ(CurrentSideOf(document->position()), 1);
+    document->DocumentMessage(kDocMsgSwitchSide);
+    EXPECT_EQ(document->currentSide(), 0);
+    EXPECT_GE(applicability, 2);
+    // 250 opens the active view's form on the spouse's side.
+    const Location single = InitLocationCopy(kTestSingle, 0, 0);
+    document->DocumentMessage(kMsgOpenFormView, &single);
+    ASSERT_EQ(host_.created.size(), 1u);
+    document->SetActiveView(host_.created[0].get());
+    document->DocumentMessage(kDocMsgOtherSideView);
+    ASSERT_EQ(host_.created.size(), 2u);
+    EXPECT_EQ(host_.created[1]->location, InitLocationCopy(kTestSingle, 1, 1));
+    // 600 closes and reopens every view at its location, in order.
+    const std::vector<Location> before = {host_.created[0]->location, host_.created[1]->location};
+    document->DocumentMessage(kDocMsgReopenViews);
+    ASSERT_EQ(document->views().size(), 2u);
+    EXPECT_TRUE(host_.created[0]->closed);
+    EXPECT_TRUE(host_.created[1]->closed);
+    EXPECT_EQ(document->views()[0]->location, before[0]);
+    EXPECT_EQ(document->views()[1]->location, before[1]);
+    EXPECT_EQ(host_.created.size(), 4u);
+    // Closing the document closes every view.
+    ASSERT_TRUE(document->QueryClose());
+    EXPECT_TRUE(document->views().empty());
+}
+
+TEST_F(ReturnDocumentTest, ReopeningViewsGivesTheFocusBackToTheSameLocation)
+{
+    auto document = NewDocument();
+    FocusView a(*document, InitLocationCopy(kTestSingle, 1, 0));
+    FocusView b(*document, InitLocationCopy(kTestMulti, 1, 0));
+    ASSERT_EQ(AddFormCopy(kTestMulti, *document->formSet(0)), 1);
+    b.focused = true;
+    document->DocumentMessage(kDocMsgReopenViews);
+    EXPECT_TRUE(a.closed);
+    EXPECT_TRUE(b.closed);
+    ASSERT_EQ(document->views().size(), 2u);
+    EXPECT_EQ(document->activeView(), document->views()[1]);
+    EXPECT_EQ(document->activeView()->location, InitLocationCopy(kTestMulti, 1, 0));
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+// The built tree carries what a new return needs on a fresh machine.
+TEST_F(ReturnDocumentTest, NewWorksFromTheBuiltTree)
+{
+    SharedFormTable shared;
+    DocumentSettings settings = workspace_.Settings();
+    settings.formsDatabasePath = std::string(QUILLON_RUNTIME_DIR) + "/frms.db";
+    settings.fmtsDirectory = std::string(QUILLON_RUNTIME_DIR) + "/fmts";
+    settings.sharedForms = &shared;
+    auto document = MakeDocument(settings);
+    ASSERT_TRUE(document->New()) << ::testing::PrintToString(host_.Numbers());
+    EXPECT_TRUE(host_.shown.empty());
+    EXPECT_EQ(document->printFormatFile(0), kDefaultPrintFormatName);
+    EXPECT_EQ(document->printFormatTable(0)->at(199).applicableChoice, 1);
+    Cell(*document, 0, 199, 10).text.Assign("Fresh Client");
+    host_.files.push_back(FileSpec{workspace_.dir(), "FRESH"});
+    ASSERT_TRUE(document->SaveAs());
+    EXPECT_EQ(PeekClientFileHeader(workspace_.Path("FRESH.95"))->clientName, "Fresh Client");
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST_F(ReturnDocumentTest, AnAmountTooLargeForTheFileRefusesTheSaveOfBothSides)
+{
+    SaveCouple();
+    const auto before = ReadFileBytes(workspace_.Path("ADAM.95"), kMaxClientFileBytes).bytes;
+    auto document = OpenDocument("ADAM.95");
+    Cell(*document, 0, kTestSingle, 1).text.Assign("Changed");
+    Cell(*document, 1, kTestSingle, 2).amount = 5.0e12;
+    document->SetModified(true);
+    host_.shown.clear();
+    EXPECT_FALSE(document->Save());
+    ASSERT_EQ(host_.Numbers(), std::vector<int>{25});
+    EXPECT_EQ(host_.shown[0].args[0], "EVE.95");
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_EQ(ReadFileBytes(workspace_.Path("ADAM.95"), kMaxClientFileBytes).bytes, before);
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST_F(ReturnDocumentTest, APrintFormatNamedWithADirectoryIsRefusedForTheDefault)
+{
+    auto maker = NewDocument();
+    auto set = maker->BuildFormSet();
+    ReturnFileHeader header;
+    header.printFormatFile = "../../etc/x.fmt";
+    ASSERT_TRUE(WriteFileAtomically(workspace_.Path("ODD.95"), EncodeClientFile(header, *set)));
+    host_.shown.clear();
+    auto document = OpenDocument("ODD.95");
+    EXPECT_EQ(host_.Numbers(), std::vector<int>{23});
+    EXPECT_EQ(document->printFormatFile(0), kDefaultPrintFormatName);
+}
+
+}  // namespace
+}  // namespace quillon

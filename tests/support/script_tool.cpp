@@ -1,0 +1,32 @@
+// The quillon-script tool run from the built tree on a script file.
+#include "tests/support/script_tool.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace quillon::testing {
+
+ScriptToolRun RunScriptTool(const std::string& script, const std::string& language)
+{
+    namespace fs = std::filesystem;
+    char pattern[] = "/tmp/quillon-tool-XXXXXX";
+    if (mkdtemp(pattern) == nullptr)
+        return {};
+    const fs::path dir = pattern;
+    std::ofstream(dir / "script.txt") << script;
+    const std::string tool = std::string(QUILLON_RUNTIME_DIR) + "/quillon-script";
+    const std::string command =
+        "cd '" + dir.string() + "' && '" + tool + "' --lang " + language + " script.txt > out.txt 2> err.txt";
+    const int raw = std::system(command.c_str());
+    std::ifstream in(dir / "out.txt");
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text.str()};
+}
+
+}  // namespace quillon::testing
