@@ -4,10 +4,12 @@
 #include "assembly/install_program.h"
 
 #include "calc/series_a/road_install.h"
+#include "calc/series_b/benefits_install.h"
 #include "calc/series_b/series_b_install.h"
 #include "diagnostics/diagnostics_install.h"
 #include "engine/engine_install.h"
 #include "formroutines/install_form_routines.h"
+#include "printing/printing_install.h"
 
 namespace quillon {
 
@@ -16,6 +18,7 @@ void InstallCalculation()
     InstallEngine();
     InstallMainRoadBodies();
     InstallSeriesBBodies();
+    InstallBenefitBodies();
 }
 
 void InstallProgram()
@@ -23,6 +26,7 @@ void InstallProgram()
     InstallCalculation();
     InstallFormRoutines();
     InstallDiagnostics();
+    InstallPrinting();
 }
 
 }  // namespace quillon

@@ -5,6 +5,8 @@
 
 #include "core/model/form_link.h"
 #include "core/model/forms_database.h"
+#include "core/base/limits.h"
+#include "core/files/file_bytes.h"
 
 #include <algorithm>
 #include <fstream>
@@ -598,14 +600,12 @@ Expected<void> ReadFormsDatabase(const std::string& path, FormSet& set, SharedFo
 {
     FreeFormSet(set);
     if (!table.database || table.databasePath != path) {
-        std::ifstream in(path, std::ios::binary);
-        if (!in)
+        const FileBytes file = ReadFileBytes(path, limits::kFormsDatabaseBytesMax);
+        if (file.status == FileReadStatus::kCannotOpen)
             return MakeReadError(path, "file", -1, "", "cannot open the forms database");
-        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                              std::istreambuf_iterator<char>());
-        if (in.bad())
+        if (file.status != FileReadStatus::kOk)
             return MakeReadError(path, "file", -1, "", "cannot read the forms database");
-        Expected<FormsDatabase> decoded = DecodeFormsDatabase(bytes, path);
+        Expected<FormsDatabase> decoded = DecodeFormsDatabase(file.bytes, path);
         if (!decoded)
             return decoded.error();
         table.database = std::make_shared<const FormsDatabase>(std::move(decoded.value()));
