@@ -8,9 +8,11 @@
 #include "core/cells/cell_library.h"
 #include "core/cells/field_formats.h"
 #include "core/document/engine_hooks.h"
+#include "core/document/print_format.h"
 #include "core/document/return_document.h"
 #include "core/document/side_files.h"
 #include "core/files/file_utils.h"
+#include "core/model/form_link.h"
 #include "core/model/form_model.h"
 #include "core/model/form_registry.h"
 #include "core/settings/ini_settings.h"
@@ -275,6 +277,8 @@ private:
     void SaveDocument(const std::string& path);
     void SelectSide(const std::string& side, const std::string& spouseName);
     void SelectCopy(const std::string& code, const std::string& number);
+    void LinkNewCopy(const std::string& line, const std::string& code, const std::string& alias);
+    void PrintApplies(const std::string& code);
     void SetCell(const std::string& name, const std::string& value, bool asOverride);
     void RemoveOverride(const std::string& name);
     void Recalculate();
@@ -542,6 +546,57 @@ void ScriptRunner::SelectCopy(const std::string& code, const std::string& number
     SelectFormCopy(form, copy, *set);
 }
 
+void ScriptRunner::LinkNewCopy(const std::string& line, const std::string& code, const std::string& alias)
+{
+    ReturnDocument& document = Document();
+    const CellName at = ParseCellName(line);
+    const std::uint16_t form = FormOf(code);
+    const std::uint16_t parentForm = alias.empty() ? form : FormOf(alias);
+    const int side = document.currentSide();
+    FormSet* set = document.formSet(side);
+    FormSlot* slot = set ? FormSlotOf(form, *set) : nullptr;
+    if (!slot || slot->cellsPerCopy == 0 || IsSingleCopyForm(*slot))
+        throw ScriptError{code + " has no copies to link"};
+    if (!FindFormCopy(at.form, 0, *set))
+        throw ScriptError{at.code + " has no copy (use copy " + at.code + " N)"};
+    if (at.cell >= FindFormCopy(at.form, 0, *set)->cellCount())
+        throw ScriptError{at.code + " has no line " + std::to_string(at.cell)};
+    FormPosition& position = document.position();
+    SetPositionSide(side, position);
+    Location a = InitLocationCell(at.form, 0, at.cell, static_cast<std::int16_t>(side));
+    Location b = InitLocationCopy(form, 0, static_cast<std::int16_t>(side));
+    const std::optional<Location> target = CreateCopyLinkNumbered(position, a, b, parentForm);
+    if (!target)
+        throw ScriptError{"cannot link a copy of " + code + " under " + line};
+    SelectFormCopy(form, target->copy, *set);
+    position.form = static_cast<std::int16_t>(form);
+    position.copy = static_cast<std::int16_t>(target->copy);
+    position.cell = 0;
+    ProgramEngineHooks().initFormCopyDefaults(position);
+    SelectFormCopy(form, target->copy, *set);
+    document.SetModified(true);
+    document.SetRecalculationPending(true);
+    out_ << "linked " << code << " " << target->copy << " under " << at.code << "." << at.cell << "\n";
+}
+
+void ScriptRunner::PrintApplies(const std::string& code)
+{
+    ReturnDocument& document = Document();
+    const std::uint16_t form = FormOf(code);
+    const int side = document.currentSide();
+    const PrintFormatTable* table = document.printFormatTable(side);
+    if (table == nullptr || form >= table->size())
+        throw ScriptError{"the return has no table of its forms"};
+    FormPosition& position = document.position();
+    SetPositionSide(side, position);
+    ProgramEngineHooks().computeDefaultApplicability(position);
+    const PrintFormatEntry& entry = (*table)[form];
+    const char* answer = entry.applicableChoice == kFormNotAvailable ? "not available"
+                         : IsFormApplicable(entry)                  ? "yes"
+                                                                    : "no";
+    out_ << code << " applies = " << answer << "\n";
+}
+
 void ScriptRunner::SetCell(const std::string& text, const std::string& value, bool asOverride)
 {
     ReturnDocument& document = Document();
@@ -669,6 +724,13 @@ void ScriptRunner::Run(const std::vector<std::string>& words)
     } else if (command == "copy") {
         need(2);
         SelectCopy(words[1], words[2]);
+    } else if (command == "link") {
+        if (words.size() != 3 && words.size() != 4)
+            throw ScriptError{"link takes CODE.LINE, the form of the new copy and optionally the form it is known by"};
+        LinkNewCopy(words[1], words[2], words.size() == 4 ? words[3] : std::string());
+    } else if (command == "applies") {
+        need(1);
+        PrintApplies(words[1]);
     } else if (command == "set") {
         need(2);
         SetCell(words[1], words[2], false);

@@ -5,6 +5,7 @@
 
 #include "core/document/print_format.h"
 #include "core/document/return_document.h"
+#include "core/model/cell_use_audit.h"
 #include "core/model/form_link.h"
 #include "core/settings/ini_settings.h"
 #include "core/settings/resource_files.h"
@@ -158,6 +159,7 @@ FormCell MakeLongCellFromText(std::string_view text)
 
 void StoreAmountAlways(FormCell& cell, double amount)
 {
+    CheckAmountUse(cell);
     cell.amount = RoundToCents(amount);
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "core/document/form_position.h"
+#include "core/model/cell_use_audit.h"
 #include "core/model/form_model.h"
 #include "core/settings/resource_files.h"
 #include "core/text/string_object.h"
@@ -62,14 +63,25 @@ namespace quillon {
 // Stores into cells. Each leaves an overridden target unchanged unless its
 // comment says otherwise; none tests the target's type.
 
+// Reports an amount use of a cell that is not an amount while the cell-use
+// watch is on (core/model/cell_use_audit.h).
+inline void WatchAmountUse(const FormCell& cell)
+{
+    if (cell_use_watch::watched)
+        CheckAmountUse(cell);
+}
+
 inline void StoreAmount(FormCell& cell, double amount)  // rounded to cents
 {
+    WatchAmountUse(cell);
     if ((cell.flags & kCellOverridden) == 0)
         cell.amount = RoundToCents(amount);
 }
 void StoreAmountAlways(FormCell& cell, double amount);  // rounded, even over an override (the user's entry)
 inline void CopyAmount(const FormCell& source, FormCell& target)  // unrounded
 {
+    WatchAmountUse(source);
+    WatchAmountUse(target);
     if ((target.flags & kCellOverridden) == 0)
         target.amount = source.amount;
 }
@@ -77,6 +89,8 @@ inline void CopyAmount(const FormCell& source, FormCell& target)  // unrounded
 // every copy.
 inline void AddAmount(const FormCell& source, FormCell& target)
 {
+    WatchAmountUse(source);
+    WatchAmountUse(target);
     if ((target.flags & kCellOverridden) == 0)
         target.amount = target.amount + source.amount;
 }
@@ -225,6 +239,7 @@ void CopyMappedCellMarks(FormPosition& position, const FormCopy& taxpayerCopy, F
 [[nodiscard]] std::int32_t LongOf(const FormCell& cell);
 [[nodiscard]] inline double AmountOf(const FormCell& cell)
 {
+    WatchAmountUse(cell);
     return cell.amount;
 }
 [[nodiscard]] std::string_view TextOf(const FormCell& cell);  // empty for a cell that is not text

@@ -3,6 +3,7 @@
 // core/model/forms_database.cpp. No Qt.
 #include "core/model/form_model.h"
 
+#include "core/model/cell_use_audit.h"
 #include "core/model/form_link.h"
 #include "core/model/forms_database.h"
 #include "core/base/limits.h"

@@ -251,20 +251,43 @@ std::uint16_t RemoveFormCopy(std::uint16_t form, std::uint16_t n, FormSet& set);
 // Cell addressing. Copy 0 or the current copy gives the current copy's
 // cell; another copy is looked up in the list. Null when the form, the copy
 // or the cell does not exist (the cell index is checked against the copy).
+// The cell-use watch of core/model/cell_use_audit.h, as the inline cell
+// addressing and the cell library's inline amount words reach it: the flag
+// is set while a handler is installed, so that an unwatched look-up costs
+// one test.
+namespace cell_use_watch {
+inline bool watched = false;
+}
+void NoteCellLookup(const FormCell* cell, std::uint16_t form, std::uint16_t n);
+void ReportMissingCell(std::uint16_t form, std::uint16_t n, std::size_t cellCount);
+
 inline FormCell* CellAt(std::uint16_t form, std::uint16_t cell, std::uint16_t copy, const FormSet& set)
 {
     const FormSlot* slot = FormSlotOf(form, set);
     if (slot == nullptr)
         return nullptr;
+    FormCell* found = nullptr;
     if (copy == 0 || copy == slot->currentCopy) {
-        if (slot->currentCells == nullptr || cell >= slot->cellsPerCopy)
+        if (slot->currentCells == nullptr)
             return nullptr;
-        return slot->currentCells + cell;
+        if (cell >= slot->cellsPerCopy) {
+            ReportMissingCell(form, cell, slot->cellsPerCopy);
+            return nullptr;
+        }
+        found = slot->currentCells + cell;
+    } else {
+        FormCopy* record = FindCopy(copy, *slot);
+        if (record == nullptr)
+            return nullptr;
+        if (cell >= record->cells.size()) {
+            ReportMissingCell(form, cell, record->cells.size());
+            return nullptr;
+        }
+        found = &record->cells[cell];
     }
-    FormCopy* record = FindCopy(copy, *slot);
-    if (record == nullptr || cell >= record->cells.size())
-        return nullptr;
-    return &record->cells[cell];
+    if (cell_use_watch::watched)
+        NoteCellLookup(found, form, cell);
+    return found;
 }
 FormCell* CellAtLocation(const CellAddress& address, const FormSet& set);
 inline FormCell* CellOf(std::uint16_t form, std::uint16_t cell, const FormSet& set)
