@@ -8,6 +8,7 @@
 #include "diagnostics/diagnostics_install.h"
 #include "engine/engine_install.h"
 #include "formroutines/install_form_routines.h"
+#include "printing/printing_install.h"
 
 namespace quillon {
 
@@ -23,6 +24,7 @@ void InstallProgram()
     InstallCalculation();
     InstallFormRoutines();
     InstallDiagnostics();
+    InstallPrinting();
 }
 
 }  // namespace quillon

@@ -1,0 +1,44 @@
+// The default print options record and the two printing switches.
+#include "printing/devices/print_job_options.h"
+
+namespace quillon {
+
+namespace {
+PrintJobOptions g_defaults;
+bool g_useWindowsDrivers = false;
+bool g_assumeLaserFonts = false;
+}  // namespace
+
+PrintJobOptions& DefaultPrintJobOptions()
+{
+    return g_defaults;
+}
+
+void ResetPrintJobDefaults()
+{
+    g_defaults = PrintJobOptions{};
+    g_defaults.flags = print_flag::kDateOnSchedules | print_flag::kDateOnLetter;
+    g_defaults.returns = 3;
+}
+
+bool UseWindowsDrivers()
+{
+    return g_useWindowsDrivers;
+}
+
+void SetUseWindowsDrivers(bool on)
+{
+    g_useWindowsDrivers = on;
+}
+
+bool AssumeLaserFonts()
+{
+    return g_assumeLaserFonts;
+}
+
+void SetAssumeLaserFonts(bool on)
+{
+    g_assumeLaserFonts = on;
+}
+
+}  // namespace quillon

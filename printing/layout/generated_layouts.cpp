@@ -1,0 +1,125 @@
+// The layout builder over the forms catalogue.
+#include "printing/layout/generated_layouts.h"
+
+#include "core/model/form_registry.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
+namespace quillon {
+
+namespace {
+
+constexpr LaserPageForms kLaserPages[] = {
+    {9, 1},   {191, 1}, {202, 1}, {203, 1}, {204, 1}, {205, 2}, {206, 1}, {207, 1}, {208, 1}, {209, 1},
+    {210, 1}, {211, 1}, {212, 1}, {223, 1}, {224, 1}, {239, 1}, {242, 4}, {259, 1}, {260, 1}, {355, 1},
+    {356, 1}, {358, 3}, {365, 1}, {366, 1}, {373, 2}, {374, 2}, {389, 1}};
+
+bool Contains(const std::string& text, std::string_view word)
+{
+    std::string lower = text;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower.find(word) != std::string::npos;
+}
+
+// A quoted text of the text form.
+std::string Quoted(const std::string& text)
+{
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') out.push_back('\\');
+        out.push_back(c);
+    }
+    return out + "\"";
+}
+
+std::string Upper(std::string_view code)
+{
+    std::string out(code);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// Columns of the generated page (layer 0 is in columns and lines).
+constexpr int kLabelLeft = 2;
+constexpr int kLabelRight = 50;
+constexpr int kFieldLeft = 52;
+constexpr int kMoneyLeft = 62;
+
+}  // namespace
+
+std::span<const LaserPageForms> LaserPageFormTable()
+{
+    return kLaserPages;
+}
+
+GeneratedField GeneratedFieldOf(CellType type, const std::string& label)
+{
+    switch (type) {
+    case CellType::kAmount: return {"dollar", 14};
+    case CellType::kLong:
+        if (Contains(label, "date") || Contains(label, "first day") || Contains(label, "last day")) return {"dmy", 10};
+        if (Contains(label, "code") || Contains(label, "choice")) return {"integer", 4};
+        return {"integer", 10};
+    case CellType::kText:
+        if (Contains(label, "box")) return {"check_box", 1};
+        if (Contains(label, "more than one") || Contains(label, "several") || Contains(label, "not a whole") ||
+            Contains(label, "applies")) {
+            return {"yes_no", 1};
+        }
+        if (Contains(label, "postal code")) return {"postal_code", 7};
+        return {"string", 26};
+    default: return {"string", 0};
+    }
+}
+
+std::string GenerateLayoutText(const CatalogueForm& form)
+{
+    const std::string code = form.code.empty() ? std::to_string(form.number) : form.code;
+    const std::string title = form.code.empty() ? std::to_string(form.number) : Upper(form.code);
+    std::string rows;
+    int id = 1;
+    int line = 4;  // lines 1 to 3 hold the title and its rule
+    const auto text = [&](int row, int left, int right, int font0, int font1, const std::string& french,
+                          const std::string& english) {
+        rows += "TEXT #" + std::to_string(id++) + ",X,a-,z0,c0,{" + std::to_string(left) + "," + std::to_string(row) +
+                "," + std::to_string(right) + "," + std::to_string(row) + "},{*},L,L,f" + std::to_string(font0) +
+                ",f" + std::to_string(font1) + "," + Quoted(french) + "," + Quoted(english) + ",\"*\",\"*\"\n";
+    };
+    std::string heading;
+    for (std::size_t cell = 0; cell < form.types.size(); ++cell) {
+        const CellType type = form.types[cell];
+        const std::string& label = cell < form.labels.size() ? form.labels[cell] : std::string();
+        if (type == CellType::kNone || (cell == 0 && label.empty())) continue;
+        // A run of lines that share one label is grouped under it as a heading.
+        const bool sharedWithNext = cell + 1 < form.labels.size() && !label.empty() && form.labels[cell + 1] == label;
+        const bool sharedWithPrevious = cell > 0 && !label.empty() && form.labels[cell - 1] == label;
+        if ((sharedWithNext || sharedWithPrevious) && heading != label) {
+            heading = label;
+            ++line;
+            text(line++, kLabelLeft, kLabelRight + 20, 1, 11, label, label);
+        } else if (!sharedWithNext && !sharedWithPrevious) {
+            heading.clear();
+        }
+        const std::string number = std::to_string(cell);
+        const bool underHeading = !heading.empty() && heading == label;
+        const std::string english = underHeading || label.empty() ? "Line " + number : number + "  " + label;
+        const std::string french = underHeading || label.empty() ? "Ligne " + number : number + "  " + label;
+        const GeneratedField field = GeneratedFieldOf(type, label);
+        text(line, kLabelLeft + (underHeading ? 2 : 0), kLabelRight, 0, 10, french, english);
+        const int left = type == CellType::kAmount ? kMoneyLeft : kFieldLeft;
+        rows += "ENTF #" + std::to_string(id++) + ",X,a-,z1,c0,{" + std::to_string(left) + "," + std::to_string(line) +
+                "," + std::to_string(left + field.width) + "," + std::to_string(line) + "},{*},L" +
+                std::to_string(field.width) + "," + code + "[" + number + "], " + field.format + "\n";
+        ++line;
+    }
+    const int length = std::max(66, line + 2);
+    std::string out = "HEAD WIDTH 80 LENGTH " + std::to_string(length) + "\n";
+    out += "TEXT #" + std::to_string(id++) + ",X,a-,z0,c0,{2,2,78,2},{*},L,L,f1,f14," + Quoted("Formulaire " + title) +
+           "," + Quoted("Form " + title) + ",\"*\",\"*\"\n";
+    out += "LINE #" + std::to_string(id++) + ",X,a-,z0,c0,{12,25,468,25},{*},1,SOLID\n";
+    return out + rows;
+}
+
+}  // namespace quillon

@@ -1,0 +1,17 @@
+// Start-up of the printing layer.
+#include "printing/printing_install.h"
+
+#include "printing/devices/print_job_options.h"
+#include "printing/layout/layout_objects.h"
+
+namespace quillon {
+
+void InstallPrinting()
+{
+    ResetPrintJobDefaults();
+    // Every print setting starts in English until the user settings say otherwise.
+    DefaultPrintJobOptions().english = 1;
+    RegisterLayoutClasses();
+}
+
+}  // namespace quillon

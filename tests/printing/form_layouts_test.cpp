@@ -1,0 +1,179 @@
+// The built layouts: every form of the catalogue has one in both resource
+// files, loads in both modes and places every line the catalogue labels;
+// the laser page forms exist; a designed layout that leaves out a labelled
+// line or does not compile is refused with the file and the line.
+#include "core/model/forms_catalogue.h"
+#include "core/settings/resource_files.h"
+#include "printing/layout/generated_layouts.h"
+#include "printing/layout/layout_compiler.h"
+#include "printing/layout/print_layout.h"
+#include "tests/support/scratch_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+namespace quillon {
+namespace {
+
+Catalogue ReadCatalogue()
+{
+    Catalogue catalogue;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(QUILLON_SOURCE_DIR) + "/data/forms")) {
+        if (entry.path().extension() != ".txt") continue;
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_TRUE(ParseCatalogue(text, entry.path().string(), catalogue).ok());
+    }
+    return catalogue;
+}
+
+TEST(FormLayouts, EveryCatalogueFormHasALayoutPlacingItsLabelledLines)
+{
+    const Catalogue catalogue = ReadCatalogue();
+    ASSERT_GT(catalogue.forms.size(), 800u);
+    ResourceFileTable table;
+    ASSERT_FALSE(table.Load(std::string(QUILLON_RUNTIME_DIR) + "/res", {"K5RLAYE"}).has_value());
+    for (bool french : {false, true}) {
+        table.SetFrench(french);
+        for (const CatalogueForm& form : catalogue.forms) {
+            const auto bytes = table.Read(resource_group::kLayouts, form.number);
+            ASSERT_TRUE(bytes) << "form " << form.number << (french ? " in French" : " in English");
+            for (int laser : {0, 1}) {
+                PrintLayout layout;
+                ReadLayoutSections(layout, *bytes, french ? 0 : 1, laser, 0);
+                const std::string where = "form " + std::to_string(form.number) + " " + form.code +
+                                          (french ? " French" : " English") + (laser ? " laser" : " mode 0");
+                ASSERT_EQ(layout.problem, "") << where;
+                ASSERT_FALSE(layout.texts.empty()) << where;
+                EXPECT_NE(std::string(layout.TextString(0)), "") << where;
+                const std::uint8_t hidden = laser ? kHiddenInLaser : kHiddenInMode0;
+                std::set<std::uint16_t> placed;
+                for (const LayoutCell& cell : layout.cells) {
+                    if (cell.address.form == form.number && !(cell.visibility & hidden)) placed.insert(cell.address.cell);
+                }
+                for (std::size_t i = 0; i < form.labels.size(); ++i) {
+                    if (form.labels[i].empty() || form.types[i] == CellType::kNone) continue;
+                    EXPECT_TRUE(placed.contains(static_cast<std::uint16_t>(i))) << where << " line " << i;
+                }
+                // Texts and cells stand in ascending y, as line removal needs.
+                for (std::size_t i = 1; i < layout.texts.size(); ++i) EXPECT_LE(layout.texts[i - 1].y, layout.texts[i].y) << where;
+                for (std::size_t i = 1; i < layout.cells.size(); ++i) EXPECT_LE(layout.cells[i - 1].y, layout.cells[i].y) << where;
+            }
+        }
+        for (const LaserPageForms& entry : LaserPageFormTable()) {
+            for (int page = 1; page <= entry.pages; ++page) {
+                for (bool english : {false, true}) {
+                    const std::uint16_t number = LaserPageForm(entry.form, page, english);
+                    const auto bytes = table.Read(resource_group::kLayouts, number);
+                    ASSERT_TRUE(bytes) << "page form " << number;
+                    PrintLayout layout;
+                    ReadLayoutSections(layout, *bytes, english ? 1 : 0, 1, 0);
+                    EXPECT_EQ(layout.problem, "") << "page form " << number;
+                    EXPECT_EQ(layout.height, 660) << "page form " << number;
+                }
+            }
+        }
+    }
+}
+
+TEST(FormLayouts, GeneratedLayoutsDrawEachKindOfCellAsSuch)
+{
+    CatalogueForm form;
+    form.number = 237;
+    form.code = "towidt";
+    form.types = {CellType::kNone, CellType::kText, CellType::kText, CellType::kAmount, CellType::kLong,
+                  CellType::kLong, CellType::kAmount, CellType::kAmount};
+    form.labels = {"", "Marital status box", "More than one source of net income", "Total income", "Birth date",
+                   "", "Gross income of a column", "Gross income of a column"};
+    const std::string text = GenerateLayoutText(form);
+    auto compiled = CompileLayoutSource(text, "generated");
+    ASSERT_TRUE(compiled) << compiled.error().detail << "\n" << text;
+    PrintLayout layout;
+    ReadLayoutSections(layout, *compiled, 1, 1, 0);
+    ASSERT_EQ(layout.cells.size(), 7u);
+    const auto format = [&](std::size_t i) { return layout.cells[i].format; };
+    EXPECT_EQ(format(0), 3);   // check box
+    EXPECT_EQ(format(1), 2);   // yes/no
+    EXPECT_EQ(format(2), 5);   // dollar
+    EXPECT_EQ(format(3), 23);  // a date
+    EXPECT_EQ(format(4), 10);  // integer
+    EXPECT_EQ(layout.cells[2].x, layout.cells[5].x);  // amounts share the money column
+    EXPECT_GT(layout.cells[2].x, layout.cells[4].x);
+    std::vector<std::string> strings;
+    for (std::size_t i = 0; i < layout.texts.size(); ++i) strings.emplace_back(layout.TextString(i));
+    EXPECT_EQ(strings, (std::vector<std::string>{"Form TOWIDT", "1  Marital status box", "2  More than one source of net income",
+                                                 "3  Total income", "4  Birth date", "Line 5", "Gross income of a column",
+                                                 "Line 6", "Line 7"}));
+}
+
+TEST(FormLayouts, CompilerRefusesBadSourcesNamingFileAndLine)
+{
+    const struct {
+        const char* source;
+        const char* problem;
+    } cases[] = {
+        {"HEAD WIDTH 80\nTEXT #1,D,a-,z0,c0,{1,1,1,1},Q,f0,\"a\",\"b\"\n",
+         "towidt.lay: Bad caracter for alignement: Q at line 2"},
+        {"ENTF #1,D,a-,z0,c0,{1,1,2,1},L2,towidt[5], dollar, yes_no\n",
+         "towidt.lay: More than one field format specified for a field -- last one taken at line 1"},
+        {"BAND , 1, 2, \"(towidt26 = 1 && towidt27 = 1 && towidt28 = 1 && towidt29 = 1)\"\n",
+         "towidt.lay: the condition \"(towidt26 = 1 && towidt27 = 1 && towidt28 = 1 && towidt29 = 1)\" is longer than 49 "
+         "characters"},
+        {"LINE #1,D,a<Lm[4]>,z0,c0,{1,1,2,1},0,SOLID\n",
+         "towidt.lay: the interlink of object #1 names object #4, which the layout does not have"},
+    };
+    for (const auto& c : cases) {
+        auto compiled = CompileLayoutSource(c.source, "towidt.lay");
+        ASSERT_FALSE(compiled) << c.source;
+        EXPECT_NE(compiled.error().detail.find(c.problem), std::string::npos) << compiled.error().detail;
+    }
+}
+
+using LayoutFilesTest = test_support::ScratchDirectory;
+
+TEST_F(LayoutFilesTest, CompilingAFileWritesAllOrNothing)
+{
+    WriteFile("towidt.lay", "TEXT #1,D,a-,z0,c0,{1,1,9,1},L,f0,\"a\",\"b\"\n");
+    ASSERT_TRUE(CompileLayoutFile(Path("towidt.lay"), Path("out.ff")).ok());
+    const std::string good = ReadFile("out.ff");
+    EXPECT_EQ(good.substr(0, 2), "FF");
+
+    WriteFile("towidt.lay", "TEXT #1,D,a-,z0,c0,{1,1,9,1},L,f0,\"a\",\"b\"\nLINE #2,D,a-,z0,c0,{1,1,9,1},1,WAVY\n");
+    const Expected<void> refused = CompileLayoutFile(Path("towidt.lay"), Path("out.ff"));
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(refused.error().detail.find(Path("towidt.lay") + ": Bad token for pen style : WAVY at line 2"),
+              std::string::npos)
+        << refused.error().detail;
+    EXPECT_EQ(ReadFile("out.ff"), good);  // the earlier output is kept whole
+    EXPECT_FALSE(CompileLayoutFile(Path("missing.lay"), Path("other.ff")).ok());
+    EXPECT_FALSE(std::filesystem::exists(Path("other.ff")));
+}
+
+TEST(FormLayouts, PageFormsCutAtPageEnds)
+{
+    const std::string source =
+        "TEXT #1,G,a-,z0,c0,{0,10,100,20},L,f0,\"un\",\"one\"\n"
+        "PGEN #2,G,a-,z0,c0,{0,300,480,300}\n"
+        "TEXT #3,G,a-,z0,c0,{0,310,100,320},L,f0,\"deux\",\"two\"\n"
+        "TEXT #4,D,a-,z0,c0,{0,32,10,32},L,f0,\"texte\",\"text\"\n";
+    const std::vector<std::string> want[] = {{"one"}, {"two"}, {}};
+    for (int page = 1; page <= 3; ++page) {
+        auto compiled = CompileLayoutPage(source, "paged", page);
+        ASSERT_TRUE(compiled) << compiled.error().detail;
+        PrintLayout layout;
+        ReadLayoutSections(layout, *compiled, 1, 1, 0);
+        std::vector<std::string> strings;
+        for (std::size_t i = 0; i < layout.texts.size(); ++i) strings.emplace_back(layout.TextString(i));
+        EXPECT_EQ(strings, want[page - 1]) << page;
+        if (page == 2) {
+            EXPECT_EQ(layout.texts[0].y, 20);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quillon

@@ -1,0 +1,17 @@
+# The compiled layouts: res/K5RLAYE and res/K5RLAYF in the runtime folder,
+# built by tools/build_layouts from the forms catalogue data/forms/*.txt and
+# the designed layouts data/layouts/*.lay (layout text form, one file per
+# form, named after its form code). Every catalogue form gets a layout.
+file(GLOB layout_catalogue CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/data/forms/*.txt")
+file(GLOB layout_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/data/layouts/*.lay")
+set(layout_catalogue_args "")
+foreach(file IN LISTS layout_catalogue)
+  list(APPEND layout_catalogue_args --catalogue "${file}")
+endforeach()
+add_custom_command(
+  OUTPUT "${QUILLON_RUNTIME_DIR}/res/K5RLAYE" "${QUILLON_RUNTIME_DIR}/res/K5RLAYF"
+  COMMAND build_layouts --out "${QUILLON_RUNTIME_DIR}/res" --name K5RLAYE ${layout_catalogue_args} ${layout_sources}
+  DEPENDS build_layouts ${layout_catalogue} ${layout_sources}
+  COMMENT "Compiling the form layouts into K5RLAYE and K5RLAYF"
+  VERBATIM)
+add_custom_target(quillon_layouts ALL DEPENDS "${QUILLON_RUNTIME_DIR}/res/K5RLAYE" "${QUILLON_RUNTIME_DIR}/res/K5RLAYF")
