@@ -2,6 +2,7 @@
 #include "printing/printing_install.h"
 
 #include "printing/devices/print_job_options.h"
+#include "printing/jobs/printer_definitions.h"
 #include "printing/layout/layout_objects.h"
 
 namespace quillon {
@@ -11,6 +12,7 @@ void InstallPrinting()
     ResetPrintJobDefaults();
     // Every print setting starts in English until the user settings say otherwise.
     DefaultPrintJobOptions().english = 1;
+    ResetPrinterSlots();
     RegisterLayoutClasses();
 }
 

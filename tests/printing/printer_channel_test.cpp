@@ -1,0 +1,159 @@
+// Printer channels: a file channel appends job after job and a cancelled
+// job leaves the file as it was; characters above 128 are translated; the
+// first error is the one reported; a queue channel never hands over a job
+// that failed or was stopped.
+#include "printing/devices/printer_channel.h"
+
+#include "tests/support/resource_fixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace quillon {
+namespace {
+
+TEST(FileChannel, AppendsEveryJobAndAbortLeavesTheFileAsBefore)
+{
+    testing::ScratchFolder folder;
+    const std::string path = (folder / "out.prn").string();
+    {
+        FileChannel job(path);
+        job.OpenChannel();
+        job.PutChannelString("one ");
+        job.CloseChannel();
+        job.OpenChannel();  // the next form of the same job appends
+        job.WriteChannel("two ", 4);
+        job.CloseChannel();
+        EXPECT_EQ(job.error(), 0);
+    }
+    EXPECT_EQ(folder.ReadBack("out.prn"), "one two ");
+    {
+        FileChannel cancelled(path);
+        cancelled.OpenChannel();
+        cancelled.PutChannelString("three ");
+        cancelled.CloseChannel();
+        cancelled.OpenChannel();
+        cancelled.PutChannelString("four");
+        cancelled.AbortChannel();
+        EXPECT_EQ(cancelled.error(), channel_error::kAborted);
+        EXPECT_EQ(cancelled.open(), 0);
+    }
+    EXPECT_EQ(folder.ReadBack("out.prn"), "one two ");  // the earlier job is kept whole
+    {
+        const std::string fresh = (folder / "new.prn").string();
+        FileChannel cancelled(fresh);
+        cancelled.OpenChannel();
+        cancelled.PutChannelString("x");
+        cancelled.AbortChannel();
+        EXPECT_FALSE(std::filesystem::exists(fresh));  // the job made it, the job removes it
+    }
+    FileChannel nowhere((folder / "missing" / "out.prn").string());
+    nowhere.OpenChannel();
+    nowhere.PutChannelString("lost");
+    EXPECT_EQ(nowhere.open(), 0);
+    EXPECT_EQ(nowhere.error(), channel_error::kOpen);
+    nowhere.SetChannelError(channel_error::kWrite);
+    EXPECT_EQ(nowhere.error(), channel_error::kOpen);  // the first error stays
+}
+
+TEST(FileChannel, WriteFailureIsRecorded)
+{
+    FileChannel full("/dev/full");
+    full.OpenChannel();
+    std::string block(70000, 'x');  // more than the stream's buffer
+    full.WriteChannel(block.data(), block.size());
+    full.CloseChannel();
+    EXPECT_EQ(full.error(), channel_error::kWrite);
+}
+
+TEST(PrinterChannel, TranslatesOnlyAbove128)
+{
+    testing::ScratchFolder folder;
+    std::array<CharacterTranslation, 4> table{{{0x82, "e"}, {0x80, "C"}, {0x85, ""}, {0x41, "Z"}}};
+    struct Case {
+        std::string text;
+        std::string sent;
+    };
+    const Case cases[] = {
+        {"caf\x82", "cafe"},
+        {"\x80\x41", "\x80\x41"},    // 128 and below are never translated
+        {"a\x85z", "az"},            // an empty replacement sends nothing
+        {"\x90t\x90", "EtE"},        // 0x90 without an entry is "E"
+        {"\xff", "\xff"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string name = (folder / "t.prn").string();
+        std::filesystem::remove(name);
+        FileChannel file(name);
+        file.SetTranslationTable(table);
+        file.OpenChannel();
+        file.PutChannelString(c.text);
+        file.CloseChannel();
+        EXPECT_EQ(folder.ReadBack("t.prn"), c.sent) << c.text;
+
+        QueueChannel queue("nowhere", "test", "test");
+        queue.SetTranslationTable(table);
+        queue.PutChannelString(c.text);
+        EXPECT_EQ(std::string(queue.Pending().begin(), queue.Pending().end()), c.sent) << c.text;
+    }
+    // Without a table nothing is translated, 0x90 included.
+    QueueChannel plain("nowhere", "test", "test");
+    plain.PutChannelString("\x90\x82");
+    EXPECT_EQ(std::string(plain.Pending().begin(), plain.Pending().end()), "\x90\x82");
+}
+
+TEST(PrinterChannel, ErrorTextsNameTheChannel)
+{
+    testing::ResourceFixture texts({{{3002, 701, "Printing on %s was stopped.", "Arrêt sur %s."},
+                                     {3002, 703, "Writing to %s failed.", "Échec sur %s."},
+                                     {3002, 710, "Unknown error on %s.", "Erreur sur %s."}}});
+    FileChannel file("report.prn");
+    file.SetChannelError(channel_error::kWrite);
+    file.SetChannelError(channel_error::kAborted);
+    EXPECT_EQ(file.ChannelErrorText(), "Writing to report.prn failed.");
+    QueueChannel queue("", "Laser on LPT1:", "job");
+    queue.SetChannelError(9, "the queue refused the job");
+    EXPECT_EQ(queue.ChannelErrorText(), "Unknown error on Laser on LPT1:.\nthe queue refused the job");
+    NullChannel null;
+    EXPECT_EQ(null.ChannelName(), "NULL");
+    null.AbortChannel();
+    EXPECT_EQ(null.ChannelErrorText(), "Printing on NULL was stopped.");
+}
+
+TEST(QueueChannel, StoppedOrFailedJobsAreNotHandedOver)
+{
+    QueueChannel stopped("nowhere", "test", "test");
+    stopped.OpenChannel();
+    stopped.PutChannelString("half a job");
+    stopped.AbortChannel();
+    stopped.FinishChannelJob();
+    EXPECT_EQ(stopped.JobId(), 0);
+    EXPECT_TRUE(stopped.Pending().empty());
+    EXPECT_EQ(stopped.error(), channel_error::kAborted);
+
+    QueueChannel failed("nowhere", "test", "test");
+    failed.PutChannelString("bytes");
+    failed.SetChannelError(channel_error::kWrite);
+    failed.FinishChannelJob();
+    EXPECT_EQ(failed.JobId(), 0);
+    EXPECT_EQ(failed.error(), channel_error::kWrite);
+}
+
+TEST(DeviceChannel, WritesToTheDeviceFile)
+{
+    testing::ScratchFolder folder;
+    const std::string path = (folder / "lp0").string();
+    folder.Write("lp0", "");
+    DeviceChannel port(path, "Laser on LPT1:");
+    port.OpenChannel();
+    port.PutChannelString("\x1b" "E");
+    port.CloseChannel();
+    EXPECT_EQ(port.error(), 0);
+    EXPECT_EQ(folder.ReadBack("lp0"), "\x1b" "E");
+    DeviceChannel missing((folder / "none" / "lp9").string(), "x");
+    missing.OpenChannel();
+    EXPECT_EQ(missing.error(), channel_error::kOpen);
+}
+
+}  // namespace
+}  // namespace quillon
