@@ -9,7 +9,7 @@ packages=(
   libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
-  libcups2-dev cups-daemon libfreetype-dev poppler-utils
+  libcups2-dev cups libfreetype-dev poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do
