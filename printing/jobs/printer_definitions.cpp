@@ -277,7 +277,8 @@ std::string FormatControlString(const PrinterDefinition& definition, int index)
         if (byte < 32) {
             out += kControlNames[byte];
         } else if (byte >= 127) {
-            out += "#" + std::to_string(byte);
+            out += '#';
+            out += std::to_string(byte);
         } else {
             out += c;
         }
