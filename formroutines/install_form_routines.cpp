@@ -16,6 +16,7 @@
 #include "formroutines/slip_routines.h"
 #include "formroutines/slip_share_routines.h"
 #include "formroutines/statement_routines.h"
+#include "formroutines/summary_routines_install.h"
 #include "formroutines/two_column_routines.h"
 #include "formroutines/worksheet_check_routines.h"
 #include "formroutines/worksheet_line_routines.h"
@@ -66,6 +67,7 @@ void InstallFormRoutines()
 {
     for (const NamedRoutine& named : kRoutines)
         InstallFormRoutine(named.name, named.routine);
+    InstallSummaryRoutines();
 }
 
 }  // namespace quillon

@@ -3,6 +3,7 @@
 
 #include "calc/series_a/slip_income.h"
 #include "calc/series_a/small_worksheets.h"
+#include "calc/series_a/summary_install.h"
 #include "calc/series_a/text_formats.h"
 #include "calc/series_a/towdep.h"
 #include "calc/series_a/towidt.h"
@@ -89,6 +90,7 @@ void InstallMainRoadBodies()
     InstallFormRoutine("Form_towidt", &Form_towidt);
     InstallFormRoutine("Form_towjac", &Form_towjac);
     InstallSlipRoutines();
+    InstallSummaryBodies();
 }
 
 }  // namespace quillon

@@ -164,7 +164,7 @@ TEST_F(MainRoadScriptTest, EmployeeWithPensionAgeSpouseAndDonations)
                          "set toatsc.5 850.50\n"
                          "set toatsc.6 1271.40\n"
                          "set toatsc.9 15000\n"
-                         "set towdon.163 500\n"
+                         "set towdon.13 500\n"
                          "side spouse\n" +
                          kOntarian +
                          "set towidt.26 1\n"

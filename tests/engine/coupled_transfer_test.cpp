@@ -153,8 +153,8 @@ TEST_F(CoupledTransferTest, DependantRowsAndChildren)
     couple.setText(0, kTowdep, 18 + 44, "Kim");  // row 1: another name
     couple.setLong(0, kTowdep, 54, 11);
     couple.setLong(0, kTowdep, 55, 22);
-    couple.setAmount(0, kTowcld, 4 + 7, 15.00);  // child 1
-    couple.setLong(0, kTowcld, 5 * 6 + 1, 3);     // child 6
+    couple.setText(0, kTowcld, 4 + 7, "Lee");  // child 1's name
+    couple.setLong(0, kTowcld, 5 * 6 + 2, 3);   // child 6's date
     Run(0);
     EXPECT_EQ(couple.text(1, kTowdep, 44), "Lee");
     EXPECT_FALSE(IsOverridden(couple.cell(1, kTowdep, 44)));
@@ -162,8 +162,8 @@ TEST_F(CoupledTransferTest, DependantRowsAndChildren)
     EXPECT_TRUE(IsOverridden(couple.cell(1, kTowdep, 62)));
     EXPECT_EQ(couple.cell(1, kTowdep, 54).longValue, 22);
     EXPECT_EQ(couple.cell(1, kTowdep, 55).longValue, 11);
-    EXPECT_DOUBLE_EQ(couple.cell(1, kTowcld, 11).amount, 15.00);
-    EXPECT_EQ(couple.cell(1, kTowcld, 31).longValue, 3);
+    EXPECT_EQ(couple.text(1, kTowcld, 11), "Lee");
+    EXPECT_EQ(couple.cell(1, kTowcld, 32).longValue, 3);
 }
 
 TEST_F(CoupledTransferTest, CrossReferencedCopiesMatchBothWays)
@@ -260,7 +260,7 @@ TEST_F(CoupledTransferTest, BothSeparateBoxesSkipTheDonations)
 void FillCouple(testing::CoupleReturns& c)
 {
     c.setText(0, kTowidt, 7, "Ann");
-    c.setAmount(0, kTowcld, 11, 15.00);
+    c.setText(0, kTowcld, 11, "Lee");
     const std::uint16_t slip = AddFormCopy(kToatsf, c.set(0));
     c.setAmount(0, kToatsf, 33, 100.00, slip);
     c.setAmount(0, kToamed, 203, 250.00);
@@ -285,7 +285,7 @@ TEST_F(CoupledTransferTest, InterruptedRunIsCompletedByTheNext)
         EXPECT_EQ(TransferCoupledData(c.position()), 1) << at << " checks " << checks;
         EXPECT_EQ(CurrentSideOf(c.position()), 0);
         EXPECT_EQ(c.text(1, kTowidt, 7), "");  // towdep 8 of the current return is empty
-        EXPECT_DOUBLE_EQ(c.cell(1, kTowcld, 11).amount, 15.00) << at;
+        EXPECT_EQ(c.text(1, kTowcld, 11), "Lee") << at;
         EXPECT_DOUBLE_EQ(c.cell(1, kTowdon, 1).amount, 0.00) << at;
         if (at == 1) {
             EXPECT_TRUE(c.Copies(1, kToatsf).empty());

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace quillon {
@@ -115,7 +116,8 @@ TEST(LayoutLineEditing, RemovingLinesTable)
     for (const Case& c : cases) {
         PrintLayout layout = MakeLayout();
         RemoveLayoutLines(layout, c.first, c.last);
-        const std::string where = "[" + std::to_string(c.first) + ", " + std::to_string(c.last) + "]";
+        char where[32];
+        std::snprintf(where, sizeof where, "[%d, %d]", c.first, c.last);
         EXPECT_EQ(TextYs(layout), c.texts) << where;
         EXPECT_EQ(Strings(layout), c.strings) << where;
         std::vector<std::int16_t> cells;

@@ -1,0 +1,51 @@
+// Start-up bindings of the personal-data, investment-income, transfer and
+// summary bodies, with the adapters of the bodies that take operands. No Qt.
+#include "calc/series_a/summary_install.h"
+
+#include "calc/series_a/child_care.h"
+#include "calc/series_a/comparisons.h"
+#include "calc/series_a/investment_income.h"
+#include "calc/series_a/toacfd.h"
+#include "calc/series_a/towsum.h"
+#include "calc/series_a/towtks.h"
+#include "calc/series_a/transfers.h"
+#include "engine/calc_table.h"
+
+namespace quillon {
+
+namespace {
+
+template <long (*Body)(FormPosition&)>
+long PositionOnly(FormPosition& position, const CalcArgs&)
+{
+    return Body(position);
+}
+
+// The target, the two amounts and the count (a long cell).
+long ScaledSlipAmountBody(FormPosition& position, const CalcArgs& args)
+{
+    if (args.cells.size() < 4 || args.cells[0] == nullptr || args.cells[1] == nullptr ||
+        args.cells[2] == nullptr || args.cells[3] == nullptr)
+        return 0;
+    return Calc_toatsgPart(position, *args.cells[0], *args.cells[1], *args.cells[2], args.cells[3]->longValue);
+}
+
+}  // namespace
+
+void InstallSummaryBodies()
+{
+    BindCalcBody(CalcEntry::Calc_towinv, PositionOnly<Calc_towinv>);
+    BindCalcBody(CalcEntry::Calc_towint, PositionOnly<Calc_towint>);
+    BindCalcBody(CalcEntry::Calc_towrpi, PositionOnly<Calc_towrpi>);
+    BindCalcBody(CalcEntry::Calc_toatsgPart, ScaledSlipAmountBody);
+    BindCalcBody(CalcEntry::Calc_towcldChildren, PositionOnly<Calc_towcldChildren>);
+    BindCalcBody(CalcEntry::Calc_towtrn, PositionOnly<Calc_towtrn>);
+    BindCalcBody(CalcEntry::Calc_towtwo, PositionOnly<Calc_towtwo>);
+    BindCalcBody(CalcEntry::Calc_towsum, PositionOnly<Calc_towsum>);
+    BindCalcBody(CalcEntry::Calc_towtks, PositionOnly<Calc_towtks>);
+    BindCalcBody(CalcEntry::Calc_toaref, PositionOnly<Calc_toaref>);
+    BindCalcBody(CalcEntry::Calc_toarev, PositionOnly<Calc_toarev>);
+    BindCalcBody(CalcEntry::Calc_toacfd, PositionOnly<Calc_toacfd>);
+}
+
+}  // namespace quillon

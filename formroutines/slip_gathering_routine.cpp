@@ -1,0 +1,140 @@
+// The slip-balance gathering and the investment worksheets' routines: the
+// entry checks and the eight worksheets gathered as tables walked in order.
+// No Qt; cells only through the cell library.
+#include "formroutines/slip_gathering_routine.h"
+
+#include "core/cells/cell_library.h"
+#include "core/settings/message_box.h"
+#include "engine/form_numbers.h"
+#include "formroutines/routine_support.h"
+
+#include <array>
+
+namespace quillon {
+
+namespace {
+
+using namespace forms;
+
+enum class Limit : std::uint8_t { kBelowZero, kBelowThousand, kAboveZero };
+
+struct TreCheck {
+    std::uint16_t cell;
+    Limit limit;
+    int editCheck;
+};
+
+constexpr TreCheck kTreChecks[] = {
+    {8, Limit::kBelowZero, 58},      {89, Limit::kBelowThousand, 59}, {90, Limit::kBelowThousand, 59},
+    {96, Limit::kBelowThousand, 59}, {97, Limit::kBelowThousand, 59}, {112, Limit::kAboveZero, 43},
+};
+
+bool Refuses(double amount, Limit limit)
+{
+    switch (limit) {
+    case Limit::kBelowZero: return amount < 0.0;
+    case Limit::kBelowThousand: return amount < 1000.00;
+    case Limit::kAboveZero: return amount > 0.0;
+    }
+    return false;
+}
+
+struct Further {
+    std::uint16_t target;
+    std::uint16_t source;  // a towtre cell
+};
+
+// One two-column slip worksheet: its three amounts, the towtre cells that
+// receive them, the balance cell (first less third less second), the
+// further copies and the label cells.
+struct Gathered {
+    std::uint16_t worksheet;
+    std::array<std::uint16_t, 3> sources;
+    std::array<std::uint16_t, 3> targets;
+    std::uint16_t balance;
+    bool floored;
+    std::array<Further, 2> further;  // target 0: none
+    std::uint16_t label;
+    std::uint16_t companion;
+};
+
+constexpr Gathered kGathered[] = {
+    {367, {2, 4, 6}, {37, 39, 40}, 141, false, {}, 196, 197},
+    {368, {2, 4, 6}, {42, 36, 43}, 51, false, {{{53, 42}, {55, 51}}}, 198, 199},
+    {369, {8, 9, 10}, {57, 73, 76}, 79, false, {{{80, 57}, {82, 79}}}, 200, 201},
+    {123, {2, 4, 6}, {124, 125, 126}, 127, false, {{{13, 124}, {15, 127}}}, 122, 123},
+    {370, {2, 4, 6}, {158, 167, 168}, 169, true, {}, 202, 203},
+    {371, {2, 4, 6}, {207, 208, 209}, 210, false, {}, 204, 205},
+    {121, {2, 4, 6}, {8, 10, 12}, 14, false, {{{16, 8}, {17, 14}}}, 4, 6},
+    {122, {2, 4, 6}, {20, 21, 22}, 23, false, {{{24, 20}, {25, 23}}}, 18, 19},
+};
+
+// towthf's balance goes on to cell 206 with cell 228 added.
+constexpr std::uint16_t kTowthf = 370;
+
+CellRef Tre(std::uint16_t n) { return {kTowtre, n}; }
+
+void Gather(FormPosition& p, const Gathered& sheet)
+{
+    bool any = false;
+    for (std::size_t i = 0; i < 3; ++i) {
+        Copy(p, Tre(sheet.targets[i]), {sheet.worksheet, sheet.sources[i]});
+        any = any || Amt(p, {sheet.worksheet, sheet.sources[i]}) != 0.0;
+    }
+    const auto tre = [&](std::uint16_t n) { return Amt(p, Tre(n)); };
+    Store(p, Tre(sheet.balance), tre(sheet.targets[0]) - tre(sheet.targets[2]) - tre(sheet.targets[1]));
+    if (sheet.floored)
+        Floor(p, Tre(sheet.balance));
+    if (sheet.worksheet == kTowthf)
+        Store(p, Tre(206), tre(169) + tre(228));
+    for (const Further& further : sheet.further)
+        if (further.target != 0)
+            Copy(p, Tre(further.target), Tre(further.source));
+    if (FormCell* label = CellOn(p, Tre(sheet.label))) {
+        if (any)
+            SetTextFromResource(*label, 101, 4);
+        else
+            StoreTextInto(label, "");
+    }
+    StoreTextInto(CellOn(p, Tre(sheet.companion)), "");
+}
+
+}  // namespace
+
+std::int32_t Form_towtre(FormPosition& p)
+{
+    if (IsCurrentForm(p, kTowtre)) {
+        for (const TreCheck& check : kTreChecks)
+            if (routines::IsCommitted(p, kTowtre, check.cell) && Refuses(Amt(p, Tre(check.cell)), check.limit))
+                return ShowEditCheck(check.editCheck);
+    }
+    constexpr std::uint16_t kTowdpr = 220;
+    Copy(p, Tre(156), {kTowdpr, 75});
+    Copy(p, Tre(235), {kTowdpr, 76});
+    Copy(p, Tre(228), {kTowdpr, 80});
+    for (const Gathered& sheet : kGathered)
+        Gather(p, sheet);
+    return 0;
+}
+
+std::int32_t Form_towint(FormPosition& p)
+{
+    const auto in = [&](std::uint16_t n) { return Amt(p, {kTowint, n}); };
+    Store(p, {kTowint, 67}, in(70) + in(69) + in(68) + in(45) + Sum(p, kTowint, 47, 52));
+    routines::RunBody(p, CalcEntry::Calc_towint);
+    return 0;
+}
+
+std::int32_t Form_towinv(FormPosition& p)
+{
+    routines::RunBody(p, CalcEntry::Calc_towinv);
+    return 0;
+}
+
+std::int32_t Form_towtxd(FormPosition& p)
+{
+    routines::RunBody(p, CalcEntry::Calc_towtxd);
+    return 0;
+}
+
+}  // namespace quillon
