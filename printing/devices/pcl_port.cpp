@@ -37,16 +37,18 @@ int PclTypeface(Typeface typeface)
     return 5;
 }
 
-std::vector<std::uint16_t> WordsOf(const std::vector<std::uint8_t>& bytes)
+}  // namespace
+
+std::optional<std::vector<std::uint16_t>> ReadSoftFontMetrics(int softFont)
 {
-    std::vector<std::uint16_t> table(bytes.size() / 2);
+    const auto bytes = Resources().Read(3000, static_cast<std::uint16_t>(softFont));
+    if (!bytes) return std::nullopt;
+    std::vector<std::uint16_t> table(bytes->size() / 2);
     for (std::size_t i = 0; i < table.size(); ++i) {
-        table[i] = static_cast<std::uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+        table[i] = static_cast<std::uint16_t>((*bytes)[2 * i] | ((*bytes)[2 * i + 1] << 8));
     }
     return table;
 }
-
-}  // namespace
 
 PclPort::PclPort(const PrintJobOptions* options, std::uint16_t printer) : PrintPort(options)
 {
@@ -76,8 +78,7 @@ void PclPort::LoadSoftFontMetrics()
             metrics_[n] = givenMetrics_[n];
             continue;
         }
-        const auto bytes = Resources().Read(3000, static_cast<std::uint16_t>(n));
-        if (bytes) metrics_[n] = WordsOf(*bytes);
+        metrics_[n] = ReadSoftFontMetrics(static_cast<int>(n));
     }
 }
 

@@ -17,6 +17,10 @@ class PrinterChannel;
 
 inline constexpr int kSoftFontCount = 9;
 
+// Soft font n's metric table (resource 3000, n) as 16-bit values; nothing
+// when the resource is missing.
+std::optional<std::vector<std::uint16_t>> ReadSoftFontMetrics(int softFont);
+
 class PclPort : public PrintPort {
 public:
     PclPort(const PrintJobOptions* options, std::uint16_t printer);
