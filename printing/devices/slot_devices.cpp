@@ -4,6 +4,7 @@
 #include "printing/devices/slot_devices.h"
 
 #include "core/settings/message_box.h"
+#include "core/ui/progress_window.h"
 #include "core/settings/resource_files.h"
 #include "printing/devices/driver_port.h"
 #include "printing/devices/matrix_port.h"
@@ -19,7 +20,7 @@ constexpr int kLaserSlot = 4;
 
 std::uint16_t SlotPrinter(int slot)
 {
-    const std::uint16_t printer = PrinterSlotRecord(slot).printer;
+    const std::uint16_t printer = PrinterSlotRecord(slot).definition;
     // Slot 0 always has a printer; a print format without one gets the default.
     if (slot == 0 && printer == 0) return kDefaultPrinterNumber;
     return printer;
@@ -29,7 +30,7 @@ std::uint16_t SlotPrinter(int slot)
 
 PrinterChannel* CreateSlotChannel(int slot)
 {
-    const int source = PrinterSlotRecord(slot).printer == 0 ? 0 : slot;
+    const int source = PrinterSlotRecord(slot).definition == 0 ? 0 : slot;
     const PrinterSlot& record = PrinterSlotRecord(source);
     if (UseWindowsDrivers()) return new NullChannel;
     if (record.connection <= 3) {
@@ -49,10 +50,10 @@ PrintPort* CreateSlotPort(int slot, const PrintJobOptions* options)
     std::uint16_t printer = SlotPrinter(slot);
     if (slot == kLaserSlot && printer == 0) printer = SlotPrinter(0);
     if (printer == 0) {
-        if (!PrinterSlotRecord(0).device) CreateSlotPort(0, options);
-        return PrinterSlotRecord(0).device;
+        if (!SlotDevice(0)) CreateSlotPort(0, options);
+        return SlotDevice(0);
     }
-    if (record.device) return record.device;
+    if (SlotDevice(slot)) return SlotDevice(slot);
     PrinterDefinition definition;
     FindPrinterDefinition(definition, printer, true, true);
     PrintPort* device = nullptr;
@@ -75,39 +76,63 @@ PrintPort* CreateSlotPort(int slot, const PrintJobOptions* options)
         default: return nullptr;
         }
     }
-    record.device = device;
+    SlotDevice(slot) = device;
     return device;
 }
 
 void OpenAllSlots(const PrintJobOptions* options)
 {
-    for (int slot = 0; slot < kPrinterSlotCount; ++slot) {
+    for (int slot = 0; slot < kPrinterSlots; ++slot) {
         PrintJobOptions own = options ? *options : PrintJobOptions{};
         own.channel = CreateSlotChannel(slot);
         PrintPort* device = CreateSlotPort(slot, &own);
         // A slot that prints on another slot's device keeps no channel.
-        if (!device || device != PrinterSlotRecord(slot).device) delete own.channel;
+        if (!device || device != SlotDevice(slot)) delete own.channel;
     }
 }
 
 void CloseAllSlots()
 {
-    for (int slot = 0; slot < kPrinterSlotCount; ++slot) {
-        PrinterSlot& record = PrinterSlotRecord(slot);
-        if (!record.device) continue;
-        PrinterChannel* channel = record.device->options().channel;
+    for (int slot = 0; slot < kPrinterSlots; ++slot) {
+        if (!SlotDevice(slot)) continue;
+        PrinterChannel* channel = SlotDevice(slot)->options().channel;
         if (channel) channel->FinishChannelJob();
-        delete record.device;
+        delete SlotDevice(slot);
         delete channel;
-        record.device = nullptr;
+        SlotDevice(slot) = nullptr;
     }
 }
 
 PrintPort* SlotPort(int slot)
 {
     const PrinterSlot& record = PrinterSlotRecord(slot);
-    if (slot == kLaserSlot || record.printer != 0) return record.device;
-    return PrinterSlotRecord(0).device;
+    if (slot == kLaserSlot || record.definition != 0) return SlotDevice(slot);
+    return SlotDevice(0);
+}
+
+void DownloadFonts()
+{
+    if (UseWindowsDrivers()) return;  // the desktop's drivers have their own fonts
+    PrintJobOptions options = DefaultPrintJobOptions();
+    options.flags = static_cast<std::uint16_t>((options.flags | print_flag::kDownloadFonts) & ~print_flag::kFontsSent);
+    options.laserMode = 1;
+    auto* progress = new ProgressWindow;
+    OpenProgress(progress, "", 0, 100);
+    options.progress = progress;
+    options.channel = CreateSlotChannel(0);
+    PrintPort*& laser = SlotDevice(kLaserSlot);
+    PrintPort* device = laser ? nullptr : CreateSlotPort(kLaserSlot, &options);
+    if (device) {
+        device->BeginJob(0);
+        device->EndJob();
+    }
+    PrinterChannel* channel = options.channel;
+    channel->FinishChannelJob();
+    if (channel->error() != 0) ShowError(36, channel->ChannelErrorText());
+    if (device && device == laser) delete device;
+    laser = nullptr;
+    delete channel;
+    CloseProgress(progress);
 }
 
 }  // namespace quillon

@@ -26,4 +26,9 @@ void CloseAllSlots();
 // The device that prints a slot's forms.
 PrintPort* SlotPort(int slot);
 
+// The Download Fonts command: slot 4's device over slot 0's channel starts
+// and ends a job in laser mode with the fonts to send, under a progress
+// window without Cancel; a channel error is reported (message 36).
+void DownloadFonts();
+
 }  // namespace quillon

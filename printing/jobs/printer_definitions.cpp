@@ -121,10 +121,10 @@ std::string* DefinitionString(PrinterDefinition& definition, int index)
     return nullptr;
 }
 
-std::array<PrinterSlot, kPrinterSlotCount>& Slots()
+std::array<PrintPort*, kPrinterSlotCount>& Devices()
 {
-    static std::array<PrinterSlot, kPrinterSlotCount> slots;
-    return slots;
+    static std::array<PrintPort*, kPrinterSlotCount> devices{};
+    return devices;
 }
 
 std::array<std::uint16_t, 10>& AlignmentFlags()
@@ -223,7 +223,7 @@ std::filesystem::path UserDefinitionFile()
 bool FindPrinterDefinition(PrinterDefinition& definition, std::uint16_t number, bool skipUserFile,
                            bool typeAndNameOnly)
 {
-    if (number == 0) number = PrinterSlotRecord(0).printer;
+    if (number == 0) number = PrinterSlotRecord(0).definition;
     std::error_code ignored;
     if (!skipUserFile && std::filesystem::exists(UserDefinitionFile(), ignored) &&
         FindInFile(UserDefinitionFile(), definition, number, typeAndNameOnly, true)) {
@@ -320,23 +320,28 @@ void ParseControlString(PrinterDefinition& definition, std::string_view text, in
 
 PrinterSlot& PrinterSlotRecord(int slot)
 {
-    return Slots()[static_cast<std::size_t>(std::clamp(slot, 0, kPrinterSlotCount - 1))];
+    return ProgramPrinterSlots()[static_cast<std::size_t>(std::clamp(slot, 0, kPrinterSlots - 1))];
+}
+
+PrintPort*& SlotDevice(int slot)
+{
+    return Devices()[static_cast<std::size_t>(std::clamp(slot, 0, kPrinterSlots - 1))];
 }
 
 std::string PrinterSlotName(int slot)
 {
     const PrinterSlot& record = PrinterSlotRecord(slot);
-    if (record.printer == 0) return Text(3002, 1);
+    if (record.definition == 0) return Text(3002, 1);
     PrinterDefinition definition;
-    FindPrinterDefinition(definition, record.printer, false, false);
+    FindPrinterDefinition(definition, record.definition, false, false);
     // texts: 3002/600-606
     return definition.name + Text(3002, static_cast<std::uint16_t>(600 + std::min<std::uint16_t>(record.connection, 6)));
 }
 
 void ResetPrinterSlots()
 {
-    for (PrinterSlot& slot : Slots()) slot = PrinterSlot{0, 0, "untited.prn", "", nullptr};
-    Slots()[0].printer = kDefaultPrinterNumber;
+    for (PrinterSlot& slot : ProgramPrinterSlots()) slot = PrinterSlot{0, 0, "untited.prn", ""};
+    ProgramPrinterSlots()[0].definition = kDefaultPrinterNumber;
     DefaultPrintJobOptions().english = 1;
 }
 
@@ -344,7 +349,7 @@ void ReleasePrintSettings() {}
 
 void MarkAlignmentPending()
 {
-    for (int slot = 1; slot < kPrinterSlotCount; ++slot) AlignmentFlags()[static_cast<std::size_t>(slot)] = 1;
+    for (int slot = 1; slot < kPrinterSlots; ++slot) AlignmentFlags()[static_cast<std::size_t>(slot)] = 1;
 }
 
 bool AlignmentPending(int slot)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/base/expected.h"
+#include "core/document/print_format.h"
 
 #include <array>
 #include <cstdint>
@@ -20,7 +21,7 @@ class PrintPort;
 
 inline constexpr int kControlStringCount = 13;
 inline constexpr int kTranslationCount = 14;
-inline constexpr int kPrinterSlotCount = 9;
+inline constexpr int kPrinterSlots = static_cast<int>(kPrinterSlotCount);
 inline constexpr std::uint16_t kDefaultPrinterNumber = 51;
 
 // Bits of PrinterDefinition::type.
@@ -105,15 +106,15 @@ void ParseControlString(PrinterDefinition& definition, std::string_view text, in
 
 // ---- Printer slots ----
 
-struct PrinterSlot {
-    std::uint16_t printer = 0;     // definition number; 0 none (prints on slot 0)
-    std::uint16_t connection = 0;  // 0-3 LPT1-LPT4, 4 spooler, 5 file, 6 network queue
-    std::string outputFile;        // connection 5; at most 249 characters
-    std::string queueName;         // connection 6; at most 24 characters
-    PrintPort* device = nullptr;   // while a job runs
-};
+// A slot's record is the program's slot setting that print formats load and
+// save: definition (0 none: the slot prints on slot 0's device), connection
+// (0-3 LPT1-LPT4, 4 spooler, 5 file, 6 network queue), output file and
+// queue name.
+using PrinterSlot = PrinterSlotSetting;
 
 PrinterSlot& PrinterSlotRecord(int slot);
+// The slot's device while a job runs; null otherwise.
+PrintPort*& SlotDevice(int slot);
 // The definition's name and the connection's text; text (3002, 1) when the
 // slot has no printer.
 std::string PrinterSlotName(int slot);

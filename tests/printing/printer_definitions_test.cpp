@@ -169,8 +169,8 @@ TEST(PrinterDefinition, ControlStringTextForm)
 TEST(PrinterSlots, DefaultsAndPageForms)
 {
     ResetPrinterSlots();
-    EXPECT_EQ(PrinterSlotRecord(0).printer, 51);
-    for (int slot = 1; slot < kPrinterSlotCount; ++slot) EXPECT_EQ(PrinterSlotRecord(slot).printer, 0);
+    EXPECT_EQ(PrinterSlotRecord(0).definition, 51);
+    for (int slot = 1; slot < kPrinterSlots; ++slot) EXPECT_EQ(PrinterSlotRecord(slot).definition, 0);
     EXPECT_EQ(PrinterSlotRecord(5).outputFile, "untited.prn");
     MarkAlignmentPending();
     EXPECT_FALSE(AlignmentPending(0));

@@ -43,9 +43,9 @@ TEST_F(SlotDevices, DevicesFollowTheSlotsAndTheirDefinitions)
 {
     PrinterSlotRecord(0).connection = 5;
     PrinterSlotRecord(0).outputFile = (folder_ / "laser.prn").string();
-    PrinterSlotRecord(2) = {60, 5, (folder_ / "draft.prn").string(), "", nullptr};
-    PrinterSlotRecord(3) = {70, 5, (folder_ / "none.prn").string(), "", nullptr};
-    PrinterSlotRecord(6) = {60, 4, "", "", nullptr};  // the spooler: no channel
+    PrinterSlotRecord(2) = {60, 5, (folder_ / "draft.prn").string(), ""};
+    PrinterSlotRecord(3) = {70, 5, (folder_ / "none.prn").string(), ""};
+    PrinterSlotRecord(6) = {60, 4, "", ""};  // the spooler: no channel
     PrintJobOptions options;
     OpenAllSlots(&options);
 
@@ -66,17 +66,44 @@ TEST_F(SlotDevices, DevicesFollowTheSlotsAndTheirDefinitions)
     EXPECT_EQ(boxes_.Boxes()[0].index, 79);  // the user is told
 
     CloseAllSlots();
-    for (int slot = 0; slot < kPrinterSlotCount; ++slot) EXPECT_EQ(PrinterSlotRecord(slot).device, nullptr);
+    for (int slot = 0; slot < kPrinterSlots; ++slot) EXPECT_EQ(SlotDevice(slot), nullptr);
 }
 
 TEST_F(SlotDevices, SlotZeroWithoutPrinterUsesTheDefaultDefinition)
 {
-    PrinterSlotRecord(0) = {0, 5, (folder_ / "out.prn").string(), "", nullptr};
+    PrinterSlotRecord(0) = {0, 5, (folder_ / "out.prn").string(), ""};
     PrintJobOptions options;
     OpenAllSlots(&options);
     ASSERT_NE(SlotPort(0), nullptr);
     EXPECT_EQ(dynamic_cast<PclPort*>(SlotPort(0))->definition().name, "P51");
     EXPECT_EQ(SlotPort(7), SlotPort(0));
+}
+
+TEST_F(SlotDevices, DownloadFontsSendsTheSoftFontsOnSlotZerosChannel)
+{
+    ResourceFileTable& table = Resources();
+    ASSERT_FALSE(table.Load(std::string(QUILLON_RUNTIME_DIR) + "/res", {"K5RMSGE", "K5RFNTE"}).has_value());
+    std::string fonts;
+    for (std::uint16_t n = 0; n < kSoftFontCount; ++n) {
+        const auto data = table.Read(3001, n);
+        ASSERT_TRUE(data);
+        fonts.append(data->begin(), data->end());
+    }
+    PrinterSlotRecord(0).connection = 5;
+    PrinterSlotRecord(0).outputFile = (folder_ / "fonts.prn").string();
+    DefaultPrintJobOptions().flags = 0;
+    DownloadFonts();
+    EXPECT_EQ(folder_.ReadBack("fonts.prn"), fonts);
+    EXPECT_EQ(SlotDevice(4), nullptr);
+    EXPECT_FALSE(DefaultPrintJobOptions().flags & print_flag::kDownloadFonts);
+    EXPECT_TRUE(boxes_.Boxes().empty());
+
+    PrinterSlotRecord(0).outputFile = (folder_ / "missing" / "fonts.prn").string();
+    DownloadFonts();
+    ASSERT_EQ(boxes_.Boxes().size(), 1u);
+    EXPECT_EQ(boxes_.Boxes()[0].index, 36);  // the channel's error is reported
+    EXPECT_NE(boxes_.Boxes()[0].text.find("cannot be opened for printing"), std::string::npos) << boxes_.Boxes()[0].text;
+    table.Clear();
 }
 
 }  // namespace
