@@ -118,15 +118,30 @@ void FileChannel::AbortChannel()
         std::fclose(file_);
         file_ = nullptr;
     }
-    // Everything this job wrote goes; what the file held before stays.
-    if (lengthBeforeJob_ >= 0) {
-        if (lengthBeforeJob_ == 0) {
-            std::remove(name_.c_str());
-        } else if (::truncate(name_.c_str(), lengthBeforeJob_) != 0) {
-            SetChannelError(channel_error::kWrite, std::strerror(errno));
-        }
-    }
+    RestoreLength();
     PrinterChannel::AbortChannel();
+}
+
+void FileChannel::FinishChannelJob()
+{
+    if (error_ == channel_error::kWrite) RestoreLength();
+}
+
+// Everything this job wrote goes; what the file held before stays.
+void FileChannel::RestoreLength()
+{
+    if (file_) {
+        std::fclose(file_);
+        file_ = nullptr;
+        open_ = 0;
+    }
+    if (lengthBeforeJob_ < 0) return;
+    if (lengthBeforeJob_ == 0) {
+        std::remove(name_.c_str());
+    } else if (::truncate(name_.c_str(), lengthBeforeJob_) != 0) {
+        SetChannelError(channel_error::kWrite, std::strerror(errno));
+    }
+    lengthBeforeJob_ = -1;
 }
 
 void FileChannel::PutChannelChar(std::uint8_t character)

@@ -72,7 +72,8 @@ protected:
 };
 
 // Appends to a file. A cancelled job leaves the file as it was before the
-// job began: abort cuts it back to its length at the job's first opening.
+// job began: abort cuts it back to its length at the job's first opening;
+// so does the end of a job whose writes failed, so that no half job stays.
 class FileChannel final : public PrinterChannel {
 public:
     explicit FileChannel(std::string name) : name_(std::move(name)) {}
@@ -84,8 +85,11 @@ public:
     std::string ChannelName() const override { return name_; }
     void PutChannelChar(std::uint8_t character) override;
     void WriteChannel(const void* data, std::size_t count) override;
+    void FinishChannelJob() override;
 
 private:
+    void RestoreLength();
+
     std::string name_;
     std::FILE* file_ = nullptr;
     long lengthBeforeJob_ = -1;  // -1 until the first opening

@@ -55,6 +55,23 @@ TEST(FileChannel, AppendsEveryJobAndAbortLeavesTheFileAsBefore)
     EXPECT_EQ(nowhere.error(), channel_error::kOpen);  // the first error stays
 }
 
+TEST(FileChannel, AJobWithAFailedWriteIsTakenOutAtItsEnd)
+{
+    testing::ScratchFolder folder;
+    folder.Write("out.prn", "kept\n");
+    FileChannel job((folder / "out.prn").string());
+    job.OpenChannel();
+    job.PutChannelString("first form");
+    job.CloseChannel();
+    job.OpenChannel();
+    job.PutChannelString("half of the second");
+    job.SetChannelError(channel_error::kWrite, "No space left on device");
+    job.CloseChannel();
+    job.FinishChannelJob();
+    EXPECT_EQ(folder.ReadBack("out.prn"), "kept\n");
+    EXPECT_EQ(job.error(), channel_error::kWrite);
+}
+
 TEST(FileChannel, WriteFailureIsRecorded)
 {
     FileChannel full("/dev/full");
