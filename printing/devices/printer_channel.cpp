@@ -12,7 +12,10 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <poll.h>
+
 #include <cerrno>
+#include <chrono>
 #include <cstdarg>
 #include <cstring>
 
@@ -226,6 +229,12 @@ void QueueChannel::FinishChannelJob()
 
 // ---- Printer device file ----
 
+DeviceChannel::DeviceChannel(std::string device, std::string name, int port)
+    : device_(std::move(device)), name_(std::move(name)), port_(port)
+{
+    timeOut_ = CurrentPrintEngineSettings().printerTimeOut;
+}
+
 DeviceChannel::~DeviceChannel()
 {
     if (fd_ >= 0) ::close(fd_);
@@ -234,7 +243,7 @@ DeviceChannel::~DeviceChannel()
 void DeviceChannel::OpenChannel()
 {
     if (fd_ >= 0) return;
-    fd_ = ::open(device_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    fd_ = ::open(device_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd_ < 0) {
         SetChannelError(channel_error::kOpen, std::strerror(errno));
         return;
@@ -264,17 +273,38 @@ void DeviceChannel::WriteChannel(const void* data, std::size_t count)
             return;
         }
     }
+    using Clock = std::chrono::steady_clock;
+    // The time-out runs from the start of the write or from the last retry.
+    auto start = Clock::now();
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     while (count > 0) {
         const ssize_t written = ::write(fd_, bytes, count);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            SetChannelError(errno == ETIMEDOUT || errno == EAGAIN ? channel_error::kTimeOut : channel_error::kWrite,
-                            std::strerror(errno));
-            return;
+        if (written > 0) {
+            bytes += written;
+            count -= static_cast<std::size_t>(written);
+            continue;
         }
-        bytes += written;
-        count -= static_cast<std::size_t>(written);
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (Clock::now() - start > std::chrono::seconds(timeOut_)) {
+                SetChannelError(channel_error::kTimeOut);
+                // A question that cannot be shown stops: retrying unseen would never end.
+                const std::uint16_t captions[] = {kStopButton, kRetryButton};
+                const std::array<MessageArg, 1> args{MessageArg{port_ + 1}};
+                const std::optional<int> pressed = RunNumberedMessage(900, 78, MessageIcon::Stop, captions, args);
+                if (!pressed || *pressed == kButtonYes) {
+                    AbortChannel();
+                    return;
+                }
+                ClearChannelError();
+                start = Clock::now();
+            }
+            pollfd ready{fd_, POLLOUT, 0};
+            ::poll(&ready, 1, 100);
+            continue;
+        }
+        SetChannelError(channel_error::kWrite, std::strerror(errno));
+        return;
     }
 }
 

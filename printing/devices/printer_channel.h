@@ -134,9 +134,13 @@ private:
 // Writes to a printer device file (a parallel or USB printer port). The
 // device is opened for writing at the channel's opening; the Linux printer
 // status is read before writing: no paper or an I/O error end the write.
+// A printer that takes nothing for longer than the time-out (the
+// PrinterTimeOut setting) records a time-out and asks question 78: stop
+// (the job is aborted, the time-out stays the error) or try again.
 class DeviceChannel final : public PrinterChannel {
 public:
-    DeviceChannel(std::string device, std::string name) : device_(std::move(device)), name_(std::move(name)) {}
+    // `port` 0 LPT1 .. 3 LPT4.
+    DeviceChannel(std::string device, std::string name, int port);
     ~DeviceChannel() override;
 
     void OpenChannel() override;
@@ -144,12 +148,19 @@ public:
     std::string ChannelName() const override { return name_; }
     void PutChannelChar(std::uint8_t character) override { PutTranslated(character); }
     void WriteChannel(const void* data, std::size_t count) override;
+    void SetTimeOut(int seconds) { timeOut_ = seconds; }
 
 private:
     std::string device_;
     std::string name_;
+    int port_ = 0;
+    int timeOut_ = 20;
     int fd_ = -1;
 };
+
+// The buttons of the printer time-out question (texts of group 900).
+inline constexpr int kStopButton = 5;
+inline constexpr int kRetryButton = 6;
 
 // Where a parallel port (0 LPT1 .. 3 LPT4) prints: [Ports] LPTn of the user
 // or system settings; a value starting with "/" is a device file, any other

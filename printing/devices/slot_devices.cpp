@@ -36,7 +36,7 @@ PrinterChannel* CreateSlotChannel(int slot)
     if (record.connection <= 3) {
         const PortTarget target = PortTargetOf(record.connection);
         const std::string name = PrinterSlotName(source);
-        if (target.deviceFile) return new DeviceChannel(target.target, name);
+        if (target.deviceFile) return new DeviceChannel(target.target, name, record.connection);
         return new QueueChannel(target.target, name, Text(1500, 0));
     }
     if (record.connection == 5) return new FileChannel(record.outputFile);

@@ -5,6 +5,11 @@
 #include "printing/devices/printer_channel.h"
 
 #include "tests/support/resource_fixtures.h"
+#include "tests/support/scripted_message_host.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -161,15 +166,51 @@ TEST(DeviceChannel, WritesToTheDeviceFile)
     testing::ScratchFolder folder;
     const std::string path = (folder / "lp0").string();
     folder.Write("lp0", "");
-    DeviceChannel port(path, "Laser on LPT1:");
+    DeviceChannel port(path, "Laser on LPT1:", 0);
     port.OpenChannel();
     port.PutChannelString("\x1b" "E");
     port.CloseChannel();
     EXPECT_EQ(port.error(), 0);
     EXPECT_EQ(folder.ReadBack("lp0"), "\x1b" "E");
-    DeviceChannel missing((folder / "none" / "lp9").string(), "x");
+    DeviceChannel missing((folder / "none" / "lp9").string(), "x", 1);
     missing.OpenChannel();
     EXPECT_EQ(missing.error(), channel_error::kOpen);
+}
+
+TEST(DeviceChannel, APrinterThatTakesNothingAsksToStopOrRetry)
+{
+    testing::ScratchFolder folder;
+    const std::string fifo = (folder / "lp1").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // a printer that never reads
+    ASSERT_GE(reader, 0);
+    testing::ResourceFixture texts({{{900, 78, "The printer on LPT%d is not responding.", "LPT%d ne répond pas."}}});
+    testing::ScriptedMessageHost boxes;
+    boxes.Answer(kButtonCancel);  // the second button: retry
+    boxes.Answer(kButtonYes);     // the first: stop
+    DeviceChannel port(fifo, "Draft on LPT2:", 1);
+    port.SetTimeOut(0);
+    port.OpenChannel();
+    const std::string block(1 << 20, 'x');  // more than the pipe holds
+    port.WriteChannel(block.data(), block.size());
+    ::close(reader);
+    ASSERT_EQ(boxes.Boxes().size(), 2u);  // asked, retried, asked again, stopped
+    EXPECT_EQ(boxes.Boxes()[0].index, 78);
+    EXPECT_EQ(boxes.Boxes()[0].text, "The printer on LPT2 is not responding.");
+    EXPECT_EQ(port.error(), channel_error::kTimeOut);  // not the abort
+    EXPECT_EQ(port.open(), 0);
+
+    // Where the question cannot be shown the write stops.
+    const int again = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    boxes.Clear();
+    boxes.Answer(std::nullopt);
+    DeviceChannel unseen(fifo, "Draft on LPT2:", 1);
+    unseen.SetTimeOut(0);
+    unseen.OpenChannel();
+    unseen.WriteChannel(block.data(), block.size());
+    ::close(again);
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(unseen.error(), channel_error::kTimeOut);
 }
 
 }  // namespace
