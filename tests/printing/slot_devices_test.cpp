@@ -20,7 +20,8 @@ protected:
         std::vector<DefinitionRecord> records;
         for (const auto& [number, type] : {std::pair{51, 0}, std::pair{60, 33}, std::pair{70, 64}}) {
             PrinterDefinition d;
-            d.name = "P" + std::to_string(number);
+            d.name = "P";
+            d.name += std::to_string(number);
             d.type = static_cast<std::uint8_t>(type);
             records.push_back({static_cast<std::uint16_t>(number), WritePrinterDefinition(d)});
         }
