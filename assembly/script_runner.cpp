@@ -6,10 +6,13 @@
 
 #include "assembly/install_program.h"
 #include "core/cells/cell_library.h"
+#include "core/cells/field_formats.h"
 #include "core/document/engine_hooks.h"
+#include "core/document/print_format.h"
 #include "core/document/return_document.h"
 #include "core/document/side_files.h"
 #include "core/files/file_utils.h"
+#include "core/model/form_link.h"
 #include "core/model/form_model.h"
 #include "core/model/form_registry.h"
 #include "core/settings/ini_settings.h"
@@ -274,6 +277,8 @@ private:
     void SaveDocument(const std::string& path);
     void SelectSide(const std::string& side, const std::string& spouseName);
     void SelectCopy(const std::string& code, const std::string& number);
+    void LinkNewCopy(const std::string& line, const std::string& code, const std::string& alias);
+    void PrintApplies(const std::string& code);
     void SetCell(const std::string& name, const std::string& value, bool asOverride);
     void RemoveOverride(const std::string& name);
     void Recalculate();
@@ -381,14 +386,28 @@ void ScriptRunner::StoreValue(FormCell& cell, const std::string& value) const
         return;
     }
     case CellType::kAmount: {
+        // Digits with an optional sign and decimals: no exponent, no
+        // hexadecimal, no infinity.
+        bool plain = false;
+        bool point = false;
+        for (std::size_t i = (!value.empty() && (value[0] == '-' || value[0] == '+')) ? 1 : 0; i < value.size(); ++i) {
+            if (value[i] >= '0' && value[i] <= '9') {
+                plain = true;
+            } else if (value[i] == '.' && !point) {
+                point = true;
+            } else {
+                plain = false;
+                break;
+            }
+        }
         std::size_t used = 0;
         double amount = 0.0;
         try {
-            amount = std::stod(value, &used);
+            amount = plain ? std::stod(value, &used) : 0.0;
         } catch (const std::exception&) {
             used = 0;
         }
-        if (used != value.size() || value.empty() || !std::isfinite(amount))
+        if (!plain || used != value.size() || !std::isfinite(amount))
             throw ScriptError{"not an amount: " + value};
         StoreAmountAlways(cell, amount);
         return;
@@ -527,12 +546,74 @@ void ScriptRunner::SelectCopy(const std::string& code, const std::string& number
     SelectFormCopy(form, copy, *set);
 }
 
+void ScriptRunner::LinkNewCopy(const std::string& line, const std::string& code, const std::string& alias)
+{
+    ReturnDocument& document = Document();
+    const CellName at = ParseCellName(line);
+    const std::uint16_t form = FormOf(code);
+    const std::uint16_t parentForm = alias.empty() ? form : FormOf(alias);
+    const int side = document.currentSide();
+    FormSet* set = document.formSet(side);
+    FormSlot* slot = set ? FormSlotOf(form, *set) : nullptr;
+    if (!slot || slot->cellsPerCopy == 0 || IsSingleCopyForm(*slot))
+        throw ScriptError{code + " has no copies to link"};
+    if (!FindFormCopy(at.form, 0, *set))
+        throw ScriptError{at.code + " has no copy (use copy " + at.code + " N)"};
+    if (at.cell >= FindFormCopy(at.form, 0, *set)->cellCount())
+        throw ScriptError{at.code + " has no line " + std::to_string(at.cell)};
+    FormPosition& position = document.position();
+    SetPositionSide(side, position);
+    Location a = InitLocationCell(at.form, 0, at.cell, static_cast<std::int16_t>(side));
+    Location b = InitLocationCopy(form, 0, static_cast<std::int16_t>(side));
+    const std::optional<Location> target = CreateCopyLinkNumbered(position, a, b, parentForm);
+    if (!target)
+        throw ScriptError{"cannot link a copy of " + code + " under " + line};
+    SelectFormCopy(form, target->copy, *set);
+    position.form = static_cast<std::int16_t>(form);
+    position.copy = static_cast<std::int16_t>(target->copy);
+    position.cell = 0;
+    ProgramEngineHooks().initFormCopyDefaults(position);
+    SelectFormCopy(form, target->copy, *set);
+    document.SetModified(true);
+    document.SetRecalculationPending(true);
+    out_ << "linked " << code << " " << target->copy << " under " << at.code << "." << at.cell << "\n";
+}
+
+void ScriptRunner::PrintApplies(const std::string& code)
+{
+    ReturnDocument& document = Document();
+    const std::uint16_t form = FormOf(code);
+    const int side = document.currentSide();
+    const PrintFormatTable* table = document.printFormatTable(side);
+    if (table == nullptr || form >= table->size())
+        throw ScriptError{"the return has no table of its forms"};
+    FormPosition& position = document.position();
+    SetPositionSide(side, position);
+    ProgramEngineHooks().computeDefaultApplicability(position);
+    const PrintFormatEntry& entry = (*table)[form];
+    const char* answer = entry.applicableChoice == kFormNotAvailable ? "not available"
+                         : IsFormApplicable(entry)                  ? "yes"
+                                                                    : "no";
+    out_ << code << " applies = " << answer << "\n";
+}
+
 void ScriptRunner::SetCell(const std::string& text, const std::string& value, bool asOverride)
 {
     ReturnDocument& document = Document();
     const CellName name = ParseCellName(text);
     std::uint16_t copy = 0;
     FormCell& cell = CellOfName(name, &copy);
+    // As typed into a field: an entry the client file could not keep is
+    // refused before it reaches the cell.
+    FormCell candidate = cell;
+    StoreValue(candidate, value);
+    if (const int reason = WhyFileCannotKeep(candidate); reason != 0) {
+        const MessageArg args[] = {MessageArg(name.code), MessageArg(copy), MessageArg(name.cell),
+                                   MessageArg(Text(900, static_cast<std::uint16_t>(reason)))};
+        std::string text = FormatMessageText(Text(900, 74), args);
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        throw ScriptError{text};
+    }
     FormCell previous = cell;
     const std::string previousText(TextOf(cell));
     StoreValue(cell, value);
@@ -643,6 +724,13 @@ void ScriptRunner::Run(const std::vector<std::string>& words)
     } else if (command == "copy") {
         need(2);
         SelectCopy(words[1], words[2]);
+    } else if (command == "link") {
+        if (words.size() != 3 && words.size() != 4)
+            throw ScriptError{"link takes CODE.LINE, the form of the new copy and optionally the form it is known by"};
+        LinkNewCopy(words[1], words[2], words.size() == 4 ? words[3] : std::string());
+    } else if (command == "applies") {
+        need(1);
+        PrintApplies(words[1]);
     } else if (command == "set") {
         need(2);
         SetCell(words[1], words[2], false);
@@ -721,7 +809,9 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const Scri
     settings.clientsDirectory = options.workDirectory;
     settings.fmtsDirectory = (fs::path(options.runtimeDirectory) / "fmts").string();
     settings.formsDatabasePath = (fs::path(options.runtimeDirectory) / "frms.db").string();
-    settings.networkLocking = false;
+    // The driver honours the locks like the program, so that two drivers
+    // (or a driver and the program) never lose each other's save.
+    settings.networkLocking = true;
 
     int status = 0;
     {
@@ -732,7 +822,9 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const Scri
             ++number;
             try {
                 // Scripts are UTF-8; the program's texts are ANSI.
-                const std::vector<std::string> words = SplitWords(Utf8ToAnsi(line));
+                // Malformed UTF-8 and characters without an ANSI byte become
+                // NUL, which no entry accepts (the file cannot keep it).
+                const std::vector<std::string> words = SplitWords(Utf8ToAnsi(line, '\0'));
                 if (words.empty())
                     continue;
                 runner.Run(words);

@@ -3,8 +3,11 @@
 // core/model/forms_database.cpp. No Qt.
 #include "core/model/form_model.h"
 
+#include "core/model/cell_use_audit.h"
 #include "core/model/form_link.h"
 #include "core/model/forms_database.h"
+#include "core/base/limits.h"
+#include "core/files/file_bytes.h"
 
 #include <algorithm>
 #include <fstream>
@@ -487,13 +490,23 @@ FormCell* CellAt(std::uint16_t form, std::uint16_t cell, std::uint16_t copy, con
     if (slot == nullptr)
         return nullptr;
     if (copy == 0 || copy == slot->currentCopy) {
-        if (slot->currentCells == nullptr || cell >= slot->cellsPerCopy)
+        if (slot->currentCells == nullptr)
             return nullptr;
+        if (cell >= slot->cellsPerCopy) {
+            ReportMissingCell(form, cell, slot->cellsPerCopy);
+            return nullptr;
+        }
+        NoteCellLookup(slot->currentCells + cell, form, cell);
         return slot->currentCells + cell;
     }
     FormCopy* record = FindCopy(copy, *slot);
-    if (record == nullptr || cell >= record->cells.size())
+    if (record == nullptr)
         return nullptr;
+    if (cell >= record->cells.size()) {
+        ReportMissingCell(form, cell, record->cells.size());
+        return nullptr;
+    }
+    NoteCellLookup(&record->cells[cell], form, cell);
     return &record->cells[cell];
 }
 
@@ -582,13 +595,12 @@ Expected<void> ReadFormsDatabaseBytes(std::span<const std::uint8_t> bytes, const
 Expected<void> ReadFormsDatabase(const std::string& path, FormSet& set, SharedFormTable& table)
 {
     FreeFormSet(set);
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const FileBytes file = ReadFileBytes(path, limits::kFormsDatabaseBytesMax);
+    if (file.status == FileReadStatus::kCannotOpen)
         return MakeReadError(path, "file", -1, "", "cannot open the forms database");
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
+    if (file.status != FileReadStatus::kOk)
         return MakeReadError(path, "file", -1, "", "cannot read the forms database");
-    return ReadFormsDatabaseBytes(bytes, path, set, table);
+    return ReadFormsDatabaseBytes(file.bytes, path, set, table);
 }
 
 // ---------------------------------------------------------------------------

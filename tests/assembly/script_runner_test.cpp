@@ -3,7 +3,13 @@
 // routine contract during a recalculation, and script errors.
 #include "assembly/script_runner.h"
 
+#include "assembly/install_program.h"
+
 #include "core/cells/cell_library.h"
+#include "core/cells/field_formats.h"
+#include "core/document/side_files.h"
+#include "core/text/charset.h"
+#include "tests/support/scripted_message_host.h"
 #include "core/model/form_registry.h"
 #include "core/settings/message_box.h"
 #include "core/settings/resource_files.h"
@@ -15,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace quillon {
 namespace {
@@ -112,6 +119,119 @@ TEST_F(ScriptRunnerTest, RecalculationRunsRoutinesWithoutEditChecks)
               "towdep.6 = 5\n"
               "towdep.7 = 5\n");
     EXPECT_EQ(g_routineRuns, 4);  // three commits and phase 8 of the recalculation
+}
+
+TEST_F(ScriptRunnerTest, TheDriverHonoursTheLocksOfClientFiles)
+{
+    const std::string jane = Path("jane.95");
+    ASSERT_EQ(Run("new\nsave " + jane + "\n").status, 0);
+    // Another holder (the program, another driver) has the file open.
+    ClientLock held;
+    ASSERT_TRUE(held.Acquire(FileSpec{dir_.string(), "jane.95"}));
+    for (const std::string& script : {"open " + jane + "\n", "new\nsave " + jane + "\n"}) {
+        const Outcome outcome = Run(script);
+        EXPECT_EQ(outcome.status, 2) << script;
+        EXPECT_NE(outcome.err.find("cannot"), std::string::npos) << outcome.err;
+    }
+    held.Release();
+    EXPECT_EQ(Run("open " + jane + "\nsave " + jane + "\n").status, 0);
+}
+
+TEST_F(ScriptRunnerTest, EntriesTheClientFileCannotKeepAreRefusedAtEntry)
+{
+    // Each entry is refused by the driver and by a field of the program
+    // alike, naming the form, copy and cell and the reason (text 75 to 77);
+    // the cell keeps its value.
+    const std::string longText(256, 'a');
+    const struct {
+        const char* cell;
+        int code;
+        std::string value;  // UTF-8 as a script holds it
+        int reason;         // 0: accepted
+    } cases[] = {
+        {"towtsc.4", field_format::kDollar, "99999999999", 75},
+        {"towtsc.4", field_format::kDollar, "2147483648", 75},
+        {"towtsc.4", field_format::kDollar, "-2147483649", 75},
+        {"towtsc.4", field_format::kDollar, "2147483647.99", 0},
+        {"towclt.10", field_format::kString, longText, 76},
+        {"towclt.10", field_format::kString, longText.substr(1), 0},
+        {"towclt.10", field_format::kString, std::string("a\0b", 3), 77},
+        {"towclt.10", field_format::kString, "\xff\xfe", 77},   // not UTF-8
+        {"towclt.10", field_format::kString, "\u4e2d", 77},      // no ANSI character
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = Run("new\nset " + std::string(c.cell) + " \"" + c.value + "\"\n");
+        if (c.reason == 0) {
+            EXPECT_EQ(outcome.status, 0) << c.cell << " " << c.value << ": " << outcome.err;
+            continue;
+        }
+        const std::string code = std::string(c.cell).substr(0, 6);
+        const std::string cellNumber = std::string(c.cell).substr(7);
+        const std::string expected =
+            "<stdin>:2: " + code + ", copy 1, cell " + cellNumber + ": the client file cannot keep this entry: " +
+            Text(900, static_cast<std::uint16_t>(c.reason));
+        EXPECT_EQ(outcome.status, 2) << c.value;
+        EXPECT_EQ(outcome.err.rfind(expected, 0), 0u) << outcome.err;
+    }
+    testing::ScriptedMessageHost boxes;
+    for (const auto& c : cases) {
+        FormCell cell = MakeAmountCell(5.0);
+        if (c.code == field_format::kString) {
+            cell.type = CellType::kText;
+            cell.text.Assign("old");
+        }
+        const FormCell before = cell;
+        const CellAddress where{static_cast<std::uint16_t>(c.code == field_format::kDollar ? 378 : 199), 1,
+                                static_cast<std::uint16_t>(c.code == field_format::kDollar ? 4 : 10)};
+        const std::size_t shown = boxes.Boxes().size();
+        EXPECT_EQ(ParseFieldValue(cell, Utf8ToAnsi(c.value, '\0'), c.code, where), c.reason == 0 ? 1 : 0) << c.value;
+        if (c.reason != 0) {
+            ASSERT_EQ(boxes.Boxes().size(), shown + 1) << c.value;
+            EXPECT_EQ(boxes.Boxes().back().index, 74);
+            EXPECT_NE(boxes.Boxes().back().text.find(Text(900, static_cast<std::uint16_t>(c.reason))),
+                      std::string::npos);
+            EXPECT_EQ(cell.amount, before.amount);
+            EXPECT_EQ(cell.text.view(), before.text.view());
+        }
+    }
+    // What the driver takes for an amount: digits, a sign and decimals only.
+    for (const char* notAmount : {"1e308", "0x10", "inf", "nan", "1.2.3", "-"}) {
+        const Outcome outcome = Run("new\nset towtsc.4 " + std::string(notAmount) + "\n");
+        EXPECT_EQ(outcome.err.rfind("<stdin>:2: not an amount", 0), 0u) << notAmount << ": " << outcome.err;
+    }
+}
+
+TEST_F(ScriptRunnerTest, CopiesLinkedUnderALineAndWhetherAFormApplies)
+{
+    InstallProgram();
+    // A shared statement under the commission summary's line 15 takes that
+    // summary's limit of 1 on its line 84; under the business summary's
+    // line 31 the limit is 2.
+    const Outcome outcome = Run(
+        "new\n"
+        "link towcom.15 toatta\n"
+        "expect-refusal\n"
+        "set toatta.84 2\n"
+        "set toatta.84 1\n"
+        "link towbus.31 toatta\n"
+        "set toatta.84 2\n"
+        "applies towfac\n"
+        "set towfac.9 100\n"
+        "applies towfac\n");
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out,
+              "linked toatta 1 under towcom.15\n"
+              "refused toatta.84\n"
+              "linked toatta 2 under towbus.31\n"
+              "towfac applies = no\n"
+              "towfac applies = yes\n");
+    for (const auto& [script, error] : {std::pair{"new\nlink towjac.1 towjac\n", "<stdin>:2: towjac has no copies to link"},
+                                        std::pair{"new\nlink towcom.9000 toatta\n", "<stdin>:2: towcom has no line 9000"},
+                                        std::pair{"new\nlink towcom.15\n", "<stdin>:2: link takes CODE.LINE"}}) {
+        const Outcome bad = Run(script);
+        EXPECT_EQ(bad.status, 2) << script;
+        EXPECT_EQ(bad.err.rfind(error, 0), 0u) << bad.err;
+    }
 }
 
 TEST_F(ScriptRunnerTest, ScriptErrorsNameTheirLine)

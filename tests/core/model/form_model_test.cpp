@@ -4,6 +4,7 @@
 
 #include "core/model/forms_database.h"
 
+#include "tests/support/cell_use_watch.h"
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -143,6 +144,7 @@ FormsDatabase SmallDatabase()
 
 TEST(FormsDatabase, EncodedDatabaseReadsBackIntoAFormSet)
 {
+    const testing::CellUseWatchPause deliberate;  // past the last cell or against the type, on purpose
     const std::vector<std::uint8_t> bytes = EncodeFormsDatabase(SmallDatabase());
     ASSERT_EQ(bytes.size(), 36u + 4 * 17 + 2 + 3 + 2 + 0);
     SharedFormTable table;
@@ -202,6 +204,12 @@ TEST(FormsDatabase, DamagedFilesAreRefusedAndNothingIsBuilt)
     std::vector<std::uint8_t> badType = good;
     badType[36 + 17] = 4;  // first cell of the first record
     const std::size_t second = 36 + 17 + 2;
+    // Sound in structure but not what the build stamped: a record lost (the
+    // last one) or renumbered.
+    FormsDatabase shorter = SmallDatabase();
+    shorter.records.pop_back();
+    std::vector<std::uint8_t> lost = EncodeFormsDatabase(shorter);
+    std::copy(good.begin() + 6, good.begin() + 10, lost.begin() + 6);
     const struct {
         const char* name;
         std::vector<std::uint8_t> bytes;
@@ -218,6 +226,13 @@ TEST(FormsDatabase, DamagedFilesAreRefusedAndNothingIsBuilt)
         {"truncated record", std::vector<std::uint8_t>(good.begin(), good.begin() + 40), "form"},
         {"more records announced", WithU16(good, 32, 5), "form"},
         {"cell type above 3", badType, "cell types"},
+        {"a record lost", lost, "checksum"},
+        {"a record renumbered", WithU16(good, second, 25), "checksum"},
+        {"a byte after the records", [&] {
+             auto more = good;
+             more.push_back(0);
+             return more;
+         }(), "checksum"},
     };
     for (const auto& c : cases) {
         SharedFormTable table;
@@ -242,6 +257,7 @@ TEST(FormsDatabase, MissingFileIsRefused)
 
 TEST(FormSet, CellAtFindsTheCurrentAndOtherCopies)
 {
+    const testing::CellUseWatchPause deliberate;  // past the last cell or against the type, on purpose
     const std::vector<std::uint8_t> bytes = EncodeFormsDatabase(SmallDatabase());
     SharedFormTable table;
     FormSet set;
