@@ -9,6 +9,7 @@
 #include "engine/engine_install.h"
 #include "formroutines/install_form_routines.h"
 #include "printing/printing_install.h"
+#include "statements/statements_install.h"
 
 namespace quillon {
 
@@ -17,6 +18,7 @@ void InstallCalculation()
     InstallEngine();
     InstallMainRoadBodies();
     InstallSeriesBBodies();
+    InstallStatementBodies();
 }
 
 void InstallProgram()

@@ -10,6 +10,7 @@
 #include "core/document/return_document.h"
 #include "core/document/side_files.h"
 #include "core/files/file_utils.h"
+#include "core/model/form_link.h"
 #include "core/model/form_model.h"
 #include "core/model/form_registry.h"
 #include "core/settings/ini_settings.h"
@@ -274,6 +275,7 @@ private:
     void SaveDocument(const std::string& path);
     void SelectSide(const std::string& side, const std::string& spouseName);
     void SelectCopy(const std::string& code, const std::string& number);
+    void LinkCopy(const std::string& line, const std::string& code, const std::string& number);
     void SetCell(const std::string& name, const std::string& value, bool asOverride);
     void RemoveOverride(const std::string& name);
     void Recalculate();
@@ -527,6 +529,25 @@ void ScriptRunner::SelectCopy(const std::string& code, const std::string& number
     SelectFormCopy(form, copy, *set);
 }
 
+void ScriptRunner::LinkCopy(const std::string& line, const std::string& code, const std::string& number)
+{
+    ReturnDocument& document = Document();
+    const CellName from = ParseCellName(line);
+    FormSet* set = document.formSet(document.currentSide());
+    const std::uint16_t fromCopy = set ? CurrentFormCopyNumber(from.form, *set) : 0;
+    if (fromCopy == 0)
+        throw ScriptError{from.code + " has no copy (use copy " + from.code + " N)"};
+    // The target copy, made as the copy command makes it; the line's copy
+    // stays current.
+    SelectCopy(code, number);
+    SelectFormCopy(from.form, fromCopy, *set);
+    const auto side = static_cast<std::int16_t>(document.currentSide());
+    Location a = InitLocationCell(from.form, fromCopy, from.cell, side);
+    Location b = InitLocationCopy(FormOf(code), static_cast<std::uint16_t>(std::stoi(number)), side);
+    if (!CreateCopyLink(document.position(), a, b))
+        throw ScriptError{"cannot link " + line + " to " + code + " " + number};
+}
+
 void ScriptRunner::SetCell(const std::string& text, const std::string& value, bool asOverride)
 {
     ReturnDocument& document = Document();
@@ -643,6 +664,9 @@ void ScriptRunner::Run(const std::vector<std::string>& words)
     } else if (command == "copy") {
         need(2);
         SelectCopy(words[1], words[2]);
+    } else if (command == "link") {
+        need(3);
+        LinkCopy(words[1], words[2], words[3]);
     } else if (command == "set") {
         need(2);
         SetCell(words[1], words[2], false);

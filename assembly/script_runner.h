@@ -11,6 +11,9 @@
 //                                     taxpayer's name and "-spouse") does
 //   copy CODE N                       copy N of the form becomes current,
 //                                     made when it does not exist
+//   link CODE.CELL CODE2 N            line CELL of the current copy of CODE
+//                                     linked to copy N of CODE2 (made as
+//                                     copy makes it), as a linked line does
 //   set CODE.CELL VALUE               the user's entry, committed as a form
 //                                     view commits it (message 200)
 //   override CODE.CELL VALUE          the entry marked as the user's override
