@@ -4,6 +4,7 @@
 #include "assembly/install_program.h"
 
 #include "calc/series_a/road_install.h"
+#include "calc/series_b/benefits_install.h"
 #include "calc/series_b/series_b_install.h"
 #include "diagnostics/diagnostics_install.h"
 #include "engine/engine_install.h"
@@ -18,6 +19,7 @@ void InstallCalculation()
     InstallEngine();
     InstallMainRoadBodies();
     InstallSeriesBBodies();
+    InstallBenefitBodies();
     InstallStatementBodies();
 }
 

@@ -6,6 +6,7 @@
 
 #include "assembly/install_program.h"
 #include "core/cells/cell_library.h"
+#include "core/cells/field_formats.h"
 #include "core/document/engine_hooks.h"
 #include "core/document/return_document.h"
 #include "core/document/side_files.h"
@@ -383,14 +384,28 @@ void ScriptRunner::StoreValue(FormCell& cell, const std::string& value) const
         return;
     }
     case CellType::kAmount: {
+        // Digits with an optional sign and decimals: no exponent, no
+        // hexadecimal, no infinity.
+        bool plain = false;
+        bool point = false;
+        for (std::size_t i = (!value.empty() && (value[0] == '-' || value[0] == '+')) ? 1 : 0; i < value.size(); ++i) {
+            if (value[i] >= '0' && value[i] <= '9') {
+                plain = true;
+            } else if (value[i] == '.' && !point) {
+                point = true;
+            } else {
+                plain = false;
+                break;
+            }
+        }
         std::size_t used = 0;
         double amount = 0.0;
         try {
-            amount = std::stod(value, &used);
+            amount = plain ? std::stod(value, &used) : 0.0;
         } catch (const std::exception&) {
             used = 0;
         }
-        if (used != value.size() || value.empty() || !std::isfinite(amount))
+        if (!plain || used != value.size() || !std::isfinite(amount))
             throw ScriptError{"not an amount: " + value};
         StoreAmountAlways(cell, amount);
         return;
@@ -554,6 +569,17 @@ void ScriptRunner::SetCell(const std::string& text, const std::string& value, bo
     const CellName name = ParseCellName(text);
     std::uint16_t copy = 0;
     FormCell& cell = CellOfName(name, &copy);
+    // As typed into a field: an entry the client file could not keep is
+    // refused before it reaches the cell.
+    FormCell candidate = cell;
+    StoreValue(candidate, value);
+    if (const int reason = WhyFileCannotKeep(candidate); reason != 0) {
+        const MessageArg args[] = {MessageArg(name.code), MessageArg(copy), MessageArg(name.cell),
+                                   MessageArg(Text(900, static_cast<std::uint16_t>(reason)))};
+        std::string text = FormatMessageText(Text(900, 74), args);
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        throw ScriptError{text};
+    }
     FormCell previous = cell;
     const std::string previousText(TextOf(cell));
     StoreValue(cell, value);
@@ -745,7 +771,9 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const Scri
     settings.clientsDirectory = options.workDirectory;
     settings.fmtsDirectory = (fs::path(options.runtimeDirectory) / "fmts").string();
     settings.formsDatabasePath = (fs::path(options.runtimeDirectory) / "frms.db").string();
-    settings.networkLocking = false;
+    // The driver honours the locks like the program, so that two drivers
+    // (or a driver and the program) never lose each other's save.
+    settings.networkLocking = true;
 
     int status = 0;
     {
@@ -756,7 +784,9 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const Scri
             ++number;
             try {
                 // Scripts are UTF-8; the program's texts are ANSI.
-                const std::vector<std::string> words = SplitWords(Utf8ToAnsi(line));
+                // Malformed UTF-8 and characters without an ANSI byte become
+                // NUL, which no entry accepts (the file cannot keep it).
+                const std::vector<std::string> words = SplitWords(Utf8ToAnsi(line, '\0'));
                 if (words.empty())
                     continue;
                 runner.Run(words);

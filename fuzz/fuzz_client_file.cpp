@@ -12,7 +12,9 @@
 
 namespace {
 
-// A few forms of the registry: single-copy, multi-copy and Quebec forms.
+// A few forms of the registry: single-copy, multi-copy and Quebec forms,
+// and two of the largest shapes (1024 cells, copies on demand), so that
+// files of many or large copies reach the limits of the reader.
 quillon::FormsDatabase FuzzDatabase()
 {
     using quillon::CellType;
@@ -29,6 +31,8 @@ quillon::FormsDatabase FuzzDatabase()
     add(3, 0, 0, {CellType::kAmount, CellType::kText, CellType::kAmount, CellType::kLong});
     add(24, 1, 0, std::vector<CellType>(8, CellType::kAmount));
     add(25, 1, 0, {CellType::kText, CellType::kAmount, CellType::kLong});
+    add(26, 1, 0, std::vector<CellType>(1024, CellType::kAmount));
+    add(27, 1, 0, std::vector<CellType>(1024, CellType::kText));
     add(30, 0, 1, std::vector<CellType>(4, CellType::kAmount));
     add(500, 1, 0, std::vector<CellType>(4, CellType::kAmount));
     return database;
@@ -57,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!quillon::ReadFormsDatabaseBytes(DatabaseBytes(), "frms.db", *file.set, shared)) {
         return 0;
     }
-    auto links = quillon::DecodeClientFileSections(bytes, "fuzz.95", offset, file.header.version, *file.set);
+    auto links =
+        quillon::DecodeClientFileSections(bytes, "fuzz.95", offset, file.header.version, *file.set, &file.kept);
     if (!links) {
         return 0;
     }
@@ -77,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         quillon::LinkCopiesWithinSide(other);
         quillon::LinkCopiesAcrossSides(file, other);
     }
-    (void)quillon::EncodeClientFile(file.header, *file.set);
+    (void)quillon::EncodeClientFile(file.header, *file.set, nullptr, &file.kept);
     // The spouse's set goes first: links across sides are undone from either end.
     other.set.reset();
     file.set.reset();

@@ -1,5 +1,6 @@
-// Fuzz target of the menu bar resource reader: any bytes give a tree or a
-// refusal, never a crash or a read outside the input.
+// Fuzz target of the user-interface resource readers (menu trees, dialog
+// definitions, the button table): any bytes give a result or a refusal,
+// never a crash or a read outside the input.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -8,6 +9,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    (void)quillon::DecodeMenuTree(std::span<const std::uint8_t>(data, size), 1000, "fuzz");
+    const std::span<const std::uint8_t> bytes(data, size);
+    (void)quillon::DecodeMenuTree(bytes, 1000, "fuzz");
+    (void)quillon::DecodeDialogDefinition(bytes, 122, "fuzz");
+    (void)quillon::DecodeButtonTable(bytes, "fuzz");
     return 0;
 }

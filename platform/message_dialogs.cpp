@@ -7,7 +7,7 @@
 #include <QMessageBox>
 #include <QScreen>
 
-#include "core/ui/builtin_ui.h"
+#include "core/ui/resource_ui.h"
 #include "core/ui/window_object.h"
 #include "platform/qt_text.h"
 

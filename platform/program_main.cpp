@@ -63,10 +63,7 @@ int RunProgram(const ProgramHooks& hooks)
     SetUiResources(&ui);
     // Resource files of both languages are checked before any window opens.
     if (const std::optional<ResourceProblem> problem = Resources().Load()) {
-        if (problem->kind == ResourceProblem::Kind::Missing)
-            ShowPlainMessage(Format(kMissingFileText, problem->path.string()));
-        else
-            ShowPlainMessage(kResourceHeaderText);
+        ShowPlainMessage(ResourceProblemText(*problem));
         return 1;
     }
     SetProgramUsesFrench(SplashScreen::SettingsAskForFrench());

@@ -9,7 +9,7 @@
 
 #include "core/settings/ini_settings.h"
 #include "core/settings/resource_files.h"
-#include "core/ui/builtin_ui.h"
+#include "core/ui/resource_ui.h"
 #include "core/ui/window_object.h"
 #include "platform/outside_programs.h"
 #include "platform/qt_text.h"

@@ -612,7 +612,7 @@ bool QtWindowSystem::IsUserInputWaiting() const
 {
     // Qt keeps no queue that can be inspected without taking events out of
     // it, so the test lets the event loop run once with a filter that holds
-    // back every event for the program's objects and notes user input among
+    // back every event (timer ticks are skipped) and notes user input among
     // them. The held events go back into the queue in their order: nothing
     // is lost and no handler of the program runs during the test.
     if (checkingInput_)
@@ -678,12 +678,11 @@ bool QtWindowSystem::eventFilter(QObject* watched, QEvent* event)
             return true;  // a periodic tick may be skipped; it comes again
         if (IsUserInput(type))
             inputSeen_ = true;
-        if (type == kUserEventType || IsUserInput(type) || type == QEvent::KeyRelease ||
-            type == QEvent::MouseButtonRelease || type == QEvent::MouseMove) {
-            deferred_.emplace_back(watched, event->clone());
-            return true;
-        }
-        return false;
+        // Every event is held back, paint and resize included: the check
+        // only looks at the queue, and no handler runs in the middle of a
+        // recalculation.
+        deferred_.emplace_back(watched, event->clone());
+        return true;
     }
     auto it = windows_.find(watched);
     if (it == windows_.end() || it->second->destroyed)

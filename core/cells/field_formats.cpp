@@ -4,7 +4,10 @@
 #include "core/cells/field_formats.h"
 
 #include "core/cells/cell_library.h"
+#include "core/base/limits.h"
 #include "core/cells/popup_choices.h"
+#include "core/model/form_registry.h"
+#include "core/text/charset.h"
 #include "core/settings/message_box.h"
 #include "core/settings/resource_files.h"
 #include "core/text/day_numbers.h"
@@ -523,11 +526,10 @@ std::string FormatFieldValue(const FormCell& cell, int code, int width)
     return CutToWidth(PopupDescriptionText(cell, code - field_format::kPopupDescriptionFirst), width);
 }
 
-int ParseFieldValue(FormCell& cell, std::string_view text, int code)
+namespace {
+
+int ParseWithFormat(FormCell& cell, std::string_view text, int code)
 {
-    code = TableCode(code);
-    if (code < 0 || code > 255)
-        return 0;
     if (code < field_format::kNumberedTextFirst) {
         const FieldFormat& format = kFieldFormatTable[static_cast<std::size_t>(code)];
         return format.parser(cell, text, code);
@@ -537,6 +539,47 @@ int ParseFieldValue(FormCell& cell, std::string_view text, int code)
         return 1;
     }
     return ParsePopupChoice(cell, text, code);
+}
+
+}  // namespace
+
+int ParseFieldValue(FormCell& cell, std::string_view text, int code, const CellAddress& where)
+{
+    code = TableCode(code);
+    if (code < 0 || code > 255)
+        return 0;
+    // Parsed aside, so that an entry the file could not keep leaves the
+    // cell as it was.
+    FormCell parsed = cell;
+    if (ParseWithFormat(parsed, text, code) == 0)
+        return 0;
+    if (const int reason = WhyFileCannotKeep(parsed); reason != 0) {
+        ShowError(74, GetFormCode(where.form), where.copy, where.cell, Text(900, static_cast<std::uint16_t>(reason)));
+        return 0;
+    }
+    cell = std::move(parsed);
+    return 1;
+}
+
+int WhyFileCannotKeep(const FormCell& cell)
+{
+    switch (cell.type) {
+    case CellType::kAmount:
+        return std::isfinite(cell.amount) && std::trunc(cell.amount) >= -2147483648.0 &&
+                       std::trunc(cell.amount) <= 2147483647.0
+                   ? 0
+                   : 75;
+    case CellType::kText: {
+        const std::string_view text = cell.text.view();
+        if (text.find('\0') != std::string_view::npos)
+            return 77;
+        return AnsiToOem(text).size() > limits::kStreamStringMax ? 76 : 0;
+    }
+    case CellType::kNone:
+    case CellType::kLong:
+        return 0;
+    }
+    return 0;
 }
 
 std::string_view GetFormatMask(int code, int n)

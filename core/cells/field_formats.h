@@ -81,8 +81,16 @@ struct FieldFormat {
 // format 0.
 [[nodiscard]] std::string FormatFieldValue(const FormCell& cell, int code, int width);
 // Parses typed text into the cell with the format of `code`: 1 accepted and
-// stored, 0 refused after the format's message (the cell is unchanged).
-int ParseFieldValue(FormCell& cell, std::string_view text, int code);
+// stored, 0 refused after the format's message (the cell is unchanged). An
+// entry that the client file could not keep (WhyFileCannotKeep) is refused
+// with message 74 naming `where` (form, copy and cell) and the reason.
+int ParseFieldValue(FormCell& cell, std::string_view text, int code, const CellAddress& where = {});
+
+// Why a client file could not keep the cell's value: 0 when it can, else the
+// number of the text of group 900 that says why: 75 an amount whose dollars
+// do not fit 32 bits (or that is not finite), 76 a text of more than 255
+// characters in the file's character set, 77 a text holding a NUL byte.
+int WhyFileCannotKeep(const FormCell& cell);
 
 // The edit mask of a format, or its last n characters when n is not -1; the
 // empty text when the mask is shorter than n (then, except for codes 0 and

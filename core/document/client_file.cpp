@@ -49,6 +49,7 @@
 
 #include "core/base/limits.h"
 #include "core/cells/cell_library.h"
+#include "core/cells/field_formats.h"
 #include "core/files/byte_buffer.h"
 #include "core/files/file_bytes.h"
 #include "core/model/form_link.h"
@@ -152,10 +153,6 @@ void WriteCellRecord(const FormCell& cell, ByteWriter& out)
     out.U8(cell.flags);
 }
 
-bool AmountFits(double amount)
-{
-    return std::isfinite(amount) && std::trunc(amount) >= -2147483648.0 && std::trunc(amount) <= 2147483647.0;
-}
 
 bool ReadScrambledU32(ByteReader& in, std::uint32_t& value)
 {
@@ -315,12 +312,56 @@ Expected<void> ReadCopy(ByteReader& in, std::uint16_t copyNumber, std::uint16_t 
     return {};
 }
 
+// A form entry that the set cannot take, walked to check it and re-encoded
+// as version 105 (a version 103 copy gains an empty parent code). Empty
+// when the entry has no copies (nothing to keep).
+Expected<std::vector<std::uint8_t>> KeepFormEntry(std::span<const std::uint8_t> code,
+                                                  std::span<const std::uint8_t> bytes, std::size_t base,
+                                                  std::uint16_t version, const std::string& name)
+{
+    ByteReader entry(bytes);
+    ByteWriter out;
+    out.Bytes(code);
+    const std::size_t lengthAt = out.size();
+    out.U32(0);
+    for (;;) {
+        std::uint16_t copyNumber = 0;
+        if (!entry.U16(copyNumber)) {
+            return Corrupt(name, "form entry", base + entry.offset(), "copy number", "truncated");
+        }
+        out.U16(copyNumber);
+        if (copyNumber == kEndMark) {
+            break;
+        }
+        std::uint8_t length = 0;
+        std::string parent;
+        if (version >= 104 && (!entry.U8(length) || !entry.Bytes(length, parent))) {
+            return Corrupt(name, "form copy", base + entry.offset(), "parent code", "truncated");
+        }
+        out.U8(length);
+        out.Bytes(std::span(reinterpret_cast<const std::uint8_t*>(parent.data()), parent.size()));
+        const std::size_t from = entry.offset();
+        if (!ReadCellEntries(entry, nullptr)) {
+            return Corrupt(name, "form copy", base + entry.offset(), "cells", "truncated cell entries");
+        }
+        out.Bytes(bytes.subspan(from, entry.offset() - from));
+    }
+    if (out.size() == lengthAt + 4 + 2) {
+        return std::vector<std::uint8_t>{};
+    }
+    out.PatchU32(lengthAt, static_cast<std::uint32_t>(out.size() - lengthAt - 4));
+    return out.Take();
+}
+
 Expected<void> ReadFormsSection(std::span<const std::uint8_t> body, std::size_t base, std::uint16_t version,
-                                FormSet& set, const std::string& name)
+                                FormSet& set, const std::string& name, KeptClientRecords* kept)
 {
     ByteReader in(body);
+    std::vector<bool> entryRead(set.slotCount(), false);
+    std::size_t cells = 0;  // of all copies read
     for (;;) {
         const std::size_t at = base + in.offset();
+        const std::size_t codeAt = in.offset();
         std::string code;
         if (!in.FixedText(kCodeSize, code)) {
             return Corrupt(name, "form entry", at, "code", "truncated");
@@ -336,9 +377,20 @@ Expected<void> ReadFormsSection(std::span<const std::uint8_t> body, std::size_t 
         const std::size_t entryBase = base + in.offset();
         in.Skip(length);
         const std::uint16_t number = FindFormNumber(code);
-        if (!IsReadableForm(number, set)) {
+        if (!IsReadableForm(number, set) || entryRead[number]) {
+            if (kept != nullptr) {
+                auto whole = KeepFormEntry(body.subspan(codeAt, kCodeSize), body.subspan(entryBase - base, length),
+                                           entryBase, version, name);
+                if (!whole) {
+                    return whole.error();
+                }
+                if (!whole->empty()) {
+                    kept->formEntries.push_back(std::move(whole.value()));
+                }
+            }
             continue;
         }
+        entryRead[number] = true;
         FormSlot& slot = *FormSlotOf(number, set);
         std::vector<std::uint16_t> seen;
         for (bool first = true;; first = false) {
@@ -352,6 +404,16 @@ Expected<void> ReadFormsSection(std::span<const std::uint8_t> body, std::size_t 
             if (copyNumber == 0) {
                 return Corrupt(name, "form entry", entryBase + entry.offset() - 2, "copy number", "copy 0");
             }
+            if (seen.size() >= limits::kCopiesPerFormMax) {
+                return Corrupt(name, "form entry", entryBase + entry.offset() - 2, "copy number",
+                               "more than " + std::to_string(limits::kCopiesPerFormMax) + " copies of " + code);
+            }
+            cells += slot.cellsPerCopy;
+            if (cells > limits::kCellsPerClientFileMax) {
+                return Corrupt(name, "form entry", entryBase + entry.offset() - 2, "copy number",
+                               "copies of more than " + std::to_string(limits::kCellsPerClientFileMax) +
+                                   " cells");
+            }
             auto result = ReadCopy(entry, copyNumber, version, first, slot, seen, name);
             if (!result) {
                 return result.error();
@@ -360,12 +422,15 @@ Expected<void> ReadFormsSection(std::span<const std::uint8_t> body, std::size_t 
     }
 }
 
-void WriteFormsSection(const FormSet& set, ByteWriter& out)
+void WriteFormsSection(const FormSet& set, const KeptClientRecords* kept, ByteWriter& out)
 {
     for (std::uint16_t form = 0; form < set.slotCount(); ++form) {
         const FormSlot* slot = FormSlotOf(form, set);
         const std::string_view code = GetFormCode(form);
-        if (slot == nullptr || code.empty() || slot->shared != 0 || slot->cellsPerCopy == 0) {
+        // Forms no reader takes back (Quebec, above the file's range) are
+        // not written: read again they would be kept beside the set's own.
+        if (slot == nullptr || code.empty() || slot->shared != 0 || slot->cellsPerCopy == 0 ||
+            slot->quebec != 0 || form > kHighestClientFileForm) {
             continue;
         }
         out.FixedText(code, kCodeSize);
@@ -382,6 +447,11 @@ void WriteFormsSection(const FormSet& set, ByteWriter& out)
         }
         out.U16(kEndMark);
         out.PatchU32(lengthAt, static_cast<std::uint32_t>(out.size() - lengthAt - 4));
+    }
+    if (kept != nullptr) {
+        for (const auto& entry : kept->formEntries) {
+            out.Bytes(entry);
+        }
     }
     for (std::size_t i = 0; i < kCodeSize; ++i) {
         out.U8(0);
@@ -401,7 +471,8 @@ bool IsLinkableForm(std::uint16_t number, const FormSet& set)
 }
 
 Expected<std::vector<ClientLinkRecord>> ReadLinksSection(std::span<const std::uint8_t> body, std::size_t base,
-                                                         const FormSet& set, const std::string& name)
+                                                         const FormSet& set, const std::string& name,
+                                                         KeptClientRecords* kept)
 {
     ByteReader in(body);
     std::uint16_t count = 0;
@@ -415,6 +486,7 @@ Expected<std::vector<ClientLinkRecord>> ReadLinksSection(std::span<const std::ui
     std::vector<ClientLinkRecord> links;
     links.reserve(count);
     for (std::uint16_t i = 0; i < count; ++i) {
+        const std::size_t recordAt = in.offset();
         std::string codeA;
         std::string codeB;
         ClientLinkRecord record;
@@ -429,6 +501,10 @@ Expected<std::vector<ClientLinkRecord>> ReadLinksSection(std::span<const std::ui
         record.formB = FindFormNumber(codeB);
         if (!IsLinkableForm(record.formA, set) || !IsLinkableForm(record.formB, set) || record.sideB > 1 ||
             record.copyA == 0 || record.copyB == 0) {
+            if (kept != nullptr) {
+                const auto raw = body.subspan(recordAt, kLinkRecordSize);
+                kept->links.emplace_back(raw.begin(), raw.end());
+            }
             continue;
         }
         links.push_back(record);
@@ -436,7 +512,7 @@ Expected<std::vector<ClientLinkRecord>> ReadLinksSection(std::span<const std::ui
     return links;
 }
 
-void WriteLinksSection(const FormSet& set, ByteWriter& out)
+void WriteLinksSection(const FormSet& set, const KeptClientRecords* kept, ByteWriter& out)
 {
     const std::size_t countAt = out.size();
     out.U16(0);
@@ -467,6 +543,15 @@ void WriteLinksSection(const FormSet& set, ByteWriter& out)
                     ++count;
                 }
             }
+        }
+    }
+    if (kept != nullptr) {
+        for (const auto& record : kept->links) {
+            if (count == 0xFFFF) {
+                break;
+            }
+            out.Bytes(record);
+            ++count;
         }
     }
     out.PatchU16(countAt, count);
@@ -605,7 +690,8 @@ Expected<ReturnFileHeader> DecodeClientFileHeader(std::span<const std::uint8_t> 
 
 Expected<std::vector<ClientLinkRecord>> DecodeClientFileSections(std::span<const std::uint8_t> bytes,
                                                                  const std::string& name, std::size_t offset,
-                                                                 std::uint16_t version, FormSet& set)
+                                                                 std::uint16_t version, FormSet& set,
+                                                                 KeptClientRecords* kept)
 {
     ByteReader in(bytes, offset);
     std::uint16_t count = 0;
@@ -631,12 +717,12 @@ Expected<std::vector<ClientLinkRecord>> DecodeClientFileSections(std::span<const
                 return Corrupt(name, "section", at, "kind", "a second forms section");
             }
             formsRead = true;
-            auto result = ReadFormsSection(body, at + 5, version, set, name);
+            auto result = ReadFormsSection(body, at + 5, version, set, name, kept);
             if (!result) {
                 return result.error();
             }
         } else if (kind == kSectionLinks) {
-            auto result = ReadLinksSection(body, at + 5, set, name);
+            auto result = ReadLinksSection(body, at + 5, set, name, kept);
             if (!result) {
                 return result.error();
             }
@@ -647,7 +733,7 @@ Expected<std::vector<ClientLinkRecord>> DecodeClientFileSections(std::span<const
 }
 
 std::vector<std::uint8_t> EncodeClientFile(const ReturnFileHeader& header, const FormSet& set,
-                                           std::string* refusal)
+                                           std::string* refusal, const KeptClientRecords* kept)
 {
     for (std::uint16_t form = 0; form < set.slotCount(); ++form) {
         const FormSlot* slot = FormSlotOf(form, set);
@@ -657,7 +743,7 @@ std::vector<std::uint8_t> EncodeClientFile(const ReturnFileHeader& header, const
         for (const auto& copy : slot->copies) {
             for (std::size_t i = 0; i < copy->cells.size(); ++i) {
                 const FormCell& cell = copy->cells[i];
-                if (cell.type == CellType::kAmount && !AmountFits(cell.amount)) {
+                if (cell.type == CellType::kAmount && WhyFileCannotKeep(cell) != 0) {
                     if (refusal != nullptr) {
                         *refusal = std::string(GetFormCode(form)) + " copy " + std::to_string(copy->copyNumber) +
                                    " cell " + std::to_string(i) + ": amount too large";
@@ -678,9 +764,9 @@ std::vector<std::uint8_t> EncodeClientFile(const ReturnFileHeader& header, const
         out.U8(kind);
         out.U32(0);
         if (kind == kSectionForms) {
-            WriteFormsSection(set, out);
+            WriteFormsSection(set, kept, out);
         } else {
-            WriteLinksSection(set, out);
+            WriteLinksSection(set, kept, out);
         }
         out.PatchU32(start + 1, static_cast<std::uint32_t>(out.size() - start));
     }
@@ -724,8 +810,8 @@ void InvertLinkSides(std::vector<ClientLinkRecord>& links)
 
 std::optional<ReturnFileHeader> PeekClientFileHeader(const std::string& path)
 {
-    // The header lies in the first bytes; a bounded read is enough.
-    const FileBytes file = ReadFileBytes(path, kMaxClientFileBytes);
+    // Only the header is read: the magic, its u16 length and the record.
+    const FileBytes file = ReadFileHead(path, kMagicSize + 0xFFFF);
     if (file.status != FileReadStatus::kOk) {
         return std::nullopt;
     }

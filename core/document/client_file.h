@@ -72,11 +72,24 @@ struct ClientLinkRecord {
     friend bool operator==(const ClientLinkRecord&, const ClientLinkRecord&) = default;
 };
 
+// What a client file holds that its form set cannot: entries of forms that
+// the registry or the forms database does not know (or that are Quebec or
+// shared forms), a second entry of a form code, and link records that name
+// such forms. Kept byte for byte and written back at the next save, so that
+// no data is lost without a word.
+struct KeptClientRecords {
+    std::vector<std::vector<std::uint8_t>> formEntries;  // whole entries: code, length, copies (version 105)
+    std::vector<std::vector<std::uint8_t>> links;        // 23-byte link records
+
+    bool empty() const { return formEntries.empty() && links.empty(); }
+};
+
 // One client file as read: its header, its form set and its link records.
 struct ClientFileData {
     ReturnFileHeader header;
     std::unique_ptr<FormSet> set;
     std::vector<ClientLinkRecord> links;
+    KeptClientRecords kept;
 };
 
 // Decodes the magic and the header. `sectionsOffset` receives the offset
@@ -87,16 +100,19 @@ Expected<ReturnFileHeader> DecodeClientFileHeader(std::span<const std::uint8_t> 
                                                   std::size_t* sectionsOffset = nullptr);
 
 // Decodes the sections into `set` (a fresh set built from the forms
-// database) and returns the kept link records. Form entries whose code is
-// not in the registry, whose number is above 433, or whose form is Quebec,
-// shared or absent from the set are skipped by their length; cells beyond a
-// copy's cells and cells stored with another type are read and dropped.
-// Link records of unknown, out-of-range or Quebec forms are dropped.
-// Refused: any truncated or overlong section or entry, a copy number 0,
-// a copy number given twice in one form, a second forms section.
+// database) and returns the link records it takes. Form entries whose code
+// is not in the registry, whose number is above 433, whose form is Quebec,
+// shared or absent from the set, and a second entry of a code, go to `kept`
+// whole (dropped when `kept` is null); so do link records of such forms.
+// Cells beyond a copy's cells and cells stored with another type are read
+// and dropped. Refused: any truncated or overlong section or entry (kept
+// ones included), a copy number 0, a copy number given twice in one form, a
+// second forms section, more than limits::kCopiesPerFormMax copies in a
+// form or copies of more than limits::kCellsPerClientFileMax cells in all.
 Expected<std::vector<ClientLinkRecord>> DecodeClientFileSections(std::span<const std::uint8_t> bytes,
                                                                  const std::string& name, std::size_t offset,
-                                                                 std::uint16_t version, FormSet& set);
+                                                                 std::uint16_t version, FormSet& set,
+                                                                 KeptClientRecords* kept = nullptr);
 
 // The whole file of one side, version 105. The header's version, year and
 // legacy password are ignored: the password field is written as zeros and
@@ -104,8 +120,10 @@ Expected<std::vector<ClientLinkRecord>> DecodeClientFileSections(std::span<const
 // are not empty in the strict sense (any flag bit counts) are written;
 // shared forms and forms without a code are not. Returns an empty buffer and
 // a reason in `refusal` when an amount does not fit the file's dollars.
+// The records in `kept` are written after the set's own.
 std::vector<std::uint8_t> EncodeClientFile(const ReturnFileHeader& header, const FormSet& set,
-                                           std::string* refusal = nullptr);
+                                           std::string* refusal = nullptr,
+                                           const KeptClientRecords* kept = nullptr);
 
 // Rebuilds links from the records: within one file's side, and across the
 // two files of a couple. A record naming a copy that does not exist is

@@ -88,14 +88,20 @@ std::string MessageBoxDocumentHost::SideText(int side)
 std::optional<DocumentSettings> DocumentSettingsFromOptions()
 {
     const ProgramOptions& options = CurrentOptions();
+    // Message 43 names the folder the setting gives (its key only when the
+    // setting is missing or empty).
+    const auto folderOf = [](IniKey key, const char* name) {
+        const auto text = IniGetString(MakeSetting(IniSection::Path, key));
+        return text && !text->empty() ? *text : std::string(name);
+    };
     const auto clients = DirectorySetting(IniKey::Clients);
     if (!clients) {
-        ShowError(43, "Clients");
+        ShowError(43, folderOf(IniKey::Clients, "Clients"));
         return std::nullopt;
     }
     const auto format = DefaultPrintFormatSpec(options);
     if (!format) {
-        ShowError(43, "Fmts");
+        ShowError(43, folderOf(IniKey::Fmts, "Fmts"));
         return std::nullopt;
     }
     DocumentSettings settings;

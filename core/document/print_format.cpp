@@ -14,6 +14,7 @@
 #include "core/document/print_format.h"
 
 #include "core/files/byte_buffer.h"
+#include "core/model/form_model.h"
 #include "core/model/form_registry.h"
 #include "core/text/charset.h"
 
@@ -165,19 +166,28 @@ Expected<void> DecodePrintFormat(std::span<const std::uint8_t> bytes, const std:
     return {};
 }
 
-PrintFormat MakeDefaultPrintFormat()
+PrintFormat MakeDefaultPrintFormat(const FormSet* forms)
 {
     PrintFormat format;
-    for (const FormRegistryEntry& entry : FormRegistry()) {
-        if (entry.number == 0 || entry.number >= format.table.size()) {
-            continue;
+    const auto take = [&format](std::size_t number) {
+        if (number == 0 || number >= format.table.size()) {
+            return;
         }
-        PrintFormatEntry& target = format.table[entry.number];
+        PrintFormatEntry& target = format.table[number];
         target.applicableChoice = 1;
         target.copies = 1;
         target.possibleOutputs = 1;
         target.chosenOutput = 0;
         target.printChoice = 0;
+    };
+    for (const FormRegistryEntry& entry : FormRegistry()) {
+        take(entry.number);
+    }
+    // Forms of the database known by number only (no registry code).
+    for (std::uint16_t form = 1; forms != nullptr && form < forms->slotCount(); ++form) {
+        if (const FormSlot* slot = FormSlotOf(form, *forms); slot != nullptr && slot->cellsPerCopy != 0) {
+            take(form);
+        }
     }
     format.descriptions[0] = "Default print format";
     return format;

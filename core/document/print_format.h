@@ -16,6 +16,8 @@
 
 namespace quillon {
 
+class FormSet;
+
 inline constexpr std::uint8_t kFormNotAvailable = 255;
 inline constexpr const char* kPrintFormatExtension = ".fmt";
 inline constexpr const char* kDefaultPrintFormatName = "default.fmt";
@@ -78,10 +80,11 @@ std::vector<std::uint8_t> EncodePrintFormat(const PrintFormat& format, const std
 Expected<void> DecodePrintFormat(std::span<const std::uint8_t> bytes, const std::string& name,
                                  PrintFormat& format);
 
-// The print format shipped with the program: every form of the registry
+// The print format shipped with the program: every form of the registry,
+// and every form of `forms` that has cells (those known by number only),
 // available with its default applicability, one copy, printed when
 // applicable.
-PrintFormat MakeDefaultPrintFormat();
+PrintFormat MakeDefaultPrintFormat(const FormSet* forms = nullptr);
 
 // The name with ".fmt" appended when it has no period.
 std::string WithPrintFormatExtension(const std::string& name);

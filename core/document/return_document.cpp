@@ -10,6 +10,8 @@
 #include "core/settings/ini_settings.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace quillon {
 namespace {
@@ -553,7 +555,7 @@ bool ReturnDocument::SavePreparerProfile()
         return false;
     }
     if (!settings_.writeFile(settings_.preparerProfilePath, EncodePreparerProfile(*copy))) {
-        host_.ShowMessage(25, {settings_.preparerProfilePath});
+        host_.ShowMessage(25, {settings_.preparerProfilePath, std::strerror(errno)});
         return false;
     }
     return true;
@@ -595,7 +597,7 @@ bool ReturnDocument::LoadPrintFormat(int side, const std::string& name)
     return false;
 }
 
-bool ReturnDocument::AllocatePrintFormat(int side, const std::string& name)
+bool ReturnDocument::AllocatePrintFormat(int side, const std::string& name, const FormSet* forms)
 {
     if (!printTables_[Side(side)]) {
         printTables_[Side(side)] = std::make_unique<PrintFormatTable>();
@@ -608,8 +610,14 @@ bool ReturnDocument::AllocatePrintFormat(int side, const std::string& name)
     if (name != settings_.defaultPrintFormat && LoadPrintFormat(side, settings_.defaultPrintFormat)) {
         return true;
     }
-    printTables_[Side(side)].reset();
-    return false;
+    // Without a loadable default file the built-in default table serves,
+    // so that a missing or deleted format never refuses every return.
+    host_.ShowMessage(73, {settings_.defaultPrintFormat});
+    const PrintFormat builtIn = MakeDefaultPrintFormat(forms != nullptr ? forms : sets_[Side(side)].get());
+    *printTables_[Side(side)] = builtIn.table;
+    printTitles_ = builtIn.descriptions;
+    printFormatFiles_[Side(side)] = settings_.defaultPrintFormat;
+    return true;
 }
 
 bool ReturnDocument::WritePrintFormat(int side, const std::string& name)
@@ -669,7 +677,7 @@ bool ReturnDocument::SavePrintFormatAs()
     }
     name = WithPrintFormatExtension(name);
     if (!WritePrintFormat(currentSide_, name)) {
-        host_.ShowMessage(25, {name});
+        host_.ShowMessage(25, {name, std::strerror(errno)});
         return false;
     }
     return true;
@@ -692,6 +700,7 @@ bool ReturnDocument::New()
         return false;
     }
     sets_[0] = std::move(set);
+    kept_[0] = {};
     position_.taxpayerSet = sets_[0].get();
     SetPositionTaxpayer(position_);
     position_.cell = -1;
@@ -718,11 +727,10 @@ bool ReturnDocument::Open()
     return OpenFile(spec);
 }
 
-bool ReturnDocument::IsNameOpenElsewhere(const std::string& name)
+bool ReturnDocument::IsFileOpenElsewhere(const FileSpec& spec)
 {
     for (ReturnDocument* other : host_.OpenDocuments()) {
-        if (other != this &&
-            (SameFileName(name, other->clientFile(0).name) || SameFileName(name, other->clientFile(1).name))) {
+        if (other != this && (IsSameFile(spec, other->clientFile(0)) || IsSameFile(spec, other->clientFile(1)))) {
             host_.ActivateDocument(*other);
             return true;
         }
@@ -763,9 +771,12 @@ bool ReturnDocument::OpenFile(const FileSpec& spec)
 {
     clientFiles_[0] = spec;
     clientFiles_[1] = FileSpec{spec.directory, {}};
-    if (IsNameOpenElsewhere(spec.name)) {
+    if (IsFileOpenElsewhere(spec)) {
         return false;
     }
+    // An interrupted save of this folder is finished (or undone) before
+    // anything of it is read.
+    RecoverFolder(spec.directory, kClientFileExtension);
     if (!AcquireOpenLocks()) {
         return false;
     }
@@ -774,7 +785,8 @@ bool ReturnDocument::OpenFile(const FileSpec& spec)
         ReleaseLocks();
         return false;
     }
-    SetPositionTaxpayer(position_);
+    // The side of the file that was opened stays current (LoadReturn chose it).
+    SetPositionSide(currentSide_, position_);
     untitled_ = false;
     ProgramEngineHooks().updatePersonNames(*this);
     return true;
@@ -833,7 +845,7 @@ std::optional<ClientFileData> ReturnDocument::ReadReturnFile(const std::string& 
     if (!data.set) {
         return std::nullopt;
     }
-    auto links = DecodeClientFileSections(file.bytes, name, sections, data.header.version, *data.set);
+    auto links = DecodeClientFileSections(file.bytes, name, sections, data.header.version, *data.set, &data.kept);
     if (!links) {
         host_.ShowMessage(23, {name});
         return std::nullopt;
@@ -859,7 +871,9 @@ bool ReturnDocument::LoadReturn()
         }
         partnerName = a->header.otherFile;
     }
-    if (!partnerName.empty() && CellIs(a->set.get(), kFormPartner, 123, "X") &&
+    // A taxpayer's file whose partner is missing still opens, as a single
+    // return and with warning 70, so that the taxpayer's data stays reachable.
+    if (!partnerName.empty() && (sideA == 0 || CellIs(a->set.get(), kFormPartner, 123, "X")) &&
         !FileExists(FullPathOf(FileSpec{clientFiles_[0].directory, partnerName}))) {
         host_.ShowMessage(70, {partnerName});
         locks_[1].Release();  // the partner is no longer part of this document
@@ -898,8 +912,10 @@ bool ReturnDocument::LoadReturn()
         std::swap(locks_[0], locks_[1]);
     }
     const int slotA = (sideA == 1 && b) ? 1 : 0;
-    if (!AllocatePrintFormat(slotA, a->header.printFormatFile.empty() ? settings_.defaultPrintFormat
-                                                                      : a->header.printFormatFile)) {
+    if (!AllocatePrintFormat(slotA,
+                             a->header.printFormatFile.empty() ? settings_.defaultPrintFormat
+                                                               : a->header.printFormatFile,
+                             a->set.get())) {
         return false;
     }
     if (sideA != slotA) {
@@ -908,8 +924,10 @@ bool ReturnDocument::LoadReturn()
     a->header.side = static_cast<std::uint8_t>(slotA);
     if (b) {
         const int slotB = 1 - slotA;
-        if (!AllocatePrintFormat(slotB, b->header.printFormatFile.empty() ? settings_.defaultPrintFormat
-                                                                          : b->header.printFormatFile)) {
+        if (!AllocatePrintFormat(slotB,
+                                 b->header.printFormatFile.empty() ? settings_.defaultPrintFormat
+                                                                   : b->header.printFormatFile,
+                                 b->set.get())) {
             return false;
         }
         // Link records speak of sides as their file had them.
@@ -922,11 +940,13 @@ bool ReturnDocument::LoadReturn()
         }
         LinkCopiesAcrossSides(*a, *b);
         sets_[slotB] = std::move(b->set);
+        kept_[slotB] = std::move(b->kept);
     }
     if (!a->links.empty()) {
         LinkCopiesWithinSide(*a);
     }
     sets_[slotA] = std::move(a->set);
+    kept_[slotA] = std::move(a->kept);
     position_.taxpayerSet = sets_[0].get();
     position_.spouseSet = sets_[1].get();
     SetPositionSide(1, position_);
@@ -936,6 +956,7 @@ bool ReturnDocument::LoadReturn()
     SetPositionTaxpayer(position_);
     hooks.computeDefaultApplicability(position_);
     SetPositionSide(slotA, position_);
+    currentSide_ = slotA;
     if (headers_[slotA].warnAfterOpen == 1) {
         host_.ShowMessage(69, {});
     }
@@ -984,17 +1005,24 @@ bool ReturnDocument::SaveReturn()
     for (int side = 0; side < (HasSpouse() ? 2 : 1); ++side) {
         built[side] = BuildSaveHeader(side);
         std::string refusal;
-        bytes[side] = EncodeClientFile(built[side], *sets_[side], &refusal);
+        bytes[side] = EncodeClientFile(built[side], *sets_[side], &refusal, &kept_[side]);
         if (bytes[side].empty()) {
             host_.ShowMessage(25, {clientFiles_[side].name, refusal});
             return false;
         }
     }
+    // Both files are replaced as one transaction: a kill or a failure at
+    // any instant leaves both files of one save.
+    std::vector<PendingFile> files;
     for (int side = 0; side < (HasSpouse() ? 2 : 1); ++side) {
-        if (!settings_.writeFile(FullPathOf(clientFiles_[side]), bytes[side])) {
-            host_.ShowMessage(25, {clientFiles_[side].name});
-            return false;
-        }
+        files.push_back(PendingFile{FullPathOf(clientFiles_[side]), bytes[side]});
+    }
+    const CommitResult result = CommitFiles(files, settings_.commit);
+    if (!result) {
+        host_.ShowMessage(25, {result.failedFile, result.reason});
+        return false;
+    }
+    for (int side = 0; side < (HasSpouse() ? 2 : 1); ++side) {
         headers_[side] = built[side];
     }
     return true;
@@ -1050,7 +1078,7 @@ bool ReturnDocument::SaveAsCommitted()
         if (chosen.name.find('.') == std::string::npos) {
             chosen.name += kClientFileExtension;
         }
-        if (HasSpouse() && SameFileName(chosen.name, clientFiles_[1].name)) {
+        if (HasSpouse() && IsSameFile(chosen, FileSpec{chosen.directory, clientFiles_[1].name})) {
             host_.ShowMessage(35, {chosen.name});
             continue;
         }
@@ -1131,6 +1159,7 @@ bool ReturnDocument::CreateSpouseReturn()
         return false;
     }
     sets_[1] = std::move(set);
+    kept_[1] = {};
     if (!AllocatePrintFormat(1, printFormatFiles_[1])) {
         sets_[1].reset();
         return false;
@@ -1155,6 +1184,7 @@ bool ReturnDocument::CreateSpouseReturn()
 bool ReturnDocument::LoadSpouseFile()
 {
     auto& hooks = ProgramEngineHooks();
+    RecoverFolder(clientFiles_[1].directory, kClientFileExtension);
     std::optional<ClientFileData> file = ReadReturnFile(FullPathOf(clientFiles_[1]));
     if (!file) {
         return false;
@@ -1171,7 +1201,7 @@ bool ReturnDocument::LoadSpouseFile()
     header.passwordHash = file->header.passwordHash;
     const std::string format =
         file->header.printFormatFile.empty() ? settings_.defaultPrintFormat : file->header.printFormatFile;
-    if (!AllocatePrintFormat(1, format)) {
+    if (!AllocatePrintFormat(1, format, file->set.get())) {
         return false;
     }
     // Records of a file saved as a taxpayer's speak of its side as 0.
@@ -1181,6 +1211,7 @@ bool ReturnDocument::LoadSpouseFile()
     }
     LinkCopiesWithinSide(*file);
     sets_[1] = std::move(file->set);
+    kept_[1] = std::move(file->kept);
     position_.spouseSet = sets_[1].get();
     SetPositionSpouse(position_);
     position_.cell = 0;

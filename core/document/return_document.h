@@ -17,6 +17,7 @@
 #include "core/document/side_files.h"
 #include "core/files/file_bytes.h"
 #include "core/model/form_model.h"
+#include "core/files/file_transaction.h"
 
 #include <array>
 #include <cstdint>
@@ -126,6 +127,8 @@ struct DocumentSettings {
     // Replaces a file with new contents (a failure keeps the old file).
     std::function<bool(const std::string&, std::span<const std::uint8_t>)> writeFile =
         [](const std::string& path, std::span<const std::uint8_t> bytes) { return WriteFileAtomically(path, bytes); };
+    // How the client files of a save are committed (both sides or neither).
+    CommitOptions commit;
 };
 
 // Document messages.
@@ -217,9 +220,11 @@ public:
     // the first one also loads the preparer profile.
     std::unique_ptr<FormSet> BuildFormSet();
     // The side's table, loaded from `name` (bare, in the Fmts directory).
-    // A file that cannot be loaded gives the default print format; false
-    // when that fails too. The name kept is the one that was loaded.
-    bool AllocatePrintFormat(int side, const std::string& name);
+    // A file that cannot be loaded gives the default print format; when
+    // that fails too, the built-in default table of the registry's forms and
+    // of `forms` (the side's set when null) with warning 73. False only when
+    // nothing can be loaded. The name kept is the one that was loaded.
+    bool AllocatePrintFormat(int side, const std::string& name, const FormSet* forms = nullptr);
     // Loads a ".fmt" file into a side's table (two attempts, messages 24/23).
     bool LoadPrintFormat(int side, const std::string& name);
     bool WritePrintFormat(int side, const std::string& name);
@@ -259,7 +264,9 @@ private:
     bool CommitActiveView();
     bool AcquireOpenLocks();
     void ReleaseLocks();
-    bool IsNameOpenElsewhere(const std::string& name);
+    // Activates the other document that has the file open (the same file
+    // as the file system sees it); false when none has.
+    bool IsFileOpenElsewhere(const FileSpec& spec);
     std::string PrintFormatPath(const std::string& name) const;
 
     DocumentHost& host_;
@@ -279,6 +286,8 @@ private:
     bool untitled_ = true;
     std::array<ClientLock, 2> locks_;
     std::array<std::unique_ptr<FormSet>, 2> sets_;
+    // What each side's file held that its set cannot, written back as it was.
+    std::array<KeptClientRecords, 2> kept_;
 };
 
 }  // namespace quillon

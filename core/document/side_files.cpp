@@ -11,6 +11,7 @@
 #include "core/text/string_object.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -25,7 +26,7 @@ std::string LockFileName(const FileSpec& spec)
         return {};
     }
     std::string base = spec.name;
-    const auto period = base.find('.');
+    const auto period = base.rfind('.');
     if (period != std::string::npos) {
         base.resize(period);
     }
@@ -117,6 +118,24 @@ bool IsValidSideFileName(std::string_view name)
     return true;
 }
 
+bool IsSameFile(const FileSpec& a, const FileSpec& b)
+{
+    if (a.name.empty() || b.name.empty()) {
+        return false;
+    }
+    const std::string pathA = FullPathOf(a);
+    const std::string pathB = FullPathOf(b);
+    struct stat infoA {};
+    struct stat infoB {};
+    if (::stat(pathA.c_str(), &infoA) == 0 && ::stat(pathB.c_str(), &infoB) == 0) {
+        return infoA.st_dev == infoB.st_dev && infoA.st_ino == infoB.st_ino;
+    }
+    std::error_code error;
+    const auto canonicalA = std::filesystem::weakly_canonical(std::filesystem::absolute(pathA, error), error);
+    const auto canonicalB = std::filesystem::weakly_canonical(std::filesystem::absolute(pathB, error), error);
+    return canonicalA == canonicalB;
+}
+
 bool SameFileName(std::string_view a, std::string_view b)
 {
     return EqualsIgnoringCase(a, b);
@@ -175,11 +194,16 @@ AssignResult AssignSideFile(int side, const std::string& name, ReturnDocument& d
         return AssignResult::kRestored;
     }
     const std::string fileName = name + kClientFileExtension;
-    bool inUse = SameFileName(fileName, document.clientFile(1 - side).name);
+    // The side's own name entered again changes nothing (its lock and its
+    // file are its own).
+    const FileSpec wanted{document.clientFile(side).directory, fileName};
+    if (fileName == oldName || IsSameFile(wanted, document.clientFile(side))) {
+        return AssignResult::kAssigned;
+    }
+    bool inUse = IsSameFile(wanted, document.clientFile(1 - side));
     for (ReturnDocument* other : host.OpenDocuments()) {
         if (other != &document) {
-            inUse = inUse || SameFileName(fileName, other->clientFile(0).name) ||
-                    SameFileName(fileName, other->clientFile(1).name);
+            inUse = inUse || IsSameFile(wanted, other->clientFile(0)) || IsSameFile(wanted, other->clientFile(1));
         }
     }
     if (inUse) {

@@ -18,7 +18,8 @@ class ReturnDocument;
 
 
 // The lock-file path: the client file's path with its file name cut at the
-// first period of the file name, then ".LOK". Empty when the file has no name.
+// last period of the file name, then ".LOK" (so two client files never
+// share a lock). Empty when the file has no name.
 // A lock file is empty; it is held by an exclusive flock while its document
 // has the client file open, and deleted when released.
 std::string LockFileName(const FileSpec& spec);
@@ -58,6 +59,11 @@ bool IsValidSideFileName(std::string_view name);
 
 // Letters compared without regard to case.
 bool SameFileName(std::string_view a, std::string_view b);
+
+// True when two specs name one file as the file system sees it: the same
+// file when both exist, else the same absolute path (letter case counts).
+// False when either name is empty.
+bool IsSameFile(const FileSpec& a, const FileSpec& b);
 
 // The lowest n from 1 such that no name in `taken` is "Untitled" followed by
 // n (the word without regard to case, the number as a decimal integer).

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <string_view>
 #include <unistd.h>
 
 namespace quillon {
@@ -302,14 +303,15 @@ bool FileStream::Open(const std::string& path, std::uint16_t flags)
     openFlags_ = flags;
     removeOnClose_ = false;
     if (flags & kStreamExisting) {
-        std::FILE* probe = std::fopen(path.c_str(), "rb");
+        std::FILE* probe = OpenForReading(path);
         if (!probe) {
             SetBad();
             return false;
         }
         std::fclose(probe);
     }
-    std::FILE* file = std::fopen(path.c_str(), ModeForFlags(flags));
+    const char* mode = ModeForFlags(flags);
+    std::FILE* file = std::string_view(mode) == "rb" ? OpenForReading(path) : std::fopen(path.c_str(), mode);
     if (!file) {
         SetBad();
         return false;

@@ -4,9 +4,11 @@
 
 #include "core/files/data_stream.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,10 +26,16 @@ std::string DirectoryOf(const std::string& path)
 
 }  // namespace
 
-FileBytes ReadFileBytes(const std::string& path, std::size_t maxSize)
+namespace {
+
+// The first `maxSize` bytes, or the whole file when `whole` (kTooLarge past
+// maxSize).
+FileBytes ReadRegularFile(const std::string& path, std::size_t maxSize, bool whole)
 {
     FileBytes result;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a FIFO or a device named as an input file is refused at
+    // once instead of blocking the open.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         result.status = FileReadStatus::kCannotOpen;
         return result;
@@ -38,12 +46,12 @@ FileBytes ReadFileBytes(const std::string& path, std::size_t maxSize)
         result.status = FileReadStatus::kCannotOpen;
         return result;
     }
-    if (static_cast<std::uint64_t>(info.st_size) > maxSize) {
+    if (whole && static_cast<std::uint64_t>(info.st_size) > maxSize) {
         ::close(fd);
         result.status = FileReadStatus::kTooLarge;
         return result;
     }
-    result.bytes.resize(static_cast<std::size_t>(info.st_size));
+    result.bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(info.st_size, maxSize)));
     std::size_t done = 0;
     while (done < result.bytes.size()) {
         const ssize_t got = ::read(fd, result.bytes.data() + done, result.bytes.size() - done);
@@ -63,6 +71,18 @@ FileBytes ReadFileBytes(const std::string& path, std::size_t maxSize)
     return result;
 }
 
+}  // namespace
+
+FileBytes ReadFileBytes(const std::string& path, std::size_t maxSize)
+{
+    return ReadRegularFile(path, maxSize, true);
+}
+
+FileBytes ReadFileHead(const std::string& path, std::size_t count)
+{
+    return ReadRegularFile(path, count, false);
+}
+
 bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::size_t failAfter)
 {
     std::string temp = path + ".tmpXXXXXX";
@@ -70,6 +90,8 @@ bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     if (fd < 0) {
         return false;
     }
+    // Held while it lives, so that a folder's recovery leaves it alone.
+    ::flock(fd, LOCK_EX | LOCK_NB);
     // Keep the permissions of the file being replaced; a new file gets 0600.
     struct stat old {};
     if (::stat(path.c_str(), &old) == 0) {

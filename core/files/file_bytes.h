@@ -20,8 +20,12 @@ struct FileBytes {
     std::vector<std::uint8_t> bytes;
 };
 
-// The whole file; kTooLarge (nothing read) when it holds more than maxSize bytes.
+// The whole file; kTooLarge (nothing read) when it holds more than maxSize
+// bytes, kCannotOpen for anything that is not a regular file (a FIFO or a
+// device is refused without blocking).
 FileBytes ReadFileBytes(const std::string& path, std::size_t maxSize);
+// At most the first `count` bytes of a regular file (all of a shorter one).
+FileBytes ReadFileHead(const std::string& path, std::size_t count);
 
 // Writes `bytes` to a temporary file beside `path`, syncs it and renames it
 // over `path`. False when any step fails; the temporary file is removed and

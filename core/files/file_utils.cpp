@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -33,9 +35,26 @@ std::string NormalizeSeparators(std::string_view path)
     return out;
 }
 
+std::FILE* OpenForReading(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return nullptr;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file)
+        ::close(fd);
+    return file;
+}
+
 bool FileExists(const std::string& path)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = OpenForReading(path);
     if (!file)
         return false;
     std::fclose(file);
@@ -57,7 +76,7 @@ std::int64_t GetFileLength(std::FILE* file)
 
 std::int64_t GetFileSizeByName(const std::string& path)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = OpenForReading(path);
     if (!file)
         return -1;
     const std::int64_t length = GetFileLength(file);
@@ -69,7 +88,7 @@ bool MoveOrCopyFile(const std::string& source, const std::string& target)
 {
     if (std::rename(source.c_str(), target.c_str()) == 0)
         return true;
-    std::FILE* in = std::fopen(source.c_str(), "rb");
+    std::FILE* in = OpenForReading(source);
     if (!in)
         return false;
     std::FILE* out = std::fopen(target.c_str(), "wb");

@@ -11,7 +11,11 @@
 
 namespace quillon {
 
-// True when the file can be opened for reading.
+// A regular file opened for reading ("rb"); null for anything else (a FIFO
+// or a device is refused at once, without blocking) or when it cannot be
+// opened.
+std::FILE* OpenForReading(const std::string& path);
+// True when the path names a regular file that can be opened for reading.
 bool FileExists(const std::string& path);
 // The length of an open file; its position is kept. -1 when it cannot be measured.
 std::int64_t GetFileLength(std::FILE* file);

@@ -5,6 +5,8 @@
 
 #include "core/model/form_link.h"
 #include "core/model/forms_database.h"
+#include "core/base/limits.h"
+#include "core/files/file_bytes.h"
 
 #include <algorithm>
 #include <fstream>
@@ -582,13 +584,12 @@ Expected<void> ReadFormsDatabaseBytes(std::span<const std::uint8_t> bytes, const
 Expected<void> ReadFormsDatabase(const std::string& path, FormSet& set, SharedFormTable& table)
 {
     FreeFormSet(set);
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const FileBytes file = ReadFileBytes(path, limits::kFormsDatabaseBytesMax);
+    if (file.status == FileReadStatus::kCannotOpen)
         return MakeReadError(path, "file", -1, "", "cannot open the forms database");
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
+    if (file.status != FileReadStatus::kOk)
         return MakeReadError(path, "file", -1, "", "cannot read the forms database");
-    return ReadFormsDatabaseBytes(bytes, path, set, table);
+    return ReadFormsDatabaseBytes(file.bytes, path, set, table);
 }
 
 // ---------------------------------------------------------------------------

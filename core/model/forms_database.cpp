@@ -4,7 +4,8 @@
 // Layout (little-endian):
 //   offset  size  type      field
 //   0       6     char[6]   magic "VLNDBD"
-//   6       26    -         not used (zero when written)
+//   6       4     u32       checksum: FNV-1a 32 of the whole file with these 4 bytes as zero
+//   10      22    -         not used (zero when written)
 //   32      2     u16       recordCount N
 //   34      2     u16       highestForm M (at most 1023; a form set has M + 1 slots)
 //   36      ...             N form records
@@ -36,6 +37,18 @@ constexpr std::size_t kRecordCountOffset = 32;
 constexpr std::size_t kHighestFormOffset = 34;
 constexpr std::size_t kViewKindOffset = 11;
 constexpr std::size_t kCellCountOffset = 15;
+constexpr std::size_t kChecksumOffset = 6;
+constexpr std::size_t kChecksumSize = 4;
+
+std::uint32_t Checksum(std::span<const std::uint8_t> bytes)
+{
+    std::uint32_t hash = 2166136261u;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const bool stamp = i >= kChecksumOffset && i < kChecksumOffset + kChecksumSize;
+        hash = (hash ^ (stamp ? 0u : bytes[i])) * 16777619u;
+    }
+    return hash;
+}
 
 void PutU16(std::vector<std::uint8_t>& out, std::uint16_t value)
 {
@@ -68,6 +81,9 @@ std::vector<std::uint8_t> EncodeFormsDatabase(const FormsDatabase& database)
         for (CellType type : record.types)
             out.push_back(static_cast<std::uint8_t>(type));
     }
+    const std::uint32_t sum = Checksum(out);
+    for (std::size_t i = 0; i < kChecksumSize; ++i)
+        out[kChecksumOffset + i] = static_cast<std::uint8_t>(sum >> (8 * i));
     return out;
 }
 
@@ -128,6 +144,14 @@ Expected<FormsDatabase> DecodeFormsDatabase(std::span<const std::uint8_t> bytes,
         offset += cells;
         database.records.push_back(std::move(entry));
     }
+    // A file whose records were lost, renumbered or altered is refused, so
+    // that no return is read against the wrong shapes.
+    std::uint32_t stamped = 0;
+    for (std::size_t i = 0; i < kChecksumSize; ++i)
+        stamped |= static_cast<std::uint32_t>(bytes[kChecksumOffset + i]) << (8 * i);
+    if (stamped != Checksum(bytes))
+        return MakeReadError(name, "header", kChecksumOffset, "checksum",
+                             "the file does not match its checksum (damaged or not built by the build)");
     return database;
 }
 

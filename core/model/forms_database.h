@@ -31,8 +31,8 @@ std::vector<std::uint8_t> EncodeFormsDatabase(const FormsDatabase& database);
 // Decodes and checks a whole file. Refused with a ReadError naming the
 // record, offset and bad value: a short header, a wrong magic, a highest
 // form number above 1023, a truncated record, a form number above M or given
-// twice, a cell count above 1024, a cell type above 3. Bytes after the last
-// record are ignored.
+// twice, a cell count above 1024, a cell type above 3, and (once the records
+// are read) a checksum that does not match the file's bytes.
 Expected<FormsDatabase> DecodeFormsDatabase(std::span<const std::uint8_t> bytes, const std::string& name);
 
 // Writes the encoded database to a file (a temporary file beside it, then

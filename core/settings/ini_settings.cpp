@@ -1,9 +1,11 @@
 // The INI engine, the numbered settings and the user-settings record. The
-// reader keeps the program's long-standing rules (79-character lines, exact
-// key match); the writer keeps lines of any length and replaces the file
-// atomically. No Qt.
+// reader keeps the program's long-standing rules (exact key match, a last
+// line without its line end is not read) but reads lines of any length; the
+// writer keeps lines of any length and replaces the file atomically. No Qt.
 #include "core/settings/ini_settings.h"
 
+#include "core/base/limits.h"
+#include "core/files/file_bytes.h"
 #include "core/files/temp_files.h"
 #include "core/text/string_object.h"
 
@@ -51,15 +53,15 @@ constexpr std::array<std::string_view, 88> kKeyNames = {
 };
 static_assert(kKeyNames.size() == 187 - 100 + 1);
 
-constexpr std::size_t kReadLineChars = 79;
-
+// The whole file; nothing when it is missing, is not a regular file (a FIFO
+// never blocks the reader) or is larger than a settings file can be.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const FileBytes read = ReadFileBytes(file.string(), limits::kSettingsFileBytesMax);
+    if (read.status != FileReadStatus::kOk) {
         return std::nullopt;
     }
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return std::string(read.bytes.begin(), read.bytes.end());
 }
 
 // Cuts a line at its first ";" and drops trailing blanks and tabs.
@@ -82,16 +84,12 @@ std::string Bracketed(std::string_view section)
     return s;
 }
 
-// Splits a file into lines: CR LF and a lone CR end a line like LF. With a
-// `chunk` limit a line is at most that many characters (the rest continues
-// as the next line) and characters after the last line end are not a line
-// (the reader's rules); without one every line is whole and a last line
-// without a line end is kept (the writer's).
-std::vector<std::string> SplitLines(const std::string& text, std::size_t chunk)
+// Splits a file into whole lines: CR LF and a lone CR end a line like LF; a
+// last line without a line end is kept.
+std::vector<std::string> SplitLines(const std::string& text)
 {
     std::vector<std::string> lines;
     std::string current;
-    bool chunkEnded = false;  // a line end right after a full chunk ends only that chunk
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (c == '\r') {
@@ -101,22 +99,13 @@ std::vector<std::string> SplitLines(const std::string& text, std::size_t chunk)
             c = '\n';
         }
         if (c == '\n') {
-            if (!chunkEnded) {
-                lines.push_back(std::move(current));
-            }
-            current.clear();
-            chunkEnded = false;
-            continue;
-        }
-        chunkEnded = false;
-        current += c;
-        if (chunk != 0 && current.size() == chunk) {
             lines.push_back(std::move(current));
             current.clear();
-            chunkEnded = true;
+            continue;
         }
+        current += c;
     }
-    if (chunk == 0 && !current.empty()) {
+    if (!current.empty()) {
         lines.push_back(std::move(current));
     }
     return lines;
@@ -208,13 +197,15 @@ std::string IniKeyName(std::uint16_t key)
 std::optional<std::string> IniReadKey(const std::filesystem::path& file, std::string_view section,
                                       std::string_view key)
 {
-    const auto text = ReadWholeFile(file);
+    auto text = ReadWholeFile(file);
     if (!text || key.empty()) {
         return std::nullopt;
     }
+    // A last line without its line end is not read.
+    text->resize(text->find_last_of("\r\n") == std::string::npos ? 0 : text->find_last_of("\r\n") + 1);
     const std::string header = Bracketed(section);
     bool inSection = false;
-    for (const std::string& raw : SplitLines(*text, kReadLineChars)) {
+    for (const std::string& raw : SplitLines(*text)) {
         const std::string_view line = StripComment(raw);
         if (!inSection) {
             inSection = !line.empty() && line.front() == '[' && EqualsIgnoringCase(line, header);
@@ -250,6 +241,10 @@ bool IniWriteKey(const std::filesystem::path& file, std::string_view section, st
         keyLine += *value;
     }
     const auto text = ReadWholeFile(file);
+    std::error_code error;
+    if (!text && std::filesystem::exists(file, error)) {
+        return false;  // there but unreadable: never replaced by a file of one key
+    }
     std::string out;
     const auto emit = [&out](std::string_view line) {
         out.append(line);
@@ -266,7 +261,7 @@ bool IniWriteKey(const std::filesystem::path& file, std::string_view section, st
     bool inSection = false;
     bool sectionFound = false;
     bool written = false;
-    for (const std::string& line : SplitLines(*text, 0)) {
+    for (const std::string& line : SplitLines(*text)) {
         if (!line.empty() && line.front() == '[') {
             if (inSection && value && !written) {
                 emit(keyLine);

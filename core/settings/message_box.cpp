@@ -6,6 +6,7 @@
 #include "core/settings/resource_files.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -47,7 +48,11 @@ long long AsSigned(const MessageArg* arg)
         [](const auto& v) -> long long {
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, std::string>) {
-                return 0;
+                // A number passed as text (document messages carry their
+                // arguments as texts) is formatted as that number.
+                long long number = 0;
+                const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), number);
+                return error == std::errc() && end == v.data() + v.size() ? number : 0;
             } else if constexpr (std::is_same_v<T, double>) {
                 return std::isfinite(v) && std::fabs(v) < 9.2e18 ? static_cast<long long>(v) : 0;
             } else {
@@ -66,7 +71,9 @@ double AsDouble(const MessageArg* arg)
         [](const auto& v) -> double {
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, std::string>) {
-                return 0.0;
+                double number = 0.0;
+                const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), number);
+                return error == std::errc() && end == v.data() + v.size() ? number : 0.0;
             } else {
                 return static_cast<double>(v);
             }
@@ -421,7 +428,8 @@ int PromptForTextV(std::string& text, int titleIndex, int promptIndex, int group
     prompt.group = static_cast<std::uint16_t>(group);
     prompt.titleIndex = static_cast<std::uint16_t>(titleIndex);
     prompt.promptIndex = static_cast<std::uint16_t>(promptIndex);
-    prompt.title = Text(prompt.group, prompt.titleIndex);
+    // The title takes the arguments as the prompt does (a side's name).
+    prompt.title = FormatMessageText(Text(prompt.group, prompt.titleIndex), args);
     prompt.prompt = FormatMessageText(GetText(prompt.group, prompt.promptIndex), args).substr(0, 255);
     prompt.masked = masked;
     if (g_host == nullptr) {
@@ -451,6 +459,14 @@ std::string ResourceProblemText(const ResourceProblem& problem)
     }
     case ResourceProblem::Kind::Foreign:
         return kResourceHeaderText;
+    case ResourceProblem::Kind::NoList: {
+        const MessageArg path[] = {problem.path.string()};
+        return FormatMessageText(kNoResourceListText, path);
+    }
+    case ResourceProblem::Kind::Empty: {
+        const MessageArg path[] = {problem.path.string()};
+        return FormatMessageText(kEmptyResourceFileText, path);
+    }
     }
     return kResourceHeaderText;
 }

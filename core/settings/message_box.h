@@ -61,7 +61,8 @@ private:
 // arguments: %d %i %u %x %X %o %c %s %f %e %g %%, flags, width, precision
 // ("*" included) and the h/l/ll length letters. A conversion whose argument
 // is missing or of another kind is formatted from a converted value (a
-// missing one as 0 or ""), never reading past the arguments.
+// missing one as 0 or "", a text holding a whole decimal number as that
+// number, another text as 0), never reading past the arguments.
 std::string FormatMessageText(std::string_view format, std::span<const MessageArg> args);
 
 // The text's lines: cut at its line ends; without line ends a text of 56
@@ -266,6 +267,10 @@ int PromptForPassword(std::string& text, int titleIndex, int promptIndex, int gr
 // The start-up messages, shown through the host's plain box.
 inline constexpr const char* kMissingFileText = "You are missing the file %s which\nis ESSENTIAL to this program";
 inline constexpr const char* kResourceHeaderText = "Error reading resource header";
+inline constexpr const char* kNoResourceListText =
+    "The settings file %s names no resource files ([Resources]).\nThe program cannot start.";
+inline constexpr const char* kEmptyResourceFileText =
+    "The resource file %s holds no texts.\nThe program cannot start.";
 void ShowPlainMessage(const std::string& text);
 
 struct ResourceProblem;

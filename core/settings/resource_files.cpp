@@ -162,7 +162,7 @@ Expected<std::vector<ResourceEntry>> DecodeResourceDirectory(std::span<const std
 Expected<std::vector<ResourceEntry>> ReadResourceHeader(const std::filesystem::path& path)
 {
     const std::string name = path.string();
-    ResourceFile file(std::fopen(name.c_str(), "rb"));
+    ResourceFile file(OpenForReading(name));
     if (!file) {
         return MakeReadError(name, "file", -1, "", "cannot be opened");
     }
@@ -229,6 +229,9 @@ std::optional<ResourceProblem> ResourceFileTable::Load()
         }
         names.push_back(std::move(*name));
     }
+    if (names.empty()) {
+        return ResourceProblem{ResourceProblem::Kind::NoList, SystemIniName(), "no [Resources] list"};
+    }
     return Load(folder, std::move(names));
 }
 
@@ -253,6 +256,9 @@ std::optional<ResourceProblem> ResourceFileTable::Load(const std::filesystem::pa
             auto directory = ReadResourceHeader(path);
             if (!directory) {
                 return ResourceProblem{ResourceProblem::Kind::Foreign, path, directory.error().Describe()};
+            }
+            if (directory->empty()) {
+                return ResourceProblem{ResourceProblem::Kind::Empty, path, "no entries"};
             }
         }
     }
@@ -307,7 +313,9 @@ ResourceFile ResourceFileTable::Open(std::uint16_t group, std::uint16_t index, s
     if (!found) {
         return nullptr;
     }
-    ResourceFile file(std::fopen(FilePath(static_cast<std::size_t>(found->file)).c_str(), mode ? mode : "rb"));
+    const std::string path = FilePath(static_cast<std::size_t>(found->file));
+    ResourceFile file(mode == nullptr || std::string_view(mode) == "rb" ? OpenForReading(path)
+                                                                       : std::fopen(path.c_str(), mode));
     if (!file) {
         return nullptr;
     }

@@ -97,7 +97,10 @@ using ResourceFile = std::unique_ptr<std::FILE, FileCloser>;
 // What LoadResourceFiles found wrong: the file (full path) and whether it is
 // missing or not a resource file.
 struct ResourceProblem {
-    enum class Kind { Missing, Foreign };
+    // Missing: a named file is not there; Foreign: not a resource file;
+    // NoList: the settings name no resource file; Empty: a file holds no
+    // resource at all.
+    enum class Kind { Missing, Foreign, NoList, Empty };
     Kind kind = Kind::Missing;
     std::filesystem::path path;
     std::string detail;
@@ -110,10 +113,9 @@ public:
     // Builds the table from the settings: the folder is the current
     // directory with [Path] Resources, the names are [Resources] 0, 1, ...
     // up to the first missing key (at most 19). Every file must exist in
-    // both languages and have a sound directory; the first one that does not
-    // is returned (the caller shows "You are missing the file %s which\nis
-    // ESSENTIAL to this program" or "Error reading resource header" and
-    // does not start).
+    // both languages and have a sound directory that is not empty; the first
+    // one that does not is returned, and so is a settings file without the
+    // list (the caller shows the problem's text and does not start).
     std::optional<ResourceProblem> Load();
     // The same from a given folder and names (tests, tools).
     std::optional<ResourceProblem> Load(const std::filesystem::path& folder, std::vector<std::string> names);

@@ -1,17 +1,26 @@
-// Texts and menu trees from the resource files, over the built-in
-// definitions of the dialogs and the toolbar buttons. No Qt.
+// Texts, menu trees, dialogs and the button table from the resource files,
+// over the definitions added to the tables. No Qt.
 #include "core/ui/program_ui_resources.h"
 
 #include "core/settings/resource_files.h"
-#include "core/ui/builtin_ui.h"
+#include "core/ui/resource_ui.h"
 #include "core/ui/menu_resource.h"
 #include "core/ui/window_object.h"
 
 namespace quillon {
 
-ProgramUiResources::ProgramUiResources()
+std::optional<DialogDefinition> ProgramUiResources::Dialog(int id) const
 {
-    AddBuiltinUi(*this);
+    if (auto definition = ReadDialogResource(Resources(), id))
+        return definition;
+    return TableUiResources::Dialog(id);
+}
+
+std::vector<ToolbarButton> ProgramUiResources::ToolbarButtons() const
+{
+    if (auto buttons = ReadButtonTable(Resources()))
+        return std::move(*buttons);
+    return TableUiResources::ToolbarButtons();
 }
 
 std::optional<std::string> ProgramUiResources::Text(int group, int index) const
@@ -28,15 +37,7 @@ std::optional<std::string> ProgramUiResources::Text(int group, int index) const
 
 std::optional<MenuTree> ProgramUiResources::Menu(int id) const
 {
-    if (id < 0 || id > 0xFFFF || Resources().FileCount() == 0)
-        return std::nullopt;
-    const auto bytes = Resources().Read(kMenuResourceGroup, static_cast<std::uint16_t>(id));
-    if (!bytes)
-        return std::nullopt;
-    Expected<MenuTree> tree = DecodeMenuTree(*bytes, id, "menu resource");
-    if (!tree)
-        return std::nullopt;
-    return std::move(tree).value();
+    return ReadMenuResource(Resources(), id);
 }
 
 }  // namespace quillon

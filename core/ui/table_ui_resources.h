@@ -1,6 +1,6 @@
 // User-interface definitions held in tables in memory: numbered texts in
 // English and French, dialog definitions, menu trees and the button table.
-// The built-in definitions of the program fill one (builtin_ui.h); tests
+// The program's source (program_ui_resources.h) reads over one; tests
 // fill their own. No Qt.
 #pragma once
 

@@ -4,6 +4,10 @@
 #include "assembly/script_runner.h"
 
 #include "core/cells/cell_library.h"
+#include "core/cells/field_formats.h"
+#include "core/document/side_files.h"
+#include "core/text/charset.h"
+#include "tests/support/scripted_message_host.h"
 #include "core/model/form_registry.h"
 #include "core/settings/message_box.h"
 #include "core/settings/resource_files.h"
@@ -112,6 +116,86 @@ TEST_F(ScriptRunnerTest, RecalculationRunsRoutinesWithoutEditChecks)
               "towdep.6 = 5\n"
               "towdep.7 = 5\n");
     EXPECT_EQ(g_routineRuns, 4);  // three commits and phase 8 of the recalculation
+}
+
+TEST_F(ScriptRunnerTest, TheDriverHonoursTheLocksOfClientFiles)
+{
+    const std::string jane = Path("jane.95");
+    ASSERT_EQ(Run("new\nsave " + jane + "\n").status, 0);
+    // Another holder (the program, another driver) has the file open.
+    ClientLock held;
+    ASSERT_TRUE(held.Acquire(FileSpec{dir_.string(), "jane.95"}));
+    for (const std::string& script : {"open " + jane + "\n", "new\nsave " + jane + "\n"}) {
+        const Outcome outcome = Run(script);
+        EXPECT_EQ(outcome.status, 2) << script;
+        EXPECT_NE(outcome.err.find("cannot"), std::string::npos) << outcome.err;
+    }
+    held.Release();
+    EXPECT_EQ(Run("open " + jane + "\nsave " + jane + "\n").status, 0);
+}
+
+TEST_F(ScriptRunnerTest, EntriesTheClientFileCannotKeepAreRefusedAtEntry)
+{
+    // Each entry is refused by the driver and by a field of the program
+    // alike, naming the form, copy and cell and the reason (text 75 to 77);
+    // the cell keeps its value.
+    const std::string longText(256, 'a');
+    const struct {
+        const char* cell;
+        int code;
+        std::string value;  // UTF-8 as a script holds it
+        int reason;         // 0: accepted
+    } cases[] = {
+        {"towtsc.4", field_format::kDollar, "99999999999", 75},
+        {"towtsc.4", field_format::kDollar, "2147483648", 75},
+        {"towtsc.4", field_format::kDollar, "-2147483649", 75},
+        {"towtsc.4", field_format::kDollar, "2147483647.99", 0},
+        {"towclt.10", field_format::kString, longText, 76},
+        {"towclt.10", field_format::kString, longText.substr(1), 0},
+        {"towclt.10", field_format::kString, std::string("a\0b", 3), 77},
+        {"towclt.10", field_format::kString, "\xff\xfe", 77},   // not UTF-8
+        {"towclt.10", field_format::kString, "\u4e2d", 77},      // no ANSI character
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = Run("new\nset " + std::string(c.cell) + " \"" + c.value + "\"\n");
+        if (c.reason == 0) {
+            EXPECT_EQ(outcome.status, 0) << c.cell << " " << c.value << ": " << outcome.err;
+            continue;
+        }
+        const std::string code = std::string(c.cell).substr(0, 6);
+        const std::string cellNumber = std::string(c.cell).substr(7);
+        const std::string expected =
+            "<stdin>:2: " + code + ", copy 1, cell " + cellNumber + ": the client file cannot keep this entry: " +
+            Text(900, static_cast<std::uint16_t>(c.reason));
+        EXPECT_EQ(outcome.status, 2) << c.value;
+        EXPECT_EQ(outcome.err.rfind(expected, 0), 0u) << outcome.err;
+    }
+    testing::ScriptedMessageHost boxes;
+    for (const auto& c : cases) {
+        FormCell cell = MakeAmountCell(5.0);
+        if (c.code == field_format::kString) {
+            cell.type = CellType::kText;
+            cell.text.Assign("old");
+        }
+        const FormCell before = cell;
+        const CellAddress where{static_cast<std::uint16_t>(c.code == field_format::kDollar ? 378 : 199), 1,
+                                static_cast<std::uint16_t>(c.code == field_format::kDollar ? 4 : 10)};
+        const std::size_t shown = boxes.Boxes().size();
+        EXPECT_EQ(ParseFieldValue(cell, Utf8ToAnsi(c.value, '\0'), c.code, where), c.reason == 0 ? 1 : 0) << c.value;
+        if (c.reason != 0) {
+            ASSERT_EQ(boxes.Boxes().size(), shown + 1) << c.value;
+            EXPECT_EQ(boxes.Boxes().back().index, 74);
+            EXPECT_NE(boxes.Boxes().back().text.find(Text(900, static_cast<std::uint16_t>(c.reason))),
+                      std::string::npos);
+            EXPECT_EQ(cell.amount, before.amount);
+            EXPECT_EQ(cell.text.view(), before.text.view());
+        }
+    }
+    // What the driver takes for an amount: digits, a sign and decimals only.
+    for (const char* notAmount : {"1e308", "0x10", "inf", "nan", "1.2.3", "-"}) {
+        const Outcome outcome = Run("new\nset towtsc.4 " + std::string(notAmount) + "\n");
+        EXPECT_EQ(outcome.err.rfind("<stdin>:2: not an amount", 0), 0u) << notAmount << ": " << outcome.err;
+    }
 }
 
 TEST_F(ScriptRunnerTest, ScriptErrorsNameTheirLine)

@@ -3,6 +3,7 @@
 // sources: calls with constant numbers (GetText, Text, UiText, the message
 // boxes and the document host's ShowMessage and AskQuestion, prompts) and "texts: G/A-B" comments beside computed ones.
 #include "core/settings/ini_settings.h"
+#include "core/settings/message_box.h"
 #include "core/settings/resource_files.h"
 
 #include <gtest/gtest.h>
@@ -250,6 +251,29 @@ TEST(ProgramTexts, EveryReferencedTextExistsInBothLanguages)
                 << "text " << r.group << "/" << r.index << " (asked for in " << r.where << ") is missing in "
                 << (french ? "French" : "English");
         }
+    }
+}
+
+TEST(ProgramTexts, DocumentMessagesShowTheirNumbersInBothLanguages)
+{
+    // Documents pass their arguments as texts; numbers among them are
+    // formatted as the numbers they are.
+    ResourceFileTable table;
+    ASSERT_FALSE(table.Load(std::filesystem::path(QUILLON_RUNTIME_DIR) / "res", BuiltResourceNames()).has_value());
+    const std::vector<MessageArg> args = {MessageArg("OLD.95"), MessageArg("1994"), MessageArg("106"),
+                                          MessageArg("1995"), MessageArg("105")};
+    const struct {
+        bool french;
+        const char* text;
+    } cases[] = {
+        {false, "OLD.95 is a return of tax year 1994 (version 106).\nThis program opens returns of 1995 up to "
+                "version 105."},
+        {true, "OLD.95 est une d\xe9" "claration de l'ann\xe9" "e 1994 (version 106).\nCe programme ouvre les "
+               "d\xe9" "clarations de 1995 jusqu'\xe0 la version 105."},
+    };
+    for (const auto& c : cases) {
+        table.SetFrench(c.french);
+        EXPECT_EQ(FormatMessageText(table.GetText(900, 28), args), c.text);
     }
 }
 

@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "core/ui/builtin_ui.h"
+#include "core/ui/resource_ui.h"
 #include "core/ui/table_ui_resources.h"
 #include "tests/platform/qt_test_app.h"
 
@@ -50,7 +50,8 @@ protected:
     void SetUp() override
     {
         testing::TestWindowSystem();
-        AddBuiltinUi(resources_);
+        testing::LoadProgramResources();
+        ASSERT_TRUE(AddResourceUi(resources_, Resources()));
         SetUiResources(&resources_);
     }
     void TearDown() override { SetUiResources(nullptr); }

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "core/ui/builtin_ui.h"
+#include "core/ui/resource_ui.h"
 #include "tests/platform/qt_test_app.h"
 
 namespace quillon {
@@ -33,7 +33,8 @@ TEST(ChooseReturn, OkWithNothingChosenIsCancelAndAChoiceGivesItsIndex)
 {
     QtWindowSystem& system = testing::TestWindowSystem();
     TableUiResources resources;
-    AddBuiltinUi(resources);
+    testing::LoadProgramResources();
+    ASSERT_TRUE(AddResourceUi(resources, Resources()));
     SetUiResources(&resources);
     QtAppServices services;
     const std::vector<std::string> names{"R1.95", "R2.95"};

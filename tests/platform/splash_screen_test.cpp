@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "core/settings/ini_settings.h"
-#include "core/ui/builtin_ui.h"
+#include "core/ui/resource_ui.h"
 #include "tests/platform/qt_test_app.h"
 
 namespace quillon {

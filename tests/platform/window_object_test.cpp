@@ -192,6 +192,15 @@ TEST(IsUserInputWaiting, SeesAWaitingKeyAndLeavesItInTheQueue)
     QCoreApplication::processEvents();
     ASSERT_EQ(object.calls.size(), 1u) << "the key is still delivered afterwards";
     EXPECT_EQ(object.calls[0], "Char");
+
+    // Paint and resize events wait as well: the check only looks.
+    object.calls.clear();
+    QCoreApplication::postEvent(&widget, new QResizeEvent(QSize(120, 80), QSize(100, 60)));
+    QCoreApplication::postEvent(&widget, new QPaintEvent(QRect(0, 0, 10, 10)));
+    EXPECT_FALSE(system.IsUserInputWaiting());
+    EXPECT_TRUE(object.calls.empty()) << object.calls.front();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(object.calls, (std::vector<std::string>{"Size", "Update"}));
     system.DestroyWindow(system.HandleOf(&widget));
 }
 

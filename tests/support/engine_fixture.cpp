@@ -58,6 +58,8 @@ constexpr std::uint16_t kEngineForms[] = {
     194, 195, 215, 218, 246, 372,
     // The investment, transfer, summary and carry-forward worksheets' sources.
     38, 89, 137, 185, 186, 202, 208, 220, 226, 235, 240, 355, 375,
+    // The deduction worksheets' sources.
+    233, 344, 351, 352,
 };
 
 const std::vector<std::uint8_t>& EngineFormsBytes(const std::string& database)

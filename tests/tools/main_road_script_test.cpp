@@ -37,7 +37,7 @@ TEST(MainRoadScript, OntarioEmployeeBornIn1965)
         "copy toatsc 1\n"
         "set toatsc.4 40000\n"        // employment income
         "set toatsc.5 850.50\n"       // pension plan contributions
-        "set toatsc.7 1271.40\n"      // unemployment insurance premiums
+        "set toatsc.6 1271.40\n"      // unemployment insurance premiums
         "set toatsc.9 8000\n"         // income tax deducted
         "recalc\n"
         "dump towtsc\n"
@@ -55,7 +55,7 @@ TEST(MainRoadScript, OntarioEmployeeBornIn1965)
     // The slip's boxes totalled into its summary and worksheet.
     EXPECT_EQ(v["tortsc.1"], "40000.00");
     EXPECT_EQ(v["tortsc.2"], "850.50");
-    EXPECT_EQ(v["tortsc.4"], "1271.40");
+    EXPECT_EQ(v["tortsc.3"], "1271.40");
     EXPECT_EQ(v["tortsc.7"], "8000.00");
     EXPECT_EQ(v["towtsc.4"], "40000.00");
     EXPECT_EQ(v["towtsc.9"], "8000.00");

@@ -1,8 +1,9 @@
 // The review through the quillon-script tool: a clean Ontario return of one
 // employee (40,000 of employment income on one slip, identification
-// complete) gives the fixed lines of the report and the one Ontario credit
-// line such a return raises (its credits are reduced to nil by the income),
-// in English and in French; an entry that a check names adds its line.
+// complete) gives the fixed lines of the report and the lines such a return
+// raises: its GST and Ontario credits are reduced to nil by the income, and
+// the 2,127.68 it owes is above the 2,000.00 that calls for instalments; in
+// English and in French; an entry that a check names adds its line.
 #include "tests/support/script_tool.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ constexpr const char* kCleanReturn =
     "copy toatsc 1\n"
     "set toatsc.4 40000\n"
     "set toatsc.5 850.50\n"
-    "set toatsc.7 1271.40\n"
+    "set toatsc.6 1271.40\n"  // insurance premiums
     "set toatsc.9 8000\n"
     "recalc\n";
 
@@ -34,7 +35,7 @@ std::string RunTool(const std::string& script, const std::string& language)
     return run.out;
 }
 
-TEST(ReviewScript, CleanOntarioEmployeeGivesOnlyTheFixedLinesAndTheCreditLine)
+TEST(ReviewScript, CleanOntarioEmployeeGivesTheFixedLinesAndItsCreditAndInstalmentLines)
 {
     EXPECT_EQ(RunTool(std::string(kCleanReturn) + "review\n", "en"),
               "REVIEW DIAGNOSTICS\n"
@@ -43,6 +44,7 @@ TEST(ReviewScript, CleanOntarioEmployeeGivesOnlyTheFixedLinesAndTheCreditLine)
               "Correct what is missing; confirm what is doubtful.\n"
               " \n"
               "Missing and doubtful entries\n"
+              "Check towins lines 9, 3, 41.\n"
               " \n"
               "Amounts and claims to check\n"
               "---------------------------\n"
@@ -52,6 +54,7 @@ TEST(ReviewScript, CleanOntarioEmployeeGivesOnlyTheFixedLinesAndTheCreditLine)
               " \n"
               "Credits, benefits and provincial claims\n"
               "---------------------------------------\n"
+              "Check towgst lines 6, 29 and towidt lines 78, 79.\n"
               "Ontario tax credits: the claim on towcre is reduced to nil by the income; check towcre and towdep "
               "line 243.\n"
               " \n"

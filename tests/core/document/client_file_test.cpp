@@ -7,11 +7,13 @@
 #include "core/model/form_link.h"
 #include "core/model/form_registry.h"
 #include "core/text/charset.h"
+#include "core/base/limits.h"
 #include "tests/support/document_fixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 namespace quillon {
 namespace {
@@ -37,7 +39,7 @@ protected:
     }
 
     // Decodes a whole file into a new set.
-    Expected<ClientFileData> Decode(const std::vector<std::uint8_t>& bytes)
+    Expected<ClientFileData> Decode(const std::vector<std::uint8_t>& bytes, KeptClientRecords* kept = nullptr)
     {
         std::size_t offset = 0;
         auto header = DecodeClientFileHeader(bytes, "test.95", &offset);
@@ -47,7 +49,7 @@ protected:
         ClientFileData data;
         data.header = header.value();
         data.set = NewSet();
-        auto links = DecodeClientFileSections(bytes, "test.95", offset, data.header.version, *data.set);
+        auto links = DecodeClientFileSections(bytes, "test.95", offset, data.header.version, *data.set, kept);
         if (!links) {
             return links.error();
         }
@@ -477,6 +479,12 @@ TEST_F(ClientFileTest, PeekShowsNoSinOfALockedReturn)
     EXPECT_EQ(PeekClientFileHeader(workspace.Path("LOCKED.95"))->clientName, "Client");
     EXPECT_FALSE(PeekClientFileHeader(workspace.Path("OLD.95")));
     EXPECT_FALSE(PeekClientFileHeader(workspace.Path("MISSING.95")));
+    // Only the header is read: a file far larger than any client file (a
+    // sparse tail) still shows its header.
+    std::filesystem::copy_file(workspace.Path("OPEN.95"), workspace.Path("HUGE.95"));
+    std::filesystem::resize_file(workspace.Path("HUGE.95"), kMaxClientFileBytes + 1);
+    ASSERT_TRUE(PeekClientFileHeader(workspace.Path("HUGE.95")));
+    EXPECT_EQ(PeekClientFileHeader(workspace.Path("HUGE.95"))->clientName, "Client");
 }
 
 TEST_F(ClientFileTest, PreparerProfileRoundTripsAndRefusesDamage)
@@ -535,6 +543,141 @@ TEST_F(ClientFileTest, HeaderTextsWithoutTheirNulAreCut)
     EXPECT_EQ(header->clientName, std::string(40, 'N'));
     EXPECT_EQ(header->description, "");  // the next field is read where it stands
     EXPECT_EQ(header->otherFile, std::string(127, 'f'));
+}
+
+// A links section of raw 23-byte records appended to a file of WriteOldFile.
+std::vector<std::uint8_t> WithLinks(std::vector<std::uint8_t> bytes, std::uint16_t version,
+                                    const std::vector<std::vector<std::uint8_t>>& records)
+{
+    const std::size_t countAt = 6 + (version == 103 ? 362 : 376) + 2;
+    bytes[countAt] = 2;
+    ByteWriter section;
+    section.U8(1);
+    section.U32(static_cast<std::uint32_t>(5 + 2 + 23 * records.size()));
+    section.U16(static_cast<std::uint16_t>(records.size()));
+    for (const auto& record : records) {
+        section.Bytes(record);
+    }
+    bytes.insert(bytes.end(), section.bytes().begin(), section.bytes().end());
+    return bytes;
+}
+
+std::vector<std::uint8_t> LinkRecordBytes(const std::string& codeA, const std::string& codeB)
+{
+    ByteWriter out;
+    out.FixedText(codeA, 7);
+    out.U16(1);
+    out.U16(3);
+    out.U8(0);
+    out.FixedText(codeB, 7);
+    out.U16(1);
+    out.U16(0);
+    return out.Take();
+}
+
+TEST_F(ClientFileTest, EntriesTheSetCannotTakeAreKeptAndWrittenBackAsTheyWere)
+{
+    // Forms the registry or the database does not know, a Quebec form, a
+    // form above the file's range and a second entry of one code: each is
+    // kept whole, and the next save writes it back; so is a link record
+    // naming such a form.
+    for (std::uint16_t version : {103, 105}) {
+        SCOPED_TRACE(version);
+        const std::vector<std::pair<std::string, std::vector<std::uint8_t>>> forms = {
+            {"toasaa", OneCopyBody(version, 1, "", 5)},
+            {"zzzzzz", OneCopyBody(version, 2, "", 40000)},
+            {"toafia", OneCopyBody(version, 1, "", 41)},  // in the registry, not in this database
+            {std::string(GetFormCode(kTestQuebec)), OneCopyBody(version, 1, "", 42)},
+            {std::string(GetFormCode(kTestHighForm)), OneCopyBody(version, 3, "", 43)},
+            {"toasaa", OneCopyBody(version, 1, "", 44)},
+        };
+        const auto lost = LinkRecordBytes("zzzzzz", "toasaa");
+        const auto bytes = WithLinks(WriteOldFile(1995, version, forms), version, {lost});
+        KeptClientRecords kept;
+        auto data = Decode(bytes, &kept);
+        ASSERT_TRUE(data.ok()) << data.error().Describe();
+        EXPECT_EQ(Cell(*data->set, kTestSingle, 0, 2).amount, 5.0);  // the second entry is not merged
+        ASSERT_EQ(kept.formEntries.size(), 5u);
+        ASSERT_EQ(kept.links, std::vector<std::vector<std::uint8_t>>{lost});
+        if (version == 105) {
+            const auto& [code, body] = forms[1];
+            ByteWriter whole;
+            whole.FixedText(code, 7);
+            whole.U32(static_cast<std::uint32_t>(body.size()));
+            whole.Bytes(body);
+            EXPECT_EQ(kept.formEntries[0], whole.bytes());
+        }
+        const auto saved = EncodeClientFile(data->header, *data->set, nullptr, &kept);
+        KeptClientRecords again;
+        auto reread = Decode(saved, &again);
+        ASSERT_TRUE(reread.ok()) << reread.error().Describe();
+        EXPECT_EQ(again.formEntries, kept.formEntries);
+        EXPECT_EQ(again.links, kept.links);
+        EXPECT_EQ(Cell(*reread->set, kTestSingle, 0, 2).amount, 5.0);
+    }
+    // A kept entry must itself be sound: its copies are walked.
+    ByteWriter garbage;
+    for (int i = 0; i < 8; ++i) {
+        garbage.U8(0xEE);
+    }
+    KeptClientRecords kept;
+    EXPECT_FALSE(Decode(WriteOldFile(1995, 105, {{"zzzzzz", garbage.bytes()}}), &kept).ok());
+}
+
+// `copies` empty copies 1, 2, ... of one form.
+std::vector<std::uint8_t> EmptyCopies(std::size_t copies)
+{
+    ByteWriter body;
+    for (std::size_t i = 1; i <= copies; ++i) {
+        body.U16(static_cast<std::uint16_t>(i));
+        body.U8(0);
+        body.U16(0xFFFF);
+    }
+    body.U16(0xFFFF);
+    return body.Take();
+}
+
+TEST_F(ClientFileTest, FilesPastTheReadersLimitsAreRefused)
+{
+    // A database with two large forms of copies on demand, as a crafted file
+    // would aim at.
+    FormsDatabase database = DocumentWorkspace::Database();
+    for (std::uint16_t form : {26, 27}) {
+        FormsDbRecord record;
+        record.form = form;
+        record.attributes.copyKind = 1;
+        record.types.assign(limits::kMaxCellsPerForm, CellType::kAmount);
+        database.records.push_back(record);
+    }
+    const auto databaseBytes = EncodeFormsDatabase(database);
+    const std::size_t perForm = limits::kCopiesPerFormMax;
+    const std::size_t cellsHalf = limits::kCellsPerClientFileMax / limits::kMaxCellsPerForm / 2 + 1;
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::vector<std::uint8_t>>> forms;
+        bool accepted;
+    } cases[] = {
+        {"copies at the limit", {{"toabua", EmptyCopies(perForm)}}, true},
+        {"one copy past the limit", {{"toabua", EmptyCopies(perForm + 1)}}, false},
+        {"cells within the limit", {{"toafia", EmptyCopies(cellsHalf - 1)}, {"toaflm", EmptyCopies(cellsHalf - 1)}},
+         true},
+        {"cells past the limit", {{"toafia", EmptyCopies(cellsHalf)}, {"toaflm", EmptyCopies(cellsHalf)}}, false},
+    };
+    for (const auto& c : cases) {
+        const auto bytes = WriteOldFile(1995, 105, c.forms);
+        std::size_t offset = 0;
+        auto header = DecodeClientFileHeader(bytes, "big.95", &offset);
+        ASSERT_TRUE(header.ok());
+        SharedFormTable shared;
+        FormSet set;
+        ASSERT_TRUE(ReadFormsDatabaseBytes(databaseBytes, "frms.db", set, shared).ok());
+        KeptClientRecords kept;
+        auto links = DecodeClientFileSections(bytes, "big.95", offset, 105, set, &kept);
+        EXPECT_EQ(links.ok(), c.accepted) << c.what;
+        if (!links.ok()) {
+            EXPECT_EQ(links.error().field, "copy number") << links.error().Describe();
+        }
+    }
 }
 
 }  // namespace

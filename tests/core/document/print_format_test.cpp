@@ -3,6 +3,9 @@
 #include "core/document/print_format.h"
 
 #include "core/files/byte_buffer.h"
+#include "core/model/form_model.h"
+#include "core/model/form_registry.h"
+#include "core/model/forms_database.h"
 #include "core/text/charset.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +112,19 @@ TEST(PrintFormatTest, DefaultFormatOffersTheRegistryForms)
     const PrintFormat format = MakeDefaultPrintFormat();
     EXPECT_EQ(format.table[199].applicableChoice, 1);  // a registry form
     EXPECT_EQ(format.table[0].applicableChoice, kFormNotAvailable);
+    // A form of the database known by number only is offered as well.
+    std::uint16_t byNumber = 1023;
+    while (!GetFormCode(byNumber).empty()) {
+        --byNumber;
+    }
+    EXPECT_EQ(format.table[byNumber].applicableChoice, kFormNotAvailable);
+    FormsDatabase database;
+    database.highestForm = byNumber;
+    database.records.push_back({byNumber, FormAttributes{}, {CellType::kAmount}});
+    SharedFormTable shared;
+    FormSet set;
+    ASSERT_TRUE(ReadFormsDatabaseBytes(EncodeFormsDatabase(database), "frms.db", set, shared).ok());
+    EXPECT_EQ(MakeDefaultPrintFormat(&set).table[byNumber].applicableChoice, 1);
     EXPECT_EQ(WithPrintFormatExtension("office"), "office.fmt");
     EXPECT_EQ(WithPrintFormatExtension("office.old"), "office.old");
 }

@@ -199,7 +199,7 @@ TEST_F(ReturnDocumentTest, AFileHeldByOneDocumentIsRefusedToAnother)
     // A listed document with the file is activated without a message.
     host_.documents.push_back(first.get());
     host_.shown.clear();
-    OpenDocument("adam.95", false);
+    OpenDocument("ADAM.95", false);
     EXPECT_TRUE(host_.shown.empty());
     EXPECT_EQ(host_.activated, first.get());
 }
@@ -257,8 +257,8 @@ TEST_F(ReturnDocumentTest, ASaveFailingHalfWayKeepsThePreviousFile)
     SaveCouple();
     const FileBytes before = ReadFileBytes(workspace_.Path("ADAM.95"), kMaxClientFileBytes);
     DocumentSettings settings = workspace_.Settings();
-    settings.writeFile = [](const std::string& path, std::span<const std::uint8_t> bytes) {
-        return WriteFileAtomically(path, bytes, bytes.size() / 2);  // the disk fills up
+    settings.commit.probe = [](CommitStep step, std::size_t) {
+        return step != CommitStep::kWriteTemp;  // the disk fills up
     };
     auto document = MakeDocument(settings);
     ASSERT_TRUE(document->OpenFile(FileSpec{workspace_.dir(), "ADAM.95"}));
@@ -333,7 +333,7 @@ TEST_F(ReturnDocumentTest, AssignSideFileRefusesBadOrTakenNames)
         EXPECT_EQ(host_.Numbers(), std::vector<int>{60});
     }
     host_.shown.clear();
-    EXPECT_EQ(AssignSideFile(1, "adam", *document), AssignResult::kRestored);
+    EXPECT_EQ(AssignSideFile(1, "ADAM", *document), AssignResult::kRestored);
     EXPECT_EQ(host_.Numbers(), std::vector<int>{35});
     EXPECT_FALSE(document->HasSpouse());
     EXPECT_EQ(stored.back(), "1:");  // the spouse's cells show its (empty) old name again
@@ -482,6 +482,19 @@ TEST_F(ReturnDocumentTest, AReturnWhosePrintFormatIsMissingOpensWithTheDefault)
     EXPECT_EQ(host_.Numbers(), (std::vector<int>{24, 24}));  // two attempts, then the default
     EXPECT_EQ(document->printFormatFile(0), kDefaultPrintFormatName);
     EXPECT_EQ(document->printFormatTable(0)->at(199).applicableChoice, 1);
+    ASSERT_TRUE(document->QueryClose());
+
+    // Without the default file as well, New and Open still give a return:
+    // the built-in table with warning 73.
+    std::filesystem::remove(workspace_.Path(kDefaultPrintFormatName));
+    host_.shown.clear();
+    auto reopened = OpenDocument("MOVED.95");
+    EXPECT_EQ(host_.Numbers(), (std::vector<int>{24, 24, 24, 24, 73}));
+    EXPECT_EQ(host_.shown.back().args, std::vector<std::string>{kDefaultPrintFormatName});
+    EXPECT_EQ(reopened->printFormatTable(0)->at(199).applicableChoice, 1);
+    host_.shown.clear();
+    auto fresh = NewDocument();
+    EXPECT_EQ(host_.Numbers(), (std::vector<int>{24, 24, 73}));
 }
 
 TEST_F(ReturnDocumentTest, SavePrintFormatAsWritesTheCurrentSide)
@@ -533,7 +546,7 @@ TEST_F(ReturnDocumentTest, SaveAsMovesTheSpouseFileAlongWithItsOwnQuestionAndLoc
     EXPECT_EQ(PeekClientFileHeader(other + "/ADAM2.95")->otherFile, "EVE.95");
 }
 
-TEST_F(ReturnDocumentTest, AMissingPartnerOfAMarkedReturnLeavesASingleReturn)
+TEST_F(ReturnDocumentTest, AMissingPartnerOfATaxpayerOrAMarkedReturnLeavesASingleReturn)
 {
     auto maker = NewDocument();
     auto set = maker->BuildFormSet();
@@ -547,11 +560,18 @@ TEST_F(ReturnDocumentTest, AMissingPartnerOfAMarkedReturnLeavesASingleReturn)
     EXPECT_EQ(host_.Numbers(), std::vector<int>{70});
     EXPECT_FALSE(document->HasSpouse());
     EXPECT_EQ(Cell(*document, 0, 216, 1).text.view(), "");
-    // Without the mark the missing partner makes the file unreadable.
+    // Without the mark a taxpayer's file still opens with the warning; a
+    // spouse's file without its taxpayer's file cannot be read.
     CellAt(267, 123, 0, *set)->text.Assign("");
     ASSERT_TRUE(WriteFileAtomically(workspace_.Path("PLAIN.95"), EncodeClientFile(header, *set)));
     host_.shown.clear();
-    OpenDocument("PLAIN.95", false);
+    auto plain = OpenDocument("PLAIN.95");
+    EXPECT_EQ(host_.Numbers(), std::vector<int>{70});
+    EXPECT_FALSE(plain->HasSpouse());
+    header.side = 1;
+    ASSERT_TRUE(WriteFileAtomically(workspace_.Path("WIFE.95"), EncodeClientFile(header, *set)));
+    host_.shown.clear();
+    OpenDocument("WIFE.95", false);
     EXPECT_EQ(host_.Numbers(), std::vector<int>{24});
 }
 
@@ -751,6 +771,129 @@ TEST_F(ReturnDocumentTest, APrintFormatNamedWithADirectoryIsRefusedForTheDefault
     auto document = OpenDocument("ODD.95");
     EXPECT_EQ(host_.Numbers(), std::vector<int>{23});
     EXPECT_EQ(document->printFormatFile(0), kDefaultPrintFormatName);
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST_F(ReturnDocumentTest, AFormTheDatabaseDoesNotKnowIsWrittenBackUnchanged)
+{
+    // An entry of a form code no database knows, as a later program might
+    // write it: one copy with an amount in cell 2.
+    const std::vector<std::uint8_t> entry = {'z', 'z', 'z', 'z', 'z', 'z', 0, 16, 0, 0, 0,  1, 0, 0, 2, 0,
+                                             2,   0x35, 0x34, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+    auto maker = NewDocument();
+    auto set = maker->BuildFormSet();
+    CellAt(kTestSingle, 1, 0, *set)->text.Assign("Known");
+    KeptClientRecords kept;
+    kept.formEntries = {entry};
+    ASSERT_TRUE(WriteFileAtomically(workspace_.Path("LATER.95"), EncodeClientFile(ReturnFileHeader{}, *set, nullptr, &kept)));
+    auto document = OpenDocument("LATER.95");
+    Cell(*document, 0, kTestSingle, 1).text.Assign("Changed");
+    ASSERT_TRUE(document->Save());
+    const FileBytes saved = ReadFileBytes(workspace_.Path("LATER.95"), kMaxClientFileBytes);
+    EXPECT_NE(std::search(saved.bytes.begin(), saved.bytes.end(), entry.begin(), entry.end()), saved.bytes.end());
+    ASSERT_TRUE(document->QueryClose());
+    auto again = OpenDocument("LATER.95");
+    EXPECT_EQ(Cell(*again, 0, kTestSingle, 1).text.view(), "Changed");
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST_F(ReturnDocumentTest, FilesDifferingAfterTheirFirstPeriodOpenTogether)
+{
+    for (const char* name : {"a.x", "a.y"}) {
+        auto document = NewDocument();
+        host_.files.push_back(FileSpec{workspace_.dir(), std::string(name) + ".95"});
+        ASSERT_TRUE(document->SaveAs());
+        ASSERT_TRUE(document->QueryClose());
+    }
+    auto first = OpenDocument("a.x.95");
+    host_.documents.push_back(first.get());
+    host_.shown.clear();
+    auto second = OpenDocument("a.y.95");
+    EXPECT_TRUE(host_.shown.empty());
+    EXPECT_TRUE(first->lock(0).IsHeld());
+    EXPECT_TRUE(second->lock(0).IsHeld());
+    host_.documents.clear();
+}
+
+TEST_F(ReturnDocumentTest, EnteringASidesOwnFileNameAgainIsNoConflict)
+{
+    auto document = NewDocument();
+    ASSERT_EQ(AssignSideFile(1, "EVE", *document), AssignResult::kAssigned);
+    host_.files.push_back(FileSpec{workspace_.dir(), "ADAM"});
+    ASSERT_TRUE(document->SaveAs());
+    host_.shown.clear();
+    for (const auto& [side, name] : {std::pair{1, "EVE"}, std::pair{0, "ADAM"}}) {
+        EXPECT_EQ(AssignSideFile(side, name, *document), AssignResult::kAssigned) << name;
+    }
+    EXPECT_EQ(host_.Numbers(), std::vector<int>{});
+    EXPECT_TRUE(document->lock(0).IsHeld());
+    EXPECT_TRUE(document->lock(1).IsHeld());
+    EXPECT_EQ(document->clientFile(1).name, "EVE.95");
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST_F(ReturnDocumentTest, OpenDocumentsAreMatchedByTheirFullPath)
+{
+    // ADAM.95 here, another client's ADAM.95 in another folder, and adam.95
+    // (another file on this file system) beside the first.
+    const std::string other = workspace_.Path("other");
+    std::filesystem::create_directory(other);
+    for (const FileSpec& spec : {FileSpec{workspace_.dir(), "ADAM.95"}, FileSpec{other, "ADAM.95"},
+                                 FileSpec{workspace_.dir(), "adam.95"}}) {
+        auto document = NewDocument();
+        host_.files.push_back(spec);
+        ASSERT_TRUE(document->SaveAs());
+        ASSERT_TRUE(document->QueryClose());
+    }
+    auto first = OpenDocument("ADAM.95");
+    host_.documents.push_back(first.get());
+    const struct {
+        FileSpec spec;
+        bool activatesFirst;
+    } cases[] = {
+        {{other, "ADAM.95"}, false},
+        {{workspace_.dir(), "adam.95"}, false},
+        {{workspace_.dir() + "/./other/..", "ADAM.95"}, true},
+    };
+    for (const auto& c : cases) {
+        host_.activated = nullptr;
+        auto document = MakeDocument(workspace_.Settings());
+        EXPECT_EQ(document->OpenFile(c.spec), !c.activatesFirst) << FullPathOf(c.spec);
+        EXPECT_EQ(host_.activated, c.activatesFirst ? first.get() : nullptr) << FullPathOf(c.spec);
+    }
+    host_.documents.clear();
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST_F(ReturnDocumentTest, OpeningTheSpousesFileMakesTheSpouseSideCurrent)
+{
+    SaveCouple();
+    for (const auto& [name, side] : {std::pair{"EVE.95", 1}, std::pair{"ADAM.95", 0}}) {
+        auto document = OpenDocument(name);
+        EXPECT_EQ(document->currentSide(), side) << name;
+        EXPECT_EQ(document->position().currentSet, document->formSet(side)) << name;
+        ASSERT_TRUE(document->QueryClose());
+    }
 }
 
 }  // namespace

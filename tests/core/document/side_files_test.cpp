@@ -12,7 +12,7 @@
 namespace quillon {
 namespace {
 
-TEST(SideFilesTest, LockFileNameCutsTheFileNameAtItsFirstPeriod)
+TEST(SideFilesTest, LockFileNameCutsTheFileNameAtItsLastPeriod)
 {
     struct Case {
         FileSpec spec;
@@ -21,7 +21,9 @@ TEST(SideFilesTest, LockFileNameCutsTheFileNameAtItsFirstPeriod)
     const Case cases[] = {
         {{"/clients", "SMITH.95"}, "/clients/SMITH.LOK"},
         {{"/home/a.b/./x", "JONES.95"}, "/home/a.b/./x/JONES.LOK"},
-        {{"/c", "A.B.95"}, "/c/A.LOK"},
+        {{"/c", "A.B.95"}, "/c/A.B.LOK"},
+        {{"/c", "a.x.95"}, "/c/a.x.LOK"},
+        {{"/c", "a.y.95"}, "/c/a.y.LOK"},
         {{"/c", "NOEXT"}, "/c/NOEXT.LOK"},
         {{"/c", ""}, ""},
     };

@@ -202,6 +202,12 @@ TEST(FormsDatabase, DamagedFilesAreRefusedAndNothingIsBuilt)
     std::vector<std::uint8_t> badType = good;
     badType[36 + 17] = 4;  // first cell of the first record
     const std::size_t second = 36 + 17 + 2;
+    // Sound in structure but not what the build stamped: a record lost (the
+    // last one) or renumbered.
+    FormsDatabase shorter = SmallDatabase();
+    shorter.records.pop_back();
+    std::vector<std::uint8_t> lost = EncodeFormsDatabase(shorter);
+    std::copy(good.begin() + 6, good.begin() + 10, lost.begin() + 6);
     const struct {
         const char* name;
         std::vector<std::uint8_t> bytes;
@@ -218,6 +224,13 @@ TEST(FormsDatabase, DamagedFilesAreRefusedAndNothingIsBuilt)
         {"truncated record", std::vector<std::uint8_t>(good.begin(), good.begin() + 40), "form"},
         {"more records announced", WithU16(good, 32, 5), "form"},
         {"cell type above 3", badType, "cell types"},
+        {"a record lost", lost, "checksum"},
+        {"a record renumbered", WithU16(good, second, 25), "checksum"},
+        {"a byte after the records", [&] {
+             auto more = good;
+             more.push_back(0);
+             return more;
+         }(), "checksum"},
     };
     for (const auto& c : cases) {
         SharedFormTable table;

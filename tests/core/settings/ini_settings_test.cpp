@@ -47,16 +47,19 @@ TEST(IniReadKey, FollowsTheReadersRules)
     EXPECT_EQ(IniReadKey(folder / "missing.ini", "Path", "Clients"), std::nullopt);
 }
 
-TEST(IniReadKey, LongLinesContinueAsTheNextLine)
+TEST(IniReadKey, LinesAreReadWholeAndAWrittenLongValueComesBack)
 {
     ScratchFolder folder;
-    // 79 characters make one line; what follows is read as a line of its own.
+    // The tail of a long line is not a line of its own.
     const std::string filler(79, 'x');
     const auto file = folder.Write("t.ini", "[Path]\r\n" + filler + "Clients=hidden\r\n");
-    EXPECT_EQ(IniReadKey(file, "Path", "Clients"), "hidden");
-    const std::string longValue(100, 'v');
-    const auto file2 = folder.Write("u.ini", "[Path]\r\nClients=" + longValue + "\r\n");
-    EXPECT_EQ(IniReadKey(file2, "Path", "Clients"), std::string(79 - 8, 'v'));
+    EXPECT_EQ(IniReadKey(file, "Path", "Clients"), std::nullopt);
+    // A 300-character folder written by the program reads back whole.
+    const std::string folderName = "/home/preparer/" + std::string(285, 'd');
+    const auto file2 = folder.Write("u.ini", "[Path]\r\nFmts=f\r\n");
+    ASSERT_TRUE(IniWriteKey(file2, "Path", "Clients", folderName));
+    EXPECT_EQ(IniReadKey(file2, "Path", "Clients"), folderName);
+    EXPECT_EQ(IniReadKey(file2, "Path", "Fmts"), "f");
 }
 
 struct WriteCase {

@@ -204,6 +204,10 @@ TEST_F(MessageBoxTest, Prompts)
     host_.AnswerPrompt(1, std::string(2000, 'a'));
     EXPECT_EQ(PromptForText(password, 65, 67, 1100, "Spouse"), 1);
     EXPECT_EQ(password.size(), kPromptAnswerMax);
+
+    // A title text with an argument is formatted like the prompt.
+    EXPECT_EQ(PromptForPassword(password, 67, 67, 1100, "TaxPayer"), 2);
+    EXPECT_EQ(host_.Prompts().back().request.title, "Password of the TaxPayer return:");
 }
 
 TEST(ResourceProblemText, StartUpMessages)
@@ -211,7 +215,12 @@ TEST(ResourceProblemText, StartUpMessages)
     ScriptedMessageHost host;
     ReportResourceProblem({ResourceProblem::Kind::Missing, "/opt/run/res/K5RMSGF", "missing"});
     ReportResourceProblem({ResourceProblem::Kind::Foreign, "/opt/run/res/K5RMSGE", "magic"});
-    ASSERT_EQ(host.PlainMessages().size(), 2u);
+    ReportResourceProblem({ResourceProblem::Kind::NoList, "/opt/run/K5R_SYS.ini", "no list"});
+    ReportResourceProblem({ResourceProblem::Kind::Empty, "/opt/run/res/K5RMSGE", "no entries"});
+    ASSERT_EQ(host.PlainMessages().size(), 4u);
+    EXPECT_EQ(host.PlainMessages()[2],
+              "The settings file /opt/run/K5R_SYS.ini names no resource files ([Resources]).\nThe program cannot start.");
+    EXPECT_EQ(host.PlainMessages()[3], "The resource file /opt/run/res/K5RMSGE holds no texts.\nThe program cannot start.");
     EXPECT_EQ(host.PlainMessages()[0], "You are missing the file /opt/run/res/K5RMSGF which\nis ESSENTIAL to this program");
     EXPECT_EQ(host.PlainMessages()[1], "Error reading resource header");
 }

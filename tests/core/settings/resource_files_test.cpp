@@ -114,8 +114,30 @@ TEST(ResourceTable, MissingOrForeignFilesAreReported)
     problem = table.Load(folder.Path(), {"ae"});
     ASSERT_TRUE(problem.has_value());
     EXPECT_EQ(problem->kind, ResourceProblem::Kind::Foreign);
+    // A message file without a single entry would start with empty boxes.
+    const auto empty = EncodeResourceFile({});
+    folder.Write("af", std::string(empty.begin(), empty.end()));
+    problem = table.Load(folder.Path(), {"ae"});
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_EQ(problem->kind, ResourceProblem::Kind::Empty);
+    EXPECT_EQ(problem->path, folder / "af");
     folder.Write("af", std::string(good.begin(), good.end()));
     EXPECT_FALSE(table.Load(folder.Path(), {"ae"}).has_value());
+}
+
+TEST(ResourceTable, SettingsWithoutTheResourceListStopTheStart)
+{
+    ScratchFolder folder;
+    folder.Write("sys.ini", "[Path]\r\nResources=res\r\n");
+    SetSystemIniName((folder / "sys.ini").string());
+    SetUserIniName((folder / "none.ini").string());
+    ResourceFileTable table;
+    const auto problem = table.Load();
+    SetSystemIniName("");
+    SetUserIniName("");
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_EQ(problem->kind, ResourceProblem::Kind::NoList);
+    EXPECT_EQ(problem->path, folder / "sys.ini");
 }
 
 TEST(ResourceTable, LoadsTheNamesFromTheSettings)

@@ -1,0 +1,9 @@
+// Start-up bindings of the benefit, credit, contribution and deduction
+// worksheets' bodies into the engine's table. No Qt.
+#pragma once
+
+namespace quillon {
+
+void InstallBenefitBodies();
+
+}  // namespace quillon

@@ -1,0 +1,199 @@
+// The instalment worksheet (towins). Every temporary (the threshold, the
+// quarters, the four working instalments) is rounded to cents like a line.
+// No Qt; cells only through the cell library.
+#include "calc/series_b/instalments.h"
+
+#include "calc/series_b/road_rules.h"
+
+namespace quillon {
+
+namespace {
+
+using namespace road;
+
+CellRef Ins(std::uint16_t line) { return {kTowins, line}; }
+CellRef Jac(std::uint16_t line) { return {kTowjac, line}; }
+double I(FormPosition& p, std::uint16_t line) { return Amt(p, Ins(line)); }
+
+// Line 20 is read as a number whichever kind of cell holds it.
+double NumberIn(FormPosition& p, CellRef ref)
+{
+    const FormCell* cell = CellOn(p, ref);
+    if (cell != nullptr && cell->type == CellType::kLong)
+        return LongIn(cell);
+    return AmountIn(cell);
+}
+
+struct Instalments {
+    double first = 0.0;
+    double second = 0.0;
+    double third = 0.0;
+    double fourth = 0.0;
+};
+
+// The credit taken from the earliest instalments first.
+Instalments ApplyCredit(double d, double e, double base, double credit)
+{
+    const double g = Cents(d * 2.0);
+    const double h = Cents(e + g);
+    if (d >= credit)
+        return {Cents(d - credit), d, e, e};
+    if (g >= credit)
+        return {0.0, Cents(g - credit), e, e};
+    if (h >= credit)
+        return {0.0, 0.0, Cents(h - credit), e};
+    if (base >= credit)
+        return {0.0, 0.0, 0.0, Cents(base - credit)};
+    return {};
+}
+
+// The user's first instalment: a shortfall shows in line 5, an excess comes
+// off the later instalments in order.
+void TakeUpFirst(FormPosition& p, Instalments& w)
+{
+    const double entered = I(p, 4);
+    if (w.first >= entered) {
+        Store(p, Ins(5), w.first - entered);
+        return;
+    }
+    const double excess = Cents(entered - w.first);
+    const double s2 = Cents(w.second + w.third);
+    const double s3 = Cents(w.second + w.third + w.fourth);
+    if (excess <= w.second) {
+        w.second = Cents(w.second - excess);
+    } else if (excess <= s2) {
+        w.second = 0.0;
+        w.third = Cents(s2 - excess);
+    } else if (excess <= s3) {
+        w.second = 0.0;
+        w.third = 0.0;
+        w.fourth = Cents(s3 - excess);
+    } else {
+        w.second = w.third = w.fourth = 0.0;
+    }
+}
+
+void TakeUpSecond(FormPosition& p, Instalments& w)
+{
+    const double entered = I(p, 6);
+    if (w.second >= entered) {
+        w.third = Cents(w.third - entered + w.second);
+        return;
+    }
+    const double excess = Cents(entered - w.second);
+    const double s = Cents(w.third + w.fourth);
+    if (excess <= w.third) {
+        w.third = Cents(w.third - excess);
+    } else if (excess <= s) {
+        w.third = 0.0;
+        w.fourth = Cents(s - excess);
+    } else {
+        w.third = 0.0;
+        w.fourth = 0.0;
+    }
+}
+
+void SplitBase(FormPosition& p, double threshold)
+{
+    const double base = I(p, 1);
+    if (Yes(p, {kTowefl, 66}) && Amt(p, Jac(134)) < 0.0)
+        Store(p, Ins(39), 0.0 - Amt(p, Jac(134)));
+    double d = 0.0;
+    double e = 0.0;
+    const bool special = NumberIn(p, Ins(20)) == 1.0;
+    if (Yes(p, Ins(42))) {
+        if ((I(p, 19) == 0.0 || threshold < I(p, 19)) && threshold < I(p, 14)) {
+            Store(p, Ins(11), 2.0 * base * 0.3333333333333333);
+            StoreFloored(p, Ins(11), I(p, 11) - I(p, 39));
+            Store(p, Ins(10), 0.0);
+        } else {
+            Store(p, Ins(11), 0.0);
+        }
+    } else if (IsExactly(p, Ins(37), "X")) {
+        d = Cents(base * 0.25);
+        e = d;
+    } else if (IsExactly(p, Ins(3), "X")) {
+        if (special) {
+            e = Cents(0.5 * I(p, 34));
+        } else {
+            d = Cents(I(p, 41) * 0.25);
+            e = AtLeastZero(Cents(base - d * 2.0) * 0.5);
+        }
+    } else {
+        d = Cents(base * 0.25);
+        e = d;
+    }
+    if (special) {
+        d = 0.0;
+        StoreLong(p, {kTowpip, 87}, 1);
+    } else {
+        StoreLong(p, {kTowpip, 87}, 0);
+    }
+    Instalments w = ApplyCredit(d, e, base, I(p, 39));
+    Store(p, Ins(5), 0.0);
+    if (Overridden(p, Ins(4)))
+        TakeUpFirst(p, w);
+    if (Overridden(p, Ins(6)))
+        TakeUpSecond(p, w);
+    Store(p, Ins(4), w.first);
+    Store(p, Ins(6), w.second);
+    Store(p, Ins(7), w.third);
+    Store(p, Ins(8), w.fourth);
+}
+
+}  // namespace
+
+long Calc_towins(FormPosition& p)
+{
+    // 1-3: the base's sources.
+    StoreFloored(p, Ins(28), Amt(p, Jac(126)) - Amt(p, Jac(95)) - Amt(p, Jac(231)) - Amt(p, Jac(100)));
+    StoreFloored(p, Ins(29), Amt(p, Jac(88)) - Amt(p, Jac(98)) - Amt(p, Jac(97)) - Amt(p, Jac(232)));
+    Copy(p, Ins(30), Jac(99));
+    Copy(p, Ins(31), Jac(128));
+    Store(p, Ins(12), I(p, 29) + I(p, 28));
+    Copy(p, Ins(13), Jac(229));
+    Store(p, Ins(14), I(p, 12) - I(p, 13));
+    Store(p, Ins(17), I(p, 16) + I(p, 15));
+    Store(p, Ins(19), I(p, 17) - I(p, 18));
+    StoreFloored(p, Ins(34), I(p, 31) - I(p, 30) + I(p, 29) + I(p, 28));
+    Copy(p, Ins(40), Ins(34));
+    Floor(p, Ins(41));
+
+    // 4-7: the threshold and the base.
+    const double threshold = ProvinceCode(p) == 6 ? 1200.0 : 2000.0;
+    for (std::uint16_t box : {37, 2, 3})
+        StoreText(p, Ins(box), "");
+    Store(p, Ins(11), 0.0);
+    Store(p, Ins(1), 0.0);
+    if (I(p, 35) > 0.0 || threshold < I(p, 14)) {
+        if (I(p, 35) != 0.0) {
+            StoreText(p, Ins(37), "X");
+            Copy(p, Ins(1), Ins(35));
+        } else if (I(p, 41) == 0.0 || I(p, 40) > I(p, 41)) {
+            StoreText(p, Ins(3), "X");
+            Copy(p, Ins(1), Ins(40));
+        } else {
+            StoreText(p, Ins(2), "X");
+            Copy(p, Ins(1), Ins(34));
+        }
+        Floor(p, Ins(1));
+    }
+    if (Lng(p, {kTowidt, 36}) != 0)
+        Store(p, Ins(1), 0.0);
+
+    // 8-9: the instalments.
+    for (std::uint16_t line : {39, 4, 6, 7, 8})
+        Store(p, Ins(line), 0.0);
+    if (I(p, 1) > 0.0)
+        SplitBase(p, threshold);
+
+    // 10-11: the totals.
+    Store(p, Ins(9), I(p, 39) + Sum(p, kTowins, 4, 8));
+    if (I(p, 11) == 0.0)
+        Store(p, Ins(10), I(p, 1) * 0.25);
+    else
+        Store(p, Ins(10), 0.0);
+    return 0;
+}
+
+}  // namespace quillon

@@ -1,0 +1,72 @@
+// Replacing several files of one folder as one transaction: all of them or
+// none, whatever instant a kill or a failure strikes. The new contents go to
+// temporary files, a journal naming them all is committed by a rename, the
+// temporary files are renamed over their targets and the journal is
+// cleared; the next open of the folder finishes a committed journal and
+// removes what an interrupted one left. No Qt; knows no file format.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace quillon {
+
+// The steps of a commit, in order. The journal's rename is the commit point:
+// a failure before it leaves every target as it was, a failure after it is
+// finished on the spot or by the next recovery of the folder.
+enum class CommitStep {
+    kCreateTemp,     // per file: the temporary file beside the target
+    kWriteTemp,      // per file: its new contents
+    kSyncTemp,       // per file
+    kWriteJournal,   // the journal under its temporary name
+    kSyncJournal,
+    kCommitJournal,  // the journal renamed to its own name (the commit point)
+    kReplace,        // per file: the temporary file renamed over the target
+    kSyncFolder,
+    kClearJournal,
+};
+
+// Called before each step with the index of its file (0 for the steps of
+// the whole commit). Returning false makes the step fail as a full disk
+// would (tests inject failures and kills here).
+using CommitProbe = std::function<bool(CommitStep step, std::size_t file)>;
+
+struct CommitOptions {
+    CommitProbe probe;
+    // Files and the folder are synced to disk; tests that only kill
+    // processes may turn this off (a kill loses nothing the kernel holds).
+    bool syncToDisk = true;
+};
+
+struct PendingFile {
+    std::string path;
+    std::span<const std::uint8_t> bytes;
+};
+
+struct CommitResult {
+    bool ok = true;
+    std::string failedFile;  // the bare name of the file whose step failed
+    std::string reason;      // what failed, in words
+
+    explicit operator bool() const { return ok; }
+};
+
+// Replaces every file with its new bytes, or none of them. All paths must
+// lie in one folder. On failure before the commit point every target keeps
+// its old contents and no temporary file is left.
+CommitResult CommitFiles(std::span<const PendingFile> files, const CommitOptions& options = {});
+
+// Finishes the committed journals of a folder and removes the leftovers of
+// interrupted commits and saves (temporary files of names ending in
+// `suffix`, e.g. ".95"). Files that a live commit holds are left alone.
+// Returns how many leftovers were removed or finished.
+int RecoverFolder(const std::string& directory, const std::string& suffix);
+
+// The name of a commit's journal: the first target's name and ".jnl".
+std::string JournalNameFor(const std::string& targetName);
+
+}  // namespace quillon

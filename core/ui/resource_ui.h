@@ -1,0 +1,30 @@
+// The menu trees, the dialogs of the frame and the toolbar's button table as
+// the resource files hold them (built from data/texts/menus.txt and
+// dialogs.txt): read from a table of resource files, for the program and for
+// tables filled by tests. No Qt.
+#pragma once
+
+#include "core/settings/resource_files.h"
+#include "core/ui/table_ui_resources.h"
+
+#include <optional>
+#include <vector>
+
+namespace quillon {
+
+// Dialog numbers of the frame's dialogs.
+inline constexpr int kChooseReturnDialog = 122;
+inline constexpr int kPromptDialog = 132;
+
+// Menu tree `id` from the files; nothing when missing or damaged.
+std::optional<MenuTree> ReadMenuResource(ResourceFileTable& files, int id);
+// Dialog definition `id` from the files; nothing when missing or damaged.
+std::optional<DialogDefinition> ReadDialogResource(ResourceFileTable& files, int id);
+// The button table from the files; nothing when missing or damaged.
+std::optional<std::vector<ToolbarButton>> ReadButtonTable(ResourceFileTable& files);
+
+// Adds the frame's dialogs and the button table of the files to the tables.
+// False when one of them is missing or damaged.
+bool AddResourceUi(TableUiResources& resources, ResourceFileTable& files);
+
+}  // namespace quillon
