@@ -31,6 +31,9 @@ constexpr TwinCopy kTwinCopiesAfterVehicles[] = {
 // Percentage cells and the share of the net income (cell 20) each gives.
 constexpr std::uint16_t kShares[][2] = {{222, 223}, {224, 95}, {225, 30}, {226, 98}, {227, 31}, {228, 101}, {229, 32}};
 
+constexpr YearEndPart kYearEnd{244, 20,  252, {245, 246, 249, 251}, 255, 110, 253, 254, 35,
+                               133, 21,  37,  137, 151, 152, 138, 148, 218};
+
 }  // namespace
 
 long Calc_toabua(FormPosition& position, const CalcArgs& args)
@@ -145,15 +148,7 @@ long Calc_toabua(FormPosition& position, const CalcArgs& args)
     const int proYearEnd = 4 * col + 117;
     const int proPart = 4 * col - 3;
     if (s.twin || choice == 2) {
-        c.Copy(244, c[20]);
-        c.Store(252, c.A(244) - c.A(245) - c.A(246) - c.A(249) - c.A(251));
-        c.Copy(255, c[110]);
-        StorePercentShare(c, 253, 255, 252);
-        c.Copy(254, c[35]);
-        CopyNonZero(c, 133, 21, 37);
-        CopyNonZero(c, 137, 151, 152);
-        c.Store(138, c.A(177) - c.A(166) - c.A(191) + c.A(202));
-        c.Store(218, c.A(253) - c.A(254) - c.A(133) - c.A(137) - c.A(138) - c.A(148));
+        ComputeYearEndPart(s, kYearEnd);
         PostYearEnd(s, choice, 218, 256, 236, 267, proYearEnd, proPart);
     } else {
         for (int n : {244, 245, 246, 249, 251, 252, 255, 253, 254, 133, 137, 138, 148, 218, 256})

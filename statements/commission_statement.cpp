@@ -36,6 +36,9 @@ constexpr TwinCopy kTwinTail[] = {
 constexpr std::uint16_t kShares[][2] = {{190, 191}, {192, 53}, {193, 55}, {194, 57},
                                         {195, 59},  {196, 61}, {197, 39}};
 
+constexpr YearEndPart kYearEnd{250, 44,  257, {251, 252, 253, 256}, 258, 78,  259, 260, 74,
+                               261, 45,  76,  262, 198, 199, 263, 264, 265};
+
 }  // namespace
 
 long Calc_toacoa(FormPosition& position, const CalcArgs& args)
@@ -113,25 +116,9 @@ long Calc_toacoa(FormPosition& position, const CalcArgs& args)
     c.Store(noShare ? 199 : 198, 0.0);
     c.Copy(noShare ? 198 : 199, c[203]);
 
-    // 8. The cost pool.
-    BalanceTotalParts(position, 172, 173, 174, s.form);
-    c.Store(183, c.Sum(175, 180));
-    c.Store(183, c.A(183) + c.A(182));
-    StoreShare(c, 184, c.A(183), c.L(174), c.L(172));
-    c.Store(48, c.A(183) - c.A(184));
-    c.Store(49, c.A(47) + c.A(48));
-
-    // 9. The limit of the deduction.
-    const int limited = noShare ? 45 : 76;
-    c.Store(noShare ? 76 : 45, 0.0);
-    c.Store(50, noShare ? c.A(44) - c.A(198) : c.A(75) - c.A(199));
-    c.Floor(50);
-    c.Copy(limited, c.A(49) >= c.A(50) ? c[50] : c[49]);
-    c.Copy(208, c[limited]);
-    c.Store(51, c.A(49) - c.A(50));
-    c.Floor(51);
-    c.Store(46, c.A(44) - c.A(45) - c.A(198));
-    c.Store(77, c.A(75) - c.A(76) - c.A(199));
+    // 8., 9. The cost pool and the limit of the deduction.
+    ComputeCostPool(s, {175, 180, 182, 183, 184, 48, 47, 49});
+    LimitDeduction(s, {45, 76, 44, 75, 198, 199, 50, 49, 208, 51, 46, 77}, !noShare);
 
     // 10. The rest of the year (main only).
     const std::int32_t choice = c.L(241);
@@ -141,15 +128,7 @@ long Calc_toacoa(FormPosition& position, const CalcArgs& args)
 
     // 11. The year-end amount.
     if (s.twin || choice == 2) {
-        c.Copy(250, c[44]);
-        c.Store(257, c.A(250) - c.A(251) - c.A(252) - c.A(253) - c.A(256));
-        c.Copy(258, c[78]);
-        StorePercentShare(c, 259, 258, 257);
-        c.Copy(260, c[74]);
-        CopyNonZero(c, 261, 45, 76);
-        CopyNonZero(c, 262, 198, 199);
-        c.Store(263, c.A(144) - c.A(133) - c.A(158) + c.A(169));
-        c.Store(265, c.A(259) - c.A(260) - c.A(261) - c.A(262) - c.A(263) - c.A(264));
+        ComputeYearEndPart(s, kYearEnd);
         PostYearEnd(s, choice, 265, 266, 244, 161, 149, 29);
     } else {
         for (int n : {250, 251, 252, 253})

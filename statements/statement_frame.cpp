@@ -8,6 +8,7 @@
 #include "statements/vehicle_block.h"
 
 #include <array>
+#include <utility>
 
 namespace quillon::statements {
 
@@ -21,9 +22,10 @@ constexpr std::array<StatementKind, 8> kKinds{{
     {"farming second form", 28, 395, 502, 8, 2, 3, 279, 280, 390, 309, 234, {236, 237, 238}, {96, 70}, {7, 8},
      {56, 35}},
     {"farming", 29, 397, 372, 8, 2, 3, 43, 44, 323, 157, 234, {295, 296, 297}, {244, 269}, {3, 4}, {56, 35}},
-    {"shared family", 405, 409, 280, 267, 2, 3, 28, 29, 0, 0, 0, {252, 253, 254}, {202, 227}, {11, 12}, {0, 56}},
+    {"shared family", 405, 409, 280, 267, 2, 3, 28, 29, 0, 0, 0, {252, 253, 254}, {202, 227}, {11, 12}, {0, 56},
+     true},
     {"shared family with schedule", 406, 410, 280, 267, 2, 3, 28, 29, 283, 0, 0, {252, 253, 254}, {202, 227},
-     {11, 12}, {0, 56}},
+     {11, 12}, {0, 56}, true},
 }};
 
 // How the summary line L that links a statement copy gives its column:
@@ -136,7 +138,7 @@ void FillPeriodDefaults(const Sheet& self, const Sheet& towtab, const StatementK
 
 void NormaliseYesNo(const Sheet& self, const StatementKind& kind)
 {
-    if (TextIn(self[kind.yesNo]) != "Y")
+    if (kind.yesNoWhenEmpty ? self.Empty(kind.yesNo) : TextIn(self[kind.yesNo]) != "Y")
         self.Text(kind.yesNo, "N");
 }
 
@@ -366,7 +368,8 @@ void ExtendToYearEnd(const Statement& s, const YearEndCells& cells, const FormCe
         for (int n : {cells.income, cells.net, cells.incomeExtra, cells.netExtra, cells.incomeTotal, cells.netTotal})
             c.Store(n, 0.0);
         c.StoreLong(cells.daysAfter, 0);
-        c.StoreLong(cells.daysIn, 0);
+        if (!cells.keepDaysIn)
+            c.StoreLong(cells.daysIn, 0);
         return;
     }
     const std::int32_t start = c.L(s.kind.periodStart);
@@ -376,8 +379,14 @@ void ExtendToYearEnd(const Statement& s, const YearEndCells& cells, const FormCe
     // 64 bits: the dates are any 32-bit values the user typed.
     c.StoreLong(cells.daysAfter, SaturateToLong(static_cast<double>(std::int64_t{s.towtab.L(2)} - end)));
     c.StoreLong(cells.daysIn, SaturateToLong(static_cast<double>(std::int64_t{end} - start + 1)));
-    StoreShare(c, cells.incomeExtra, c.A(cells.income), c.L(cells.daysAfter), c.L(cells.daysIn));
-    StoreShare(c, cells.netExtra, c.A(cells.net), c.L(cells.daysAfter), c.L(cells.daysIn));
+    const double after = c.L(cells.daysAfter);
+    const double in = c.L(cells.daysIn);
+    for (auto [target, source] : {std::pair{cells.incomeExtra, cells.income}, std::pair{cells.netExtra, cells.net}}) {
+        if (cells.divideFirst)
+            c.Store(target, SafeDivide(c.A(source), in) * after);
+        else
+            StoreShare(c, target, c.A(source), after, in);
+    }
     c.Store(cells.incomeTotal, c.A(cells.income) + c.A(cells.incomeExtra));
     c.Store(cells.netTotal, c.A(cells.net) + c.A(cells.netExtra));
 }
@@ -395,6 +404,56 @@ void PostYearEnd(const Statement& s, std::int32_t choice, int amount, int prorat
         s.towpro.Copy(part, c[amount]);
         s.towpro.Floor(part);
     }
+}
+
+}  // namespace quillon::statements
+
+namespace quillon::statements {
+
+void ComputeYearEndPart(const Statement& s, const YearEndPart& p)
+{
+    const Sheet& c = s.self;
+    c.Copy(p.income, c[p.incomeFrom]);
+    c.Store(p.net, c.A(p.income) - c.A(p.less[0]) - c.A(p.less[1]) - c.A(p.less[2]) - c.A(p.less[3]));
+    c.Copy(p.percent, c[p.percentFrom]);
+    StorePercentShare(c, p.shared, p.percent, p.net);
+    c.Copy(p.expenses, c[p.expensesFrom]);
+    CopyNonZero(c, p.limited, p.limitedA, p.limitedB);
+    CopyNonZero(c, p.vehicle, p.vehicleA, p.vehicleB);
+    const int b1 = s.kind.vehicleBase[0];
+    const int b2 = s.kind.vehicleBase[1];
+    c.Store(p.correction, c.A(b1 + 23) - c.A(b1 + 12) - c.A(b2 + 12) + c.A(b2 + 23));
+    c.Store(p.result, c.A(p.shared) - c.A(p.expenses) - c.A(p.limited) - c.A(p.vehicle) - c.A(p.correction) -
+                          c.A(p.other));
+}
+
+void ComputeCostPool(const Statement& s, const CostPool& pool)
+{
+    const Sheet& c = s.self;
+    const StatementKind& k = s.kind;
+    BalanceTotalParts(s.position, k.balance[0], k.balance[1], k.balance[2], s.form);
+    c.Store(pool.total, c.Sum(pool.first, pool.last));
+    if (pool.extra)
+        c.Store(pool.total, c.A(pool.total) + c.A(pool.extra));
+    StoreShare(c, pool.share, c.A(pool.total), c.L(k.balance[2]), c.L(k.balance[0]));
+    c.Store(pool.part, c.A(pool.total) - c.A(pool.share));
+    c.Store(pool.with, c.A(pool.carried) + c.A(pool.part));
+}
+
+void LimitDeduction(const Statement& s, const DeductionLimit& d, bool isShared)
+{
+    const Sheet& c = s.self;
+    const int limited = isShared ? d.shared : d.alone;
+    c.Store(isShared ? d.alone : d.shared, 0.0);
+    c.Store(d.limit, isShared ? c.A(d.incomeShared) - c.A(d.vehicleShared) : c.A(d.incomeAlone) - c.A(d.vehicleAlone));
+    c.Floor(d.limit);
+    c.Copy(limited, c.A(d.available) >= c.A(d.limit) ? c[d.limit] : c[d.available]);
+    if (d.copy)
+        c.Copy(d.copy, c[limited]);
+    c.Store(d.carried, c.A(d.available) - c.A(d.limit));
+    c.Floor(d.carried);
+    c.Store(d.netAlone, c.A(d.incomeAlone) - c.A(d.alone) - c.A(d.vehicleAlone));
+    c.Store(d.netShared, c.A(d.incomeShared) - c.A(d.shared) - c.A(d.vehicleShared));
 }
 
 }  // namespace quillon::statements

@@ -43,7 +43,8 @@ struct StatementKind {
     std::uint16_t balance[3];
     std::uint16_t vehicleBase[2];
     std::int32_t vehicleBlock[2];
-    std::uint8_t bytes[2];  // set at the end; 0: none
+    std::uint8_t bytes[2];  // set at the end; 0: by the summary worksheet
+    bool yesNoWhenEmpty = false;  // only an empty yes/no cell becomes "N"
 };
 
 [[nodiscard]] std::span<const StatementKind> StatementKinds();
@@ -198,6 +199,8 @@ struct YearEndCells {
     int netExtra;
     int incomeTotal;
     int netTotal;
+    bool divideFirst = false;  // income / days in x days after
+    bool keepDaysIn = false;   // the period's day count stays when not extended
 };
 void ExtendToYearEnd(const Statement& s, const YearEndCells& cells, const FormCell* net, bool extend);
 
@@ -206,5 +209,46 @@ void ExtendToYearEnd(const Statement& s, const YearEndCells& cells, const FormCe
 // 0.0) and `part` := 0.0; otherwise `amount` into `part`, never below 0.0.
 void PostYearEnd(const Statement& s, std::int32_t choice, int amount, int prorated, int daysAfter, int daysIn,
                  int yearEnd, int part);
+
+}  // namespace quillon::statements
+
+namespace quillon::statements {
+
+// The year-end part of a statement (computed for a twin, or for a main copy
+// whose period ends early): its income less the amounts already claimed,
+// the share of it, less expenses, the limited deduction, the vehicle parts,
+// the vehicle charts' allowance corrections and one further amount.
+struct YearEndPart {
+    int income, incomeFrom;
+    int net;
+    int less[4];
+    int percent, percentFrom;
+    int shared;
+    int expenses, expensesFrom;
+    int limited, limitedA, limitedB;
+    int vehicle, vehicleA, vehicleB;
+    int correction;  // the allowances of both charts less what they posted
+    int other;
+    int result;
+};
+void ComputeYearEndPart(const Statement& s, const YearEndPart& part);
+
+// The cost pool a = b + c: total := SUM(first..last) + extra (0: none); the business
+// part := total - total x c / a (0.0 share when a is 0); with := carried + part.
+struct CostPool {
+    int first, last, extra, total, share, part, carried, with;
+};
+void ComputeCostPool(const Statement& s, const CostPool& pool);
+
+// The limit of the deduction: by whether the statement is shared, the
+// deduction allowed (at most the income less the vehicle part) goes into
+// one of two cells, the other is 0.0; the rest carries forward.
+struct DeductionLimit {
+    int alone, shared;          // the limited cells
+    int incomeAlone, incomeShared;
+    int vehicleAlone, vehicleShared;
+    int limit, available, copy, carried, netAlone, netShared;  // copy 0: none
+};
+void LimitDeduction(const Statement& s, const DeductionLimit& cells, bool isShared);
 
 }  // namespace quillon::statements

@@ -7,6 +7,9 @@
 #include "statements/cca_rates.h"
 #include "statements/commission_statement.h"
 #include "statements/eligible_capital.h"
+#include "statements/fishing_statement.h"
+#include "statements/professional_statement.h"
+#include "statements/shared_family_statement.h"
 #include "statements/vehicle_block.h"
 
 namespace quillon {
@@ -40,6 +43,9 @@ struct Binding {
 
 constexpr Binding kBindings[] = {
     {CalcEntry::Calc_toabua, Calc_toabua},   {CalcEntry::Calc_toacoa, Calc_toacoa},
+    {CalcEntry::Calc_toatta, Calc_toatta},
+    {CalcEntry::Calc_toafia, Calc_toafia},
+    {CalcEntry::Calc_toapra, Calc_toapra},
     {CalcEntry::Calc_toweaa, BindToweaa},    {CalcEntry::Calc_toacaa, BindToacaa},
     {CalcEntry::CcaRateOfClass, BindRate},   {CalcEntry::CcaRateOfClassText, BindRateText},
 };
