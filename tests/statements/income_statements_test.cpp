@@ -4,6 +4,8 @@
 // own links and summary cells.
 #include "statements/business_statement.h"
 #include "statements/commission_statement.h"
+#include "statements/fishing_statement.h"
+#include "statements/professional_statement.h"
 
 #include "core/cells/cell_library.h"
 #include "engine/rule_cells.h"
@@ -254,6 +256,137 @@ TEST_F(IncomeStatementsTest, CommissionFindsItsLinksAndPostsItsCells)
     EXPECT_NEAR(r.amount(kToacof, 252), 200, 0.001);
     EXPECT_NEAR(r.amount(kTowcom, 42), 650, 0.001);
     EXPECT_EQ(r.longValue(kTowcom, 35), Day(1995, 7, 1));
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+constexpr std::uint16_t kToapra = 44, kToaprf = 401, kTowprf = 268, kToafia = 26, kTowfis = 231, kToatta = 405,
+                        kToattk = 409, kTowdep = 216;
+
+struct MoreStatements {
+    RoutineReturn ret{{kToapra, kToaprf, kTowprf, kToafia, 399, kTowfis, kTowtab, kTowpro, kTowidt, kTowdep}};
+    MoreStatements()
+    {
+        ret.setLong(kTowtab, 1, Day(1995, 1, 1));
+        ret.setLong(kTowtab, 2, Day(1995, 12, 31));
+    }
+    void Professional(std::uint16_t form, std::uint16_t column)
+    {
+        FormCell statement = MakeLongCell(form);
+        FormCell summary = MakeLongCell(kTowprf);
+        FormCell* cells[] = {&statement, &summary};
+        FormLink* links[] = {nullptr, nullptr};
+        EXPECT_EQ(statements::Calc_toapra(ret.position(), {cells, links, &column}), 0);
+    }
+    void Fishing(std::uint16_t column)
+    {
+        FormCell statement = MakeLongCell(kToafia);
+        FormCell summary = MakeLongCell(kTowfis);
+        FormCell* cells[] = {&statement, &summary};
+        FormLink* links[] = {nullptr, nullptr, nullptr};
+        EXPECT_EQ(statements::Calc_toafia(ret.position(), {cells, links, &column}), 0);
+    }
+};
+
+TEST_F(IncomeStatementsTest, ProfessionalWorkInProgressAndShares)
+{
+    struct Case {
+        const char* wip;  // cells 272 and 273
+        double percent;   // cell 100
+        double fees, alone, shared;
+    } const cases[] = {
+        {"x", 0, 39500, 1000, 0},  // an unclear answer means yes: no work in progress lines
+        {"N", 0, 40000, 1000, 0},
+        {"Y", 60, 39500, 0, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.wip) + " " + std::to_string(c.percent));
+        MoreStatements st;
+        RoutineReturn& r = st.ret;
+        r.setText(kToapra, 8, "y");
+        r.setText(kToapra, 272, c.wip);
+        r.setText(kToapra, 273, c.wip);
+        r.setAmount(kToapra, 269, 40000);
+        r.setAmount(kToapra, 271, 500);  // work in progress at the end of the year
+        r.setAmount(kToapra, 100, c.percent);
+        r.setLong(kToapra, 151, 1);
+        r.setLong(kToapra, 152, 1);
+        r.setAmount(kToapra, 153, 1000);  // a vehicle expense, all for the business
+        st.Professional(kToapra, 2);
+        EXPECT_EQ(r.text(kToapra, 8), "N");
+        EXPECT_EQ(r.text(kToapra, 272), std::string(c.wip) == "x" ? "Y" : c.wip);
+        EXPECT_NEAR(r.amount(kToapra, 18), c.fees, 0.001);
+        EXPECT_NEAR(r.amount(kToapra, 225), c.alone, 0.001);
+        EXPECT_NEAR(r.amount(kToapra, 226), c.shared, 0.001);
+        EXPECT_NEAR(r.amount(kTowprf, 7), c.fees, 0.001);  // column 2 + 5
+        const double net = c.percent == 0 ? c.fees - 1000 : c.percent / 100 * c.fees - 1000;
+        EXPECT_NEAR(r.amount(kTowprf, 13), net, 0.001);
+        EXPECT_TRUE(r.flags().IsSet(46) && r.flags().IsSet(56));
+    }
+}
+
+TEST_F(IncomeStatementsTest, ProfessionalTwinPostsItsYearEndPart)
+{
+    MoreStatements st;
+    RoutineReturn& r = st.ret;
+    r.setLong(kToapra, 97, 3);
+    r.setLong(kToapra, 7, Day(1995, 6, 30));
+    r.setText(kToapra, 272, "Y");
+    r.setText(kToapra, 273, "Y");
+    r.setAmount(kToaprf, 269, 20000);
+    r.setAmount(kTowpro, 4 * 1 + 89, 1);
+    st.Professional(kToaprf, 1);
+    EXPECT_EQ(r.longValue(kToaprf, 6), Day(1995, 7, 1));
+    EXPECT_NEAR(r.amount(kToaprf, 261), 20000, 0.001);
+    EXPECT_NEAR(r.amount(kTowpro, 93), 20000, 0.001);
+    EXPECT_NEAR(r.amount(kTowprf, 76), 20000, 0.001);  // 5 x 1 + 71
+}
+
+// Income of 18,300 over a period ending early; with no days in the period
+// the extra income is 0.0, not a division by zero.
+TEST_F(IncomeStatementsTest, FishingRestOfTheYearAndItsGuardedDivision)
+{
+    struct Case {
+        std::int32_t start, end;
+        std::int32_t days, after;
+        double extra;
+    } const cases[] = {
+        {Day(1995, 4, 1), Day(1995, 9, 30), 183, 92, 9200},  // 18,300 / 183 x 92
+        {Day(1995, 5, 2), Day(1995, 5, 1), 0, 244, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.days);
+        MoreStatements st;
+        RoutineReturn& r = st.ret;
+        r.setLong(kToafia, 2, c.start);
+        r.setLong(kToafia, 3, c.end);
+        r.setLong(kToafia, 269, 2);
+        r.setAmount(kToafia, 29, 18300);
+        st.Fishing(1);
+        EXPECT_EQ(r.longValue(kToafia, 7), c.days);
+        EXPECT_EQ(r.longValue(kToafia, 282), c.after);
+        EXPECT_NEAR(r.amount(kToafia, 283), c.extra, 0.001);
+        EXPECT_NEAR(r.amount(kTowfis, 6), 18300 + c.extra, 0.001);
+    }
+}
+
+TEST_F(IncomeStatementsTest, FishingDeductionOfAPeriodFrom1988)
+{
+    for (int year : {1995, 1988}) {
+        SCOPED_TRACE(year);
+        MoreStatements st;
+        RoutineReturn& r = st.ret;
+        r.setLong(kToafia, 2, Day(year, 1, 1));
+        r.setAmount(kToafia, 29, 5000);
+        r.setAmount(kToafia, 64, 200);  // carried pool, below the limit
+        st.Fishing(1);
+        EXPECT_NEAR(r.amount(kToafia, 67), 5000, 0.001);
+        EXPECT_NEAR(r.amount(kToafia, 60), year == 1988 ? 5000 : 200, 0.001);
+    }
 }
 
 }  // namespace
