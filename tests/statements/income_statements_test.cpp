@@ -8,6 +8,7 @@
 #include "statements/professional_statement.h"
 
 #include "core/cells/cell_library.h"
+#include "core/model/form_link.h"
 #include "engine/rule_cells.h"
 #include "tests/support/routine_fixture.h"
 
@@ -183,6 +184,26 @@ TEST_F(IncomeStatementsTest, BusinessCapitalCostLink)
             EXPECT_NEAR(r.amount(kTowbus, form == kToabua ? 51 : 112), c.summary, 0.001);
         }
     }
+}
+
+TEST_F(IncomeStatementsTest, CapitalCostLinkOnTheSpouseSide)
+{
+    RoutineReturn r{{kToabua, kToabuf, kTowbus, kTowtab, kTowpro, kTorcaa, kTowidt}, true};
+    ASSERT_TRUE(LinkCopyValues(r.position(), 0, kToabua, 1, 80, 1, kTorcaa, 1, 0).has_value());
+    CellOf(kTorcaa, 31, r.set(1))->amount = 1500;
+    CellOf(kTorcaa, 48, r.set(1))->amount = 1700;
+    r.setAmount(kTorcaa, 31, 99);  // the taxpayer's own copy is not the linked one
+    FormLink* link = FirstLineChild(r.set(), CellAddress{kToabua, 1, 80}, InitLocationForm(kTorcaa, -1));
+    ASSERT_NE(link, nullptr);
+    FormCell statement = MakeLongCell(kToabua);
+    FormCell summary = MakeLongCell(kTowbus);
+    FormCell* cells[] = {&statement, &summary};
+    FormLink* links[] = {link, nullptr};
+    std::uint16_t column = 1;
+    statements::Calc_toabua(r.position(), {cells, links, &column});
+    EXPECT_NEAR(r.amount(kToabua, 80), 1500, 0.001);
+    EXPECT_NEAR(r.amount(kTowbus, 51), 1700, 0.001);
+    EXPECT_EQ(r.position().currentSet, &r.set(0)) << "back on the taxpayer's side";
 }
 
 TEST_F(IncomeStatementsTest, BusinessShareOfAPartnership)
