@@ -8,6 +8,7 @@
 #include "core/cells/cell_library.h"
 #include "core/cells/field_formats.h"
 #include "core/document/engine_hooks.h"
+#include "core/document/print_format.h"
 #include "core/document/return_document.h"
 #include "core/document/side_files.h"
 #include "core/files/file_utils.h"
@@ -276,7 +277,8 @@ private:
     void SaveDocument(const std::string& path);
     void SelectSide(const std::string& side, const std::string& spouseName);
     void SelectCopy(const std::string& code, const std::string& number);
-    void LinkCopy(const std::string& line, const std::string& code, const std::string& number);
+    void LinkNewCopy(const std::string& line, const std::string& code, const std::string& alias);
+    void PrintApplies(const std::string& code);
     void SetCell(const std::string& name, const std::string& value, bool asOverride);
     void RemoveOverride(const std::string& name);
     void Recalculate();
@@ -544,23 +546,55 @@ void ScriptRunner::SelectCopy(const std::string& code, const std::string& number
     SelectFormCopy(form, copy, *set);
 }
 
-void ScriptRunner::LinkCopy(const std::string& line, const std::string& code, const std::string& number)
+void ScriptRunner::LinkNewCopy(const std::string& line, const std::string& code, const std::string& alias)
 {
     ReturnDocument& document = Document();
-    const CellName from = ParseCellName(line);
-    FormSet* set = document.formSet(document.currentSide());
-    const std::uint16_t fromCopy = set ? CurrentFormCopyNumber(from.form, *set) : 0;
-    if (fromCopy == 0)
-        throw ScriptError{from.code + " has no copy (use copy " + from.code + " N)"};
-    // The target copy, made as the copy command makes it; the line's copy
-    // stays current.
-    SelectCopy(code, number);
-    SelectFormCopy(from.form, fromCopy, *set);
-    const auto side = static_cast<std::int16_t>(document.currentSide());
-    Location a = InitLocationCell(from.form, fromCopy, from.cell, side);
-    Location b = InitLocationCopy(FormOf(code), static_cast<std::uint16_t>(std::stoi(number)), side);
-    if (!CreateCopyLink(document.position(), a, b))
-        throw ScriptError{"cannot link " + line + " to " + code + " " + number};
+    const CellName at = ParseCellName(line);
+    const std::uint16_t form = FormOf(code);
+    const std::uint16_t parentForm = alias.empty() ? form : FormOf(alias);
+    const int side = document.currentSide();
+    FormSet* set = document.formSet(side);
+    FormSlot* slot = set ? FormSlotOf(form, *set) : nullptr;
+    if (!slot || slot->cellsPerCopy == 0 || IsSingleCopyForm(*slot))
+        throw ScriptError{code + " has no copies to link"};
+    if (!FindFormCopy(at.form, 0, *set))
+        throw ScriptError{at.code + " has no copy (use copy " + at.code + " N)"};
+    if (at.cell >= FindFormCopy(at.form, 0, *set)->cellCount())
+        throw ScriptError{at.code + " has no line " + std::to_string(at.cell)};
+    FormPosition& position = document.position();
+    SetPositionSide(side, position);
+    Location a = InitLocationCell(at.form, 0, at.cell, static_cast<std::int16_t>(side));
+    Location b = InitLocationCopy(form, 0, static_cast<std::int16_t>(side));
+    const std::optional<Location> target = CreateCopyLinkNumbered(position, a, b, parentForm);
+    if (!target)
+        throw ScriptError{"cannot link a copy of " + code + " under " + line};
+    SelectFormCopy(form, target->copy, *set);
+    position.form = static_cast<std::int16_t>(form);
+    position.copy = static_cast<std::int16_t>(target->copy);
+    position.cell = 0;
+    ProgramEngineHooks().initFormCopyDefaults(position);
+    SelectFormCopy(form, target->copy, *set);
+    document.SetModified(true);
+    document.SetRecalculationPending(true);
+    out_ << "linked " << code << " " << target->copy << " under " << at.code << "." << at.cell << "\n";
+}
+
+void ScriptRunner::PrintApplies(const std::string& code)
+{
+    ReturnDocument& document = Document();
+    const std::uint16_t form = FormOf(code);
+    const int side = document.currentSide();
+    const PrintFormatTable* table = document.printFormatTable(side);
+    if (table == nullptr || form >= table->size())
+        throw ScriptError{"the return has no table of its forms"};
+    FormPosition& position = document.position();
+    SetPositionSide(side, position);
+    ProgramEngineHooks().computeDefaultApplicability(position);
+    const PrintFormatEntry& entry = (*table)[form];
+    const char* answer = entry.applicableChoice == kFormNotAvailable ? "not available"
+                         : IsFormApplicable(entry)                  ? "yes"
+                                                                    : "no";
+    out_ << code << " applies = " << answer << "\n";
 }
 
 void ScriptRunner::SetCell(const std::string& text, const std::string& value, bool asOverride)
@@ -691,8 +725,12 @@ void ScriptRunner::Run(const std::vector<std::string>& words)
         need(2);
         SelectCopy(words[1], words[2]);
     } else if (command == "link") {
-        need(3);
-        LinkCopy(words[1], words[2], words[3]);
+        if (words.size() != 3 && words.size() != 4)
+            throw ScriptError{"link takes CODE.LINE, the form of the new copy and optionally the form it is known by"};
+        LinkNewCopy(words[1], words[2], words.size() == 4 ? words[3] : std::string());
+    } else if (command == "applies") {
+        need(1);
+        PrintApplies(words[1]);
     } else if (command == "set") {
         need(2);
         SetCell(words[1], words[2], false);

@@ -11,9 +11,13 @@
 //                                     taxpayer's name and "-spouse") does
 //   copy CODE N                       copy N of the form becomes current,
 //                                     made when it does not exist
-//   link CODE.CELL CODE2 N            line CELL of the current copy of CODE
-//                                     linked to copy N of CODE2 (made as
-//                                     copy makes it), as a linked line does
+//   link CODE.LINE FORM [ALIAS]       a new copy of FORM linked under line
+//                                     LINE of the current copy of CODE (its
+//                                     parent form ALIAS, by default FORM)
+//                                     becomes current: "linked FORM N under
+//                                     CODE.LINE"
+//   applies CODE                      "CODE applies = yes|no|not available",
+//                                     the side's applicability of the form
 //   set CODE.CELL VALUE               the user's entry, committed as a form
 //                                     view commits it (message 200)
 //   override CODE.CELL VALUE          the entry marked as the user's override

@@ -4,6 +4,7 @@
 
 #include "core/model/form_registry.h"
 
+#include <algorithm>
 #include <array>
 
 namespace quillon {
@@ -22,6 +23,13 @@ constexpr std::array<EntryInfo, kCalcEntryCount> kEntries = {{
 #undef QUILLON_BODY
 #undef QUILLON_ROUTINE
 }};
+
+// Bodies the rules name that the table does not hold yet.
+constexpr std::string_view kNamedBodies[] = {
+#define QUILLON_NAMED_BODY(name) #name,
+#include "engine/named_bodies.def"
+#undef QUILLON_NAMED_BODY
+};
 
 // Bodies are bound here; routines live in the form registry, which binds
 // them by the same names for the document's commits.
@@ -98,9 +106,20 @@ bool IsCalcEntryPending(CalcEntry entry)
 std::vector<std::string_view> PendingCalcEntries()
 {
     std::vector<std::string_view> names;
+    const auto add = [&names](std::string_view name) {
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    };
     for (std::size_t i = 0; i < kCalcEntryCount; ++i) {
         if (IsCalcEntryPending(static_cast<CalcEntry>(i)))
-            names.push_back(kEntries[i].name);
+            add(kEntries[i].name);
+    }
+    for (std::string_view name : UninstalledFormRoutines())
+        add(name);
+    for (std::string_view name : kNamedBodies) {
+        const auto entry = FindCalcEntry(name);
+        if ((!entry || IsCalcEntryPending(*entry)) && InstalledFormRoutine(name) == nullptr)
+            add(name);
     }
     return names;
 }

@@ -64,7 +64,10 @@ bool BindCalcRoutine(std::string_view name, CalcRoutine routine);
 void ResetCalcTable();
 
 [[nodiscard]] bool IsCalcEntryPending(CalcEntry entry);
-// Names of the pending entries, in table order.
+// Every body and routine the rules name that is not built, each name once:
+// the pending entries in table order, then the form registry's routines
+// that nothing installed, then the bodies of engine/named_bodies.def that the
+// table does not hold or holds unbound.
 [[nodiscard]] std::vector<std::string_view> PendingCalcEntries();
 
 // Runs the entry with the position. A pending body returns 0 and a pending

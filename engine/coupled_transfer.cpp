@@ -91,10 +91,14 @@ void TransferIdentification(FormPosition& position, const CoupledReturns& r)
     // partner's towidt into the current towdep.
     if (!PositionFlags(r.currentSide, position).IsSet(kIdentityFromPartnerUnit)) {
         CopyCellPlain(r.Partner(kTowidt, 5), r.Current(kTowdep, 6));
-        CopyCellPlain(r.Partner(kTowidt, 89), r.Current(kTowdep, 7));
-        const FormCell* birth = r.Current(kTowdep, 7);
-        if (birth != nullptr && LongOf(*birth) != 0)
-            CopyCellPlain(r.Partner(kTowidt, 6), birth);
+        // A birth date typed on the partner's own identification is the
+        // partner's entry and stays; the copy fills only an empty one.
+        if (LongIn(r.Partner(kTowidt, 89)) == 0) {
+            CopyCellPlain(r.Partner(kTowidt, 89), r.Current(kTowdep, 7));
+            const FormCell* birth = r.Current(kTowdep, 7);
+            if (birth != nullptr && LongOf(*birth) != 0)
+                CopyCellPlain(r.Partner(kTowidt, 6), birth);
+        }
         CopyCellPlain(r.Partner(kTowidt, 7), r.Current(kTowdep, 8));
         CopyCellPlain(r.Partner(kTowidt, 8), r.Current(kTowdep, 9));
         CopyCellPlain(r.Partner(kTowidt, 9), r.Current(kTowdep, 10));

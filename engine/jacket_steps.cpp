@@ -424,7 +424,7 @@ struct ScheduleOwner {
 
 constexpr std::array<ScheduleOwner, 17> kScheduleOwners = {{
     {kToabua, 104, 5},  {kToabuf, 104, 5},  {kToapra, 46, 46},  {kToaprf, 46, 46},  {kToafra, 500, 35},
-    {kToafrf, 500, 35}, {kToafrd, 333, 35}, {kToafri, 333, 35}, {kToafia, 118, 36}, {kToafif, 268, 36},
+    {kToafrf, 500, 35}, {kToafrd, 333, 35}, {kToafri, 333, 35}, {kToafia, 268, 36}, {kToafif, 268, 36},
     {kToacoa, 240, 8},  {kToacof, 240, 8},  {kTowrss, 106, 54}, {kToatta, 180, -1}, {kToattk, 180, -1},
     {kToatte, 180, -1}, {kToatto, 180, -1},
 }};

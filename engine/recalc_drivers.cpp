@@ -55,7 +55,7 @@ constexpr std::array<StatementBlock, 10> kStatementBlocks = {{
      .linkCount = 3, .routine = E::Form_toafra},
     {.form = kToansa, .bytes = {35}, .byteCount = 1, .routine = E::Form_toansa, .onlyWhileFarmingCopies = true},
     {.form = kToafrd, .bytes = {35}, .byteCount = 1, .scheduleLine = 43, .markCell = 333,
-     .links = {{{44, kToweaa, E::Form_toweaa}, {157, kTowmia, E::Form_towmia}, {232, kToacaa, E::Form_toacaa}}},
+     .links = {{{44, kToweaa, E::Form_toweaa}, {157, kTowmia, E::Form_towmia}, {323, kToacaa, E::Form_toacaa}}},
      .linkCount = 3, .routine = E::Form_toafrd},
     {.form = kToafia, .bytes = {36}, .byteCount = 1, .scheduleLine = 26, .markCell = 268,
      .links = {{{27, kToweaa, E::Form_toweaa}, {53, kToacaa, E::Form_toacaa}}}, .linkCount = 2,
@@ -293,6 +293,9 @@ long RecalculateBothPersons(FormPosition& p)
         RunCalcBody(p, E::TransferCoupledData);
     if (spouseWasCurrent)
         SetPositionTaxpayer(p);
+    // The dependants are counted again on each side first: a row entered
+    // since the last identification or dependant commit counts in this run.
+    ForBothSidesFromCurrent(p, [](FormPosition& side) { RunCalcBody(side, E::Calc_towdep); });
     const long interrupted = RunCalcUnits(p) == 1 ? 1 : 0;
     SetPositionTaxpayer(p);
     SetResultStatusCells(p);
@@ -309,14 +312,18 @@ long RecalculateBothPersons(FormPosition& p)
 long RecalculateReturn(FormPosition& p, const FormCell* flag, const FormCell* year, const FormCell* version)
 {
     if (IsTickedCell(CellOn(p, {kTowpip, 123}))) {
+        // The keep-answers byte is set on each side that is reset, so
+        // neither person's own answers go back to their defaults.
         RequestUnit(p, 52);
         RunCalcBody(p, E::ResetBeforeRecalc);
+        ClearUnitRequest(p, 52);
         if (HasSpouseReturn(p)) {
             TogglePositionSide(p);
+            RequestUnit(p, 52);
             RunCalcBody(p, E::ResetBeforeRecalc);
+            ClearUnitRequest(p, 52);
             TogglePositionSide(p);
         }
-        ClearUnitRequest(p, 52);
         ForBothSidesFromCurrent(p, RecalculateSide);
         const bool saved = InterruptionEnabled();
         SetInterruptionEnabled(false);

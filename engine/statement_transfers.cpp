@@ -267,9 +267,10 @@ struct MadeStatement {
 
 // A new statement and second part in the return of `side`, linked from the
 // summary worksheet's lines; farming statements get their two toansa
-// copies, linked from the summary copy `lookupCopy` names.
+// copies, linked from the same summary copy at lines k + 68 and k + 109,
+// where the statement's routine looks for them.
 MadeStatement MakeStatement(FormPosition& position, const StatementRun& run, const AliasRow& aliases,
-                            std::int32_t k, std::int16_t side, const Location& lookupCopy)
+                            std::int32_t k, std::int16_t side)
 {
     MadeStatement made;
     const auto linkNew = [&](std::uint16_t from, std::uint16_t fromCopy, std::uint16_t line, std::uint16_t form,
@@ -280,12 +281,12 @@ MadeStatement MakeStatement(FormPosition& position, const StatementRun& run, con
         return target ? target->copy : std::uint16_t{0};
     };
     if (aliases.toansaBefore != 0)
-        linkNew(lookupCopy.form, lookupCopy.copy, static_cast<std::uint16_t>(k + 68), kToansa, aliases.toansaBefore);
+        linkNew(run.madeFrom, 0, static_cast<std::uint16_t>(k + 68), kToansa, aliases.toansaBefore);
     made.statement = linkNew(run.madeFrom, 0, run.kind->statementLine.Of(k), run.statement, aliases.statement);
     if (made.statement == 0)
         return made;
     if (aliases.toansaAfter != 0)
-        linkNew(lookupCopy.form, lookupCopy.copy, static_cast<std::uint16_t>(k + 109), kToansa, aliases.toansaAfter);
+        linkNew(run.madeFrom, 0, static_cast<std::uint16_t>(k + 109), kToansa, aliases.toansaAfter);
     made.twin = linkNew(run.madeFrom, 0, run.kind->twinLine.Of(k), run.twin, aliases.twin);
     return made;
 }
@@ -368,7 +369,7 @@ void TransferStatements(FormPosition& position, const StatementRun& run)
         target.statement = FindCounterpart(run, *r.partner, p, kind.statementLine.Of(k));
         target.twin = target.statement;
         if (target.statement == 0)
-            target = MakeStatement(position, run, *aliases, k, p, summaryKey);
+            target = MakeStatement(position, run, *aliases, k, p);
         FormCopy* to = FindFormCopy(run.statement, target.statement, *r.partner);
         FormCopy* toTwin = target.twin == 0 ? nullptr : FindFormCopy(run.twin, target.twin, *r.partner);
         if (to != nullptr) {
@@ -399,7 +400,7 @@ void TransferStatements(FormPosition& position, const StatementRun& run)
         target.twin = target.statement;
         const bool made = target.statement == 0;
         if (made)
-            target = MakeStatement(position, run, *aliases, k, c, summaryKey);
+            target = MakeStatement(position, run, *aliases, k, c);
         FormCopy* to = FindFormCopy(run.statement, target.statement, *r.current);
         FormCopy* toTwin = target.twin == 0 ? nullptr : FindFormCopy(run.twin, target.twin, *r.current);
         if (to != nullptr) {

@@ -15,6 +15,7 @@
 #include "formroutines/shared_statement_routines.h"
 #include "formroutines/slip_routines.h"
 #include "formroutines/slip_share_routines.h"
+#include "formroutines/small_worksheet_routines.h"
 #include "formroutines/statement_routines.h"
 #include "formroutines/summary_routines_install.h"
 #include "formroutines/two_column_routines.h"
@@ -57,6 +58,11 @@ constexpr NamedRoutine kRoutines[] = {
     // The provincial worksheets.
     QUILLON_NAMED(Form_towcra), QUILLON_NAMED(Form_towcrc), QUILLON_NAMED(Form_towcrd), QUILLON_NAMED(Form_towcre),
     QUILLON_NAMED(Form_towcrg), QUILLON_NAMED(Form_towcrh), QUILLON_NAMED(Form_towcri),
+    // The small worksheets.
+    QUILLON_NAMED(Form_towfac), QUILLON_NAMED(Form_towitc), QUILLON_NAMED(Form_towrec), QUILLON_NAMED(Form_towres),
+    QUILLON_NAMED(Form_towrfl), QUILLON_NAMED(Form_towrpi), QUILLON_NAMED(Form_towrpp), QUILLON_NAMED(Form_towrrs),
+    QUILLON_NAMED(Form_towrss), QUILLON_NAMED(Form_towsar), QUILLON_NAMED(Form_towsix), QUILLON_NAMED(Form_towssf),
+    QUILLON_NAMED(Form_towsum),
 };
 
 #undef QUILLON_NAMED

@@ -38,19 +38,20 @@ struct SharedSummary {
     int twinOffset;
     CalcEntry summaryCalc;
     int byte;
+    int firstColumn;  // the columns of the summary's shared lines
+    int lastColumn;
 };
 
+// The statement rows are columns 24 and 25 of the business, professional,
+// farming and fishing summaries (lines 31 and 32, twins on 99 and 104) and
+// column 2 of the commission summary (line 15, twin on 16).
 constexpr std::array<SharedSummary, 5> kSummaries{{
-    {193, 7, true, 0, CalcEntry::Calc_towbus, 58},
-    {268, 7, true, 0, CalcEntry::Calc_towprf, 73},
-    {200, 13, false, 14, CalcEntry::Calc_towcom, 64},
-    {234, 7, true, 0, CalcEntry::Calc_towfrm, 67},
-    {231, 7, true, 0, CalcEntry::Calc_towfis, 70},
+    {193, 7, true, 0, CalcEntry::Calc_towbus, 58, 24, 25},
+    {268, 7, true, 0, CalcEntry::Calc_towprf, 73, 24, 25},
+    {200, 13, false, 14, CalcEntry::Calc_towcom, 64, 2, 2},
+    {234, 7, true, 0, CalcEntry::Calc_towfrm, 67, 24, 25},
+    {231, 7, true, 0, CalcEntry::Calc_towfis, 70, 24, 25},
 }};
-
-// The two statement columns that shared statements take in a summary.
-constexpr int kFirstSharedColumn = 24;
-constexpr int kLastSharedColumn = 25;
 
 struct SharedForm {
     std::uint16_t form;
@@ -86,7 +87,7 @@ int ColumnOf(const SharedSummary& summary, const FormLink& parent, bool twin)
         column = line >= 94 ? (line - 94) / 5 + 23 : -1;
     else
         column = line - summary.twinOffset;
-    return column >= kFirstSharedColumn && column <= kLastSharedColumn ? column : -1;
+    return column >= summary.firstColumn && column <= summary.lastColumn ? column : -1;
 }
 
 void RerunAssets(FormPosition& position, FormLink* torcaa, std::uint16_t form)

@@ -65,7 +65,10 @@ std::int32_t Form_toaexp(FormPosition& position)
         const std::int32_t date = Lng(position, {kToaexp, column.date});
         if (IsCommitted(position, kToaexp, column.date) && date != 0 && date <= kFirstLimitDate)
             return ShowEditCheck(12);
-        if (IsCommitted(position, kToaexp, column.cost) && !CostPasses(date, Amt(position, {kToaexp, column.cost})))
+        // An empty cost (0.00) is accepted, as an empty date is: the user may
+        // clear the column.
+        const double cost = Amt(position, {kToaexp, column.cost});
+        if (IsCommitted(position, kToaexp, column.cost) && cost != 0.0 && !CostPasses(date, cost))
             return ShowEditCheck(12);
     }
     for (const VehicleColumn& column : kColumns) {

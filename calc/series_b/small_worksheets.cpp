@@ -40,8 +40,12 @@ std::size_t TrimmedLengthOf(std::string_view text)
 
 // The amount of a supported person at its percentage: the year's amount
 // less the person's income above the threshold, capped at that amount.
+// The share is applied in the order each line gives: 0.01 x share x amount,
+// or share x amount x 0.01 (the two orders may differ by a cent).
+enum class ShareOrder : std::uint8_t { kRateFirst, kRateLast };
+
 void SupportedAmount(FormPosition& p, std::uint16_t target, std::uint16_t present, std::uint16_t income,
-                     std::uint16_t percentage)
+                     std::uint16_t percentage, ShareOrder order)
 {
     if (Lng(p, Six(present)) == 0) {
         Store(p, Six(target), 0.0);
@@ -51,7 +55,10 @@ void SupportedAmount(FormPosition& p, std::uint16_t target, std::uint16_t presen
         Smaller(p, Six(target), limit, Tab(p, 169));
     }
     const double share = static_cast<double>(Lng(p, Six(percentage)));
-    Store(p, Six(target), 0.01 * share * AS(p, target));
+    switch (order) {
+    case ShareOrder::kRateFirst: Store(p, Six(target), 0.01 * share * AS(p, target)); break;
+    case ShareOrder::kRateLast: Store(p, Six(target), share * AS(p, target) * 0.01); break;
+    }
 }
 
 // One status box per code; code 6 has its own box.
@@ -104,8 +111,8 @@ long Calc_towsix(FormPosition& p)
         Store(p, Six(10), 0.0);
     }
     Copy(p, Six(11), Six(10));
-    SupportedAmount(p, 40, 23, 25, 42);
-    SupportedAmount(p, 41, 32, 34, 43);
+    SupportedAmount(p, 40, 23, 25, 42, ShareOrder::kRateFirst);
+    SupportedAmount(p, 41, 32, 34, 43, ShareOrder::kRateLast);
     Store(p, Six(37), AS(p, 41) + AS(p, 40));
     ClearCellRange(p, kTowsix, 52, 55);
     StoreText(p, Six(Yes(p, Six(4)) ? 52 : 53), "X");

@@ -5,6 +5,7 @@
 
 #include "core/document/print_format.h"
 #include "core/document/return_document.h"
+#include "core/model/cell_use_audit.h"
 #include "core/model/form_link.h"
 #include "core/settings/ini_settings.h"
 #include "core/settings/resource_files.h"
@@ -170,23 +171,29 @@ FormCell MakeLongCellFromText(std::string_view text)
 
 void StoreAmount(FormCell& cell, double amount)
 {
+    CheckAmountUse(cell);
     if (!Overridden(cell))
         cell.amount = RoundToCents(amount);
 }
 
 void StoreAmountAlways(FormCell& cell, double amount)
 {
+    CheckAmountUse(cell);
     cell.amount = RoundToCents(amount);
 }
 
 void CopyAmount(const FormCell& source, FormCell& target)
 {
+    CheckAmountUse(source);
+    CheckAmountUse(target);
     if (!Overridden(target))
         target.amount = source.amount;
 }
 
 void AddAmount(const FormCell& source, FormCell& target)
 {
+    CheckAmountUse(source);
+    CheckAmountUse(target);
     if (!Overridden(target))
         target.amount = target.amount + source.amount;
 }
@@ -881,6 +888,7 @@ std::int32_t LongOf(const FormCell& cell)
 
 double AmountOf(const FormCell& cell)
 {
+    CheckAmountUse(cell);
     return cell.amount;
 }
 

@@ -200,7 +200,10 @@ bool ReadCellRecord(ByteReader& in, FormCell* cell)
         }
         const auto whole = static_cast<std::int32_t>(dollars);
         const auto part = static_cast<std::int8_t>(UnscrambleByte(cents));
-        StoreAmount(target, static_cast<double>(whole) + static_cast<double>(part) * 0.01);
+        // The file's own entry: stored as it reads, whatever the catalogue
+        // now types the cell (the value is kept, not used as an amount).
+        if (IsOverridden(target) == 0)
+            target.amount = RoundToCents(static_cast<double>(whole) + static_cast<double>(part) * 0.01);
         break;
     }
     case 3: {

@@ -3,6 +3,7 @@
 // core/model/forms_database.cpp. No Qt.
 #include "core/model/form_model.h"
 
+#include "core/model/cell_use_audit.h"
 #include "core/model/form_link.h"
 #include "core/model/forms_database.h"
 #include "core/base/limits.h"
@@ -489,13 +490,23 @@ FormCell* CellAt(std::uint16_t form, std::uint16_t cell, std::uint16_t copy, con
     if (slot == nullptr)
         return nullptr;
     if (copy == 0 || copy == slot->currentCopy) {
-        if (slot->currentCells == nullptr || cell >= slot->cellsPerCopy)
+        if (slot->currentCells == nullptr)
             return nullptr;
+        if (cell >= slot->cellsPerCopy) {
+            ReportMissingCell(form, cell, slot->cellsPerCopy);
+            return nullptr;
+        }
+        NoteCellLookup(slot->currentCells + cell, form, cell);
         return slot->currentCells + cell;
     }
     FormCopy* record = FindCopy(copy, *slot);
-    if (record == nullptr || cell >= record->cells.size())
+    if (record == nullptr)
         return nullptr;
+    if (cell >= record->cells.size()) {
+        ReportMissingCell(form, cell, record->cells.size());
+        return nullptr;
+    }
+    NoteCellLookup(&record->cells[cell], form, cell);
     return &record->cells[cell];
 }
 

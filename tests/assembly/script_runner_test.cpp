@@ -3,6 +3,8 @@
 // routine contract during a recalculation, and script errors.
 #include "assembly/script_runner.h"
 
+#include "assembly/install_program.h"
+
 #include "core/cells/cell_library.h"
 #include "core/cells/field_formats.h"
 #include "core/document/side_files.h"
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace quillon {
 namespace {
@@ -195,6 +198,39 @@ TEST_F(ScriptRunnerTest, EntriesTheClientFileCannotKeepAreRefusedAtEntry)
     for (const char* notAmount : {"1e308", "0x10", "inf", "nan", "1.2.3", "-"}) {
         const Outcome outcome = Run("new\nset towtsc.4 " + std::string(notAmount) + "\n");
         EXPECT_EQ(outcome.err.rfind("<stdin>:2: not an amount", 0), 0u) << notAmount << ": " << outcome.err;
+    }
+}
+
+TEST_F(ScriptRunnerTest, CopiesLinkedUnderALineAndWhetherAFormApplies)
+{
+    InstallProgram();
+    // A shared statement under the commission summary's line 15 takes that
+    // summary's limit of 1 on its line 84; under the business summary's
+    // line 31 the limit is 2.
+    const Outcome outcome = Run(
+        "new\n"
+        "link towcom.15 toatta\n"
+        "expect-refusal\n"
+        "set toatta.84 2\n"
+        "set toatta.84 1\n"
+        "link towbus.31 toatta\n"
+        "set toatta.84 2\n"
+        "applies towfac\n"
+        "set towfac.9 100\n"
+        "applies towfac\n");
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out,
+              "linked toatta 1 under towcom.15\n"
+              "refused toatta.84\n"
+              "linked toatta 2 under towbus.31\n"
+              "towfac applies = no\n"
+              "towfac applies = yes\n");
+    for (const auto& [script, error] : {std::pair{"new\nlink towjac.1 towjac\n", "<stdin>:2: towjac has no copies to link"},
+                                        std::pair{"new\nlink towcom.9000 toatta\n", "<stdin>:2: towcom has no line 9000"},
+                                        std::pair{"new\nlink towcom.15\n", "<stdin>:2: link takes CODE.LINE"}}) {
+        const Outcome bad = Run(script);
+        EXPECT_EQ(bad.status, 2) << script;
+        EXPECT_EQ(bad.err.rfind(error, 0), 0u) << bad.err;
     }
 }
 

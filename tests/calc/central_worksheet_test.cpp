@@ -26,6 +26,7 @@ constexpr std::uint16_t kOnt = 260;
 constexpr std::uint16_t kCre = 206;
 constexpr std::uint16_t kOvr = 264;
 constexpr std::uint16_t kEgt = 224;
+constexpr std::uint16_t kEgq = 223;
 constexpr std::uint16_t kTsc = 378;
 constexpr std::uint16_t kCla = 196;
 constexpr std::uint16_t kMlt = 254;
@@ -333,6 +334,59 @@ TEST_F(CentralWorksheetTest, BalanceMayBeARefund)
     EXPECT_DOUBLE_EQ(Get(kJac, 134), -4000.00);
 }
 
+TEST_F(CentralWorksheetTest, LineNinetyTwoIsAPaymentOutsideQuebec)
+{
+    struct Case {
+        std::int32_t province;
+        double payments;  // line 103: 5,000 of tax deducted, with line 92 outside Quebec
+    };
+    const Case cases[] = {{.province = 5, .payments = 5250.00}, {.province = 6, .payments = 5000.00}};
+    for (const Case& c : cases) {
+        r.setLong(0, kTab, 524, c.province);
+        r.setAmount(0, kJac, 99, 5000.00);
+        r.setAmount(0, kJac, 92, 250.00);
+        Calc_towjacPart(r.position());
+        EXPECT_DOUBLE_EQ(Get(kJac, 103), c.payments) << c.province;
+    }
+}
+
+TEST_F(CentralWorksheetTest, PersonalAmountsOfAPartYear)
+{
+    // The education amount is held to 12 months at 80.00 (960.00); the basic
+    // amount is prorated only for an arrival or departure after 26 April:
+    // 7,300.00 / 365 x 200 days = 4,000.00, else the year's 6,456.00.
+    struct Case {
+        std::int32_t event;  // towidt 77, with box 78 ticked
+        double education;    // towjac 74 entered
+        double basic, educationKept;
+    };
+    const Case cases[] = {
+        {.event = testing::Day(1995, 4, 26), .education = 1200.00, .basic = 6456.00, .educationKept = 960.00},
+        {.event = testing::Day(1995, 4, 27), .education = 900.00, .basic = 4000.00, .educationKept = 900.00},
+    };
+    for (const Case& c : cases) {
+        r.setAmount(0, kTab, 8, 7300.00);
+        r.setLong(0, kTab, 3, 365);
+        r.setLong(0, kTab, 215, 200);
+        r.setText(0, kIdt, 78, "X");
+        r.setLong(0, kIdt, 77, c.event);
+        r.setAmount(0, kJac, 74, c.education);
+        Calc_towjac(r.position());
+        EXPECT_DOUBLE_EQ(Get(kJac, 55), c.basic) << c.event;
+        EXPECT_DOUBLE_EQ(Get(kJac, 74), c.educationKept) << c.event;
+    }
+}
+
+TEST_F(CentralWorksheetTest, SelfEmployedQuebecContributionIsTwiceTheRate)
+{
+    // Earnings of 20,000 less the 3,400 exemption: 16,600 at 2 x 2.7 % =
+    // 5.4 % gives 896.40.
+    r.setAmount(0, kOvr, 7, 20000.00);
+    Calc_towegq(r.position());
+    EXPECT_DOUBLE_EQ(Get(kEgq, 7), 16600.00);
+    EXPECT_DOUBLE_EQ(Get(kEgq, 8), 896.40);
+}
+
 TEST_F(CentralWorksheetTest, BenefitRepaymentTakesTheSmallerAmountBeforeTheRate)
 {
     r.setAmount(0, kJac, 8, 1000.00);
@@ -381,6 +435,19 @@ TEST_F(MinimumTaxTest, FlatRateAppliesAboveTheFortyThousandExemption)
     r.override(0, kMinTax, 12);
     Calc_towmin(r.position());
     EXPECT_DOUBLE_EQ(Get(kMinTax, 13), 10000.00);
+}
+
+TEST_F(MinimumTaxTest, ForeignTaxCreditTakesTwoThirdsOfTheForeignIncome)
+{
+    // The foreign income of the foreign-income worksheet (line 83 less line
+    // 23, its copies in use) counts at 0.6667: 3,000.00 x 0.6667 = 2,000.10.
+    constexpr std::uint16_t kStc = 361;
+    r.setAmount(0, kStc, 71, 1.00);
+    r.setAmount(0, kStc, 83, 3500.00);
+    r.setAmount(0, kStc, 23, 500.00);
+    Calc_towmin2(r.position());
+    EXPECT_DOUBLE_EQ(Get(kMinTax, 119), 3000.00);
+    EXPECT_DOUBLE_EQ(Get(kMinTax, 100), 2000.10);
 }
 
 TEST_F(MinimumTaxTest, AppliedCarryIsSpreadOverTheRowsInOrder)

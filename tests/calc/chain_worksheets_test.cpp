@@ -71,6 +71,24 @@ TEST_F(ChainWorksheetsTest, DependantBoxesAndAmounts)
     EXPECT_DOUBLE_EQ(r.amount(0, kSix, 37), 0.00);
 }
 
+TEST_F(ChainWorksheetsTest, SupportedPersonsAmountsTakeTheirShareInTheirOwnOrder)
+{
+    // Each person's amount is 4,273.00 less the income of 4,262.75, 10.25,
+    // at a 10 % share. Line 40 multiplies 0.01 x 10 x 10.25 and line 41
+    // multiplies 10 x 10.25 x 0.01: in 8-byte arithmetic the first lands
+    // on 1.025000..., the second on 1.024999..., so the cents differ.
+    for (const std::uint16_t present : {23, 32})
+        r.setLong(0, kSix, present, 1);
+    for (const std::uint16_t income : {25, 34})
+        r.setAmount(0, kSix, income, 4262.75);
+    for (const std::uint16_t share : {42, 43})
+        r.setLong(0, kSix, share, 10);
+    Calc_towsix(r.position());
+    EXPECT_DOUBLE_EQ(r.amount(0, kSix, 40), 1.03);
+    EXPECT_DOUBLE_EQ(r.amount(0, kSix, 41), 1.02);
+    EXPECT_DOUBLE_EQ(r.amount(0, kSix, 37), 2.05);
+}
+
 TEST_F(ChainWorksheetsTest, PensionIncomeLessWhatDoesNotQualify)
 {
     constexpr std::uint16_t kPen = 265;

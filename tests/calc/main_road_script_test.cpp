@@ -28,6 +28,7 @@ double Cents(double x)
 // The year's rules the hand computations use.
 constexpr double kBasicAmount = 6456.00;
 constexpr double kSpouseAmount = 5380.00;  // 5918 less the 538 a spouse may earn
+constexpr double kSpouseAgeAmount = 3482.00;  // the age amount of a spouse without income
 constexpr double kLowRate = 0.17;
 constexpr double kMiddleBound = 29590.00;
 constexpr double kTaxAtMiddleBound = 5030.00;
@@ -86,9 +87,9 @@ protected:
     }
 
     // Runs the script and reads back the lines it asks for.
-    std::map<std::string, double> Run(const std::string& entries)
+    std::map<std::string, double> Run(const std::string& entries, const std::string& after = "")
     {
-        std::string script = "new\n" + entries + "recalc\n";
+        std::string script = "new\n" + entries + "recalc\n" + after;
         for (const char* line : {"towjac.104", "towjac.107", "towjac.111", "towjac.126", "towjac.88", "towjac.99",
                                  "towjac.134"})
             script += std::string("get ") + line + "\n";
@@ -135,7 +136,7 @@ constexpr const char* kOntarian = "set towidt.31 5\n";
 TEST_F(MainRoadScriptTest, SingleEmployee)
 {
     const auto got = Run(std::string(kOntarian) +
-                         "set towidt.6 1965-03-01\n"
+                         "set towidt.89 1965-03-01\n"
                          "copy toatsc 1\n"
                          "set toatsc.4 40000\n"
                          "set toatsc.5 850.50\n"
@@ -157,24 +158,30 @@ TEST_F(MainRoadScriptTest, SingleEmployee)
 TEST_F(MainRoadScriptTest, EmployeeWithPensionAgeSpouseAndDonations)
 {
     const auto got = Run(std::string(kOntarian) +
-                         "set towidt.26 1\n"
-                         "set towidt.6 1965-03-01\n"
-                         "copy toatsc 1\n"
-                         "set toatsc.4 50000\n"
-                         "set toatsc.5 850.50\n"
-                         "set toatsc.6 1271.40\n"
-                         "set toatsc.9 15000\n"
-                         "set towdon.13 500\n"
-                         "side spouse\n" +
-                         kOntarian +
-                         "set towidt.26 1\n"
-                         "set towidt.6 1929-06-01\n"
-                         "side taxpayer\n");
-    // A spouse without income gives the whole spouse amount; of 500.00 given,
-    // the first 200.00 earn 17 per cent and the rest 29 per cent.
+                             "set towidt.26 1\n"
+                             "set towidt.89 1965-03-01\n"
+                             "copy toatsc 1\n"
+                             "set toatsc.4 50000\n"
+                             "set toatsc.5 850.50\n"
+                             "set toatsc.6 1271.40\n"
+                             "set toatsc.9 15000\n"
+                             "set towdon.13 500\n"
+                             "side spouse\n" +
+                             kOntarian +
+                             "set towidt.26 1\n"
+                             "set towidt.89 1929-06-01\n"
+                             "side taxpayer\n",
+                         "side spouse\nget towtab.6\nget towama.1\nside taxpayer\n");
+    // The spouse, born 1 June 1929, is 66 at the end of 1995 and has the
+    // whole age amount of 3,482.00 (no income to reduce it).
+    EXPECT_EQ(got.count("towtab.6") ? got.at("towtab.6") : -1.0, 66.0);
+    EXPECT_EQ(got.count("towama.1") ? got.at("towama.1") : -1.0, 3482.00);
+    // A spouse without income gives the whole spouse amount and, having no
+    // tax to use it on, the whole age amount; of 500.00 given, the first
+    // 200.00 earn 17 per cent and the rest 29 per cent. The premium counted
+    // is 3 % of the 42,380 of maximum insurable earnings, 1,271.40.
     const double donationCredit = Cents(0.17 * 200.00) + Cents(0.29 * 300.00);
-    Expected want = Employee(50000.00, kBasicAmount + kSpouseAmount + 850.50 + 1271.40, donationCredit);
-    EXPECT_NEAR(want.federal, 8078.04, 0.001);
+    Expected want = Employee(50000.00, kBasicAmount + kSpouseAmount + kSpouseAgeAmount + 850.50 + 1271.40, donationCredit);
     // More tax deducted than payable: the balance is a refund and stays
     // negative.
     want.deducted = 15000.00;
@@ -186,7 +193,7 @@ TEST_F(MainRoadScriptTest, EmployeeWithPensionAgeSpouseAndDonations)
 TEST_F(MainRoadScriptTest, SelfEmployedPaysThePensionContributionOnEarnings)
 {
     const auto got = Run(std::string(kOntarian) +
-                         "set towidt.6 1965-03-01\n"
+                         "set towidt.89 1965-03-01\n"
                          "set towprf.17 30000\n");
     // Both shares of the contribution on earnings above the exemption; it
     // counts among the credits and is payable with the tax.

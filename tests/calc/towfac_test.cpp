@@ -15,6 +15,7 @@ using testing::MainRoadTest;
 constexpr std::uint16_t kFac = 229;
 constexpr std::uint16_t kTab = 364;
 constexpr std::uint16_t kOne = 259;
+constexpr std::uint16_t kTcn = 366;
 constexpr std::uint16_t kStc = 361;
 
 struct YearValue {
@@ -89,6 +90,24 @@ TEST_F(TowfacTest, OneSurtaxProvinceMayGoNegativeAndNoProvinceComputesNothing)
     EXPECT_DOUBLE_EQ(Get(100), 0.00);
     EXPECT_DOUBLE_EQ(Get(18), 0.00);
     EXPECT_DOUBLE_EQ(Get(19), Get(17));
+}
+
+TEST_F(TowfacTest, NovaScotiaLowersItsTaxByTheCreditLessFivePercent)
+{
+    // Basic tax 59.5 % x 10,000 = 5,950.00, no surtax below 10,000; the
+    // credit of towtcn line 14 (300.00) less 5 % of line 15 (4,000.00),
+    // 300.00 - 200.00 = 100.00, leaves 5,850.00.
+    for (const YearValue& rate : {YearValue{106, 59.5}, YearValue{482, 10000}, YearValue{501, 10}})
+        r.setAmount(0, kTab, rate.cell, rate.value);
+    r.setLong(0, kTab, 524, 8);
+    r.setAmount(0, kFac, 9, 1000.00);
+    r.setAmount(0, kTcn, 14, 300.00);
+    r.setAmount(0, kTcn, 15, 4000.00);
+    Calc_towfac(r.position());
+    EXPECT_DOUBLE_EQ(Get(84), 5950.00);
+    EXPECT_DOUBLE_EQ(Get(85), 0.00);
+    EXPECT_DOUBLE_EQ(Get(124), 100.00);
+    EXPECT_DOUBLE_EQ(Get(88), 5850.00);
 }
 
 }  // namespace

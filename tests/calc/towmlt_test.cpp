@@ -74,5 +74,24 @@ TEST_F(TowmltTest, ResidenceColumnByProvinceCode)
     }
 }
 
+TEST_F(TowmltTest, BritishColumbiaShareBearsBothSurtaxes)
+{
+    // The share of 20,000 at 52.5 % is 10,500.00: 30 % of what exceeds
+    // 5,300 (1,560.00) and 20 % of what exceeds 9,000 (300.00), 1,860.00.
+    struct YearValue {
+        std::uint16_t cell;
+        double value;
+    };
+    for (const YearValue& v : {YearValue{92, 52.5}, YearValue{512, 30}, YearValue{513, 5300}, YearValue{535, 50},
+                               YearValue{536, 9000}, YearValue{537, 20}})
+        r.setAmount(0, kTab, v.cell, v.value);
+    r.setAmount(0, kMlt, 69, 20000.00);
+    Calc_towmlt2(r.position());
+    EXPECT_DOUBLE_EQ(Get(162), 10500.00);
+    EXPECT_DOUBLE_EQ(Get(158), 1560.00);
+    EXPECT_DOUBLE_EQ(Get(176), 300.00);
+    EXPECT_DOUBLE_EQ(Get(161), 1860.00);
+}
+
 }  // namespace
 }  // namespace quillon

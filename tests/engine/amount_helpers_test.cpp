@@ -6,6 +6,7 @@
 #include "core/cells/cell_library.h"
 #include "engine/form_numbers.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/cell_use_watch.h"
 
 #include <gtest/gtest.h>
 
@@ -253,6 +254,7 @@ TEST_F(AmountHelpersTest, DateFromParts)
 
 TEST_F(AmountHelpersTest, AmountRangeCopiesInsideBothForms)
 {
+    const testing::CellUseWatchPause deliberate;  // past the last cell or against the type, on purpose
     ret.setAmount(0, kTowjac, 10, 1.5);
     ret.setAmount(0, kTowjac, 11, 2.5);
     const FormCell to = Long(kTowtwo), toFirst = Long(52), from = Long(kTowjac), fromFirst = Long(10), count = Long(3);

@@ -48,7 +48,19 @@ TEST_F(CalcTableTest, PendingEntriesDoNothingUntilBound)
     EXPECT_TRUE(IsCalcEntryPending(CalcEntry::Calc_towemp));
     EXPECT_EQ(RunCalcBody(ret.position(), CalcEntry::Calc_towemp), 0);
     EXPECT_EQ(RunCalcRoutine(ret.position(), CalcEntry::Form_towdep), 0);
-    EXPECT_EQ(PendingCalcEntries().size(), kCalcEntryCount);
+    // Nothing bound: every entry of the table, every routine of the form
+    // registry and the bodies the rules name outside the table, each once.
+    {
+        const auto pending = PendingCalcEntries();
+        for (std::size_t i = 0; i < kCalcEntryCount; ++i)
+            EXPECT_TRUE(Contains(pending, CalcEntryName(static_cast<CalcEntry>(i))));
+        for (std::string_view routine : FormRoutineNames())
+            EXPECT_TRUE(Contains(pending, routine)) << routine;
+        EXPECT_TRUE(Contains(pending, "Calc_towstc"));
+        auto sorted = pending;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "a name listed twice";
+    }
 
     ASSERT_TRUE(BindCalcBody("Calc_towemp", CountingBody));
     ASSERT_TRUE(BindCalcRoutine("Form_towdep", Refusing));
@@ -62,6 +74,14 @@ TEST_F(CalcTableTest, PendingEntriesDoNothingUntilBound)
     EXPECT_FALSE(Contains(pending, "Calc_towemp"));
     EXPECT_FALSE(Contains(pending, "Form_towdep"));
     EXPECT_TRUE(Contains(pending, "Calc_towjac"));
+    // A routine that only the registry names goes once it is installed; a
+    // named body once the table binds it.
+    EXPECT_TRUE(Contains(pending, "Form_towdft"));
+    ASSERT_TRUE(InstallFormRoutine("Form_towdft", Refusing));
+    ASSERT_TRUE(BindCalcBody("Calc_towjacFederalTax", CountingBody));
+    const auto later = PendingCalcEntries();
+    EXPECT_FALSE(Contains(later, "Form_towdft"));
+    EXPECT_FALSE(Contains(later, "Calc_towjacFederalTax"));
 }
 
 TEST_F(CalcTableTest, InstallEngineBindsOnlyTheEnginesOwnSteps)

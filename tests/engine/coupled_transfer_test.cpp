@@ -108,13 +108,31 @@ TEST_F(CoupledTransferTest, MaritalStatusCodeAndDate)
     }
 }
 
-TEST_F(CoupledTransferTest, BirthDateZeroLeavesThePartnersDate)
+TEST_F(CoupledTransferTest, PartnersOwnBirthDateIsKept)
 {
-    couple.setLong(1, kTowidt, 6, 1234);
-    couple.setLong(1, kTowidt, 89, 77);
-    Run(0);
-    EXPECT_EQ(couple.cell(1, kTowidt, 89).longValue, 0);
-    EXPECT_EQ(couple.cell(1, kTowidt, 6).longValue, 1234);
+    struct Case {
+        const char* name;
+        std::int32_t partnerBirth;  // partner towidt 89, the partner's own entry
+        std::int32_t currentCopy;   // current towdep 7, the partner's date as the current side has it
+        std::int32_t birth, derived;  // partner towidt 89 and 6 after the transfer
+    };
+    const Case cases[] = {
+        {"own entry, nothing on this side", 77, 0, 77, 1234},
+        {"own entry, another date on this side", 77, 500, 77, 1234},
+        {"no own entry takes this side's date", 0, 500, 500, 500},
+        {"neither", 0, 0, 0, 1234},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::CoupleReturns fresh;
+        fresh.setLong(1, kTowidt, 6, 1234);
+        fresh.setLong(1, kTowidt, 89, c.partnerBirth);
+        fresh.setLong(0, kTowdep, 7, c.currentCopy);
+        SetPositionSide(0, fresh.position());
+        TransferCoupledData(fresh.position());
+        EXPECT_EQ(fresh.cell(1, kTowidt, 89).longValue, c.birth);
+        EXPECT_EQ(fresh.cell(1, kTowidt, 6).longValue, c.derived);
+    }
 }
 
 TEST_F(CoupledTransferTest, NameOfTheDependantsFormMirrorsTheMark)

@@ -345,6 +345,9 @@ TEST_F(JacketStepsTest, AssetListMarksItsOwningStatement)
     const std::vector<Case> cases = {
         {"business statement", kToabua, 0, 104, 5},
         {"farming statement", kToafrd, 0, 333, 35},
+        // The mark that the full recalculation, the schedule routine and the
+        // statement pass use for a fishing statement.
+        {"fishing statement", kToafia, 0, 268, 36},
         {"shared statement under the professional summary", kToatta, kTowprf, 180, 46},
         {"shared statement under the fishing summary", kToatte, kTowfis, 180, 36},
         {"shared statement under no summary", kToatta, 0, 180, -1},

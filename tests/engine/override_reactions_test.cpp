@@ -55,9 +55,12 @@ protected:
     {
         for (int n : cells) {
             FormCell& cell = Cell(form, n);
-            StoreText(cell, "t");
-            StoreAmount(cell, 1.0);
-            StoreLong(cell, 1);
+            switch (cell.type) {
+            case CellType::kText: StoreText(cell, "t"); break;
+            case CellType::kAmount: StoreAmount(cell, 1.0); break;
+            case CellType::kLong: StoreLong(cell, 1); break;
+            case CellType::kNone: break;
+            }
         }
     }
     int FilledCount(std::uint16_t form, const std::vector<int>& cells)

@@ -9,6 +9,7 @@
 #include "core/model/form_registry.h"
 #include "engine/calc_table.h"
 #include "engine/form_numbers.h"
+#include "engine/return_defaults.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/scripted_message_host.h"
 
@@ -85,8 +86,13 @@ TEST_F(RecalcDriversTest, BothPersonsTransferScheduleAndStatusFromEitherSide)
     CallRecorder recorder;
     EXPECT_EQ(RecalculateBothPersons(ret.position()), 0);
     ASSERT_FALSE(recorder.calls.empty());
+    ASSERT_GE(recorder.calls.size(), 4u);
     EXPECT_EQ(recorder.calls.front(), "S:TransferCoupledData");
-    EXPECT_EQ(recorder.calls[1], "|");  // the scheduler starts with the taxpayer
+    // The dependants of both sides are counted again before the scheduler,
+    // which starts with the taxpayer.
+    EXPECT_EQ(recorder.calls[1], "Calc_towdep");
+    EXPECT_EQ(recorder.calls[2], "S:Calc_towdep");
+    EXPECT_EQ(recorder.calls[3], "|");
     EXPECT_EQ(recorder.checks, 9);
     EXPECT_EQ(IsSpouseCurrent(ret.position()), 1);
     EXPECT_DOUBLE_EQ(ret.amount(0, kTowtab, 243), 1.0);
@@ -142,6 +148,33 @@ TEST_F(RecalcDriversTest, WholeReturnRecalculationRunsBothSidesOnceAndCannotBeIn
     EXPECT_EQ(tail, expected);
 }
 
+TEST_F(RecalcDriversTest, WholeReturnRecalculationKeepsTheAnswersOfBothPersons)
+{
+    BindCalcBody(CalcEntry::ResetBeforeRecalc,
+                 [](FormPosition& p, const CalcArgs&) -> long { return ResetBeforeRecalc(p); });
+    for (const int current : {0, 1}) {
+        SCOPED_TRACE(current == 0 ? "taxpayer current" : "spouse current");
+        EngineReturn ret(true);
+        ret.setText(0, kTowpip, 123, "X");
+        for (const int side : {0, 1}) {
+            ret.setText(side, kTowjac, 151, "Y");
+            ret.setText(side, kTowtwo, 41, "N");
+            ret.setAmount(side, kTowpip, 36, 1.0);
+        }
+        if (current == 1)
+            SetPositionSpouse(ret.position());
+        const FormCell flag = MakeLongCell(0), year = MakeLongCell(1995), version = MakeLongCell(105);
+        RecalculateReturn(ret.position(), &flag, &year, &version);
+        for (const int side : {0, 1}) {
+            SCOPED_TRACE(side == 0 ? "taxpayer's answers" : "spouse's answers");
+            EXPECT_EQ(ret.text(side, kTowjac, 151), "Y");
+            EXPECT_EQ(ret.text(side, kTowtwo, 41), "N");
+            EXPECT_DOUBLE_EQ(ret.amount(side, kTowpip, 36), 1.0);
+            EXPECT_FALSE(ret.flags(side).IsSet(52));
+        }
+    }
+}
+
 TEST_F(RecalcDriversTest, StatementBlocksSetBytesPerCopyAndMarkScheduleOwners)
 {
     EngineReturn ret(false);
@@ -159,9 +192,16 @@ TEST_F(RecalcDriversTest, StatementBlocksSetBytesPerCopyAndMarkScheduleOwners)
     AddFormCopy(kToafra, set);
     for (int i = 0; i < 3; ++i)
         AddFormCopy(kToansa, set);
+    // The second farming statement's own schedule hangs under its line 323.
+    const std::uint16_t second = AddFormCopy(kToafrd, set);
+    const std::uint16_t own = AddFormCopy(kToacaa, set);
+    Location c = InitLocationCell(kToafrd, second, 323, 0);
+    Location d = InitLocationCopy(kToacaa, own, 0);
+    ASSERT_TRUE(CreateCopyLink(ret.position(), c, d));
     const FormCell flag = MakeLongCell(0), year = MakeLongCell(1995), version = MakeLongCell(105);
     CallRecorder recorder;
     RecalculateReturn(ret.position(), &flag, &year, &version);
+    EXPECT_EQ(CountOf(recorder.calls, "Form_toacaa"), 1u);
     EXPECT_EQ(CountOf(recorder.calls, "Form_toabua"), 2u);
     EXPECT_EQ(CountOf(recorder.calls, "Form_toafra"), 2u);
     EXPECT_EQ(CountOf(recorder.calls, "Form_toansa"), 2u);  // copy 3 has no farming copy 3

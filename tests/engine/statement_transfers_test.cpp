@@ -87,6 +87,31 @@ TEST_F(StatementTransfersTest, PartnerStatementIsMadeOnceAndRefilled)
     EXPECT_DOUBLE_EQ(couple.cell(1, kToabua, 11, n).amount, 120.00);
 }
 
+TEST_F(StatementTransfersTest, FarmingStatementMadeForThePartnerGetsItsNisaCopiesUnderTheFarmingSummary)
+{
+    constexpr std::uint16_t kToafra = 28, kToafrf = 395, kToansa = 40, kTowfrm = 234, kSecondFarmingSummary = 305;
+    // A farming statement of column 1 (line 26, its second part on line 74)
+    // under either farming summary of this side.
+    for (const std::uint16_t summary : {kTowfrm, kSecondFarmingSummary}) {
+        SCOPED_TRACE(summary);
+        testing::CoupleReturns fresh;
+        const std::uint16_t n = fresh.AddLinkedCopy(0, summary, 26, kToafra, 28);
+        fresh.AddLinkedCopy(0, summary, 74, kToafrf, 395);
+        fresh.setLong(0, kToafra, 337, 1, n);
+        Transfer_toafra(fresh.position(), kToafra);
+        // The partner's statement is made under the farming summary, where its
+        // routine looks for the NISA copies of column k: lines k + 68 and k + 109.
+        ASSERT_NE(StatementUnder(fresh, 1, kTowfrm, 26, kToafra), 0);
+        const std::uint16_t before = StatementUnder(fresh, 1, kTowfrm, 69, kToansa);
+        const std::uint16_t after = StatementUnder(fresh, 1, kTowfrm, 110, kToansa);
+        ASSERT_NE(before, 0);
+        ASSERT_NE(after, 0);
+        EXPECT_EQ(FindFormCopy(kToansa, before, fresh.set(1))->parentForm, 40);
+        EXPECT_EQ(FindFormCopy(kToansa, after, fresh.set(1))->parentForm, 888);
+        EXPECT_EQ(fresh.Copies(1, kToansa).size(), 2u);
+    }
+}
+
 TEST_F(StatementTransfersTest, StatementOnlyThePartnerHasComesBackOnce)
 {
     const std::uint16_t g = AddBusiness(1, 1, 70.00, 0.00);

@@ -132,6 +132,34 @@ TEST_F(SharedStatementRoutinesTest, ARecalculationRunsToattosRoutineButNotToattk
     EXPECT_EQ(RecordedBodies(), expected);
 }
 
+TEST_F(SharedStatementRoutinesTest, EachSummaryGivesTheColumnsOfItsSharedLines)
+{
+    struct Case {
+        std::uint16_t summary, line;
+        std::vector<std::string> bodies;
+    };
+    const Case cases[] = {
+        // The commission summary's shared line 15 is its column 2.
+        {kTowcom, 15, {"Calc_toatta(405,200,2,null,null)", "Calc_towcom()"}},
+        // The business summary's shared lines 31 and 32 are columns 24 and 25.
+        {kTowbus, 31, {"Calc_toatta(405,193,24,null,null)", "Calc_towbus()"}},
+        // A line that is no shared line of the summary runs nothing.
+        {kTowcom, 14, {}},
+        {kTowbus, 30, {}},
+    };
+    for (const Case& c : cases) {
+        RecordedBodies().clear();
+        SharedReturn shared;
+        RoutineReturn& ret = shared.ret;
+        RecordBody(CalcEntry::Calc_toatta);
+        RecordBody(CalcEntry::Calc_towbus);
+        RecordBody(CalcEntry::Calc_towcom);
+        ret.link(c.summary, 1, c.line, kToatta, 1);
+        ret.run(kToatta);
+        EXPECT_EQ(RecordedBodies(), c.bodies) << c.summary << " line " << c.line;
+    }
+}
+
 TEST_F(SharedStatementRoutinesTest, ACopyWithoutASummaryRunsNoBody)
 {
     SharedReturn shared;

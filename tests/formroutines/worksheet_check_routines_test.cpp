@@ -45,6 +45,8 @@ TEST_F(WorksheetCheckRoutinesTest, VehicleDatesAndCostsAreCheckedByPeriod)
         {"1990 cost below the later limit", 121, Day(1990, 3, 1), 20000.00, 1},
         {"on 1989-08-31 the first limit", 193, Day(1989, 8, 31), 20000.00, 0},
         {"cost without a date", 31, 0, 30000.00, 1},
+        {"cost cleared to 0", 121, Day(1990, 3, 1), 0.0, 0},
+        {"cost cleared without a date", 193, 0, 0.0, 0},
     };
     const std::uint16_t dateOf[] = {0, 30, 120, 192};
     for (const Case& c : cases) {

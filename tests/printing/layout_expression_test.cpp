@@ -1,5 +1,6 @@
 // The expression language: values, precedence, cells, functions and errors.
 #include "printing/layout/layout_expression.h"
+#include "tests/support/cell_use_watch.h"
 #include "tests/support/form_fixtures.h"
 #include "tests/support/scripted_message_host.h"
 
@@ -15,6 +16,7 @@ namespace {
 
 TEST(ExpressionLanguage, CasesAndErrors)
 {
+    const testing::CellUseWatchPause deliberate;  // a template naming a cell past the form's end, on purpose
     const std::uint16_t towidt = FindFormNumber("towidt");
     testing::ReturnFixture fixture({testing::FormShape(towidt, 0, 100, {CellType::kAmount, CellType::kText})}, false);
     FormSet& set = fixture.taxpayer();

@@ -48,12 +48,14 @@ protected:
         options.allowFiles = false;
         EXPECT_EQ(RunScript(in, out, err, options), 0) << err.str();
         std::map<std::string, double> values;
+        // "CODE.CELL = VALUE" lines; the link command's own line is skipped.
         std::istringstream read(out.str());
-        std::string name;
-        std::string equals;
-        std::string value;
-        while (read >> name >> equals >> value)
-            values[name] = std::stod(value);
+        std::string line;
+        while (std::getline(read, line)) {
+            const std::size_t equals = line.find(" = ");
+            if (equals != std::string::npos)
+                values[line.substr(0, equals)] = std::stod(line.substr(equals + 3));
+        }
         return values;
     }
 
@@ -71,7 +73,7 @@ protected:
 // income (line 6) and the net income (line 12).
 TEST_F(StatementScriptTest, BusinessStatementWithAVehicle)
 {
-    const auto got = Run("link towbus.26 toabua 1\n"
+    const auto got = Run("link towbus.26 toabua\n"
                          "set toabua.2 \"Corner shop\"\n"
                          "set toabua.46 60000\n"
                          "set toabua.59 5000\n"
@@ -104,7 +106,7 @@ TEST_F(StatementScriptTest, BusinessStatementWithAVehicle)
 //   net 30,000.00 - 3,000.00 - 2,760.00 = 24,240.00.
 TEST_F(StatementScriptTest, CommissionEmployeeStatement)
 {
-    const auto got = Run("link towcom.14 toacoa 1\n"
+    const auto got = Run("link towcom.14 toacoa\n"
                          "set toacoa.1 \"Sales agent\"\n"
                          "set toacoa.5 30000\n"
                          "set toacoa.12 2000\n"

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <map>
 #include <sstream>
 #include <string>
@@ -50,7 +49,6 @@ TEST(MainRoadScript, OntarioEmployeeBornIn1965)
         "get towjac.99\n");
     ASSERT_EQ(run.status, 0) << run.out;
     auto v = ValuesOf(run.out);
-    const auto amount = [&](const std::string& name) { return v.count(name) ? std::stod(v[name]) : 0.0; };
 
     // The slip's boxes totalled into its summary and worksheet.
     EXPECT_EQ(v["tortsc.1"], "40000.00");
@@ -95,20 +93,19 @@ TEST(MainRoadScript, OntarioEmployeeBornIn1965)
     EXPECT_EQ(v["towone.22"], "2706.60");
     EXPECT_EQ(v["towone.1"], "7736.60");
     EXPECT_EQ(v["towone.3"], "7736.60");
-    // Basic federal tax: 7,736.60 less the credits of line 4 (read from the
-    // run: the credit worksheet is computed elsewhere), never below 0; an
-    // Ontario resident pays no 52 % surtax.
-    const double credits = amount("towone.4");
-    const double basic = std::max(0.0, 7736.60 - credits);
-    EXPECT_NEAR(amount("towone.5"), basic, 0.005);
+    // Credits: 17 % x (6,456 basic + 850.50 pension plan + 1,200.00 of
+    // premium; the premium counted is 3 % of the 40,000 of insurable
+    // earnings, less than the 1,271.40 on the slip) = 17 % x 8,506.50 =
+    // 1,446.105, 1,446.11. Basic federal tax 7,736.60 - 1,446.11 = 6,290.49;
+    // an Ontario resident pays no 52 % surtax.
+    EXPECT_EQ(v["towone.4"], "1446.11");
+    EXPECT_EQ(v["towone.5"], "6290.49");
     EXPECT_EQ(v.count("towone.6"), 0u);
-    // Surtax: 3 % of the basic tax plus line 24, and 5 % of what exceeds
-    // 12,500 (nothing here).
-    const double base = basic + amount("towone.24");
-    EXPECT_NEAR(amount("towone.44"), base, 0.005);
-    EXPECT_NEAR(amount("towone.45"), std::round(base * 3.0) / 100.0, 0.005);
+    // Surtax: 3 % of 6,290.49 = 188.71 and nothing of the 5 % above 12,500.
+    EXPECT_EQ(v["towone.44"], "6290.49");
+    EXPECT_EQ(v["towone.45"], "188.71");
     EXPECT_EQ(v.count("towone.46"), 0u);
-    EXPECT_NEAR(amount("towone.11"), amount("towone.45"), 0.005);
+    EXPECT_EQ(v["towone.11"], "188.71");
 }
 
 }  // namespace

@@ -185,6 +185,12 @@ TEST_F(QuillonScriptTest, PendingListNamesWhatIsNotBuilt)
     EXPECT_EQ(run.out.find("Calc_towjacIncome\n"), std::string::npos);
     EXPECT_EQ(run.out.find("Form_toabua\n"), std::string::npos);
     EXPECT_EQ(run.out.find("\nForm_toaoht\n"), std::string::npos);
+    EXPECT_EQ(run.out.find("\nForm_towdft\n"), std::string::npos);
+    EXPECT_EQ(run.out.find("\nCalc_towjacFederalTax\n"), std::string::npos);
+    // What the registry or the rules name and nothing has built is listed:
+    // a routine known only to the registry, a body outside the table.
+    EXPECT_NE(run.out.find("\nForm_towama\n"), std::string::npos);
+    EXPECT_NE(run.out.find("\nCalc_towstc\n"), std::string::npos);
 }
 
 TEST_F(QuillonScriptTest, FrenchRunReadsTheSameValuesAndShowsFrenchBoxes)

@@ -9,6 +9,7 @@
 #include "core/text/day_numbers.h"
 #include "tests/support/form_fixtures.h"
 #include "tests/support/resource_fixtures.h"
+#include "tests/support/cell_use_watch.h"
 
 #include <gtest/gtest.h>
 
@@ -350,6 +351,7 @@ TEST(Ranges, ClearCellsKeepsOverriddenCellsAndReturnsTheNextIndex)
 
 TEST(Ranges, SumsTestsAndCopies)
 {
+    const testing::CellUseWatchPause deliberate;  // past the last cell or against the type, on purpose
     ReturnFixture f = MakeReturn();
     FormSet& set = f.taxpayer();
     CellOf(10, 0, set)->amount = 0.1;

@@ -4,6 +4,7 @@
 
 #include "core/model/forms_database.h"
 
+#include "tests/support/cell_use_watch.h"
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -143,6 +144,7 @@ FormsDatabase SmallDatabase()
 
 TEST(FormsDatabase, EncodedDatabaseReadsBackIntoAFormSet)
 {
+    const testing::CellUseWatchPause deliberate;  // past the last cell or against the type, on purpose
     const std::vector<std::uint8_t> bytes = EncodeFormsDatabase(SmallDatabase());
     ASSERT_EQ(bytes.size(), 36u + 4 * 17 + 2 + 3 + 2 + 0);
     SharedFormTable table;
@@ -255,6 +257,7 @@ TEST(FormsDatabase, MissingFileIsRefused)
 
 TEST(FormSet, CellAtFindsTheCurrentAndOtherCopies)
 {
+    const testing::CellUseWatchPause deliberate;  // past the last cell or against the type, on purpose
     const std::vector<std::uint8_t> bytes = EncodeFormsDatabase(SmallDatabase());
     SharedFormTable table;
     FormSet set;
