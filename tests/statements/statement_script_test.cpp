@@ -70,7 +70,9 @@ protected:
 //   business part 4,000.00 x 15,000 / 20,000 = 3,000.00;
 //   net income 60,000.00 - 8,000.00 - 3,000.00 = 49,000.00.
 // The statement's column 1 of the business summary receives the gross
-// income (line 6) and the net income (line 12).
+// income (line 6) and the net income (line 12); the summary's totals (11 and
+// 17) reach the return as gross business income (line 144) and net business
+// income (line 17), the only income, so total income is 49,000.00.
 TEST_F(StatementScriptTest, BusinessStatementWithAVehicle)
 {
     const auto got = Run("link towbus.26 toabua\n"
@@ -84,7 +86,8 @@ TEST_F(StatementScriptTest, BusinessStatementWithAVehicle)
                          "set toabua.158 20000\n"
                          "set toabua.159 1000\n",
                          {"toabua.105", "toabua.12", "toabua.14", "toabua.173", "toabua.177", "toabua.168",
-                          "toabua.22", "towbus.6", "towbus.12", "towpro.1"});
+                          "toabua.22", "towbus.6", "towbus.12", "towpro.1", "towjac.144", "towjac.17",
+                          "towjac.104"});
     EXPECT_EQ(got.at("toabua.105"), 1);
     EXPECT_NEAR(got.at("toabua.12"), 60000.00, 0.001);
     EXPECT_NEAR(got.at("toabua.14"), 8000.00, 0.001);
@@ -95,6 +98,9 @@ TEST_F(StatementScriptTest, BusinessStatementWithAVehicle)
     EXPECT_NEAR(got.at("towbus.6"), 60000.00, 0.001);
     EXPECT_NEAR(got.at("towbus.12"), 49000.00, 0.001);
     EXPECT_NEAR(got.at("towpro.1"), 0.00, 0.001);
+    EXPECT_NEAR(got.at("towjac.144"), 60000.00, 0.001);
+    EXPECT_NEAR(got.at("towjac.17"), 49000.00, 0.001);
+    EXPECT_NEAR(got.at("towjac.104"), 49000.00, 0.001);
 }
 
 // A commission employee with 30,000.00 of commissions, 3,000.00 of expenses
@@ -103,7 +109,9 @@ TEST_F(StatementScriptTest, BusinessStatementWithAVehicle)
 //   base 15,000.00 - 7,500.00 = 7,500.00, allowance 2,250.00; the daily cap
 //   counts the 184 days from 1 July (1,840.00) against an empty interest line;
 //   vehicle costs 1,200.00 + 2,250.00 = 3,450.00, business part 80 % = 2,760.00;
-//   net 30,000.00 - 3,000.00 - 2,760.00 = 24,240.00.
+//   net 30,000.00 - 3,000.00 - 2,760.00 = 24,240.00,
+// which reaches the return as net commission income (line 21), the gross
+// commissions as line 147.
 TEST_F(StatementScriptTest, CommissionEmployeeStatement)
 {
     const auto got = Run("link towcom.14 toacoa\n"
@@ -117,7 +125,8 @@ TEST_F(StatementScriptTest, CommissionEmployeeStatement)
                          "set toacoa.125 10000\n"
                          "set toacoa.126 1200\n",
                          {"toacoa.241", "toacoa.11", "toacoa.37", "toacoa.144", "toacoa.278", "toacoa.135",
-                          "toacoa.46", "towcom.4", "towcom.9", "towpro.29"});
+                          "toacoa.46", "towcom.4", "towcom.9", "towpro.29", "towjac.147", "towjac.21",
+                          "towjac.104"});
     EXPECT_EQ(got.at("toacoa.241"), 1);
     EXPECT_NEAR(got.at("toacoa.11"), 30000.00, 0.001);
     EXPECT_NEAR(got.at("toacoa.37"), 3000.00, 0.001);
@@ -128,6 +137,9 @@ TEST_F(StatementScriptTest, CommissionEmployeeStatement)
     EXPECT_NEAR(got.at("towcom.4"), 30000.00, 0.001);
     EXPECT_NEAR(got.at("towcom.9"), 24240.00, 0.001);
     EXPECT_NEAR(got.at("towpro.29"), 0.00, 0.001);
+    EXPECT_NEAR(got.at("towjac.147"), 30000.00, 0.001);
+    EXPECT_NEAR(got.at("towjac.21"), 24240.00, 0.001);
+    EXPECT_NEAR(got.at("towjac.104"), 24240.00, 0.001);
 }
 
 }  // namespace
