@@ -160,6 +160,9 @@ public:
     [[nodiscard]] bool CellNumbersShown() const { return cellNumbers_; }
     [[nodiscard]] bool HasEnded() const { return ended_; }
     [[nodiscard]] const std::vector<std::uint32_t>& Colours() const { return colours_; }
+    // The program's services (help and the functions not built yet) for
+    // the views.
+    [[nodiscard]] AppServices& Services() { return services_; }
     // The limit of open returns, or nothing when there is none.
     [[nodiscard]] std::optional<int> OpenReturnsLimit() const;
     // The directory where marker files and the help are looked up.
