@@ -28,7 +28,7 @@ constexpr std::uint16_t kLastCopyForm = kFirstForeignCopy + kForeignCopies - 1;
 bool IsCopyForm(std::uint16_t form) { return form >= kFirstForeignCopy && form <= kLastCopyForm; }
 
 // Lines of one copy.
-struct Copy_ {
+struct ForeignCopy {
     FormPosition& p;
     std::uint16_t form;
 
@@ -68,7 +68,7 @@ bool HasCodes(FormPosition& p, std::uint16_t form)
 }
 
 // The pass lines of a copy, up to line 69.
-void PassLines(const Copy_& c, double firstLimit)
+void PassLines(const ForeignCopy& c, double firstLimit)
 {
     FormPosition& p = c.p;
     const bool y = MultipleJurisdiction(p);
@@ -142,7 +142,7 @@ void PassLines(const Copy_& c, double firstLimit)
 }
 
 // Summary lines 83, 84 and 53 and the copy's column of towstc.
-void SummaryLines(const Copy_& c, int ordinal)
+void SummaryLines(const ForeignCopy& c, int ordinal)
 {
     FormPosition& p = c.p;
     const double crc = Other(p, kTowcrc, 7);
@@ -195,7 +195,7 @@ void SummaryLines(const Copy_& c, int ordinal)
 }
 
 // The ON tax on S with the rate, surtaxes and thresholds of the year.
-void OntarioTax(const Copy_& c, double s)
+void OntarioTax(const ForeignCopy& c, double s)
 {
     FormPosition& p = c.p;
     const auto tab = [&](std::uint16_t line) { return Amt(p, {kTowtab, line}); };
@@ -205,7 +205,7 @@ void OntarioTax(const Copy_& c, double s)
     c.Put(82, t + u + v);
 }
 
-void AlbertaTax(const Copy_& c)
+void AlbertaTax(const ForeignCopy& c)
 {
     FormPosition& p = c.p;
     c.Put(82, One(p, 26) + One(p, 24) + One(p, 5));
@@ -264,7 +264,7 @@ constexpr SharedSource kSharedSources[] = {
     {.code = 12, .mla = 119, .mlt = 148},
 };
 
-void SingleJurisdictionLine82(const Copy_& c, std::int32_t code)
+void SingleJurisdictionLine82(const ForeignCopy& c, std::int32_t code)
 {
     FormPosition& p = c.p;
     const bool yes = Yes(p, {kTowfat, 43});
@@ -318,7 +318,7 @@ void SingleJurisdictionLine82(const Copy_& c, std::int32_t code)
     c.Put(82, 0.0);
 }
 
-void SharedJurisdictionLine82(const Copy_& c, std::int32_t code)
+void SharedJurisdictionLine82(const ForeignCopy& c, std::int32_t code)
 {
     FormPosition& p = c.p;
     const bool minimum = Amt(p, {kTowmin, 108}) > Amt(p, {kTowmin, 107});
@@ -379,7 +379,7 @@ long Calc_toaftStep(FormPosition& p, std::uint16_t form, std::int32_t& counter)
 {
     if (!IsCopyForm(form))
         return 0;
-    const Copy_ c{p, form};
+    const ForeignCopy c{p, form};
     if (c.A(85) == 0.0)
         c.Put(85, 10.00);
     c.Put(53, 0.0);
@@ -438,7 +438,7 @@ long Calc_toaftFederalPart(FormPosition& p, std::uint16_t form, double secondLim
 {
     if (!IsCopyForm(form))
         return 0;
-    const Copy_ c{p, form};
+    const ForeignCopy c{p, form};
     const double b = AtLeastZero(secondLimit);
     const double x = Apportioned(p);
     if (c.A(64) > 0.0) {
@@ -472,7 +472,7 @@ long Calc_toaftProvincialPart(FormPosition& p, std::uint16_t form)
 {
     if (!IsCopyForm(form))
         return 0;
-    const Copy_ c{p, form};
+    const ForeignCopy c{p, form};
     const std::int32_t code = ProvinceCode(p);
     if (MultipleJurisdiction(p))
         SharedJurisdictionLine82(c, code);
@@ -485,7 +485,7 @@ long RerunCalcChain(FormPosition& p, std::uint16_t form, int ordinal, std::int32
 {
     if (!IsCopyForm(form) || ordinal < 1 || ordinal > kForeignCopies)
         return 0;
-    const Copy_ c{p, form};
+    const ForeignCopy c{p, form};
     SummaryLines(c, ordinal);
     if (CheckUserInterrupt() != 0)
         return 1;
@@ -522,7 +522,7 @@ long Calc_toaftCopy(FormPosition& p, std::uint16_t form, int ordinal, double fir
         return 0;
     const double first = AtLeastZero(firstLimit);
     while (counter <= 15) {
-        PassLines(Copy_{p, form}, first);
+        PassLines(ForeignCopy{p, form}, first);
         Calc_toaftFederalPart(p, form, secondLimit);
         Calc_toaftProvincialPart(p, form);
         RerunCalcChain(p, form, ordinal, counter);
