@@ -17,6 +17,7 @@
 #include "formroutines/slip_share_routines.h"
 #include "formroutines/small_worksheet_routines.h"
 #include "formroutines/statement_routines.h"
+#include "formroutines/statement_summary_routines.h"
 #include "formroutines/summary_routines_install.h"
 #include "formroutines/two_column_routines.h"
 #include "formroutines/worksheet_check_routines.h"
@@ -74,6 +75,7 @@ void InstallFormRoutines()
     for (const NamedRoutine& named : kRoutines)
         InstallFormRoutine(named.name, named.routine);
     InstallSummaryRoutines();
+    InstallStatementTreeRoutines();
 }
 
 }  // namespace quillon

@@ -3,6 +3,7 @@
 
 #include "calc/series_a/slip_income.h"
 #include "calc/series_a/small_worksheets.h"
+#include "calc/series_a/statement_summaries.h"
 #include "calc/series_a/summary_install.h"
 #include "calc/series_a/text_formats.h"
 #include "calc/series_a/towdep.h"
@@ -91,6 +92,7 @@ void InstallMainRoadBodies()
     InstallFormRoutine("Form_towjac", &Form_towjac);
     InstallSlipRoutines();
     InstallSummaryBodies();
+    InstallStatementSummaryBodies();
 }
 
 }  // namespace quillon

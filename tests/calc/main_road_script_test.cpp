@@ -194,7 +194,7 @@ TEST_F(MainRoadScriptTest, SelfEmployedPaysThePensionContributionOnEarnings)
 {
     const auto got = Run(std::string(kOntarian) +
                          "set towidt.89 1965-03-01\n"
-                         "set towprf.17 30000\n");
+                         "set towprf.12 30000\n");  // net income of the first professional statement
     // Both shares of the contribution on earnings above the exemption; it
     // counts among the credits and is payable with the tax.
     const double contribution = Cents(kSelfEmployedRate * (30000.00 - kSelfEmployedExemption));

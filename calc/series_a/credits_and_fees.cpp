@@ -1,0 +1,268 @@
+// The investment tax credit totalled over the statements' capital-cost
+// schedules, and the bill's fees: forms charged when they apply, service
+// rows, statement counts and filing fees. No Qt; cells only through the
+// cell library.
+#include "calc/series_a/statement_summaries.h"
+
+#include "core/cells/cell_library.h"
+#include "core/model/form_link.h"
+#include "core/model/form_model.h"
+#include "engine/amount_helpers.h"
+#include "engine/calc_table.h"
+#include "engine/form_numbers.h"
+#include "engine/rule_cells.h"
+
+#include <array>
+#include <initializer_list>
+
+namespace quillon {
+
+namespace {
+
+using namespace forms;
+
+constexpr std::uint16_t kTowitc = 241;
+constexpr std::uint16_t kTowtsn = 387;
+constexpr std::uint16_t kTowtsf = 381;
+constexpr std::uint16_t kTowsnd = 1;
+
+// Statements whose schedules hold credit bases, each with the line that
+// links its schedule.
+struct CreditOwner {
+    std::uint16_t form;
+    std::uint16_t line;
+};
+
+constexpr std::array<CreditOwner, 6> kCreditOwners{{
+    {kToabua, 80}, {kToafia, 26}, {kToafra, 279}, {kToafrd, 43}, {kToacoa, 23}, {kToapra, 77},
+}};
+
+constexpr std::array<int, 5> kCreditBytes{39, 40, 41, 38, 92};
+
+void AddAmountOf(FormPosition& p, CellRef target, const FormCell* source)
+{
+    Store(p, target, Amt(p, target) + AmountIn(source));
+}
+
+// Cells 187 to 191 from the schedules of every statement copy.
+void TotalCreditBases(FormPosition& p)
+{
+    FormSet* set = CurrentFormSet(p);
+    if (!set)
+        return;
+    constexpr std::uint16_t w = kTowitc;
+    for (std::uint16_t n : {187, 188, 190, 191})
+        ClearCells(p, w, n, n);
+    double refundable = 0.0;
+    const std::uint16_t schedule = CurrentFormCopyNumber(kTorcaa, *set);
+    for (const CreditOwner& owner : kCreditOwners) {
+        FormSlot* slot = FormSlotOf(owner.form, *set);
+        if (!slot)
+            continue;
+        const std::uint16_t remembered = CurrentCopyNumber(*slot);
+        for (std::uint16_t n = FirstCopyNumber(*slot); n != 0; n = NextCopyNumber(n, *slot)) {
+            SelectCopy(n, *slot);
+            const FormLink* link =
+                FirstLineChild(*set, CellAddress{owner.form, n, owner.line}, InitLocationForm(kTorcaa, -1));
+            FormSet* linkedSet = link ? (link->key.side == 1 ? p.spouseSet : p.taxpayerSet) : nullptr;
+            if (!linkedSet || SelectFormCopy(kTorcaa, link->key.copy, *linkedSet) == 0)
+                continue;
+            auto base = [&](std::uint16_t cell) { return CellOf(kTorcaa, cell, *linkedSet); };
+            AddAmountOf(p, {w, 187}, base(43));
+            refundable = RoundToCents(refundable + AmountIn(base(44)));
+            AddAmountOf(p, {w, 188}, base(45));
+            AddAmountOf(p, {w, 190}, base(46));
+            AddAmountOf(p, {w, 191}, base(47));
+        }
+        if (remembered != 0)
+            SelectCopy(remembered, *slot);
+    }
+    if (schedule != 0)
+        SelectFormCopy(kTorcaa, schedule, *set);
+    StoreTextInto(CellOn(p, {w, 1}), Amt(p, {w, 187}) != 0.0 ? "X" : "");
+    StoreTextInto(CellOn(p, {w, 2}), refundable != 0.0 ? "X" : "");
+    Store(p, {w, 187}, refundable + Amt(p, {w, 187}));
+    Floor(p, {w, 187});
+    for (int byte : kCreditBytes)
+        ClearUnitRequest(p, byte);
+}
+
+// The base after the percentage of use (cell 48).
+void BaseAfterUse(FormPosition& p, std::uint16_t target, std::uint16_t base, bool percentFirst)
+{
+    constexpr std::uint16_t w = kTowitc;
+    const double use = Amt(p, {w, 48});
+    if (use == 0.0)
+        Copy(p, {w, target}, {w, base});
+    else if (percentFirst)
+        Store(p, {w, target}, 0.01 * use * Amt(p, {w, base}));
+    else
+        Store(p, {w, target}, use * Amt(p, {w, base}) * 0.01);
+}
+
+}  // namespace
+
+long Calc_towitcCredits(FormPosition& p)
+{
+    constexpr std::uint16_t w = kTowitc;
+    bool requested = false;
+    for (int byte : kCreditBytes)
+        requested = requested || IsUnitRequested(p, byte);
+    if (requested)
+        TotalCreditBases(p);
+    BaseAfterUse(p, 24, 187, true);
+    Floor(p, {w, 188});
+    BaseAfterUse(p, 25, 188, false);
+    Floor(p, {w, 191});
+    BaseAfterUse(p, 9, 191, false);
+    Floor(p, {w, 190});
+    BaseAfterUse(p, 33, 190, false);
+    Store(p, {w, 36}, 0.3 * Amt(p, {w, 24}));
+    Store(p, {w, 37}, 0.2 * Amt(p, {w, 25}));
+    Store(p, {w, 45}, 0.15 * Amt(p, {w, 33}));
+    Store(p, {w, 40}, Amt(p, {w, 36}) + Amt(p, {w, 37}) + Amt(p, {w, 45}));
+    Store(p, {w, 19}, 0.1 * Amt(p, {w, 9}));
+    Store(p, {w, 46}, Amt(p, {w, 40}) + Amt(p, {w, 19}));
+    Copy(p, {w, 121}, {w, 46});
+    Copy(p, {w, 119}, {kTowtsn, 18});
+    Copy(p, {w, 123}, {kTowtsf, 69});
+    Copy(p, {w, 110}, {w, 107});
+    const FormCell lines = MakeAmountCell(Sum(p, w, 110, 115));
+    CopyInto(CellOn(p, {w, 117}), &lines);
+    Copy(p, {w, 49}, {w, 117});
+    Copy(p, {w, 122}, {w, 119});
+    const FormCell credits = MakeAmountCell(Sum(p, w, 121, 126));
+    CopyInto(CellOn(p, {w, 128}), &credits);
+    Copy(p, {w, 53}, {w, 128});
+    const FormCell used = MakeAmountCell(Sum(p, w, 132, 137));
+    CopyInto(CellOn(p, {w, 139}), &used);
+    Copy(p, {w, 50}, {w, 139});
+    Store(p, {w, 54}, Amt(p, {w, 53}) - Amt(p, {w, 50}) + Amt(p, {w, 49}));
+    Floor(p, {w, 54});
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// The bill
+
+namespace {
+
+// A form charged on the bill when it applies to the return.
+struct FormFee {
+    std::uint16_t form;
+    std::uint16_t billCell;
+    std::uint16_t feeCell;
+};
+
+constexpr FormFee kFormFees[] = {
+    {357, 456, 211}, {222, 457, 349}, {87, 458, 325},  {88, 462, 345},  {137, 212, 243}, {23, 181, 212},
+    {52, 155, 184},  {135, 143, 172}, {18, 463, 348},  {19, 464, 344},  {9, 219, 250},   {10, 220, 251},
+    {25, 133, 162},  {27, 489, 187},  {35, 150, 179},  {38, 459, 129},  {39, 121, 150},  {42, 460, 112},
+    {43, 323, 111},  {83, 214, 245},  {84, 314, 200},  {85, 213, 244},  {89, 461, 343},  {86, 322, 110},
+    {91, 148, 177},  {101, 90, 119},  {102, 91, 120},  {93, 92, 121},   {94, 93, 122},   {95, 94, 123},
+    {96, 95, 124},   {97, 96, 125},   {403, 370, 143}, {98, 123, 152},  {99, 125, 154},  {100, 149, 178},
+    {105, 313, 101}, {106, 312, 100}, {107, 317, 105}, {108, 318, 106}, {109, 311, 99},  {110, 321, 109},
+    {111, 319, 107}, {112, 316, 104}, {113, 326, 115}, {114, 325, 114}, {131, 141, 170}, {151, 474, 338},
+    {152, 475, 339}, {153, 481, 340}, {154, 482, 341}, {155, 483, 342}, {65, 496, 394},  {181, 151, 180},
+    {182, 68, 97},   {183, 117, 146}, {185, 116, 145}, {184, 226, 87},  {186, 152, 181}, {187, 120, 149},
+    {188, 136, 165}, {190, 118, 147}, {194, 129, 158}, {195, 135, 164}, {196, 154, 183}, {197, 134, 163},
+    {201, 63, 92},   {213, 153, 182}, {214, 215, 246}, {215, 166, 195}, {218, 139, 168}, {219, 157, 186},
+    {220, 105, 358}, {223, 108, 130}, {224, 101, 130}, {225, 62, 91},   {226, 137, 166},
+};
+
+void Raise(FormPosition& p, std::uint16_t cell)
+{
+    StoreLongInto(CellOn(p, {kToadbl, cell}), Lng(p, {kToadbl, cell}) + 1);
+}
+
+bool Filled(FormPosition& p, std::uint16_t form, std::uint16_t cell)
+{
+    return Amt(p, {form, cell}) != 0.0;
+}
+
+}  // namespace
+
+long Calc_toadblRows(FormPosition& p)
+{
+    for (std::uint16_t n = 0; n < 16; ++n)
+        CopyTextInto(CellOn(p, {kToadbl, static_cast<std::uint16_t>(21 + n)}),
+                     CellOn(p, {kTowdft, static_cast<std::uint16_t>(18 + 2 * n)}));
+    return 0;
+}
+
+long Calc_toadblForms(FormPosition& p)
+{
+    for (const FormFee& fee : kFormFees) {
+        if (PrintFormatEntryValue(p, fee.form) != 0)
+            Copy(p, {kToadbl, fee.billCell}, {kTowdft, fee.feeCell});
+        else
+            Store(p, {kToadbl, fee.billCell}, 0.0);
+    }
+    RunCalcBody(p, CalcEntry::Calc_toadblFromTowdft);
+    return 0;
+}
+
+long Calc_toadblStatements(FormPosition& p)
+{
+    constexpr std::uint16_t w = kToadbl;
+    StoreLongInto(CellOn(p, {w, 227}), 0);
+    StoreLongInto(CellOn(p, {w, 499}), 0);
+    for (std::uint16_t summary : {kTowbus, kTowfrm, kTowfis, kTowprf}) {
+        const bool counted = summary == kTowbus || summary == kTowprf;
+        for (std::uint16_t k : {18, 19}) {
+            const auto j = static_cast<std::uint16_t>(5 * k + 11);
+            if (Filled(p, summary, k) || Filled(p, summary, static_cast<std::uint16_t>(k + 3))) {
+                Raise(p, 227);
+                if (counted)
+                    Raise(p, 499);
+            }
+            if (Filled(p, summary, j) || Filled(p, summary, static_cast<std::uint16_t>(j + 1))) {
+                Raise(p, 393);
+                if (counted)
+                    Raise(p, 499);
+            } else if (Filled(p, summary, static_cast<std::uint16_t>(j + 2))) {
+                Raise(p, 396);
+            }
+        }
+    }
+    if (Filled(p, kTowcom, 5) || Filled(p, kTowcom, 10)) {
+        Raise(p, 227);
+        Raise(p, 499);
+    }
+    if (Filled(p, kTowcom, 6) || Filled(p, kTowcom, 11)) {
+        Raise(p, 393);
+        Raise(p, 499);
+    } else if (Filled(p, kTowcom, 3)) {
+        Raise(p, 396);
+    }
+    StoreLongInto(CellOn(p, {w, 499}),
+                  Lng(p, {w, 499}) + Lng(p, {w, 413}) + Lng(p, {w, 448}) + Lng(p, {w, 439}) + Lng(p, {w, 445}));
+    for (std::uint16_t n = 1; n <= 16; ++n) {
+        const CellRef amount{w, static_cast<std::uint16_t>(40 + n)};
+        if (IsTickedCell(CellOn(p, {w, n})))
+            Copy(p, amount, {kTowdft, static_cast<std::uint16_t>(17 + 2 * n)});
+        else
+            Store(p, amount, 0.0);
+    }
+    StoreLongInto(CellOn(p, {w, 454}), 0);
+    for (std::uint16_t n : {178, 180, 182, 231, 233}) {
+        if (!TextIn(CellOn(p, {kTowefl, n})).empty())
+            StoreLongInto(CellOn(p, {w, 454}), Lng(p, {w, 454}) + 1);
+    }
+    if (IsEfileBoxTicked(p) != 0) {
+        Copy(p, {w, 217}, {kTowdft, 248});
+        Copy(p, {w, 369}, {kTowdft, 252});
+    } else {
+        for (std::uint16_t n : {217, 220, 369})
+            Store(p, {w, n}, 0.0);
+        StoreLongInto(CellOn(p, {w, 454}), 0);
+    }
+    if (IsTickedCell(CellOn(p, {kTowsnd, 1})))
+        Copy(p, {w, 218}, {kTowdft, 249});
+    else
+        Store(p, {w, 218}, 0.0);
+    RunCalcBody(p, CalcEntry::Calc_toadblStatementPart);
+    return 0;
+}
+
+}  // namespace quillon
