@@ -6,6 +6,7 @@
 #include "core/model/form_model.h"
 #include "diagnostics/efile_checks.h"
 #include "diagnostics/efile_preparation.h"
+#include "diagnostics/efile_record.h"
 #include "diagnostics/report_stream.h"
 #include "diagnostics/review_checks.h"
 #include "engine/calc_table.h"
@@ -43,6 +44,8 @@ void InstallDiagnostics()
     InstallReportRoutine(kReviewReportForm, &Report_tordgn);
     InstallReportRoutine(kEfileReportForm, &Report_tordef);
     BindCalcBody(CalcEntry::Calc_towefl, PositionOnly<Calc_towefl>);
+    BindCalcBody(CalcEntry::Calc_toaefsMain, PositionOnly<Calc_toaefsMain>);
+    BindCalcBody(CalcEntry::Calc_toaefs, PositionOnly<Calc_toaefs>);
     BindCalcBody(CalcEntry::PrepareEfileForms, PositionOnly<PrepareEfileForms>);
     BindCalcBody(CalcEntry::CheckEfileErrors, CheckEfileErrorsBody);
     BindCalcBody(CalcEntry::NormaliseProvince, NormaliseProvinceBody);
