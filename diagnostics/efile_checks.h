@@ -21,6 +21,7 @@ inline constexpr std::uint16_t kEfileTextGroup = 3501;
 
 // The first body; it runs the further bodies at its end. Returns 0.
 std::int32_t CheckEfileErrors(FormPosition& position, std::uint16_t flag);
+std::int32_t CheckEfileErrors2(FormPosition& position, std::uint16_t flag);
 std::int32_t CheckEfileErrors4(FormPosition& position, std::uint16_t flag);
 
 // The report routine of form 7: the filing forms prepared, then the checks
@@ -62,9 +63,18 @@ private:
     CheckTable table_;
 };
 
+// The character tests of names and addresses: every byte an ASCII letter
+// (and digit) or one of `set`; the empty text passes.
+bool Letters(std::string_view text, std::string_view set);
+bool LettersOrDigits(std::string_view text, std::string_view set);
+bool Digits(std::string_view text, std::string_view set);
+// The length without trailing blanks.
+std::size_t TrimmedSize(std::string_view text);
+
 // Raises the message and ticks the mark (0: none).
 void Raise(FormPosition& position, std::uint16_t flag, std::uint16_t message, std::uint16_t mark);
 
+std::vector<std::string> Body2Problems();
 std::vector<std::string> Body4Problems();
 
 }  // namespace efile

@@ -41,49 +41,12 @@ constexpr std::array<std::string_view, 12> kProvinceCodes = {"NF", "PE", "NS", "
 std::string_view Text(FormPosition& p, std::uint16_t n) { return TextIn(CellOn(p, {kToaefs, n})); }
 std::int32_t Long(FormPosition& p, std::uint16_t n) { return Lng(p, {kToaefs, n}); }
 
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool InSet(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
-
-bool Letters(std::string_view text, std::string_view set)
-{
-    for (char c : text) {
-        if (!IsLetter(c) && !InSet(c, set))
-            return false;
-    }
-    return true;
-}
-bool LettersOrDigits(std::string_view text, std::string_view set)
-{
-    for (char c : text) {
-        if (!IsLetter(c) && !IsDigit(c) && !InSet(c, set))
-            return false;
-    }
-    return true;
-}
-bool Digits(std::string_view text, std::string_view set)
-{
-    for (char c : text) {
-        if (!IsDigit(c) && !InSet(c, set))
-            return false;
-    }
-    return true;
-}
-
-std::size_t Trimmed(std::string_view text)
-{
-    std::size_t n = text.size();
-    while (n > 0 && text[n - 1] == ' ')
-        --n;
-    return n;
-}
-
 // The first character followed by the L-th one (L the length without
 // trailing blanks); the first alone when L is 0.
 std::string Ends(std::string_view text)
 {
     std::string ends(text.substr(0, 1));
-    const std::size_t last = Trimmed(text);
+    const std::size_t last = TrimmedSize(text);
     if (last >= 1)
         ends += text.substr(last - 1, 1);
     return ends;
@@ -102,7 +65,7 @@ bool BadName(FormPosition& p, std::uint16_t n) { return !Letters(Text(p, n), kNa
 bool BadNameEnds(FormPosition& p, std::uint16_t n)
 {
     const std::string_view text = Text(p, n);
-    return Trimmed(text) > 1 && !Letters(Ends(text), kAccentSet);
+    return TrimmedSize(text) > 1 && !Letters(Ends(text), kAccentSet);
 }
 
 bool SinBadStart(FormPosition& p)
@@ -128,7 +91,7 @@ bool SeveralStudentColumns(FormPosition& p)
     return columns > 1 && IsYesCell(CellOn(p, {kTowmar, 8})) && Amt(p, {kTowmar, 12}) > 0.0;
 }
 
-bool AccountNumberLength(FormPosition& p) { return Trimmed(Text(p, 3)) != 13; }
+bool AccountNumberLength(FormPosition& p) { return TrimmedSize(Text(p, 3)) != 13; }
 
 bool NamesBad(FormPosition& p) { return BadName(p, 12) || BadName(p, 471); }
 bool NameEndsBad(FormPosition& p) { return BadNameEnds(p, 12) || BadNameEnds(p, 471); }
@@ -320,6 +283,45 @@ std::vector<CheckRow> RowsOf(std::span<const Check> checks, std::vector<int>& ro
 
 }  // namespace
 
+namespace {
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool InSet(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
+}  // namespace
+
+bool Letters(std::string_view text, std::string_view set)
+{
+    for (char c : text) {
+        if (!IsLetter(c) && !InSet(c, set))
+            return false;
+    }
+    return true;
+}
+bool LettersOrDigits(std::string_view text, std::string_view set)
+{
+    for (char c : text) {
+        if (!IsLetter(c) && !IsDigit(c) && !InSet(c, set))
+            return false;
+    }
+    return true;
+}
+bool Digits(std::string_view text, std::string_view set)
+{
+    for (char c : text) {
+        if (!IsDigit(c) && !InSet(c, set))
+            return false;
+    }
+    return true;
+}
+
+std::size_t TrimmedSize(std::string_view text)
+{
+    std::size_t n = text.size();
+    while (n > 0 && text[n - 1] == ' ')
+        --n;
+    return n;
+}
+
 CheckList::CheckList(std::span<const Check> checks)
     : checks_(checks), rowOf_(), rows_(RowsOf(checks, rowOf_)), table_(rows_)
 {
@@ -356,6 +358,7 @@ std::int32_t CheckEfileErrors(FormPosition& position, std::uint16_t flag)
     mark(efile::kSecondGroupErrors, "");
     mark(efile::kSecondGroupClean, "X");
     efile::Body1().Run(position, flag);
+    CheckEfileErrors2(position, flag);
     CheckEfileErrors4(position, flag);
     return 0;
 }
@@ -370,8 +373,10 @@ std::int32_t Report_tordef(FormPosition& position)
 std::vector<std::string> EfileCheckProblems()
 {
     std::vector<std::string> all = efile::Body1().problems();
-    for (std::string& problem : efile::Body4Problems())
-        all.push_back(std::move(problem));
+    for (auto* body : {&efile::Body2Problems, &efile::Body4Problems}) {
+        for (std::string& problem : body())
+            all.push_back(std::move(problem));
+    }
     return all;
 }
 

@@ -4,6 +4,7 @@
 #include "diagnostics/transmission_checks.h"
 
 #include "core/cells/cell_library.h"
+#include "diagnostics/efile_checks.h"
 #include "diagnostics/report_stream.h"
 #include "engine/identification_copies.h"
 #include "engine/rule_cells.h"
@@ -27,31 +28,13 @@ constexpr std::uint16_t kCleanMark = 3;
 constexpr std::string_view kNameSet = " '\x82\x85\x87\x8A\x90\x93\x96\x97\xA0\xA3\x80\x90";
 constexpr std::string_view kEdgeSet = " \x82\x85\x87\x8A\x90\x93\x96\x97\xA0\xA3\x80\x90";
 
-bool Letters(std::string_view text, std::string_view set)
-{
-    for (char c : text) {
-        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-        if (!letter && set.find(c) == std::string_view::npos)
-            return false;
-    }
-    return true;
-}
-
 // A filled name that holds another character, or begins or ends with one.
 bool NameBad(std::string_view name)
 {
     if (name.empty())
         return false;
-    return !Letters(name, kNameSet) || !Letters(name.substr(0, 1), kEdgeSet) ||
-           !Letters(name.substr(name.size() - 1), kEdgeSet);
-}
-
-std::size_t Trimmed(std::string_view text)
-{
-    std::size_t n = text.size();
-    while (n > 0 && text[n - 1] == ' ')
-        --n;
-    return n;
+    return !efile::Letters(name, kNameSet) || !efile::Letters(name.substr(0, 1), kEdgeSet) ||
+           !efile::Letters(name.substr(name.size() - 1), kEdgeSet);
 }
 
 }  // namespace
@@ -118,7 +101,7 @@ std::int32_t CheckTransmission(FormPosition& position, std::uint16_t flag)
         raise(19, true);
     if (text(33).empty())
         raise(20, true);
-    if (Trimmed(text(25)) != 13)
+    if (efile::TrimmedSize(text(25)) != 13)
         raise(21, true);
     if (AnyCellOverridden(position, kTowsnd, 1, 40) != 0)
         raise(22, false);
