@@ -22,6 +22,7 @@ inline constexpr std::uint16_t kEfileTextGroup = 3501;
 // The first body; it runs the further bodies at its end. Returns 0.
 std::int32_t CheckEfileErrors(FormPosition& position, std::uint16_t flag);
 std::int32_t CheckEfileErrors2(FormPosition& position, std::uint16_t flag);
+std::int32_t CheckEfileErrors3(FormPosition& position, std::uint16_t flag);
 std::int32_t CheckEfileErrors4(FormPosition& position, std::uint16_t flag);
 
 // The report routine of form 7: the filing forms prepared, then the checks
@@ -75,6 +76,7 @@ std::size_t TrimmedSize(std::string_view text);
 void Raise(FormPosition& position, std::uint16_t flag, std::uint16_t message, std::uint16_t mark);
 
 std::vector<std::string> Body2Problems();
+std::vector<std::string> Body3Problems();
 std::vector<std::string> Body4Problems();
 
 }  // namespace efile

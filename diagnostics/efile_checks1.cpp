@@ -359,6 +359,7 @@ std::int32_t CheckEfileErrors(FormPosition& position, std::uint16_t flag)
     mark(efile::kSecondGroupClean, "X");
     efile::Body1().Run(position, flag);
     CheckEfileErrors2(position, flag);
+    CheckEfileErrors3(position, flag);
     CheckEfileErrors4(position, flag);
     return 0;
 }
@@ -373,7 +374,7 @@ std::int32_t Report_tordef(FormPosition& position)
 std::vector<std::string> EfileCheckProblems()
 {
     std::vector<std::string> all = efile::Body1().problems();
-    for (auto* body : {&efile::Body2Problems, &efile::Body4Problems}) {
+    for (auto* body : {&efile::Body2Problems, &efile::Body3Problems, &efile::Body4Problems}) {
         for (std::string& problem : body())
             all.push_back(std::move(problem));
     }

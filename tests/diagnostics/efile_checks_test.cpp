@@ -162,8 +162,8 @@ TEST(EfileWorksheet, QuebecBranchesAndDefaults)
 // The record of a return that passes every check of the first body.
 const std::vector<std::string> kCleanRecord = {
     "toaefs.3=ABCDEFGHIJ123", "toaefs.5=123456782", "toaefs.6=700000", "toaefs.7=ON", "toaefs.8=ON",
-    "toaefs.9=1", "toaefs.12=Anne-Marie", "toaefs.471=O'Neil", "toaefs.1=PREP1", "toaefs.14=12 Main St", "toaefs.41=40000",
-    "toaefs.15=Ottawa", "toaefs.16=ON", "toaefs.17=K1A0B1", "toaefs.4=0", "toaefs.19=1", "toaefs.44=1",
+    "toaefs.9=1", "toaefs.12=Anne-Marie", "toaefs.471=O'Neil", "toaefs.1=PREP1", "toaefs.14=12 Main St", "toaefs.41=40000", "toaefs.21=40000", "toaefs.153=40000", "toaefs.184=6456",
+    "toaefs.15=Ottawa", "toaefs.16=ON", "toaefs.17=K1A0B1", "toaefs.4=00000000", "toaefs.348=1", "toaefs.19=1", "toaefs.44=1",
     "towefl.8=12345", "toaefs.167=6456",
 };
 
@@ -232,9 +232,9 @@ TEST(EfileChecks, FieldChecks)
         {"telephone first three only", {"toaefs.314=613xyz"}, {}},
         {"telephone blanks pass", {"toaefs.316=1 2"}, {}},
         {"bad marital status", {"toaefs.9=7"}, {61}},
-        {"farming loss at the limit", {"toaefs.102=1", "toaefs.39=-8750", "towefl.71=-8750", "towefl.168=F", "toaefs.101=1"}, {}},
-        {"farming loss past the limit", {"toaefs.102=1", "toaefs.39=-8751", "towefl.71=-8751", "towefl.168=F", "toaefs.101=1"}, {78}},
-        {"farming income", {"toaefs.102=1", "toaefs.39=1", "towefl.71=1", "towefl.168=F", "toaefs.101=1"}, {78}},
+        {"farming loss at the limit", {"toaefs.102=1", "toaefs.39=-8750", "towefl.71=-8750", "towefl.168=F", "toaefs.101=1"}, {207}},
+        {"farming loss past the limit", {"toaefs.102=1", "toaefs.39=-8751", "towefl.71=-8751", "towefl.168=F", "toaefs.101=1"}, {78, 207}},
+        {"farming income", {"toaefs.102=1", "toaefs.39=1", "towefl.71=1", "towefl.168=F", "toaefs.101=1"}, {78, 207}},
         {"unmarked check", {"toaefs.408=1"}, {79}},
     };
     ExpectRaised(cases);
@@ -245,11 +245,12 @@ TEST(EfileChecks, SecondBody)
     const RaiseCase cases[] = {
         {"two unbalanced pairs raise once", {"toaefs.60=1", "toaefs.62=1"}, {86}},
         {"balanced pair", {"toaefs.60=1", "toaefs.61=2"}, {}},
-        {"limit 4233", {"toaefs.176=4233"}, {}},
-        {"above 4233", {"toaefs.176=4234"}, {100}},
-        {"limit 5380", {"toaefs.300=5380"}, {}},
-        {"above 5380", {"toaefs.300=5381"}, {109}},
-        {"age 65 without the age amount", {"towtab.6=65"}, {125}},
+        // Cells of the credit total or the total income also raise 226 or 207.
+        {"limit 4233", {"toaefs.176=4233"}, {226}},
+        {"above 4233", {"toaefs.176=4234"}, {100, 226}},
+        {"limit 5380", {"toaefs.300=5380"}, {226}},
+        {"above 5380", {"toaefs.300=5381"}, {109, 226}},
+        {"age 65 without the age amount", {"towtab.6=65"}, {125, 197}},
         {"Manitoba limit tested in Manitoba", {"toaefs.7=MB", "toaefs.8=MB", "toaefs.339=251"}, {116}},
         {"Manitoba limit not tested elsewhere", {"toaefs.7=AB", "toaefs.8=AB", "toaefs.339=251"}, {153}},
         {"account digits", {"toaefs.318=12345"}, {}},
@@ -260,6 +261,28 @@ TEST(EfileChecks, SecondBody)
         {"Ontario with a G38 field", {"toaefs.212=1"}, {150}},
         {"Ontario's own field", {"toaefs.391=1"}, {}},
         {"no residual outside the provinces", {"toaefs.7=ZZ", "toaefs.8=ZZ", "toaefs.212=1"}, {58, 59}},
+    };
+    ExpectRaised(cases);
+}
+
+TEST(EfileChecks, ThirdBody)
+{
+    const RaiseCase cases[] = {
+        {"balance owing in its cell", {"toaefs.213=150", "toaefs.228=150"}, {}},
+        {"balance owing missing", {"toaefs.213=150"}, {240}},
+        {"refund in its cell", {"toaefs.222=150", "toaefs.226=150"}, {}},
+        {"refund in the owing cell", {"toaefs.222=150", "toaefs.228=150"}, {240}},
+        {"both cells filled", {"toaefs.213=150", "toaefs.228=150", "toaefs.226=5"}, {240}},
+        // The age amount is also part of the credit total (226) and of the
+        // age check of a person under 65 (126).
+        {"full age amount at the threshold", {"toaefs.168=3482", "towjac.107=25921"}, {126, 226}},
+        {"full age amount above it", {"toaefs.168=3482", "towjac.107=25922"}, {126, 176, 226}},
+        {"reduced age amount below it", {"toaefs.168=1000", "towjac.107=25921"}, {126, 176, 226}},
+        {"reduced age amount above it", {"toaefs.168=1000", "towjac.107=30000"}, {126, 226}},
+        {"line 178 of 1", {"toaefs.178=1"}, {177, 226}},
+        {"line 178 of 100", {"toaefs.178=100"}, {226}},
+        {"insurable earnings at 44010", {"toaefs.312=44000", "toaefs.197=10"}, {}},
+        {"insurable earnings above", {"toaefs.312=44000", "toaefs.197=11"}, {236}},
     };
     ExpectRaised(cases);
 }
@@ -347,7 +370,7 @@ TEST(EfileChecks, FourthBody)
                                    "towbus.10=1", "towrnt.12=1", "towcom.4=1"}, {312, 20}},
         {"a pair counts once", {"toaefs.141=1", "towbus.6=1", "towbus.12=1"}, {}},
         {"row without a description", {"towefl.48=100"}, {323}},
-        {"gross equal to net", {"towefl.166=R", "towefl.49=100", "towefl.69=100", "toaefs.31=100", "toaefs.58=1"}, {330}},
+        {"gross equal to net", {"towefl.166=R", "towefl.49=100", "towefl.69=100", "toaefs.31=100", "toaefs.58=1"}, {207, 330}},
         {"share of 80.0", {"towefl.165=R", "towefl.16=80", "towefl.48=100"}, {}},
         {"share of 79.99", {"towefl.165=R", "towefl.16=7999", "towefl.48=10000"}, {335}},
         {"third summary copy overridden", {"toasaa#3", "toasaa.9!"}, {356}},
