@@ -20,6 +20,7 @@
 #include "core/settings/resource_files.h"
 #include "core/text/charset.h"
 #include "diagnostics/diagnostics_install.h"
+#include "diagnostics/efile_checks.h"
 #include "diagnostics/report_lines.h"
 #include "diagnostics/report_stream.h"
 
@@ -769,8 +770,10 @@ void ScriptRunner::Run(const std::vector<std::string>& words)
         need(0);
         expectRefusal_ = true;
     } else if (command == "review") {
-        need(0);
-        for (const std::string& line : ReportLines(kReviewReportForm, Document()))
+        if (words.size() > 2 || (words.size() == 2 && words[1] != "efile"))
+            throw ScriptError{"review takes no argument or efile"};
+        const std::uint16_t form = words.size() == 2 ? kEfileReportForm : kReviewReportForm;
+        for (const std::string& line : ReportLines(form, Document()))
             out_ << AnsiToUtf8(line) << "\n";
     } else {
         throw ScriptError{"unknown command " + command};

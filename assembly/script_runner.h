@@ -29,6 +29,8 @@
 //   expect-refusal                    the next entry is meant to be refused
 //   review                            the lines of the review diagnostics
 //                                     of the current side, one a line
+//   review efile                      the same for the electronic-filing
+//                                     error report
 #pragma once
 
 #include <iosfwd>
