@@ -218,6 +218,23 @@ std::vector<PrintListRecord> ReadPrintList(DataStream& in) {
     return records;
 }
 
+void WalkPrintList(const std::vector<PrintListRecord>& records, int passes, int batchSlot, const bool& stop,
+                   const std::function<void(const PrintListRecord&)>& print) {
+    for (int pass = 0; pass < passes && !stop; ++pass) {
+        for (std::size_t first = 0; first < records.size() && !stop;) {
+            std::size_t end = first;
+            while (end < records.size() && records[end].listedForm == records[first].listedForm) ++end;
+            for (int copy = 0; copy < records[first].copies && !stop; ++copy) {
+                for (std::size_t i = first; i < end && !stop; ++i) {
+                    if (batchSlot >= 0 && records[i].slot != batchSlot) continue;
+                    print(records[i]);
+                }
+            }
+            first = end;
+        }
+    }
+}
+
 std::vector<std::uint32_t> ListFormAttachments(std::uint16_t form, const FormSet& forms) {
     std::vector<std::uint32_t> found;
     for (std::uint16_t attached : {kNoteForm, kScheduleForm}) {

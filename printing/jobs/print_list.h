@@ -7,6 +7,7 @@
 #include "core/document/print_format.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,13 @@ bool WritePrintListRecord(DataStream& out, const PrintListRecord& record);
 // Nothing at the end of the stream or on a short record.
 std::optional<PrintListRecord> ReadPrintListRecord(DataStream& in);
 std::vector<PrintListRecord> ReadPrintList(DataStream& in);
+
+// Walks the records as a job prints them: `passes` times the whole list,
+// each group (a run of one listed form) `copies` times in a row (the count
+// of its first record). A batch pass (`batchSlot` 0-8) hands over only the
+// records of its slot. Stops at the next record once `stop` is set.
+void WalkPrintList(const std::vector<PrintListRecord>& records, int passes, int batchSlot, const bool& stop,
+                   const std::function<void(const PrintListRecord&)>& print);
 
 // What a list is built from: the side's forms and its print-format table.
 struct PrintListSource {

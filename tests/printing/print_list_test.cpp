@@ -154,6 +154,27 @@ TEST(PrintList, AttachedNoteFollowsItsFormOnSlotTwo) {
     EXPECT_EQ(records[1], (PrintListRecord{41, 41, 3, 1, 1, 2}));
 }
 
+TEST(PrintList, WalkPrintsPassesTimesGroupCopiesAndFiltersABatchSlot) {
+    const std::vector<PrintListRecord> records = {
+        {242, 4242, 1, 1, 3, 4}, {242, 4742, 1, 1, 3, 4}, {41, 41, 2, 1, 1, 2}, {100, 100, 1, 0, 1, 4}};
+    auto walk = [&](int passes, int batchSlot, int stopAfter) {
+        std::vector<std::uint16_t> printed;
+        bool stop = false;
+        WalkPrintList(records, passes, batchSlot, stop, [&](const PrintListRecord& r) {
+            printed.push_back(r.pageForm);
+            stop = static_cast<int>(printed.size()) == stopAfter;
+        });
+        return printed;
+    };
+    const std::vector<std::uint16_t> once = {4242, 4742, 4242, 4742, 4242, 4742, 41, 100};
+    EXPECT_EQ(walk(1, -1, 0), once);
+    std::vector<std::uint16_t> twice = once;
+    twice.insert(twice.end(), once.begin(), once.end());
+    EXPECT_EQ(walk(2, -1, 0), twice);
+    EXPECT_EQ(walk(1, 2, 0), std::vector<std::uint16_t>{41});
+    EXPECT_EQ(walk(2, -1, 3), (std::vector<std::uint16_t>{4242, 4742, 4242}));
+}
+
 TEST(PrintList, AuthoredListsExistInBothLanguagesWithKnownCodes) {
     for (const char* file : {"K5RTBLE", "K5RTBLF"}) {
         ResourceFileTable table;
