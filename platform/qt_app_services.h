@@ -17,6 +17,8 @@ class QtAppServices : public AppServices {
 public:
     ~QtAppServices() override;
     bool ChooseReturn(const std::vector<std::string>& names, const std::string& title, int& index) override;
+    void ClientStatus(AppDocument& document) override;
+    void AutoText() override;
     int StartProgram(const std::string& name, const std::vector<std::string>& arguments,
                      const std::string& directory) override;
     bool RaiseProgram(const std::string& name) override;

@@ -52,7 +52,7 @@ std::optional<std::vector<ToolbarButton>> ReadButtonTable(ResourceFileTable& fil
 bool AddResourceUi(TableUiResources& resources, ResourceFileTable& files)
 {
     bool complete = true;
-    for (int id : {kChooseReturnDialog, kPromptDialog}) {
+    for (int id : {kChooseReturnDialog, kPromptDialog, kClientStatusDialog, kAutoTextDialog}) {
         if (auto definition = ReadDialogResource(files, id))
             resources.AddDialog(std::move(*definition));
         else

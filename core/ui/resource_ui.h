@@ -15,6 +15,8 @@ namespace quillon {
 // Dialog numbers of the frame's dialogs.
 inline constexpr int kChooseReturnDialog = 122;
 inline constexpr int kPromptDialog = 132;
+inline constexpr int kClientStatusDialog = 120;
+inline constexpr int kAutoTextDialog = 131;
 
 // Menu tree `id` from the files; nothing when missing or damaged.
 std::optional<MenuTree> ReadMenuResource(ResourceFileTable& files, int id);
