@@ -64,19 +64,21 @@ public:
     {
         auto* grid = new QGridLayout(this);
         grid->setContentsMargins(0, 6, 0, 0);
-        const auto label = [this, grid](int row, const char* english, const char* french) {
-            grid->addWidget(new QLabel(Caption(english, french), this), row, 0);
+        const auto label = [this, grid](int row, const char* english, const char* french, QWidget* value) {
+            auto* text = new QLabel(Caption(english, french), this);
+            text->setBuddy(value);
+            grid->addWidget(text, row, 0);
         };
-        label(0, "&Client Name:", "&Client:");
         name_ = new QLabel(this);
+        sin_ = new QLabel(this);
+        description_ = new QLineEdit(this);
+        label(0, "&Client Name:", "&Client:", name_);
         name_->setObjectName(QStringLiteral("ClientName"));
         grid->addWidget(name_, 0, 1);
-        label(1, "&SIN:", "&NAS:");
-        sin_ = new QLabel(this);
+        label(1, "&SIN:", "&NAS:", sin_);
         sin_->setObjectName(QStringLiteral("ClientSin"));
         grid->addWidget(sin_, 1, 1);
-        label(2, "Descrip&tion:", "Descrip&tion:");
-        description_ = new QLineEdit(this);
+        label(2, "Descrip&tion:", "Descrip&tion:", description_);
         description_->setObjectName(QStringLiteral("ClientDescription"));
         description_->setMaxLength(kDescriptionLimit);
         description_->setReadOnly(!editable);
