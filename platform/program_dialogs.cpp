@@ -1,8 +1,10 @@
-// The client-status and AutoText dialogs, built from their dialog resources
-// (French texts from their translations) and run modally.
+// The client-status, AutoText and option dialogs, built from their dialog
+// resources (French texts from their translations) and run modally.
 #include "platform/program_dialogs.h"
 
 #include <QListWidget>
+
+#include <cstdlib>
 
 #include "core/document/return_document.h"
 #include "core/settings/autotext.h"
@@ -156,7 +158,235 @@ private:
     std::filesystem::path file_;
 };
 
+// ---- Option dialogs ----
+
+bool g_windowsDrivers = false;
+bool g_laserFonts = false;
+
+PrinterSwitches& Switches()
+{
+    static PrinterSwitches switches{
+        [] { return g_windowsDrivers; }, [](bool on) { g_windowsDrivers = on; },
+        [] { return g_laserFonts; }, [](bool on) { g_laserFonts = on; }};
+    return switches;
+}
+
+// A dialog that edits its own copy of the options record.
+class OptionsDialog : public DialogObject {
+public:
+    OptionsDialog(int dialogId, const ProgramOptions& options) : DialogObject(dialogId), copy(options) {}
+    ProgramOptions copy;
+
+protected:
+    [[nodiscard]] bool Checked(int id) const { return GetWindowSystem()->IsControlChecked(Window(), id); }
+    void Check(int id, bool on) { GetWindowSystem()->SetControlChecked(Window(), id, on); }
+    void Enable(int id, bool on) { GetWindowSystem()->EnableControl(Window(), id, on); }
+};
+
+class RestoreDefaultsDialog final : public OptionsDialog {
+public:
+    explicit RestoreDefaultsDialog(const ProgramOptions& options) : OptionsDialog(kRestoreDefaultsDialog, options) {}
+
+    void OnCreate() override
+    {
+        std::error_code error;
+        Enable(4, std::filesystem::exists(UserIniName(), error));
+        Check(4, false);
+        Check(5, true);
+        DialogObject::OnCreate();
+    }
+
+    void OnControl(int id, long information) override
+    {
+        if (id == 4 || id == 5)
+            return;
+        if (id != kDialogOk) {
+            (void)information;
+            EndDialog(kDialogCancel);
+            return;
+        }
+        const std::filesystem::path file(Checked(4) ? UserIniName() : SystemIniName());
+        LoadUserSettings(&file, copy, CurrentPrintEngineSettings());
+        EndDialog(kDialogOk);
+    }
+};
+
+class DisplayOptionsDialog final : public OptionsDialog {
+public:
+    explicit DisplayOptionsDialog(const ProgramOptions& options) : OptionsDialog(kDisplayOptionsDialog, options) {}
+
+    void OnCreate() override
+    {
+        const int scheme = copy.ColorScheme();
+        Check(6, scheme == 1);
+        Check(7, scheme == 2);
+        Check(8, scheme != 1 && scheme != 2);
+        if (QListWidget* list = List()) {
+            // Keys "3", "4", ... of [CustomColors], the user INI first.
+            for (int key = 3;; ++key) {
+                std::optional<std::string> name = IniReadKey(UserIniName(), "CustomColors", std::to_string(key));
+                if (!name)
+                    name = IniReadKey(SystemIniName(), "CustomColors", std::to_string(key));
+                if (!name)
+                    break;
+                list->addItem(FromAnsi(*name));
+            }
+            if (scheme >= 3 && scheme - 3 < list->count())
+                list->setCurrentRow(scheme - 3);
+            QObject::connect(list, &QListWidget::itemDoubleClicked, list, [this] { OnOk(); });
+        }
+        Enable(10, scheme >= 3);
+        DialogObject::OnCreate();
+    }
+
+    void OnControl(int id, long information) override
+    {
+        if (id >= 6 && id <= 8) {
+            Enable(10, Checked(8));
+            return;
+        }
+        DialogObject::OnControl(id, information);
+    }
+
+    void OnOk() override
+    {
+        if (Checked(6))
+            copy.SetColorScheme(1);
+        else if (Checked(7))
+            copy.SetColorScheme(2);
+        else
+            copy.SetColorScheme((List() ? List()->currentRow() : -1) + 3);
+        DialogObject::OnOk();
+    }
+
+private:
+    QListWidget* List() const
+    {
+        return System() ? qobject_cast<QListWidget*>(System()->Control(Window(), 10)) : nullptr;
+    }
+};
+
+class FileSystemOptionsDialog final : public OptionsDialog {
+public:
+    explicit FileSystemOptionsDialog(const ProgramOptions& options) : OptionsDialog(kFileSystemOptionsDialog, options)
+    {
+    }
+
+    void OnCreate() override
+    {
+        Check(3, copy.Has(ProgramOptions::kNetworkLock));
+        Check(4, copy.Has(ProgramOptions::kFileMaxOpen));
+        GetWindowSystem()->SetControlText(Window(), 6, std::to_string(copy.FileLimit()));
+        EnableMaximum();
+        DialogObject::OnCreate();
+    }
+
+    void OnControl(int id, long information) override
+    {
+        if (id == 4)
+            EnableMaximum();
+        if (id == 3 || id == 4)
+            return;
+        DialogObject::OnControl(id, information);
+    }
+
+    void OnOk() override
+    {
+        copy.Set(ProgramOptions::kNetworkLock, Checked(3));
+        copy.Set(ProgramOptions::kFileMaxOpen, Checked(4));
+        // The number at the start of the field (7 characters at most), no
+        // number giving 0; its low 6 bits are kept.
+        const std::string text = GetWindowSystem()->ControlText(Window(), 6).substr(0, 7);
+        const long typed = std::strtol(text.c_str(), nullptr, 10);
+        copy.limits = static_cast<std::uint16_t>((copy.limits & ~0x3Fu) | (static_cast<unsigned long>(typed) & 0x3Fu));
+        DialogObject::OnOk();
+    }
+
+private:
+    void EnableMaximum()
+    {
+        Enable(5, Checked(4));
+        Enable(6, Checked(4));
+    }
+};
+
+class ProgramFeaturesDialog final : public OptionsDialog {
+public:
+    explicit ProgramFeaturesDialog(const ProgramOptions& options) : OptionsDialog(kProgramFeaturesDialog, options) {}
+
+    void OnCreate() override
+    {
+        Fill();
+        DialogObject::OnCreate();
+    }
+
+    void OnControl(int id, long information) override
+    {
+        switch (id) {
+        case 3: {
+            RestoreDefaultsDialog restore(copy);
+            if (restore.Run() == kDialogOk) {
+                copy = restore.copy;
+                Fill();
+            }
+            return;
+        }
+        case 7: Nested<DisplayOptionsDialog>(); return;
+        case 8: Nested<FileSystemOptionsDialog>(); return;
+        case 4:
+        case 5:
+        case 6:
+        case 10:
+        case 11:
+        case 12: return;
+        default: DialogObject::OnControl(id, information);
+        }
+    }
+
+    void OnOk() override
+    {
+        copy.Set(ProgramOptions::kCalcOn, Checked(4));
+        copy.Set(ProgramOptions::kCloseF5, Checked(6));
+        Switches().setUseWindowsDrivers(Checked(12));
+        Switches().setAssumeLaserFonts(Checked(5));
+        copy.Set(ProgramOptions::kUseFrench, Checked(11));
+        DialogObject::OnOk();
+    }
+
+private:
+    void Fill()
+    {
+        Check(4, copy.Has(ProgramOptions::kCalcOn));
+        Check(6, copy.Has(ProgramOptions::kCloseF5));
+        Check(12, Switches().useWindowsDrivers());
+        Check(5, Switches().assumeLaserFonts());
+        Check(11, copy.UseFrench());
+        Check(10, !copy.UseFrench());
+    }
+    template <class Dialog>
+    void Nested()
+    {
+        Dialog nested(copy);
+        if (nested.Run() == kDialogOk)
+            copy = nested.copy;
+    }
+};
+
 }  // namespace
+
+void SetPrinterSwitches(const PrinterSwitches& switches)
+{
+    Switches() = switches;
+}
+
+bool RunProgramFeaturesDialog(ProgramOptions& options)
+{
+    ProgramFeaturesDialog dialog(options);
+    if (dialog.Run() != kDialogOk)
+        return false;
+    options = dialog.copy;
+    return true;
+}
 
 int RunClientStatusDialog(ReturnDocument& document)
 {

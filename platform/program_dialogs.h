@@ -1,5 +1,5 @@
 // The program's small dialogs over the Qt window system: the client status
-// of a return's current side and the AutoText list. Private to platform/
+// of a return's current side, the AutoText list and the option dialogs. Private to platform/
 // and app/.
 #pragma once
 
@@ -9,6 +9,23 @@
 namespace quillon {
 
 class ReturnDocument;
+struct ProgramOptions;
+
+// The two printer settings that the options dialog shows beside the
+// record; they take effect as soon as a dialog that shows them ends with
+// OK. The printing layer installs its own; until then they are kept here.
+struct PrinterSwitches {
+    bool (*useWindowsDrivers)() = nullptr;
+    void (*setUseWindowsDrivers)(bool) = nullptr;
+    bool (*assumeLaserFonts)() = nullptr;
+    void (*setAssumeLaserFonts)(bool) = nullptr;
+};
+void SetPrinterSwitches(const PrinterSwitches& switches);
+
+// "Program Features" on a copy of the options: true on OK with the edited
+// copy in `options`; on Cancel `options` is unchanged (the printer
+// settings changed by a nested dialog's OK stay in force).
+bool RunProgramFeaturesDialog(ProgramOptions& options);
 
 // "Set %s client status": on OK the side's client status changes and the
 // return is marked modified. Returns the dialog's result (1 OK, 2 Cancel).

@@ -104,6 +104,18 @@ void QtAppServices::AutoText()
     RunAutoTextDialog(false, kAutoTextFileName, chosen);
 }
 
+bool QtAppServices::ProgramFeatures(std::uint16_t& flags, std::uint16_t& limits)
+{
+    ProgramOptions options = CurrentOptions();
+    options.flags = flags;
+    options.limits = limits;
+    if (!RunProgramFeaturesDialog(options))
+        return false;
+    flags = options.flags;
+    limits = options.limits;
+    return true;
+}
+
 int QtAppServices::StartProgram(const std::string& name, const std::vector<std::string>& arguments,
                                 const std::string& directory)
 {

@@ -172,5 +172,139 @@ TEST_F(ProgramDialogsTest, RemovingTheLastPhraseDisablesPaste)
     EXPECT_EQ(IniReadKey(file, "English", "0"), std::nullopt);
 }
 
+// Every bit of the record that the dialogs do not show comes back as it
+// was; the shown ones come back from their controls.
+TEST_F(ProgramDialogsTest, OptionRecordsComeBackBitForBit)
+{
+    const std::uint16_t words[] = {0x0000, 0xFFFF, 0x0126, 0x4081, 0x8000 | (5u << 7), 0x00C8};
+    for (const std::uint16_t flags : words) {
+        ProgramOptions options;
+        options.flags = flags;
+        options.limits = 0xA5C3;
+        WhenShown([](QtWindowSystem& s, WindowHandle d) { Click(s, d, 1); });
+        ASSERT_TRUE(RunProgramFeaturesDialog(options));
+        EXPECT_EQ(options.flags, flags);
+        EXPECT_EQ(options.limits, 0xA5C3);
+    }
+    // The shown bits follow their controls.
+    ProgramOptions options;
+    WhenShown([](QtWindowSystem& s, WindowHandle d) {
+        Picture(s, d, "program_features_en.png");
+        Click(s, d, 4);
+        Click(s, d, 6);
+        Click(s, d, 11);
+        Click(s, d, 1);
+    });
+    ASSERT_TRUE(RunProgramFeaturesDialog(options));
+    EXPECT_EQ(options.flags, ProgramOptions::kCalcOn | ProgramOptions::kCloseF5 | ProgramOptions::kUseFrench);
+}
+
+struct LimitCase {
+    const char* typed;
+    int stored;  // the low 6 bits of File_limit
+};
+
+TEST_F(ProgramDialogsTest, FileLimitKeepsTheLowBitsOfTheLeadingNumber)
+{
+    const LimitCase cases[] = {
+        {"5", 5}, {"5 files", 5}, {"", 0}, {"none", 0}, {"70", 6}, {"1234567890", 1234567 & 63}, {"-1", 63},
+    };
+    for (const LimitCase& c : cases) {
+        ProgramOptions options;
+        options.limits = 0xFF00;
+        WhenShown([&c](QtWindowSystem& s, WindowHandle d) {
+            WhenShown([&c](QtWindowSystem& n, WindowHandle nested) {
+                EXPECT_FALSE(n.Control(nested, 6)->isEnabled());
+                Click(n, nested, 4);
+                EXPECT_TRUE(n.Control(nested, 6)->isEnabled());
+                n.SetControlText(nested, 6, c.typed);
+                Click(n, nested, 1);
+            });
+            Click(s, d, 8);
+            Click(s, d, 1);
+        });
+        ASSERT_TRUE(RunProgramFeaturesDialog(options));
+        EXPECT_EQ(options.limits, 0xFF00 | c.stored) << c.typed;
+        EXPECT_TRUE(options.Has(ProgramOptions::kFileMaxOpen));
+    }
+    // The stored maximum shows again the next time.
+    ProgramOptions options;
+    options.SetFileLimit(5);
+    options.Set(ProgramOptions::kFileMaxOpen, true);
+    for (const bool french : {false, true}) {
+        SetProgramUsesFrench(french);
+        WhenShown([french](QtWindowSystem& s, WindowHandle d) {
+            WhenShown([french](QtWindowSystem& n, WindowHandle nested) {
+                EXPECT_EQ(n.ControlText(nested, 6), "5");
+                Picture(n, nested, french ? "file_system_options_fr.png" : "file_system_options_en.png");
+                Click(n, nested, 2);
+            });
+            Click(s, d, 8);
+            if (french)
+                Picture(s, d, "program_features_fr.png");
+            Click(s, d, 2);
+        });
+        EXPECT_FALSE(RunProgramFeaturesDialog(options));
+    }
+}
+
+TEST_F(ProgramDialogsTest, CancelDiscardsNestedChangesButKeepsThePrinterSettingsRead)
+{
+    testing::ScratchFolder folder;
+    const auto system = folder.Write("sys.ini", "[Application]\r\nCalc_On=1\r\nPrinterTimeOut=45\r\n\r\n"
+                                                "[CustomColors]\r\n3=Night\r\n4=Paper\r\n");
+    const std::string previousUser = UserIniName();
+    const std::string previousSystem = SystemIniName();
+    SetUserIniName((folder / "missing.ini").string());
+    SetSystemIniName(system.string());
+    CurrentPrintEngineSettings().printerTimeOut = 20;
+    ProgramOptions options;
+    options.SetColorScheme(4);
+    const std::uint16_t before = options.flags;
+    for (const bool french : {false, true}) {
+        SetProgramUsesFrench(french);
+        WhenShown([french](QtWindowSystem& s, WindowHandle d) {
+            // Display: the custom set of the scheme is selected; Custom
+            // with nothing selected is Colour.
+            WhenShown([french](QtWindowSystem& n, WindowHandle nested) {
+                auto* list = qobject_cast<QListWidget*>(n.Control(nested, 10));
+                ASSERT_EQ(list->count(), 2);
+                EXPECT_EQ(list->currentRow(), 1);
+                Picture(n, nested, french ? "display_options_fr.png" : "display_options_en.png");
+                list->setCurrentRow(-1);
+                Click(n, nested, 1);
+            });
+            Click(s, d, 7);
+            // Restore: without a user INI only the program defaults.
+            WhenShown([french](QtWindowSystem& n, WindowHandle nested) {
+                EXPECT_FALSE(n.Control(nested, 4)->isEnabled());
+                EXPECT_TRUE(n.IsControlChecked(nested, 5));
+                Picture(n, nested, french ? "restore_defaults_fr.png" : "restore_defaults_en.png");
+                Click(n, nested, 1);
+            });
+            Click(s, d, 3);
+            EXPECT_TRUE(s.IsControlChecked(d, 4));
+            Click(s, d, 2);
+        });
+        EXPECT_FALSE(RunProgramFeaturesDialog(options));
+        EXPECT_EQ(options.flags, before);
+        EXPECT_EQ(CurrentPrintEngineSettings().printerTimeOut, 45);
+        CurrentPrintEngineSettings().printerTimeOut = 20;
+    }
+    // The same with OK: Custom without a set is stored as Colour.
+    WhenShown([](QtWindowSystem& s, WindowHandle d) {
+        WhenShown([](QtWindowSystem& n, WindowHandle nested) {
+            qobject_cast<QListWidget*>(n.Control(nested, 10))->setCurrentRow(-1);
+            Click(n, nested, 1);
+        });
+        Click(s, d, 7);
+        Click(s, d, 1);
+    });
+    EXPECT_TRUE(RunProgramFeaturesDialog(options));
+    EXPECT_EQ(options.ColorScheme(), 2);
+    SetUserIniName(previousUser);
+    SetSystemIniName(previousSystem);
+}
+
 }  // namespace
 }  // namespace quillon
