@@ -8,7 +8,8 @@ packages=(
   qt6-base-dev libgl-dev
   libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-liberation2
+  libcups2-dev cups libfreetype-dev poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

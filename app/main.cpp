@@ -4,6 +4,7 @@
 
 #include "assembly/install_program.h"
 #include "platform/program_main.h"
+#include "views/form_views.h"
 #include "views/report_views.h"
 
 int main(int argc, char** argv)
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     hooks.installEngine = [] {
         quillon::InstallProgram();
         quillon::InstallReportViews();
+        quillon::InstallFormViews();
     };
     const int result = quillon::RunProgram(hooks);
     quillon::EndProgramServices();

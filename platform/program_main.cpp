@@ -1,6 +1,7 @@
 // The program's run: start-up checks, splash, settings, frame and event
 // loop, and the clean-up at its end.
 #include "platform/program_main.h"
+#include "platform/qt_printing.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -57,6 +58,7 @@ int RunProgram(const ProgramHooks& hooks)
 
     QtWindowSystem windows;
     SetWindowSystem(&windows);
+    InstallQtPrinting();
     // Long calculations stop between their phases when the user acts.
     SetUserInputWaitingPredicate([&windows] { return windows.IsUserInputWaiting(); });
     ProgramUiResources ui;

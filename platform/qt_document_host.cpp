@@ -1,6 +1,7 @@
 // Open and save dialogs for client files over Qt, and the document list
 // of the application for the return documents.
 #include "platform/qt_document_host.h"
+#include "platform/view_openers.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -35,7 +36,25 @@ void QtDocumentHost::CreateView(ReturnDocument& document, const Location& locati
         ReportWindow::Open(document, location, frame_);
         return;
     }
+    if (FormViewOpener opener = CurrentFormViewOpener()) {
+        opener(document, location, frame_, viewKind);
+        return;
+    }
     services_.NotAvailable(ProgramUsesFrench() ? "Affichage des formulaires" : "Form view");
+}
+
+namespace {
+FormViewOpener g_formViewOpener = nullptr;
+}
+
+void SetFormViewOpener(FormViewOpener opener)
+{
+    g_formViewOpener = opener;
+}
+
+FormViewOpener CurrentFormViewOpener()
+{
+    return g_formViewOpener;
 }
 
 std::vector<ReturnDocument*> QtDocumentHost::OpenDocuments()

@@ -85,7 +85,8 @@ int ButtonNumber(Qt::MouseButton button)
     }
 }
 
-// Key codes of the framework for keys without a character.
+}  // namespace
+
 int CharacterOf(const QKeyEvent& key)
 {
     switch (key.key()) {
@@ -114,6 +115,8 @@ int CharacterOf(const QKeyEvent& key)
         return 0;
     return static_cast<unsigned char>(text[0]);
 }
+
+namespace {
 
 bool IsUserInput(QEvent::Type type)
 {

@@ -15,9 +15,14 @@
 #include "core/ui/window_system.h"
 
 class QEventLoop;
+class QKeyEvent;
 class QMdiArea;
 
 namespace quillon {
+
+// The framework's character code of a key press: its character, or the
+// code of a key without one (Tab, Enter, arrows, pages, F1 to F12); 0 none.
+int CharacterOf(const QKeyEvent& key);
 
 // What the window system keeps per window.
 struct NativeWindow {

@@ -1,7 +1,10 @@
 // Start-up of the printing layer.
 #include "printing/printing_install.h"
 
+#include "core/ui/application.h"
 #include "printing/devices/print_job_options.h"
+#include "printing/devices/slot_devices.h"
+#include "printing/jobs/printer_definitions.h"
 #include "printing/layout/layout_objects.h"
 
 namespace quillon {
@@ -11,6 +14,8 @@ void InstallPrinting()
     ResetPrintJobDefaults();
     // Every print setting starts in English until the user settings say otherwise.
     DefaultPrintJobOptions().english = 1;
+    ResetPrinterSlots();
+    SetPrintCommands({&DownloadFonts, &UseWindowsDrivers});
     RegisterLayoutClasses();
 }
 

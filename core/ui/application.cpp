@@ -95,7 +95,32 @@ void AppServices::PrintReturn(AppDocument&) { NotAvailable(ProgramUsesFrench() ?
 void AppServices::PrintSetup() { NotAvailable(ProgramUsesFrench() ? "Configuration de l'impression" : "Print Setup"); }
 void AppServices::PrintBatch() { NotAvailable(ProgramUsesFrench() ? "Impression en lot" : "Print Batch"); }
 void AppServices::PrintService() { NotAvailable(ProgramUsesFrench() ? "Service d'impression" : "Print Service"); }
-void AppServices::DownloadFonts() { NotAvailable(ProgramUsesFrench() ? "Télécharger les polices" : "Download Fonts"); }
+namespace {
+PrintCommands& InstalledPrintCommands()
+{
+    static PrintCommands commands;
+    return commands;
+}
+}  // namespace
+
+void SetPrintCommands(const PrintCommands& commands)
+{
+    InstalledPrintCommands() = commands;
+}
+
+void AppServices::DownloadFonts()
+{
+    if (InstalledPrintCommands().downloadFonts) {
+        InstalledPrintCommands().downloadFonts();
+        return;
+    }
+    NotAvailable(ProgramUsesFrench() ? "Télécharger les polices" : "Download Fonts");
+}
+
+bool AppServices::UsesWindowsDrivers() const
+{
+    return InstalledPrintCommands().usesWindowsDrivers ? InstalledPrintCommands().usesWindowsDrivers() : true;
+}
 void AppServices::FormsManagerCommand(int) { NotAvailable(ProgramUsesFrench() ? "Gestionnaire de formulaires" : "Forms Manager"); }
 void AppServices::AttachedSchedules(AppDocument&) { NotAvailable(ProgramUsesFrench() ? "Annexes jointes" : "Attachments"); }
 void AppServices::ApplicableForms(AppDocument&) { NotAvailable(ProgramUsesFrench() ? "Formulaires applicables" : "Applicable Forms"); }

@@ -46,6 +46,15 @@ enum StatusPane : int {
     kPaneClock = 4,
 };
 
+// The printing layer's commands that the services run, installed by the
+// printing layer at start-up; without them Download Fonts is not available
+// and printing counts as going through the desktop's drivers.
+struct PrintCommands {
+    void (*downloadFonts)() = nullptr;
+    bool (*usesWindowsDrivers)() = nullptr;
+};
+void SetPrintCommands(const PrintCommands& commands);
+
 // The later subsystems (printing, views and the forms manager, dialogs of
 // the program, outside programs, help). Every operation has a body that
 // tells the user, in the user's language, that the function is not
@@ -60,7 +69,7 @@ public:
     virtual void PrintBatch();
     virtual void PrintService();
     virtual void DownloadFonts();
-    [[nodiscard]] virtual bool UsesWindowsDrivers() const { return true; }
+    [[nodiscard]] virtual bool UsesWindowsDrivers() const;
 
     // Forms manager.
     virtual void FormsManagerCommand(int command);
@@ -160,6 +169,9 @@ public:
     [[nodiscard]] bool CellNumbersShown() const { return cellNumbers_; }
     [[nodiscard]] bool HasEnded() const { return ended_; }
     [[nodiscard]] const std::vector<std::uint32_t>& Colours() const { return colours_; }
+    // The program's services (help and the functions not built yet) for
+    // the views.
+    [[nodiscard]] AppServices& Services() { return services_; }
     // The limit of open returns, or nothing when there is none.
     [[nodiscard]] std::optional<int> OpenReturnsLimit() const;
     // The directory where marker files and the help are looked up.

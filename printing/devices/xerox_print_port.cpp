@@ -3,6 +3,8 @@
 // and grows by 10; a statement longer than 72 characters takes several lines.
 #include "printing/devices/xerox_print_port.h"
 
+#include "printing/devices/pcl_port.h"
+
 #include "core/model/form_registry.h"
 #include "core/settings/resource_files.h"
 
@@ -78,13 +80,7 @@ int XeroxPrintPort::BeginJob(std::int16_t informationPass)
     SetMappingOffsets(0, 0, 6, 10);
     for (std::size_t n = 0; n < metrics_.size(); ++n) {
         if (metrics_[n]) continue;  // given already
-        const auto bytes = Resources().Read(3000, static_cast<std::uint16_t>(n));
-        if (!bytes) continue;  // no metrics for that soft font
-        std::vector<std::uint16_t> table(bytes->size() / 2);
-        for (std::size_t i = 0; i < table.size(); ++i) {
-            table[i] = static_cast<std::uint16_t>((*bytes)[2 * i] | ((*bytes)[2 * i + 1] << 8));
-        }
-        metrics_[n] = std::move(table);
+        metrics_[n] = ReadSoftFontMetrics(static_cast<int>(n));  // none when missing
     }
     pageCounter_ = 0;
     return 1;

@@ -116,7 +116,16 @@ public:
     std::optional<std::uint16_t> featuresFlags;  // nothing: Cancel
     int startError = 0;
 
-    void LoadColourScheme(int, std::vector<std::uint32_t>&) override {}
+    // The program's default scheme from the built tree, without a message.
+    void LoadColourScheme(int, std::vector<std::uint32_t>& table) override
+    {
+        table.assign(kColorKeyCount, 0);
+        const std::filesystem::path source = std::filesystem::path(QUILLON_RUNTIME_DIR) / kSystemIniName;
+        for (int i = 0; i < kColorKeyCount; ++i)
+            (void)IniGetHex(MakeSetting(IniSection::DefaultColors,
+                                        static_cast<std::uint16_t>(static_cast<int>(IniKey::FirstColor) + i)),
+                            table[static_cast<std::size_t>(i)], &source);
+    }
     bool ProfileChanged() const override { return profileChanged; }
     void SaveProfile() override { calls.push_back("SaveProfile"); profileChanged = false; }
     void SaveSettings() override { calls.push_back("SaveSettings"); CurrentOptions().Set(ProgramOptions::kChanged, false); }
@@ -145,6 +154,14 @@ public:
         return startError;
     }
 };
+
+// Where window tests leave their pictures (made when missing).
+inline std::filesystem::path TestOutputFolder()
+{
+    const auto folder = std::filesystem::path(QUILLON_RUNTIME_DIR).parent_path() / "test-output";
+    std::filesystem::create_directories(folder);
+    return folder;
+}
 
 // The frame, its application object and the scripted boxes, in English.
 class AppFixture {

@@ -26,13 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path OutputFolder()
-{
-    const auto folder = fs::path(QUILLON_RUNTIME_DIR).parent_path() / "test-output";
-    fs::create_directories(folder);
-    return folder;
-}
-
 ReportWindow* ReportOf(ReturnDocument& document)
 {
     for (DocumentView* view : document.views()) {
@@ -82,7 +75,7 @@ TEST_F(ReportWindowTest, ShowDiagnosticsOpensTheReviewAndRunsItAgainAtEachFocus)
 
     f.frame->MdiArea()->setActiveSubWindow(f.frame->MdiArea()->subWindowList().front());
     QApplication::processEvents();
-    const auto picture = OutputFolder() / "report_window_en.png";
+    const auto picture = testing::TestOutputFolder() / "report_window_en.png";
     ASSERT_TRUE(f.frame->grab().save(QString::fromStdString(picture.string())));
     EXPECT_GT(fs::file_size(picture), 1000u);
 
@@ -107,7 +100,7 @@ TEST_F(ReportWindowTest, ShowDiagnosticsOpensTheReviewAndRunsItAgainAtEachFocus)
     report = ReportOf(document);
     ASSERT_NE(report, nullptr);
     EXPECT_EQ(text().substr(0, text().find('\n')), "DIAGNOSTICS DE RÉVISION");
-    const auto french = OutputFolder() / "report_window_fr.png";
+    const auto french = testing::TestOutputFolder() / "report_window_fr.png";
     ASSERT_TRUE(f.frame->grab().save(QString::fromStdString(french.string())));
 
     // Escape closes the window without a question.

@@ -42,7 +42,7 @@ inline void LoadProgramResources()
 {
     static const bool loaded = [] {
         const auto problem = Resources().Load(std::filesystem::path(QUILLON_RUNTIME_DIR) / "res",
-                                              {"K5RMSGE", "K5RTBLE"});
+                                              {"K5RMSGE", "K5RTBLE", "K5RLAYE"});
         return !problem.has_value();
     }();
     if (!loaded)

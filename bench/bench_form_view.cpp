@@ -1,0 +1,107 @@
+// One keystroke on the return's first page in a real form view on the
+// offscreen Qt platform: an amount committed through the commit road (form
+// routine), the return recalculated and the view repainted.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QMdiArea>
+
+#include <filesystem>
+#include <memory>
+
+#include "assembly/install_program.h"
+#include "core/model/form_registry.h"
+#include "core/settings/resource_files.h"
+#include "core/ui/application.h"
+#include "platform/qt_document_host.h"
+#include "platform/qt_window_system.h"
+#include "views/form_view.h"
+#include "views/form_views.h"
+
+namespace quillon {
+namespace {
+
+struct Program {
+    Program()
+    {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "bench";
+        static char* argv[] = {name, nullptr};
+        app = std::make_unique<QApplication>(argc, argv);
+        system = std::make_unique<QtWindowSystem>();
+        SetWindowSystem(system.get());
+        const std::filesystem::path run = QUILLON_RUNTIME_DIR;
+        (void)Resources().Load(run / "res", {"K5RMSGE", "K5RTBLE", "K5RLAYE"});
+        InstallProgram();
+        InstallFormViews();
+        area = std::make_unique<QMdiArea>();
+        area->resize(1000, 760);
+        area->show();
+        system->SetDocumentArea(area.get());
+        folder = std::filesystem::temp_directory_path() / "quillon-bench-form-view";
+        std::filesystem::create_directories(folder);
+        settings.clientsDirectory = folder.string();
+        settings.fmtsDirectory = (run / "fmts").string();
+        settings.formsDatabasePath = (run / "frms.db").string();
+        settings.preparerProfilePath = (folder / "K5R.pro").string();
+        settings.networkLocking = false;
+        document = std::make_unique<ReturnDocument>(host, settings);
+        document->New();
+        const Location jacket{FindFormNumber("towjac"), 0, 0, 0};
+        document->DocumentMessage(kMsgOpenFormView, &jacket);
+        QApplication::processEvents();
+        for (DocumentView* each : document->views())
+            if (auto* form = dynamic_cast<FormView*>(each)) view = form;
+    }
+    ~Program()
+    {
+        document.reset();
+        area.reset();
+        std::filesystem::remove_all(folder);
+    }
+
+    std::unique_ptr<QApplication> app;
+    std::unique_ptr<QtWindowSystem> system;
+    std::unique_ptr<QMdiArea> area;
+    AppServices services;
+    QtDocumentHost host{services};
+    DocumentSettings settings;
+    std::filesystem::path folder;
+    std::unique_ptr<ReturnDocument> document;
+    FormView* view = nullptr;
+};
+
+void BM_KeystrokeCommitToRepaintedFirstPage(benchmark::State& state)
+{
+    static Program program;
+    FormView* view = program.view;
+    if (!view) {
+        state.SkipWithError("no form view");
+        return;
+    }
+    // Line 104 (other employment income) and the field after it.
+    const auto field = view->FieldOfCell(2);
+    if (!field) {
+        state.SkipWithError("no line 104");
+        return;
+    }
+    const std::size_t next = *field + 1;
+    view->MoveToField(*field, true);
+    long amount = 100;
+    for (auto _ : state) {
+        view->editor()->SetEditorText(std::to_string(++amount));
+        view->MoveToField(next, true);
+        program.document->DocumentMessage(kDocMsgRecalculate);
+        // The view's own repaint (the recalculation repaints only views
+        // that have had the focus).
+        view->RepaintValues();
+        state.PauseTiming();
+        view->MoveToField(*field, true);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_KeystrokeCommitToRepaintedFirstPage)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace quillon

@@ -1,0 +1,29 @@
+// The desktop side of printing: the printing surface over Qt's printer and
+// PDF writer, and the progress window as a small Qt window with its bar
+// and Cancel. InstallQtPrinting sets both factories.
+#pragma once
+
+#include "core/ui/print_surface.h"
+#include "core/ui/progress_window.h"
+
+#include <memory>
+#include <string>
+
+class QWidget;
+
+namespace quillon {
+
+void InstallQtPrinting();
+
+// A surface on the default printer (`outputFile` empty) or a PDF file.
+std::unique_ptr<PrintSurface> CreateQtPrintSurface(const std::string& outputFile, const std::string& documentName);
+std::unique_ptr<ProgressDisplay> CreateQtProgressDisplay(ProgressWindow& window);
+
+// The Qt window of a shown progress display (tests take pictures of it).
+QWidget* ProgressDisplayWidget(ProgressDisplay* display);
+
+// The installed family that stands in for a face a layout asks for
+// ("Courier" -> "Liberation Mono" and so on).
+std::string InstalledFamilyFor(const std::string& face);
+
+}  // namespace quillon

@@ -1,0 +1,464 @@
+// The form views on the real frame with scripted keys and mouse clicks: an
+// income typed on the T4 slip reaches the return's total income in its
+// open view, a refused entry comes back with its message, an override asks
+// and shows its mark and its removal brings back the calculated value,
+// caret moves by key and mouse, and French views. Leaves pictures of the
+// identification form, the T4 slip and the return's first page.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QAbstractButton>
+#include <QListWidget>
+#include <QTimer>
+#include <filesystem>
+
+#include "assembly/install_program.h"
+#include "core/cells/cell_library.h"
+#include "core/model/form_registry.h"
+#include "core/ui/return_document_adapter.h"
+#include "engine/calc_table.h"
+#include "tests/app/app_fixture.h"
+#include "views/form_view.h"
+#include "views/form_views.h"
+
+namespace quillon {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FormViewTest : public testing::RealReturnsTest {
+protected:
+    FormViewTest() : RealReturnsTest(false)
+    {
+        InstallProgram();
+        InstallFormViews();
+    }
+    ~FormViewTest() override
+    {
+        ResetCalcTable();
+        UninstallFormRoutines();
+    }
+
+    void SetUp() override
+    {
+        factory_ = std::make_unique<ReturnDocumentFactory>(host_, settings_);
+        f_ = std::make_unique<testing::AppFixture>(factory_.get());
+        host_.SetApplication(f_->application.get());
+        host_.SetFrame(f_->frame.get());
+        *f_->application->AutomaticCalculationSwitch() = true;
+        f_->frame->resize(1000, 760);
+        f_->frame->show();
+        f_->Trigger(1101);
+        auto* adapter = dynamic_cast<ReturnDocumentAdapter*>(f_->application->GetActiveDocument());
+        ASSERT_NE(adapter, nullptr);
+        document_ = &adapter->Document();
+    }
+    void TearDown() override
+    {
+        f_->boxes.Answer(kButtonNo);
+        document_->CloseAllViews();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        f_.reset();
+        factory_.reset();
+    }
+
+    FormView* Open(std::string_view code)
+    {
+        const Location at{FindFormNumber(code), 0, 0, 0};
+        document_->DocumentMessage(kMsgOpenFormView, &at);
+        QApplication::processEvents();
+        for (DocumentView* view : document_->views())
+            if (auto* form = dynamic_cast<FormView*>(view); form && form->location.form == at.form) return form;
+        return nullptr;
+    }
+    static QLineEdit* EditorOf(FormView& view)
+    {
+        return view.editor() ? dynamic_cast<QWidget*>(f()->system.WidgetOf(view.Window()))->findChild<QLineEdit*>("CellEditor")
+                             : nullptr;
+    }
+    static testing::AppFixture* f() { return current_; }
+    static void Key(QWidget* to, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(to, &press);
+        QApplication::processEvents();
+    }
+    static void Type(QWidget* to, const QString& text)
+    {
+        for (const QChar c : text) Key(to, c.unicode(), Qt::NoModifier, QString(c));
+    }
+    // Moves the caret to the field of the cell by committing the way there.
+    static void GoTo(FormView& view, std::uint16_t cell)
+    {
+        const auto field = view.FieldOfCell(cell);
+        ASSERT_TRUE(field.has_value()) << cell;
+        view.MoveToField(*field, true);
+        QApplication::processEvents();
+    }
+    std::string Shown(FormView& view, std::uint16_t cell)
+    {
+        const auto field = view.FieldOfCell(cell);
+        if (!field) return "<none>";
+        std::string text = view.DisplayText(*field);
+        text.erase(0, text.find_first_not_of(' '));
+        return text;
+    }
+    void Picture(FormView& view, const std::string& name)
+    {
+        QWidget* widget = f_->system.WidgetOf(view.Window());
+        ASSERT_NE(widget, nullptr);
+        auto* sub = qobject_cast<QMdiSubWindow*>(widget->parentWidget());
+        if (sub) {
+            f_->frame->MdiArea()->setActiveSubWindow(sub);
+            sub->showMaximized();
+        }
+        QApplication::processEvents();
+        const auto path = testing::TestOutputFolder() / name;
+        ASSERT_TRUE(widget->grab().save(QString::fromStdString(path.string())));
+        EXPECT_GT(fs::file_size(path), 2000u);
+    }
+
+    std::unique_ptr<ReturnDocumentFactory> factory_;
+    std::unique_ptr<testing::AppFixture> f_;
+    ReturnDocument* document_ = nullptr;
+    static inline testing::AppFixture* current_ = nullptr;
+
+public:
+    void Bind() { current_ = f_.get(); }
+};
+
+TEST_F(FormViewTest, AnIncomeTypedOnTheSlipReachesTheTotalIncomeOfTheOpenReturn)
+{
+    Bind();
+    FormView* jacket = Open("towjac");
+    ASSERT_NE(jacket, nullptr);
+    FormView* slip = Open("toatsc");
+    ASSERT_NE(slip, nullptr);
+    ASSERT_FALSE(slip->layout().cells.empty()) << slip->layout().problem;
+    EXPECT_EQ(document_->activeView(), slip);
+    EXPECT_EQ(Shown(*jacket, 104), "0.00");
+    GoTo(*slip, 4);
+    QLineEdit* edit = EditorOf(*slip);
+    ASSERT_NE(edit, nullptr);
+    Type(edit, "40000");
+    EXPECT_EQ(edit->text().toStdString(), "40000");
+    Key(edit, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(Shown(*slip, 4), "40,000.00");
+    EXPECT_EQ(Shown(*jacket, 104), "40,000.00");
+    EXPECT_TRUE(f_->boxes.Boxes().empty());
+}
+
+TEST_F(FormViewTest, AnEntryTheFormRoutineRefusesShowsItsMessageAndComesBack)
+{
+    Bind();
+    FormView* view = Open("towtsa");
+    ASSERT_NE(view, nullptr);
+    GoTo(*view, 18);
+    const auto field = view->caretField();
+    ASSERT_EQ(view->fields()[*field].cell.cell, 18);
+    const std::string before = view->DisplayText(*field);
+    QLineEdit* edit = EditorOf(*view);
+    Type(edit, "13");
+    Key(edit, Qt::Key_Tab);
+    ASSERT_EQ(f_->boxes.Boxes().size(), 1u);
+    EXPECT_NE(f_->boxes.Boxes()[0].text.find("month"), std::string::npos) << f_->boxes.Boxes()[0].text;
+    EXPECT_EQ(view->caretField(), field);
+    EXPECT_EQ(view->DisplayText(*field), before);
+    EXPECT_EQ(edit->text().toStdString(), before);
+    EXPECT_EQ(LongOf(*CellOf(FindFormNumber("towtsa"), 18, *document_->formSet(0))), 0);
+    // Closing the view commits first: a refused entry keeps it open.
+    Type(edit, "13");
+    Key(edit, Qt::Key_Escape);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(f_->boxes.Boxes().size(), 2u);
+    ASSERT_EQ(document_->views().size(), 1u);
+    // An accepted value is kept without a message, and Escape closes.
+    Type(edit, "12");
+    Key(edit, Qt::Key_Tab);
+    EXPECT_EQ(f_->boxes.Boxes().size(), 2u);
+    EXPECT_EQ(LongOf(*CellOf(FindFormNumber("towtsa"), 18, *document_->formSet(0))), 12);
+    Key(edit, Qt::Key_Escape);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(document_->views().empty());
+}
+
+TEST_F(FormViewTest, AnOverrideAsksShowsItsMarkAndItsRemovalBringsTheCalculatedValueBack)
+{
+    Bind();
+    FormView* slip = Open("toatsc");
+    ASSERT_NE(slip, nullptr);
+    GoTo(*slip, 4);
+    Type(EditorOf(*slip), "40000");
+    Key(EditorOf(*slip), Qt::Key_Tab);
+    FormView* jacket = Open("towjac");
+    ASSERT_NE(jacket, nullptr);
+    EXPECT_EQ(Shown(*jacket, 1), "40,000.00");
+    GoTo(*jacket, 1);
+    QLineEdit* edit = EditorOf(*jacket);
+    FormCell& line101 = *CellOf(FindFormNumber("towjac"), 1, *document_->formSet(0));
+
+    // No keeps the calculated value and moves on.
+    Type(edit, "45000");
+    f_->boxes.Answer(kButtonNo);
+    Key(edit, Qt::Key_Tab);
+    ASSERT_EQ(f_->boxes.Boxes().size(), 1u);
+    EXPECT_FALSE(IsOverridden(line101));
+    EXPECT_EQ(Shown(*jacket, 1), "40,000.00");
+
+    GoTo(*jacket, 1);
+    Type(edit, "45000");
+    f_->boxes.Answer(kButtonYes);
+    Key(edit, Qt::Key_Tab);
+    ASSERT_EQ(f_->boxes.Boxes().size(), 2u);
+    EXPECT_TRUE(IsOverridden(line101));
+    EXPECT_EQ(Shown(*jacket, 1), "45,000.00");
+    EXPECT_EQ(Shown(*jacket, 104), "45,000.00");
+    Picture(*jacket, "form_view_override_en.png");
+
+    GoTo(*jacket, 1);
+    jacket->OnCommand(1205, 1);
+    QApplication::processEvents();
+    EXPECT_FALSE(IsOverridden(line101));
+    EXPECT_EQ(Shown(*jacket, 1), "40,000.00");
+    EXPECT_EQ(Shown(*jacket, 104), "40,000.00");
+}
+
+TEST_F(FormViewTest, TheEditMenuActsOnTheCellInFocus)
+{
+    Bind();
+    FormView* slip = Open("toatsc");
+    ASSERT_NE(slip, nullptr);
+    const std::uint16_t form = FindFormNumber("toatsc");
+    const auto cell = [&](std::uint16_t n) -> FormCell& { return *CellOf(form, n, *document_->formSet(0)); };
+    GoTo(*slip, 4);
+    Type(EditorOf(*slip), "1234.5");
+    Key(EditorOf(*slip), Qt::Key_Tab);
+    GoTo(*slip, 4);
+    f_->Trigger(1203);  // Copy
+    GoTo(*slip, 5);
+    f_->Trigger(1204);  // Paste: nothing is stored until the caret leaves
+    EXPECT_EQ(EditorOf(*slip)->text().trimmed().toStdString(), "1,234.50");
+    EXPECT_EQ(AmountOf(cell(5)), 0.0);
+    Key(EditorOf(*slip), Qt::Key_Tab);
+    EXPECT_EQ(AmountOf(cell(5)), 1234.50);
+
+    GoTo(*slip, 5);
+    f_->Trigger(1215);  // Estimate
+    EXPECT_TRUE(cell(5).flags & kCellEstimate);
+    f_->Trigger(1215);
+    EXPECT_FALSE(cell(5).flags & kCellEstimate);
+    f_->Trigger(1201);  // Undo brings back the shown value
+    EXPECT_EQ(EditorOf(*slip)->text().trimmed().toStdString(), "1,234.50");
+    f_->Trigger(1202);  // Cut empties the editor
+    EXPECT_EQ(EditorOf(*slip)->text().toStdString(), "");
+    f_->Trigger(1204);
+    EXPECT_EQ(EditorOf(*slip)->text().trimmed().toStdString(), "1,234.50");
+
+    // What belongs to the next pieces of work says so.
+    f_->Trigger(1212);
+    ASSERT_EQ(f_->boxes.Boxes().size(), 1u);
+    EXPECT_NE(f_->boxes.Boxes()[0].text.find("not available yet"), std::string::npos);
+}
+
+TEST_F(FormViewTest, ThePopupListStoresTheChosenCode)
+{
+    Bind();
+    FormView* view = Open("towidt");
+    ASSERT_NE(view, nullptr);
+    GoTo(*view, 26);
+    const auto choose = [this](int row, bool doubleClick) {
+        QTimer::singleShot(0, [this, row, doubleClick] {
+            WindowHandle dialog = f_->system.ActiveModalDialog();
+            ASSERT_NE(dialog, nullptr);
+            auto* list = qobject_cast<QListWidget*>(f_->system.Control(dialog, 3));
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(list->count(), 6);
+            EXPECT_EQ(list->item(0)->text().toStdString(), " 1:  Married");
+            list->setCurrentRow(row);
+            if (doubleClick) {
+                Q_EMIT list->itemDoubleClicked(list->item(row));
+            } else {
+                auto* ok = qobject_cast<QAbstractButton*>(f_->system.Control(dialog, 1));
+                ASSERT_NE(ok, nullptr);
+                ok->click();
+            }
+        });
+    };
+    choose(3, false);
+    f_->Trigger(1305);
+    QApplication::processEvents();
+    const FormCell& status = *CellOf(FindFormNumber("towidt"), 26, *document_->formSet(0));
+    EXPECT_EQ(LongOf(status), 4);
+    EXPECT_EQ(Shown(*view, 26), "Divorced");
+    // F3 opens it too, and a double click on a line chooses it.
+    choose(5, true);
+    Key(EditorOf(*view), Qt::Key_F3);
+    EXPECT_EQ(LongOf(status), 6);
+    EXPECT_EQ(Shown(*view, 26), "Single");
+    EXPECT_TRUE(f_->boxes.Boxes().empty());
+}
+
+TEST_F(FormViewTest, TheCaretMovesByKeysAndTheMouseAsAPreparerExpects)
+{
+    Bind();
+    FormView* view = Open("towjac");
+    ASSERT_NE(view, nullptr);
+    QLineEdit* edit = EditorOf(*view);
+    const auto cellAtCaret = [&] { return view->fields()[*view->caretField()].cell.cell; };
+    // Cells of the return's first page: 9 last name, 8 first name, 5 the
+    // insurance number, 240 to 245 the marital status boxes, 1 and 2 lines
+    // 101 and 104.
+    struct Step {
+        const char* what;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        std::uint16_t cell;
+    };
+    const Step steps[] = {
+        {"Tab to the next field", Qt::Key_Tab, Qt::NoModifier, 8},
+        {"Enter to the next field", Qt::Key_Return, Qt::NoModifier, 5},
+        {"Shift+Tab back", Qt::Key_Backtab, Qt::ShiftModifier, 8},
+        {"Down to the line below", Qt::Key_Down, Qt::NoModifier, 5},
+        {"Down again", Qt::Key_Down, Qt::NoModifier, 240},
+        {"Up", Qt::Key_Up, Qt::NoModifier, 5},
+        {"Ctrl+Home to the first field", Qt::Key_Home, Qt::ControlModifier, 9},
+        {"Up from the first line stays", Qt::Key_Up, Qt::NoModifier, 9},
+        {"Shift+Tab from the first field stays", Qt::Key_Backtab, Qt::ShiftModifier, 9},
+    };
+    ASSERT_EQ(cellAtCaret(), 9);
+    for (const Step& step : steps) {
+        Key(edit, step.key, step.modifiers);
+        EXPECT_EQ(cellAtCaret(), step.cell) << step.what;
+    }
+    // A page down scrolls and puts the caret on the first field of the new
+    // top line; Ctrl+End goes to the last editable field; Ctrl+Home back.
+    Key(edit, Qt::Key_PageDown);
+    EXPECT_GT(view->verticalPosition(), 0);
+    EXPECT_GE(view->fields()[*view->caretField()].line, view->verticalPosition());
+    Key(edit, Qt::Key_PageUp);
+    EXPECT_EQ(view->verticalPosition(), 0);
+    Key(edit, Qt::Key_End, Qt::ControlModifier);
+    const auto last = view->caretField();
+    EXPECT_GT(view->verticalPosition(), 0);
+    for (std::size_t i = *last + 1; i + 1 < view->fields().size(); ++i)
+        EXPECT_FALSE(view->fields()[i].IsEditable()) << i;
+    Key(edit, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(cellAtCaret(), 9);
+    EXPECT_EQ(view->verticalPosition(), 0);
+
+    // The mouse: scrolled down, a click on a field puts the caret there.
+    QWidget* widget = f_->system.WidgetOf(view->Window());
+    view->OnVScroll(4, 0);
+    QApplication::processEvents();
+    const int scrolled = view->verticalPosition();
+    ASSERT_GT(scrolled, 0);
+    std::optional<std::size_t> target;
+    for (std::size_t i = 0; i + 1 < view->fields().size() && !target; ++i)
+        if (view->fields()[i].IsEditable() && view->fields()[i].line > scrolled + 2) target = i;
+    ASSERT_TRUE(target.has_value());
+    const Rect r = view->FieldRectOnWindow(*target);
+    const QPointF at(r.left + 3, (r.top + r.bottom) / 2);
+    QMouseEvent click(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(widget, &click);
+    QApplication::processEvents();
+    EXPECT_EQ(view->caretField(), target);
+    EXPECT_EQ(view->verticalPosition(), scrolled);
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+class FormViewPicturesTest : public FormViewTest {
+protected:
+    void Enter(FormView& view, std::uint16_t cell, const char* text)
+    {
+        GoTo(view, cell);
+        QLineEdit* edit = EditorOf(view);
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        Type(edit, QString::fromUtf8(text));
+        Key(edit, Qt::Key_Tab);
+    }
+    FormView* Find(std::string_view code)
+    {
+        for (DocumentView* view : document_->views())
+            if (auto* form = dynamic_cast<FormView*>(view); form && form->location.form == FindFormNumber(code))
+                return form;
+        return nullptr;
+    }
+    void SwitchLanguage(bool french)
+    {
+        const auto flags = CurrentOptions().flags;
+        f_->services.featuresFlags = static_cast<std::uint16_t>(french ? flags | ProgramOptions::kUseFrench
+                                                                       : flags & ~ProgramOptions::kUseFrench);
+        f_->Trigger(1602);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(FormViewPicturesTest, AFortyThousandSlipCaseInEnglishAndInFrench)
+{
+    Bind();
+    FormView* identification = Open("towidt");
+    ASSERT_NE(identification, nullptr);
+    Enter(*identification, 9, "Tremblay");
+    Enter(*identification, 8, "Marie");
+    Enter(*identification, 5, "123456782");
+    Enter(*identification, 97, "123 Main Street");
+    Enter(*identification, 12, "Ottawa");
+    Enter(*identification, 13, "Ontario");
+    Enter(*identification, 14, "k1a0b1");
+    Enter(*identification, 26, "5");
+    Enter(*identification, 31, "5");
+    EXPECT_EQ(Shown(*identification, 14), "K1A 0B1");
+    EXPECT_EQ(Shown(*identification, 5), "123-456-782");
+    FormView* slip = Open("toatsc");
+    ASSERT_NE(slip, nullptr);
+    Enter(*slip, 4, "40000");
+    Enter(*slip, 5, "850.50");
+    Enter(*slip, 6, "1200");
+    ASSERT_NE(Open("towjac"), nullptr);
+    EXPECT_TRUE(f_->boxes.Boxes().empty());
+
+    // In French the views show the French texts, and the empty date of
+    // birth its French template, which a typed date fills.
+    SwitchLanguage(true);
+    identification = Find("towidt");
+    ASSERT_NE(identification, nullptr);
+    EXPECT_EQ(std::string(identification->layout().TextString(0)).substr(0, 5), "Ident");
+    GoTo(*identification, 89);
+    QLineEdit* edit = EditorOf(*identification);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text().toStdString(), "jj-mm-aaaa");
+    edit->selectAll();
+    Type(edit, "01031965");
+    EXPECT_EQ(edit->text().toStdString(), "01-03-1965");
+    Key(edit, Qt::Key_Tab);
+    EXPECT_EQ(Shown(*identification, 89), "01-03-1965");
+    EXPECT_EQ(Find("towjac")->layout().TextString(0), std::string("T1 G\xC9N\xC9RALE 1995 - D\xE9" "claration de revenus et de prestations"));
+    Picture(*Find("towjac"), "form_view_return_page1_fr.png");
+    Picture(*Find("toatsc"), "form_view_t4_slip_fr.png");
+    Picture(*Find("towidt"), "form_view_identification_fr.png");
+
+    SwitchLanguage(false);
+    ASSERT_NE(Find("towidt"), nullptr);
+    EXPECT_EQ(Shown(*Find("towjac"), 104), "40,000.00");
+    Picture(*Find("towjac"), "form_view_return_page1_en.png");
+    Picture(*Find("toatsc"), "form_view_t4_slip_en.png");
+    Picture(*Find("towidt"), "form_view_identification_en.png");
+    EXPECT_TRUE(f_->boxes.Boxes().empty());
+}
+
+}  // namespace
+}  // namespace quillon

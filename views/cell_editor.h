@@ -1,0 +1,62 @@
+// CellEditor: the one text edit of a form view, laid over the caret field.
+// The typed text stays in the control until the caret leaves the field;
+// CommitFieldEdit then compares it with the shown value, confirms an
+// override of a calculated field and parses it into the cell. No Qt.
+#pragma once
+
+#include "core/document/return_document.h"
+#include "core/text/geometry.h"
+#include "platform/screen_canvas.h"
+#include "views/input_masks.h"
+
+#include <memory>
+#include <string>
+
+namespace quillon {
+
+struct ScreenField;
+
+class CellEditor {
+public:
+    CellEditor(WindowHandle window, ReturnDocument& document, int side, TextEditControl::KeyHook hook);
+
+    // Binds the editor to the field: its rectangle (window pixels), limit
+    // and text; an editable field's text is selected, a read-only one
+    // cannot be changed.
+    void PlaceEditorOnField(ScreenField& field, const Rect& onWindow, const std::string& displayText);
+    void Move(const Rect& onWindow);
+    [[nodiscard]] std::string GetEditorText() const;
+    void SetEditorText(const std::string& text);  // at most 99 characters
+    void SelectAllText();
+    void SetFont(const CanvasFontSpec& spec);
+    void Focus();
+    // Keys that reach the editor: false lets the control handle them.
+    bool EditorKey(int character, bool shift, bool control);
+
+    // Question 7; on Yes the cell becomes overridden.
+    void ConfirmOverride(FormCell& cell);
+    // 1 accepted (also when unchanged), 0 refused by the parser. `changed`
+    // tells whether the cell was written. `displayText` is the field's
+    // display text, rewritten after a change.
+    int CommitFieldEdit(bool& changed, char* displayText);
+
+    [[nodiscard]] ScreenField* field() const { return field_; }
+    [[nodiscard]] TextEditControl* control() const { return control_.get(); }
+    [[nodiscard]] const InputMask& mask() const { return mask_; }
+    // The text the editor shows for a display text: through the field's
+    // mask when it has one.
+    [[nodiscard]] std::string Masked(const std::string& displayText);
+
+private:
+    std::unique_ptr<TextEditControl> control_;
+    ReturnDocument& document_;
+    ScreenField* field_ = nullptr;
+    InputMask mask_;
+    int side_ = 0;
+};
+
+// An amount's display text with its commas taken out, keeping its length:
+// the characters before each comma move one place right, a blank first.
+[[nodiscard]] std::string WithoutCommas(std::string text);
+
+}  // namespace quillon

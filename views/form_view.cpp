@@ -1,0 +1,962 @@
+// The form view: building the screen fields from the layout, painting,
+// caret moves by keys and mouse, scrolling by lines and columns, the commit
+// road with its form routine, and the view's title, focus and menus.
+#include "views/form_view.h"
+
+#include "core/cells/cell_library.h"
+#include "core/cells/field_formats.h"
+#include "core/document/engine_hooks.h"
+#include "core/model/form_registry.h"
+#include "core/settings/resource_files.h"
+#include "core/ui/window_system.h"
+#include "printing/layout/layout_renderer.h"
+#include "views/popup_dialog.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace quillon {
+
+namespace {
+
+// The user event a committed change posts: the recalculation runs once
+// the typing has come to rest.
+constexpr int kRecalculateEvent = 9101;
+
+ApplicationObject* TheApplication()
+{
+    for (ObjectBase* object = ObjectBase::FirstObject(); object; object = object->NextObject()) {
+        if (auto* application = dynamic_cast<ApplicationObject*>(object)) return application;
+    }
+    return nullptr;
+}
+
+// The application's services; without an application (benchmarks) the
+// bodies that say a function is not available.
+AppServices& Services()
+{
+    static AppServices fallback;
+    ApplicationObject* application = TheApplication();
+    return application ? application->Services() : fallback;
+}
+
+// Colour-table indexes the views use.
+constexpr int kJacketBackground = 21, kInputFieldBackground = 33, kCalcFieldBackground = 35, kCalcFieldText = 36,
+              kOverrideFieldText = 37, kOverriddenFieldText = 38;
+
+std::uint32_t RgbOfEntry(std::uint32_t entry)
+{
+    // Entries are 0x00BBGGRR; the canvas takes 0x00RRGGBB.
+    return ((entry & 0xFFu) << 16) | (entry & 0xFF00u) | ((entry >> 16) & 0xFFu);
+}
+
+}  // namespace
+
+std::uint32_t ProgramColour(int index, std::uint32_t fallback)
+{
+    ApplicationObject* application = TheApplication();
+    if (!application) return fallback;
+    const auto& colours = application->Colours();
+    return index >= 0 && static_cast<std::size_t>(index) < colours.size() ? colours[static_cast<std::size_t>(index)]
+                                                                           : fallback;
+}
+
+FormView::FormView(ReturnDocument& document, const Location& location, FrameHost* frame)
+    : DocumentView(document, location), frame_(frame)
+{
+    if (FormSet* set = document.formSet(location.side)) {
+        if (const FormSlot* slot = FormSlotOf(location.form, *set)) copyKind_ = slot->copyKind;
+    }
+}
+
+FormView* FormView::Open(ReturnDocument& document, const Location& location, FrameHost* frame)
+{
+    auto* view = new FormView(document, location, frame);
+    if (!CreateObjectWindow(WindowKind::Document, EventRect{30, 30, 760, 560}, "", nullptr, view)) {
+        delete view;
+        return nullptr;
+    }
+    view->UpdateTitle();
+    view->Focus();
+    return view;
+}
+
+FormView::~FormView()
+{
+    editor_.reset();
+    port_.reset();
+    canvas_.reset();
+    if (document().activeView() == this) document().SetActiveView(nullptr);
+}
+
+FormSet* FormView::FormSetOfView()
+{
+    SetPositionSide(location.side, document().position());
+    return document().formSet(location.side);
+}
+
+void FormView::OnCreate()
+{
+    canvas_ = MakeWindowCanvas(Window());
+    if (!canvas_) {
+        ready_ = false;
+        return;
+    }
+    SetWindowPaintsItself(Window());
+    PrintJobOptions options;
+    options.formSet = document().formSet(location.side);
+    options.flags = print_flag::kOnScreen0 | print_flag::kOnScreen | print_flag::kDateOnSchedules |
+                    print_flag::kDateOnLetter;
+    options.laserMode = 1;
+    options.english = ProgramUsesFrench() ? 0 : 1;
+    options.returns = 3;
+    port_ = std::make_unique<ScreenPort>(&options, *canvas_);
+    LoadPrintLayout(layout_, &location, options.english, 1, 0);
+    zoom_ = 12;
+    port_->BeginJob(0);
+    SetViewZoom(true);
+    PrepareLayout(*port_, layout_);
+    port_->EndJob();
+    ComputeViewMetrics();
+    Rebuild();
+    FormatFromViewCopy();
+    if (editor_ && caret_) {
+        port_->BeginJob(0);
+        SetViewZoom(true);
+        port_->SelectFont(17);
+        if (const XGFont* font = port_->currentFont()) editor_->SetFont(port_->FontSpecOf(*font));
+        port_->EndJob();
+        PlaceEditor(false);
+    }
+}
+
+void FormView::SetViewZoom(bool offsets)
+{
+    const auto f = static_cast<std::int16_t>(zoom_ * 640 * 100 / 5100);
+    port_->SetMappinFactors(f, 100, f, 100);
+    port_->SelectFont(17);
+    Extent extent;
+    port_->GetTextExtent("123456789012345678901234567890", 30, &extent);
+    std::int16_t xMul = 0, xDiv = 0, yMul = 0, yDiv = 0;
+    port_->GetMappingFactors(&xMul, &xDiv, &yMul, &yDiv);
+    if (extent.width > 0)
+        port_->SetMappinFactors(static_cast<std::int16_t>(xMul * extent.width), static_cast<std::int16_t>(xDiv * 180),
+                                yMul, yDiv);
+    if (offsets)
+        port_->SetMappingOffsets(0, 0, static_cast<std::int16_t>(6 - 6 * hpos_), static_cast<std::int16_t>(7 - 10 * vpos_));
+}
+
+void FormView::ComputeViewMetrics()
+{
+    port_->BeginJob(0);
+    SetViewZoom(false);
+    std::int16_t x = 6, y = 10;
+    port_->MapPointToDevice(&x, &y);
+    port_->EndJob();
+    lineHeight_ = std::max<int>(y, 1);
+    columnWidth_ = std::max<int>(x, 1);
+}
+
+void FormView::BuildScreenFields()
+{
+    lineCount_ = layout_.height / 10;
+    columnCount_ = std::max(layout_.width / 6, 1);
+    if (layout_.cells.empty()) return;
+    fields_.clear();
+    fields_.reserve(layout_.cells.size() + 1);
+    for (std::size_t i = 0; i < layout_.cells.size(); ++i) {
+        const LayoutCell& cell = layout_.cells[i];
+        Rect r;
+        LayoutCellRect(r, cell, layout_);
+        ScreenField field;
+        field.kind = 2;
+        field.line = static_cast<std::int16_t>(r.bottom * 6 / 60);
+        field.column = static_cast<std::int16_t>(r.left * 10 / 60);
+        port_->MapRectToDevice(r, field.device);
+        field.width = cell.width;
+        field.layoutCell = i;
+        field.format = cell.format;
+        using namespace layout_cell_flag;
+        field.fieldFlags = static_cast<std::uint8_t>((cell.editFlags & 0x07) | ((cell.editFlags & layout_edit_flag::kHidden) ? field_flag::kHidden : 0) |
+                                                     ((cell.flags & kTableRow) ? field_flag::kTableRow : 0));
+        field.calcFlags = static_cast<std::uint8_t>(cell.flags & 0x03);
+        field.helpFlags = static_cast<std::uint8_t>((cell.editFlags & layout_edit_flag::kOwnHelp) ? 0x08 : 0);
+        field.cell = cell.address;
+        fields_.push_back(field);
+    }
+    fields_.push_back(ScreenField{});
+}
+
+void FormView::SetFieldsCopy(std::uint16_t copy)
+{
+    location.copy = copy;
+    for (std::size_t i = 0; i + 1 < fields_.size(); ++i) {
+        if (fields_[i].cell.form == location.form) {
+            fields_[i].cell.copy = copy;
+            layout_.cells[fields_[i].layoutCell].address.copy = copy;
+        }
+    }
+}
+
+void FormView::BuildLineTable()
+{
+    lineTable_.assign(static_cast<std::size_t>(lineCount_) + 1, -1);
+    SetFieldsCopy(location.copy);
+    caret_.reset();
+    std::optional<std::size_t> firstEntry;
+    int previousLine = -1;
+    for (std::size_t i = 0; i + 1 < fields_.size(); ++i) {
+        const ScreenField& field = fields_[i];
+        if (field.kind == 2 && !firstEntry) firstEntry = i;
+        if (field.kind == 2) {
+            const bool matches = location.cell != 0 && field.cell.cell == location.cell;
+            if (!caret_ && (matches || (location.cell == 0 && field.IsEditable()))) caret_ = i;
+            else if (caret_ && matches && fields_[*caret_].cell.cell != location.cell) caret_ = i;
+        }
+        if (field.line != previousLine && field.line >= 0 && field.line <= lineCount_) {
+            lineTable_[static_cast<std::size_t>(field.line)] = static_cast<int>(i);
+            previousLine = field.line;
+        }
+    }
+    if (!caret_) {
+        for (std::size_t i = 0; i + 1 < fields_.size() && !caret_; ++i)
+            if (fields_[i].IsEditable()) caret_ = i;
+    }
+    if (!caret_) caret_ = firstEntry;
+}
+
+void FormView::Rebuild()
+{
+    if (!ready_) return;
+    port_->BeginJob(0);
+    vpos_ = hpos_ = 0;
+    SetViewZoom(true);
+    BuildScreenFields();
+    port_->EndJob();
+    BuildLineTable();
+    UpdateScrollBars();
+    if (caret_) OpenCellEditor();
+}
+
+void FormView::OpenCellEditor()
+{
+    if (!ready_ || !caret_) return;
+    FormatFromViewCopy();
+    editor_ = std::make_unique<CellEditor>(Window(), document(), location.side,
+                                           [this](int character, bool shift, bool control) {
+                                               return HandleKey(character, shift, control);
+                                           });
+    EnsureFieldVisible(*caret_, false);
+    SetCurrentField(*caret_);
+}
+
+void FormView::FormatFromViewCopy()
+{
+    FormSet* set = FormSetOfView();
+    if (!set) return;
+    FormSlot* slot = FormSlotOf(location.form, *set);
+    const std::uint16_t kept = slot ? CurrentCopyNumber(*slot) : 0;
+    if (slot) SelectFormCopy(location.form, location.copy, *set);
+    FormatLayoutCells(*set, layout_);
+    if (slot && kept != 0) SelectFormCopy(location.form, kept, *set);
+}
+
+std::string FormView::DisplayText(std::size_t field) const
+{
+    if (field >= fields_.size() || fields_[field].kind != 2) return {};
+    const char* slot = const_cast<PrintLayout&>(layout_).CellSlot(fields_[field].layoutCell);
+    return slot ? std::string(slot) : std::string();
+}
+
+Rect FormView::FieldRectOnWindow(std::size_t field) const
+{
+    Rect r = fields_[field].device;
+    const int dy = vpos_ * lineHeight_, dx = hpos_ * columnWidth_;
+    r.top = static_cast<std::int16_t>(r.top - dy + 1);
+    r.bottom = static_cast<std::int16_t>(r.bottom - dy + 1);
+    r.left = static_cast<std::int16_t>(r.left - dx);
+    r.right = static_cast<std::int16_t>(r.right - dx);
+    return r;
+}
+
+std::optional<std::size_t> FormView::FieldOfCell(std::uint16_t cell) const
+{
+    for (std::size_t i = 0; i + 1 < fields_.size(); ++i)
+        if (fields_[i].kind == 2 && fields_[i].cell.cell == cell) return i;
+    return std::nullopt;
+}
+
+void FormView::PlaceEditor(bool)
+{
+    if (!editor_ || !caret_) return;
+    editor_->PlaceEditorOnField(fields_[*caret_], FieldRectOnWindow(*caret_), DisplayText(*caret_));
+}
+
+void FormView::SetCurrentField(std::size_t field)
+{
+    if (!ready_ || !caret_) return;
+    caret_ = field;
+    PlaceEditor(false);
+    UpdateTitle();
+    if (ApplicationObject* application = TheApplication()) application->UpdateMenus();
+}
+
+int FormView::VisibleLines() const
+{
+    const EventRect client = WindowClientRect(Window());
+    return std::min(std::max(client.Height() / lineHeight_, 1), lineCount_ + 1);
+}
+
+int FormView::VisibleColumns() const
+{
+    const EventRect client = WindowClientRect(Window());
+    return std::min(std::max(client.Width() / columnWidth_, 1), columnCount_);
+}
+
+void FormView::UpdateScrollBars()
+{
+    SetWindowScrollBar(Window(), 1, lineCount_ + 1, VisibleLines(), vpos_);
+    SetWindowScrollBar(Window(), 0, columnCount_, VisibleColumns(), hpos_);
+}
+
+void FormView::ScrollTo(int axis, int position)
+{
+    const int range = axis == 1 ? lineCount_ + 1 : columnCount_;
+    const int page = axis == 1 ? VisibleLines() : VisibleColumns();
+    position = std::clamp(position, 0, std::max(range - page, 0));
+    int& current = axis == 1 ? vpos_ : hpos_;
+    if (position == current) return;
+    current = position;
+    UpdateScrollBars();
+    InvalidateWindowRect(Window(), nullptr);
+    if (editor_ && caret_) editor_->Move(FieldRectOnWindow(*caret_));
+}
+
+void FormView::ScrollViewBy(int action, int axis, int position)
+{
+    const int page = axis == 1 ? VisibleLines() : VisibleColumns();
+    const int current = axis == 1 ? vpos_ : hpos_;
+    switch (action) {
+    case 1: ScrollTo(axis, current - 3); break;
+    case 2: ScrollTo(axis, current + 3); break;
+    case 3: ScrollTo(axis, current - page); break;
+    case 4: ScrollTo(axis, current + page); break;
+    case 5:
+    case 6: ScrollTo(axis, position); break;
+    default: break;
+    }
+}
+
+void FormView::EnsureFieldVisible(std::size_t field, bool)
+{
+    const ScreenField& f = fields_[field];
+    const int lines = VisibleLines();
+    const int columns = VisibleColumns();
+    const int first = f.line - 1;
+    if (first < vpos_) ScrollTo(1, first);
+    else if (f.line >= vpos_ + lines) ScrollTo(1, f.line - lines + 1);
+    if (f.column < hpos_) ScrollTo(0, f.column);
+    else if (f.column + f.width > hpos_ + columns) ScrollTo(0, f.column + f.width - columns);
+}
+
+void FormView::InvalidateFieldMark(std::size_t field)
+{
+    const Rect r = FieldRectOnWindow(field);
+    const EventRect strip{r.right, r.top, r.right + 9, r.top + 20};
+    InvalidateWindowRect(Window(), &strip);
+}
+
+void FormView::OnUpdate(EventRect rect)
+{
+    PaintFormView(rect, valuesOnly_);
+}
+
+void FormView::RepaintValues()
+{
+    // Only the cells are drawn again; the page around them stays.
+    valuesOnly_ = true;
+    InvalidateWindowRect(Window(), nullptr);
+    UpdateWindowNow(Window());
+    valuesOnly_ = false;
+}
+
+void FormView::PaintFormView(const EventRect& update, bool cellsOnly)
+{
+    if (!ready_ || !port_ || !canvas_ || !canvas_->BeginPaint()) return;
+    SetScreenCellColours({ProgramColour(kCalcFieldBackground, 0x00F0F0F0), ProgramColour(kCalcFieldText, 0x00800000),
+                          ProgramColour(kOverrideFieldText, 0x000000C0), ProgramColour(kOverriddenFieldText, 0x00800080)});
+    port_->BeginJob(0);
+    SetViewZoom(true);
+    Rect device{static_cast<std::int16_t>(update.left), static_cast<std::int16_t>(update.top),
+                static_cast<std::int16_t>(update.right), static_cast<std::int16_t>(update.bottom)};
+    Rect region;
+    port_->MapRectToLayout(device, region);
+    region.left = static_cast<std::int16_t>(region.left - 5);
+    region.top = static_cast<std::int16_t>(region.top - 5);
+    region.right = static_cast<std::int16_t>(region.right + 5);
+    region.bottom = static_cast<std::int16_t>(region.bottom + 5);
+    if (!cellsOnly) {
+        Rect page{-3, -3, static_cast<std::int16_t>(layout_.width + 3), static_cast<std::int16_t>(layout_.height + 3)};
+        Rect pageDevice;
+        port_->MapRectToDevice(page, pageDevice);
+        canvas_->FillBox(update.left, update.top, update.right, update.bottom, 0x808080);
+        canvas_->FillBox(std::max<int>(pageDevice.left, update.left), std::max<int>(pageDevice.top, update.top),
+                         std::min<int>(pageDevice.right, update.right), std::min<int>(pageDevice.bottom, update.bottom),
+                         RgbOfEntry(ProgramColour(kJacketBackground, 0x00FFFFFF)));
+        Rect shadowRight{page.right, static_cast<std::int16_t>(page.top + 5), static_cast<std::int16_t>(page.right + 5),
+                         static_cast<std::int16_t>(page.bottom + 5)};
+        Rect shadowBottom{static_cast<std::int16_t>(page.left + 5), page.bottom, static_cast<std::int16_t>(page.right + 5),
+                          static_cast<std::int16_t>(page.bottom + 5)};
+        for (const Rect& shadow : {shadowRight, shadowBottom}) {
+            Rect d;
+            port_->MapRectToDevice(shadow, d);
+            canvas_->FillBox(d.left, d.top, d.right, d.bottom, 0x000000);
+        }
+        canvas_->SetPen(0x000000, 1, CanvasLine::kSolid, false);
+        canvas_->DrawLine(pageDevice.left, pageDevice.top, pageDevice.right, pageDevice.top);
+        canvas_->DrawLine(pageDevice.right, pageDevice.top, pageDevice.right, pageDevice.bottom);
+        canvas_->DrawLine(pageDevice.right, pageDevice.bottom, pageDevice.left, pageDevice.bottom);
+        canvas_->DrawLine(pageDevice.left, pageDevice.bottom, pageDevice.left, pageDevice.top);
+    }
+    FormSet* set = FormSetOfView();
+    FormSlot* slot = set ? FormSlotOf(location.form, *set) : nullptr;
+    const std::uint16_t kept = slot ? CurrentCopyNumber(*slot) : 0;
+    if (slot) SelectFormCopy(location.form, location.copy, *set);
+    port_->options().formSet = set;
+    DrawLayoutRegion(layout_, region, cellsOnly, false, *port_);
+    if (slot && kept != 0) SelectFormCopy(location.form, kept, *set);
+    port_->EndJob();
+    canvas_->EndPaint();
+}
+
+void FormView::RefreshView(bool repaint)
+{
+    bool unchanged = false;
+    if (caret_ && editor_) {
+        const ScreenField& field = fields_[*caret_];
+        FormSet* set = FormSetOfView();
+        const FormCell* cell = set ? CellAtLocation(field.cell, *set) : nullptr;
+        const bool amount = cell && cell->type == CellType::kAmount;
+        auto strip = [&](std::string s) {
+            if (amount) s.erase(std::remove(s.begin(), s.end(), ','), s.end());
+            return s;
+        };
+        const std::string before = strip(DisplayText(*caret_));
+        unchanged = strip(editor_->GetEditorText()) == before;
+        FormatFromViewCopy();
+        const std::string after = strip(DisplayText(*caret_));
+        if (unchanged && after != strip(editor_->GetEditorText())) {
+            editor_->SetEditorText(DisplayText(*caret_));
+            editor_->SelectAllText();
+        }
+    } else {
+        FormatFromViewCopy();
+    }
+    if (!repaintSuppressed_ && repaint) RepaintValues();
+}
+
+void FormView::Refresh(int flag)
+{
+    RefreshView(flag != 0);
+}
+
+std::optional<Location> FormView::CurrentField() const
+{
+    if (!caret_) return std::nullopt;
+    const ScreenField& field = fields_[*caret_];
+    return Location{field.cell.form, field.cell.copy, field.cell.cell, location.side};
+}
+
+int FormView::CommitCurrentField()
+{
+    if (!ready_ || !editor_ || !caret_) return 0;
+    char* slot = layout_.CellSlot(fields_[*caret_].layoutCell);
+    const int result = editor_->CommitFieldEdit(changed_, slot);
+    if (changed_) changeCommitted_ = true;
+    return result;
+}
+
+bool FormView::CommitField()
+{
+    return !caret_ || MoveToField(*caret_, true) != 0;
+}
+
+int FormView::MoveToField(std::size_t target, bool commit)
+{
+    if (!ready_ || !caret_ || target + 1 >= fields_.size()) return 0;
+    const std::size_t from = *caret_;
+    FormSet* set = FormSetOfView();
+    FormCell* cell = set ? CellAtLocation(fields_[from].cell, *set) : nullptr;
+    FormCell kept;
+    if (cell) {
+        kept.type = cell->type;
+        kept.amount = cell->amount;
+        kept.longValue = cell->longValue;
+        if (cell->type == CellType::kText) kept.text = cell->text;
+    }
+    const bool keptOverride = cell && IsOverridden(*cell);
+    if (!CommitCurrentField()) {
+        if (editor_) editor_->SelectAllText();
+        if (cell) SetCellFlags(*cell, static_cast<std::uint8_t>(keptOverride ? cell->flags | kCellOverridden
+                                                                                 : cell->flags & ~kCellOverridden));
+        return 0;
+    }
+    if (changed_) {
+        inFormRoutine_ = true;
+        routineResult_ = 0;
+        document().DocumentMessage(kMsgCommitField, nullptr, this);
+        inFormRoutine_ = false;
+        changed_ = false;
+        if (routineResult_ == 1) {
+            set = FormSetOfView();
+            cell = set ? CellAtLocation(fields_[from].cell, *set) : nullptr;
+            if (cell) {
+                switch (cell->type) {
+                case CellType::kText: StoreText(*cell, TextOf(kept)); break;
+                case CellType::kAmount: StoreAmountAlways(*cell, kept.amount); break;
+                case CellType::kLong: cell->longValue = kept.longValue; break;
+                case CellType::kNone: break;
+                }
+                SetCellFlags(*cell, static_cast<std::uint8_t>(keptOverride ? cell->flags | kCellOverridden
+                                                                            : cell->flags & ~kCellOverridden));
+                InvalidateFieldMark(from);
+                const std::string shown = FormatFieldValue(*cell, fields_[from].format, fields_[from].width);
+                if (char* slot = layout_.CellSlot(fields_[from].layoutCell)) {
+                    const std::size_t n = std::min<std::size_t>(shown.size(), fields_[from].width);
+                    std::memcpy(slot, shown.data(), n);
+                    slot[n] = 0;
+                }
+                if (editor_) {
+                    editor_->SetEditorText(shown);
+                    editor_->SelectAllText();
+                }
+            }
+            changeCommitted_ = false;
+            return 0;
+        }
+        if (fields_[from].calcFlags & calc_flag::kOverridable) InvalidateFieldMark(from);
+        InvalidateWindowRect(Window(), nullptr);
+    }
+    SetCurrentField(target);
+    EnsureFieldVisible(target, commit);
+    PlaceEditor(false);
+    if (changeCommitted_) {
+        changeCommitted_ = false;
+        document().SetRecalculationPending(true);
+        if (document().host().AutomaticCalculation()) GetWindowSystem()->PostUserEvent(Window(), kRecalculateEvent, 0);
+    }
+    return 1;
+}
+
+void FormView::OnUser(int number, long)
+{
+    if (number == kRecalculateEvent && document().IsRecalculationPending())
+        document().DocumentMessage(kDocMsgRecalculate);
+}
+
+std::optional<std::size_t> FormView::NextEditable(std::size_t from, int step) const
+{
+    for (long i = static_cast<long>(from) + step; i >= 0 && static_cast<std::size_t>(i) + 1 < fields_.size(); i += step)
+        if (fields_[static_cast<std::size_t>(i)].IsEditable()) return static_cast<std::size_t>(i);
+    return from;
+}
+
+namespace {
+
+int ColumnOverlap(const ScreenField& f, const ScreenField& c)
+{
+    int overlap = 0;
+    if (f.column < c.column) {
+        overlap = f.column + f.width - c.column;
+    } else {
+        overlap = f.width;
+        if (f.column + f.width > c.column + c.width) overlap = c.column + c.width - f.column;
+    }
+    return std::min<int>(overlap, c.width);
+}
+
+}  // namespace
+
+std::optional<std::size_t> FormView::FieldOnNearbyLine(int step) const
+{
+    const ScreenField& caret = fields_[*caret_];
+    std::optional<std::size_t> best;
+    int bestOverlap = -100000;
+    int candidateLine = -1;
+    for (long i = static_cast<long>(*caret_) + step; i >= 0 && static_cast<std::size_t>(i) + 1 < fields_.size(); i += step) {
+        const ScreenField& f = fields_[static_cast<std::size_t>(i)];
+        if (f.line == caret.line) continue;
+        if (candidateLine >= 0 && f.line != candidateLine) break;
+        if (!f.IsVisitable()) continue;
+        candidateLine = f.line;
+        const int overlap = ColumnOverlap(f, caret);
+        if (!best || overlap > bestOverlap) {
+            best = static_cast<std::size_t>(i);
+            bestOverlap = overlap;
+        }
+    }
+    return best;
+}
+
+std::optional<std::size_t> FormView::FirstVisitableFrom(int line, bool editableOnly, bool last) const
+{
+    std::optional<std::size_t> found;
+    for (std::size_t i = 0; i + 1 < fields_.size(); ++i) {
+        const ScreenField& f = fields_[i];
+        if (f.line < line || !(editableOnly ? f.IsEditable() : f.IsVisitable())) continue;
+        found = i;
+        if (!last) break;
+    }
+    return found;
+}
+
+void FormView::MoveAndFollow(std::optional<std::size_t> target)
+{
+    MoveToField(target ? *target : *caret_, true);
+}
+
+bool FormView::HandleKey(int character, bool shift, bool control)
+{
+    if (!ready_ || !caret_) return false;
+    switch (character) {
+    case 9:
+    case 13:
+        MoveAndFollow(NextEditable(*caret_, shift ? -1 : 1));
+        return true;
+    case 315:
+        MoveAndFollow(NextEditable(*caret_, -1));
+        return true;
+    case 27:
+        OnClose();
+        return true;
+    case kKeyF1 + 2:  // F3: the popup list
+        OpenPopupList();
+        return true;
+    case kKeyUp:
+        if (control) ScrollViewBy(1, 1, 0);
+        else MoveAndFollow(FieldOnNearbyLine(-1));
+        return true;
+    case kKeyDown:
+        if (control) ScrollViewBy(2, 1, 0);
+        else MoveAndFollow(FieldOnNearbyLine(1));
+        return true;
+    case kKeyPageUp:
+    case kKeyPageDown:
+        if (control) return true;  // the copies of a form come with the copy commands
+        ScrollViewBy(character == kKeyPageUp ? 3 : 4, 1, 0);
+        MoveAndFollow(FirstVisitableFrom(vpos_, false, false));
+        return true;
+    case kKeyHome:
+        if (!control) return editor_ && editor_->EditorKey(character, shift, control);
+        ScrollTo(1, 0);
+        ScrollTo(0, 0);
+        MoveAndFollow(FirstVisitableFrom(0, false, false));
+        return true;
+    case kKeyEnd:
+        if (!control) return editor_ && editor_->EditorKey(character, shift, control);
+        ScrollTo(1, lineCount_ + 1 - VisibleLines());
+        ScrollTo(0, 0);
+        MoveAndFollow(FirstVisitableFrom(0, true, true));
+        return true;
+    default:
+        return editor_ && editor_->EditorKey(character, shift, control);
+    }
+}
+
+void FormView::OnChar(int character, bool shift, bool control)
+{
+    HandleKey(character, shift, control);
+}
+
+std::optional<std::size_t> FormView::FieldAt(EventPoint point) const
+{
+    const int x = point.x + hpos_ * columnWidth_;
+    const int y = point.y + vpos_ * lineHeight_;
+    const int lastLine = vpos_ + VisibleLines();
+    for (std::size_t i = 0; i + 1 < fields_.size(); ++i) {
+        const ScreenField& f = fields_[i];
+        if (f.line < vpos_ || f.line > lastLine || !f.IsVisitable()) continue;
+        if (x >= f.device.left && x < f.device.right && y >= f.device.top && y <= f.device.bottom + 1) return i;
+    }
+    return std::nullopt;
+}
+
+void FormView::OnMouseDown(EventPoint point, bool, bool, int)
+{
+    if (!ready_) return;
+    if (const auto field = FieldAt(point); field && field != caret_) MoveToField(*field, true);
+}
+
+void FormView::OnMouseDouble(EventPoint point, bool, bool, int)
+{
+    OnMouseDown(point, false, false, 0);
+    if (caret_ && FieldAt(point) == caret_) OnCommand(1303, 1);
+}
+
+void FormView::OpenPopupList()
+{
+    if (!caret_ || !(fields_[*caret_].fieldFlags & field_flag::kPopup) || fields_[*caret_].IsReadOnly()) return;
+    FormCell* cell = CaretCell();
+    if (!cell) return;
+    const int list = fields_[*caret_].format & 0x7F;
+    int result = 0;
+    if (cell->type == CellType::kLong) {
+        PopupCodeDialog dialog(*cell, list);
+        result = dialog.Run();
+    } else if (cell->type == CellType::kText) {
+        PopupTextDialog dialog(*cell, list);
+        result = dialog.Run();
+    }
+    if (result != kDialogOk) return;
+    // The choice is an entry of the field: its routine runs and the
+    // return is recalculated.
+    document().SetModified(true);
+    inFormRoutine_ = true;
+    routineResult_ = 0;
+    document().DocumentMessage(kMsgCommitField, nullptr, this);
+    inFormRoutine_ = false;
+    RefreshView(true);
+    if (editor_) {
+        editor_->SetEditorText(editor_->Masked(DisplayText(*caret_)));
+        editor_->SelectAllText();
+    }
+    document().SetRecalculationPending(true);
+    if (document().host().AutomaticCalculation()) GetWindowSystem()->PostUserEvent(Window(), kRecalculateEvent, 0);
+}
+
+void FormView::OnHScroll(int action, int position)
+{
+    ScrollViewBy(action, 0, position);
+}
+
+void FormView::OnVScroll(int action, int position)
+{
+    ScrollViewBy(action, 1, position);
+}
+
+void FormView::OnSize(int, int)
+{
+    if (!ready_) return;
+    ScrollTo(1, vpos_);
+    ScrollTo(0, hpos_);
+    UpdateScrollBars();
+}
+
+void FormView::OnFocus(bool gained)
+{
+    if (gained) {
+        WindowObject::OnFocus(true);
+        document().SetActiveView(this);
+        repaintSuppressed_ = true;
+        if (!inFormRoutine_) {
+            inFormRoutine_ = true;
+            document().DocumentMessage(kMsgCommitField, nullptr, this);
+            inFormRoutine_ = false;
+        }
+        repaintSuppressed_ = false;
+        if (ApplicationObject* application = TheApplication()) application->UpdateMenus();
+        ShowStatusText();
+        if (editor_) editor_->Focus();
+    } else {
+        FormPosition& position = document().position();
+        SetPositionSide(location.side, position);
+        ProgramEngineHooks().computeDefaultApplicability(position);
+        if (document().activeView() == this) document().SetActiveView(nullptr);
+        WindowObject::OnFocus(false);
+    }
+}
+
+void FormView::ShowStatusText()
+{
+    if (frame_) frame_->SetStatusPaneText(kPaneMessages, GetText(1000, copyKind_ == 3 ? 4 : 3));
+}
+
+void FormView::UpdateTitle()
+{
+    std::string label;
+    if (!layout_.texts.empty()) label = layout_.TextString(0);
+    title_ = document().GetClientFileName(location.side) + " - " + document().GetSideTitle(location.side) + " : " + label;
+    SetObjectTitle(title_);
+}
+
+void FormView::UpdateMenus()
+{
+    if (!ready_ || !caret_ || !frame_) return;
+    const ScreenField& field = fields_[*caret_];
+    const FormCell* cell = CaretCell();
+    const bool entered = !(field.calcFlags & (calc_flag::kCalculated | calc_flag::kOverridable));
+    const bool overridden = cell && IsOverridden(*cell);
+    const bool attachment = cell && (cell->flags & kCellAttachment);
+    frame_->SetMenuItemText(1212, GetText(1300, attachment ? 1 : 0));
+    frame_->SetMenuItemText(1215, GetText(1300, cell && (cell->flags & kCellEstimate) ? 3 : 2));
+    frame_->EnableMenuItem(1111, true);
+    frame_->EnableMenuItem(1212, cell && copyKind_ != 3 && entered &&
+                                     (cell->type == CellType::kText || cell->type == CellType::kAmount));
+    frame_->EnableMenuItem(1213, overridden);
+    frame_->EnableMenuItem(1215, (cell && cell->type == CellType::kAmount && entered) || overridden);
+    const bool popup = (field.fieldFlags & field_flag::kPopup) && !field.IsReadOnly();
+    const bool expand = cell && ((field.fieldFlags & field_flag::kExpand) || popup || attachment);
+    frame_->EnableMenuItem(1303, expand);
+    frame_->EnableToolbarButton(1303, expand);
+    frame_->EnableMenuItem(1305, popup);
+    for (int item : {1402, 1403, 1404, 1405}) frame_->EnableMenuItem(item, copyKind_ == 3);
+    frame_->EnableMenuItem(1202, true);
+    frame_->EnableMenuItem(1205, true);
+    frame_->EnableToolbarButton(1202, true);
+}
+
+void FormView::OnClose()
+{
+    // Text typed into the caret field is committed first; a refused entry
+    // keeps the view open.
+    if (ready_ && caret_ && !CommitField()) return;
+    WindowObject::OnClose();
+}
+
+void FormView::OnCommand(long tag, bool, bool)
+{
+    OnCommand(static_cast<int>(tag), 1);
+}
+
+void FormView::OnCommand(int command, int extra)
+{
+    switch (command) {
+    case 610: InvalidateWindowRect(Window(), nullptr); break;
+    case 700: ShowObjectWindow(extra == 1); break;
+    case 1201:
+        if (editor_ && caret_) {
+            editor_->SetEditorText(DisplayText(*caret_));
+            editor_->SelectAllText();
+        }
+        break;
+    case 1202:
+        CopyCaretField();
+        ClearCaretField();
+        break;
+    case 1203: CopyCaretField(); break;
+    case 1204: PasteIntoCaretField(); break;
+    case 1205: ClearCaretField(); break;
+    case 1213: RemoveOverride(); break;
+    case 1215: ToggleEstimate(); break;
+    case 1206: Services().NotAvailable(ProgramUsesFrench() ? "Sélection de cellules" : "Select Cells"); break;
+    case 1207: Services().NotAvailable(ProgramUsesFrench() ? "Sélection de formulaires" : "Select Forms"); break;
+    case 1212: Services().NotAvailable(ProgramUsesFrench() ? "Annexe de cellule" : "Cell Attachment"); break;
+    case 1305: OpenPopupList(); break;
+    case 1303:
+        if (caret_ && (fields_[*caret_].fieldFlags & field_flag::kPopup)) OpenPopupList();
+        else Services().NotAvailable(ProgramUsesFrench() ? "Développer" : "Expand");
+        break;
+    case 1402:
+    case 1403:
+    case 1404:
+    case 1405: Services().NotAvailable(ProgramUsesFrench() ? "Copies de formulaire" : "Form Copies"); break;
+    case 1902: {
+        // The form's own help context, and the field's when it has one.
+        int context = 1;
+        if (layout_.help) {
+            context = location.form * 1000;
+            if (caret_ && (fields_[*caret_].helpFlags & 0x08)) context += fields_[*caret_].cell.cell;
+        }
+        Services().ShowHelp(ProgramUsesFrench(), context);
+        break;
+    }
+    case 1111:
+        if (!CommitField()) break;
+        SetPositionSide(location.side, document().position());
+        ProgramEngineHooks().printViewForm(document(), location);
+        break;
+    default: break;
+    }
+}
+
+void FormView::ClearCaretField()
+{
+    if (!editor_ || !caret_ || fields_[*caret_].IsReadOnly()) return;
+    editor_->SetEditorText(editor_->Masked(""));
+    editor_->SelectAllText();
+    FormSet* set = FormSetOfView();
+    FormCell* cell = set ? CellAtLocation(fields_[*caret_].cell, *set) : nullptr;
+    if (!cell || !IsOverridden(*cell)) return;
+    // The calculated value comes back: the empty entry and no override.
+    (void)ParseFieldValue(*cell, "", fields_[*caret_].format);
+    RemoveOverride();
+}
+
+FormCell* FormView::CaretCell()
+{
+    if (!caret_) return nullptr;
+    FormSet* set = FormSetOfView();
+    return set ? CellAtLocation(fields_[*caret_].cell, *set) : nullptr;
+}
+
+void FormView::CopyCaretField()
+{
+    if (!editor_ || !caret_) return;
+    ClipboardContent content;
+    content.text = editor_->GetEditorText();
+    const FormCell* cell = CaretCell();
+    const std::uint16_t format = fields_[*caret_].format;
+    if (cell && format >= 128 && cell->type == CellType::kLong) content.popupCode = cell->longValue;
+    if (cell && format >= 23 && format <= 31) content.dayNumber = cell->longValue;
+    SetClipboardContent(content);
+}
+
+void FormView::PasteIntoCaretField()
+{
+    if (!editor_ || !caret_ || fields_[*caret_].IsReadOnly()) return;
+    const ClipboardContent content = GetClipboardContent();
+    const ScreenField& field = fields_[*caret_];
+    const FormCell* cell = CaretCell();
+    std::string text = content.text;
+    if (content.dayNumber && field.format >= 23 && field.format <= 31) {
+        text = FormatFieldValue(MakeLongCell(*content.dayNumber), field.format, field.width);
+    } else if (content.popupCode && (field.fieldFlags & field_flag::kPopup) && cell && cell->type == CellType::kLong) {
+        text = std::to_string(*content.popupCode);
+    }
+    editor_->SetEditorText(editor_->Masked(text));
+    editor_->SelectAllText();
+}
+
+void FormView::RemoveOverride()
+{
+    FormCell* cell = CaretCell();
+    if (!cell || !IsOverridden(*cell)) return;
+    ClearOverride(*cell);
+    document().DocumentMessage(kMsgOverrideRemoved, nullptr, this);
+    document().SetRecalculationPending(true);
+    document().DocumentMessage(kDocMsgRecalculate);
+    InvalidateFieldMark(*caret_);
+    RefreshView(true);
+    if (editor_) {
+        editor_->SetEditorText(editor_->Masked(DisplayText(*caret_)));
+        editor_->SelectAllText();
+    }
+}
+
+void FormView::ToggleEstimate()
+{
+    FormCell* cell = CaretCell();
+    if (!cell) return;
+    SetCellFlags(*cell, static_cast<std::uint8_t>(cell->flags ^ kCellEstimate));
+    document().SetModified(true);
+    InvalidateFieldMark(*caret_);
+    UpdateMenus();
+}
+
+void FormView::Activate(int cell)
+{
+    if (cell != 0) {
+        if (const auto field = FieldOfCell(static_cast<std::uint16_t>(cell))) MoveToField(*field, true);
+    } else if (caret_) {
+        EnsureFieldVisible(*caret_, true);
+    }
+    Focus();
+}
+
+void FormView::Focus()
+{
+    TakeFocus();
+    if (editor_) editor_->Focus();
+}
+
+}  // namespace quillon
