@@ -4,6 +4,7 @@
 
 #include <QListWidget>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/document/return_document.h"
@@ -372,7 +373,121 @@ private:
     }
 };
 
+// ---- The path dialog ----
+
+constexpr int kPathList = 5502;
+constexpr int kPathText = 5504;
+
+class PathDialog : public DialogObject {
+public:
+    PathDialog() : DialogObject(kPathDialog), path(CurrentDirectory()), start_(path) {}
+    ~PathDialog() override { Enter(start_); }
+
+    void OnCreate() override
+    {
+        DialogObject::OnCreate();
+        std::error_code error;
+        if (!std::filesystem::is_directory(path, error) || !Enter(path))
+            path = CurrentDirectory();
+        if (QListWidget* list = List())
+            QObject::connect(list, &QListWidget::itemDoubleClicked, list, [this] { EnterSelected(); });
+        FillDirectoryList();
+    }
+
+    void OnControl(int id, long information) override
+    {
+        if (id == kDialogOk) {
+            // The dialog's focus child, also while another window is active.
+            if (List() && System()->WidgetOf(Window())->focusWidget() == List()) {
+                EnterSelected();
+                return;
+            }
+            path = GetWindowSystem()->ControlText(Window(), kPathText);
+            OnOk();
+            return;
+        }
+        DialogObject::OnControl(id, information);
+    }
+
+    std::string path;
+
+protected:
+    [[nodiscard]] const std::string& StartDirectory() const { return start_; }
+    static bool Enter(const std::string& directory)
+    {
+        std::error_code error;
+        std::filesystem::current_path(directory, error);
+        return !error;
+    }
+
+private:
+    static std::string CurrentDirectory()
+    {
+        std::error_code error;
+        return std::filesystem::current_path(error).string();
+    }
+    QListWidget* List() const
+    {
+        return System() ? qobject_cast<QListWidget*>(System()->Control(Window(), kPathList)) : nullptr;
+    }
+    // The parent entry "..", then the subdirectories in name order. The
+    // file system has no drive letters, so no drive entries follow; the
+    // directory is shown as it is spelt, the names being case-sensitive.
+    void FillDirectoryList()
+    {
+        QListWidget* list = List();
+        if (!list)
+            return;
+        list->clear();
+        const std::filesystem::path here = std::filesystem::current_path();
+        std::vector<std::string> names;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(here, error))
+            if (std::error_code kind; entry.is_directory(kind))
+                names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        if (here.has_relative_path())
+            list->addItem(QStringLiteral(".."));
+        for (const std::string& name : names)
+            list->addItem(FromAnsi(name));
+        if (list->count() > 0)
+            list->setCurrentRow(0);
+        GetWindowSystem()->SetControlText(Window(), kPathText, here.string());
+    }
+    void EnterSelected()
+    {
+        const QListWidget* list = List();
+        if (!list || !list->currentItem())
+            return;
+        if (Enter(ToAnsi(list->currentItem()->text())))
+            FillDirectoryList();
+    }
+
+    std::string start_;
+};
+
+class ClientFilePathDialog final : public PathDialog {
+public:
+    ClientFilePathDialog()
+    {
+        if (auto clients = IniGetString(MakeSetting(IniSection::Path, IniKey::Clients)))
+            path = *clients;
+    }
+    void OnOk() override
+    {
+        Enter(StartDirectory());
+        IniPutString(MakeSetting(IniSection::Path, IniKey::Clients), path);
+        DialogObject::OnOk();
+    }
+};
+
 }  // namespace
+
+int RunClientFilePathDialog()
+{
+    ClientFilePathDialog dialog;
+    return dialog.Run();
+}
 
 void SetPrinterSwitches(const PrinterSwitches& switches)
 {

@@ -1,5 +1,6 @@
 // The program's small dialogs over the Qt window system: the client status
-// of a return's current side, the AutoText list and the option dialogs. Private to platform/
+// of a return's current side, the AutoText list, the option dialogs and
+// the client-file path. Private to platform/
 // and app/.
 #pragma once
 
@@ -26,6 +27,12 @@ void SetPrinterSwitches(const PrinterSwitches& switches);
 // copy in `options`; on Cancel `options` is unchanged (the printer
 // settings changed by a nested dialog's OK stay in force).
 bool RunProgramFeaturesDialog(ProgramOptions& options);
+
+// "Client File Path": walks the directories from [Path] Clients (or the
+// current directory) and on OK writes the chosen one into the user INI.
+// The current directory is the same afterwards as before. Returns the
+// dialog's result.
+int RunClientFilePathDialog();
 
 // "Set %s client status": on OK the side's client status changes and the
 // return is marked modified. Returns the dialog's result (1 OK, 2 Cancel).

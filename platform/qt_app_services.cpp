@@ -104,6 +104,11 @@ void QtAppServices::AutoText()
     RunAutoTextDialog(false, kAutoTextFileName, chosen);
 }
 
+void QtAppServices::ClientFilePath()
+{
+    RunClientFilePathDialog();
+}
+
 bool QtAppServices::ProgramFeatures(std::uint16_t& flags, std::uint16_t& limits)
 {
     ProgramOptions options = CurrentOptions();

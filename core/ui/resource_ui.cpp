@@ -53,7 +53,7 @@ bool AddResourceUi(TableUiResources& resources, ResourceFileTable& files)
 {
     bool complete = true;
     for (int id : {kChooseReturnDialog, kPromptDialog, kClientStatusDialog, kAutoTextDialog, kProgramFeaturesDialog,
-                   kFileSystemOptionsDialog, kDisplayOptionsDialog, kRestoreDefaultsDialog}) {
+                   kFileSystemOptionsDialog, kDisplayOptionsDialog, kRestoreDefaultsDialog, kPathDialog}) {
         if (auto definition = ReadDialogResource(files, id))
             resources.AddDialog(std::move(*definition));
         else

@@ -306,5 +306,40 @@ TEST_F(ProgramDialogsTest, CancelDiscardsNestedChangesButKeepsThePrinterSettings
     SetSystemIniName(previousSystem);
 }
 
+TEST_F(ProgramDialogsTest, ClientFilePathEntersOnOkInTheListAndStoresTheChoice)
+{
+    testing::ScratchFolder folder;
+    std::filesystem::create_directories(folder / "clients" / "Alpha");
+    std::filesystem::create_directories(folder / "clients" / "beta");
+    const std::string clients = (folder / "clients").string();
+    const auto user = folder.Write("user.ini", "[Path]\r\nClients=" + clients + "\r\n");
+    const std::string previousUser = UserIniName();
+    SetUserIniName(user.string());
+    const auto before = std::filesystem::current_path();
+    for (const bool french : {false, true}) {
+        SetProgramUsesFrench(french);
+        WhenShown([&clients, french](QtWindowSystem& s, WindowHandle d) {
+            auto* list = qobject_cast<QListWidget*>(s.Control(d, 5502));
+            ASSERT_EQ(list->count(), 3);
+            EXPECT_EQ(list->item(1)->text().toStdString(), "Alpha");
+            EXPECT_EQ(s.ControlText(d, 5504), clients);
+            Picture(s, d, french ? "client_file_path_fr.png" : "client_file_path_en.png");
+            // OK with the focus on the list enters the selected directory.
+            list->setFocus();
+            list->setCurrentRow(1);
+            Click(s, d, 1);
+            EXPECT_EQ(s.ControlText(d, 5504), clients + "/Alpha");
+            s.Control(d, 2)->setFocus();
+            Click(s, d, french ? 2 : 1);
+        });
+        EXPECT_EQ(RunClientFilePathDialog(), french ? kDialogCancel : kDialogOk);
+        EXPECT_EQ(std::filesystem::current_path(), before);
+        // Cancel writes nothing.
+        EXPECT_EQ(IniReadKey(user, "Path", "Clients"), french ? clients : clients + "/Alpha");
+        IniWriteKey(user, "Path", "Clients", clients);
+    }
+    SetUserIniName(previousUser);
+}
+
 }  // namespace
 }  // namespace quillon
