@@ -137,7 +137,7 @@ public:
         fileToOpen.reset();
         return true;
     }
-    bool ChooseFileToSave(FileSpec& spec, const ReturnFileHeader&) override
+    bool ChooseFileToSave(FileSpec& spec, ReturnFileHeader&) override
     {
         if (!fileToSave)
             return false;

@@ -1,4 +1,5 @@
-// Choose Return, outside programs, help and settings over Qt.
+// Choose Return, client status, AutoText, outside programs, help and
+// settings over Qt.
 #include "platform/qt_app_services.h"
 
 #include <QFile>
@@ -7,11 +8,14 @@
 #include <QUrl>
 #include <cerrno>
 
+#include "core/settings/autotext.h"
 #include "core/settings/ini_settings.h"
 #include "core/settings/resource_files.h"
 #include "core/ui/resource_ui.h"
+#include "core/ui/return_document_adapter.h"
 #include "core/ui/window_object.h"
 #include "platform/outside_programs.h"
+#include "platform/program_dialogs.h"
 #include "platform/qt_text.h"
 #include "platform/qt_window_system.h"
 
@@ -84,6 +88,36 @@ bool QtAppServices::ChooseReturn(const std::vector<std::string>& names, const st
     if (dialog.Run() != kDialogOk)
         return false;
     index = dialog.chosen;
+    return true;
+}
+
+void QtAppServices::ClientStatus(AppDocument& document)
+{
+    if (auto* adapter = dynamic_cast<ReturnDocumentAdapter*>(&document))
+        RunClientStatusDialog(adapter->Document());
+}
+
+// Without a form view's editor the list can only be maintained.
+void QtAppServices::AutoText()
+{
+    std::string chosen;
+    RunAutoTextDialog(false, kAutoTextFileName, chosen);
+}
+
+void QtAppServices::ClientFilePath()
+{
+    RunClientFilePathDialog();
+}
+
+bool QtAppServices::ProgramFeatures(std::uint16_t& flags, std::uint16_t& limits)
+{
+    ProgramOptions options = CurrentOptions();
+    options.flags = flags;
+    options.limits = limits;
+    if (!RunProgramFeaturesDialog(options))
+        return false;
+    flags = options.flags;
+    limits = options.limits;
     return true;
 }
 

@@ -17,6 +17,10 @@ class QtAppServices : public AppServices {
 public:
     ~QtAppServices() override;
     bool ChooseReturn(const std::vector<std::string>& names, const std::string& title, int& index) override;
+    void ClientStatus(AppDocument& document) override;
+    void AutoText() override;
+    void ClientFilePath() override;
+    bool ProgramFeatures(std::uint16_t& flags, std::uint16_t& limits) override;
     int StartProgram(const std::string& name, const std::vector<std::string>& arguments,
                      const std::string& directory) override;
     bool RaiseProgram(const std::string& name) override;

@@ -4,12 +4,11 @@
 #include "platform/view_openers.h"
 
 #include <QApplication>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QTimer>
 
 #include "core/ui/return_document_adapter.h"
 #include "core/ui/window_object.h"
+#include "platform/client_file_dialog.h"
 #include "platform/qt_text.h"
 #include "platform/report_window.h"
 
@@ -19,50 +18,16 @@ namespace {
 
 constexpr std::uint8_t kReportViewKind = 5;
 
-QStringList ClientFileFilters()
-{
-    if (ProgramUsesFrench())
-        return {QStringLiteral("Fichiers Quillon (*.95)"), QStringLiteral("Tous les fichiers (*)")};
-    return {QStringLiteral("Quillon Files (*.95)"), QStringLiteral("All Files (*)")};
-}
-
-// Runs the client-file dialog modally over the frame; the chosen file goes
-// into the file record (directory and name). False when cancelled.
-bool RunClientFileDialog(FileSpec& spec, bool save)
-{
-    QFileDialog dialog(QApplication::activeWindow());
-    dialog.setObjectName(QStringLiteral("ClientFileDialog"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setNameFilters(ClientFileFilters());
-    dialog.setDirectory(FromAnsi(spec.directory.empty() ? std::string(".") : spec.directory));
-    if (save) {
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setDefaultSuffix(QStringLiteral("95"));
-        if (!spec.name.empty())
-            dialog.selectFile(FromAnsi(spec.name));
-    } else {
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-    }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
-    const QFileInfo chosen(dialog.selectedFiles().front());
-    spec.directory = ToAnsi(chosen.absolutePath());
-    spec.name = ToAnsi(chosen.fileName());
-    return true;
-}
-
 }  // namespace
 
 bool QtDocumentHost::ChooseFileToOpen(FileSpec& spec)
 {
-    return RunClientFileDialog(spec, false);
+    return RunClientFileDialog(spec, nullptr);
 }
 
-bool QtDocumentHost::ChooseFileToSave(FileSpec& spec, const ReturnFileHeader&)
+bool QtDocumentHost::ChooseFileToSave(FileSpec& spec, ReturnFileHeader& header)
 {
-    return RunClientFileDialog(spec, true);
+    return RunClientFileDialog(spec, &header);
 }
 
 void QtDocumentHost::CreateView(ReturnDocument& document, const Location& location, std::uint8_t viewKind)

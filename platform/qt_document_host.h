@@ -19,7 +19,7 @@ public:
     void SetFrame(FrameHost* frame) { frame_ = frame; }
 
     bool ChooseFileToOpen(FileSpec& spec) override;
-    bool ChooseFileToSave(FileSpec& spec, const ReturnFileHeader& header) override;
+    bool ChooseFileToSave(FileSpec& spec, ReturnFileHeader& header) override;
     void CreateView(ReturnDocument& document, const Location& location, std::uint8_t viewKind) override;
     std::vector<ReturnDocument*> OpenDocuments() override;
     void ActivateDocument(ReturnDocument& document) override;

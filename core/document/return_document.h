@@ -45,8 +45,9 @@ public:
     // The masked password prompt for a side's return; nothing when cancelled.
     virtual std::optional<std::string> PromptPassword(int side) = 0;
     // The open and save dialogs on a client-file spec; false when cancelled.
+    // The save dialog may change the header's description and client status.
     virtual bool ChooseFileToOpen(FileSpec& spec) = 0;
-    virtual bool ChooseFileToSave(FileSpec& spec, const ReturnFileHeader& header) = 0;
+    virtual bool ChooseFileToSave(FileSpec& spec, ReturnFileHeader& header) = 0;
     // Opens a view of the given kind at a location; null when none opens.
     // The view registers itself with the document.
     virtual void CreateView(ReturnDocument& document, const Location& location, std::uint8_t viewKind) = 0;

@@ -52,7 +52,8 @@ std::optional<std::vector<ToolbarButton>> ReadButtonTable(ResourceFileTable& fil
 bool AddResourceUi(TableUiResources& resources, ResourceFileTable& files)
 {
     bool complete = true;
-    for (int id : {kChooseReturnDialog, kPromptDialog}) {
+    for (int id : {kChooseReturnDialog, kPromptDialog, kClientStatusDialog, kAutoTextDialog, kProgramFeaturesDialog,
+                   kFileSystemOptionsDialog, kDisplayOptionsDialog, kRestoreDefaultsDialog, kPathDialog}) {
         if (auto definition = ReadDialogResource(files, id))
             resources.AddDialog(std::move(*definition));
         else

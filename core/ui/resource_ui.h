@@ -15,6 +15,13 @@ namespace quillon {
 // Dialog numbers of the frame's dialogs.
 inline constexpr int kChooseReturnDialog = 122;
 inline constexpr int kPromptDialog = 132;
+inline constexpr int kClientStatusDialog = 120;
+inline constexpr int kAutoTextDialog = 131;
+inline constexpr int kProgramFeaturesDialog = 115;
+inline constexpr int kFileSystemOptionsDialog = 118;
+inline constexpr int kDisplayOptionsDialog = 119;
+inline constexpr int kRestoreDefaultsDialog = 123;
+inline constexpr int kPathDialog = 5501;
 
 // Menu tree `id` from the files; nothing when missing or damaged.
 std::optional<MenuTree> ReadMenuResource(ResourceFileTable& files, int id);

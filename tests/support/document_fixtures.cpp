@@ -51,7 +51,7 @@ bool ScriptedHost::ChooseFileToOpen(FileSpec& spec)
     return true;
 }
 
-bool ScriptedHost::ChooseFileToSave(FileSpec& spec, const ReturnFileHeader&)
+bool ScriptedHost::ChooseFileToSave(FileSpec& spec, ReturnFileHeader&)
 {
     return ChooseFileToOpen(spec);
 }

@@ -29,7 +29,7 @@ public:
     Answer AskQuestion(int number, const std::vector<std::string>& args, bool withCancel) override;
     std::optional<std::string> PromptPassword(int side) override;
     bool ChooseFileToOpen(FileSpec& spec) override;
-    bool ChooseFileToSave(FileSpec& spec, const ReturnFileHeader& header) override;
+    bool ChooseFileToSave(FileSpec& spec, ReturnFileHeader& header) override;
     void CreateView(ReturnDocument& document, const Location& location, std::uint8_t viewKind) override;
     std::string SideText(int side) override { return side == 1 ? "Spouse" : "Taxpayer"; }
     std::vector<ReturnDocument*> OpenDocuments() override { return documents; }

@@ -1,0 +1,60 @@
+// The AutoText list: read up to the first gap in the language's section,
+// written back as keys 0..k-1 with the keys past the new end deleted, and
+// kept in the PC character set on disk.
+#include "core/settings/autotext.h"
+
+#include "core/settings/ini_settings.h"
+#include "tests/support/resource_fixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace quillon {
+namespace {
+
+using testing::ScratchFolder;
+
+TEST(AutoText, ReadsTheLanguagesSectionUpToTheFirstGap)
+{
+    ScratchFolder folder;
+    // 0x82 is e-acute in the PC character set.
+    const auto file = folder.Write("Autotext.ini",
+                                   "[English]\r\n0=One\r\n1=Two\r\n3=after the gap\r\n\r\n"
+                                   "[French]\r\n0=\x82t\x82\r\n");
+    EXPECT_EQ(LoadAutoText(file, false), (std::vector<std::string>{"One", "Two"}));
+    EXPECT_EQ(LoadAutoText(file, true), (std::vector<std::string>{"\xE9t\xE9"}));
+    EXPECT_TRUE(LoadAutoText(folder / "missing.ini", false).empty());
+}
+
+TEST(AutoText, RewritesKeysWithoutGapsAndDeletesStaleOnes)
+{
+    ScratchFolder folder;
+    const auto file = folder.Write("Autotext.ini",
+                                   "[English]\r\n0=A\r\n1=B\r\n2=C\r\n\r\n[French]\r\n0=F\r\n");
+    // The second of three removed: keys 0 and 1 stay, key 2 goes.
+    ASSERT_TRUE(SaveAutoText(file, false, {"A", "C"}, 3));
+    EXPECT_EQ(IniReadKey(file, "English", "0"), "A");
+    EXPECT_EQ(IniReadKey(file, "English", "1"), "C");
+    EXPECT_EQ(IniReadKey(file, "English", "2"), std::nullopt);
+    EXPECT_EQ(IniReadKey(file, "French", "0"), "F");
+    // French phrases go to their own section, in the PC character set.
+    ASSERT_TRUE(SaveAutoText(file, true, {"\xE9t\xE9", "X"}, 1));
+    EXPECT_EQ(IniReadKey(file, "French", "0"), "\x82t\x82");
+    EXPECT_EQ(LoadAutoText(file, true), (std::vector<std::string>{"\xE9t\xE9", "X"}));
+}
+
+TEST(AutoText, KeepsAtMostAHundredPhrases)
+{
+    ScratchFolder folder;
+    const auto file = folder / "Autotext.ini";
+    std::vector<std::string> many;
+    for (int i = 0; i < 105; ++i)
+        many.push_back("p" + std::to_string(i));
+    ASSERT_TRUE(SaveAutoText(file, false, many, 0));
+    EXPECT_EQ(IniReadKey(file, "English", "100"), std::nullopt);
+    const auto loaded = LoadAutoText(file, false);
+    ASSERT_EQ(loaded.size(), 100u);
+    EXPECT_EQ(loaded.back(), "p99");
+}
+
+}  // namespace
+}  // namespace quillon
