@@ -3,12 +3,16 @@
 #include "statements/statements_install.h"
 
 #include "engine/calc_table.h"
+#include "engine/rule_cells.h"
 #include "statements/business_statement.h"
 #include "statements/cca_rates.h"
 #include "statements/commission_statement.h"
 #include "statements/eligible_capital.h"
 #include "statements/fishing_statement.h"
+#include "statements/owner_links.h"
 #include "statements/professional_statement.h"
+#include "statements/rental_rows.h"
+#include "statements/statement_frame.h"
 #include "statements/shared_family_statement.h"
 #include "statements/vehicle_block.h"
 
@@ -36,6 +40,60 @@ long BindRateText(FormPosition& position, const CalcArgs& args)
                                                       args.cells[3]);
 }
 
+long BindRerunAssets(FormPosition& position, const CalcArgs& args)
+{
+    return RerunLinkedAssetForms(position, args.links.empty() ? nullptr : args.links[0]);
+}
+
+long BindOwnerPeriod(FormPosition& position, const CalcArgs& args)
+{
+    if (args.cells.size() < 4)
+        return 0;
+    return GetOwnerFiscalPeriod(position, FormOfCell(args.cells[0]), args.cells[1], args.cells[2], args.cells[3]);
+}
+
+long BindOwnerText(FormPosition& position, const CalcArgs& args)
+{
+    return args.cells.size() < 2 ? 0 : SetOwnerStatementText(position, FormOfCell(args.cells[0]), args.cells[1]);
+}
+
+// Rental rows: the form and base operands are long cells.
+long BindRowBalance(FormPosition& position, const CalcArgs& args)
+{
+    if (args.cells.size() >= 2)
+        RentalRowBalance(position, FormOfCell(args.cells[0]), LongIn(args.cells[1]));
+    return 0;
+}
+
+long BindRentalGroup(FormPosition& position, const CalcArgs& args)
+{
+    if (args.cells.size() >= 2)
+        SumRentalGroup(position, args.cells[0], FormOfCell(args.cells[1]));
+    return 0;
+}
+
+long BindRowAllowance(FormPosition& position, const CalcArgs& args)
+{
+    if (args.cells.size() >= 6)
+        RentalRowAllowance(position, FormOfCell(args.cells[0]), args.cells[1], LongIn(args.cells[2]), args.cells[3],
+                           args.cells[4], args.cells[5]);
+    return 0;
+}
+
+long BindRentalPart(FormPosition& position, const CalcArgs& args)
+{
+    if (args.cells.size() >= 2)
+        RentalAllowances(position, args.cells[0], FormOfCell(args.cells[1]));
+    return 0;
+}
+
+long BindRentalPart2(FormPosition& position, const CalcArgs& args)
+{
+    if (args.cells.size() >= 2)
+        SumOverriddenAllowances(position, args.cells[0], FormOfCell(args.cells[1]));
+    return 0;
+}
+
 struct Binding {
     CalcEntry entry;
     CalcBody body;
@@ -47,6 +105,14 @@ constexpr Binding kBindings[] = {
     {CalcEntry::Calc_toafia, Calc_toafia},
     {CalcEntry::Calc_toapra, Calc_toapra},
     {CalcEntry::Calc_toweaa, BindToweaa},    {CalcEntry::Calc_toacaa, BindToacaa},
+    {CalcEntry::RerunLinkedAssetForms, BindRerunAssets},
+    {CalcEntry::GetOwnerFiscalPeriod, BindOwnerPeriod},
+    {CalcEntry::SetOwnerStatementText, BindOwnerText},
+    {CalcEntry::Calc_toasraLineB, BindRowBalance},
+    {CalcEntry::SumRentalGroup, BindRentalGroup},
+    {CalcEntry::Calc_toasraLineA, BindRowAllowance},
+    {CalcEntry::Calc_toasraPart, BindRentalPart},
+    {CalcEntry::Calc_toasraPart2, BindRentalPart2},
     {CalcEntry::CcaRateOfClass, BindRate},   {CalcEntry::CcaRateOfClassText, BindRateText},
 };
 
