@@ -10,6 +10,7 @@
 #include "engine/engine_install.h"
 #include "formroutines/install_form_routines.h"
 #include "printing/printing_install.h"
+#include "statements/statements_install.h"
 
 namespace quillon {
 
@@ -19,6 +20,7 @@ void InstallCalculation()
     InstallMainRoadBodies();
     InstallSeriesBBodies();
     InstallBenefitBodies();
+    InstallStatementBodies();
 }
 
 void InstallProgram()

@@ -1,141 +1,334 @@
-// Speed of saving and opening a couple's return: two client files with
-// 2,000 filled cells in all (texts, amounts and longs, with links inside
-// each side and across), encoded and written atomically, then read,
-// decoded and linked again.
+// Speed of opening, saving and recalculating real client files: returns made
+// by the program itself (through the script driver) with 1, 10, 100 and 1,000
+// slip copies and a couple, opened through the return document on the built
+// forms database, and a batch of 1,000 files. Each timing has a yardstick
+// measured in the same run (reading or safely writing the same bytes, plain
+// dependent additions, a commit with one slip copy) to compare against.
+#include "assembly/install_program.h"
+#include "assembly/script_runner.h"
 #include "core/cells/cell_library.h"
-#include "core/document/client_file.h"
-#include "core/document/form_position.h"
+#include "core/document/return_document.h"
 #include "core/files/file_bytes.h"
-#include "core/model/form_link.h"
-#include "core/model/forms_database.h"
+#include "core/files/file_utils.h"
+#include "core/model/form_model.h"
+#include "engine/recalc_drivers.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace quillon {
 namespace {
 
-constexpr std::uint16_t kSingle = 3;   // registry form toasaa
-constexpr std::uint16_t kMulti = 24;   // registry form toabua
-constexpr std::uint16_t kCells = 100;  // cells per copy
-constexpr std::uint16_t kCopies = 10;  // copies of kMulti per side: 1,000 cells per side
+namespace fs = std::filesystem;
 
-std::vector<std::uint8_t> DatabaseBytes()
-{
-    FormsDatabase database;
-    database.highestForm = kMulti;
-    for (std::uint16_t form : {kSingle, kMulti}) {
-        FormsDbRecord record;
-        record.form = form;
-        record.attributes.copyKind = form == kMulti ? 1 : 0;
-        for (std::uint16_t i = 0; i < kCells; ++i) {
-            record.types.push_back(i % 10 == 0 ? CellType::kText : (i % 10 == 1 ? CellType::kLong : CellType::kAmount));
-        }
-        database.records.push_back(std::move(record));
-    }
-    return EncodeFormsDatabase(database);
-}
+constexpr std::uint16_t kSlip = 106;  // toatsc, totalled into its summary on every commit
+constexpr int kBatchFiles = 1000;
 
-struct Couple {
-    Couple()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillon-bench-XXXXXX").string();
-        dir = ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string(".");
-        database = DatabaseBytes();
-        for (auto* set : {&taxpayer, &spouse}) {
-            (void)ReadFormsDatabaseBytes(database, "frms.db", *set, shared);
-            for (std::uint16_t c = 0; c < kCopies; ++c) {
-                AddFormCopy(kMulti, *set);
-            }
-            for (const auto& copy : FormSlotOf(kMulti, *set)->copies) {
-                for (FormCell& cell : copy->cells) {
-                    if (cell.type == CellType::kText) {
-                        cell.text.Assign("Ligne \xE9t\xE9 1995");
-                    } else if (cell.type == CellType::kLong) {
-                        cell.longValue = 728614;
-                    } else {
-                        StoreAmount(cell, 1234.56);
-                    }
-                }
-            }
-        }
-        position.taxpayerSet = &taxpayer;
-        position.spouseSet = &spouse;
-        SetPositionTaxpayer(position);
-        for (std::uint16_t c = 1; c < kCopies; ++c) {
-            Location a = InitLocationCell(kMulti, c, 5, 0);
-            Location b = InitLocationCopy(kMulti, static_cast<std::uint16_t>(c + 1), 0);
-            CreateCopyLink(position, a, b);
-            Location across = InitLocationCopy(kMulti, c, 1);
-            Location line = InitLocationCell(kMulti, c, 6, 0);
-            CreateCopyLink(position, line, across);
-        }
-        taxpayerHeader.otherFile = "SPOUSE.95";
-        spouseHeader.side = 1;
-        spouseHeader.otherFile = "TAXPAYER.95";
-    }
-    ~Couple()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-
-    std::string dir;
-    std::vector<std::uint8_t> database;
-    SharedFormTable shared;
-    FormSet taxpayer;
-    FormSet spouse;
-    FormPosition position;
-    ReturnFileHeader taxpayerHeader;
-    ReturnFileHeader spouseHeader;
+// A host that answers every question Yes and shows nothing.
+class QuietHost : public DocumentHost {
+public:
+    void ShowMessage(int, const std::vector<std::string>&) override {}
+    Answer AskQuestion(int, const std::vector<std::string>&, bool) override { return Answer::kYes; }
+    std::optional<std::string> PromptPassword(int) override { return std::nullopt; }
+    bool ChooseFileToOpen(FileSpec&) override { return false; }
+    bool ChooseFileToSave(FileSpec&, const ReturnFileHeader&) override { return false; }
+    void CreateView(ReturnDocument&, const Location&, std::uint8_t) override {}
+    std::string SideText(int side) override { return side == 1 ? "Spouse" : "Taxpayer"; }
+    bool AutomaticCalculation() override { return false; }
 };
 
-void SaveCouple(Couple& couple)
+// A form view reduced to the field being committed.
+class FieldView : public DocumentView {
+public:
+    FieldView(ReturnDocument& document, const Location& at) : DocumentView(document, at) {}
+    std::optional<Location> CurrentField() const override { return location; }
+    void OnClose() override {}
+};
+
+std::string SlipScript(int copies, const std::string& path)
 {
-    WriteFileAtomically(couple.dir + "/TAXPAYER.95", EncodeClientFile(couple.taxpayerHeader, couple.taxpayer));
-    WriteFileAtomically(couple.dir + "/SPOUSE.95", EncodeClientFile(couple.spouseHeader, couple.spouse));
+    std::ostringstream script;
+    script << "new\nset towidt.31 5\nset towidt.6 1965-03-01\nset towclt.10 Bench\n";
+    for (int k = 1; k <= copies; ++k) {
+        script << "copy toatsc " << k << "\n"
+               << "set toatsc.4 " << 20000 + 10 * k << ".25\n"
+               << "set toatsc.5 850.50\nset toatsc.6 1200\nset toatsc.9 " << 3000 + k << "\n";
+    }
+    script << "recalc\nsave " << path << "\n";
+    return script.str();
 }
 
-void BM_SaveCouple(benchmark::State& state)
+std::string CoupleScript(const std::string& path)
 {
-    Couple couple;
+    return "new\nset towidt.31 5\nset towidt.26 1\nset towidt.6 1965-03-01\n"
+           "copy toatsc 1\nset toatsc.4 50000\nset toatsc.5 850.50\nset toatsc.6 1271.40\nset toatsc.9 15000\n"
+           "copy toatsc 2\nset toatsc.4 4000\nset toatsc.9 300\n"
+           "set towdon.163 500\nset towint.28 1500\n"
+           "side spouse\nset towidt.31 5\nset towidt.26 1\nset towidt.6 1962-06-01\n"
+           "copy toatsc 1\nset toatsc.4 31000\nset toatsc.5 700\nset toatsc.6 900\nset toatsc.9 5200\n"
+           "set towprf.17 12000\n"
+           "side taxpayer\nrecalc\nsave " +
+           path + "\n";
+}
+
+// The scratch folder with the client files, made once per program run.
+struct Files {
+    Files()
+    {
+        InstallProgram();
+        std::string pattern = (fs::temp_directory_path() / "quillon-bench-XXXXXX").string();
+        dir = ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string(".");
+        fs::create_directories(dir + "/batch");
+        ok = Make(CoupleScript(Path("couple.95")));
+        for (int copies : {1, 10, 100, 1000})
+            ok = ok && Make(SlipScript(copies, SlipFile(copies)));
+        for (int i = 0; ok && i < kBatchFiles; ++i)
+            ok = fs::copy_file(SlipFile(1), BatchFile(i), fs::copy_options::overwrite_existing);
+        settings.clientsDirectory = dir;
+        settings.fmtsDirectory = std::string(QUILLON_RUNTIME_DIR) + "/fmts";
+        settings.formsDatabasePath = std::string(QUILLON_RUNTIME_DIR) + "/frms.db";
+        settings.preparerProfilePath = Path("K5R.pro");
+        settings.networkLocking = false;
+        SetInterruptionEnabled(false);
+    }
+    ~Files()
+    {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+
+    bool Make(const std::string& script)
+    {
+        std::istringstream in(script);
+        std::ostringstream out, err;
+        ScriptOptions options;
+        options.runtimeDirectory = QUILLON_RUNTIME_DIR;
+        options.workDirectory = dir;
+        const bool made = RunScript(in, out, err, options) == 0;
+        if (!made)
+            std::fprintf(stderr, "%s", err.str().c_str());
+        return made;
+    }
+    std::string Path(const std::string& name) const { return dir + "/" + name; }
+    std::string SlipFile(int copies) const { return Path("slips" + std::to_string(copies) + ".95"); }
+    std::string BatchFile(int i) const { return Path("batch/r" + std::to_string(i) + ".95"); }
+
+    std::string dir;
+    DocumentSettings settings;
+    bool ok = false;
+};
+
+Files& TheFiles()
+{
+    static Files files;
+    return files;
+}
+
+FileSpec SpecOf(const std::string& path)
+{
+    const fs::path p(path);
+    return FileSpec{p.parent_path().string(), p.filename().string()};
+}
+
+bool Ready(benchmark::State& state)
+{
+    if (TheFiles().ok)
+        return true;
+    state.SkipWithError("the client files could not be made from the runtime folder");
+    return false;
+}
+
+void RecalculateEverything(ReturnDocument& document)
+{
+    FormPosition& position = document.position();
+    position.taxpayerFlags.bytes.fill(1);
+    position.spouseFlags.bytes.fill(1);
+    RecalculateBothPersons(position);
+}
+
+// ---------------------------------------------------------------------------
+// Opening and saving one return
+
+void BM_YardstickReadFile(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    const std::string path = TheFiles().SlipFile(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadFileBytes(path, kMaxClientFileBytes).bytes.data());
+    state.counters["bytes"] = static_cast<double>(fs::file_size(path));
+}
+BENCHMARK(BM_YardstickReadFile)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_OpenReturn(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    QuietHost host;
+    const FileSpec spec = SpecOf(TheFiles().SlipFile(static_cast<int>(state.range(0))));
     for (auto _ : state) {
-        SaveCouple(couple);
+        auto document = std::make_unique<ReturnDocument>(host, TheFiles().settings);
+        if (!document->OpenFile(spec)) {
+            state.SkipWithError("the return does not open");
+            break;
+        }
+        state.PauseTiming();
+        document.reset();
+        state.ResumeTiming();
     }
 }
-BENCHMARK(BM_SaveCouple)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenReturn)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-ClientFileData ReadSide(Couple& couple, const std::string& name)
+void BM_YardstickSafeWrite(benchmark::State& state)
 {
-    ClientFileData data;
-    const FileBytes file = ReadFileBytes(couple.dir + "/" + name, kMaxClientFileBytes);
-    std::size_t offset = 0;
-    auto header = DecodeClientFileHeader(file.bytes, name, &offset);
-    data.header = header.value();
-    data.set = std::make_unique<FormSet>();
-    (void)ReadFormsDatabaseBytes(couple.database, "frms.db", *data.set, couple.shared);
-    data.links = DecodeClientFileSections(file.bytes, name, offset, data.header.version, *data.set).value();
-    return data;
+    if (!Ready(state))
+        return;
+    const FileBytes file = ReadFileBytes(TheFiles().SlipFile(static_cast<int>(state.range(0))), kMaxClientFileBytes);
+    const std::string target = TheFiles().Path("yardstick.95");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WriteFileAtomically(target, file.bytes));
 }
+BENCHMARK(BM_YardstickSafeWrite)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-void BM_OpenCouple(benchmark::State& state)
+void BM_SaveReturn(benchmark::State& state)
 {
-    Couple couple;
-    SaveCouple(couple);
+    if (!Ready(state))
+        return;
+    const std::string path = TheFiles().Path("saved.95");
+    fs::copy_file(TheFiles().SlipFile(static_cast<int>(state.range(0))), path, fs::copy_options::overwrite_existing);
+    QuietHost host;
+    ReturnDocument document(host, TheFiles().settings);
+    if (!document.OpenFile(SpecOf(path))) {
+        state.SkipWithError("the return does not open");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(document.Save());
+}
+BENCHMARK(BM_SaveReturn)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_OpenRecalculateSave(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    const std::string path = TheFiles().Path("cycled.95");
+    fs::copy_file(TheFiles().SlipFile(static_cast<int>(state.range(0))), path, fs::copy_options::overwrite_existing);
+    QuietHost host;
     for (auto _ : state) {
-        ClientFileData a = ReadSide(couple, "TAXPAYER.95");
-        ClientFileData b = ReadSide(couple, "SPOUSE.95");
-        LinkCopiesWithinSide(a);
-        LinkCopiesWithinSide(b);
-        LinkCopiesAcrossSides(a, b);
-        benchmark::DoNotOptimize(a.set.get());
-        b.set.reset();
+        ReturnDocument document(host, TheFiles().settings);
+        if (!document.OpenFile(SpecOf(path))) {
+            state.SkipWithError("the return does not open");
+            break;
+        }
+        RecalculateEverything(document);
+        benchmark::DoNotOptimize(document.Save());
     }
 }
-BENCHMARK(BM_OpenCouple)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenRecalculateSave)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// ---------------------------------------------------------------------------
+// Recalculation of a couple
+
+void BM_YardstickDependentAdditions(benchmark::State& state)
+{
+    double step = 1.25;
+    benchmark::DoNotOptimize(step);
+    for (auto _ : state) {
+        // Each addition waits for the one before: no reordering without fast-math.
+        double total = 0.0;
+        for (int i = 0; i < 10000; ++i)
+            total += step;
+        benchmark::DoNotOptimize(total);
+    }
+}
+BENCHMARK(BM_YardstickDependentAdditions)->Unit(benchmark::kMicrosecond);
+
+void BM_RecalculateCouple(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    QuietHost host;
+    ReturnDocument document(host, TheFiles().settings);
+    if (!document.OpenFile(SpecOf(TheFiles().Path("couple.95"))) || !document.HasSpouse()) {
+        state.SkipWithError("the couple does not open");
+        return;
+    }
+    for (auto _ : state)
+        RecalculateEverything(document);
+}
+BENCHMARK(BM_RecalculateCouple)->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------------------
+// The batch of 1,000 files
+
+void BM_YardstickBatchReadRewrite(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    for (auto _ : state) {
+        for (int i = 0; i < kBatchFiles; ++i) {
+            const std::string path = TheFiles().BatchFile(i);
+            const FileBytes file = ReadFileBytes(path, kMaxClientFileBytes);
+            benchmark::DoNotOptimize(WriteFileAtomically(path, file.bytes));
+        }
+    }
+}
+BENCHMARK(BM_YardstickBatchReadRewrite)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BatchOpenRecalculateSave(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    QuietHost host;
+    for (auto _ : state) {
+        for (int i = 0; i < kBatchFiles; ++i) {
+            ReturnDocument document(host, TheFiles().settings);
+            if (!document.OpenFile(SpecOf(TheFiles().BatchFile(i)))) {
+                state.SkipWithError("a batch file does not open");
+                return;
+            }
+            RecalculateEverything(document);
+            benchmark::DoNotOptimize(document.Save());
+        }
+    }
+}
+BENCHMARK(BM_BatchOpenRecalculateSave)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---------------------------------------------------------------------------
+// Committing one slip cell: the slip's routine re-totals every copy into its
+// summary. The run with one copy is the yardstick of the others.
+
+void BM_CommitSlipCell(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    const int copies = static_cast<int>(state.range(0));
+    QuietHost host;
+    ReturnDocument document(host, TheFiles().settings);
+    if (!document.OpenFile(SpecOf(TheFiles().SlipFile(copies)))) {
+        state.SkipWithError("the return does not open");
+        return;
+    }
+    const auto copy = static_cast<std::uint16_t>((copies + 1) / 2);
+    FormSet& set = *document.formSet(0);
+    SelectFormCopy(kSlip, copy, set);
+    FieldView view(document, InitLocationCell(kSlip, copy, 4, 0));
+    FormCell* cell = CellAt(kSlip, 4, copy, set);
+    double amount = 30000.00;
+    for (auto _ : state) {
+        amount = amount == 30000.00 ? 30100.00 : 30000.00;
+        StoreAmountAlways(*cell, amount);
+        benchmark::DoNotOptimize(document.DocumentMessage(kMsgCommitField, nullptr, &view));
+    }
+}
+BENCHMARK(BM_CommitSlipCell)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace quillon

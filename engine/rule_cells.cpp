@@ -7,11 +7,6 @@
 
 namespace quillon {
 
-FormSet* CurrentFormSet(FormPosition& position)
-{
-    return position.currentSet;
-}
-
 FormSet* OtherFormSet(FormPosition& position)
 {
     if (!position.spouseSet)
@@ -46,21 +41,10 @@ void ClearUnitRequest(FormPosition& position, int byte)
         position.currentFlags->Clear(byte);
 }
 
-FormCell* CellOn(FormPosition& position, CellRef ref)
-{
-    FormSet* set = CurrentFormSet(position);
-    return set ? CellOf(ref.form, ref.cell, *set) : nullptr;
-}
-
 FormCell* OtherCellOn(FormPosition& position, CellRef ref)
 {
     FormSet* set = OtherFormSet(position);
     return set ? CellOf(ref.form, ref.cell, *set) : nullptr;
-}
-
-double AmountIn(const FormCell* cell)
-{
-    return cell ? AmountOf(*cell) : 0.0;
 }
 
 std::int32_t LongIn(const FormCell* cell)
@@ -86,18 +70,6 @@ bool IsYesCell(const FormCell* cell)
 bool IsOverriddenCell(const FormCell* cell)
 {
     return cell && IsOverridden(*cell);
-}
-
-void StoreInto(FormCell* target, double amount)
-{
-    if (target)
-        StoreAmount(*target, amount);
-}
-
-void CopyInto(FormCell* target, const FormCell* source)
-{
-    if (target && source)
-        CopyAmount(*source, *target);
 }
 
 void StoreLongInto(FormCell* target, std::int32_t value)
@@ -142,31 +114,9 @@ void ClearCellRange(FormPosition& position, std::uint16_t form, std::uint16_t fi
         ClearCells(position, form, first, last, 0);
 }
 
-double Amt(FormPosition& position, CellRef ref)
-{
-    return AmountIn(CellOn(position, ref));
-}
-
 std::int32_t Lng(FormPosition& position, CellRef ref)
 {
     return LongIn(CellOn(position, ref));
-}
-
-void Store(FormPosition& position, CellRef target, double amount)
-{
-    StoreInto(CellOn(position, target), amount);
-}
-
-void Copy(FormPosition& position, CellRef target, CellRef source)
-{
-    CopyInto(CellOn(position, target), CellOn(position, source));
-}
-
-void Floor(FormPosition& position, CellRef cell)
-{
-    FormCell* c = CellOn(position, cell);
-    if (c && AmountIn(c) < 0.0)
-        StoreInto(c, 0.0);
 }
 
 void Min(FormPosition& position, CellRef target, CellRef a, CellRef b)

@@ -5,6 +5,7 @@
 // reads as 0. No Qt.
 #pragma once
 
+#include "core/cells/cell_library.h"
 #include "core/document/form_position.h"
 #include "core/model/form_model.h"
 
@@ -21,7 +22,11 @@ struct CellRef {
 };
 
 // The side's form sets and request bytes.
-[[nodiscard]] FormSet* CurrentFormSet(FormPosition& position);
+// The few words below that every step uses are inline.
+[[nodiscard]] inline FormSet* CurrentFormSet(FormPosition& position)
+{
+    return position.currentSet;
+}
 [[nodiscard]] FormSet* OtherFormSet(FormPosition& position);  // null without a spouse return
 [[nodiscard]] bool HasSpouseReturn(const FormPosition& position);
 [[nodiscard]] bool IsSpouseSide(const FormPosition& position);
@@ -30,11 +35,18 @@ void RequestUnit(FormPosition& position, int byte);
 void ClearUnitRequest(FormPosition& position, int byte);
 
 // The cell on the current side, or on the other side; null when missing.
-[[nodiscard]] FormCell* CellOn(FormPosition& position, CellRef ref);
+[[nodiscard]] inline FormCell* CellOn(FormPosition& position, CellRef ref)
+{
+    FormSet* set = CurrentFormSet(position);
+    return set ? CellOf(ref.form, ref.cell, *set) : nullptr;
+}
 [[nodiscard]] FormCell* OtherCellOn(FormPosition& position, CellRef ref);
 
 // Values; a null or missing cell reads as 0, the empty text.
-[[nodiscard]] double AmountIn(const FormCell* cell);
+[[nodiscard]] inline double AmountIn(const FormCell* cell)
+{
+    return cell ? AmountOf(*cell) : 0.0;
+}
 [[nodiscard]] std::int32_t LongIn(const FormCell* cell);
 [[nodiscard]] std::string_view TextIn(const FormCell* cell);
 [[nodiscard]] bool IsTickedCell(const FormCell* cell);   // "x" or "X"
@@ -42,8 +54,16 @@ void ClearUnitRequest(FormPosition& position, int byte);
 [[nodiscard]] bool IsOverriddenCell(const FormCell* cell);
 
 // Writes through the cell library; a null target writes nothing.
-void StoreInto(FormCell* target, double amount);               // rounded to cents
-void CopyInto(FormCell* target, const FormCell* source);       // amount unrounded; null source skips
+inline void StoreInto(FormCell* target, double amount)  // rounded to cents
+{
+    if (target)
+        StoreAmount(*target, amount);
+}
+inline void CopyInto(FormCell* target, const FormCell* source)  // amount unrounded; null source skips
+{
+    if (target && source)
+        CopyAmount(*source, *target);
+}
 void StoreLongInto(FormCell* target, std::int32_t value);
 void CopyLongInto(FormCell* target, const FormCell* source);   // null source skips
 void CopyTextInto(FormCell* target, const FormCell* source);   // null source skips
@@ -53,11 +73,25 @@ void ClearOverrideMark(FormCell* cell);
 void ClearCellRange(FormPosition& position, std::uint16_t form, std::uint16_t first, std::uint16_t last);
 
 // The rules' words on the current side.
-[[nodiscard]] double Amt(FormPosition& position, CellRef ref);
+[[nodiscard]] inline double Amt(FormPosition& position, CellRef ref)
+{
+    return AmountIn(CellOn(position, ref));
+}
 [[nodiscard]] std::int32_t Lng(FormPosition& position, CellRef ref);
-void Store(FormPosition& position, CellRef target, double amount);
-void Copy(FormPosition& position, CellRef target, CellRef source);
-void Floor(FormPosition& position, CellRef cell);
+inline void Store(FormPosition& position, CellRef target, double amount)
+{
+    StoreInto(CellOn(position, target), amount);
+}
+inline void Copy(FormPosition& position, CellRef target, CellRef source)
+{
+    CopyInto(CellOn(position, target), CellOn(position, source));
+}
+inline void Floor(FormPosition& position, CellRef cell)
+{
+    FormCell* c = CellOn(position, cell);
+    if (c && AmountIn(c) < 0.0)
+        StoreInto(c, 0.0);
+}
 void Min(FormPosition& position, CellRef target, CellRef a, CellRef b);
 // Plain (unrounded) sum of lines first..last of the current copy.
 [[nodiscard]] double Sum(FormPosition& position, std::uint16_t form, std::uint16_t first, std::uint16_t last);

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <span>
 #include <utility>
+#include <vector>
 
 namespace quillon {
 
@@ -85,6 +86,27 @@ void ClearRanges(FormPosition& p, std::uint16_t form, std::span<const CellRange>
     for (const CellRange& range : ranges)
         for (int n = range.first; n <= range.last; ++n)
             Store(p, {form, static_cast<std::uint16_t>(n)}, 0.0);
+}
+
+// A line of the summary or worksheet and the copy cell added into it,
+// resolved once per routine instead of once for every copy.
+struct AddedCell {
+    FormCell* target;
+    std::uint16_t cell;
+};
+
+void AddCellsOfCopy(std::span<const AddedCell> added, FormCopy& copy)
+{
+    for (const AddedCell& each : added) {
+        const FormCell* source = CopyCellOf(each.cell, copy);
+        if (each.target != nullptr && source != nullptr)
+            AddAmount(*source, *each.target);
+    }
+}
+
+void AddLine(FormPosition& p, std::uint16_t form, std::uint16_t line, std::uint16_t cell, std::vector<AddedCell>& out)
+{
+    out.push_back({CellOn(p, {form, line}), cell});
 }
 
 template <typename Visit>
@@ -199,10 +221,12 @@ std::int32_t TotalTsWorksheet(FormPosition& p, const SlipWorksheet& w)
 {
     ClearRanges(p, w.worksheet, w.totalled);
     ClearRanges(p, w.worksheet, w.cleared);
+    std::vector<AddedCell> added;
+    for (const CellRange& range : w.totalled)
+        for (int n = range.first; n <= range.last; ++n)
+            AddLine(p, w.worksheet, static_cast<std::uint16_t>(n), static_cast<std::uint16_t>(n), added);
     ForEachSlipCopy(p, w.slip, [&](FormCopy& copy) {
-        for (const CellRange& range : w.totalled)
-            for (int n = range.first; n <= range.last; ++n)
-                AddInto(p, w.worksheet, static_cast<std::uint16_t>(n), copy, static_cast<std::uint16_t>(n));
+        AddCellsOfCopy(added, copy);
         if (w.copyRule != nullptr)
             w.copyRule(p, w.worksheet, copy);
     });
@@ -240,10 +264,10 @@ std::int32_t TotalThWorksheet(FormPosition& p, const ThWorksheet& w)
     if (const FormCell* committed = CommittedCellOf(p, w.worksheet); committed && IsOverriddenCell(committed))
         UpdateSlipBalance(p, w.worksheet);
     ClearCellRange(p, w.worksheet, 2, 9);
-    ForEachSlipCopy(p, w.slip, [&](FormCopy& copy) {
-        for (std::uint16_t n = 2; n <= 9; ++n)
-            AddInto(p, w.worksheet, n, copy, static_cast<std::uint16_t>(n + 1));
-    });
+    std::vector<AddedCell> added;
+    for (std::uint16_t n = 2; n <= 9; ++n)
+        AddLine(p, w.worksheet, n, static_cast<std::uint16_t>(n + 1), added);
+    ForEachSlipCopy(p, w.slip, [&](FormCopy& copy) { AddCellsOfCopy(added, copy); });
     RequestUnit(p, 55);
     return 0;
 }
@@ -449,12 +473,12 @@ std::int32_t RunWorksheetByName(FormPosition& p, std::string_view name)
 std::int32_t TotalSummary(FormPosition& p, const SlipSummary& s)
 {
     ClearRanges(p, s.summary, s.cleared);
-    ForEachSlipCopy(p, s.slip, [&](FormCopy& copy) {
-        for (const LineMap& map : s.mapping)
-            for (std::uint16_t i = 0; i < map.count; ++i)
-                AddInto(p, s.summary, static_cast<std::uint16_t>(map.line + i), copy,
-                        static_cast<std::uint16_t>(map.cell + i));
-    });
+    std::vector<AddedCell> added;
+    for (const LineMap& map : s.mapping)
+        for (std::uint16_t i = 0; i < map.count; ++i)
+            AddLine(p, s.summary, static_cast<std::uint16_t>(map.line + i), static_cast<std::uint16_t>(map.cell + i),
+                    added);
+    ForEachSlipCopy(p, s.slip, [&](FormCopy& copy) { AddCellsOfCopy(added, copy); });
     RunWorksheetByName(p, s.worksheetRoutine);
     return 0;
 }

@@ -38,18 +38,6 @@ void AssignText(FormCell& cell, std::string_view text)
 // ---------------------------------------------------------------------------
 // Numbers
 
-double RoundToCents(double x)
-{
-    if (!std::isfinite(x))
-        return x;
-    // Whole cents, half away from zero, then divided (not multiplied by
-    // 0.01) so that the result is the double nearest the cent value: a stored
-    // 19.99 then equals the constant 19.99 in every comparison.
-    if (x >= 0.0)
-        return std::floor(x * 100.0 + 0.5) / 100.0;
-    return std::ceil(x * 100.0 - 0.5) / 100.0;
-}
-
 std::int32_t SaturateToLong(double x)
 {
     if (std::isnan(x))
@@ -169,33 +157,10 @@ FormCell MakeLongCellFromText(std::string_view text)
 // ---------------------------------------------------------------------------
 // Amounts
 
-void StoreAmount(FormCell& cell, double amount)
-{
-    CheckAmountUse(cell);
-    if (!Overridden(cell))
-        cell.amount = RoundToCents(amount);
-}
-
 void StoreAmountAlways(FormCell& cell, double amount)
 {
     CheckAmountUse(cell);
     cell.amount = RoundToCents(amount);
-}
-
-void CopyAmount(const FormCell& source, FormCell& target)
-{
-    CheckAmountUse(source);
-    CheckAmountUse(target);
-    if (!Overridden(target))
-        target.amount = source.amount;
-}
-
-void AddAmount(const FormCell& source, FormCell& target)
-{
-    CheckAmountUse(source);
-    CheckAmountUse(target);
-    if (!Overridden(target))
-        target.amount = target.amount + source.amount;
 }
 
 void StoreAmountFromText(std::string_view text, FormCell& target)
@@ -884,12 +849,6 @@ int IsFrench()
 std::int32_t LongOf(const FormCell& cell)
 {
     return cell.longValue;
-}
-
-double AmountOf(const FormCell& cell)
-{
-    CheckAmountUse(cell);
-    return cell.amount;
 }
 
 std::string_view TextOf(const FormCell& cell)

@@ -10,10 +10,12 @@
 #pragma once
 
 #include "core/document/form_position.h"
+#include "core/model/cell_use_audit.h"
 #include "core/model/form_model.h"
 #include "core/settings/resource_files.h"
 #include "core/text/string_object.h"
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -30,7 +32,18 @@ namespace quillon {
 // floor(100 x + 0.5) / 100 at or above 0, ceil(100 x - 0.5) / 100 below,
 // which is the double nearest that number of cents (19.99 stores as the
 // constant 19.99). A non-finite x is returned as it is.
-[[nodiscard]] double RoundToCents(double x);
+// Inline, with the amount stores below: every stored amount is rounded.
+[[nodiscard]] inline double RoundToCents(double x)
+{
+    if (!std::isfinite(x))
+        return x;
+    // Whole cents, half away from zero, then divided (not multiplied by
+    // 0.01) so that the result is the double nearest the cent value: a stored
+    // 19.99 then equals the constant 19.99 in every comparison.
+    if (x >= 0.0)
+        return std::floor(x * 100.0 + 0.5) / 100.0;
+    return std::ceil(x * 100.0 - 0.5) / 100.0;
+}
 // x truncated toward zero into 32 bits; saturates at the limits, NaN gives 0.
 [[nodiscard]] std::int32_t SaturateToLong(double x);
 // The leading number of a text: blanks and tabs skipped, an optional sign,
@@ -50,10 +63,37 @@ namespace quillon {
 // Stores into cells. Each leaves an overridden target unchanged unless its
 // comment says otherwise; none tests the target's type.
 
-void StoreAmount(FormCell& cell, double amount);        // rounded to cents
+// Reports an amount use of a cell that is not an amount while the cell-use
+// watch is on (core/model/cell_use_audit.h).
+inline void WatchAmountUse(const FormCell& cell)
+{
+    if (cell_use_watch::watched)
+        CheckAmountUse(cell);
+}
+
+inline void StoreAmount(FormCell& cell, double amount)  // rounded to cents
+{
+    WatchAmountUse(cell);
+    if ((cell.flags & kCellOverridden) == 0)
+        cell.amount = RoundToCents(amount);
+}
 void StoreAmountAlways(FormCell& cell, double amount);  // rounded, even over an override (the user's entry)
-void CopyAmount(const FormCell& source, FormCell& target);  // unrounded
-void AddAmount(const FormCell& source, FormCell& target);   // target + source, unrounded
+inline void CopyAmount(const FormCell& source, FormCell& target)  // unrounded
+{
+    WatchAmountUse(source);
+    WatchAmountUse(target);
+    if ((target.flags & kCellOverridden) == 0)
+        target.amount = source.amount;
+}
+// target + source, unrounded. Inline: slip totals call it for every cell of
+// every copy.
+inline void AddAmount(const FormCell& source, FormCell& target)
+{
+    WatchAmountUse(source);
+    WatchAmountUse(target);
+    if ((target.flags & kCellOverridden) == 0)
+        target.amount = target.amount + source.amount;
+}
 void StoreAmountFromText(std::string_view text, FormCell& target);
 void NegateAmount(FormCell& cell);
 // Whole dollars: n = the amount truncated toward zero; n + 1 when the
@@ -197,7 +237,11 @@ void CopyMappedCellMarks(FormPosition& position, const FormCopy& taxpayerCopy, F
 [[nodiscard]] std::uint16_t PrintFormatEntryValue(FormPosition& position, std::uint16_t form);
 
 [[nodiscard]] std::int32_t LongOf(const FormCell& cell);
-[[nodiscard]] double AmountOf(const FormCell& cell);
+[[nodiscard]] inline double AmountOf(const FormCell& cell)
+{
+    WatchAmountUse(cell);
+    return cell.amount;
+}
 [[nodiscard]] std::string_view TextOf(const FormCell& cell);  // empty for a cell that is not text
 // x / y, or 0.0 when y equals 0.0.
 [[nodiscard]] double SafeDivide(double x, double y);

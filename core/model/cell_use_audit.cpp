@@ -37,6 +37,7 @@ CellUseHandler SetCellUseHandler(CellUseHandler handler)
 {
     const CellUseHandler previous = g_handler;
     g_handler = handler;
+    cell_use_watch::watched = handler != nullptr;
     g_lookups.fill(Lookup{});
     return previous;
 }

@@ -185,23 +185,64 @@ void MakeCurrent(FormSlot& slot, FormCopy* copy)
     slot.currentCopy = copy != nullptr ? copy->copyNumber : 0;
 }
 
-// Index of copy n in the slot's list, or -1.
+// Index of the first copy numbered n in the slot's list, or -1.
 std::ptrdiff_t IndexOfCopy(std::uint16_t n, const FormSlot& slot)
 {
-    for (std::size_t i = 0; i < slot.copies.size(); ++i) {
-        if (slot.copies[i]->copyNumber == n)
-            return static_cast<std::ptrdiff_t>(i);
-    }
-    return -1;
+    const std::uint32_t place = n < slot.copyPlaces.size() ? slot.copyPlaces[n] : 0;
+    return static_cast<std::ptrdiff_t>(place) - 1;
 }
 
 std::ptrdiff_t IndexOfCopyRecord(const FormCopy& copy, const FormSlot& slot)
 {
-    for (std::size_t i = 0; i < slot.copies.size(); ++i) {
-        if (slot.copies[i].get() == &copy)
-            return static_cast<std::ptrdiff_t>(i);
+    const std::size_t index = copy.listIndex;
+    return index < slot.copies.size() && slot.copies[index].get() == &copy ? static_cast<std::ptrdiff_t>(index) : -1;
+}
+
+// The copy at `index` becomes the place of its number unless an earlier
+// copy has the same number.
+void ClaimCopyPlace(FormSlot& slot, std::size_t index)
+{
+    const std::uint16_t number = slot.copies[index]->copyNumber;
+    if (number >= slot.copyPlaces.size())
+        slot.copyPlaces.resize(number + 1u, 0);
+    if (slot.copyPlaces[number] == 0 || slot.copyPlaces[number] > index + 1)
+        slot.copyPlaces[number] = static_cast<std::uint32_t>(index + 1);
+}
+
+void NoteCopyPlace(FormSlot& slot, std::size_t index)
+{
+    slot.copies[index]->listIndex = index;
+    ClaimCopyPlace(slot, index);
+}
+
+void AppendCopy(FormSlot& slot, std::unique_ptr<FormCopy> copy)
+{
+    slot.copies.push_back(std::move(copy));
+    NoteCopyPlace(slot, slot.copies.size() - 1);
+}
+
+// After the copy at `index` changed its number from `old`: number `old`
+// passes to a later copy that has it too, if any.
+void MoveCopyPlace(FormSlot& slot, std::size_t index, std::uint16_t old)
+{
+    if (old < slot.copyPlaces.size() && slot.copyPlaces[old] == index + 1) {
+        slot.copyPlaces[old] = 0;
+        for (std::size_t i = index + 1; i < slot.copies.size(); ++i) {
+            if (slot.copies[i]->copyNumber == old) {
+                slot.copyPlaces[old] = static_cast<std::uint32_t>(i + 1);
+                break;
+            }
+        }
     }
-    return -1;
+    ClaimCopyPlace(slot, index);
+}
+
+// After a copy left the list.
+void RebuildCopyPlaces(FormSlot& slot)
+{
+    slot.copyPlaces.clear();
+    for (std::size_t i = 0; i < slot.copies.size(); ++i)
+        NoteCopyPlace(slot, i);
 }
 
 }  // namespace
@@ -217,7 +258,7 @@ void SetupFormSlot(std::uint16_t form, const FormAttributes& attributes, std::sp
     slot.quebec = attributes.quebec;
     slot.cellsPerCopy = cellCount;
     if (slot.copyKind == 0) {
-        slot.copies.push_back(InitFormCopy(types, cellCount, form, 0, 1));
+        AppendCopy(slot, InitFormCopy(types, cellCount, form, 0, 1));
         MakeCurrent(slot, slot.copies.back().get());
         return;
     }
@@ -227,18 +268,10 @@ void SetupFormSlot(std::uint16_t form, const FormAttributes& attributes, std::sp
 
 std::uint16_t FreeCopyNumber(const FormSlot& slot)
 {
-    std::uint16_t n = 1;
-    // Rescan after each hit: the list is in creation order, not number order.
-    for (bool hit = true; hit;) {
-        hit = false;
-        for (const auto& copy : slot.copies) {
-            if (copy->copyNumber == n) {
-                ++n;
-                hit = true;
-            }
-        }
-    }
-    return n;
+    std::uint32_t n = 1;
+    while (n < slot.copyPlaces.size() && slot.copyPlaces[n] != 0)
+        ++n;
+    return n > 0xFFFF ? 0 : static_cast<std::uint16_t>(n);  // 0: every number in use
 }
 
 std::uint16_t AddSlotCopyWithParent(std::uint16_t parentForm, FormSlot& slot)
@@ -249,7 +282,7 @@ std::uint16_t AddSlotCopyWithParent(std::uint16_t parentForm, FormSlot& slot)
     const std::uint16_t n = FreeCopyNumber(slot);
     if (n == 0)
         return 0;  // every number in use
-    slot.copies.push_back(InitFormCopy(slot.cellTypes, slot.cellsPerCopy, slot.formNumber, parentForm, n));
+    AppendCopy(slot, InitFormCopy(slot.cellTypes, slot.cellsPerCopy, slot.formNumber, parentForm, n));
     if (slot.currentCells == nullptr)
         MakeCurrent(slot, slot.copies.back().get());
     return n;
@@ -269,6 +302,7 @@ std::uint16_t RemoveCopy(std::uint16_t n, FormSlot& slot)
     // walk triggered by its release never finds it.
     std::unique_ptr<FormCopy> removed = std::move(slot.copies[static_cast<std::size_t>(index)]);
     slot.copies.erase(slot.copies.begin() + index);
+    RebuildCopyPlaces(slot);
     if (index == 0)
         MakeCurrent(slot, slot.copies.empty() ? nullptr : slot.copies.front().get());
     else
@@ -309,6 +343,8 @@ std::uint16_t RenumberCopy(std::uint16_t a, std::uint16_t b, FormSlot& slot)
     }
     if (slot.currentCopy == a)
         slot.currentCopy = b;
+    if (a != b)
+        MoveCopyPlace(slot, copy->listIndex, a);
     return b;
 }
 
@@ -376,6 +412,7 @@ void FreeSlotCopies(FormSlot& slot)
         slot.copies.pop_back();
         last.reset();
     }
+    slot.copyPlaces.clear();
     MakeCurrent(slot, nullptr);
 }
 
@@ -417,11 +454,6 @@ void FreeFormSet(FormSet& set)
             FreeSlotCopies(**it);
     }
     set.slots.clear();
-}
-
-FormSlot* FormSlotOf(std::uint16_t form, const FormSet& set)
-{
-    return form < set.slots.size() ? set.slots[form].get() : nullptr;
 }
 
 std::uint16_t AddFormCopy(std::uint16_t form, FormSet& set)
@@ -484,40 +516,9 @@ std::uint16_t RemoveFormCopy(std::uint16_t form, std::uint16_t n, FormSet& set)
     return slot != nullptr ? RemoveCopy(n, *slot) : 0;
 }
 
-FormCell* CellAt(std::uint16_t form, std::uint16_t cell, std::uint16_t copy, const FormSet& set)
-{
-    const FormSlot* slot = FormSlotOf(form, set);
-    if (slot == nullptr)
-        return nullptr;
-    if (copy == 0 || copy == slot->currentCopy) {
-        if (slot->currentCells == nullptr)
-            return nullptr;
-        if (cell >= slot->cellsPerCopy) {
-            ReportMissingCell(form, cell, slot->cellsPerCopy);
-            return nullptr;
-        }
-        NoteCellLookup(slot->currentCells + cell, form, cell);
-        return slot->currentCells + cell;
-    }
-    FormCopy* record = FindCopy(copy, *slot);
-    if (record == nullptr)
-        return nullptr;
-    if (cell >= record->cells.size()) {
-        ReportMissingCell(form, cell, record->cells.size());
-        return nullptr;
-    }
-    NoteCellLookup(&record->cells[cell], form, cell);
-    return &record->cells[cell];
-}
-
 FormCell* CellAtLocation(const CellAddress& address, const FormSet& set)
 {
     return CellAt(address.form, address.cell, address.copy, set);
-}
-
-FormCell* CellOf(std::uint16_t form, std::uint16_t cell, const FormSet& set)
-{
-    return CellAt(form, cell, 0, set);
 }
 
 FormCell* SlotCell(std::uint16_t n, FormSlot& slot)
@@ -527,10 +528,6 @@ FormCell* SlotCell(std::uint16_t n, FormSlot& slot)
     return slot.currentCells + n;
 }
 
-FormCell* CopyCellOf(std::uint16_t n, FormCopy& copy)
-{
-    return n < copy.cells.size() ? &copy.cells[n] : nullptr;
-}
 
 // ---------------------------------------------------------------------------
 // Shared forms
@@ -553,17 +550,13 @@ SharedFormEntry* FindSharedSlot(std::uint16_t form, SharedFormTable& table)
 // ---------------------------------------------------------------------------
 // Forms database
 
-Expected<void> ReadFormsDatabaseBytes(std::span<const std::uint8_t> bytes, const std::string& name,
-                                      FormSet& set, SharedFormTable& table)
-{
-    FreeFormSet(set);
-    Expected<FormsDatabase> decoded = DecodeFormsDatabase(bytes, name);
-    if (!decoded)
-        return decoded.error();
-    const FormsDatabase& database = decoded.value();
+namespace {
 
-    // Build aside and commit only when every record was taken, so that a
-    // failure leaves neither a half-built set nor new shared entries.
+// Builds the set from a decoded database. Built aside and committed only
+// when every record was taken, so that a failure leaves neither a
+// half-built set nor new shared entries.
+void BuildFormSet(const FormsDatabase& database, FormSet& set, SharedFormTable& table)
+{
     FormSet built;
     built.slots.reserve(database.highestForm + 1u);
     for (std::size_t i = 0; i <= database.highestForm; ++i)
@@ -589,18 +582,38 @@ Expected<void> ReadFormsDatabaseBytes(std::span<const std::uint8_t> bytes, const
     for (auto& entry : added)
         table.entries.push_back(std::move(entry));
     set = std::move(built);
+}
+
+}  // namespace
+
+Expected<void> ReadFormsDatabaseBytes(std::span<const std::uint8_t> bytes, const std::string& name,
+                                      FormSet& set, SharedFormTable& table)
+{
+    FreeFormSet(set);
+    Expected<FormsDatabase> decoded = DecodeFormsDatabase(bytes, name);
+    if (!decoded)
+        return decoded.error();
+    BuildFormSet(decoded.value(), set, table);
     return {};
 }
 
 Expected<void> ReadFormsDatabase(const std::string& path, FormSet& set, SharedFormTable& table)
 {
     FreeFormSet(set);
-    const FileBytes file = ReadFileBytes(path, limits::kFormsDatabaseBytesMax);
-    if (file.status == FileReadStatus::kCannotOpen)
-        return MakeReadError(path, "file", -1, "", "cannot open the forms database");
-    if (file.status != FileReadStatus::kOk)
-        return MakeReadError(path, "file", -1, "", "cannot read the forms database");
-    return ReadFormsDatabaseBytes(file.bytes, path, set, table);
+    if (!table.database || table.databasePath != path) {
+        const FileBytes file = ReadFileBytes(path, limits::kFormsDatabaseBytesMax);
+        if (file.status == FileReadStatus::kCannotOpen)
+            return MakeReadError(path, "file", -1, "", "cannot open the forms database");
+        if (file.status != FileReadStatus::kOk)
+            return MakeReadError(path, "file", -1, "", "cannot read the forms database");
+        Expected<FormsDatabase> decoded = DecodeFormsDatabase(file.bytes, path);
+        if (!decoded)
+            return decoded.error();
+        table.database = std::make_shared<const FormsDatabase>(std::move(decoded.value()));
+        table.databasePath = path;
+    }
+    BuildFormSet(*table.database, set, table);
+    return {};
 }
 
 // ---------------------------------------------------------------------------

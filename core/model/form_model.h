@@ -119,6 +119,7 @@ struct FormCopy {
     std::uint16_t copyNumber = 0;
     std::uint16_t formNumber = 0;
     std::uint16_t parentForm = 0;  // form on whose behalf the copy was made, 0 = none
+    std::size_t listIndex = 0;     // place in its slot's list, kept by the slot operations
 };
 
 // The four attribute bytes of a form as the forms database stores them.
@@ -143,6 +144,10 @@ struct FormSlot {
     std::uint16_t currentCopy = 0;  // 0 when none
     std::vector<std::unique_ptr<FormCopy>> copies;  // first copy first
     std::vector<CellType> cellTypes;  // template for later copies; empty for single-copy forms
+    // By copy number: 1 + the list index of the first copy with that number,
+    // 0 for none. Kept by the slot operations, so that finding a copy by its
+    // number and walking the list take constant time.
+    std::vector<std::uint32_t> copyPlaces;
     std::uint16_t formNumber = 0;
     std::uint8_t viewKind = 0;
     std::uint8_t copyKind = 0;
@@ -225,7 +230,12 @@ void InitFormSet(FormSet& set);  // no slots
 void FreeFormSet(FormSet& set);  // frees every slot that is not shared, then the slot array
 
 // The slot of a form number, null when the number is not below slotCount.
-FormSlot* FormSlotOf(std::uint16_t form, const FormSet& set);
+// Inline, with the cell addressing below: every step of a calculation
+// reaches its cells through them.
+inline FormSlot* FormSlotOf(std::uint16_t form, const FormSet& set)
+{
+    return form < set.slots.size() ? set.slots[form].get() : nullptr;
+}
 
 std::uint16_t AddFormCopy(std::uint16_t form, FormSet& set);
 std::uint16_t AddFormCopyWithParent(std::uint16_t form, std::uint16_t parentForm, FormSet& set);
@@ -241,11 +251,55 @@ std::uint16_t RemoveFormCopy(std::uint16_t form, std::uint16_t n, FormSet& set);
 // Cell addressing. Copy 0 or the current copy gives the current copy's
 // cell; another copy is looked up in the list. Null when the form, the copy
 // or the cell does not exist (the cell index is checked against the copy).
-FormCell* CellAt(std::uint16_t form, std::uint16_t cell, std::uint16_t copy, const FormSet& set);
+// The cell-use watch of core/model/cell_use_audit.h, as the inline cell
+// addressing and the cell library's inline amount words reach it: the flag
+// is set while a handler is installed, so that an unwatched look-up costs
+// one test.
+namespace cell_use_watch {
+inline bool watched = false;
+}
+void NoteCellLookup(const FormCell* cell, std::uint16_t form, std::uint16_t n);
+void ReportMissingCell(std::uint16_t form, std::uint16_t n, std::size_t cellCount);
+
+inline FormCell* CellAt(std::uint16_t form, std::uint16_t cell, std::uint16_t copy, const FormSet& set)
+{
+    const FormSlot* slot = FormSlotOf(form, set);
+    if (slot == nullptr)
+        return nullptr;
+    FormCell* found = nullptr;
+    if (copy == 0 || copy == slot->currentCopy) {
+        if (slot->currentCells == nullptr)
+            return nullptr;
+        if (cell >= slot->cellsPerCopy) {
+            ReportMissingCell(form, cell, slot->cellsPerCopy);
+            return nullptr;
+        }
+        found = slot->currentCells + cell;
+    } else {
+        FormCopy* record = FindCopy(copy, *slot);
+        if (record == nullptr)
+            return nullptr;
+        if (cell >= record->cells.size()) {
+            ReportMissingCell(form, cell, record->cells.size());
+            return nullptr;
+        }
+        found = &record->cells[cell];
+    }
+    if (cell_use_watch::watched)
+        NoteCellLookup(found, form, cell);
+    return found;
+}
 FormCell* CellAtLocation(const CellAddress& address, const FormSet& set);
-FormCell* CellOf(std::uint16_t form, std::uint16_t cell, const FormSet& set);
+inline FormCell* CellOf(std::uint16_t form, std::uint16_t cell, const FormSet& set)
+{
+    return CellAt(form, cell, 0, set);
+}
 FormCell* SlotCell(std::uint16_t n, FormSlot& slot);      // cell n of the current copy
-FormCell* CopyCellOf(std::uint16_t n, FormCopy& copy);    // cell n of a copy
+// Cell n of a copy, null past its cells (inline: walks over every copy call it).
+inline FormCell* CopyCellOf(std::uint16_t n, FormCopy& copy)
+{
+    return n < copy.cells.size() ? &copy.cells[n] : nullptr;
+}
 
 // ---------------------------------------------------------------------------
 // Shared forms
@@ -255,12 +309,17 @@ struct SharedFormEntry {
     std::uint16_t unchanged = 1;  // cleared when the user changes a cell of the form
 };
 
+struct FormsDatabase;
+
 // The shared forms' slots, built by the first set read and kept for the
-// life of the program (or of the table, for tests that make their own).
+// life of the program (or of the table, for tests that make their own),
+// and the forms database as decoded by the first read of its file.
 class SharedFormTable {
 public:
     std::size_t size() const { return entries.size(); }
     std::deque<SharedFormEntry> entries;  // deque: entries keep their address
+    std::string databasePath;             // the file `database` was read from
+    std::shared_ptr<const FormsDatabase> database;
 };
 
 // The one table of the program.
@@ -272,12 +331,14 @@ SharedFormEntry* FindSharedSlot(std::uint16_t form, SharedFormTable& table = Pro
 
 // Reads the forms database into an empty set (any slots it had are freed
 // first). Shared forms come from the table: built there when the table does
-// not hold them yet, otherwise the existing slot is used. On failure the
-// set is left empty and the table unchanged; the error names the file, the
-// record, the offset and the bad value. Refused: a file that cannot be
-// read, a wrong magic, a truncated header or record, a form number above the
-// highest number M, a form number given twice, a cell count above 1024, a
-// cell type above 3.
+// not hold them yet, otherwise the existing slot is used. The file is read
+// and decoded once per table: the decoded database is kept in the table and
+// every later read of the same path through it builds from that. On
+// failure the set is left empty and the table unchanged; the error names
+// the file, the record, the offset and the bad value. Refused: a file that
+// cannot be read, a wrong magic, a truncated header or record, a form number
+// above the highest number M, a form number given twice, a cell count above
+// 1024, a cell type above 3.
 Expected<void> ReadFormsDatabase(const std::string& path, FormSet& set,
                                  SharedFormTable& table = ProgramSharedForms());
 // The same over the bytes of a database; `name` is used in errors.

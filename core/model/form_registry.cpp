@@ -817,12 +817,12 @@ std::array<FormRoutine, kFormRegistrySize>& InstalledRoutines()
     return routines;
 }
 
-char FoldLetter(char c)
+constexpr char FoldLetter(char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool CodesEqual(std::string_view a, std::string_view b)
+constexpr bool CodesEqual(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
         return false;
@@ -831,6 +831,100 @@ bool CodesEqual(std::string_view a, std::string_view b)
             return false;
     }
     return true;
+}
+
+// The lookups go through tables computed from the registry when the
+// program is compiled: registry index by form number, and open-addressed
+// hashes of the codes (letters folded) and of the routine names giving the
+// index of the first entry with each. kNoEntry marks an empty place.
+constexpr std::uint16_t kNoEntry = 0xFFFF;
+
+constexpr std::uint32_t HighestRegistryNumber()
+{
+    std::uint32_t highest = 0;
+    for (const auto& entry : kRegistry)
+        highest = std::max<std::uint32_t>(highest, entry.number);
+    return highest;
+}
+
+constexpr std::uint32_t kHighestNumber = HighestRegistryNumber();
+
+// First registry index of every number from 0 to the highest.
+constexpr std::array<std::uint16_t, kHighestNumber + 1> MakeIndexByNumber()
+{
+    std::array<std::uint16_t, kHighestNumber + 1> index{};
+    for (auto& place : index)
+        place = kNoEntry;
+    for (std::size_t i = kFormRegistrySize; i-- > 0;)
+        index[kRegistry[i].number] = static_cast<std::uint16_t>(i);
+    return index;
+}
+
+constexpr auto kIndexByNumber = MakeIndexByNumber();
+
+constexpr std::size_t kHashSize = 2048;  // a power of two, well above the 790 codes
+static_assert(kHashSize > 2 * kFormRegistrySize);
+
+// Codes are hashed and compared with their letters folded, routine names
+// as they are.
+enum class Key { kCode, kRoutine };
+
+constexpr std::string_view KeyOf(const FormRegistryEntry& entry, Key key)
+{
+    return key == Key::kCode ? entry.code : entry.routine;
+}
+
+constexpr bool KeysEqual(std::string_view a, std::string_view b, Key key)
+{
+    return key == Key::kCode ? CodesEqual(a, b) : a == b;
+}
+
+constexpr std::size_t HashOf(std::string_view text, Key key)
+{
+    std::uint32_t hash = 2166136261u;  // FNV-1a
+    for (char c : text)
+        hash = (hash ^ static_cast<std::uint8_t>(key == Key::kCode ? FoldLetter(c) : c)) * 16777619u;
+    return hash & (kHashSize - 1);
+}
+
+// An open-addressed table giving the index of the first entry with each
+// key; a later entry with the same key is never found.
+constexpr std::array<std::uint16_t, kHashSize> MakeIndexByKey(Key key)
+{
+    std::array<std::uint16_t, kHashSize> places{};
+    for (auto& place : places)
+        place = kNoEntry;
+    for (std::size_t i = 0; i < kFormRegistrySize; ++i) {
+        const std::string_view text = KeyOf(kRegistry[i], key);
+        if (text.empty())
+            continue;
+        std::size_t at = HashOf(text, key);
+        while (places[at] != kNoEntry && !KeysEqual(KeyOf(kRegistry[places[at]], key), text, key))
+            at = (at + 1) & (kHashSize - 1);
+        if (places[at] == kNoEntry)
+            places[at] = static_cast<std::uint16_t>(i);
+    }
+    return places;
+}
+
+constexpr auto kIndexByCode = MakeIndexByKey(Key::kCode);
+constexpr auto kIndexByRoutine = MakeIndexByKey(Key::kRoutine);
+
+// Index of the first entry whose key equals `text`, kNoEntry when none.
+std::uint16_t IndexOfKey(std::string_view text, Key key)
+{
+    const auto& places = key == Key::kCode ? kIndexByCode : kIndexByRoutine;
+    for (std::size_t at = HashOf(text, key); places[at] != kNoEntry; at = (at + 1) & (kHashSize - 1)) {
+        if (KeysEqual(KeyOf(kRegistry[places[at]], key), text, key))
+            return places[at];
+    }
+    return kNoEntry;
+}
+
+// Registry index of the first entry with exactly this number, kNoEntry when none.
+std::uint16_t IndexOfNumber(std::uint32_t number)
+{
+    return number <= kHighestNumber ? kIndexByNumber[number] : kNoEntry;
 }
 
 }  // namespace
@@ -844,31 +938,22 @@ std::uint16_t FindFormNumber(std::string_view code)
 {
     // A C string argument stops at its NUL, as the table's codes do.
     code = code.substr(0, code.find('\0'));
-    for (const auto& entry : kRegistry) {
-        if (CodesEqual(entry.code, code))
-            return entry.number;
-    }
-    return kNoFormNumber;
+    const std::uint16_t index = IndexOfKey(code, Key::kCode);
+    return index != kNoEntry ? kRegistry[index].number : kNoFormNumber;
 }
 
 std::string_view GetFormCode(std::uint32_t number)
 {
     if (number > 4000 && number < 15000)
         number -= 2500;
-    for (const auto& entry : kRegistry) {
-        if (entry.number == number)
-            return entry.code;
-    }
-    return {};
+    const std::uint16_t index = IndexOfNumber(number);
+    return index != kNoEntry ? kRegistry[index].code : std::string_view();
 }
 
 FormRoutine GetFormRoutine(std::uint32_t number)
 {
-    for (std::size_t i = 0; i < kFormRegistrySize; ++i) {
-        if (kRegistry[i].number == number)
-            return InstalledRoutines()[i];
-    }
-    return nullptr;
+    const std::uint16_t index = IndexOfNumber(number);
+    return index != kNoEntry ? InstalledRoutines()[index] : nullptr;
 }
 
 std::vector<std::string_view> FormRoutineNames()
@@ -897,11 +982,9 @@ bool InstallFormRoutine(std::string_view name, FormRoutine routine)
 
 FormRoutine InstalledFormRoutine(std::string_view name)
 {
-    for (std::size_t i = 0; i < kFormRegistrySize; ++i) {
-        if (!name.empty() && kRegistry[i].routine == name)
-            return InstalledRoutines()[i];
-    }
-    return nullptr;
+    // Every entry naming a routine has it installed or none has.
+    const std::uint16_t index = name.empty() ? kNoEntry : IndexOfKey(name, Key::kRoutine);
+    return index != kNoEntry ? InstalledRoutines()[index] : nullptr;
 }
 
 std::vector<std::string_view> UninstalledFormRoutines()

@@ -33,6 +33,8 @@ inline constexpr std::size_t kFormRegistrySize = 790;
 // The table in its fixed order (without a terminator).
 std::span<const FormRegistryEntry> FormRegistry();
 
+// The lookups by code, number and routine name take constant time.
+
 // Number of the first entry whose code equals `code`, the letters A to Z
 // compared without case (other characters as they are); kNoFormNumber when
 // none.

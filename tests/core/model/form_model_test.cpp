@@ -7,6 +7,9 @@
 #include "tests/support/cell_use_watch.h"
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace quillon {
@@ -123,6 +126,56 @@ TEST(FormSlot, SelectAndRenumberKeepTheCurrentCopy)
     EXPECT_EQ(CurrentCopyNumber(slot), 7);
     EXPECT_EQ(FindCopy(0, slot)->copyNumber, 7);
     EXPECT_EQ(RenumberCopy(4, 9, slot), 0);
+}
+
+// Finding a copy by number or record, walking the list and the lowest free
+// number must agree with the list itself after every kind of change,
+// including two copies renumbered to one number (the first in the list is
+// the one found).
+TEST(FormSlot, CopyLookupsFollowTheListThroughEveryChange)
+{
+    FormSlot slot;
+    SetupMultiCopy(slot);
+    const auto check = [&slot](const char* step) {
+        for (std::size_t i = 0; i < slot.copies.size(); ++i) {
+            const FormCopy& copy = *slot.copies[i];
+            std::size_t first = 0;
+            while (slot.copies[first]->copyNumber != copy.copyNumber)
+                ++first;
+            EXPECT_EQ(FindCopy(copy.copyNumber, slot), slot.copies[first].get()) << step << " copy " << i;
+            EXPECT_EQ(NextCopy(copy, slot), i + 1 < slot.copies.size() ? slot.copies[i + 1].get() : nullptr)
+                << step << " copy " << i;
+            EXPECT_EQ(PreviousCopy(copy, slot), i > 0 ? slot.copies[i - 1].get() : nullptr) << step << " copy " << i;
+        }
+        std::uint16_t free = 1;
+        while (std::any_of(slot.copies.begin(), slot.copies.end(), [free](const auto& c) { return c->copyNumber == free; }))
+            ++free;
+        EXPECT_EQ(FreeCopyNumber(slot), free) << step;
+    };
+    for (int i = 0; i < 5; ++i)
+        AddSlotCopy(slot);
+    check("five added");
+    RemoveCopy(2, slot);
+    check("second removed");
+    EXPECT_EQ(AddSlotCopy(slot), 2);
+    EXPECT_EQ(CopyNumbers(slot), (std::vector<std::uint16_t>{1, 3, 4, 5, 2}));
+    check("2 appended");
+    RenumberCopy(4, 300, slot);
+    check("4 renumbered to 300");
+    RenumberCopy(5, 3, slot);  // now two copies numbered 3
+    check("5 renumbered to 3");
+    EXPECT_EQ(FindCopy(3, slot), slot.copies[1].get());
+    RemoveCopy(3, slot);  // the first copy 3 goes; the other is found
+    check("first 3 removed");
+    EXPECT_EQ(FindCopy(3, slot), slot.copies[2].get());
+    RenumberCopy(3, 3, slot);
+    check("3 renumbered to itself");
+    FormCopy outsider;
+    EXPECT_EQ(NextCopy(outsider, slot), nullptr);  // a record of no slot
+    FreeSlotCopies(slot);
+    check("all freed");
+    EXPECT_EQ(FindCopy(1, slot), nullptr);
+    EXPECT_EQ(AddSlotCopy(slot), 1);
 }
 
 }  // namespace
@@ -253,6 +306,35 @@ TEST(FormsDatabase, MissingFileIsRefused)
     const Expected<void> result = ReadFormsDatabase("/nonexistent/frms.db", set, table);
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().file, "/nonexistent/frms.db");
+}
+
+// The file is read once per table: later sets of the same path are built
+// from the kept database even when the file is gone; another path is read.
+TEST(FormsDatabase, FileIsReadOncePerTable)
+{
+    const std::string dir = ::testing::TempDir();
+    const std::string path = dir + "/quillon-once-frms.db";
+    const std::string other = dir + "/quillon-once-other.db";
+    ASSERT_TRUE(WriteFormsDatabaseFile(path, SmallDatabase()));
+    SharedFormTable table;
+    FormSet first;
+    ASSERT_TRUE(ReadFormsDatabase(path, first, table));
+    std::remove(path.c_str());
+    FormSet second;
+    ASSERT_TRUE(ReadFormsDatabase(path, second, table));
+    EXPECT_EQ(second.slotCount(), 401);
+    EXPECT_EQ(CellAt(364, 0, 0, second)->type, CellType::kLong);
+    EXPECT_NE(CellOf(364, 0, first), CellOf(364, 0, second));  // each set has its own cells
+    EXPECT_EQ(FormSlotOf(217, first), FormSlotOf(217, second));  // shared forms stay shared
+
+    FormSet third;
+    EXPECT_FALSE(ReadFormsDatabase(other, third, table));  // another path is read, and is missing
+    FormsDatabase bigger = SmallDatabase();
+    bigger.highestForm = 500;
+    ASSERT_TRUE(WriteFormsDatabaseFile(other, bigger));
+    ASSERT_TRUE(ReadFormsDatabase(other, third, table));
+    EXPECT_EQ(third.slotCount(), 501);
+    std::remove(other.c_str());
 }
 
 TEST(FormSet, CellAtFindsTheCurrentAndOtherCopies)

@@ -75,6 +75,31 @@ TEST(FormRegistry, GetFormCodeTakesTheFirstCodeAndReducesOtherLanguagePages)
     }
 }
 
+// Every code, number and routine name of the table is found as a walk of
+// the table in its order finds it: the first entry wins.
+TEST(FormRegistry, LookupsAgreeWithTheTableInItsOrder)
+{
+    const auto table = FormRegistry();
+    for (const auto& entry : table) {
+        const auto byCode = std::find_if(table.begin(), table.end(), [&](const auto& e) { return e.code == entry.code; });
+        EXPECT_EQ(FindFormNumber(entry.code), byCode->number) << entry.code;
+        std::string upper(entry.code);
+        std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; });
+        EXPECT_EQ(FindFormNumber(upper), byCode->number) << upper;
+        const auto byNumber =
+            std::find_if(table.begin(), table.end(), [&](const auto& e) { return e.number == entry.number; });
+        if (entry.number <= 4000 || entry.number >= 15000) {
+            EXPECT_EQ(GetFormCode(entry.number), byNumber->code) << entry.number;
+        }
+    }
+    EXPECT_EQ(FindFormNumber(std::string_view("toabua\0zz", 9)), 24);  // stops at a NUL
+    EXPECT_EQ(FindFormNumber("Form_toabua"), kNoFormNumber);
+    EXPECT_EQ(GetFormCode(0xFFFFFFFFu), "");
+    EXPECT_EQ(GetFormRoutine(0xFFFFFFFFu), nullptr);
+    EXPECT_EQ(InstalledFormRoutine(""), nullptr);
+    EXPECT_EQ(InstalledFormRoutine("toabua"), nullptr);  // a code is not a routine name
+}
+
 std::int32_t AcceptRoutine(FormPosition&)
 {
     return 0;
@@ -101,6 +126,8 @@ TEST(FormRegistry, RoutinesAreInstalledByNameForEveryEntryThatNamesThem)
     EXPECT_EQ(GetFormRoutine(391), nullptr);   // Form_toabuf not installed
     EXPECT_EQ(GetFormRoutine(3024), nullptr);  // no reduction for routines
     EXPECT_EQ(InstalledFormRoutine("Form_toabua"), &AcceptRoutine);
+    EXPECT_EQ(InstalledFormRoutine("form_toabua"), nullptr);  // names keep their case
+    EXPECT_EQ(InstalledFormRoutine("Form_toaefa"), &RefuseRoutine);
 
     const auto pending = UninstalledFormRoutines();
     EXPECT_EQ(pending.size(), 205u);

@@ -1,0 +1,204 @@
+// The fishing statement's steps in their order; the values its twin takes
+// over and the share pairs are tables. No Qt; cells through the cell library.
+#include "statements/fishing_statement.h"
+
+#include "core/cells/cell_library.h"
+#include "engine/rule_cells.h"
+#include "statements/statement_frame.h"
+
+namespace quillon::statements {
+
+namespace {
+
+constexpr TwinCopy kTwinHead[] = {
+    {Take::kText, 273, 0}, {Take::kText, 4, 0}, {Take::kText, 266, 0}, {Take::kText, 5, 0}, {Take::kText, 6, 0},
+};
+constexpr TwinCopy kTwinInputs[] = {
+    {Take::kAmount, 123, 0}, {Take::kText, 262, 0},   {Take::kText, 263, 0},   {Take::kText, 264, 0},
+    {Take::kText, 265, 0},   {Take::kText, 275, 0},   {Take::kText, 267, 0},   {Take::kAmount, 238, 0},
+    {Take::kText, 107, 0},   {Take::kAmount, 240, 0}, {Take::kText, 119, 0},   {Take::kAmount, 241, 0},
+    {Take::kText, 108, 0},   {Take::kAmount, 242, 0}, {Take::kText, 120, 0},   {Take::kAmount, 243, 0},
+    {Take::kText, 109, 0},   {Take::kAmount, 244, 0}, {Take::kText, 121, 0},   {Take::kAmount, 245, 0},
+};
+constexpr TwinCopy kTwinTail[] = {
+    {Take::kLong, 220, 0}, {Take::kLong, 221, 0}, {Take::kLong, 222, 0}, {Take::kAmount, 68, 64},
+    {Take::kText, 99, 0},  {Take::kText, 100, 0}, {Take::kText, 101, 0}, {Take::kText, 166, 0},
+    {Take::kText, 102, 0}, {Take::kText, 83, 0},  {Take::kText, 84, 0},  {Take::kText, 85, 0},
+    {Take::kText, 86, 0},  {Take::kText, 87, 0},  {Take::kText, 95, 0},  {Take::kText, 96, 0},
+    {Take::kText, 97, 0},  {Take::kText, 98, 0},  {Take::kText, 104, 0}, {Take::kLong, 160, 0},
+    {Take::kText, 103, 0}, {Take::kText, 111, 0}, {Take::kText, 112, 0}, {Take::kText, 113, 0},
+    {Take::kText, 114, 0}, {Take::kText, 219, 0}, {Take::kText, 233, 0},
+};
+
+// Percentage cell, share cell.
+constexpr std::uint16_t kShares[][2] = {{238, 239}, {240, 115}, {241, 74}, {242, 116}, {243, 75}, {244, 117}, {245, 76}};
+
+constexpr YearEndPart kYearEnd{287, 59,  293, {288, 289, 290, 292}, 294, 123, 295, 296, 79,
+                               297, 81,  60,  298, 247, 246, 299, 300, 301};
+
+void StoreTextOrEmpty(const Sheet& c, int target, const Sheet& from, int source, bool when)
+{
+    if (when)
+        c.CopyText(target, from[source]);
+    else
+        c.Text(target, "");
+}
+
+}  // namespace
+
+long Calc_toafia(FormPosition& position, const CalcArgs& args)
+{
+    if (args.cells.size() < 2 || args.links.size() < 3 || !args.column)
+        return 0;
+    std::optional<Statement> begun = BeginStatement(position, args.cells[0], args.cells[1]);
+    if (!begun)
+        return 0;
+    Statement& s = *begun;
+    const Sheet& c = s.self;
+    const int col = *args.column;
+    const bool main = !s.twin;
+
+    // 1. The twin takes over the main copy's data.
+    if (s.twin) {
+        CopyFromMain(s, kTwinHead);
+        ContinueMainPeriod(s);
+        CopyFromMain(s, kTwinInputs);
+        CarryVehicle(s, 169);
+        CarryVehicle(s, 194);
+        CopyFromMain(s, kTwinTail);
+    }
+
+    // 2. to 4. Linked copies.
+    c.Store(289, 0.0);
+    TakeCapitalCost(s, args.links[0], 26, 289, 268, main ? col + 50 : col + 111);
+    TakeEligibleCapital(s, args.links[2], c[8], 27, 290);
+    const FormLink* schedule = args.links[1];
+    const Sheet linkedSchedule = schedule ? LinkedSheet(position, *schedule) : Sheet{};
+    if (linkedSchedule.copy)
+        c.Copy(53, linkedSchedule[59]);
+    else
+        c.Store(53, 0.0);
+
+    // 5. Totals.
+    c.Store(70, c.A(105) + c.A(106));
+    c.Store(73, c.A(69) - c.A(71) - c.A(72) + c.A(70));
+    FormCell sum = MakeAmountCell(c.Sum(90, 92));
+    c.Copy(93, &sum);
+    c.Store(23, c.A(93) - c.A(94));
+    sum = MakeAmountCell(c.Sum(9, 19));
+    c.Copy(28, &sum);
+    c.Store(28, c.A(28) + c.Sum(21, 27));
+    c.Store(28, c.A(28) + c.A(53) + c.A(73));
+    c.Store(52, c.Sum(29, 51) + c.Sum(128, 132));
+    c.Store(54, c.A(52) - c.A(28));
+    c.Store(59, c.A(54) + c.Sum(56, 58));
+    c.Store(59, c.A(59) + c.A(162));
+    c.Store(78, c.A(123) * c.A(59) * 0.01);
+    sum = MakeAmountCell(c.Sum(124, 127));
+    c.Copy(79, &sum);
+    c.Store(80, c.A(78) - c.A(79));
+    const Sheet towidt = CurrentSheet(kTowidt, s.entrySet);
+    StoreTextOrEmpty(c, 235, towidt, 8, c.A(78) != 0.0);
+    StoreTextOrEmpty(c, 234, towidt, 9, c.A(78) != 0.0);
+
+    // 6. Shares.
+    for (const auto& share : kShares)
+        c.Store(share[1], c.A(share[0]) * c.A(59) * 0.01);
+    const Sheet towdep = CurrentSheet(kTowdep, s.entrySet);
+    StoreTextOrEmpty(c, 236, towdep, 10, c.A(239) != 0.0);
+    StoreTextOrEmpty(c, 237, towdep, 9, c.A(239) != 0.0);
+    c.Copy(159, c[238]);
+
+    // 7. Vehicles.
+    RunVehicleCharts(s);
+    c.Store(218, c.A(185) + c.A(210));
+    const bool isShared = c.A(78) != 0.0;
+    c.Store(isShared ? 246 : 247, 0.0);
+    c.Copy(isShared ? 247 : 246, c[218]);
+
+    // 8. The cost pool.
+    BalanceTotalParts(position, 220, 221, 222, s.form);
+    c.Store(231, c.A(230) + c.Sum(223, 228));
+    StoreShare(c, 232, c.A(231), c.L(222), c.L(220));
+    c.Store(65, c.A(231) - c.A(232));
+    c.Store(66, c.A(64) + c.A(65));
+
+    // 9. The two deductions; a period starting in 1988 takes its own rule.
+    const bool from1988 = YearOfDayNumber(c.L(2)) == 1988;
+    const auto smaller = [&] { return c.A(66) < c.A(67) ? c[66] : c[67]; };
+    if (!isShared) {
+        c.Store(81, 0.0);
+        c.Store(67, c.A(59) - c.A(246));
+        c.Floor(67);
+        c.Copy(60, from1988 ? c[67] : smaller());
+        c.Copy(138, c[60]);
+    } else {
+        c.Store(60, 0.0);
+        c.Store(67, c.A(80) - c.A(247));
+        c.Floor(67);
+        c.Copy(81, from1988 ? c[66] : smaller());
+        c.Copy(138, c[81]);
+    }
+    c.Store(68, c.A(66) - c.A(67));
+    c.Floor(68);
+    c.Store(61, c.A(59) - c.A(60) - c.A(246));
+    c.Store(82, c.A(80) - c.A(81) - c.A(247));
+
+    // 10. Income to the end of the tax year (main only). A period of no days
+    // gives no extra income rather than a division by zero.
+    const std::int32_t choice = c.L(269);
+    const bool extended = main && choice == 2 && c.A(61) >= 0.0 && c.A(82) >= 0.0;
+    if (main)
+        ExtendToYearEnd(s, {52, 280, 281, 282, 7, 283, 284, 285, 286, true, true}, c.A(82) != 0.0 ? c[82] : c[54],
+                        extended);
+
+    // 11. The year-end amount.
+    const int proYearEnd = 4 * col + 181;
+    const int proPart = 4 * col + 61;
+    if (s.twin || choice == 2) {
+        ComputeYearEndPart(s, kYearEnd);
+        PostYearEnd(s, choice, 301, 302, 282, 7, proYearEnd, proPart);
+    } else {
+        for (int n = 287; n <= 302; ++n) {
+            if (n != 291)
+                c.Store(n, 0.0);
+        }
+        c.Text(291, "");
+        c.StoreLong(282, 0);
+        s.towpro.Store(proYearEnd, 0.0);
+    }
+    if (choice == 1)
+        s.towpro.Store(proPart, 0.0);
+
+    // 12. The summary column.
+    const Sheet& t = s.summary;
+    t.CopyText(col, c[5]);
+    const FormCell* net = isShared ? c[82] : c[61];
+    if (main) {
+        t.Copy(col + 5, extended ? c[285] : c[52]);
+        t.Copy(col + 11, extended ? c[286] : net);
+        t.CopyLong(col + 25, c[2]);
+        t.CopyLong(col + 32, c[3]);
+        t.CopyLong(col + 62, c[269]);
+        t.Copy(2 * col + 117, c[281]);
+        t.Copy(2 * col + 118, c[284]);
+    } else {
+        t.Copy(5 * col + 71, c[52]);
+        t.Copy(5 * col + 72, net);
+        t.CopyLong(5 * col + 69, c[2]);
+        t.CopyLong(5 * col + 70, c[3]);
+    }
+
+    // 13. Closing cells.
+    StoreLanguageText(s, 279);
+    c.Store(55, c.A(26) + c.A(53));
+    c.Store(229, c.A(9) + c.A(12));
+    c.Store(20, c.A(22) + c.A(218));
+    StoreFirstText(c, 276, 275, 267);
+
+    // 14.
+    RequestBytes(s);
+    return 0;
+}
+
+}  // namespace quillon::statements

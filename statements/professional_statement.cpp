@@ -1,0 +1,195 @@
+// The professional statement's steps in their order; the values its twin
+// takes over and the share pairs are tables. No Qt; cells through the cell
+// library.
+#include "statements/professional_statement.h"
+
+#include "core/cells/cell_library.h"
+#include "engine/rule_cells.h"
+#include "statements/statement_frame.h"
+
+namespace quillon::statements {
+
+namespace {
+
+constexpr TwinCopy kTwinHead[] = {
+    {Take::kText, 2, 0}, {Take::kText, 3, 0}, {Take::kText, 362, 0}, {Take::kText, 347, 0},
+};
+constexpr TwinCopy kTwinInputs[] = {
+    {Take::kAmount, 100, 0}, {Take::kText, 283, 0},     {Take::kText, 284, 0},   {Take::kText, 213, 0},
+    {Take::kText, 214, 0},   {Take::kText, 215, 0},     {Take::kText, 216, 0},   {Take::kText, 366, 0},
+    {Take::kText, 367, 0},   {Take::kAmount, 11, 12},   {Take::kAmount, 217, 0}, {Take::kAmount, 271, 270},
+    {Take::kText, 88, 0},    {Take::kAmount, 219, 0},   {Take::kText, 90, 0},    {Take::kAmount, 220, 0},
+    {Take::kText, 91, 0},    {Take::kAmount, 221, 0},   {Take::kText, 93, 0},    {Take::kAmount, 222, 0},
+    {Take::kText, 94, 0},    {Take::kAmount, 223, 0},   {Take::kText, 96, 0},    {Take::kAmount, 224, 0},
+};
+constexpr TwinCopy kTwinTail[] = {
+    {Take::kLong, 199, 0}, {Take::kLong, 200, 0}, {Take::kLong, 201, 0}, {Take::kAmount, 34, 30},
+    {Take::kText, 28, 0},  {Take::kText, 14, 0},  {Take::kText, 82, 0},  {Take::kText, 83, 0},
+    {Take::kText, 84, 0},  {Take::kText, 85, 0},  {Take::kText, 87, 0},  {Take::kText, 101, 0},
+    {Take::kText, 102, 0}, {Take::kText, 103, 0}, {Take::kText, 104, 0}, {Take::kLong, 108, 0},
+    {Take::kText, 140, 0}, {Take::kText, 198, 0}, {Take::kText, 212, 0}, {Take::kText, 272, 0},
+    {Take::kText, 273, 0}, {Take::kAmount, 29, 10},
+};
+
+// Percentage cell, share cell.
+constexpr std::uint16_t kShares[][2] = {{217, 218}, {219, 89}, {220, 35}, {221, 92}, {222, 36}, {223, 95}, {224, 37}};
+
+constexpr YearEndPart kYearEnd{247, 25,  253, {248, 249, 250, 252}, 254, 100, 255, 256, 40,
+                               257, 26,  42,  258, 225, 226, 259, 260, 261};
+
+// "Y" and "N" stay; anything else becomes `otherwise`.
+void KeepYesOrNo(const Sheet& c, int n, std::string_view otherwise)
+{
+    const std::string_view text = TextIn(c[n]);
+    if (text != "Y" && text != "N")
+        c.Text(n, otherwise);
+}
+
+}  // namespace
+
+long Calc_toapra(FormPosition& position, const CalcArgs& args)
+{
+    if (args.cells.size() < 2 || args.links.size() < 2 || !args.column)
+        return 0;
+    std::optional<Statement> begun = BeginStatement(position, args.cells[0], args.cells[1]);
+    if (!begun)
+        return 0;
+    Statement& s = *begun;
+    const Sheet& c = s.self;
+    const int col = *args.column;
+    const bool main = !s.twin;
+
+    // 2. The work-in-progress answers.
+    KeepYesOrNo(c, 272, "Y");
+    KeepYesOrNo(c, 273, "Y");
+    // 3. Income lines, from the copy as it stands.
+    c.Store(9, c.A(270) - c.A(271) + c.A(269));
+    if (IsYesCell(c[272]))
+        c.Store(12, 0.0);
+    else
+        c.Copy(12, c[270]);
+    if (IsYesCell(c[273]))
+        c.Store(11, 0.0);
+    else
+        c.Copy(11, c[271]);
+
+    // 4b. The twin takes over the main copy's data.
+    if (s.twin) {
+        CopyFromMain(s, kTwinHead);
+        ContinueMainPeriod(s);
+        CopyFromMain(s, kTwinInputs);
+        CarryVehicle(s, 148);
+        CarryVehicle(s, 173);
+        CopyFromMain(s, kTwinTail);
+    }
+
+    // 5. Income totals.
+    c.Store(57, c.A(274) + c.A(275));
+    c.Store(16, c.A(12) + c.A(13));
+    c.Store(15, c.A(9) - c.A(16));
+    c.Store(18, c.A(15) + c.A(10) + c.A(11) + c.A(17));
+
+    // 6., 7. Linked copies.
+    c.Store(249, 0.0);
+    TakeCapitalCost(s, args.links[0], 77, 249, 46, main ? col + 50 : col + 111);
+    TakeEligibleCapital(s, args.links[1], c[8], 54, 250);
+
+    // 8. Expense and income totals.
+    c.Copy(53, c[231]);
+    c.Store(60, c.A(65) + c.A(232));
+    c.Store(64, c.A(233) + c.A(365));
+    c.Store(86, c.A(70) + c.A(71) + c.A(230));
+    if (main) {
+        c.Store(143, c.A(142) * 0.8);
+        c.Store(76, c.A(236) * 0.5);
+        c.Store(19, c.Sum(51, 64) + c.A(143));
+    } else {
+        c.Store(76, c.A(143) * 0.5);
+        FormCell sum = MakeAmountCell(c.Sum(51, 64));
+        c.Copy(19, &sum);
+    }
+    c.Store(19, c.A(19) + c.Sum(66, 77));
+    c.Store(19, c.A(19) + c.A(29) + c.A(364) + c.A(230));
+    c.Store(20, c.A(18) - c.A(19));
+    c.Copy(21, c[20]);
+    FormCell sum = MakeAmountCell(c.Sum(21, 24));
+    c.Copy(25, &sum);
+    c.Store(25, c.A(25) + c.A(136));
+    c.Store(39, c.A(100) * c.A(25) * 0.01);
+    sum = MakeAmountCell(c.Sum(78, 81));
+    c.Copy(40, &sum);
+    c.Store(41, c.A(39) - c.A(40));
+    StoreJoinedText(c, 243, CurrentSheet(kTowidt, s.entrySet), 9, 8, c.A(39) != 0.0);
+
+    // 9. Shares.
+    for (const auto& share : kShares)
+        c.Store(share[1], c.A(share[0]) * c.A(25) * 0.01);
+    StoreJoinedText(c, 244, CurrentSheet(kTowdep, s.entrySet), 10, 9, c.A(217) > 0.0);
+    c.Copy(107, c[217]);
+
+    // 10. Vehicles.
+    RunVehicleCharts(s);
+    c.Store(197, c.A(162) + c.A(187));
+    const bool isShared = c.A(39) != 0.0;
+    c.Store(isShared ? 225 : 226, 0.0);
+    c.Copy(isShared ? 226 : 225, c[197]);
+
+    // 11., 12. The cost pool and the limit of the deduction.
+    ComputeCostPool(s, {202, 207, 209, 210, 211, 31, 30, 32});
+    LimitDeduction(s, {26, 42, 25, 41, 225, 226, 33, 32, 234, 34, 27, 43}, isShared);
+
+    // 13. The rest of the year (main only).
+    const std::int32_t choice = c.L(97);
+    const bool extended = main && choice == 2 && c.A(27) >= 0.0 && c.A(43) >= 0.0;
+    const FormCell* net = isShared ? c[43] : c[27];
+    if (main)
+        ExtendToYearEnd(s, {18, 98, 99, 105, 285, 106, 129, 133, 134}, net, extended);
+
+    // 14. The year-end amount.
+    const int proYearEnd = 4 * col + 209;
+    const int proPart = 4 * col + 89;
+    if (s.twin || choice == 2) {
+        ComputeYearEndPart(s, kYearEnd);
+        PostYearEnd(s, choice, 261, 263, 105, 285, proYearEnd, proPart);
+    } else {
+        for (int n : {247, 248, 249, 250, 252, 253, 254, 255, 256, 257, 258, 259, 260, 261, 263})
+            c.Store(n, 0.0);
+        c.Text(251, "");
+        c.StoreLong(105, 0);
+        s.towpro.Store(proYearEnd, 0.0);
+    }
+    if (choice == 1)
+        s.towpro.Store(proPart, 0.0);
+
+    // 15. The summary worksheet.
+    const Sheet& t = s.summary;
+    t.CopyText(col, c[2]);
+    if (main) {
+        t.Copy(col + 5, extended ? c[133] : c[18]);
+        t.Copy(col + 11, extended ? c[134] : net);
+        t.CopyLong(col + 25, c[6]);
+        t.CopyLong(col + 32, c[7]);
+        t.CopyLong(col + 62, c[97]);
+        t.Copy(2 * col + 117, c[99]);
+        t.Copy(2 * col + 118, c[129]);
+    } else {
+        t.Copy(5 * col + 71, c[18]);
+        t.Copy(5 * col + 72, net);
+        t.CopyLong(5 * col + 69, c[6]);
+        t.CopyLong(5 * col + 70, c[7]);
+    }
+
+    // 16. Closing totals and texts.
+    StoreLanguageText(s, 371);
+    c.Store(227, c.A(143) + c.A(76));
+    c.Store(350, c.A(70) + c.A(71));
+    c.Store(208, c.A(64) + c.A(40));
+    c.Store(228, c.A(197) + c.A(55));
+    c.Store(229, c.A(58) + c.A(68) + c.A(63) + c.A(62));
+
+    // 17.
+    RequestBytes(s);
+    return 0;
+}
+
+}  // namespace quillon::statements

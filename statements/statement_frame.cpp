@@ -1,0 +1,459 @@
+// The statement kinds as one table, the summary column rules as another,
+// and the steps every statement calculation shares. No Qt.
+#include "statements/statement_frame.h"
+
+#include "core/cells/cell_library.h"
+#include "engine/rule_cells.h"
+#include "statements/eligible_capital.h"
+#include "statements/vehicle_block.h"
+
+#include <array>
+#include <utility>
+
+namespace quillon::statements {
+
+namespace {
+
+constexpr std::array<StatementKind, 8> kKinds{{
+    {"business", 24, 391, 105, 9, 7, 8, 80, 61, 0, 0, 193, {205, 206, 207}, {154, 179}, {1, 2}, {5, 56}},
+    {"professional", 44, 401, 97, 8, 6, 7, 77, 54, 0, 0, 268, {199, 200, 201}, {148, 173}, {9, 10}, {46, 56}},
+    {"commission", 23, 393, 241, 294, 2, 3, 23, 106, 0, 0, 200, {172, 173, 174}, {121, 146}, {13, 14}, {8, 56}},
+    {"fishing", 26, 399, 269, 8, 2, 3, 26, 27, 53, 0, 231, {220, 221, 222}, {169, 194}, {5, 6}, {36, 56}},
+    {"farming second form", 28, 395, 502, 8, 2, 3, 279, 280, 390, 309, 234, {236, 237, 238}, {96, 70}, {7, 8},
+     {56, 35}},
+    {"farming", 29, 397, 372, 8, 2, 3, 43, 44, 323, 157, 234, {295, 296, 297}, {244, 269}, {3, 4}, {56, 35}},
+    {"shared family", 405, 409, 280, 267, 2, 3, 28, 29, 0, 0, 0, {252, 253, 254}, {202, 227}, {11, 12}, {0, 56},
+     true},
+    {"shared family with schedule", 406, 410, 280, 267, 2, 3, 28, 29, 283, 0, 0, {252, 253, 254}, {202, 227},
+     {11, 12}, {0, 56}, true},
+}};
+
+// How the summary line L that links a statement copy gives its column:
+// (L - offset) / divisor + add, accepted from `lowest` to `highest`.
+struct ColumnRule {
+    std::uint16_t statement;
+    std::uint16_t summary;  // 0: any summary
+    int offset;
+    int divisor;
+    int add;
+    int lowest;
+    int highest;
+};
+
+constexpr ColumnRule kColumnRules[] = {
+    {24, 0, 25, 1, 0, 1, 5},   {44, 0, 25, 1, 0, 1, 5},   {26, 0, 25, 1, 0, 1, 5},   {28, 0, 25, 1, 0, 1, 5},
+    {29, 0, 25, 1, 0, 1, 5},   {391, 0, 69, 5, 0, 1, 5},  {401, 0, 69, 5, 0, 1, 5},  {399, 0, 69, 5, 0, 1, 5},
+    {395, 0, 69, 5, 0, 1, 5},  {397, 0, 69, 5, 0, 1, 5},  {405, 200, 13, 1, 0, 1, 5}, {409, 200, 14, 1, 0, 1, 5},
+    {405, 0, 7, 1, 0, 24, 25}, {406, 0, 7, 1, 0, 24, 25}, {409, 0, 94, 5, 23, 24, 25}, {410, 0, 94, 5, 23, 24, 25},
+};
+
+// The summaries of the shared family and the request byte each gives.
+struct SharedSummaryByte {
+    std::uint16_t summary;
+    std::uint8_t byte;
+};
+constexpr SharedSummaryByte kSharedBytes[] = {{193, 5}, {268, 46}, {231, 36}, {234, 35}, {200, 8}};
+
+}  // namespace
+
+std::span<const StatementKind> StatementKinds() { return kKinds; }
+
+const StatementKind* KindOfForm(std::uint16_t form)
+{
+    for (const StatementKind& kind : kKinds) {
+        if (kind.main == form || kind.twin == form)
+            return &kind;
+    }
+    return nullptr;
+}
+
+std::optional<int> SummaryColumn(std::uint16_t statementForm, std::uint16_t summaryForm, int line)
+{
+    for (const ColumnRule& rule : kColumnRules) {
+        if (rule.statement != statementForm || (rule.summary != 0 && rule.summary != summaryForm))
+            continue;
+        // A line before the first one of the rule gives no column (the
+        // division would otherwise wrap round to a huge one).
+        if (line < rule.offset)
+            return std::nullopt;
+        const int column = (line - rule.offset) / rule.divisor + rule.add;
+        if (column < rule.lowest || column > rule.highest)
+            return std::nullopt;
+        return column;
+    }
+    return std::nullopt;
+}
+
+FormCell* Sheet::operator[](int n) const
+{
+    return copy && n >= 0 && n <= 0xFFFF ? CopyCellOf(static_cast<std::uint16_t>(n), *copy) : nullptr;
+}
+double Sheet::A(int n) const { return AmountIn((*this)[n]); }
+std::int32_t Sheet::L(int n) const { return LongIn((*this)[n]); }
+bool Sheet::Empty(int n) const { return TextIn((*this)[n]).empty(); }
+bool Sheet::Overridden(int n) const { return IsOverriddenCell((*this)[n]); }
+void Sheet::Store(int n, double value) const { StoreInto((*this)[n], value); }
+void Sheet::Copy(int n, const FormCell* source) const { CopyInto((*this)[n], source); }
+void Sheet::StoreLong(int n, std::int32_t value) const { StoreLongInto((*this)[n], value); }
+void Sheet::CopyLong(int n, const FormCell* source) const { CopyLongInto((*this)[n], source); }
+void Sheet::CopyText(int n, const FormCell* source) const { CopyTextInto((*this)[n], source); }
+void Sheet::Text(int n, std::string_view text) const { StoreTextInto((*this)[n], text); }
+void Sheet::Floor(int n) const
+{
+    if (A(n) < 0.0)
+        Store(n, 0.0);
+}
+double Sheet::Sum(int first, int last) const
+{
+    double sum = 0.0;
+    for (int n = first; n <= last; ++n)
+        sum += A(n);
+    return sum;
+}
+
+Sheet CurrentSheet(std::uint16_t form, FormSet* set)
+{
+    return {set ? FindFormCopy(form, 0, *set) : nullptr};
+}
+
+Sheet LinkedSheet(FormPosition& position, const FormLink& link)
+{
+    FormSet* set = PositionFormSet(link.key.side == 1 ? 1 : 0, position);
+    return {set ? FindFormCopy(link.key.form, link.key.copy, *set) : nullptr};
+}
+
+std::uint16_t FormOfCell(const FormCell* cell)
+{
+    const std::int32_t value = LongIn(cell);
+    return value > 0 && value <= 0xFFFF ? static_cast<std::uint16_t>(value) : 0;
+}
+
+void FillPeriodDefaults(const Sheet& self, const Sheet& towtab, const StatementKind& kind)
+{
+    if (self.L(kind.periodStart) == 0)
+        self.StoreLong(kind.periodStart, towtab.L(1));
+    if (self.L(kind.periodEnd) == 0)
+        self.StoreLong(kind.periodEnd, towtab.L(2));
+}
+
+void NormaliseYesNo(const Sheet& self, const StatementKind& kind)
+{
+    if (kind.yesNoWhenEmpty ? self.Empty(kind.yesNo) : TextIn(self[kind.yesNo]) != "Y")
+        self.Text(kind.yesNo, "N");
+}
+
+std::optional<Statement> BeginStatement(FormPosition& position, const FormCell* statementForm,
+                                        const FormCell* summaryForm)
+{
+    const std::uint16_t form = FormOfCell(statementForm);
+    const StatementKind* kind = KindOfForm(form);
+    FormSet* set = position.currentSet;
+    if (!kind || !set)
+        return std::nullopt;
+    const bool twin = form == kind->twin;
+    // 1. The partner's copy with the same number.
+    const std::uint16_t copy = CurrentFormCopyNumber(form, *set);
+    if (copy == 0)
+        return std::nullopt;
+    const std::uint16_t partner = twin ? kind->main : kind->twin;
+    SelectFormCopy(partner, copy, *set);
+    Statement s{position,
+                *kind,
+                form,
+                twin,
+                CurrentSheet(form, set),
+                CurrentSheet(twin ? kind->main : form, set),
+                CurrentSheet(kTowtab, set),
+                CurrentSheet(kTowpro, set),
+                CurrentSheet(FormOfCell(summaryForm), set),
+                FormOfCell(summaryForm),
+                set};
+    // 2. A twin only when its main copy chose it.
+    if (twin && (CurrentFormCopyNumber(kind->main, *set) != copy || s.main.L(kind->choice) != 3))
+        return std::nullopt;
+    // 3., 4.
+    FillPeriodDefaults(s.self, s.towtab, *kind);
+    NormaliseYesNo(s.self, *kind);
+    // 5. The main copy's choice.
+    if (!twin && s.self.L(kind->choice) == 0)
+        s.self.StoreLong(kind->choice, s.self.L(kind->periodEnd) == s.towtab.L(2) ? 1 : 2);
+    return s;
+}
+
+void ContinueMainPeriod(const Statement& s)
+{
+    const std::int32_t mainEnd = s.main.L(s.kind.periodEnd);
+    if (mainEnd == 0)
+        return;
+    s.self.StoreLong(s.kind.periodStart, mainEnd + 1);
+    s.self.StoreLong(s.kind.periodEnd, s.towtab.L(2));
+}
+
+void TakeCapitalCost(Statement& s, const FormLink* link, int target, int rest, int mark, int summaryCell)
+{
+    Sheet cca = link ? LinkedSheet(s.position, *link) : Sheet{};
+    if (cca.copy) {
+        s.self.Copy(target, cca[31]);
+        if (rest)
+            s.self.Store(rest, cca.A(49) - s.self.A(target));
+        if (mark)
+            s.self.StoreLong(mark, 0);
+        s.summary.Copy(summaryCell, cca[48]);
+    } else {
+        s.self.Store(target, 0.0);
+        s.summary.Store(summaryCell, 0.0);
+    }
+    if (s.self.Overridden(target))
+        s.summary.Copy(summaryCell, s.self[target]);
+}
+
+void TakeEligibleCapital(Statement& s, const FormLink* link, const FormCell* yesNo, int target, int remainder)
+{
+    FormCell no;
+    no.type = CellType::kText;
+    StoreText(no, "N");
+    const FormCell* answer = yesNo ? yesNo : &no;
+    if (link && LinkedSheet(s.position, *link).copy) {
+        OnLinkSide(s.position, *link, [&] { ApplyEligibleCapital(s.position, answer, s.self[target], link); });
+        s.self.Copy(remainder, LinkedSheet(s.position, *link)[8]);
+    } else {
+        s.self.Store(target, 0.0);
+        s.self.Store(remainder, 0.0);
+    }
+    s.self.Store(remainder, s.self.A(remainder) - s.self.A(target));
+}
+
+void RunVehicleCharts(Statement& s)
+{
+    FormCell form = MakeLongCell(s.form);
+    for (int i = 0; i < 2; ++i) {
+        FormCell base = MakeLongCell(s.kind.vehicleBase[i]);
+        FormCell block = MakeLongCell(s.kind.vehicleBlock[i]);
+        ComputeVehicleCapitalCost(s.position, &form, &base, s.self[s.kind.periodStart], s.self[s.kind.periodEnd],
+                                  &block);
+    }
+}
+
+void RequestBytes(Statement& s)
+{
+    std::uint8_t first = s.kind.bytes[0];
+    if (first == 0) {
+        for (const SharedSummaryByte& row : kSharedBytes) {
+            if (row.summary == s.summaryForm)
+                first = row.byte;
+        }
+    }
+    if (first)
+        RequestUnit(s.position, first);
+    if (s.kind.bytes[1])
+        RequestUnit(s.position, s.kind.bytes[1]);
+}
+
+long BalanceTotalParts(FormPosition& position, std::int32_t a, std::int32_t b, std::int32_t c, std::uint16_t form)
+{
+    // Only an entry on the statement itself moves the parts: an entry made on
+    // any other form, or a recalculation, leaves them as they stand.
+    if (!IsCurrentForm(position, form))
+        return 0;
+    const Sheet sheet = CurrentSheet(form, position.currentSet);
+    const int current = position.cell;
+    if (current != a && current != b && current != c)
+        return 0;
+    if (sheet.L(a) <= 0) {
+        sheet.StoreLong(b, 0);
+        sheet.StoreLong(c, 0);
+        return 0;
+    }
+    // 64-bit differences: two 32-bit parts may lie further apart than 32 bits hold.
+    const auto clamp = [](std::int64_t v) { return SaturateToLong(static_cast<double>(v)); };
+    if (current == a || current == b)
+        sheet.StoreLong(c, clamp(std::int64_t{sheet.L(a)} - sheet.L(b)));
+    else
+        sheet.StoreLong(b, clamp(std::int64_t{sheet.L(a)} - sheet.L(c)));
+    return 0;
+}
+
+void StoreShare(const Sheet& sheet, int target, double x, double y, double z)
+{
+    sheet.Store(target, SafeDivide(x * y, z));
+}
+
+void StoreLanguageText(const Statement& s, int target)
+{
+    const Sheet towidt = CurrentSheet(kTowidt, s.entrySet);
+    if (IsYesCell(towidt[121]))
+        s.self.CopyText(target, towidt[IsFrench() ? 75 : 122]);
+    else
+        s.self.Text(target, "");
+}
+
+void StoreFirstText(const Sheet& sheet, int target, int a, int b)
+{
+    sheet.Text(target, "");
+    if (!sheet.Empty(a))
+        sheet.CopyText(target, sheet[a]);
+    else if (!sheet.Empty(b))
+        sheet.CopyText(target, sheet[b]);
+    else
+        sheet.Text(target, "          0");
+}
+
+void StoreJoinedText(const Sheet& sheet, int target, const Sheet& from, int first, int second, bool when)
+{
+    if (!when) {
+        sheet.Text(target, "");
+        return;
+    }
+    std::string text(TextIn(from[first]));
+    text += ' ';
+    text += TextIn(from[second]);
+    sheet.Text(target, text);
+}
+
+}  // namespace quillon::statements
+
+namespace quillon::statements {
+
+void CopyFromMain(const Statement& s, std::span<const TwinCopy> copies)
+{
+    for (const TwinCopy& row : copies) {
+        const int to = row.to ? row.to : row.from;
+        switch (row.take) {
+        case Take::kText: s.self.CopyText(to, s.main[row.from]); break;
+        case Take::kAmount: s.self.Copy(to, s.main[row.from]); break;
+        case Take::kLong: s.self.CopyLong(to, s.main[row.from]); break;
+        }
+    }
+}
+
+void CarryVehicle(const Statement& s, int b)
+{
+    if (s.main.A(b + 20) == 0.0) {
+        s.self.CopyText(b - 1, s.main[b - 1]);
+        s.self.CopyLong(b, s.main[b]);
+        s.self.Copy(b + 1, s.main[b + 1]);
+        s.self.Copy(b + 2, s.main[b + 2]);
+        s.self.Store(b + 17, s.main.A(b + 17) + s.main.A(b + 19) - s.main.A(b + 18) - s.main.A(b + 20) -
+                                 s.main.A(b + 12));
+    } else {
+        s.self.Text(b - 1, "");
+        s.self.StoreLong(b, 0);
+        s.self.Store(b + 1, 0.0);
+        s.self.Store(b + 2, 0.0);
+        s.self.Store(b + 17, 0.0);
+    }
+}
+
+}  // namespace quillon::statements
+
+namespace quillon::statements {
+
+void CopyNonZero(const Sheet& sheet, int target, int a, int b)
+{
+    sheet.Copy(target, sheet.A(a) != 0.0 ? sheet[a] : sheet[b]);
+}
+
+void StorePercentShare(const Sheet& sheet, int target, int percent, int amount)
+{
+    if (sheet.A(percent) == 0.0)
+        sheet.Copy(target, sheet[amount]);
+    else
+        sheet.Store(target, sheet.A(percent) * sheet.A(amount) * 0.01);
+}
+
+void ExtendToYearEnd(const Statement& s, const YearEndCells& cells, const FormCell* net, bool extend)
+{
+    const Sheet& c = s.self;
+    if (!extend) {
+        for (int n : {cells.income, cells.net, cells.incomeExtra, cells.netExtra, cells.incomeTotal, cells.netTotal})
+            c.Store(n, 0.0);
+        c.StoreLong(cells.daysAfter, 0);
+        if (!cells.keepDaysIn)
+            c.StoreLong(cells.daysIn, 0);
+        return;
+    }
+    const std::int32_t start = c.L(s.kind.periodStart);
+    const std::int32_t end = c.L(s.kind.periodEnd);
+    c.Copy(cells.income, c[cells.incomeFrom]);
+    c.Copy(cells.net, net);
+    // 64 bits: the dates are any 32-bit values the user typed.
+    c.StoreLong(cells.daysAfter, SaturateToLong(static_cast<double>(std::int64_t{s.towtab.L(2)} - end)));
+    c.StoreLong(cells.daysIn, SaturateToLong(static_cast<double>(std::int64_t{end} - start + 1)));
+    const double after = c.L(cells.daysAfter);
+    const double in = c.L(cells.daysIn);
+    for (auto [target, source] : {std::pair{cells.incomeExtra, cells.income}, std::pair{cells.netExtra, cells.net}}) {
+        if (cells.divideFirst)
+            c.Store(target, SafeDivide(c.A(source), in) * after);
+        else
+            StoreShare(c, target, c.A(source), after, in);
+    }
+    c.Store(cells.incomeTotal, c.A(cells.income) + c.A(cells.incomeExtra));
+    c.Store(cells.netTotal, c.A(cells.net) + c.A(cells.netExtra));
+}
+
+void PostYearEnd(const Statement& s, std::int32_t choice, int amount, int prorated, int daysAfter, int daysIn,
+                 int yearEnd, int part)
+{
+    const Sheet& c = s.self;
+    if (choice == 2) {
+        StoreShare(c, prorated, c.A(amount), c.L(daysAfter), c.L(daysIn));
+        s.towpro.Copy(yearEnd, c[prorated]);
+        s.towpro.Floor(yearEnd);
+        s.towpro.Store(part, 0.0);
+    } else {
+        s.towpro.Copy(part, c[amount]);
+        s.towpro.Floor(part);
+    }
+}
+
+}  // namespace quillon::statements
+
+namespace quillon::statements {
+
+void ComputeYearEndPart(const Statement& s, const YearEndPart& p)
+{
+    const Sheet& c = s.self;
+    c.Copy(p.income, c[p.incomeFrom]);
+    c.Store(p.net, c.A(p.income) - c.A(p.less[0]) - c.A(p.less[1]) - c.A(p.less[2]) - c.A(p.less[3]));
+    c.Copy(p.percent, c[p.percentFrom]);
+    StorePercentShare(c, p.shared, p.percent, p.net);
+    c.Copy(p.expenses, c[p.expensesFrom]);
+    CopyNonZero(c, p.limited, p.limitedA, p.limitedB);
+    CopyNonZero(c, p.vehicle, p.vehicleA, p.vehicleB);
+    const int b1 = s.kind.vehicleBase[0];
+    const int b2 = s.kind.vehicleBase[1];
+    c.Store(p.correction, c.A(b1 + 23) - c.A(b1 + 12) - c.A(b2 + 12) + c.A(b2 + 23));
+    c.Store(p.result, c.A(p.shared) - c.A(p.expenses) - c.A(p.limited) - c.A(p.vehicle) - c.A(p.correction) -
+                          c.A(p.other));
+}
+
+void ComputeCostPool(const Statement& s, const CostPool& pool)
+{
+    const Sheet& c = s.self;
+    const StatementKind& k = s.kind;
+    BalanceTotalParts(s.position, k.balance[0], k.balance[1], k.balance[2], s.form);
+    c.Store(pool.total, c.Sum(pool.first, pool.last));
+    if (pool.extra)
+        c.Store(pool.total, c.A(pool.total) + c.A(pool.extra));
+    StoreShare(c, pool.share, c.A(pool.total), c.L(k.balance[2]), c.L(k.balance[0]));
+    c.Store(pool.part, c.A(pool.total) - c.A(pool.share));
+    c.Store(pool.with, c.A(pool.carried) + c.A(pool.part));
+}
+
+void LimitDeduction(const Statement& s, const DeductionLimit& d, bool isShared)
+{
+    const Sheet& c = s.self;
+    const int limited = isShared ? d.shared : d.alone;
+    c.Store(isShared ? d.alone : d.shared, 0.0);
+    c.Store(d.limit, isShared ? c.A(d.incomeShared) - c.A(d.vehicleShared) : c.A(d.incomeAlone) - c.A(d.vehicleAlone));
+    c.Floor(d.limit);
+    c.Copy(limited, c.A(d.available) >= c.A(d.limit) ? c[d.limit] : c[d.available]);
+    if (d.copy)
+        c.Copy(d.copy, c[limited]);
+    c.Store(d.carried, c.A(d.available) - c.A(d.limit));
+    c.Floor(d.carried);
+    c.Store(d.netAlone, c.A(d.incomeAlone) - c.A(d.alone) - c.A(d.vehicleAlone));
+    c.Store(d.netShared, c.A(d.incomeShared) - c.A(d.shared) - c.A(d.vehicleShared));
+}
+
+}  // namespace quillon::statements

@@ -1,0 +1,8 @@
+// Start-up bindings of the income statement calculations. No Qt.
+#pragma once
+
+namespace quillon {
+
+void InstallStatementBodies();
+
+}  // namespace quillon

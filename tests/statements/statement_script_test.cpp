@@ -1,0 +1,146 @@
+// Statements entered through the script driver as a user enters them: a
+// copy made under its summary line, its lines committed one by one, then a
+// recalculation. The expected lines are worked out by hand below.
+#include "assembly/install_program.h"
+#include "assembly/script_runner.h"
+#include "core/model/form_registry.h"
+#include "engine/calc_table.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace quillon {
+namespace {
+
+class StatementScriptTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("quillon-statements-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+        InstallProgram();
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+        ResetCalcTable();
+        UninstallFormRoutines();
+    }
+
+    std::map<std::string, double> Run(const std::string& entries, std::initializer_list<const char*> lines)
+    {
+        std::string script = "new\nset towidt.31 5\nset towidt.6 1965-03-01\n" + entries + "recalc\n";
+        for (const char* line : lines)
+            script += std::string("get ") + line + "\n";
+        std::istringstream in(script);
+        std::ostringstream out;
+        std::ostringstream err;
+        ScriptOptions options;
+        options.runtimeDirectory = QUILLON_RUNTIME_DIR;
+        options.workDirectory = dir_.string();
+        options.allowFiles = false;
+        EXPECT_EQ(RunScript(in, out, err, options), 0) << err.str();
+        std::map<std::string, double> values;
+        // "CODE.CELL = VALUE" lines; the link command's own line is skipped.
+        std::istringstream read(out.str());
+        std::string line;
+        while (std::getline(read, line)) {
+            const std::size_t equals = line.find(" = ");
+            if (equals != std::string::npos)
+                values[line.substr(0, equals)] = std::stod(line.substr(equals + 3));
+        }
+        return values;
+    }
+
+    std::filesystem::path dir_;
+};
+
+// Sales of 60,000.00, expenses of 5,000.00 and 3,000.00, and a van bought on
+// 1 March 1995 for 20,000.00, driven 15,000 of 20,000 km with 1,000.00 of
+// running costs:
+//   capital cost 20,000.00, half of it taken off: base 10,000.00,
+//   allowance 30 % = 3,000.00; vehicle costs 1,000.00 + 3,000.00 = 4,000.00,
+//   business part 4,000.00 x 15,000 / 20,000 = 3,000.00;
+//   net income 60,000.00 - 8,000.00 - 3,000.00 = 49,000.00.
+// The statement's column 1 of the business summary receives the gross
+// income (line 6) and the net income (line 12); the summary's totals (11 and
+// 17) reach the return as gross business income (line 144) and net business
+// income (line 17), the only income, so total income is 49,000.00.
+TEST_F(StatementScriptTest, BusinessStatementWithAVehicle)
+{
+    const auto got = Run("link towbus.26 toabua\n"
+                         "set toabua.2 \"Corner shop\"\n"
+                         "set toabua.46 60000\n"
+                         "set toabua.59 5000\n"
+                         "set toabua.60 3000\n"
+                         "set toabua.154 1995-03-01\n"
+                         "set toabua.155 20000\n"
+                         "set toabua.157 15000\n"
+                         "set toabua.158 20000\n"
+                         "set toabua.159 1000\n",
+                         {"toabua.105", "toabua.12", "toabua.14", "toabua.173", "toabua.177", "toabua.168",
+                          "toabua.22", "towbus.6", "towbus.12", "towpro.1", "towjac.144", "towjac.17",
+                          "towjac.104"});
+    EXPECT_EQ(got.at("toabua.105"), 1);
+    EXPECT_NEAR(got.at("toabua.12"), 60000.00, 0.001);
+    EXPECT_NEAR(got.at("toabua.14"), 8000.00, 0.001);
+    EXPECT_NEAR(got.at("toabua.173"), 20000.00, 0.001);
+    EXPECT_NEAR(got.at("toabua.177"), 3000.00, 0.001);
+    EXPECT_NEAR(got.at("toabua.168"), 3000.00, 0.001);
+    EXPECT_NEAR(got.at("toabua.22"), 49000.00, 0.001);
+    EXPECT_NEAR(got.at("towbus.6"), 60000.00, 0.001);
+    EXPECT_NEAR(got.at("towbus.12"), 49000.00, 0.001);
+    EXPECT_NEAR(got.at("towpro.1"), 0.00, 0.001);
+    EXPECT_NEAR(got.at("towjac.144"), 60000.00, 0.001);
+    EXPECT_NEAR(got.at("towjac.17"), 49000.00, 0.001);
+    EXPECT_NEAR(got.at("towjac.104"), 49000.00, 0.001);
+}
+
+// A commission employee with 30,000.00 of commissions, 3,000.00 of expenses
+// and a car bought on 1 July 1995 for 15,000.00, driven 8,000 of 10,000 km
+// with 1,200.00 of running costs:
+//   base 15,000.00 - 7,500.00 = 7,500.00, allowance 2,250.00; the daily cap
+//   counts the 184 days from 1 July (1,840.00) against an empty interest line;
+//   vehicle costs 1,200.00 + 2,250.00 = 3,450.00, business part 80 % = 2,760.00;
+//   net 30,000.00 - 3,000.00 - 2,760.00 = 24,240.00,
+// which reaches the return as net commission income (line 21), the gross
+// commissions as line 147.
+TEST_F(StatementScriptTest, CommissionEmployeeStatement)
+{
+    const auto got = Run("link towcom.14 toacoa\n"
+                         "set toacoa.1 \"Sales agent\"\n"
+                         "set toacoa.5 30000\n"
+                         "set toacoa.12 2000\n"
+                         "set toacoa.13 1000\n"
+                         "set toacoa.121 1995-07-01\n"
+                         "set toacoa.122 15000\n"
+                         "set toacoa.124 8000\n"
+                         "set toacoa.125 10000\n"
+                         "set toacoa.126 1200\n",
+                         {"toacoa.241", "toacoa.11", "toacoa.37", "toacoa.144", "toacoa.278", "toacoa.135",
+                          "toacoa.46", "towcom.4", "towcom.9", "towpro.29", "towjac.147", "towjac.21",
+                          "towjac.104"});
+    EXPECT_EQ(got.at("toacoa.241"), 1);
+    EXPECT_NEAR(got.at("toacoa.11"), 30000.00, 0.001);
+    EXPECT_NEAR(got.at("toacoa.37"), 3000.00, 0.001);
+    EXPECT_NEAR(got.at("toacoa.144"), 2250.00, 0.001);
+    EXPECT_EQ(got.at("toacoa.278"), 184);
+    EXPECT_NEAR(got.at("toacoa.135"), 2760.00, 0.001);
+    EXPECT_NEAR(got.at("toacoa.46"), 24240.00, 0.001);
+    EXPECT_NEAR(got.at("towcom.4"), 30000.00, 0.001);
+    EXPECT_NEAR(got.at("towcom.9"), 24240.00, 0.001);
+    EXPECT_NEAR(got.at("towpro.29"), 0.00, 0.001);
+    EXPECT_NEAR(got.at("towjac.147"), 30000.00, 0.001);
+    EXPECT_NEAR(got.at("towjac.21"), 24240.00, 0.001);
+    EXPECT_NEAR(got.at("towjac.104"), 24240.00, 0.001);
+}
+
+}  // namespace
+}  // namespace quillon
