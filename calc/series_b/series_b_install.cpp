@@ -13,6 +13,7 @@
 #include "calc/series_b/remaining_amounts.h"
 #include "calc/series_b/saskatchewan.h"
 #include "calc/series_b/small_worksheets.h"
+#include "calc/series_b/spread_install.h"
 #include "calc/series_b/towdon.h"
 #include "calc/series_b/towfac.h"
 #include "calc/series_b/territories.h"
@@ -102,6 +103,7 @@ void InstallSeriesBBodies()
 {
     for (const Binding& binding : kBindings)
         BindCalcBody(binding.entry, binding.body);
+    InstallSpreadAndForeignBodies();
 }
 
 }  // namespace quillon

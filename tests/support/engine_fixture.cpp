@@ -60,6 +60,8 @@ constexpr std::uint16_t kEngineForms[] = {
     38, 89, 137, 185, 186, 202, 208, 220, 226, 235, 240, 355, 375,
     // The deduction worksheets' sources.
     233, 344, 351, 352,
+    // The foreign-income slips' worksheet and towpro.
+    232, 423,
 };
 
 const std::vector<std::uint8_t>& EngineFormsBytes(const std::string& database)

@@ -190,7 +190,7 @@ TEST_F(QuillonScriptTest, PendingListNamesWhatIsNotBuilt)
     // What the registry or the rules name and nothing has built is listed:
     // a routine known only to the registry, a body outside the table.
     EXPECT_NE(run.out.find("\nForm_towama\n"), std::string::npos);
-    EXPECT_NE(run.out.find("\nCalc_towstc\n"), std::string::npos);
+    EXPECT_NE(run.out.find("\nCalc_toaefs\n"), std::string::npos);
 }
 
 TEST_F(QuillonScriptTest, FrenchRunReadsTheSameValuesAndShowsFrenchBoxes)

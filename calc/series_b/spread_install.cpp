@@ -1,0 +1,112 @@
+// Start-up bindings of the multiple-jurisdiction, spread-income,
+// foreign-income and investment-credit bodies. The foreign-income steps
+// take their copy form, ordinal, limits and pass counter as cells when run
+// through the table, and write the counter back. No Qt.
+#include "calc/series_b/spread_install.h"
+
+#include "calc/series_b/foreign_income.h"
+#include "calc/series_b/towfat.h"
+#include "calc/series_b/towitc.h"
+#include "calc/series_b/towmla.h"
+#include "calc/series_b/towmlf.h"
+#include "calc/series_b/towpro.h"
+#include "engine/calc_table.h"
+#include "engine/rule_cells.h"
+
+namespace quillon {
+
+namespace {
+
+template <long (*Body)(FormPosition&)>
+long PositionOnly(FormPosition& position, const CalcArgs&)
+{
+    return Body(position);
+}
+
+std::uint16_t FormOperand(const CalcArgs& args, std::size_t i)
+{
+    const std::int32_t form = LongIn(args.cells[i]);
+    return form > 0 && form < 0x10000 ? static_cast<std::uint16_t>(form) : std::uint16_t{0};
+}
+
+// Runs a step with the pass counter of the cell and stores it back.
+template <typename Step>
+long WithCounter(FormCell* cell, Step step)
+{
+    std::int32_t counter = LongIn(cell);
+    const long result = step(counter);
+    StoreLongInto(cell, counter);
+    return result;
+}
+
+long StepOf(FormPosition& p, const CalcArgs& args)
+{
+    if (args.cells.size() < 2)
+        return 0;
+    return WithCounter(args.cells[1], [&](std::int32_t& n) { return Calc_toaftStep(p, FormOperand(args, 0), n); });
+}
+
+long CopyOf(FormPosition& p, const CalcArgs& args)
+{
+    if (args.cells.size() < 5)
+        return 0;
+    return WithCounter(args.cells[4], [&](std::int32_t& n) {
+        return Calc_toaftCopy(p, FormOperand(args, 0), LongIn(args.cells[1]), AmountIn(args.cells[2]),
+                              AmountIn(args.cells[3]), n);
+    });
+}
+
+long RerunOf(FormPosition& p, const CalcArgs& args)
+{
+    if (args.cells.size() < 3)
+        return 0;
+    return WithCounter(args.cells[2], [&](std::int32_t& n) {
+        return RerunCalcChain(p, FormOperand(args, 0), LongIn(args.cells[1]), n);
+    });
+}
+
+long FederalPartOf(FormPosition& p, const CalcArgs& args)
+{
+    if (args.cells.size() < 2)
+        return 0;
+    return Calc_toaftFederalPart(p, FormOperand(args, 0), AmountIn(args.cells[1]));
+}
+
+long ProvincialPartOf(FormPosition& p, const CalcArgs& args)
+{
+    if (args.cells.empty())
+        return 0;
+    return Calc_toaftProvincialPart(p, FormOperand(args, 0));
+}
+
+struct Binding {
+    CalcEntry entry;
+    CalcBody body;
+};
+
+constexpr Binding kBindings[] = {
+    {.entry = CalcEntry::Calc_towpro, .body = PositionOnly<Calc_towpro>},
+    {.entry = CalcEntry::Calc_towmla, .body = PositionOnly<Calc_towmla>},
+    {.entry = CalcEntry::Calc_towmlf, .body = PositionOnly<Calc_towmlf>},
+    {.entry = CalcEntry::Calc_towfat, .body = PositionOnly<Calc_towfat>},
+    {.entry = CalcEntry::Calc_towfat2, .body = PositionOnly<Calc_towfat2>},
+    {.entry = CalcEntry::Calc_towitc, .body = PositionOnly<Calc_towitc>},
+    {.entry = CalcEntry::Calc_towfit, .body = PositionOnly<Calc_towfit>},
+    {.entry = CalcEntry::Calc_towstc, .body = PositionOnly<Calc_towstc>},
+    {.entry = CalcEntry::Calc_toaftCopies, .body = PositionOnly<Calc_toaftCopies>},
+    {.entry = CalcEntry::Calc_toaftCopy, .body = CopyOf},
+    {.entry = CalcEntry::Calc_toaftStep, .body = StepOf},
+    {.entry = CalcEntry::Calc_toaftFederalPart, .body = FederalPartOf},
+    {.entry = CalcEntry::Calc_toaftProvincialPart, .body = ProvincialPartOf},
+    {.entry = CalcEntry::RerunCalcChain, .body = RerunOf},
+};
+
+}  // namespace
+
+void InstallSpreadAndForeignBodies()
+{
+    for (const Binding& binding : kBindings)
+        BindCalcBody(binding.entry, binding.body);
+}
+
+}  // namespace quillon

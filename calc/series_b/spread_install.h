@@ -1,0 +1,9 @@
+// Start-up bindings of the multiple-jurisdiction, spread-income,
+// foreign-income and investment-credit bodies. No Qt.
+#pragma once
+
+namespace quillon {
+
+void InstallSpreadAndForeignBodies();
+
+}  // namespace quillon

@@ -1,0 +1,11 @@
+// The investment credit worksheet towitc: the credit used against the tax,
+// the amount of the credit left over, and the carry table. No Qt.
+#pragma once
+
+namespace quillon {
+
+struct FormPosition;
+
+long Calc_towitc(FormPosition& position);
+
+}  // namespace quillon

@@ -1,0 +1,10 @@
+// The multiple-jurisdiction shares of the spread-income amounts towmlf. No Qt.
+#pragma once
+
+namespace quillon {
+
+struct FormPosition;
+
+long Calc_towmlf(FormPosition& position);
+
+}  // namespace quillon
