@@ -9,6 +9,7 @@
 #include "formroutines/efile_routines.h"
 #include "formroutines/forms_in_use_routine.h"
 #include "formroutines/identification_routines.h"
+#include "formroutines/loss_worksheet_routines.h"
 #include "formroutines/provincial_routines.h"
 #include "formroutines/rental_routine.h"
 #include "formroutines/schedule_total_routines.h"
@@ -76,6 +77,7 @@ void InstallFormRoutines()
         InstallFormRoutine(named.name, named.routine);
     InstallSummaryRoutines();
     InstallStatementTreeRoutines();
+    InstallWorksheetRoutines();
 }
 
 }  // namespace quillon

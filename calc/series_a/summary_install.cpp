@@ -5,10 +5,12 @@
 #include "calc/series_a/child_care.h"
 #include "calc/series_a/comparisons.h"
 #include "calc/series_a/investment_income.h"
+#include "calc/series_a/schedule_bodies.h"
 #include "calc/series_a/toacfd.h"
 #include "calc/series_a/towsum.h"
 #include "calc/series_a/towtks.h"
 #include "calc/series_a/transfers.h"
+#include "calc/series_a/worksheet_bodies.h"
 #include "engine/calc_table.h"
 
 namespace quillon {
@@ -46,6 +48,8 @@ void InstallSummaryBodies()
     BindCalcBody(CalcEntry::Calc_toaref, PositionOnly<Calc_toaref>);
     BindCalcBody(CalcEntry::Calc_toarev, PositionOnly<Calc_toarev>);
     BindCalcBody(CalcEntry::Calc_toacfd, PositionOnly<Calc_toacfd>);
+    InstallWorksheetBodies();
+    InstallScheduleBodies();
 }
 
 }  // namespace quillon

@@ -188,8 +188,7 @@ TEST_F(QuillonScriptTest, PendingListNamesWhatIsNotBuilt)
     EXPECT_EQ(run.out.find("\nForm_towdft\n"), std::string::npos);
     EXPECT_EQ(run.out.find("\nCalc_towjacFederalTax\n"), std::string::npos);
     // What the registry or the rules name and nothing has built is listed:
-    // a routine known only to the registry, a body outside the table.
-    EXPECT_NE(run.out.find("\nForm_towama\n"), std::string::npos);
+    // a body outside the table.
     EXPECT_NE(run.out.find("\nCalc_toaefs\n"), std::string::npos);
 }
 
