@@ -3,10 +3,7 @@
 // lines are worked out here by hand from the year's rules. A second
 // recalculation of a settled return must leave every worksheet involved
 // byte for byte as the one before left it.
-#include "assembly/install_program.h"
-#include "assembly/script_runner.h"
-#include "core/model/form_registry.h"
-#include "engine/calc_table.h"
+#include "tests/support/script_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,49 +15,15 @@
 namespace quillon {
 namespace {
 
-class ForeignAndJurisdictionsScriptTest : public ::testing::Test {
+class ForeignAndJurisdictionsScriptTest : public test_support::ProgramScriptTest {
 protected:
-    void SetUp() override
-    {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("quillon-foreign-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-        std::filesystem::create_directories(dir_);
-        InstallProgram();
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-        ResetCalcTable();
-        UninstallFormRoutines();
-    }
-
-    std::string RunText(const std::string& script)
-    {
-        std::istringstream in(script);
-        std::ostringstream out;
-        std::ostringstream err;
-        ScriptOptions options;
-        options.runtimeDirectory = QUILLON_RUNTIME_DIR;
-        options.workDirectory = dir_.string();
-        options.allowFiles = false;
-        EXPECT_EQ(RunScript(in, out, err, options), 0) << err.str();
-        return out.str();
-    }
 
     std::map<std::string, double> Run(const std::string& entries, std::initializer_list<const char*> lines)
     {
         std::string script = "new\n" + entries + "recalc\n";
         for (const char* line : lines)
             script += std::string("get ") + line + "\n";
-        std::map<std::string, double> values;
-        std::istringstream out(RunText(script));
-        std::string name;
-        std::string equals;
-        double value = 0.0;
-        while (out >> name >> equals >> value)
-            values[name] = value;
-        return values;
+        return test_support::ReadScriptValues(RunText(script));
     }
 
     // Two recalculations in a row of a settled return: the dumps of the
@@ -80,7 +43,6 @@ protected:
         EXPECT_EQ(first, out.substr(out.size() / 2));
     }
 
-    std::filesystem::path dir_;
 };
 
 // An Ontario employee with 40,000 of salary (pension plan 850.50,

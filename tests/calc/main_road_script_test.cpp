@@ -3,10 +3,7 @@
 // of pension age and donations, and a self-employed person paying the
 // pension contribution on self-employed earnings. The expected lines are
 // worked out here from the year's rules, not read back from the program.
-#include "assembly/install_program.h"
-#include "assembly/script_runner.h"
-#include "core/model/form_registry.h"
-#include "engine/calc_table.h"
+#include "tests/support/script_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -67,24 +64,8 @@ Expected Employee(double income, double credits, double donationCredit)
             .balance = Cents(federal + ontario)};
 }
 
-class MainRoadScriptTest : public ::testing::Test {
+class MainRoadScriptTest : public test_support::ProgramScriptTest {
 protected:
-    void SetUp() override
-    {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("quillon-road-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-        // As the program binds them at start.
-        InstallProgram();
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-        ResetCalcTable();
-        UninstallFormRoutines();
-    }
 
     // Runs the script and reads back the lines it asks for.
     std::map<std::string, double> Run(const std::string& entries, const std::string& after = "")
@@ -93,22 +74,7 @@ protected:
         for (const char* line : {"towjac.104", "towjac.107", "towjac.111", "towjac.126", "towjac.88", "towjac.99",
                                  "towjac.134"})
             script += std::string("get ") + line + "\n";
-        std::istringstream in(script);
-        std::ostringstream out;
-        std::ostringstream err;
-        ScriptOptions options;
-        options.runtimeDirectory = QUILLON_RUNTIME_DIR;
-        options.workDirectory = dir_.string();
-        options.allowFiles = false;
-        EXPECT_EQ(RunScript(in, out, err, options), 0) << err.str();
-        std::map<std::string, double> values;
-        std::istringstream lines(out.str());
-        std::string name;
-        std::string equals;
-        double value = 0.0;
-        while (lines >> name >> equals >> value)
-            values[name] = value;
-        return values;
+        return test_support::ReadScriptValues(RunText(script));
     }
 
     static void Check(const std::map<std::string, double>& got, const Expected& want)
@@ -126,7 +92,6 @@ protected:
         EXPECT_NEAR(at("towjac.134"), want.balance, 0.001) << "balance";
     }
 
-    std::filesystem::path dir_;
 };
 
 // Ontario entered on the identification form, as a user does; the

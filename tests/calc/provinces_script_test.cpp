@@ -3,10 +3,7 @@
 // the provincial tax, the provincial credits, the total payable and the
 // balance. The expected lines are worked out here from the year's rules,
 // not read back from the program.
-#include "assembly/install_program.h"
-#include "assembly/script_runner.h"
-#include "core/model/form_registry.h"
-#include "engine/calc_table.h"
+#include "tests/support/script_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -70,22 +67,8 @@ constexpr Province kProvinces[] = {
     {"Northwest Territories", 12, 40000.00, 6479.20, 2830.72, 430.00},
 };
 
-class ProvincesScriptTest : public ::testing::Test {
+class ProvincesScriptTest : public test_support::ProgramScriptTest {
 protected:
-    void SetUp() override
-    {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("quillon-provinces-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-        std::filesystem::create_directories(dir_);
-        InstallProgram();
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-        ResetCalcTable();
-        UninstallFormRoutines();
-    }
 
     std::map<std::string, double> Run(const Province& province)
     {
@@ -101,25 +84,9 @@ protected:
                << "recalc\n";
         for (const char* line : {"towjac.126", "towjac.88", "towjac.97", "towjac.132", "towjac.103", "towjac.134"})
             script << "get " << line << "\n";
-        std::istringstream in(script.str());
-        std::ostringstream out;
-        std::ostringstream err;
-        ScriptOptions options;
-        options.runtimeDirectory = QUILLON_RUNTIME_DIR;
-        options.workDirectory = dir_.string();
-        options.allowFiles = false;
-        EXPECT_EQ(RunScript(in, out, err, options), 0) << err.str();
-        std::map<std::string, double> values;
-        std::istringstream lines(out.str());
-        std::string name;
-        std::string equals;
-        double value = 0.0;
-        while (lines >> name >> equals >> value)
-            values[name] = value;
-        return values;
+        return test_support::ReadScriptValues(RunText(script.str()));
     }
 
-    std::filesystem::path dir_;
 };
 
 TEST_F(ProvincesScriptTest, EmployeeOfEachProvinceFromTheSlipToTheBalance)

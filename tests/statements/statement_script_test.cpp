@@ -1,10 +1,7 @@
 // Statements entered through the script driver as a user enters them: a
 // copy made under its summary line, its lines committed one by one, then a
 // recalculation. The expected lines are worked out by hand below.
-#include "assembly/install_program.h"
-#include "assembly/script_runner.h"
-#include "core/model/form_registry.h"
-#include "engine/calc_table.h"
+#include "tests/support/script_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,50 +13,17 @@
 namespace quillon {
 namespace {
 
-class StatementScriptTest : public ::testing::Test {
+class StatementScriptTest : public test_support::ProgramScriptTest {
 protected:
-    void SetUp() override
-    {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("quillon-statements-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-        InstallProgram();
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-        ResetCalcTable();
-        UninstallFormRoutines();
-    }
 
     std::map<std::string, double> Run(const std::string& entries, std::initializer_list<const char*> lines)
     {
         std::string script = "new\nset towidt.31 5\nset towidt.6 1965-03-01\n" + entries + "recalc\n";
         for (const char* line : lines)
             script += std::string("get ") + line + "\n";
-        std::istringstream in(script);
-        std::ostringstream out;
-        std::ostringstream err;
-        ScriptOptions options;
-        options.runtimeDirectory = QUILLON_RUNTIME_DIR;
-        options.workDirectory = dir_.string();
-        options.allowFiles = false;
-        EXPECT_EQ(RunScript(in, out, err, options), 0) << err.str();
-        std::map<std::string, double> values;
-        // "CODE.CELL = VALUE" lines; the link command's own line is skipped.
-        std::istringstream read(out.str());
-        std::string line;
-        while (std::getline(read, line)) {
-            const std::size_t equals = line.find(" = ");
-            if (equals != std::string::npos)
-                values[line.substr(0, equals)] = std::stod(line.substr(equals + 3));
-        }
-        return values;
+        return test_support::ReadScriptValues(RunText(script));
     }
 
-    std::filesystem::path dir_;
 };
 
 // Sales of 60,000.00, expenses of 5,000.00 and 3,000.00, and a van bought on

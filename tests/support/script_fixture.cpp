@@ -2,9 +2,13 @@
 // bindings of routines or bodies: those stay the test's choice.
 #include "tests/support/script_fixture.h"
 
+#include "assembly/install_program.h"
 #include "assembly/script_runner.h"
+#include "core/model/form_registry.h"
+#include "engine/calc_table.h"
 
 #include <sstream>
+#include <system_error>
 
 namespace quillon::test_support {
 
@@ -17,6 +21,54 @@ ScriptOutcome RunScriptText(const std::string& script, const std::string& workDi
     options.workDirectory = workDirectory;
     const int status = RunScript(in, out, err, options);
     return {status, out.str(), err.str()};
+}
+
+std::map<std::string, double> ReadScriptValues(const std::string& out)
+{
+    std::map<std::string, double> values;
+    std::istringstream read(out);
+    std::string line;
+    while (std::getline(read, line)) {
+        const std::size_t equals = line.find(" = ");
+        if (equals == std::string::npos)
+            continue;
+        std::istringstream value(line.substr(equals + 3));
+        double number = 0.0;
+        if (value >> number)
+            values[line.substr(0, equals)] = number;
+    }
+    return values;
+}
+
+void ProgramScriptTest::SetUp()
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("quillon-script-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+            test->test_suite_name() + "-" + test->name());
+    std::filesystem::create_directories(dir_);
+    // As the program binds them at start.
+    InstallProgram();
+}
+
+void ProgramScriptTest::TearDown()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+    ResetCalcTable();
+    UninstallFormRoutines();
+}
+
+std::string ProgramScriptTest::RunText(const std::string& script)
+{
+    std::istringstream in(script);
+    std::ostringstream out, err;
+    ScriptOptions options;
+    options.runtimeDirectory = QUILLON_RUNTIME_DIR;
+    options.workDirectory = dir_.string();
+    options.allowFiles = false;
+    EXPECT_EQ(RunScript(in, out, err, options), 0) << err.str();
+    return out.str();
 }
 
 }  // namespace quillon::test_support

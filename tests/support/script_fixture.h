@@ -3,6 +3,10 @@
 // chooses which routines and bodies are installed.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
 #include <string>
 
 namespace quillon::test_support {
@@ -16,5 +20,23 @@ struct ScriptOutcome {
 // The script's exit status and what it printed, with files resolved in
 // workDirectory and data files read from the built tree.
 ScriptOutcome RunScriptText(const std::string& script, const std::string& workDirectory);
+
+// The "CODE.CELL = VALUE" lines of a script's output by name; lines of any
+// other shape (link and applies answers, texts) are passed over.
+std::map<std::string, double> ReadScriptValues(const std::string& out);
+
+// A fixture for end-to-end returns: the program bound as at start, a fresh
+// work folder per test, and scripts that may not open or save files.
+class ProgramScriptTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The script's output; a script that does not end with status 0 fails
+    // the test with its error text.
+    std::string RunText(const std::string& script);
+
+    std::filesystem::path dir_;
+};
 
 }  // namespace quillon::test_support
