@@ -59,7 +59,7 @@ protected:
 constexpr const char* kFamily =
     "set towidt.31 5\n"
     "set towidt.26 1\n"
-    "set towidt.6 1962-05-01\n"
+    "set towidt.89 1962-05-01\n"
     "copy toatsc 1\n"
     "set toatsc.4 24000\n"
     "set toatsc.5 556.20\n"
@@ -74,7 +74,7 @@ constexpr const char* kFamily =
     "side spouse\n"
     "set towidt.31 5\n"
     "set towidt.26 1\n"
-    "set towidt.6 1964-02-01\n"
+    "set towidt.89 1964-02-01\n"
     "copy toatsc 1\n"
     "set toatsc.4 8000\n"
     "set toatsc.5 124.20\n"
@@ -125,7 +125,7 @@ TEST_F(BenefitsScriptTest, EmployeeContributesNineThousandOnLastYearsEarnings)
 {
     const auto got = Run(
         "set towidt.31 5\n"
-        "set towidt.6 1960-05-01\n"
+        "set towidt.89 1960-05-01\n"
         "copy toatsc 1\n"
         "set toatsc.4 50000\n"
         "set toatsc.5 850.50\n"

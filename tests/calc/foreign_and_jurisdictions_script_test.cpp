@@ -49,7 +49,7 @@ protected:
 // insurance 1,200.00) and 5,000 of US dividends on an investment slip, of
 // which 750 (15 %) was withheld in the US.
 const std::string kUsDividends =
-    "set towidt.31 5\nset towidt.6 1965-03-01\ncopy toatsc 1\nset toatsc.4 40000\nset toatsc.5 850.50\n"
+    "set towidt.31 5\nset towidt.89 1965-03-01\ncopy toatsc 1\nset toatsc.4 40000\nset toatsc.5 850.50\n"
     "set toatsc.6 1200\nset toatsc.9 8000\noverride towtsf.42 5000\noverride towtsf.44 750\n";
 
 TEST_F(ForeignAndJurisdictionsScriptTest, ForeignTaxWithheldOnUsDividends)
@@ -81,7 +81,7 @@ TEST_F(ForeignAndJurisdictionsScriptTest, ForeignTaxWithheldOnUsDividends)
 
 // An Ontario resident with 40,000 of business income, 30,000 earned in
 // Ontario and 10,000 in Manitoba.
-const std::string kTwoProvinces = "set towidt.31 5\nset towidt.6 1965-03-01\noverride towjac.20 40000\n"
+const std::string kTwoProvinces = "set towidt.31 5\nset towidt.89 1965-03-01\noverride towjac.20 40000\n"
                                   "set towmlt.9 30000\nset towmlt.10 10000\n";
 
 TEST_F(ForeignAndJurisdictionsScriptTest, BusinessIncomeSplitBetweenOntarioAndManitoba)

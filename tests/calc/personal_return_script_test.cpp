@@ -65,7 +65,7 @@ protected:
 constexpr const char* kEmployee =
     "new\n"
     "set towidt.31 5\n"
-    "set towidt.6 1965-03-01\n"
+    "set towidt.89 1965-03-01\n"
     "copy toatsc 1\n"
     "set toatsc.4 40000\n"
     "set toatsc.5 850.50\n"

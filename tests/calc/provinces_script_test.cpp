@@ -75,7 +75,7 @@ protected:
         std::ostringstream script;
         script << "new\n"
                << "set towidt.31 " << province.code << "\n"
-               << "set towidt.6 1965-03-01\n"
+               << "set towidt.89 1965-03-01\n"
                << "copy toatsc 1\n"
                << "set toatsc.4 " << province.income << "\n"
                << "set toatsc.5 850.50\n"

@@ -46,7 +46,7 @@ TEST_F(VehicleExpensesScriptTest, VehicleBoughtIn1995)
     const auto outcome = test_support::RunScriptText(
         "new\n"
         "set towidt.31 5\n"
-        "set towidt.6 1960-05-01\n"
+        "set towidt.89 1960-05-01\n"
         "copy toatsc 1\n"
         "set toatsc.4 40000\n"
         "copy toaexp 1\n"

@@ -18,7 +18,7 @@ protected:
 
     std::map<std::string, double> Run(const std::string& entries, std::initializer_list<const char*> lines)
     {
-        std::string script = "new\nset towidt.31 5\nset towidt.6 1965-03-01\n" + entries + "recalc\n";
+        std::string script = "new\nset towidt.31 5\nset towidt.89 1965-03-01\n" + entries + "recalc\n";
         for (const char* line : lines)
             script += std::string("get ") + line + "\n";
         return test_support::ReadScriptValues(RunText(script));
