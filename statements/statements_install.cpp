@@ -11,9 +11,12 @@
 #include "statements/fishing_statement.h"
 #include "statements/owner_links.h"
 #include "statements/professional_statement.h"
+#include "statements/recalc_pass.h"
+#include "statements/rental_statement.h"
 #include "statements/rental_rows.h"
 #include "statements/statement_frame.h"
 #include "statements/shared_family_statement.h"
+#include "statements/summary_pages.h"
 #include "statements/vehicle_block.h"
 
 namespace quillon {
@@ -116,11 +119,47 @@ constexpr Binding kBindings[] = {
     {CalcEntry::CcaRateOfClass, BindRate},   {CalcEntry::CcaRateOfClassText, BindRateText},
 };
 
+// The rental statement, the rental pass, the statement pass and the summary
+// pages. Form operands are long cells; the rental line a long cell too.
+long BindRentalStatement(FormPosition& position, const CalcArgs& args)
+{
+    if (args.cells.size() >= 3 && FormOfCell(args.cells[0]) == kToasra)
+        CalcRentalStatement(position, FormOfCell(args.cells[1]), LongIn(args.cells[2]));
+    return 0;
+}
+
+long BindRentalCopy(FormPosition& position, const CalcArgs& args)
+{
+    if (args.cells.size() >= 3)
+        CalcRentalCopy(position, args.cells[0], args.cells[1], FormOfCell(args.cells[2]));
+    return 0;
+}
+
+long BindRentalPass(FormPosition& position, const CalcArgs& args)
+{
+    if (args.cells.size() >= 2)
+        RecalcRentalStatements(position, FormOfCell(args.cells[0]), FormOfCell(args.cells[1]));
+    return 0;
+}
+
+long BindStatementPass(FormPosition& position, const CalcArgs&) { return RecalcAllStatements(position); }
+long BindSummaryPages(FormPosition& position, const CalcArgs&) { return RebuildStatementSummary(position); }
+
+constexpr Binding kPassBindings[] = {
+    {CalcEntry::Calc_toasra, BindRentalStatement},
+    {CalcEntry::Calc_toasraCopy, BindRentalCopy},
+    {CalcEntry::RecalcRentalStatements, BindRentalPass},
+    {CalcEntry::RecalcAllStatements, BindStatementPass},
+    {CalcEntry::RebuildStatementSummary, BindSummaryPages},
+};
+
 }  // namespace
 
 void InstallStatementBodies()
 {
     for (const Binding& binding : kBindings)
+        BindCalcBody(binding.entry, binding.body);
+    for (const Binding& binding : kPassBindings)
         BindCalcBody(binding.entry, binding.body);
 }
 

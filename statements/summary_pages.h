@@ -1,0 +1,24 @@
+// The statement summary pages of a return filed electronically: up to six
+// pages rebuilt from the rental, business, commission, professional,
+// fishing and farming statements, with their figures posted into the
+// electronic-filing worksheet. No Qt.
+#pragma once
+
+#include "core/document/form_position.h"
+
+#include <cstdint>
+
+namespace quillon::statements {
+
+inline constexpr std::uint16_t kTowefl = 2;
+inline constexpr std::uint16_t kSummaryPage = 3;
+inline constexpr int kMostSummaryPages = 6;
+
+// Removes every summary page, its link with it, the last first.
+void DeleteSummaryPages(FormPosition& position);
+
+// Throws the pages away and builds them again when request byte 63 of the
+// current side is set (the callers clear the byte). Returns 0.
+long RebuildStatementSummary(FormPosition& position);
+
+}  // namespace quillon::statements
