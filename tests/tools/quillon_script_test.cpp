@@ -189,7 +189,7 @@ TEST_F(QuillonScriptTest, PendingListNamesWhatIsNotBuilt)
     EXPECT_EQ(run.out.find("\nCalc_towjacFederalTax\n"), std::string::npos);
     // What the registry or the rules name and nothing has built is listed:
     // a body outside the table.
-    EXPECT_NE(run.out.find("\nCalc_toasraCopy\n"), std::string::npos);
+    EXPECT_NE(run.out.find("\nCalc_towcldCount\n"), std::string::npos);
 }
 
 TEST_F(QuillonScriptTest, FrenchRunReadsTheSameValuesAndShowsFrenchBoxes)
