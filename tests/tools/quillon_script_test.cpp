@@ -3,12 +3,14 @@
 // French, and bad scripts end with status 2 naming their line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 
 namespace {
@@ -187,9 +189,24 @@ TEST_F(QuillonScriptTest, PendingListNamesWhatIsNotBuilt)
     EXPECT_EQ(run.out.find("\nForm_toaoht\n"), std::string::npos);
     EXPECT_EQ(run.out.find("\nForm_towdft\n"), std::string::npos);
     EXPECT_EQ(run.out.find("\nCalc_towjacFederalTax\n"), std::string::npos);
-    // What the registry or the rules name and nothing has built is listed:
-    // a body outside the table.
-    EXPECT_NE(run.out.find("\nCalc_towcldCount\n"), std::string::npos);
+    // What the rules name and nothing has built is listed: every body named
+    // outside the table.
+    const auto names = [](const char* file, const std::string& macro) {
+        std::ifstream in(fs::path(QUILLON_SOURCE_DIR) / "engine" / file);
+        std::vector<std::string> found;
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind(macro + "(", 0) == 0)
+                found.push_back(line.substr(macro.size() + 1, line.find(')') - macro.size() - 1));
+        return found;
+    };
+    const std::vector<std::string> table = names("calc_entries.def", "QUILLON_BODY");
+    ASSERT_FALSE(table.empty());
+    const std::string listed = "\n" + run.out;
+    for (const std::string& name : names("named_bodies.def", "QUILLON_NAMED_BODY")) {
+        if (std::find(table.begin(), table.end(), name) == table.end()) {
+            EXPECT_NE(listed.find("\n" + name + "\n"), std::string::npos) << name;
+        }
+    }
 }
 
 TEST_F(QuillonScriptTest, FrenchRunReadsTheSameValuesAndShowsFrenchBoxes)
