@@ -4,6 +4,7 @@
 #include "statements/rental_statement.h"
 
 #include "core/cells/cell_library.h"
+#include "engine/rule_cells.h"
 #include "statements/rental_rows.h"
 #include "statements/statements_install.h"
 #include "tests/support/routine_fixture.h"
@@ -184,6 +185,39 @@ TEST_F(RentalStatementTest, SharedStatementsTakeTheirAllowancesInCopyOrder)
     // 99: the fourth copy's 25 % of 1,000.00; 100: that plus each net.
     EXPECT_DOUBLE_EQ(ret.amount(348, 99), 250);
     EXPECT_DOUBLE_EQ(ret.amount(348, 100), -300 + 300 + 250 + 50);
+}
+
+// The pass over the share form: its rows against the limit of its own
+// summary, the share block halved by the rental statement's 50 %, and no
+// rental routine run.
+TEST_F(RentalStatementTest, TheShareFormPassUsesItsOwnSummaryAndShare)
+{
+    RoutineReturn r{{92, 80, 311, 348}};
+    r.setLong(80, 5, 1);
+    r.setAmount(80, 163, 4);
+    // The share form's rows are read as they are stored: balance and base.
+    r.setAmount(80, 167, 10000);
+    r.setAmount(80, 169, 10000);
+    r.setAmount(80, 21, 1000);
+    r.link(311, 1, 2, 80, 1);
+    r.setText(311, 42, "Y");
+    r.setAmount(311, 40, 300);
+    r.setAmount(92, 77, 50);
+    r.setAmount(92, 62, 200);
+
+    RecalcRentalStatements(r.position(), kRentalShare, kRentalShareSummary);
+
+    EXPECT_DOUBLE_EQ(r.amount(80, 237), 300);
+    EXPECT_DOUBLE_EQ(r.amount(80, 257), 150);
+    EXPECT_DOUBLE_EQ(r.amount(80, 152), 150);
+    EXPECT_DOUBLE_EQ(r.amount(80, 24), 850);
+    EXPECT_DOUBLE_EQ(r.amount(311, 35), 850);
+    EXPECT_DOUBLE_EQ(r.amount(311, 70), 0);
+    EXPECT_FALSE(IsUnitRequested(r.position(), 81));
+    EXPECT_TRUE(IsUnitRequested(r.position(), 82));
+    EXPECT_EQ(r.longValue(92, 5), 0);  // the rental routine did not run
+    EXPECT_DOUBLE_EQ(r.amount(348, 99), 100);
+    EXPECT_DOUBLE_EQ(r.amount(348, 100), 100);
 }
 
 }  // namespace
