@@ -231,10 +231,10 @@ long CalcRentalCopy(FormPosition& position, FormCell* limit, FormCell* result, s
         s.Store(221, s.A(220) - s.A(130));
         s.Store(24, s.A(221) - s.A(23));
     }
-    // 5.
+    // 5. The net into the result, what is left into the limit.
     CopyInto(result, s[24]);
     CopyAmount(work, *limit);
-    // 6.
+    // 6. The percentage that applies.
     if (rentalPass) {
         if (s.A(75) == 0.0) {
             s.Store(218, 0.0);
@@ -246,13 +246,13 @@ long CalcRentalCopy(FormPosition& position, FormCell* limit, FormCell* result, s
             s.Copy(199, s[75]);
         }
     }
-    // 7.
+    // 7. No deduction without the percentage in 75.
     if (s.A(75) == 0.0) {
         s.Text(194, "");
         s.Store(218, 0.0);
     }
-    // 8.
-    if (form == kToasra && rentalPass) {
+    // 8. The rental statement's own shares.
+    if (form == kToasra) {
         if (s.A(77) != 0.0) {
             s.Store(114, s.A(25) - s.A(224));
             s.Text(194, "");
@@ -274,10 +274,9 @@ long RecalcRentalStatements(FormPosition& position, std::uint16_t statementForm,
     if (!set || (statementForm != kToasra && statementForm != kRentalShare))
         return 0;
     const std::uint16_t F = statementForm;
-    // 1.
+    // 1-2. The copies current now, and which pass this is.
     const std::uint16_t rememberedRental = CurrentFormCopyNumber(kToasra, *set);
     const std::uint16_t rememberedShare = CurrentFormCopyNumber(kRentalShare, *set);
-    // 2.
     const bool sharePass = F == kRentalShare;
     if (sharePass) {
         ClearUnitRequest(position, kRentalPassByte);
@@ -287,7 +286,7 @@ long RecalcRentalStatements(FormPosition& position, std::uint16_t statementForm,
         ClearUnitRequest(position, kSharePassByte);
     }
     const Sheet S = CurrentSheet(summaryForm, set);
-    // 3.
+    // 3. Texts emptied.
     for (int n = 74; n <= 77; ++n)
         S.Text(n, "");
     // 4. The shared limit: the lines flagged exactly "Y" or "2".
@@ -299,12 +298,12 @@ long RecalcRentalStatements(FormPosition& position, std::uint16_t statementForm,
     }
     S.Store(70, S.A(70) + S.A(73));
     S.Floor(70);
-    // 5.
+    // 5. The totals start again.
     const Sheet towrnt = CurrentSheet(kTowrnt, set);
     S.Store(98, 0.0);
     towrnt.Store(99, 0.0);
     towrnt.Store(100, 0.0);
-    // 6.
+    // 6. Each copy in copy-number order.
     for (std::uint16_t i = 1; i <= CountFormCopies(F, *set); ++i) {
         SelectFormCopy(kToasra, i, *set);
         SelectFormCopy(kRentalShare, i, *set);
@@ -351,7 +350,7 @@ long RecalcRentalStatements(FormPosition& position, std::uint16_t statementForm,
                 AddAmount(b, *t);
         }
     }
-    // 7.
+    // 7. Some statement has an allowance.
     if (S.A(98) == 0.0) {
         for (int n = 88; n <= 97; ++n) {
             if (S.A(n) > 0.0) {
@@ -360,7 +359,7 @@ long RecalcRentalStatements(FormPosition& position, std::uint16_t statementForm,
             }
         }
     }
-    // 8.
+    // 8. The copies current before.
     if (rememberedRental != 0)
         SelectFormCopy(kToasra, rememberedRental, *set);
     if (rememberedShare != 0)

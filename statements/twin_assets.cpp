@@ -272,7 +272,7 @@ void CopyAssetLinksToTwin(FormPosition& position, std::uint16_t mainForm, std::u
             RunFormRoutineOf(position, m.form);
         }
     }
-    // 6.
+    // 6. The copies and the side as they were.
     for (std::size_t i = 0; i < kKept.size(); ++i)
         if (kept[i] != 0)
             SelectFormCopy(kKept[i], kept[i], *set);
