@@ -4,12 +4,15 @@
 #include "statements/recalc_pass.h"
 
 #include "core/cells/cell_library.h"
+#include "core/document/return_document.h"
 #include "engine/rule_cells.h"
 #include "statements/statements_install.h"
+#include "tests/support/document_fixtures.h"
 #include "tests/support/routine_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -139,6 +142,25 @@ TEST_F(RecalcPassTest, MarkedCopiesAndChosenTwinsAreComputed)
     EXPECT_EQ(ret.longValue(405, 321), 0);
     EXPECT_FALSE(IsUnitRequested(ret.position(), 9));
     EXPECT_EQ(ret.longValue(23, 238), 1);
+}
+
+// The twin copies counted for printing: those whose print-format entry
+// (by the form number the copy is known by) is set.
+TEST_F(RecalcPassTest, TwinsThatPrintAreCounted)
+{
+    testing::DocumentWorkspace workspace;
+    testing::ScriptedHost host;
+    auto document = std::make_unique<ReturnDocument>(host, workspace.Settings());
+    ASSERT_TRUE(document->New());
+    RoutineReturn ret{{391, 267}};
+    ret.removeCopies(391);
+    AddFormCopyWithParent(391, 645, ret.set());
+    AddFormCopyWithParent(391, 646, ret.set());
+    ret.position().owner = document.get();
+    (*document->printFormatTable(0))[646].computedDefault = 1;
+    ret.setLong(267, 60, 7);
+    EXPECT_EQ(RecalcAllStatements(ret.position()), 0);
+    EXPECT_EQ(ret.longValue(267, 60), 1);
 }
 
 }  // namespace
