@@ -139,18 +139,20 @@ CopyLinks LinksOf(FormSet& set, const Loop& loop, std::uint16_t form, std::uint1
 
 // The kind's body on the current copy of `form`, with its links and column.
 // A copy that no line of its summary lists, or whose line gives no column,
-// is not computed (false).
+// is not computed (false); the commission statement needs no column.
 bool Compute(FormPosition& position, const Loop& loop, std::uint16_t form, const CopyLinks& links)
 {
-    if (!links.summary)
-        return false;
     FormCell statement = MakeLongCell(form);
     FormCell summary = MakeLongCell(loop.summary);
     if (loop.links == Links::kNone) {
+        // The commission statement finds its own links and writes fixed
+        // cells of its summary.
         FormCell* cells[] = {&statement, &summary};
         RunCalcBody(position, loop.body, {.cells = cells});
         return true;
     }
+    if (!links.summary)
+        return false;
     const std::optional<int> column = SummaryColumn(form, loop.summary, links.summary->key.cell);
     if (!column)
         return false;
