@@ -31,7 +31,7 @@ std::int32_t Record(FormPosition&)
 
 class TwinAssetsTest : public testing::RoutineTest {
 protected:
-    RoutineReturn ret{{24, 391, 124, 270, 244, 198, 138, 227}};
+    RoutineReturn ret{{24, 391, 124, 270, 244, 198, 138, 227, 139, 141, 228}};
     void SetUp() override
     {
         RoutineTest::SetUp();
@@ -39,6 +39,7 @@ protected:
         InstallFormRoutine("Form_towli", &Record<244>);
         InstallFormRoutine("Form_towcls", &Record<198>);
         InstallFormRoutine("Form_towfa", &Record<227>);
+        InstallFormRoutine("Form_towfaa", &Record<228>);
         g_runs.clear();
         g_set = &ret.set();
         ret.addCopy(124);
@@ -136,6 +137,28 @@ TEST_F(TwinAssetsTest, AClassWorksheetTakesItsAssetsAlong)
     Mirror();
     EXPECT_EQ(Copies(198), 2);
     EXPECT_EQ(Copies(227), 4);
+}
+
+TEST_F(TwinAssetsTest, AListedPropertyTakesItsAssetsWithTheirOpeningAmounts)
+{
+    ret.link(124, 1, 1, 244, 1);
+    ret.setAmount(244, 10, 100);
+    ret.setAmount(244, 21, 40);
+    ret.link(244, 1, 27, 139, 1);
+    ret.link(139, 1, 1, 228, 1);
+    ret.setAmount(228, 5, 1000);
+    ret.setAmount(228, 10, 400);
+
+    Mirror();
+    ASSERT_EQ(Copies(244), 2);
+    EXPECT_EQ(Child(244, 2, 139), 2);
+    EXPECT_NE(Child(244, 2, 141), 0);
+    ASSERT_EQ(Copies(228), 2);
+    EXPECT_EQ(Cell(228, 1, 12).longValue, 2);
+    EXPECT_EQ(Cell(228, 2, 12).longValue, 1);
+    EXPECT_DOUBLE_EQ(Cell(228, 2, 5).amount, 1100);
+    EXPECT_DOUBLE_EQ(Cell(228, 2, 10).amount, 440);
+    EXPECT_EQ(g_runs, (std::vector<std::string>{"228#2", "244#2"}));
 }
 
 TEST_F(TwinAssetsTest, NothingWithoutTheTwinsCapitalCostCopy)
