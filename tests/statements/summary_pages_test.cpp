@@ -98,6 +98,39 @@ TEST_F(SummaryPagesTest, SevenStatementsOfMixedKindsGiveSixPagesInOrder)
     EXPECT_TRUE(Pages().empty());
 }
 
+// A rebuild over the pages of an earlier one: all of them go, the last
+// first, a stray page with no link among them, and the new pages take the
+// freed lines from the top again, numbered from 1.
+TEST_F(SummaryPagesTest, ARebuildReplacesTheEarlierPages)
+{
+    for (std::uint16_t line : {2, 3})
+        Statement(92, 348, line, 10, 1000);
+    Statement(24, 193, 26, -20, 500);
+    ret.setText(24, 144, "Shop");
+    ret.setAmount(24, 13, 900);
+    Rebuild();
+    ASSERT_EQ(Pages().size(), 3u);
+    ASSERT_EQ(ret.text(2, 167), "Shop");
+    ret.addCopy(3);  // a page that no line links
+
+    // The second rental statement's figures are gone: the rebuild ends the
+    // rental kind there and makes two pages.
+    ret.setAmount(348, 13, 0);
+    Rebuild();
+    EXPECT_EQ(Pages(), (std::vector<std::string>{"1:3:1:T776-1", "2:1011:2:T2124B-1"}));
+    EXPECT_EQ(PageLines(), (std::vector<std::uint16_t>{177, 179}));
+    EXPECT_EQ(ret.longValue(2, 33), 2);
+    EXPECT_EQ(ret.text(2, 166), "Shop");
+    EXPECT_EQ(ret.longValue(2, 49), 900);
+    EXPECT_EQ(ret.text(2, 167), "");
+    EXPECT_EQ(ret.longValue(2, 50), 0);
+
+    // The same statements again: the same pages, not more.
+    Rebuild();
+    EXPECT_EQ(Pages(), (std::vector<std::string>{"1:3:1:T776-1", "2:1011:2:T2124B-1"}));
+    EXPECT_EQ(PageLines(), (std::vector<std::uint16_t>{177, 179}));
+}
+
 TEST_F(SummaryPagesTest, AStatementWithoutFiguresEndsItsKind)
 {
     Statement(26, 231, 26, -20, 700);
