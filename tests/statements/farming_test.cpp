@@ -507,7 +507,10 @@ TEST_F(FarmingTest, CodedLinesAndWholeDollars)
     r.setText(kToafra, 361, "31");
     r.setAmount(kToafra, 14, 200.50);
     r.setText(kToafra, 362, " 12 acres");
-    // Expense line 211 shares code 362: 312 into 433.
+    // Expense lines 208 and 211 share codes 361 and 362, in that order: -0.70
+    // leaves 433 at 0, then 312.99 makes it 312 (the other order would give
+    // 312, then 311).
+    r.setAmount(kToafra, 208, -0.70);
     r.setAmount(kToafra, 211, 312.99);
     // One code for income line 36 and expense line 385: 281 and 407.
     r.setText(kToafra, 393, "336");
