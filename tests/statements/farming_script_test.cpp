@@ -68,5 +68,45 @@ TEST_F(FarmingScriptTest, FarmingStatementWithACapitalCostClass)
     EXPECT_NEAR(got.at("towjac.104"), 28000.00, 0.001);
 }
 
+// A farm with a loss: 10,000.00 of sales and 25,000.00 of expenses, a net
+// loss of 15,000.00, and a loss adjustment worksheet with 8,000.00 on its
+// first line taken at 100 % (line 18):
+//   the worksheet's total 17, 19 and value total 49 are 8,000.00, and so is
+//   its second base 55; the loss 15,000.00 goes into its line 44;
+//   the period starts in 1995, so nothing is taken off: line 1 is the
+//   smaller of the loss and 8,000.00, line 2 the smaller of the loss and
+//   8,000.00; on the tie the first box is ticked and the statement takes
+//   line 1 (code 2): 8,000.00 against the loss, which leaves -7,000.00.
+// The worksheet's own entry runs it and then the statement that owns it;
+// the loss reaches the summary and the return's net farming line.
+TEST_F(FarmingScriptTest, FarmingLossWithTheLossAdjustmentWorksheet)
+{
+    const std::string script = "new\n"
+                               "set towidt.31 5\n"
+                               "set towidt.89 1958-06-12\n"
+                               "link towfrm.26 toafra\n"
+                               "set toafra.13 10000\n"
+                               "set toafra.46 25000\n"
+                               "link toafra.309 towmia\n"
+                               "set towmia.5 8000\n"
+                               "set towmia.18 100\n"
+                               "recalc\n"
+                               "get towmia.10\nget towmia.49\nget towmia.44\nget towmia.1\nget towmia.2\n"
+                               "get toafra.308\nget toafra.456\nget toafra.309\nget toafra.321\nget towfrm.12\n"
+                               "get towjac.22\n";
+    const std::map<std::string, double> got = test_support::ReadScriptValues(RunText(script));
+    EXPECT_NEAR(got.at("towmia.10"), 100.00, 0.001);
+    EXPECT_NEAR(got.at("towmia.49"), 8000.00, 0.001);
+    EXPECT_NEAR(got.at("towmia.44"), 15000.00, 0.001);
+    EXPECT_NEAR(got.at("towmia.1"), 8000.00, 0.001);
+    EXPECT_NEAR(got.at("towmia.2"), 8000.00, 0.001);
+    EXPECT_NEAR(got.at("toafra.308"), -15000.00, 0.001);
+    EXPECT_EQ(got.at("toafra.456"), 2);
+    EXPECT_NEAR(got.at("toafra.309"), 8000.00, 0.001);
+    EXPECT_NEAR(got.at("toafra.321"), -7000.00, 0.001);
+    EXPECT_NEAR(got.at("towfrm.12"), -7000.00, 0.001);
+    EXPECT_NEAR(got.at("towjac.22"), -7000.00, 0.001);
+}
+
 }  // namespace
 }  // namespace quillon
