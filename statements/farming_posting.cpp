@@ -151,10 +151,11 @@ std::uint16_t AccumulatorOfCode(std::int32_t code, bool expense)
 long DispatchFieldChange(FormPosition& position, const FormCell* code, const FormCell* amount, const FormCell* side,
                          const FormCell* statementForm)
 {
+    const std::uint16_t form = FormOfCell(statementForm);
     const std::uint16_t accumulator = AccumulatorOfCode(LongIn(code), LongIn(side) != 0);
-    if (accumulator == 0)
+    if (accumulator == 0 || (!IsMainForm(form) && !IsTwinForm(form)))
         return 0;
-    const Sheet c = CurrentSheet(FormOfCell(statementForm), position.currentSet);
+    const Sheet c = CurrentSheet(form, position.currentSet);
     c.StoreLong(accumulator, WholeDollars(c.L(accumulator) + AmountIn(amount)));
     return 0;
 }

@@ -16,7 +16,7 @@ namespace quillon::statements {
 
 // Adds the amount, in whole dollars, to the accumulator of the code (a long
 // cell) in the current copy of the statement form; side 0 income, any other
-// value expense. Returns 0.
+// value expense; any form but 28, 70, 395 and 396 is refused. Returns 0.
 long DispatchFieldChange(FormPosition& position, const FormCell* code, const FormCell* amount,
                          const FormCell* side, const FormCell* statementForm);
 
