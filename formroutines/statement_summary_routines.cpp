@@ -169,7 +169,7 @@ constexpr std::array<PercentCheck, 2> kPercentChecks{{
 // Lines of a farming statement that link its worksheets, the body that
 // computes it and whether its column counts as a twin's.
 struct FarmLinks {
-    std::uint16_t schedule, capitalCost, eligibleCapital, worksheet;
+    std::uint16_t capitalCost, schedule, eligibleCapital, worksheet;
     CalcEntry body;
     bool twin;
 };
@@ -222,14 +222,26 @@ std::int32_t Form_towmia(FormPosition& p)
         };
         const int line = summary->key.cell;
         const int column = links.twin ? (line - 69) / 5 : line - 25;
-        if (column >= 1 && column <= 7) {
+        // The body computes the current copy of its form on the position's
+        // side, so the statement copy that owns the worksheet is made current
+        // on its own side for the run; the copy and side current before come
+        // back afterwards.
+        const std::uint16_t before = CurrentFormCopyNumber(form, *statements);
+        if (column >= 1 && column <= 7 && SelectFormCopy(form, copy, *statements) != 0) {
+            const int side = CurrentSideOf(p);
+            SetPositionSide(statement->key.side == 1 ? 1 : 0, p);
             std::uint16_t index = static_cast<std::uint16_t>(column);
             FormCell statementForm = MakeLongCell(form);
             FormCell summaryForm = MakeLongCell(summary->key.form);
             RunBody(p, links.body, {&statementForm, &summaryForm},
-                    {linked(links.schedule, forms::kTorcaa), linked(links.capitalCost, forms::kToacaa),
+                    {linked(links.capitalCost, forms::kTorcaa), linked(links.schedule, forms::kToacaa),
                      linked(links.eligibleCapital, kToweaa), linked(links.worksheet, kTowmia)},
                     &index);
+            RunBody(p, CalcEntry::Calc_towfrm);
+            SetPositionSide(side, p);
+            if (before != 0)
+                SelectFormCopy(form, before, *statements);
+            return 0;
         }
     }
     RunBody(p, CalcEntry::Calc_towfrm);

@@ -20,8 +20,8 @@ constexpr std::array<StatementKind, 8> kKinds{{
     {"commission", 23, 393, 241, 294, 2, 3, 23, 106, 0, 0, 200, {172, 173, 174}, {121, 146}, {13, 14}, {8, 56}},
     {"fishing", 26, 399, 269, 8, 2, 3, 26, 27, 53, 0, 231, {220, 221, 222}, {169, 194}, {5, 6}, {36, 56}},
     {"farming second form", 28, 395, 502, 8, 2, 3, 279, 280, 390, 309, 234, {236, 237, 238}, {96, 70}, {7, 8},
-     {56, 35}},
-    {"farming", 29, 397, 372, 8, 2, 3, 43, 44, 323, 157, 234, {295, 296, 297}, {244, 269}, {3, 4}, {56, 35}},
+     {56, 35}, true},
+    {"farming", 29, 397, 372, 8, 2, 3, 43, 44, 323, 157, 234, {295, 296, 297}, {244, 269}, {3, 4}, {56, 35}, true},
     {"shared family", 405, 409, 280, 267, 2, 3, 28, 29, 0, 0, 0, {252, 253, 254}, {202, 227}, {11, 12}, {0, 56},
      true},
     {"shared family with schedule", 406, 410, 280, 267, 2, 3, 28, 29, 283, 0, 0, {252, 253, 254}, {202, 227},
@@ -147,8 +147,17 @@ std::optional<Statement> BeginStatement(FormPosition& position, const FormCell* 
 {
     const std::uint16_t form = FormOfCell(statementForm);
     const StatementKind* kind = KindOfForm(form);
+    if (!kind)
+        return std::nullopt;
+    return BeginStatement(position, *kind, form, summaryForm);
+}
+
+std::optional<Statement> BeginStatement(FormPosition& position, const StatementKind& kindOfForm, std::uint16_t form,
+                                        const FormCell* summaryForm)
+{
+    const StatementKind* kind = &kindOfForm;
     FormSet* set = position.currentSet;
-    if (!kind || !set)
+    if (!set || (form != kind->main && form != kind->twin))
         return std::nullopt;
     const bool twin = form == kind->twin;
     // 1. The partner's copy with the same number.
@@ -189,11 +198,11 @@ void ContinueMainPeriod(const Statement& s)
     s.self.StoreLong(s.kind.periodEnd, s.towtab.L(2));
 }
 
-void TakeCapitalCost(Statement& s, const FormLink* link, int target, int rest, int mark, int summaryCell)
+void TakeCapitalCost(Statement& s, const FormLink* link, int target, int rest, int mark, int summaryCell, int source)
 {
     Sheet cca = link ? LinkedSheet(s.position, *link) : Sheet{};
     if (cca.copy) {
-        s.self.Copy(target, cca[31]);
+        s.self.Copy(target, cca[source]);
         if (rest)
             s.self.Store(rest, cca.A(49) - s.self.A(target));
         if (mark)
@@ -326,17 +335,19 @@ void CopyFromMain(const Statement& s, std::span<const TwinCopy> copies)
     }
 }
 
-void CarryVehicle(const Statement& s, int b)
+void CarryVehicle(const Statement& s, int b, int description)
 {
+    if (description == 0)
+        description = b - 1;
     if (s.main.A(b + 20) == 0.0) {
-        s.self.CopyText(b - 1, s.main[b - 1]);
+        s.self.CopyText(description, s.main[description]);
         s.self.CopyLong(b, s.main[b]);
         s.self.Copy(b + 1, s.main[b + 1]);
         s.self.Copy(b + 2, s.main[b + 2]);
         s.self.Store(b + 17, s.main.A(b + 17) + s.main.A(b + 19) - s.main.A(b + 18) - s.main.A(b + 20) -
                                  s.main.A(b + 12));
     } else {
-        s.self.Text(b - 1, "");
+        s.self.Text(description, "");
         s.self.StoreLong(b, 0);
         s.self.Store(b + 1, 0.0);
         s.self.Store(b + 2, 0.0);

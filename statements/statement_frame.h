@@ -114,6 +114,10 @@ struct Statement {
 // last day of the year, else 2.
 [[nodiscard]] std::optional<Statement> BeginStatement(FormPosition& position, const FormCell* statementForm,
                                                       const FormCell* summaryForm);
+// The same for a pair of forms the kind table does not hold (a kind whose
+// main and twin are replaced); `form` is one of the two.
+[[nodiscard]] std::optional<Statement> BeginStatement(FormPosition& position, const StatementKind& kind,
+                                                      std::uint16_t form, const FormCell* summaryForm);
 // The period defaults and the yes/no rule alone (the shared family runs them
 // before the twin rule).
 void FillPeriodDefaults(const Sheet& self, const Sheet& towtab, const StatementKind& kind);
@@ -123,11 +127,12 @@ void NormaliseYesNo(const Sheet& self, const StatementKind& kind);
 // after it and ends on the last day of the year.
 void ContinueMainPeriod(const Statement& s);
 
-// The CCA link: `target` := torcaa cell 31; `rest` := torcaa 49 - target;
+// The CCA link: `target` := torcaa cell `source` (31 unless given); `rest` := torcaa 49 - target;
 // `mark` := 0 (long); the summary cell := torcaa 48. Without a link the
 // target and the summary cell get 0.0; an overridden target is what the
 // summary cell shows. `rest` or `mark` 0: not written.
-void TakeCapitalCost(Statement& s, const FormLink* link, int target, int rest, int mark, int summaryCell);
+void TakeCapitalCost(Statement& s, const FormLink* link, int target, int rest, int mark, int summaryCell,
+                     int source = 31);
 
 // The eligible-capital link: the allowance into `target` on the link's side,
 // then `remainder` := toweaa cell 8 - target. Without a link both get 0.0.
@@ -172,9 +177,10 @@ struct TwinCopy {
 void CopyFromMain(const Statement& s, std::span<const TwinCopy> copies);
 
 // The twin's vehicle chart at base b: when the main copy's chart has no
-// second reduction (b+20), the twin takes its description, date and costs
-// and opens with the main's closing balance; otherwise the twin's are cleared.
-void CarryVehicle(const Statement& s, int b);
+// second reduction (b+20), the twin takes its description (cell b-1 unless
+// given), date and costs and opens with the main's closing balance; otherwise
+// the twin's are cleared.
+void CarryVehicle(const Statement& s, int b, int description = 0);
 
 }  // namespace quillon::statements
 

@@ -8,6 +8,9 @@
 #include "statements/cca_rates.h"
 #include "statements/commission_statement.h"
 #include "statements/eligible_capital.h"
+#include "statements/farming_loss_worksheet.h"
+#include "statements/farming_second_statement.h"
+#include "statements/farming_statement.h"
 #include "statements/fishing_statement.h"
 #include "statements/owner_links.h"
 #include "statements/professional_statement.h"
@@ -97,6 +100,24 @@ long BindRentalPart2(FormPosition& position, const CalcArgs& args)
     return 0;
 }
 
+// Farming statements and their loss adjustment worksheet.
+long BindFarmingIdentity(FormPosition& position, const CalcArgs& args)
+{
+    return CopyIdentityToToafra(position, Operand(args, 0));
+}
+
+long BindLossWorksheet(FormPosition& position, const CalcArgs& args)
+{
+    return args.column ? Calc_towmia(position, *args.column) : 0;
+}
+
+long BindLossWorksheetLink(FormPosition& position, const CalcArgs& args)
+{
+    if (args.links.empty() || !args.links[0])
+        return 0;
+    return Calc_towmiaLink(position, *args.links[0], Operand(args, 0));
+}
+
 struct Binding {
     CalcEntry entry;
     CalcBody body;
@@ -117,6 +138,12 @@ constexpr Binding kBindings[] = {
     {CalcEntry::Calc_toasraPart, BindRentalPart},
     {CalcEntry::Calc_toasraPart2, BindRentalPart2},
     {CalcEntry::CcaRateOfClass, BindRate},   {CalcEntry::CcaRateOfClassText, BindRateText},
+    // Farming statements.
+    {CalcEntry::Calc_toafrd, Calc_toafrd},
+    {CalcEntry::Calc_toafra, Calc_toafra},
+    {CalcEntry::CopyIdentityToToafra, BindFarmingIdentity},
+    {CalcEntry::Calc_towmia, BindLossWorksheet},
+    {CalcEntry::Calc_towmiaLink, BindLossWorksheetLink},
 };
 
 // The rental statement, the rental pass, the statement pass and the summary

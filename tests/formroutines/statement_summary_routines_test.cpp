@@ -4,6 +4,8 @@
 #include "formroutines/statement_summary_routines.h"
 
 #include "core/cells/cell_library.h"
+#include "core/model/form_link.h"
+#include "engine/calc_table.h"
 #include "tests/support/routine_fixture.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +170,46 @@ TEST_F(StatementSummaryRoutinesTest, TowmiaRerunsItsFarmStatementInItsColumn)
                                                 ",234,null,null,null,L250/1,col 2)",
                                             "Calc_towfrm()"}));
     }
+}
+
+// What the statement body saw of the return when it ran: the current copy of
+// the second farming statement and the links it was given.
+struct SeenByBody {
+    std::uint16_t current = 0;
+    std::uint16_t worksheet = 0;
+    std::uint16_t column = 0;
+};
+SeenByBody g_seen;
+
+long SeeStatementBody(FormPosition& position, const CalcArgs& args)
+{
+    g_seen.current = position.currentSet ? CurrentFormCopyNumber(kToafra, *position.currentSet) : 0;
+    g_seen.worksheet = args.links.size() > 3 && args.links[3] ? args.links[3]->key.copy : 0;
+    g_seen.column = args.column ? *args.column : 0;
+    return 0;
+}
+
+// Two farms, each with its own worksheet and summary column: an entry in the
+// first farm's worksheet while the second farm is the current statement
+// computes the first farm, and the second is current again afterwards.
+TEST_F(StatementSummaryRoutinesTest, TowmiaComputesTheStatementCopyThatOwnsIt)
+{
+    RoutineReturn ret{{kTowfrm, kToafra, kTowmia}};
+    ASSERT_EQ(ret.addCopy(kToafra), 2);
+    ASSERT_EQ(ret.addCopy(kTowmia), 2);
+    ret.link(kTowfrm, 1, 26, kToafra, 1);
+    ret.link(kTowfrm, 1, 27, kToafra, 2);
+    ret.link(kToafra, 1, 309, kTowmia, 1);
+    ret.link(kToafra, 2, 309, kTowmia, 2);
+    ret.select(kToafra, 2);
+    ret.select(kTowmia, 1);
+    g_seen = {};
+    BindCalcBody(CalcEntry::Calc_toafra, &SeeStatementBody);
+    EXPECT_EQ(ret.commit(kTowmia, 11), 0);
+    EXPECT_EQ(g_seen.current, 1);
+    EXPECT_EQ(g_seen.worksheet, 1);
+    EXPECT_EQ(g_seen.column, 1);
+    EXPECT_EQ(CurrentFormCopyNumber(kToafra, ret.set()), 2);
 }
 
 }  // namespace

@@ -1,0 +1,219 @@
+// The farming statement's steps in their order; the values its twin takes
+// over, the share lines and the closing sums are tables. No Qt; cells
+// through the cell library.
+#include "statements/farming_statement.h"
+
+#include "core/cells/cell_library.h"
+#include "engine/rule_cells.h"
+#include "statements/farming_common.h"
+
+namespace quillon::statements {
+
+namespace {
+
+constexpr TwinCopy kTwinHead[] = {
+    {Take::kText, 341, 0}, {Take::kText, 4, 0}, {Take::kText, 362, 0}, {Take::kText, 360, 0},
+    {Take::kText, 361, 0}, {Take::kText, 5, 0}, {Take::kText, 6, 0},
+};
+constexpr TwinCopy kTwinShares[] = {
+    {Take::kAmount, 182, 0}, {Take::kText, 309, 0},   {Take::kText, 310, 0},   {Take::kText, 311, 0},
+    {Take::kText, 312, 0},   {Take::kText, 342, 0},   {Take::kText, 343, 0},   {Take::kAmount, 313, 0},
+    {Take::kText, 170, 0},   {Take::kAmount, 315, 0}, {Take::kText, 172, 0},   {Take::kAmount, 316, 0},
+    {Take::kText, 174, 0},   {Take::kAmount, 317, 0}, {Take::kText, 176, 0},   {Take::kAmount, 318, 0},
+    {Take::kText, 178, 0},   {Take::kAmount, 319, 0}, {Take::kText, 180, 0},   {Take::kAmount, 320, 0},
+};
+constexpr TwinCopy kTwinBalance[] = {
+    {Take::kLong, 295, 0}, {Take::kLong, 296, 0}, {Take::kLong, 297, 0}, {Take::kAmount, 169, 165},
+};
+constexpr TwinCopy kTwinTail[] = {
+    {Take::kText, 108, 0}, {Take::kText, 109, 0}, {Take::kText, 93, 0},  {Take::kText, 241, 0},
+    {Take::kText, 121, 0}, {Take::kText, 122, 0}, {Take::kText, 123, 0}, {Take::kText, 124, 0},
+    {Take::kText, 125, 0}, {Take::kText, 126, 0}, {Take::kText, 127, 0}, {Take::kText, 128, 0},
+    {Take::kText, 129, 0}, {Take::kText, 130, 0}, {Take::kText, 141, 0}, {Take::kText, 142, 0},
+    {Take::kText, 143, 0}, {Take::kText, 144, 0}, {Take::kText, 145, 0}, {Take::kText, 146, 0},
+    {Take::kText, 147, 0}, {Take::kText, 148, 0}, {Take::kText, 149, 0}, {Take::kText, 48, 0},
+    {Take::kText, 60, 0},  {Take::kText, 61, 0},  {Take::kText, 62, 0},  {Take::kText, 63, 0},
+    {Take::kText, 64, 0},  {Take::kText, 65, 0},  {Take::kText, 66, 0},  {Take::kText, 67, 0},
+    {Take::kText, 68, 0},  {Take::kText, 69, 0},  {Take::kText, 226, 0}, {Take::kLong, 156, 0},
+    {Take::kText, 191, 0}, {Take::kText, 192, 0}, {Take::kText, 193, 0}, {Take::kText, 194, 0},
+    {Take::kLong, 185, 0}, {Take::kText, 294, 0}, {Take::kText, 308, 0},
+};
+
+// Percentage cell, share cell of share lines 2 to 8 (line 1 is 182 / 183).
+constexpr std::uint16_t kShares[][2] = {{313, 314}, {315, 171}, {316, 173}, {317, 175},
+                                        {318, 177}, {319, 179}, {320, 181}};
+
+// Closing sums: target := the sum of up to five cells (0: none).
+struct ClosingSum {
+    std::uint16_t target;
+    std::uint16_t cells[5];
+};
+constexpr ClosingSum kClosingSums[] = {
+    {232, {26, 27}},          {233, {11, 12}}, {234, {20, 21, 22, 23, 230}}, {236, {78, 79}},
+    {237, {94, 95, 96, 229}}, {324, {43, 323}}, {325, {16, 293}},            {332, {31, 32}},
+};
+
+constexpr YearEndPart kYearEnd{380, 155, 386, {381, 382, 383, 385}, 387, 182, 388, 389, 190, 390,
+                               196, 163, 391, 322, 321, 392, 393, 394};
+
+constexpr CostPool kCostPool{298, 303, 305, 306, 307, 166, 165, 167};
+constexpr DeductionLimit kLimit{163, 196, 162, 195, 321, 322, 168, 167, 330, 169, 164, 197};
+
+void Totals(const Sheet& c)
+{
+    CopySum(c, 344, 70, 78);
+    CopySum(c, 59, 49, 58);
+    c.Copy(39, c[59]);
+    CopySum(c, 45, 9, 39);
+    c.Store(45, c.A(45) + c.Sum(41, 44));
+    c.Store(45, c.A(45) + c.A(230) + c.A(323));
+    c.Store(45, c.A(45) + c.Sum(326, 329));
+    CopySum(c, 120, 110, 119);
+    c.Copy(103, c[120]);
+    CopySum(c, 140, 131, 139);
+    c.Copy(104, c[140]);
+    c.Store(105, c.A(344) + c.Sum(79, 92));
+    c.Store(105, c.A(105) + c.Sum(94, 104));
+    c.Store(105, c.A(105) + c.A(227) + c.A(228) + c.A(229));
+    c.Store(105, c.A(105) + c.A(304) + c.A(242));
+    c.Store(107, c.A(105) - c.A(45));
+    c.Copy(150, c[107]);
+    CopySum(c, 155, 150, 154);
+    c.Store(155, c.A(155) + c.A(238));
+}
+
+}  // namespace
+
+long Calc_toafrd(FormPosition& position, const CalcArgs& args)
+{
+    // 1. to 4a. Operands, partner, twin rule, period defaults, yes/no and choice.
+    std::optional<FarmingBody> begun = BeginFarmingBody(position, args);
+    if (!begun)
+        return 0;
+    Statement& s = begun->s;
+    const Sheet& c = s.self;
+    const int k = begun->column;
+    const bool main = !s.twin;
+    const PairRule& pair = begun->pair;
+
+    // 2. Check boxes.
+    FarmingMethodBoxes(s, 345, 346, 354);
+
+    // 4b. The twin takes over the main copy's data.
+    if (s.twin) {
+        CopyFromMain(s, kTwinHead);
+        CopyFromMain(s, kTwinShares);
+        CarryVehicle(s, 244);
+        CarryVehicle(s, 269);
+        CopyFromMain(s, kTwinBalance);
+        CopyFromMain(s, kTwinTail);
+    }
+
+    // 5. The second name and the first clearing.
+    StoreJoinedText(c, 340, CurrentSheet(kTowdep, s.entrySet), 10, 9, c.A(313) > 0.0);
+    c.Copy(184, c[313]);
+    c.Store(382, 0.0);
+
+    // 6. to 8. Linked copies.
+    TakeFarmCapitalCost(s, pair, args.links[0], 43, 382, 333, main ? k + 50 : k + 111,
+                        IsSecondFarmingPair(s.form) ? 41 : 31);
+    TakeFarmEligibleCapital(s, pair, args.links[2], 44, 383);
+    TakeFarmSchedule(s, pair, args.links[1], 323);
+
+    // 9. Totals: gross 105, deductions 45, net 107 and 155.
+    Totals(c);
+
+    // 10. The loss adjustment worksheet.
+    ExchangeFarmLoss(s, args.links[3], 155, 156, 157);
+    if (pair.Applies(157))
+        c.Copy(157, pair.first[157]);
+
+    // 11. Result and shares.
+    c.Store(158, c.A(155) + c.A(157));
+    c.Store(160, c.A(159) - c.A(157));
+    if (c.A(161) > c.A(160)) {
+        c.Copy(161, c[160]);
+        c.Floor(161);
+    }
+    c.Store(162, c.A(158) + c.A(161));
+    StoreJoinedText(c, 339, CurrentSheet(kTowidt, s.entrySet), 9, 8, true);
+    c.Store(183, c.A(182) * c.A(162) * 0.01);
+    CopySum(c, 190, 186, 189);
+    c.Store(195, c.A(183) - c.A(190));
+    for (const auto& share : kShares)
+        c.Store(share[1], c.A(share[0]) * c.A(162) * 0.01);
+
+    // 12. Vehicles and the cost pool.
+    RunVehicleCharts(s);
+    c.Store(293, c.A(260) + c.A(285));
+    const bool isShared = c.A(183) != 0.0;
+    c.Store(isShared ? 321 : 322, 0.0);
+    c.Copy(isShared ? 322 : 321, c[293]);
+    ComputeCostPool(s, kCostPool);
+
+    // 13. The limit of the deduction.
+    LimitDeduction(s, kLimit, isShared);
+
+    // 14. The rest of the tax year (main only).
+    const std::int32_t choice = c.L(372);
+    const bool extended = main && choice == 2 && c.A(164) >= 0.0 && c.A(197) >= 0.0;
+    if (main)
+        ExtendToYearEnd(s, {105, 373, 374, 375, 7, 376, 377, 378, 379, true, true}, c.A(197) != 0.0 ? c[197] : c[107],
+                        extended);
+
+    // 15. The year-end amount.
+    const int proYearEnd = 4 * k + 153;
+    const int proPart = 4 * k + 33;
+    if (s.twin || choice == 2) {
+        ComputeYearEndPart(s, kYearEnd);
+        PostYearEnd(s, choice, 394, 395, 375, 7, proYearEnd, proPart);
+    } else {
+        for (int n = 380; n <= 395; ++n) {
+            if (n != 384)
+                c.Store(n, 0.0);
+        }
+        c.Text(384, "");
+        c.StoreLong(375, 0);
+        s.towpro.Store(proYearEnd, 0.0);
+    }
+    if (choice == 1)
+        s.towpro.Store(proPart, 0.0);
+
+    // 16. The summary column.
+    const Sheet& t = s.summary;
+    t.CopyText(k, c[4]);
+    const FormCell* net = isShared ? c[197] : c[164];
+    if (main) {
+        t.Copy(k + 5, extended ? c[378] : c[105]);
+        t.Copy(k + 11, extended ? c[379] : net);
+        t.CopyLong(k + 25, c[2]);
+        t.CopyLong(k + 32, c[3]);
+        if (s.form == 29) {
+            t.CopyLong(k + 62, c[372]);
+            t.Copy(2 * k + 117, c[374]);
+            t.Copy(2 * k + 118, c[377]);
+        }
+    } else {
+        t.Copy(5 * k + 71, c[105]);
+        t.Copy(5 * k + 72, net);
+        t.CopyLong(5 * k + 69, c[2]);
+        t.CopyLong(5 * k + 70, c[3]);
+    }
+
+    // 17. Closing sums and texts.
+    for (const ClosingSum& sum : kClosingSums) {
+        double total = 0.0;
+        for (std::uint16_t n : sum.cells)
+            total += n ? c.A(n) : 0.0;
+        c.Store(sum.target, total);
+    }
+    CopySum(c, 235, 70, 77);
+    StoreFirstText(c, 363, 342, 343);
+    StoreLanguageText(s, 368);
+
+    // 18.
+    RequestBytes(s);
+    return 0;
+}
+
+}  // namespace quillon::statements
