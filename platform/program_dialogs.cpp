@@ -483,6 +483,16 @@ public:
 
 }  // namespace
 
+bool RunPathDialog(std::string& path)
+{
+    PathDialog dialog;
+    dialog.path = path;
+    if (dialog.Run() != kDialogOk)
+        return false;
+    path = dialog.path;
+    return true;
+}
+
 int RunClientFilePathDialog()
 {
     ClientFilePathDialog dialog;

@@ -1,5 +1,5 @@
-// Choose Return, client status, AutoText, outside programs, help and
-// settings over Qt.
+// Choose Return, client status, AutoText, the file lists, About and the
+// version notes, outside programs, help and settings over Qt.
 #include "platform/qt_app_services.h"
 
 #include <QFile>
@@ -14,8 +14,10 @@
 #include "core/ui/resource_ui.h"
 #include "core/ui/return_document_adapter.h"
 #include "core/ui/window_object.h"
+#include "platform/file_list_dialogs.h"
 #include "platform/outside_programs.h"
 #include "platform/program_dialogs.h"
+#include "platform/program_windows.h"
 #include "platform/qt_text.h"
 #include "platform/qt_window_system.h"
 
@@ -102,6 +104,56 @@ void QtAppServices::AutoText()
 {
     std::string chosen;
     RunAutoTextDialog(false, kAutoTextFileName, chosen);
+}
+
+bool QtAppServices::AutoTextToPaste(bool pasteAllowed, std::string& chosen)
+{
+    return RunAutoTextDialog(pasteAllowed, kAutoTextFileName, chosen) == kDialogOk && pasteAllowed;
+}
+
+// The chosen files go to the printing layer's batch and service commands.
+void QtAppServices::PrintBatch()
+{
+    std::vector<std::string> files;
+    if (!RunBatchSetupDialog(files))
+        return;
+    if (GetPrintCommands().printBatch)
+        GetPrintCommands().printBatch(files);
+    else
+        AppServices::PrintBatch();
+}
+
+void QtAppServices::PrintService()
+{
+    PrintServiceRequest request;
+    if (!RunPrintServiceDialog(request))
+        return;
+    if (GetPrintCommands().printService)
+        GetPrintCommands().printService(request);
+    else
+        AppServices::PrintService();
+}
+
+bool QtAppServices::RollForwardList(std::vector<std::string>& files, bool options[3])
+{
+    RollForwardChoice choice;
+    if (!RunRollForwardDialog(choice))
+        return false;
+    files = choice.files;
+    options[0] = choice.overwrite;
+    options[1] = choice.samePath;
+    options[2] = choice.deleteOld;
+    return true;
+}
+
+void QtAppServices::VersionNote()
+{
+    OpenVersionNoteWindow(frame_);
+}
+
+void QtAppServices::About()
+{
+    RunAboutDialog();
 }
 
 void QtAppServices::ClientFilePath()

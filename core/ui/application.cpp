@@ -108,6 +108,11 @@ void SetPrintCommands(const PrintCommands& commands)
     InstalledPrintCommands() = commands;
 }
 
+const PrintCommands& GetPrintCommands()
+{
+    return InstalledPrintCommands();
+}
+
 void AppServices::DownloadFonts()
 {
     if (InstalledPrintCommands().downloadFonts) {
@@ -127,6 +132,11 @@ void AppServices::ApplicableForms(AppDocument&) { NotAvailable(ProgramUsesFrench
 void AppServices::ClientStatus(AppDocument&) { NotAvailable(ProgramUsesFrench() ? "État du client" : "Client Status"); }
 void AppServices::ClientFilePath() { NotAvailable(ProgramUsesFrench() ? "Répertoire des clients" : "File Path"); }
 void AppServices::AutoText() { NotAvailable(ProgramUsesFrench() ? "Texte automatique" : "AutoText"); }
+bool AppServices::AutoTextToPaste(bool, std::string&)
+{
+    AutoText();
+    return false;
+}
 void AppServices::VersionNote() { NotAvailable(ProgramUsesFrench() ? "Notes de version" : "Version Note"); }
 void AppServices::About() { NotAvailable(ProgramUsesFrench() ? "À propos" : "About"); }
 

@@ -115,6 +115,7 @@ public:
     std::string chooseTitle;
     std::optional<std::uint16_t> featuresFlags;  // nothing: Cancel
     int startError = 0;
+    std::optional<std::string> autoTextPhrase;  // nothing: the dialog is closed
 
     // The program's default scheme from the built tree, without a message.
     void LoadColourScheme(int, std::vector<std::uint32_t>& table) override
@@ -146,6 +147,14 @@ public:
         if (!featuresFlags)
             return false;
         flags = *featuresFlags;
+        return true;
+    }
+    bool AutoTextToPaste(bool pasteAllowed, std::string& chosen) override
+    {
+        calls.push_back(pasteAllowed ? "AutoText to paste" : "AutoText");
+        if (!autoTextPhrase || !pasteAllowed)
+            return false;
+        chosen = *autoTextPhrase;
         return true;
     }
     int StartProgram(const std::string& name, const std::vector<std::string>&, const std::string&) override

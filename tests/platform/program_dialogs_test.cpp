@@ -19,7 +19,7 @@
 #include "core/settings/ini_settings.h"
 #include "core/ui/resource_ui.h"
 #include "core/ui/program_ui_resources.h"
-#include "tests/platform/qt_test_app.h"
+#include "tests/platform/dialog_steps.h"
 #include "tests/support/document_fixtures.h"
 #include "tests/support/resource_fixtures.h"
 #include "tests/support/scripted_message_host.h"
@@ -27,44 +27,11 @@
 namespace quillon {
 namespace {
 
-class ProgramDialogsTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        testing::TestWindowSystem();
-        testing::LoadProgramResources();
-        ASSERT_TRUE(AddResourceUi(resources_, Resources()));
-        SetUiResources(&resources_);
-    }
-    void TearDown() override
-    {
-        SetProgramUsesFrench(false);
-        SetUiResources(nullptr);
-    }
-    // Runs `step` on the dialog once it is shown.
-    static void WhenShown(std::function<void(QtWindowSystem&, WindowHandle)> step)
-    {
-        QTimer::singleShot(0, [step] {
-            QtWindowSystem& system = testing::TestWindowSystem();
-            WindowHandle shown = system.ActiveModalDialog();
-            ASSERT_NE(shown, nullptr);
-            step(system, shown);
-        });
-    }
-    static void Click(QtWindowSystem& system, WindowHandle dialog, int id)
-    {
-        auto* button = qobject_cast<QAbstractButton*>(system.Control(dialog, id));
-        ASSERT_NE(button, nullptr);
-        button->click();
-    }
-    static void Picture(QtWindowSystem& system, WindowHandle dialog, const std::string& name)
-    {
-        const auto folder = std::filesystem::path(QUILLON_RUNTIME_DIR).parent_path() / "test-output";
-        std::filesystem::create_directories(folder);
-        EXPECT_TRUE(system.WidgetOf(dialog)->grab().save(QString::fromStdString((folder / name).string())));
-    }
-    ProgramUiResources resources_;
-};
+class ProgramDialogsTest : public testing::DialogTest {};
+
+using testing::Click;
+using testing::Picture;
+using testing::WhenShown;
 
 TEST_F(ProgramDialogsTest, ClientStatusChangesOnlyTheCurrentSideOnOk)
 {
