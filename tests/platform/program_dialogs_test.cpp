@@ -168,17 +168,23 @@ TEST_F(ProgramDialogsTest, OptionRecordsComeBackBitForBit)
 
 struct LimitCase {
     const char* typed;
-    int stored;  // the low 6 bits of File_limit
+    int stored;  // File_limit after OK; 0 when the number is refused
 };
 
-TEST_F(ProgramDialogsTest, FileLimitKeepsTheLowBitsOfTheLeadingNumber)
+// With the limit on, OK takes only 1 to 63 (the number at the start of the
+// field); anything else shows a warning and keeps the dialog open.
+TEST_F(ProgramDialogsTest, FileLimitTakesOnlyOneToSixtyThree)
 {
     const LimitCase cases[] = {
-        {"5", 5}, {"5 files", 5}, {"", 0}, {"none", 0}, {"70", 6}, {"1234567890", 1234567 & 63}, {"-1", 63},
+        {"5", 5}, {"5 files", 5}, {"1", 1}, {"63", 63}, {"", 0}, {"none", 0}, {"0", 0}, {"64", 0}, {"70", 0},
+        {"-1", 0}, {"1234567890", 0},
     };
+    testing::ScriptedMessageHost boxes;
     for (const LimitCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        boxes.Clear();
         ProgramOptions options;
-        options.limits = 0xFF00;
+        options.limits = 0xFF00 | 9;
         WhenShown([&c](QtWindowSystem& s, WindowHandle d) {
             WhenShown([&c](QtWindowSystem& n, WindowHandle nested) {
                 EXPECT_FALSE(n.Control(nested, 6)->isEnabled());
@@ -186,14 +192,38 @@ TEST_F(ProgramDialogsTest, FileLimitKeepsTheLowBitsOfTheLeadingNumber)
                 EXPECT_TRUE(n.Control(nested, 6)->isEnabled());
                 n.SetControlText(nested, 6, c.typed);
                 Click(n, nested, 1);
+                if (c.stored == 0) {
+                    EXPECT_EQ(n.ActiveModalDialog(), nested) << "refused: the dialog stays";
+                    n.SetControlText(nested, 6, "12");
+                    Click(n, nested, 1);
+                }
             });
             Click(s, d, 8);
             Click(s, d, 1);
         });
         ASSERT_TRUE(RunProgramFeaturesDialog(options));
-        EXPECT_EQ(options.limits, 0xFF00 | c.stored) << c.typed;
+        EXPECT_EQ(options.limits, 0xFF00 | (c.stored == 0 ? 12 : c.stored));
         EXPECT_TRUE(options.Has(ProgramOptions::kFileMaxOpen));
+        ASSERT_EQ(boxes.Boxes().size(), c.stored == 0 ? 1u : 0u);
+        if (c.stored == 0) {
+            EXPECT_NE(boxes.Boxes()[0].text.find("from 1 to 63"), std::string::npos);
+        }
     }
+    // With the limit off, a number outside the range keeps the stored one.
+    ProgramOptions off;
+    off.limits = 9;
+    WhenShown([](QtWindowSystem& s, WindowHandle d) {
+        WhenShown([](QtWindowSystem& n, WindowHandle nested) {
+            n.SetControlText(nested, 6, "99");
+            Click(n, nested, 1);
+        });
+        Click(s, d, 8);
+        Click(s, d, 1);
+    });
+    ASSERT_TRUE(RunProgramFeaturesDialog(off));
+    EXPECT_EQ(off.limits, 9);
+    EXPECT_FALSE(off.Has(ProgramOptions::kFileMaxOpen));
+
     // The stored maximum shows again the next time.
     ProgramOptions options;
     options.SetFileLimit(5);
