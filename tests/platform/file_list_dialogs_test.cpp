@@ -17,6 +17,7 @@
 #include "core/document/client_file.h"
 #include "core/model/form_model.h"
 #include "core/settings/ini_settings.h"
+#include "platform/qt_app_services.h"
 #include "tests/platform/dialog_steps.h"
 #include "tests/support/resource_fixtures.h"
 
@@ -278,6 +279,56 @@ TEST_F(FileListDialogsTest, PrintServiceNeedsAClientNumberAndReturnsItsJob)
     EXPECT_TRUE(request.provincial);
     EXPECT_EQ(request.copies, 3);
     EXPECT_EQ(request.regionCode, 'Y');
+}
+
+std::vector<std::string> g_printed;
+PrintServiceRequest g_served;
+
+// The menu's services hand the chosen files to the printing layer's batch
+// and service commands, and Roll Forward's entries and options to the
+// application; Cancel hands over nothing.
+TEST_F(FileListDialogsTest, TheServicesHandTheChosenFilesOn)
+{
+    WriteClientFile(folder_ / "ADAMS.95", "Adams", 123456782, false);
+    folder_.Write("OLD.94", "last year");
+    SetClients(folder_.Path());
+    const std::string previous = std::filesystem::current_path().string();
+    std::filesystem::current_path(folder_.Path());
+    const PrintCommands before = GetPrintCommands();
+    PrintCommands commands = before;
+    commands.printBatch = [](const std::vector<std::string>& files) { g_printed = files; };
+    commands.printService = [](const PrintServiceRequest& request) { g_served = request; };
+    SetPrintCommands(commands);
+    QtAppServices services;
+    const auto addAllAndOk = [](const char* client) {
+        WhenShown([client](QtWindowSystem& s, WindowHandle d) {
+            Click(s, d, 1030);
+            if (client)
+                s.SetControlText(d, 25, client);
+            s.Control(d, 1)->setFocus();
+            Click(s, d, 1);
+        });
+    };
+    WhenShown([](QtWindowSystem& s, WindowHandle d) { Click(s, d, 2); });
+    services.PrintBatch();
+    EXPECT_TRUE(g_printed.empty());
+    addAllAndOk(nullptr);
+    services.PrintBatch();
+    EXPECT_EQ(g_printed, std::vector<std::string>{(folder_ / "ADAMS.95").string()});
+    addAllAndOk("77");
+    services.PrintService();
+    EXPECT_EQ(g_served.files, g_printed);
+    EXPECT_EQ(g_served.clientNumber, "77");
+    std::vector<std::string> files;
+    bool options[3] = {false, true, true};
+    addAllAndOk(nullptr);
+    ASSERT_TRUE(services.RollForwardList(files, options));
+    EXPECT_EQ(files, std::vector<std::string>{(folder_ / "OLD.94").string()});
+    EXPECT_TRUE(options[0]);
+    EXPECT_FALSE(options[1]);
+    EXPECT_FALSE(options[2]);
+    SetPrintCommands(before);
+    std::filesystem::current_path(previous);
 }
 
 }  // namespace
