@@ -149,6 +149,7 @@ public:
         flags = *featuresFlags;
         return true;
     }
+    void AutoText() override { calls.push_back("AutoText"); }
     bool AutoTextToPaste(bool pasteAllowed, std::string& chosen) override
     {
         calls.push_back(pasteAllowed ? "AutoText to paste" : "AutoText");

@@ -269,6 +269,10 @@ TEST_F(FormViewTest, TheEditMenuActsOnTheCellInFocus)
 TEST_F(FormViewTest, AutoTextReplacesTheEditorTextWhichTheCaretThenCommits)
 {
     Bind();
+    // With a return but no form view the list is only maintained.
+    f_->Trigger(1314);
+    ASSERT_FALSE(services_.calls.empty());
+    EXPECT_EQ(services_.calls.back(), "AutoText");
     FormView* view = Open("towidt");
     ASSERT_NE(view, nullptr);
     GoTo(*view, 97);
