@@ -28,8 +28,8 @@ namespace {
 // The list of open returns; OK with nothing chosen counts as Cancel.
 class ChooseReturnDialog final : public DialogObject {
 public:
-    ChooseReturnDialog(const std::vector<std::string>& names, const std::string& title)
-        : DialogObject(kChooseReturnDialog), names_(names), title_(title)
+    ChooseReturnDialog(const std::vector<std::string>& names, const std::string& title, int selected)
+        : DialogObject(kChooseReturnDialog), names_(names), title_(title), selected_(selected)
     {
     }
     void OnCreate() override
@@ -40,6 +40,9 @@ public:
         if (QListWidget* list = List()) {
             for (const std::string& name : names_)
                 list->addItem(FromAnsi(name));
+            if (selected_ >= 0 && selected_ < list->count())
+                list->setCurrentRow(selected_);
+            list->setFocus();
             QObject::connect(list, &QListWidget::itemDoubleClicked, list, [this] { OnOk(); });
         }
     }
@@ -62,6 +65,7 @@ private:
     }
     const std::vector<std::string>& names_;
     std::string title_;
+    int selected_;
 };
 
 struct ProgramSetting {
@@ -86,7 +90,7 @@ QtAppServices::~QtAppServices()
 
 bool QtAppServices::ChooseReturn(const std::vector<std::string>& names, const std::string& title, int& index)
 {
-    ChooseReturnDialog dialog(names, title);
+    ChooseReturnDialog dialog(names, title, index);
     if (dialog.Run() != kDialogOk)
         return false;
     index = dialog.chosen;

@@ -110,7 +110,9 @@ public:
     // Edits a copy of the program options; true on OK.
     virtual bool ProgramFeatures(std::uint16_t& flags, std::uint16_t& limits);
     // Lists the open returns (their taxpayer file names); true on OK with
-    // the chosen index. With nothing chosen the answer is Cancel.
+    // the chosen index. On entry `index` is the entry shown selected (the
+    // last one named like the active return, -1 for none). With nothing
+    // chosen the answer is Cancel.
     virtual bool ChooseReturn(const std::vector<std::string>& names, const std::string& title, int& index);
     // The roll-forward file list: true on OK with the chosen files and the
     // dialog's three options.
@@ -208,6 +210,7 @@ private:
     void ApplyLanguage();
     [[nodiscard]] bool MarkerExists(const char* name) const;
     [[nodiscard]] std::vector<std::string> DocumentNames() const;
+    [[nodiscard]] int ActiveNameIndex(const std::vector<std::string>& names) const;
 
     FrameHost& frame_;
     AppServices& services_;

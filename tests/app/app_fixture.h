@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QAction>
+#include <algorithm>
+#include <array>
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <deque>
@@ -116,6 +118,11 @@ public:
     std::optional<std::uint16_t> featuresFlags;  // nothing: Cancel
     int startError = 0;
     std::optional<std::string> autoTextPhrase;  // nothing: the dialog is closed
+    int offeredReturn = -2;                      // the entry the choice started on
+    std::optional<std::vector<std::string>> rollForwardFiles;  // nothing: Cancel
+    std::array<bool, 3> rollForwardOptions{};
+    std::vector<std::string> startArguments;
+    std::string startDirectory;
 
     // The program's default scheme from the built tree, without a message.
     void LoadColourScheme(int, std::vector<std::uint32_t>& table) override
@@ -136,6 +143,7 @@ public:
     {
         calls.push_back("ChooseReturn");
         chooseTitle = title;
+        offeredReturn = index;
         if (!chosenReturn)
             return false;
         index = *chosenReturn;
@@ -158,9 +166,21 @@ public:
         chosen = *autoTextPhrase;
         return true;
     }
-    int StartProgram(const std::string& name, const std::vector<std::string>&, const std::string&) override
+    bool RollForwardList(std::vector<std::string>& files, bool options[3]) override
+    {
+        calls.push_back("RollForward");
+        if (!rollForwardFiles)
+            return false;
+        files = *rollForwardFiles;
+        std::copy(rollForwardOptions.begin(), rollForwardOptions.end(), options);
+        return true;
+    }
+    int StartProgram(const std::string& name, const std::vector<std::string>& arguments,
+                     const std::string& directory) override
     {
         calls.push_back("Start " + name);
+        startArguments = arguments;
+        startDirectory = directory;
         return startError;
     }
 };
