@@ -38,7 +38,7 @@ public:
     Answer AskQuestion(int, const std::vector<std::string>&, bool) override { return Answer::kYes; }
     std::optional<std::string> PromptPassword(int) override { return std::nullopt; }
     bool ChooseFileToOpen(FileSpec&) override { return false; }
-    bool ChooseFileToSave(FileSpec&, const ReturnFileHeader&) override { return false; }
+    bool ChooseFileToSave(FileSpec&, ReturnFileHeader&) override { return false; }
     void CreateView(ReturnDocument&, const Location&, std::uint8_t) override {}
     std::string SideText(int side) override { return side == 1 ? "Spouse" : "Taxpayer"; }
     bool AutomaticCalculation() override { return false; }

@@ -124,7 +124,8 @@ public:
     void Show(const ReturnFileHeader& header)
     {
         name_->setText(FromAnsi(header.clientName));
-        sin_->setText(FormatSin(header.sin));
+        // A locked return shows no SIN.
+        sin_->setText(header.HasPassword() ? QString() : FormatSin(header.sin));
         description_->setText(FromAnsi(header.description));
         CheckStatus(header.clientStatus);
         ShowEfile(0, header.t1Status);

@@ -293,13 +293,22 @@ public:
 
     void OnOk() override
     {
-        copy.Set(ProgramOptions::kNetworkLock, Checked(3));
-        copy.Set(ProgramOptions::kFileMaxOpen, Checked(4));
         // The number at the start of the field (7 characters at most), no
-        // number giving 0; its low 6 bits are kept.
+        // number giving 0. With the limit on only 1 to 63 is taken: other
+        // numbers are refused with a message; with it off they leave the
+        // stored limit as it was.
         const std::string text = GetWindowSystem()->ControlText(Window(), 6).substr(0, 7);
         const long typed = std::strtol(text.c_str(), nullptr, 10);
-        copy.limits = static_cast<std::uint16_t>((copy.limits & ~0x3Fu) | (static_cast<unsigned long>(typed) & 0x3Fu));
+        const bool valid = typed >= 1 && typed <= 63;
+        if (Checked(4) && !valid) {
+            ShowWarning(91);
+            GetWindowSystem()->FocusControl(Window(), 6);
+            return;
+        }
+        copy.Set(ProgramOptions::kNetworkLock, Checked(3));
+        copy.Set(ProgramOptions::kFileMaxOpen, Checked(4));
+        if (valid)
+            copy.limits = static_cast<std::uint16_t>((copy.limits & ~0x3Fu) | static_cast<unsigned>(typed));
         DialogObject::OnOk();
     }
 
@@ -482,6 +491,16 @@ public:
 };
 
 }  // namespace
+
+bool RunPathDialog(std::string& path)
+{
+    PathDialog dialog;
+    dialog.path = path;
+    if (dialog.Run() != kDialogOk)
+        return false;
+    path = dialog.path;
+    return true;
+}
 
 int RunClientFilePathDialog()
 {

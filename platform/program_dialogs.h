@@ -34,6 +34,11 @@ bool RunProgramFeaturesDialog(ProgramOptions& options);
 // dialog's result.
 int RunClientFilePathDialog();
 
+// The plain path dialog from `path` (the current directory when it is not
+// one): true on OK with the chosen directory in `path`. The current
+// directory is the same afterwards as before.
+bool RunPathDialog(std::string& path);
+
 // "Set %s client status": on OK the side's client status changes and the
 // return is marked modified. Returns the dialog's result (1 OK, 2 Cancel).
 int RunClientStatusDialog(ReturnDocument& document);

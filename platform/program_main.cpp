@@ -4,6 +4,7 @@
 #include "platform/qt_printing.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QTimer>
 #include <cstdio>
 #include <filesystem>
@@ -73,6 +74,10 @@ int RunProgram(const ProgramHooks& hooks)
     auto splash = std::make_unique<SplashScreen>();
     boxes.SetBeforePlainMessage([&splash] { splash.reset(); });
     QCoreApplication::processEvents();
+    // The start-up waits while the animation plays (a key or a click ends
+    // the wait sooner).
+    while (splash->IsWaiting())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 
     if (const std::optional<std::string> temp = LoadTempDirSetting())
         SetTempFilesDirectory(*temp);
@@ -89,6 +94,7 @@ int RunProgram(const ProgramHooks& hooks)
     ApplicationObject application(frame, services, documents);
     documentHost.SetApplication(&application);
     documentHost.SetFrame(&frame);
+    services.SetFrame(&frame);
     SetAutomaticCalculationSwitch(application.AutomaticCalculationSwitch());
     frame.SetMenuOpenHandler([&services](bool closed) { services.SetIdleRecalcAllowed(closed); });
     SetRecalcPendingMarker([&application] {

@@ -1,5 +1,5 @@
-// Choose Return, client status, AutoText, outside programs, help and
-// settings over Qt.
+// Choose Return, client status, AutoText, the file lists, About and the
+// version notes, outside programs, help and settings over Qt.
 #include "platform/qt_app_services.h"
 
 #include <QFile>
@@ -14,8 +14,10 @@
 #include "core/ui/resource_ui.h"
 #include "core/ui/return_document_adapter.h"
 #include "core/ui/window_object.h"
+#include "platform/file_list_dialogs.h"
 #include "platform/outside_programs.h"
 #include "platform/program_dialogs.h"
+#include "platform/program_windows.h"
 #include "platform/qt_text.h"
 #include "platform/qt_window_system.h"
 
@@ -26,8 +28,8 @@ namespace {
 // The list of open returns; OK with nothing chosen counts as Cancel.
 class ChooseReturnDialog final : public DialogObject {
 public:
-    ChooseReturnDialog(const std::vector<std::string>& names, const std::string& title)
-        : DialogObject(kChooseReturnDialog), names_(names), title_(title)
+    ChooseReturnDialog(const std::vector<std::string>& names, const std::string& title, int selected)
+        : DialogObject(kChooseReturnDialog), names_(names), title_(title), selected_(selected)
     {
     }
     void OnCreate() override
@@ -38,6 +40,9 @@ public:
         if (QListWidget* list = List()) {
             for (const std::string& name : names_)
                 list->addItem(FromAnsi(name));
+            if (selected_ >= 0 && selected_ < list->count())
+                list->setCurrentRow(selected_);
+            list->setFocus();
             QObject::connect(list, &QListWidget::itemDoubleClicked, list, [this] { OnOk(); });
         }
     }
@@ -60,6 +65,7 @@ private:
     }
     const std::vector<std::string>& names_;
     std::string title_;
+    int selected_;
 };
 
 struct ProgramSetting {
@@ -84,7 +90,7 @@ QtAppServices::~QtAppServices()
 
 bool QtAppServices::ChooseReturn(const std::vector<std::string>& names, const std::string& title, int& index)
 {
-    ChooseReturnDialog dialog(names, title);
+    ChooseReturnDialog dialog(names, title, index);
     if (dialog.Run() != kDialogOk)
         return false;
     index = dialog.chosen;
@@ -102,6 +108,56 @@ void QtAppServices::AutoText()
 {
     std::string chosen;
     RunAutoTextDialog(false, kAutoTextFileName, chosen);
+}
+
+bool QtAppServices::AutoTextToPaste(bool pasteAllowed, std::string& chosen)
+{
+    return RunAutoTextDialog(pasteAllowed, kAutoTextFileName, chosen) == kDialogOk && pasteAllowed;
+}
+
+// The chosen files go to the printing layer's batch and service commands.
+void QtAppServices::PrintBatch()
+{
+    std::vector<std::string> files;
+    if (!RunBatchSetupDialog(files))
+        return;
+    if (GetPrintCommands().printBatch)
+        GetPrintCommands().printBatch(files);
+    else
+        AppServices::PrintBatch();
+}
+
+void QtAppServices::PrintService()
+{
+    PrintServiceRequest request;
+    if (!RunPrintServiceDialog(request))
+        return;
+    if (GetPrintCommands().printService)
+        GetPrintCommands().printService(request);
+    else
+        AppServices::PrintService();
+}
+
+bool QtAppServices::RollForwardList(std::vector<std::string>& files, bool options[3])
+{
+    RollForwardChoice choice;
+    if (!RunRollForwardDialog(choice))
+        return false;
+    files = choice.files;
+    options[0] = choice.overwrite;
+    options[1] = choice.samePath;
+    options[2] = choice.deleteOld;
+    return true;
+}
+
+void QtAppServices::VersionNote()
+{
+    OpenVersionNoteWindow(frame_);
+}
+
+void QtAppServices::About()
+{
+    RunAboutDialog();
 }
 
 void QtAppServices::ClientFilePath()

@@ -1,7 +1,7 @@
 // The services of the application that the platform layer provides over
-// Qt: the choose-return dialog, outside programs, help, saving the
-// settings. Functions of later subsystems keep the base bodies that say
-// they are not available yet. Private to platform/ and app/.
+// Qt: the program's dialogs and windows, outside programs, help, saving
+// the settings. Functions of later subsystems keep the base bodies that
+// say they are not available yet. Private to platform/ and app/.
 #pragma once
 
 #include <QPointer>
@@ -19,6 +19,12 @@ public:
     bool ChooseReturn(const std::vector<std::string>& names, const std::string& title, int& index) override;
     void ClientStatus(AppDocument& document) override;
     void AutoText() override;
+    bool AutoTextToPaste(bool pasteAllowed, std::string& chosen) override;
+    void PrintBatch() override;
+    void PrintService() override;
+    bool RollForwardList(std::vector<std::string>& files, bool options[3]) override;
+    void VersionNote() override;
+    void About() override;
     void ClientFilePath() override;
     bool ProgramFeatures(std::uint16_t& flags, std::uint16_t& limits) override;
     int StartProgram(const std::string& name, const std::vector<std::string>& arguments,
@@ -28,11 +34,15 @@ public:
     void SaveSettings() override;
     void DropResourceCache() override;
 
+    // The frame whose status bar the program's text windows use.
+    void SetFrame(FrameHost* frame) { frame_ = frame; }
+
     // The help window, once shown.
     [[nodiscard]] QTextBrowser* HelpWindow() const { return help_; }
 
 private:
     pid_t calculator_ = 0;
+    FrameHost* frame_ = nullptr;
     QPointer<QTextBrowser> help_;
 };
 

@@ -26,6 +26,8 @@ public:
     void SendToActiveDocument(std::uint32_t message, const Location* location) override;
     void FormsManagerEvent(int number) override { services_.FormsManagerUserEvent(number); }
     void RedrawFormsManager() override { services_.RedrawFormsManager(); }
+    // AutoText with a document but no form view: the list only.
+    void RunAutoTextDialog() override { services_.AutoText(); }
     bool AutomaticCalculation() override;
     // The wait cursor until the program is back in its event loop.
     void ShowBusyCursor() override;

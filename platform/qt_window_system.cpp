@@ -254,6 +254,7 @@ QWidget* QtWindowSystem::BuildDialog(const DialogDefinition& definition, NativeW
     dialog->setWindowTitle(FromAnsi(self.text));
     dialog->setFixedSize(std::max(self.rect.Width(), 60), std::max(self.rect.Height(), 40));
     QButtonGroup* radios = nullptr;
+    QLabel* pendingLabel = nullptr;
     for (std::size_t i = 1; i < definition.items.size(); ++i) {
         const DialogItem& item = definition.items[i];
         const QString text = FromAnsi(item.text);
@@ -346,6 +347,13 @@ QWidget* QtWindowSystem::BuildDialog(const DialogDefinition& definition, NativeW
         control->setEnabled(!item.disabled);
         if (item.id != 0 && !native.controls.count(item.id))
             native.controls[item.id] = control;
+        // A static text's mnemonic moves the focus to the control after it.
+        if (pendingLabel) {
+            pendingLabel->setBuddy(control);
+            pendingLabel = nullptr;
+        }
+        if (item.kind == DialogItemKind::StaticText && item.text.find('&') != std::string::npos)
+            pendingLabel = static_cast<QLabel*>(control);
     }
     return dialog;
 }

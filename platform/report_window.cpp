@@ -11,6 +11,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <functional>
 
 #include "core/files/data_stream.h"
 #include "core/settings/resource_files.h"
@@ -41,24 +42,24 @@ QtWindowSystem* QtSystem()
     return dynamic_cast<QtWindowSystem*>(GetWindowSystem());
 }
 
-// Sends the keys of the text edit that the window handles (Escape) to the
+// Sends the key of the text edit that the window handles (Escape) to the
 // window's object; the others stay with the text edit.
 class EscapeFilter final : public QObject {
 public:
-    explicit EscapeFilter(ReportWindow& window, QObject* parent) : QObject(parent), window_(window) {}
+    EscapeFilter(std::function<void()> onEscape, QObject* parent) : QObject(parent), onEscape_(std::move(onEscape)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-            window_.OnChar(27, false, false);
+            onEscape_();
             return true;
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    ReportWindow& window_;
+    std::function<void()> onEscape_;
 };
 
 }  // namespace
@@ -97,35 +98,39 @@ QWidget* ReportWindow::Widget() const
     return system != nullptr ? system->WidgetOf(Window()) : nullptr;
 }
 
-void ReportWindow::OnCreate()
+QTextEdit* CreateReportTextEdit(QWidget* window, std::function<void()> onEscape, int& characterWidth, int& lineHeight)
 {
-    QWidget* widget = Widget();
-    if (widget == nullptr)
-        return;
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPointSize(10);
     const QFontMetrics metrics(font);
-    lineHeight_ = metrics.leading() + metrics.ascent() + metrics.descent();
-    characterWidth_ = metrics.horizontalAdvance(QLatin1Char('W'));
-    edit_ = new QTextEdit(widget);
-    edit_->setObjectName(QStringLiteral("ReportText"));
-    edit_->setReadOnly(true);
-    edit_->setFont(font);
-    edit_->setAcceptRichText(false);
+    lineHeight = metrics.leading() + metrics.ascent() + metrics.descent();
+    characterWidth = metrics.horizontalAdvance(QLatin1Char('W'));
+    auto* edit = new QTextEdit(window);
+    edit->setObjectName(QStringLiteral("ReportText"));
+    edit->setReadOnly(true);
+    edit->setFont(font);
+    edit->setAcceptRichText(false);
     // The text is 100 characters wide whatever its longest line.
-    edit_->setLineWrapMode(QTextEdit::FixedPixelWidth);
-    edit_->setLineWrapColumnOrWidth(100 * characterWidth_);
-    edit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    edit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QPalette colours = edit_->palette();
+    edit->setLineWrapMode(QTextEdit::FixedPixelWidth);
+    edit->setLineWrapColumnOrWidth(100 * characterWidth);
+    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette colours = edit->palette();
     colours.setColor(QPalette::Base, Qt::white);
     colours.setColor(QPalette::Text, Qt::black);
-    edit_->setPalette(colours);
-    edit_->installEventFilter(new EscapeFilter(*this, edit_));
-    auto* layout = new QVBoxLayout(widget);
+    edit->setPalette(colours);
+    edit->installEventFilter(new EscapeFilter(std::move(onEscape), edit));
+    auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(edit_);
-    widget->setFocusProxy(edit_);
+    layout->addWidget(edit);
+    window->setFocusProxy(edit);
+    return edit;
+}
+
+void ReportWindow::OnCreate()
+{
+    if (QWidget* widget = Widget())
+        edit_ = CreateReportTextEdit(widget, [this] { OnChar(27, false, false); }, characterWidth_, lineHeight_);
 }
 
 QStringList ReportWindow::ParagraphsOf(DataStream& text)

@@ -10,6 +10,7 @@
 
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class QTextEdit;
@@ -25,6 +26,12 @@ class DataStream;
 // window stays empty.
 using ReportRunner = void (*)(DataStream& output, std::uint16_t form, std::string& title, ReturnDocument& document);
 void SetReportRunner(ReportRunner runner);
+
+// The read-only text edit of the program's text windows, filling `window`:
+// a fixed-pitch font of 10 points, 100 characters wide, black on white,
+// Escape calling `onEscape`. Gives the font's character width ("W") and
+// line height.
+QTextEdit* CreateReportTextEdit(QWidget* window, std::function<void()> onEscape, int& characterWidth, int& lineHeight);
 
 class ReportWindow final : public WindowObject, public DocumentView {
 public:

@@ -1,12 +1,16 @@
-// The splash window: picture cell, title cell and text cell drawn with the
-// raised outer edge and sunken panel of the program's start-up screen.
+// The splash window: the animation in the sunken panel while it plays,
+// then the picture cell, title cell and text cell, with the raised outer
+// edge of the program's start-up screen.
 #include "platform/splash_screen.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QPainter>
 #include <QScreen>
+#include <cstdio>
 
 #include "core/settings/ini_settings.h"
+#include "core/settings/resource_files.h"
 #include "core/ui/ui_definitions.h"
 #include "platform/qt_text.h"
 
@@ -31,7 +35,16 @@ bool SplashScreen::SettingsAskForFrench()
     return value != 0;
 }
 
-SplashScreen::SplashScreen()
+std::filesystem::path SplashScreen::DefaultAnimationPath()
+{
+    if (Resources().FileCount() > 0)
+        return Resources().FilePath(0).parent_path() / "K5R.flc";
+    return std::filesystem::path("res") / "K5R.flc";
+}
+
+SplashScreen::SplashScreen() : SplashScreen(DefaultAnimationPath(), true) {}
+
+SplashScreen::SplashScreen(const std::filesystem::path& animation, bool runTimer)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     french_ = SettingsAskForFrench();
@@ -43,26 +56,80 @@ SplashScreen::SplashScreen()
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(192, 192, 192));
     setPalette(p);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen) {
         const QRect area = screen->geometry();
         move(area.left() + (area.width() - kWidth) / 2, area.top() + (area.height() - kHeight) / 2);
     }
-    if (WindowSettingGetInt("Splash", 1) != 0) {
+    if (WindowSettingGetInt("Splash", 1) != 0)
         show();
-        repaint();
+    // The animation plays on displays of more than 16 colours unless the
+    // settings turn it off; a damaged file is reported and not played.
+    const bool possible = (!screen || screen->depth() > 4) && WindowSettingGetInt("No256Color", 0) == 0;
+    if (possible) {
+        Expected<FlcAnimation> read = LoadFlcFile(animation);
+        if (read.ok()) {
+            animation_ = std::move(*read);
+            player_ = std::make_unique<FlcPlayer>(*animation_);
+            waiting_ = true;
+            if (runTimer) {
+                connect(&timer_, &QTimer::timeout, this, [this] { AdvanceAnimation(); });
+                timer_.start(player_->IntervalMs());
+            }
+        } else {
+            std::fprintf(stderr, "%s\n", read.error().Describe().c_str());
+        }
     }
+    if (isVisible())
+        repaint();
 }
 
-void SplashScreen::paintEvent(QPaintEvent*)
+SplashScreen::~SplashScreen() = default;
+
+void SplashScreen::AdvanceAnimation()
 {
-    QPainter painter(this);
-    // The picture cell: the program's emblem.
-    const QRect picture(55, 40, 200, 120);
+    if (!player_ || player_->Stopped())
+        return;
+    player_->Tick();
+    if (player_->Stopped()) {
+        timer_.stop();
+        waiting_ = false;
+    }
+    update();
+}
+
+void SplashScreen::DrawFrame(QPainter& painter, const QRect& target) const
+{
+    const FlcAnimation& a = player_->Animation();
+    QImage image(player_->Pixels().data(), a.width, a.height, a.width, QImage::Format_Indexed8);
+    QList<QRgb> colours(256);
+    for (int i = 0; i < 256; ++i)
+        colours[i] = a.hasPalette ? (0xFF000000u | a.palette[static_cast<std::size_t>(i)]) : qRgb(i, i, i);
+    image.setColorTable(colours);
+    painter.drawImage(target, image);
+}
+
+void SplashScreen::DrawEmblem(QPainter& painter, const QRect& picture) const
+{
     painter.fillRect(picture, QColor(0, 64, 128));
     painter.setPen(QPen(Qt::white, 3));
     painter.drawLine(picture.left() + 30, picture.bottom() - 25, picture.right() - 30, picture.top() + 25);
     painter.setFont(QFont(QStringLiteral("Serif"), 28, QFont::Bold));
     painter.drawText(picture, Qt::AlignCenter, QStringLiteral("1995"));
+}
+
+void SplashScreen::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const bool animating = IsAnimating();
+    // The picture cell: the animation's last frame, or the program's
+    // emblem when there is no animation.
+    if (animating)
+        DrawFrame(painter, QRect(95, 65, 400, 240));
+    else if (player_)
+        DrawFrame(painter, QRect(55, 40, 200, 120));
+    else
+        DrawEmblem(painter, QRect(55, 40, 200, 120));
 
     const auto lines = [&painter](std::initializer_list<QPoint> points) {
         const QPoint* previous = nullptr;
@@ -76,16 +143,22 @@ void SplashScreen::paintEvent(QPaintEvent*)
     lines({{0, 370}, {0, 0}, {590, 0}});
     lines({{16, 354}, {16, 16}, {574, 16}});
     lines({{576, 15}, {576, 356}, {15, 356}});
-    lines({{15, 186}, {296, 186}, {296, 15}});
-    lines({{296, 354}, {296, 186}});
+    if (!animating) {
+        lines({{15, 186}, {296, 186}, {296, 15}});
+        lines({{296, 354}, {296, 186}});
+    }
     painter.setPen(QPen(QColor(128, 128, 128), 1));
     lines({{15, 355}, {15, 15}, {575, 15}});
     lines({{575, 15}, {575, 355}, {15, 355}});
-    lines({{15, 185}, {295, 185}, {295, 15}});
-    lines({{295, 355}, {295, 185}});
+    if (!animating) {
+        lines({{15, 185}, {295, 185}, {295, 15}});
+        lines({{295, 355}, {295, 185}});
+    }
     painter.setPen(QPen(Qt::black, 1));
     lines({{0, 369}, {589, 369}, {589, 0}});
 
+    if (animating)
+        return;
     // The title, centred under the picture; the text, wrapped and centred
     // in the right-hand cell.
     QFont titleFont(QStringLiteral("Serif"));

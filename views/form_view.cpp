@@ -842,6 +842,16 @@ void FormView::OnCommand(int command, int extra)
     case 1207: Services().NotAvailable(ProgramUsesFrench() ? "Sélection de formulaires" : "Select Forms"); break;
     case 1212: Services().NotAvailable(ProgramUsesFrench() ? "Annexe de cellule" : "Cell Attachment"); break;
     case 1305: OpenPopupList(); break;
+    case 1314: {
+        // The chosen phrase replaces the editor's text.
+        std::string chosen;
+        const bool editor = editor_ && caret_ && !fields_[*caret_].IsReadOnly();
+        if (Services().AutoTextToPaste(editor, chosen) && editor) {
+            editor_->SetEditorText(chosen);
+            editor_->SelectAllText();
+        }
+        break;
+    }
     case 1303:
         if (caret_ && (fields_[*caret_].fieldFlags & field_flag::kPopup)) OpenPopupList();
         else Services().NotAvailable(ProgramUsesFrench() ? "Développer" : "Expand");

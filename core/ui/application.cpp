@@ -108,6 +108,11 @@ void SetPrintCommands(const PrintCommands& commands)
     InstalledPrintCommands() = commands;
 }
 
+const PrintCommands& GetPrintCommands()
+{
+    return InstalledPrintCommands();
+}
+
 void AppServices::DownloadFonts()
 {
     if (InstalledPrintCommands().downloadFonts) {
@@ -127,6 +132,11 @@ void AppServices::ApplicableForms(AppDocument&) { NotAvailable(ProgramUsesFrench
 void AppServices::ClientStatus(AppDocument&) { NotAvailable(ProgramUsesFrench() ? "État du client" : "Client Status"); }
 void AppServices::ClientFilePath() { NotAvailable(ProgramUsesFrench() ? "Répertoire des clients" : "File Path"); }
 void AppServices::AutoText() { NotAvailable(ProgramUsesFrench() ? "Texte automatique" : "AutoText"); }
+bool AppServices::AutoTextToPaste(bool, std::string&)
+{
+    AutoText();
+    return false;
+}
 void AppServices::VersionNote() { NotAvailable(ProgramUsesFrench() ? "Notes de version" : "Version Note"); }
 void AppServices::About() { NotAvailable(ProgramUsesFrench() ? "À propos" : "About"); }
 
@@ -330,6 +340,19 @@ std::vector<std::string> ApplicationObject::DocumentNames() const
     return names;
 }
 
+// The choice starts on the last entry named like the active return, so of
+// two returns under one file name the later one is offered.
+int ApplicationObject::ActiveNameIndex(const std::vector<std::string>& names) const
+{
+    if (!active_)
+        return -1;
+    const std::string name = active_->TaxpayerFileName();
+    for (std::size_t i = names.size(); i-- > 0;)
+        if (names[i] == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
 // ---- menu states ----
 
 bool ApplicationObject::MarkerExists(const char* name) const
@@ -454,8 +477,9 @@ bool ApplicationObject::LimitReached()
 void ApplicationObject::ChooseReturnToClose()
 {
     ShowInformation(38, *OpenReturnsLimit());
-    int index = -1;
-    if (!services_.ChooseReturn(DocumentNames(), UiText(1900, 1), index))
+    const std::vector<std::string> names = DocumentNames();
+    int index = ActiveNameIndex(names);
+    if (!services_.ChooseReturn(names, UiText(1900, 1), index))
         return;
     AppDocument* chosen = DocumentAt(static_cast<std::size_t>(std::max(index, 0)));
     if (index < 0 || !chosen)
@@ -586,8 +610,9 @@ void ApplicationObject::ChooseReturn()
         ShowInformation(37);
         return;
     }
-    int index = -1;
-    if (!services_.ChooseReturn(DocumentNames(), std::string(), index))
+    const std::vector<std::string> names = DocumentNames();
+    int index = ActiveNameIndex(names);
+    if (!services_.ChooseReturn(names, std::string(), index))
         return;
     AppDocument* chosen = index >= 0 ? DocumentAt(static_cast<std::size_t>(index)) : nullptr;
     if (!chosen)
@@ -641,9 +666,15 @@ void ApplicationObject::RollForward()
     const std::string clients = IniGetString(MakeSetting(IniSection::Path, IniKey::Clients)).value_or("");
     const std::filesystem::path list = std::filesystem::path(startupDirectory_) / "rollfwd.lst";
     {
+        // The outside program must not start on a list that was not written.
         std::ofstream out(list, std::ios::binary | std::ios::trunc);
         for (const std::string& file : files)
             out << file << "\r\n";
+        out.close();
+        if (!out) {
+            ShowError(24, list.string());
+            return;
+        }
     }
     const std::vector<std::string> arguments{
         "-O" + clients, std::string("-P") + (choices[0] ? "1" : "0"),

@@ -49,11 +49,26 @@ enum StatusPane : int {
 // The printing layer's commands that the services run, installed by the
 // printing layer at start-up; without them Download Fonts is not available
 // and printing counts as going through the desktop's drivers.
+// What the print-service dialog gathers: the client files and the job.
+struct PrintServiceRequest {
+    std::vector<std::string> files;
+    bool federal = true;
+    bool provincial = false;
+    int copies = 1;             // 1 to 3
+    std::string officeNumber;   // at most 49 characters
+    std::string clientNumber;   // at most 49 characters, never empty
+    char regionCode = 'U';      // U east, E central, Y west
+};
+
 struct PrintCommands {
     void (*downloadFonts)() = nullptr;
     bool (*usesWindowsDrivers)() = nullptr;
+    // Batch printing and the print service over the files the user chose.
+    void (*printBatch)(const std::vector<std::string>& files) = nullptr;
+    void (*printService)(const PrintServiceRequest& request) = nullptr;
 };
 void SetPrintCommands(const PrintCommands& commands);
+[[nodiscard]] const PrintCommands& GetPrintCommands();
 
 // The later subsystems (printing, views and the forms manager, dialogs of
 // the program, outside programs, help). Every operation has a body that
@@ -87,12 +102,17 @@ public:
     virtual void ClientStatus(AppDocument& document);
     virtual void ClientFilePath();
     virtual void AutoText();
+    // The AutoText list from a form view: true with the phrase in `chosen`
+    // when the user pressed Paste (offered only when `pasteAllowed`).
+    virtual bool AutoTextToPaste(bool pasteAllowed, std::string& chosen);
     virtual void VersionNote();
     virtual void About();
     // Edits a copy of the program options; true on OK.
     virtual bool ProgramFeatures(std::uint16_t& flags, std::uint16_t& limits);
     // Lists the open returns (their taxpayer file names); true on OK with
-    // the chosen index. With nothing chosen the answer is Cancel.
+    // the chosen index. On entry `index` is the entry shown selected (the
+    // last one named like the active return, -1 for none). With nothing
+    // chosen the answer is Cancel.
     virtual bool ChooseReturn(const std::vector<std::string>& names, const std::string& title, int& index);
     // The roll-forward file list: true on OK with the chosen files and the
     // dialog's three options.
@@ -190,6 +210,7 @@ private:
     void ApplyLanguage();
     [[nodiscard]] bool MarkerExists(const char* name) const;
     [[nodiscard]] std::vector<std::string> DocumentNames() const;
+    [[nodiscard]] int ActiveNameIndex(const std::vector<std::string>& names) const;
 
     FrameHost& frame_;
     AppServices& services_;

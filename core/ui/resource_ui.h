@@ -22,6 +22,11 @@ inline constexpr int kFileSystemOptionsDialog = 118;
 inline constexpr int kDisplayOptionsDialog = 119;
 inline constexpr int kRestoreDefaultsDialog = 123;
 inline constexpr int kPathDialog = 5501;
+inline constexpr int kRollForwardDialog = 135;
+inline constexpr int kBatchSetupDialog = 137;
+inline constexpr int kPrintServiceDialog = 138;
+inline constexpr int kAboutDialog = 5100;
+inline constexpr int kSupportDialog = 5200;
 
 // Menu tree `id` from the files; nothing when missing or damaged.
 std::optional<MenuTree> ReadMenuResource(ResourceFileTable& files, int id);

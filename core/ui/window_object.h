@@ -235,10 +235,12 @@ private:
 
 // A dialog that lists files (two lists: those available and those chosen).
 // The base answers of its checks accept every file and show nothing.
+// CanAddFile: 1 add, 0 skip, -1 or -2 skip and stop Add All, other values
+// skip.
 class FileListDialog : public DialogObject {
 public:
     using DialogObject::DialogObject;
-    [[nodiscard]] virtual bool CanAddFile(const std::string& name) { (void)name; return true; }
+    [[nodiscard]] virtual int CanAddFile(const std::string& name) { (void)name; return 1; }
     [[nodiscard]] virtual bool AcceptFile(const std::string& name) { (void)name; return true; }
     virtual void ShowFileInfo(const std::string& name) { (void)name; }
     virtual void OnRemoveFile(const std::string& name) { (void)name; }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QAction>
+#include <algorithm>
+#include <array>
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <deque>
@@ -115,6 +117,12 @@ public:
     std::string chooseTitle;
     std::optional<std::uint16_t> featuresFlags;  // nothing: Cancel
     int startError = 0;
+    std::optional<std::string> autoTextPhrase;  // nothing: the dialog is closed
+    int offeredReturn = -2;                      // the entry the choice started on
+    std::optional<std::vector<std::string>> rollForwardFiles;  // nothing: Cancel
+    std::array<bool, 3> rollForwardOptions{};
+    std::vector<std::string> startArguments;
+    std::string startDirectory;
 
     // The program's default scheme from the built tree, without a message.
     void LoadColourScheme(int, std::vector<std::uint32_t>& table) override
@@ -135,6 +143,7 @@ public:
     {
         calls.push_back("ChooseReturn");
         chooseTitle = title;
+        offeredReturn = index;
         if (!chosenReturn)
             return false;
         index = *chosenReturn;
@@ -148,9 +157,30 @@ public:
         flags = *featuresFlags;
         return true;
     }
-    int StartProgram(const std::string& name, const std::vector<std::string>&, const std::string&) override
+    void AutoText() override { calls.push_back("AutoText"); }
+    bool AutoTextToPaste(bool pasteAllowed, std::string& chosen) override
+    {
+        calls.push_back(pasteAllowed ? "AutoText to paste" : "AutoText");
+        if (!autoTextPhrase || !pasteAllowed)
+            return false;
+        chosen = *autoTextPhrase;
+        return true;
+    }
+    bool RollForwardList(std::vector<std::string>& files, bool options[3]) override
+    {
+        calls.push_back("RollForward");
+        if (!rollForwardFiles)
+            return false;
+        files = *rollForwardFiles;
+        std::copy(rollForwardOptions.begin(), rollForwardOptions.end(), options);
+        return true;
+    }
+    int StartProgram(const std::string& name, const std::vector<std::string>& arguments,
+                     const std::string& directory) override
     {
         calls.push_back("Start " + name);
+        startArguments = arguments;
+        startDirectory = directory;
         return startError;
     }
 };

@@ -1,7 +1,7 @@
 // The application object on the real frame: the menu-state matrix, the
 // file commands with scripted answers, Exit and its questions, the limit of
-// open returns, moving between returns, the return lock and the language
-// switch.
+// open returns, moving between returns and choosing one, the return lock,
+// the language switch and the hand-off to the roll-forward program.
 #include "core/ui/application.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 
 #include "core/cells/cell_library.h"
 #include "tests/app/app_fixture.h"
+#include "tests/support/resource_fixtures.h"
 
 namespace quillon {
 namespace {
@@ -314,6 +315,61 @@ TEST(OutsidePrograms, AFailedStartShowsItsMessage)
     ASSERT_EQ(f.boxes.Boxes().size(), 2u);
     EXPECT_EQ(f.boxes.Boxes()[0].index, 71);
     EXPECT_EQ(f.boxes.Boxes()[1].index, 72);
+}
+
+// Choose Return starts on the last entry named like the active return.
+TEST(ReturnCommands, ChooseReturnOffersTheActiveReturnsName)
+{
+    AppFixture f;
+    for (const char* name : {"SMITH.95", "R2.95", "SMITH.95"}) {
+        f.factory.setups.push_back([name](FakeDocument& d) { d.name = name; });
+        f.Trigger(1101);
+    }
+    f.application->SetActiveDocument(f.application->DocumentAt(0));
+    f.services.chosenReturn = 1;
+    f.Trigger(1510);
+    EXPECT_EQ(f.services.offeredReturn, 2) << "of two under one name the later one";
+    EXPECT_EQ(f.Active(), f.application->DocumentAt(1));
+    f.Trigger(1510);
+    EXPECT_EQ(f.services.offeredReturn, 1);
+}
+
+// Roll Forward writes the chosen entries to rollfwd.lst in the program's
+// directory and starts the outside program with the client folder and the
+// three options; a list that cannot be written starts nothing.
+TEST(OutsidePrograms, RollForwardHandsItsListAndOptionsOn)
+{
+    testing::ScratchFolder folder;
+    const auto previous = std::filesystem::current_path();
+    const std::string previousUser = UserIniName();
+    SetUserIniName(folder.Write("user.ini", "[Path]\r\nClients=/home/clients/My Returns\r\n").string());
+    std::filesystem::current_path(folder.Path());
+    {
+        AppFixture f;
+        f.Trigger(1109);
+        EXPECT_EQ(f.services.calls, std::vector<std::string>{"RollForward"}) << "Cancel starts nothing";
+        f.services.rollForwardFiles = std::vector<std::string>{"/old/Smith.94", "<TARGET>"};
+        f.services.rollForwardOptions = {true, false, true};
+        f.Trigger(1109);
+        EXPECT_EQ(folder.ReadBack("rollfwd.lst"), "/old/Smith.94\r\n<TARGET>\r\n");
+        EXPECT_EQ(f.services.startArguments,
+                  (std::vector<std::string>{"-O/home/clients/My Returns", "-P1", "-U0", "-D1", "-Frollfwd.lst"}));
+        EXPECT_EQ(f.services.startDirectory, folder.Path().string());
+
+        f.services.startError = 2;
+        f.Trigger(1109);
+        EXPECT_EQ(f.boxes.PlainMessages(), std::vector<std::string>{"Could not excute roll foward - error 2"});
+
+        std::filesystem::remove(folder / "rollfwd.lst");
+        std::filesystem::create_directory(folder / "rollfwd.lst");
+        f.services.calls.clear();
+        f.Trigger(1109);
+        EXPECT_EQ(f.services.calls, std::vector<std::string>{"RollForward"});
+        ASSERT_EQ(f.boxes.Boxes().size(), 1u);
+        EXPECT_EQ(f.boxes.Boxes()[0].index, 24);
+    }
+    std::filesystem::current_path(previous);
+    SetUserIniName(previousUser);
 }
 
 TEST(UnbuiltFunctions, SayPlainlyInTheUsersLanguageThatTheyAreNotAvailable)

@@ -266,6 +266,30 @@ TEST_F(FormViewTest, TheEditMenuActsOnTheCellInFocus)
     EXPECT_NE(f_->boxes.Boxes()[0].text.find("not available yet"), std::string::npos);
 }
 
+TEST_F(FormViewTest, AutoTextReplacesTheEditorTextWhichTheCaretThenCommits)
+{
+    Bind();
+    // With a return but no form view the list is only maintained.
+    f_->Trigger(1314);
+    ASSERT_FALSE(services_.calls.empty());
+    EXPECT_EQ(services_.calls.back(), "AutoText");
+    FormView* view = Open("towidt");
+    ASSERT_NE(view, nullptr);
+    GoTo(*view, 97);
+    Type(EditorOf(*view), "typed");
+    f_->services.autoTextPhrase = "12 Harbour Road";
+    f_->Trigger(1314);
+    EXPECT_EQ(f_->services.calls.back(), "AutoText to paste");
+    EXPECT_EQ(EditorOf(*view)->text().toStdString(), "12 Harbour Road");
+    Key(EditorOf(*view), Qt::Key_Tab);
+    EXPECT_EQ(Shown(*view, 97), "12 Harbour Road");
+    // Closed without a phrase: the editor keeps its text.
+    GoTo(*view, 97);
+    f_->services.autoTextPhrase.reset();
+    f_->Trigger(1314);
+    EXPECT_EQ(EditorOf(*view)->text().toStdString(), "12 Harbour Road");
+}
+
 TEST_F(FormViewTest, ThePopupListStoresTheChosenCode)
 {
     Bind();

@@ -40,6 +40,8 @@ TEST(ProgramStart, OpensTheFrameInTheLanguageOfTheUserSettings)
         const fs::path user = scratch / (std::string("user_") + c.language + ".ini");
         std::ofstream(user) << "[Application]\nUse_French=" << c.useFrench << "\n";
         ::setenv("DER95", user.c_str(), 1);
+        // The English start waits for the animation; the French one has it off.
+        std::ofstream(scratch / "window.ini") << "[QuillonApp]\nNo256Color=" << c.useFrench << "\n";
         SetWindowSettingsFile(scratch / "window.ini");
         fs::current_path(QUILLON_RUNTIME_DIR);
 

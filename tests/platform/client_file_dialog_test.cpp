@@ -2,7 +2,8 @@
 // (an earlier file's e-file boxes do not stay checked, a file that is not a
 // client file leaves the preview, a directory change clears it, a status
 // click does not stick); Save As writes its description and status into
-// the header only when the dialog ends with OK.
+// the header only when the dialog ends with OK. A locked return's SIN is
+// not shown.
 #include "platform/client_file_dialog.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,9 @@ TEST(ClientFileDialog, OpenPreviewsEachFilesOwnHeader)
     testing::ScratchFolder folder;
     WriteClientFile(folder / "ADAM.95", Header("Adam Tremblay", 130692544, 3, 4, 2));
     WriteClientFile(folder / "EVE.95", Header("Eve Tremblay", 0, 5, 1, 0));
+    ReturnFileHeader locked = Header("Locked Return", 130692544, 0, 0, 0);
+    locked.passwordHash = "$argon2id$v=19$m=65536,t=2,p=1$c2FsdHNhbHQ$aGFzaGhhc2g";
+    WriteClientFile(folder / "LOCKED.95", locked);
     folder.Write("JUNK.95", "not a client file at all");
     const std::string dir = folder.Path().string();
     for (const bool french : {false, true}) {
@@ -116,6 +120,9 @@ TEST(ClientFileDialog, OpenPreviewsEachFilesOwnHeader)
             EXPECT_EQ(Preview(d), (Shown{"Adam Tremblay", "File of Adam Tremblay", 3, 4, 2}));
             EXPECT_EQ(Child<QLabel>(d, "ClientSin")->text().toStdString(), "130-692-544");
             Picture(d, french ? "open_client_file_fr.png" : "open_client_file_en.png");
+            // A locked return shows no SIN.
+            d.currentChanged(QString::fromStdString(dir + "/LOCKED.95"));
+            EXPECT_EQ(Child<QLabel>(d, "ClientSin")->text().toStdString(), "");
             d.currentChanged(QString::fromStdString(dir + "/EVE.95"));
             EXPECT_EQ(Preview(d), (Shown{"Eve Tremblay", "File of Eve Tremblay", 5, 1, 0}));
             d.currentChanged(QString::fromStdString(dir + "/JUNK.95"));

@@ -19,7 +19,7 @@
 #include "core/settings/ini_settings.h"
 #include "core/ui/resource_ui.h"
 #include "core/ui/program_ui_resources.h"
-#include "tests/platform/qt_test_app.h"
+#include "tests/platform/dialog_steps.h"
 #include "tests/support/document_fixtures.h"
 #include "tests/support/resource_fixtures.h"
 #include "tests/support/scripted_message_host.h"
@@ -27,44 +27,11 @@
 namespace quillon {
 namespace {
 
-class ProgramDialogsTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        testing::TestWindowSystem();
-        testing::LoadProgramResources();
-        ASSERT_TRUE(AddResourceUi(resources_, Resources()));
-        SetUiResources(&resources_);
-    }
-    void TearDown() override
-    {
-        SetProgramUsesFrench(false);
-        SetUiResources(nullptr);
-    }
-    // Runs `step` on the dialog once it is shown.
-    static void WhenShown(std::function<void(QtWindowSystem&, WindowHandle)> step)
-    {
-        QTimer::singleShot(0, [step] {
-            QtWindowSystem& system = testing::TestWindowSystem();
-            WindowHandle shown = system.ActiveModalDialog();
-            ASSERT_NE(shown, nullptr);
-            step(system, shown);
-        });
-    }
-    static void Click(QtWindowSystem& system, WindowHandle dialog, int id)
-    {
-        auto* button = qobject_cast<QAbstractButton*>(system.Control(dialog, id));
-        ASSERT_NE(button, nullptr);
-        button->click();
-    }
-    static void Picture(QtWindowSystem& system, WindowHandle dialog, const std::string& name)
-    {
-        const auto folder = std::filesystem::path(QUILLON_RUNTIME_DIR).parent_path() / "test-output";
-        std::filesystem::create_directories(folder);
-        EXPECT_TRUE(system.WidgetOf(dialog)->grab().save(QString::fromStdString((folder / name).string())));
-    }
-    ProgramUiResources resources_;
-};
+class ProgramDialogsTest : public testing::DialogTest {};
+
+using testing::Click;
+using testing::Picture;
+using testing::WhenShown;
 
 TEST_F(ProgramDialogsTest, ClientStatusChangesOnlyTheCurrentSideOnOk)
 {
@@ -201,17 +168,23 @@ TEST_F(ProgramDialogsTest, OptionRecordsComeBackBitForBit)
 
 struct LimitCase {
     const char* typed;
-    int stored;  // the low 6 bits of File_limit
+    int stored;  // File_limit after OK; 0 when the number is refused
 };
 
-TEST_F(ProgramDialogsTest, FileLimitKeepsTheLowBitsOfTheLeadingNumber)
+// With the limit on, OK takes only 1 to 63 (the number at the start of the
+// field); anything else shows a warning and keeps the dialog open.
+TEST_F(ProgramDialogsTest, FileLimitTakesOnlyOneToSixtyThree)
 {
     const LimitCase cases[] = {
-        {"5", 5}, {"5 files", 5}, {"", 0}, {"none", 0}, {"70", 6}, {"1234567890", 1234567 & 63}, {"-1", 63},
+        {"5", 5}, {"5 files", 5}, {"1", 1}, {"63", 63}, {"", 0}, {"none", 0}, {"0", 0}, {"64", 0}, {"70", 0},
+        {"-1", 0}, {"1234567890", 0},
     };
+    testing::ScriptedMessageHost boxes;
     for (const LimitCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        boxes.Clear();
         ProgramOptions options;
-        options.limits = 0xFF00;
+        options.limits = 0xFF00 | 9;
         WhenShown([&c](QtWindowSystem& s, WindowHandle d) {
             WhenShown([&c](QtWindowSystem& n, WindowHandle nested) {
                 EXPECT_FALSE(n.Control(nested, 6)->isEnabled());
@@ -219,14 +192,38 @@ TEST_F(ProgramDialogsTest, FileLimitKeepsTheLowBitsOfTheLeadingNumber)
                 EXPECT_TRUE(n.Control(nested, 6)->isEnabled());
                 n.SetControlText(nested, 6, c.typed);
                 Click(n, nested, 1);
+                if (c.stored == 0) {
+                    EXPECT_EQ(n.ActiveModalDialog(), nested) << "refused: the dialog stays";
+                    n.SetControlText(nested, 6, "12");
+                    Click(n, nested, 1);
+                }
             });
             Click(s, d, 8);
             Click(s, d, 1);
         });
         ASSERT_TRUE(RunProgramFeaturesDialog(options));
-        EXPECT_EQ(options.limits, 0xFF00 | c.stored) << c.typed;
+        EXPECT_EQ(options.limits, 0xFF00 | (c.stored == 0 ? 12 : c.stored));
         EXPECT_TRUE(options.Has(ProgramOptions::kFileMaxOpen));
+        ASSERT_EQ(boxes.Boxes().size(), c.stored == 0 ? 1u : 0u);
+        if (c.stored == 0) {
+            EXPECT_NE(boxes.Boxes()[0].text.find("from 1 to 63"), std::string::npos);
+        }
     }
+    // With the limit off, a number outside the range keeps the stored one.
+    ProgramOptions off;
+    off.limits = 9;
+    WhenShown([](QtWindowSystem& s, WindowHandle d) {
+        WhenShown([](QtWindowSystem& n, WindowHandle nested) {
+            n.SetControlText(nested, 6, "99");
+            Click(n, nested, 1);
+        });
+        Click(s, d, 8);
+        Click(s, d, 1);
+    });
+    ASSERT_TRUE(RunProgramFeaturesDialog(off));
+    EXPECT_EQ(off.limits, 9);
+    EXPECT_FALSE(off.Has(ProgramOptions::kFileMaxOpen));
+
     // The stored maximum shows again the next time.
     ProgramOptions options;
     options.SetFileLimit(5);

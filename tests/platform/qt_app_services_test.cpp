@@ -1,5 +1,6 @@
 // The help opens the program's own text in the user's language; Choose
-// Return with nothing chosen is Cancel.
+// Return offers the active return and takes OK with nothing chosen as
+// Cancel.
 #include "platform/qt_app_services.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +11,15 @@
 #include <filesystem>
 
 #include "core/ui/resource_ui.h"
+#include "tests/platform/dialog_steps.h"
 #include "tests/platform/qt_test_app.h"
 
 namespace quillon {
 namespace {
+
+using testing::Click;
+using testing::Picture;
+using testing::WhenShown;
 
 TEST(ShowHelp, OpensTheHelpTextOfTheLanguage)
 {
@@ -29,34 +35,53 @@ TEST(ShowHelp, OpensTheHelpTextOfTheLanguage)
     std::filesystem::current_path(previous);
 }
 
-TEST(ChooseReturn, OkWithNothingChosenIsCancelAndAChoiceGivesItsIndex)
+class ChooseReturnTest : public testing::DialogTest {};
+
+// The entry of the active return is offered; of two under one name the
+// later one. OK with nothing chosen is Cancel.
+TEST_F(ChooseReturnTest, OffersTheActiveReturnAndOkWithNothingChosenIsCancel)
 {
-    QtWindowSystem& system = testing::TestWindowSystem();
-    TableUiResources resources;
-    testing::LoadProgramResources();
-    ASSERT_TRUE(AddResourceUi(resources, Resources()));
-    SetUiResources(&resources);
+    const std::vector<std::string> names{"R1.95", "SMITH.95", "R2.95", "SMITH.95"};
     QtAppServices services;
-    const std::vector<std::string> names{"R1.95", "R2.95"};
-    const auto answer = [&system](int row) {
-        QTimer::singleShot(0, [&system, row] {
-            WindowHandle d = system.ActiveModalDialog();
-            ASSERT_NE(d, nullptr);
-            auto* list = qobject_cast<QListWidget*>(system.Control(d, 3));
+    const auto answer = [](int expectSelected, int row) {
+        WhenShown([expectSelected, row](QtWindowSystem& s, WindowHandle d) {
+            auto* list = qobject_cast<QListWidget*>(s.Control(d, 3));
             ASSERT_NE(list, nullptr);
-            EXPECT_EQ(list->count(), 2);
+            EXPECT_EQ(list->count(), 4);
+            if (expectSelected >= 0) {
+                EXPECT_EQ(list->currentRow(), expectSelected);
+            }
+            EXPECT_EQ(s.WidgetOf(d)->focusWidget(), list);
             list->setCurrentRow(row);
-            qobject_cast<QAbstractButton*>(system.Control(d, 1))->click();
+            Click(s, d, 1);
         });
     };
-    int index = -7;
-    answer(-1);
-    EXPECT_FALSE(services.ChooseReturn(names, "", index));
-    EXPECT_EQ(index, -7);
-    answer(1);
-    EXPECT_TRUE(services.ChooseReturn(names, "Choose the Return to Close", index));
+    int index = 3;
+    answer(3, 1);
+    EXPECT_TRUE(services.ChooseReturn(names, "", index));
     EXPECT_EQ(index, 1);
-    SetUiResources(nullptr);
+    index = -1;
+    answer(-1, -1);
+    EXPECT_FALSE(services.ChooseReturn(names, "", index));
+    EXPECT_EQ(index, -1);
+
+    for (const bool french : {false, true}) {
+        SetProgramUsesFrench(french);
+        Resources().SetFrench(french);
+        WhenShown([french](QtWindowSystem& s, WindowHandle d) {
+            EXPECT_EQ(s.WidgetOf(d)->windowTitle().toStdString(), french ? "Choisir une déclaration" : "Choose Return");
+            Picture(s, d, french ? "choose_return_fr.png" : "choose_return_en.png");
+            Click(s, d, 2);
+        });
+        index = 2;
+        EXPECT_FALSE(services.ChooseReturn(names, "", index));
+    }
+    // A caller's title replaces the caption.
+    WhenShown([](QtWindowSystem& s, WindowHandle d) {
+        EXPECT_EQ(s.WidgetOf(d)->windowTitle().toStdString(), "Choose the Return to Close");
+        Click(s, d, 2);
+    });
+    EXPECT_FALSE(services.ChooseReturn(names, "Choose the Return to Close", index));
 }
 
 }  // namespace

@@ -1,15 +1,21 @@
 // The splash: its language from the user settings file, else the system
-// file; hidden when the window settings say so.
+// file; hidden when the window settings say so; the start-up animation and
+// the still picture.
 #include "platform/splash_screen.h"
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
 
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
 
 #include "core/settings/ini_settings.h"
+#include "core/ui/program_ui_resources.h"
 #include "core/ui/resource_ui.h"
+#include "core/ui/window_object.h"
 #include "tests/platform/qt_test_app.h"
 
 namespace quillon {
@@ -58,17 +64,79 @@ TEST_F(SplashTest, LanguageComesFromTheUserFileThenTheSystemFile)
     }
 }
 
+std::filesystem::path ProgramAnimation()
+{
+    return std::filesystem::path(QUILLON_RUNTIME_DIR) / "res" / "K5R.flc";
+}
+
 TEST_F(SplashTest, ShowsAtOnceUnlessTheSettingsHideIt)
 {
+    Write("window.ini", "[QuillonApp]\nNo256Color=1\n");
     {
-        SplashScreen splash;
+        SplashScreen splash(ProgramAnimation(), false);
         EXPECT_TRUE(splash.isVisible());
         EXPECT_FALSE(splash.IsWaiting()) << "a still splash holds nothing up";
         EXPECT_EQ(splash.size(), QSize(590, 370));
     }
+    // Hidden, the start-up still waits for the animation.
     Write("window.ini", "[QuillonApp]\nSplash=0\n");
-    SplashScreen hidden;
+    SplashScreen hidden(ProgramAnimation(), false);
     EXPECT_FALSE(hidden.isVisible());
+    EXPECT_TRUE(hidden.IsWaiting());
+}
+
+// The animation plays in the panel (28 ticks), then the picture cell keeps
+// its last frame beside the title and the text; the start-up waits only
+// while it plays, and a key ends the wait without stopping it. Without
+// the animation (the setting, or a damaged file) nothing waits.
+TEST_F(SplashTest, PlaysTheAnimationThenShowsTheTexts)
+{
+    testing::LoadProgramResources();
+    ProgramUiResources ui;
+    SetUiResources(&ui);
+    const auto output = std::filesystem::path(QUILLON_RUNTIME_DIR).parent_path() / "test-output";
+    std::filesystem::create_directories(output);
+    const auto picture = [&output](QWidget& w, const std::string& name) {
+        EXPECT_TRUE(w.grab().save(QString::fromStdString((output / name).string())));
+    };
+    for (const bool french : {false, true}) {
+        SCOPED_TRACE(french ? "fr" : "en");
+        SetProgramUsesFrench(french);
+        const std::string language = french ? "fr" : "en";
+        Write("window.ini", "");
+        SplashScreen splash(ProgramAnimation(), false);
+        EXPECT_TRUE(splash.IsWaiting());
+        EXPECT_TRUE(splash.IsAnimating());
+        int ticks = 0;
+        for (; ticks < 12; ++ticks)
+            splash.AdvanceAnimation();
+        picture(splash, "splash_animating_" + language + ".png");
+        while (splash.IsAnimating() && ticks < 100) {
+            splash.AdvanceAnimation();
+            ++ticks;
+        }
+        EXPECT_EQ(ticks, 28);
+        EXPECT_FALSE(splash.IsWaiting());
+        picture(splash, "splash_" + language + ".png");
+
+        SplashScreen pressed(ProgramAnimation(), false);
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+        QApplication::sendEvent(&pressed, &key);
+        EXPECT_FALSE(pressed.IsWaiting());
+        EXPECT_TRUE(pressed.IsAnimating());
+
+        Write("window.ini", "[QuillonApp]\nNo256Color=1\n");
+        SplashScreen still(ProgramAnimation(), false);
+        EXPECT_FALSE(still.IsWaiting());
+        EXPECT_FALSE(still.IsAnimating());
+        picture(still, "splash_still_" + language + ".png");
+    }
+    Write("window.ini", "");
+    Write("damaged.flc", "not an animation");
+    SplashScreen damaged(folder_ / "damaged.flc", false);
+    EXPECT_FALSE(damaged.IsWaiting());
+    SetProgramUsesFrench(false);
+    SetUiResources(nullptr);
 }
 
 }  // namespace
