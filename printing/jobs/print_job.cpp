@@ -278,6 +278,8 @@ void RunPrintJob(ReturnDocument& document, int mode, std::uint16_t form, PrintJo
     WalkPrintList(records, options.copies, mode == kJobBatch ? BatchPassSlot() : -1, stop,
                   [&](const PrintListRecord& record) { run.Print(record); });
 
+    if (progress->cancelled != 0)
+        stop = true;
     if (PrintServiceMode())
         SetProgress(progress, progress->total);
     CloseAllSlots();
@@ -304,9 +306,15 @@ FilePrinting::FilePrinting(const std::string& path, bool pdf) : saved_(std::make
 {
     for (int slot = 0; slot < kPrinterSlots; ++slot) {
         saved_->slots[static_cast<std::size_t>(slot)] = PrinterSlotRecord(slot);
-        PrinterSlotRecord(slot) = PrinterSlot{};
     }
     saved_->drivers = UseWindowsDrivers();
+    PointSlotsAtFile(path, pdf);
+}
+
+void FilePrinting::PointSlotsAtFile(const std::string& path, bool pdf)
+{
+    for (int slot = 0; slot < kPrinterSlots; ++slot)
+        PrinterSlotRecord(slot) = PrinterSlot{};
     PrinterSlot& first = PrinterSlotRecord(0);
     first.definition = kFilePrinter;
     first.connection = kFileConnection;

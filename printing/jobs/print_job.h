@@ -58,6 +58,10 @@ public:
     FilePrinting(const FilePrinting&) = delete;
     FilePrinting& operator=(const FilePrinting&) = delete;
 
+    // The slots on the file again (opening a return loads its print
+    // format's slots).
+    static void PointSlotsAtFile(const std::string& path, bool pdf);
+
 private:
     struct Saved;
     std::unique_ptr<Saved> saved_;
