@@ -11,7 +11,9 @@
 #include "printing/jobs/print_job.h"
 #include "printing/jobs/printer_definitions.h"
 
+#include <array>
 #include <cctype>
+#include <optional>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -69,25 +71,37 @@ BatchResult PrintBatch(const std::vector<std::string>& files, const std::string&
         defaults.flags &= static_cast<std::uint16_t>(~print_flag::kDownloadFonts);
     else
         defaults.flags |= print_flag::kDownloadFonts;
+    // What each file prints in each pass, learnt when it is first opened:
+    // its print format and its print list do not change during the batch,
+    // so a file is opened again only for the passes that print some of it.
+    std::vector<std::optional<std::array<bool, kBatchPasses + 1>>> plans(files.size());
     bool stop = false;
     for (int pass = 1; pass <= kBatchPasses && !stop; ++pass) {
         SetBatchPassSlot(pass);
-        for (const std::string& path : files) {
-            if (stop)
-                break;
-            std::unique_ptr<ReturnDocument> document = open(path);
+        for (std::size_t i = 0; i < files.size() && !stop; ++i) {
+            if (plans[i] && !(*plans[i])[static_cast<std::size_t>(pass)])
+                continue;
+            std::unique_ptr<ReturnDocument> document = open(files[i]);
             if (!document) {
                 ++result.unopened;
                 continue;
             }
             if (!printFormat.empty())
                 document->SetPrintFormatFile(printFormat, false);
-            const PrintFormatTable* table = document->printFormatTable(document->currentSide());
-            // A return that its pass does not print is passed over; the
-            // pass goes on with the next file.
-            if (!table || !PrintedInBatchPass(pass, EntryOf(*table, kTowjac), EntryOf(*table, kToajac),
-                                              EntryOf(*table, kLabels)))
-                continue;
+            if (!plans[i]) {
+                // A return that a pass does not print is passed over; the
+                // pass goes on with the next file.
+                std::array<bool, kBatchPasses + 1> plan{};
+                const PrintFormatTable* table = document->printFormatTable(document->currentSide());
+                const std::array<bool, 9> slots = SlotsOfPrintList(*document, kJobBatch, defaults);
+                for (int p = 1; table && p <= kBatchPasses; ++p)
+                    plan[static_cast<std::size_t>(p)] =
+                        slots[static_cast<std::size_t>(p)] &&
+                        PrintedInBatchPass(p, EntryOf(*table, kTowjac), EntryOf(*table, kToajac), EntryOf(*table, kLabels));
+                plans[i] = plan;
+                if (!plan[static_cast<std::size_t>(pass)])
+                    continue;
+            }
             PrintJobOptions options = defaults;
             RunPrintJob(*document, kJobBatch, 0, options, stop);
             ++result.printed;

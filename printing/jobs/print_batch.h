@@ -28,7 +28,7 @@ inline constexpr int kBatchPasses = 8;
                                       const PrintFormatEntry& labels);
 
 struct BatchResult {
-    int printed = 0;    // print jobs run
+    int printed = 0;    // print jobs run (a pass whose slot has nothing of a return runs none)
     int unopened = 0;   // files passed over (counted once per pass)
     bool stopped = false;
 };

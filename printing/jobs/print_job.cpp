@@ -240,6 +240,26 @@ int AlignmentTest(int slot)
     }
 }
 
+std::array<bool, 9> SlotsOfPrintList(ReturnDocument& document, int mode, const PrintJobOptions& options)
+{
+    std::array<bool, 9> slots{};
+    const int side = document.currentSide();
+    PrintJobOptions job = options;
+    job.jobMode = static_cast<std::uint16_t>(mode);
+    job.formSet = document.formSet(side);
+    if (!job.formSet)
+        return slots;
+    MemoryStream list("print list");
+    const PrintListSource source{job.formSet, document.printFormatTable(side), PrintServiceMode(), UseWindowsDrivers()};
+    GeneratePrintList(list, job, 0, source);
+    list.Seek(0, SeekOrigin::kStart);
+    for (const PrintListRecord& record : ReadPrintList(list)) {
+        if (record.slot < slots.size())
+            slots[record.slot] = true;
+    }
+    return slots;
+}
+
 void RunPrintJob(ReturnDocument& document, int mode, std::uint16_t form, PrintJobOptions& options, bool& stop)
 {
     const PrintLanguage language(options.english != 0);

@@ -5,6 +5,7 @@
 // every form. The print commands and the batch call it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -33,6 +34,10 @@ void SetLetterTextSource(LetterText source);
 enum class AlignmentAnswer { kTestLine, kAligned, kStop };
 using AlignmentQuestion = std::function<AlignmentAnswer()>;
 void SetAlignmentQuestion(AlignmentQuestion question);
+
+// The printer slots (0-8) that the print list of a job in `mode` has
+// records for, for the current side of the return.
+std::array<bool, 9> SlotsOfPrintList(ReturnDocument& document, int mode, const PrintJobOptions& options);
 
 // 1 to go on, 0 to stop: character printers ask until the paper is aligned.
 int AlignmentTest(int slot);

@@ -6,6 +6,7 @@
 
 #include "assembly/install_program.h"
 #include "assembly/return_opener.h"
+#include "core/document/print_format.h"
 #include "core/document/return_document.h"
 #include "core/ui/progress_window.h"
 #include "engine/rule_cells.h"
@@ -187,9 +188,9 @@ TEST_F(PrintJobTest, BatchPrintsEachFileOnlyInThePassOfItsSlot)
         result = PrintBatch(files, "", PlainPaperOpener(pcl));
     }
     EXPECT_FALSE(result.stopped);
-    // Passes 3, 4 and 5 run a job for every return; only pass 4 (the laser's
-    // slot) has records to print, so each return is printed once.
-    EXPECT_EQ(result.printed, 9);
+    // Passes 3, 4 and 5 print every return, but on plain paper only pass 4
+    // (the laser's slot) has records of it: one job a return.
+    EXPECT_EQ(result.printed, 3);
     EXPECT_EQ(result.unopened, 8);
     const std::string bytes = ReadAll(pcl);
     std::size_t at = 0;
@@ -201,14 +202,14 @@ TEST_F(PrintJobTest, BatchPrintsEachFileOnlyInThePassOfItsSlot)
     EXPECT_EQ(Count(bytes, "T1 GENERAL 1995"), 3u);
 }
 
-// A progress window whose Cancel is pressed as the fifth job starts.
+// A progress window whose Cancel is pressed as the second job starts.
 int g_shown = 0;
 class CancellingDisplay final : public ProgressDisplay {
 public:
     explicit CancellingDisplay(ProgressWindow& window) : window_(window) {}
     void Show(const ProgressWindow&) override
     {
-        if (++g_shown == 5)
+        if (++g_shown == 2)
             window_.OnCancel();
     }
     void SetMessage(const std::string&) override {}
@@ -238,8 +239,8 @@ TEST_F(PrintJobTest, CancelInTheProgressWindowEndsTheBatch)
         result = PrintBatch(files, "", PlainPaperOpener(pcl));
     }
     EXPECT_TRUE(result.stopped);
-    EXPECT_EQ(result.printed, 5) << "three jobs of pass 3, then two of pass 4";
-    EXPECT_EQ(g_shown, 5);
+    EXPECT_EQ(result.printed, 2);
+    EXPECT_EQ(g_shown, 2);
     const std::string bytes = ReadAll(pcl);
     EXPECT_NE(bytes.find("Arsenault"), std::string::npos);
     // The cancelled job stops after its first page and takes what it had
@@ -248,6 +249,34 @@ TEST_F(PrintJobTest, CancelInTheProgressWindowEndsTheBatch)
     EXPECT_EQ(bytes.find("Cormier"), std::string::npos);
     EXPECT_EQ(Count(bytes, "T1 GENERAL 1995"), 1u);
     EXPECT_EQ(Count(bytes, "Ontario Tax Calculation (1995)"), 1u) << "the first return whole";
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST(BatchPasses, WhichPassesPrintAReturn)
+{
+    PrintFormatEntry preprintedJacket{2, 0, 1, 0xFF, 1, 0}, laserJacket{2, 0, 1, 0xFF, 4, 0};
+    PrintFormatEntry never{2, 0, 1, 0xFF, 2, 1}, applicable{2, 0, 1, 0xFF, 2, 0};
+    struct Case {
+        int pass;
+        const PrintFormatEntry& jacket;
+        const PrintFormatEntry& other;
+        bool printed;
+    };
+    const Case cases[] = {
+        {1, preprintedJacket, applicable, true}, {1, laserJacket, applicable, false},
+        {2, laserJacket, never, true},           {2, laserJacket, applicable, false},
+        {3, laserJacket, applicable, true},      {4, laserJacket, applicable, true},
+        {5, laserJacket, applicable, true},      {6, laserJacket, never, true},
+        {6, laserJacket, applicable, false},     {7, preprintedJacket, never, false},
+        {8, preprintedJacket, never, false},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(PrintedInBatchPass(k.pass, k.jacket, k.other, k.other), k.printed) << "pass " << k.pass;
 }
 
 }  // namespace
