@@ -61,8 +61,11 @@ public:
     PrintLanguage& operator=(const PrintLanguage&) = delete;
 
 private:
+    // Texts and layouts are read again only when the language changes.
     static void Switch(bool french)
     {
+        if (french == CurrentOptions().UseFrench() && french == Resources().French())
+            return;
         CurrentOptions().Set(ProgramOptions::kUseFrench, french);
         Resources().SetFrench(french);
         Resources().DropCache();
