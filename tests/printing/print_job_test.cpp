@@ -12,6 +12,7 @@
 #include "engine/rule_cells.h"
 #include "printing/devices/print_job_options.h"
 #include "printing/jobs/print_batch.h"
+#include "printing/jobs/printer_definitions.h"
 #include "tests/support/document_fixtures.h"
 #include "tests/support/script_fixture.h"
 
@@ -277,6 +278,54 @@ TEST(BatchPasses, WhichPassesPrintAReturn)
     };
     for (const Case& k : cases)
         EXPECT_EQ(PrintedInBatchPass(k.pass, k.jacket, k.other, k.other), k.printed) << "pass " << k.pass;
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+TEST_F(PrintJobTest, AFormWithoutACopyPrintsFromATemporaryOne)
+{
+    const std::string path = (dir_ / "empty.c95").string();
+    Script("new\nset towidt.8 Roy\nrecalc\nsave " + path + "\n");
+    auto document = OpenClientReturn(host_, settings_, path);
+    ASSERT_TRUE(document);
+    constexpr std::uint16_t kSlip = 106;  // toatsc
+    FormSet& set = *document->formSet(0);
+    ASSERT_EQ(CountFormCopies(kSlip, set), 0);
+    UsePlainPaper(*document->printFormatTable(0));
+    const fs::path pcl = dir_ / "slip.pcl";
+    bool stop = false;
+    {
+        const FilePrinting printing(pcl.string(), false);
+        PrintJobOptions options = DefaultPrintJobOptions();
+        RunPrintJob(*document, kJobOneForm, kSlip, options, stop);
+    }
+    EXPECT_FALSE(stop);
+    EXPECT_NE(ReadAll(pcl).find("T4 - Statement of Remuneration Paid (1995)"), std::string::npos);
+    EXPECT_EQ(CountFormCopies(kSlip, set), 0) << "the copy made for the print is removed";
+}
+
+TEST_F(PrintJobTest, AlignmentTestSendsTestLinesUntilThePaperIsAligned)
+{
+    const fs::path lines = dir_ / "align.txt";
+    const FilePrinting printing((dir_ / "unused.pcl").string(), false);
+    PrinterSlotRecord(1) = PrinterSlot{60, 5, lines.string(), ""};  // the character printer, to a file
+    std::vector<AlignmentAnswer> answers;
+    std::size_t asked = 0;
+    SetAlignmentQuestion([&] { return answers[asked++]; });
+    answers = {AlignmentAnswer::kTestLine, AlignmentAnswer::kTestLine, AlignmentAnswer::kAligned};
+    EXPECT_EQ(AlignmentTest(1), 1);
+    EXPECT_EQ(ReadAll(lines), "XXX\r" + std::string(18, ' ') + "XXX\r");
+    asked = 0;
+    answers = {AlignmentAnswer::kStop};
+    EXPECT_EQ(AlignmentTest(1), 0);
+    asked = 0;
+    EXPECT_EQ(AlignmentTest(0), 1) << "a laser printer is not asked";
+    EXPECT_EQ(asked, 0u);
+    SetAlignmentQuestion(nullptr);
 }
 
 }  // namespace
