@@ -79,6 +79,7 @@ protected:
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         InstallProgram();
+        SetPrinterDefinitionFolder(fs::path(QUILLON_RUNTIME_DIR) / "sys_data");
         // A fixed print date, so that the output is the same every day.
         PrintJobOptions& defaults = DefaultPrintJobOptions();
         defaults.override = 1;
