@@ -120,7 +120,7 @@ std::string PrintServiceFileName(char region, const std::string& number, const s
     return std::string("F") + region + part + extension;
 }
 
-std::string PrintServiceHeader(const PrintServiceRequest& request, bool english, int month, int day, int hour,
+std::string PrintServiceHeader(const PrintServiceJob& request, bool english, int month, int day, int hour,
                                int minute, int second, std::int32_t clientCode, std::int32_t fee)
 {
     char line[160];
@@ -131,7 +131,7 @@ std::string PrintServiceHeader(const PrintServiceRequest& request, bool english,
     return line;
 }
 
-bool PrintService(const PrintServiceRequest& request, const ReturnOpener& open, bool* stopped)
+bool PrintService(const PrintServiceJob& request, const ReturnOpener& open, bool* stopped)
 {
     namespace fs = std::filesystem;
     const std::string requestName = PrintServiceFileName(request.region, request.client, ".tmp");

@@ -37,7 +37,7 @@ struct BatchResult {
 BatchResult PrintBatch(const std::vector<std::string>& files, const std::string& printFormat,
                        const ReturnOpener& open);
 
-struct PrintServiceRequest {
+struct PrintServiceJob {
     bool federal = true;
     bool provincial = false;
     int copies = 1;             // 1-3
@@ -53,13 +53,13 @@ struct PrintServiceRequest {
 [[nodiscard]] std::string PrintServiceFileName(char region, const std::string& number, const std::string& extension);
 
 // The header line of one return in the request file.
-[[nodiscard]] std::string PrintServiceHeader(const PrintServiceRequest& request, bool english, int month, int day,
+[[nodiscard]] std::string PrintServiceHeader(const PrintServiceJob& request, bool english, int month, int day,
                                              int hour, int minute, int second, std::int32_t clientCode,
                                              std::int32_t fee);
 
 // Writes every opened return into the request file, then (unless stopped)
 // appends it to the result file; the request file is always deleted. False
 // with message 24 when a name is refused or a file cannot be opened.
-bool PrintService(const PrintServiceRequest& request, const ReturnOpener& open, bool* stopped = nullptr);
+bool PrintService(const PrintServiceJob& request, const ReturnOpener& open, bool* stopped = nullptr);
 
 }  // namespace quillon

@@ -44,21 +44,8 @@ TEST(PrintJobPdf, OntarioEmploymentReturnPrintsItsFormsInOrder)
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::create_directories(output);
-    const auto outcome = test_support::RunScriptText("new\n"
-                                                     "set towidt.9 Marie\n"
-                                                     "set towidt.8 Tremblay\n"
-                                                     "set towidt.5 046454286\n"
-                                                     "set towidt.26 6\n"
-                                                     "set towidt.31 5\n"
-                                                     "set towidt.89 1965-03-01\n"
-                                                     "copy toatsc 1\n"
-                                                     "set toatsc.4 40000\n"
-                                                     "set toatsc.5 850.50\n"
-                                                     "set toatsc.6 1200\n"
-                                                     "set toatsc.9 8000\n"
-                                                     "recalc\n"
-                                                     "print ontario.pdf\n",
-                                                     dir.string());
+    const auto outcome = test_support::RunScriptText(
+        test_support::OntarioEmployeeScript("Marie", "Tremblay") + "print ontario.pdf\n", dir.string());
     SetPrintSurfaceFactory(nullptr);
     ResetPrintJobDefaults();
     defaults.english = 1;

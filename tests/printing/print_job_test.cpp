@@ -50,26 +50,6 @@ fs::path TestOutput()
     return folder;
 }
 
-// The entries of an Ontario employee earning 40,000.00 with 8,000.00 of tax
-// deducted (2,127.68 owing).
-std::string OntarioEmployee(const std::string& first, const std::string& last)
-{
-    return "new\n"
-           "set towidt.9 " + first + "\n"
-           "set towidt.8 " + last + "\n"
-           "set towidt.5 046454286\n"
-           "set towidt.71 K1A0B1\n"
-           "set towidt.26 6\n"
-           "set towidt.31 5\n"
-           "set towidt.89 1965-03-01\n"
-           "copy toatsc 1\n"
-           "set toatsc.4 40000\n"
-           "set toatsc.5 850.50\n"
-           "set toatsc.6 1200\n"
-           "set toatsc.9 8000\n"
-           "recalc\n";
-}
-
 class PrintJobTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -107,7 +87,7 @@ protected:
     std::string SaveClient(const std::string& first, const std::string& last)
     {
         const std::string path = (dir_ / (last + ".c95")).string();
-        Script(OntarioEmployee(first, last) + "save " + path + "\n");
+        Script(test_support::OntarioEmployeeScript(first, last) + "save " + path + "\n");
         return path;
     }
     // Each return opened with its print format on plain paper and the
@@ -124,6 +104,13 @@ protected:
         };
     }
 
+    // Print Batch of the files on plain paper into one PCL file.
+    BatchResult PrintBatchTo(const fs::path& pcl, const std::vector<std::string>& files)
+    {
+        const FilePrinting printing(pcl.string(), false);
+        return PrintBatch(files, "", PlainPaperOpener(pcl));
+    }
+
     fs::path dir_;
     testing::ScriptedHost host_;
     DocumentSettings settings_;
@@ -131,7 +118,7 @@ protected:
 
 TEST_F(PrintJobTest, OntarioEmploymentReturnToPcl)
 {
-    const std::string out = Script(OntarioEmployee("Marie", "Tremblay") + "print ontario.pcl\n");
+    const std::string out = Script(test_support::OntarioEmployeeScript("Marie", "Tremblay") + "print ontario.pcl\n");
     EXPECT_NE(out.find("printed ontario.pcl"), std::string::npos) << out;
     const std::string pcl = ReadAll(dir_ / "ontario.pcl");
     ASSERT_FALSE(pcl.empty());
@@ -184,11 +171,7 @@ TEST_F(PrintJobTest, BatchPrintsEachFileOnlyInThePassOfItsSlot)
     const std::vector<std::string> files = {SaveClient("Anne", "Arsenault"), dir_.string() + "/missing.c95",
                                             SaveClient("Bruno", "Bouchard"), SaveClient("Chloe", "Cormier")};
     const fs::path pcl = dir_ / "batch.pcl";
-    BatchResult result;
-    {
-        const FilePrinting printing(pcl.string(), false);
-        result = PrintBatch(files, "", PlainPaperOpener(pcl));
-    }
+    const BatchResult result = PrintBatchTo(pcl, files);
     EXPECT_FALSE(result.stopped);
     // Passes 3, 4 and 5 print every return, but on plain paper only pass 4
     // (the laser's slot) has records of it: one job a return.
@@ -235,11 +218,7 @@ TEST_F(PrintJobTest, CancelInTheProgressWindowEndsTheBatch)
         return std::make_unique<CancellingDisplay>(window);
     });
     const fs::path pcl = dir_ / "cancelled.pcl";
-    BatchResult result;
-    {
-        const FilePrinting printing(pcl.string(), false);
-        result = PrintBatch(files, "", PlainPaperOpener(pcl));
-    }
+    const BatchResult result = PrintBatchTo(pcl, files);
     EXPECT_TRUE(result.stopped);
     EXPECT_EQ(result.printed, 2);
     EXPECT_EQ(g_shown, 2);

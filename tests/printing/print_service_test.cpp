@@ -43,7 +43,7 @@ TEST(PrintService, RequestAndResultNames)
 
 TEST(PrintService, HeaderLine)
 {
-    PrintServiceRequest request;
+    PrintServiceJob request;
     request.office = "OFF1";
     request.client = "1234567";
     request.copies = 2;
@@ -109,7 +109,7 @@ protected:
 
 TEST_F(PrintServiceRun, ReturnsGoIntoOneResultFileAndTheRequestIsDeleted)
 {
-    PrintServiceRequest request;
+    PrintServiceJob request;
     request.office = "77";
     request.client = "1234567";
     request.directory = dir_.string();
