@@ -1,9 +1,9 @@
 // Speed and memory of batch printing: 1,000 client files of a 40,000-dollar
 // Ontario employee (made by the program itself through the script driver),
 // each opened, recalculated and printed to one PCL file on plain paper by
-// Print Batch's eight passes. The peak resident memory of the run is
-// reported with the timing; a yardstick opens and recalculates the same
-// files without printing.
+// Print Batch's eight passes, for 100 and for 1,000 files. The peak
+// resident memory is reported with the timing; a yardstick opens and
+// recalculates the same files without printing.
 #include "assembly/install_program.h"
 #include "assembly/return_opener.h"
 #include "assembly/script_runner.h"
@@ -128,20 +128,23 @@ void BM_BatchPrintToPcl(benchmark::State& state)
         }
         return document;
     };
+    const std::vector<std::string> files(batch.files.begin(), batch.files.begin() + state.range(0));
     BatchResult result;
     for (auto _ : state) {
         std::error_code ignored;
         fs::remove(pcl, ignored);
         const FilePrinting printing(pcl, false);
-        result = PrintBatch(batch.files, "", open);
+        result = PrintBatch(files, "", open);
     }
     std::error_code ignored;
-    state.counters["files"] = static_cast<double>(batch.files.size());
+    state.counters["files"] = static_cast<double>(files.size());
     state.counters["jobs"] = result.printed;
     state.counters["pcl_mb"] = static_cast<double>(fs::file_size(pcl, ignored)) / (1024.0 * 1024.0);
     state.counters["peak_rss_mb"] = PeakMegabytes();
 }
-BENCHMARK(BM_BatchPrintToPcl)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The peak resident memory is the process's so far: the smaller batch runs
+// first, and a peak that does not grow with the larger one shows flat memory.
+BENCHMARK(BM_BatchPrintToPcl)->Arg(100)->Arg(kFiles)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace quillon
