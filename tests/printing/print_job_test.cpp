@@ -8,6 +8,7 @@
 #include "assembly/return_opener.h"
 #include "core/document/print_format.h"
 #include "core/document/return_document.h"
+#include "core/settings/ini_settings.h"
 #include "core/ui/progress_window.h"
 #include "engine/rule_cells.h"
 #include "printing/devices/print_job_options.h"
@@ -138,6 +139,24 @@ TEST_F(PrintJobTest, OntarioEmploymentReturnToPcl)
         std::ofstream(TestOutput() / "ontario_40000.pcl", std::ios::binary) << pcl;
         ADD_FAILURE() << "the PCL differs from " << expected << "; the output is in test-output/ontario_40000.pcl";
     }
+}
+
+// Printed in French, the pages come in French (titles and the "NAS: "
+// label) while the program itself stays in English.
+TEST_F(PrintJobTest, TheReturnPrintsInTheLanguageOfThePrint)
+{
+    const std::string file = SaveClient("Marie", "Tremblay");
+    auto document = OpenClientReturn(host_, settings_, file);
+    ASSERT_TRUE(document);
+    const fs::path pcl = dir_ / "francais.pcl";
+    ASSERT_EQ(PrintReturnToFile(*document, pcl.string(), false), "");
+    const std::string bytes = ReadAll(pcl);
+    EXPECT_NE(bytes.find("1995 - D"), std::string::npos) << "the French title of the jacket";
+    EXPECT_NE(bytes.find("NAS: 046-454-286"), std::string::npos);
+    EXPECT_NE(bytes.find("2,127.68"), std::string::npos) << "the balance owing";
+    EXPECT_EQ(bytes.find("Income Tax and Benefit Return"), std::string::npos);
+    EXPECT_EQ(bytes.find("SIN: "), std::string::npos);
+    EXPECT_FALSE(CurrentOptions().UseFrench());
 }
 
 TEST_F(PrintJobTest, PassesTimesGroupCopiesRepeatTheForms)
