@@ -5,6 +5,7 @@
 #include "assembly/script_runner.h"
 
 #include "assembly/install_program.h"
+#include "assembly/return_opener.h"
 #include "core/cells/cell_library.h"
 #include "core/cells/field_formats.h"
 #include "core/document/engine_hooks.h"
@@ -23,6 +24,8 @@
 #include "diagnostics/efile_checks.h"
 #include "diagnostics/report_lines.h"
 #include "diagnostics/report_stream.h"
+#include "printing/jobs/print_job.h"
+#include "printing/jobs/printer_definitions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -286,6 +289,7 @@ private:
     void PrintCell(const CellName& name);
     void Dump(const std::string& code);
     void PrintMessages();
+    void PrintToFile(const std::string& path);
 
     CellName ParseCellName(const std::string& text) const;
     std::uint16_t FormOf(const std::string& code) const;
@@ -456,24 +460,12 @@ void ScriptRunner::NewDocument()
     document_ = std::move(document);
 }
 
-FileSpec SpecOfPath(const std::string& path)
-{
-    const fs::path p = fs::absolute(path);
-    FileSpec spec;
-    spec.directory = p.parent_path().string();
-    spec.name = p.filename().string();
-    return spec;
-}
-
 void ScriptRunner::OpenDocument(const std::string& path)
 {
     CloseDocument();
-    auto document = std::make_unique<ReturnDocument>(host_, settings_);
-    if (!document->OpenFile(SpecOfPath(path)))
+    auto document = OpenClientReturn(host_, settings_, path);
+    if (!document)
         throw ScriptError{"cannot open " + path};
-    // As the Open command: the whole-return recalculation the file asks for.
-    ReturnFileHeader& header = document->header(0);
-    ProgramEngineHooks().recalculateReturn(document->position(), header.warnAfterOpen, header.year, header.version);
     document_ = std::move(document);
 }
 
@@ -691,6 +683,16 @@ void ScriptRunner::Dump(const std::string& code)
     }
 }
 
+void ScriptRunner::PrintToFile(const std::string& path)
+{
+    ReturnDocument& document = Document();
+    const fs::path target = fs::path(settings_.clientsDirectory) / path;
+    const std::string problem = PrintReturnToFile(document, target.string(), !CurrentOptions().UseFrench());
+    if (!problem.empty())
+        throw ScriptError{"cannot print " + path + ": " + problem};
+    out_ << "printed " << path << "\n";
+}
+
 void ScriptRunner::PrintMessages()
 {
     for (const std::string& line : host_.shown)
@@ -763,6 +765,11 @@ void ScriptRunner::Run(const std::vector<std::string>& words)
             host_.answers.push_back(ScriptAnswer::kOk);
         else
             throw ScriptError{"answer is yes, no, cancel or ok"};
+    } else if (command == "print") {
+        need(1);
+        if (!allowFiles_)
+            throw ScriptError{"files are not allowed here"};
+        PrintToFile(words[1]);
     } else if (command == "messages") {
         need(0);
         PrintMessages();
@@ -806,6 +813,7 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const Scri
     const bool french = options.language == "fr";
     CurrentOptions().Set(ProgramOptions::kUseFrench, french);
     LoadRuntimeResources(options.runtimeDirectory);
+    SetPrinterDefinitionFolder(fs::path(options.runtimeDirectory) / "sys_data");
     Resources().SetFrench(french);
 
     DocumentSettings settings;

@@ -31,6 +31,10 @@
 //                                     of the current side, one a line
 //   review efile                      the same for the electronic-filing
 //                                     error report
+//   print PATH                        the return's print list on plain
+//                                     paper: a PDF file through the
+//                                     desktop's printing, or a PCL file
+//                                     when PATH ends in .pcl
 #pragma once
 
 #include <iosfwd>

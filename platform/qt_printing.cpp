@@ -6,6 +6,7 @@
 #include "core/text/charset.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QColor>
 #include <QFont>
@@ -350,6 +351,31 @@ QWidget* ProgressDisplayWidget(ProgressDisplay* display)
 {
     auto* qt = dynamic_cast<QtProgressDisplay*>(display);
     return qt ? qt->widget() : nullptr;
+}
+
+namespace {
+
+// The Qt application is made at the first surface, so that a script that
+// prints no PDF never starts Qt.
+std::unique_ptr<PrintSurface> CreateHeadlessSurface(const std::string& outputFile, const std::string& documentName)
+{
+    if (QCoreApplication::instance() == nullptr) {
+        static int argc = 1;
+        static char name[] = "quillon";
+        static char* argv[] = {name, nullptr};
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static QGuiApplication* application = new QGuiApplication(argc, argv);
+        (void)application;
+    }
+    return CreateQtPrintSurface(outputFile, documentName);
+}
+
+}  // namespace
+
+void InstallHeadlessQtPrinting()
+{
+    SetPrintSurfaceFactory(&CreateHeadlessSurface);
 }
 
 void InstallQtPrinting()

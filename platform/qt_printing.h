@@ -14,6 +14,10 @@ class QWidget;
 namespace quillon {
 
 void InstallQtPrinting();
+// For programs without windows (the script driver): the printing surface
+// over Qt's printer and PDF writer, with a Qt application on the offscreen
+// platform made at the first surface when none runs. No progress window.
+void InstallHeadlessQtPrinting();
 
 // A surface on the default printer (`outputFile` empty) or a PDF file.
 std::unique_ptr<PrintSurface> CreateQtPrintSurface(const std::string& outputFile, const std::string& documentName);

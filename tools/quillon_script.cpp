@@ -1,10 +1,13 @@
 // quillon-script: the headless script driver of the end-to-end tests. Runs a
 // script file (or standard input) on a return without a window, in English
 // or French, from the runtime folder that holds it; or lists what the
-// calculation table still has pending. No Qt.
+// calculation table still has pending. Qt only for printing to PDF.
 #include "assembly/install_program.h"
 #include "assembly/script_runner.h"
 #include "engine/calc_table.h"
+#ifdef QUILLON_PDF_PRINTING
+#include "platform/qt_printing.h"
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -53,6 +56,9 @@ int main(int argc, char** argv)
             return Usage(std::cerr, 2);
         }
     }
+#ifdef QUILLON_PDF_PRINTING
+    quillon::InstallHeadlessQtPrinting();
+#endif
     quillon::ScriptOptions options;
     std::error_code error;
     options.runtimeDirectory = fs::canonical("/proc/self/exe", error).parent_path().string();

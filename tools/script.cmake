@@ -5,4 +5,9 @@ if(TARGET quillon_script)
   set_target_properties(quillon_script PROPERTIES
     OUTPUT_NAME quillon-script
     RUNTIME_OUTPUT_DIRECTORY "${QUILLON_RUNTIME_DIR}")
+  # "print FILE.pdf" draws through the desktop printing layer.
+  if(QUILLON_GUI)
+    target_link_libraries(quillon_script PRIVATE quillon_platform)
+    target_compile_definitions(quillon_script PRIVATE QUILLON_PDF_PRINTING)
+  endif()
 endif()

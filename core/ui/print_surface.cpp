@@ -16,6 +16,11 @@ void SetPrintSurfaceFactory(PrintSurfaceFactory factory)
     Factory() = factory;
 }
 
+bool HasPrintSurfaceFactory()
+{
+    return Factory() != nullptr;
+}
+
 std::unique_ptr<PrintSurface> CreatePrintSurface(const std::string& outputFile, const std::string& documentName)
 {
     if (!Factory()) return nullptr;

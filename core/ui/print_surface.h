@@ -66,6 +66,8 @@ public:
 using PrintSurfaceFactory = std::unique_ptr<PrintSurface> (*)(const std::string& outputFile,
                                                                const std::string& documentName);
 void SetPrintSurfaceFactory(PrintSurfaceFactory factory);
+// True once the platform layer has installed a factory.
+[[nodiscard]] bool HasPrintSurfaceFactory();
 // Null when no factory is installed (the program without its windows).
 std::unique_ptr<PrintSurface> CreatePrintSurface(const std::string& outputFile, const std::string& documentName);
 

@@ -73,13 +73,13 @@ void PclPort::SetSoftFont(int softFont, std::vector<std::uint16_t> metrics, std:
 
 void PclPort::LoadSoftFontMetrics()
 {
-    for (std::size_t n = 0; n < metrics_.size(); ++n) {
-        if (givenMetrics_[n]) {
-            metrics_[n] = givenMetrics_[n];
-            continue;
-        }
-        metrics_[n] = ReadSoftFontMetrics(static_cast<int>(n));
+    if (!metricsRead_) {
+        for (std::size_t n = 0; n < readMetrics_.size(); ++n)
+            readMetrics_[n] = ReadSoftFontMetrics(static_cast<int>(n));
+        metricsRead_ = true;
     }
+    for (std::size_t n = 0; n < metrics_.size(); ++n)
+        metrics_[n] = givenMetrics_[n] ? givenMetrics_[n] : readMetrics_[n];
 }
 
 void PclPort::FreeSoftFontMetrics()

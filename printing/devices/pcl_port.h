@@ -54,6 +54,9 @@ private:
 
     std::array<std::optional<std::vector<std::uint16_t>>, kSoftFontCount> metrics_;
     std::array<std::optional<std::vector<std::uint16_t>>, kSoftFontCount> givenMetrics_;
+    // Read from the resource files once for the device's life (one job).
+    std::array<std::optional<std::vector<std::uint16_t>>, kSoftFontCount> readMetrics_;
+    bool metricsRead_ = false;
     std::array<std::optional<std::vector<std::uint8_t>>, kSoftFontCount> givenData_;
     PrinterChannel* channel_ = nullptr;
     PrinterDefinition definition_;

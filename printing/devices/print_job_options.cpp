@@ -7,6 +7,9 @@ namespace {
 PrintJobOptions g_defaults;
 bool g_useWindowsDrivers = false;
 bool g_assumeLaserFonts = false;
+int g_batchPassSlot = 0;
+bool g_printService = false;
+std::string g_requestFile;
 }  // namespace
 
 PrintJobOptions& DefaultPrintJobOptions()
@@ -39,6 +42,32 @@ bool AssumeLaserFonts()
 void SetAssumeLaserFonts(bool on)
 {
     g_assumeLaserFonts = on;
+}
+
+int BatchPassSlot()
+{
+    return g_batchPassSlot;
+}
+
+void SetBatchPassSlot(int slot)
+{
+    g_batchPassSlot = slot;
+}
+
+bool PrintServiceMode()
+{
+    return g_printService;
+}
+
+void SetPrintServiceMode(bool on, const std::string& requestFile)
+{
+    g_printService = on;
+    g_requestFile = on ? requestFile : std::string();
+}
+
+const std::string& PrintServiceRequestFile()
+{
+    return g_requestFile;
 }
 
 }  // namespace quillon

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace quillon {
 
@@ -53,5 +54,14 @@ bool UseWindowsDrivers();
 void SetUseWindowsDrivers(bool on);
 bool AssumeLaserFonts();
 void SetAssumeLaserFonts(bool on);
+
+// The printer slot of the current Print Batch pass (1-8; 0 outside one).
+int BatchPassSlot();
+void SetBatchPassSlot(int slot);
+// Print-service mode (only while the Print Service command runs): every
+// slot's channel appends to the request file named here.
+bool PrintServiceMode();
+void SetPrintServiceMode(bool on, const std::string& requestFile = {});
+const std::string& PrintServiceRequestFile();
 
 }  // namespace quillon

@@ -32,6 +32,7 @@ PrinterChannel* CreateSlotChannel(int slot)
 {
     const int source = PrinterSlotRecord(slot).definition == 0 ? 0 : slot;
     const PrinterSlot& record = PrinterSlotRecord(source);
+    if (PrintServiceMode()) return new FileChannel(PrintServiceRequestFile());
     if (UseWindowsDrivers()) return new NullChannel;
     if (record.connection <= 3) {
         const PortTarget target = PortTargetOf(record.connection);
@@ -48,7 +49,8 @@ PrintPort* CreateSlotPort(int slot, const PrintJobOptions* options)
 {
     PrinterSlot& record = PrinterSlotRecord(slot);
     std::uint16_t printer = SlotPrinter(slot);
-    if (slot == kLaserSlot && printer == 0) printer = SlotPrinter(0);
+    // With the desktop's drivers every mode prints on slot 0's one document.
+    if (slot == kLaserSlot && printer == 0 && !UseWindowsDrivers()) printer = SlotPrinter(0);
     if (printer == 0) {
         if (!SlotDevice(0)) CreateSlotPort(0, options);
         return SlotDevice(0);
@@ -106,7 +108,7 @@ void CloseAllSlots()
 PrintPort* SlotPort(int slot)
 {
     const PrinterSlot& record = PrinterSlotRecord(slot);
-    if (slot == kLaserSlot || record.definition != 0) return SlotDevice(slot);
+    if ((slot == kLaserSlot && SlotDevice(slot)) || record.definition != 0) return SlotDevice(slot);
     return SlotDevice(0);
 }
 

@@ -51,7 +51,12 @@ EntryOutput OutputOf(const PrintFormatEntry& entry, bool windowsDrivers) {
     EntryOutput out;
     if (entry.copies == kFormNotAvailable) return out;
     out.copies = entry.copies;
-    if (windowsDrivers) return out;
+    // The desktop's printer takes every form on one slot; it prints on
+    // plain paper, so a form chosen for the laser keeps its laser pages.
+    if (windowsDrivers) {
+        out.laser = entry.chosenOutput == 4 ? 1 : 0;
+        return out;
+    }
     if (entry.chosenOutput == kPreprintedOutput) {
         out.slot = kPreprintedSlot;
         out.preprinted = true;

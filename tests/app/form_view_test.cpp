@@ -335,7 +335,7 @@ TEST_F(FormViewTest, TheCaretMovesByKeysAndTheMouseAsAPreparerExpects)
     ASSERT_NE(view, nullptr);
     QLineEdit* edit = EditorOf(*view);
     const auto cellAtCaret = [&] { return view->fields()[*view->caretField()].cell.cell; };
-    // Cells of the return's first page: 9 last name, 8 first name, 5 the
+    // Cells of the return's first page: 8 last name, 9 first name, 5 the
     // insurance number, 240 to 245 the marital status boxes, 1 and 2 lines
     // 101 and 104.
     struct Step {
@@ -345,17 +345,17 @@ TEST_F(FormViewTest, TheCaretMovesByKeysAndTheMouseAsAPreparerExpects)
         std::uint16_t cell;
     };
     const Step steps[] = {
-        {"Tab to the next field", Qt::Key_Tab, Qt::NoModifier, 8},
+        {"Tab to the next field", Qt::Key_Tab, Qt::NoModifier, 9},
         {"Enter to the next field", Qt::Key_Return, Qt::NoModifier, 5},
-        {"Shift+Tab back", Qt::Key_Backtab, Qt::ShiftModifier, 8},
+        {"Shift+Tab back", Qt::Key_Backtab, Qt::ShiftModifier, 9},
         {"Down to the line below", Qt::Key_Down, Qt::NoModifier, 5},
         {"Down again", Qt::Key_Down, Qt::NoModifier, 240},
         {"Up", Qt::Key_Up, Qt::NoModifier, 5},
-        {"Ctrl+Home to the first field", Qt::Key_Home, Qt::ControlModifier, 9},
-        {"Up from the first line stays", Qt::Key_Up, Qt::NoModifier, 9},
-        {"Shift+Tab from the first field stays", Qt::Key_Backtab, Qt::ShiftModifier, 9},
+        {"Ctrl+Home to the first field", Qt::Key_Home, Qt::ControlModifier, 8},
+        {"Up from the first line stays", Qt::Key_Up, Qt::NoModifier, 8},
+        {"Shift+Tab from the first field stays", Qt::Key_Backtab, Qt::ShiftModifier, 8},
     };
-    ASSERT_EQ(cellAtCaret(), 9);
+    ASSERT_EQ(cellAtCaret(), 8);
     for (const Step& step : steps) {
         Key(edit, step.key, step.modifiers);
         EXPECT_EQ(cellAtCaret(), step.cell) << step.what;
@@ -373,7 +373,7 @@ TEST_F(FormViewTest, TheCaretMovesByKeysAndTheMouseAsAPreparerExpects)
     for (std::size_t i = *last + 1; i + 1 < view->fields().size(); ++i)
         EXPECT_FALSE(view->fields()[i].IsEditable()) << i;
     Key(edit, Qt::Key_Home, Qt::ControlModifier);
-    EXPECT_EQ(cellAtCaret(), 9);
+    EXPECT_EQ(cellAtCaret(), 8);
     EXPECT_EQ(view->verticalPosition(), 0);
 
     // The mouse: scrolled down, a click on a field puts the caret there.

@@ -57,7 +57,7 @@ TEST(PrintList, OutputOfAnEntryChoosesSlotModeAndCopies) {
     };
     const Case cases[] = {
         {2, 2, false, 3, 0, 2},    {2, 4, false, 4, 1, 2}, {1, 8, false, 5, 0, 1},  {1, 16, false, 6, 0, 1},
-        {3, 1, false, 1, 0, 3},    {2, 4, true, 3, 0, 2},  {0xFF, 4, false, 3, 0, 1},
+        {3, 1, false, 1, 0, 3},    {2, 4, true, 3, 1, 2},  {2, 2, true, 3, 0, 2}, {0xFF, 4, false, 3, 0, 1},
     };
     for (const Case& c : cases) {
         ListFixture f;

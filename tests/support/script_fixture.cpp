@@ -23,6 +23,24 @@ ScriptOutcome RunScriptText(const std::string& script, const std::string& workDi
     return {status, out.str(), err.str()};
 }
 
+std::string OntarioEmployeeScript(const std::string& first, const std::string& last)
+{
+    return "new\n"
+           "set towidt.9 " + first + "\n"
+           "set towidt.8 " + last + "\n"
+           "set towidt.5 046454286\n"
+           "set towidt.71 K1A0B1\n"
+           "set towidt.26 6\n"
+           "set towidt.31 5\n"
+           "set towidt.89 1965-03-01\n"
+           "copy toatsc 1\n"
+           "set toatsc.4 40000\n"
+           "set toatsc.5 850.50\n"
+           "set toatsc.6 1200\n"
+           "set toatsc.9 8000\n"
+           "recalc\n";
+}
+
 std::map<std::string, double> ReadScriptValues(const std::string& out)
 {
     std::map<std::string, double> values;

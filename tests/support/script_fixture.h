@@ -21,6 +21,11 @@ struct ScriptOutcome {
 // workDirectory and data files read from the built tree.
 ScriptOutcome RunScriptText(const std::string& script, const std::string& workDirectory);
 
+// The entries of an Ontario employee earning 40,000.00 with one T4 slip
+// (850.50 of pension contributions, 1,200.00 of premiums, 8,000.00 of tax
+// deducted: 2,127.68 owing), ending with a recalculation.
+std::string OntarioEmployeeScript(const std::string& first, const std::string& last);
+
 // The "CODE.CELL = VALUE" lines of a script's output by name; lines of any
 // other shape (link and applies answers, texts) are passed over.
 std::map<std::string, double> ReadScriptValues(const std::string& out);
