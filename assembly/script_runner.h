@@ -31,6 +31,10 @@
 //                                     of the current side, one a line
 //   review efile                      the same for the electronic-filing
 //                                     error report
+//   letter PATH                       the client letter of the return to
+//                                     PATH: text (UTF-8) when PATH ends in
+//                                     .txt, else PDF (needs the desktop's
+//                                     printing, as quillon-script has it)
 #pragma once
 
 #include <iosfwd>

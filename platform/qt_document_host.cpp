@@ -10,12 +10,14 @@
 #include "core/ui/window_object.h"
 #include "platform/client_file_dialog.h"
 #include "platform/qt_text.h"
+#include "platform/letter_window.h"
 #include "platform/report_window.h"
 
 namespace quillon {
 
 namespace {
 
+constexpr std::uint8_t kLetterViewKind = 4;
 constexpr std::uint8_t kReportViewKind = 5;
 
 }  // namespace
@@ -34,6 +36,10 @@ void QtDocumentHost::CreateView(ReturnDocument& document, const Location& locati
 {
     if (viewKind == kReportViewKind) {
         ReportWindow::Open(document, location, frame_);
+        return;
+    }
+    if (viewKind == kLetterViewKind) {
+        LetterWindow::Open(document, location, frame_);
         return;
     }
     if (FormViewOpener opener = CurrentFormViewOpener()) {

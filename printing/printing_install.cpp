@@ -6,6 +6,7 @@
 #include "printing/devices/slot_devices.h"
 #include "printing/jobs/printer_definitions.h"
 #include "printing/layout/layout_objects.h"
+#include "printing/letters/client_letter_builder.h"
 
 namespace quillon {
 
@@ -17,6 +18,7 @@ void InstallPrinting()
     ResetPrinterSlots();
     SetPrintCommands({&DownloadFonts, &UseWindowsDrivers});
     RegisterLayoutClasses();
+    InstallClientLetterBuilder();
 }
 
 }  // namespace quillon

@@ -1,10 +1,14 @@
 // quillon-script: the headless script driver of the end-to-end tests. Runs a
 // script file (or standard input) on a return without a window, in English
 // or French, from the runtime folder that holds it; or lists what the
-// calculation table still has pending. No Qt.
+// calculation table still has pending. Its own code has no Qt; built with
+// the window layer it keeps an offscreen printing surface for PDF output.
 #include "assembly/install_program.h"
 #include "assembly/script_runner.h"
 #include "engine/calc_table.h"
+#if QUILLON_SCRIPT_PDF
+#include "platform/headless_printing.h"
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -69,5 +73,8 @@ int main(int argc, char** argv)
         options.scriptName = scriptPath;
         in = &file;
     }
+#if QUILLON_SCRIPT_PDF
+    const quillon::HeadlessPrinting printing;
+#endif
     return quillon::RunScript(*in, std::cout, std::cerr, options);
 }
