@@ -14,6 +14,7 @@
 #include "core/ui/resource_ui.h"
 #include "core/ui/return_document_adapter.h"
 #include "core/ui/window_object.h"
+#include "platform/applicable_forms_window.h"
 #include "platform/outside_programs.h"
 #include "platform/program_dialogs.h"
 #include "platform/qt_text.h"
@@ -98,6 +99,18 @@ void QtAppServices::ClientStatus(AppDocument& document)
 }
 
 // Without a form view's editor the list can only be maintained.
+void QtAppServices::ApplicableForms(AppDocument&)
+{
+    ApplicationObject* application = application_;
+    ApplicableFormsWindow::Open(
+        [application]() -> ReturnDocument* {
+            auto* adapter = application ? dynamic_cast<ReturnDocumentAdapter*>(application->GetActiveDocument())
+                                        : nullptr;
+            return adapter ? &adapter->Document() : nullptr;
+        },
+        frame_);
+}
+
 void QtAppServices::AutoText()
 {
     std::string chosen;

@@ -2,14 +2,55 @@
 #include "views/print_views.h"
 
 #include "core/model/form_registry.h"
+#include "core/settings/resource_files.h"
 #include "core/ui/window_object.h"
+#include "platform/applicable_forms_window.h"
 #include "platform/letter_window.h"
+#include "printing/jobs/applicable_forms.h"
+#include "printing/layout/print_layout.h"
 #include "printing/letters/letter_template.h"
+
+#include <cctype>
 
 namespace quillon {
 
+namespace {
+
+constexpr std::uint16_t kPrintListGroup = 3003;
+
+// Until the forms manager's lists name the forms, a form is labelled by its
+// code and titled by the first text of its layout, in the language in use.
+std::string FormLabel(std::uint16_t form)
+{
+    std::string label(GetFormCode(form));
+    for (char& c : label)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return label;
+}
+
+std::string FormTitle(std::uint16_t form)
+{
+    PrintLayout layout;
+    const Location where = InitLocationForm(form, 0);
+    LoadPrintLayout(layout, &where, ProgramUsesFrench() ? 0 : 1, 1, 0);
+    return layout.texts.empty() ? std::string() : std::string(layout.TextString(0));
+}
+
+std::vector<std::string> ApplicableForms(ReturnDocument& document, int side)
+{
+    const PrintFormatTable* table = document.printFormatTable(side);
+    const auto list = Resources().Read(kPrintListGroup, CurrentPrintListNumber());
+    if (table == nullptr || !list)
+        return {};
+    return ApplicableFormParagraphs(std::string_view(reinterpret_cast<const char*>(list->data()), list->size()),
+                                    *table, FormLabel, FormTitle);
+}
+
+}  // namespace
+
 void InstallPrintViews()
 {
+    SetApplicableFormsLister(&ApplicableForms);
     SetLetterHooks({
         [](std::uint16_t form) { return LetterTemplateName(GetFormCode(form), ProgramUsesFrench(), false); },
         [](ReturnDocument& document, std::uint16_t form, std::string& text) {
