@@ -2,8 +2,10 @@
 #include "printing/printing_install.h"
 
 #include "core/ui/application.h"
+#include "core/ui/return_document_adapter.h"
 #include "printing/devices/print_job_options.h"
 #include "printing/devices/slot_devices.h"
+#include "printing/jobs/print_dialogs.h"
 #include "printing/jobs/printer_definitions.h"
 #include "printing/layout/layout_objects.h"
 #include "printing/letters/client_letter_builder.h"
@@ -16,7 +18,12 @@ void InstallPrinting()
     // Every print setting starts in English until the user settings say otherwise.
     DefaultPrintJobOptions().english = 1;
     ResetPrinterSlots();
-    SetPrintCommands({&DownloadFonts, &UseWindowsDrivers});
+    SetPrintCommands({&DownloadFonts, &UseWindowsDrivers,
+                      [](AppDocument& document) {
+                          if (auto* adapter = dynamic_cast<ReturnDocumentAdapter*>(&document))
+                              PrintReturnCommand(adapter->Document());
+                      },
+                      &PrintSetupCommand});
     RegisterLayoutClasses();
     InstallClientLetterBuilder();
 }

@@ -52,6 +52,8 @@ enum StatusPane : int {
 struct PrintCommands {
     void (*downloadFonts)() = nullptr;
     bool (*usesWindowsDrivers)() = nullptr;
+    void (*printReturn)(AppDocument& document) = nullptr;
+    void (*printSetup)() = nullptr;
 };
 void SetPrintCommands(const PrintCommands& commands);
 

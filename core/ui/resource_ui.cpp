@@ -53,7 +53,9 @@ bool AddResourceUi(TableUiResources& resources, ResourceFileTable& files)
 {
     bool complete = true;
     for (int id : {kChooseReturnDialog, kPromptDialog, kClientStatusDialog, kAutoTextDialog, kProgramFeaturesDialog,
-                   kFileSystemOptionsDialog, kDisplayOptionsDialog, kRestoreDefaultsDialog, kPathDialog}) {
+                   kFileSystemOptionsDialog, kDisplayOptionsDialog, kRestoreDefaultsDialog, kPathDialog,
+                   kPrintFormDialog, kPrintReturnDialog, kPrintOptionsDialog, kPrintSetupDialog,
+                   kPrinterSelectionDialog}) {
         if (auto definition = ReadDialogResource(files, id))
             resources.AddDialog(std::move(*definition));
         else

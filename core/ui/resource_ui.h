@@ -22,6 +22,12 @@ inline constexpr int kFileSystemOptionsDialog = 118;
 inline constexpr int kDisplayOptionsDialog = 119;
 inline constexpr int kRestoreDefaultsDialog = 123;
 inline constexpr int kPathDialog = 5501;
+// The print dialogs.
+inline constexpr int kPrintFormDialog = 108;
+inline constexpr int kPrintReturnDialog = 112;
+inline constexpr int kPrintOptionsDialog = 113;
+inline constexpr int kPrintSetupDialog = 110;
+inline constexpr int kPrinterSelectionDialog = 111;
 
 // Menu tree `id` from the files; nothing when missing or damaged.
 std::optional<MenuTree> ReadMenuResource(ResourceFileTable& files, int id);

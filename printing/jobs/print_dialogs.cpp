@@ -1,0 +1,482 @@
+// The print dialogs and the print-format lists, in the order of the Print
+// menu's commands. Each dialog's controls are addressed by their ids in the
+// dialog resources. No Qt.
+#include "printing/jobs/print_dialogs.h"
+
+#include "core/cells/cell_library.h"
+#include "core/cells/field_formats.h"
+#include "core/document/return_document.h"
+#include "core/files/file_bytes.h"
+#include "core/settings/resource_files.h"
+#include "core/text/charset.h"
+#include "core/ui/resource_ui.h"
+#include "core/ui/window_system.h"
+#include "engine/rule_cells.h"
+#include "printing/devices/print_job_options.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+
+namespace quillon {
+
+namespace {
+
+constexpr std::size_t kTitlesOffset = 135;
+constexpr int kDateFormat = 23;
+constexpr int kDateWidth = 8;
+constexpr std::size_t kMaxOutputFile = 250;
+
+PrintJobRunner g_runner = nullptr;
+DriverSetupDialog g_driverSetup = nullptr;
+
+WindowSystem& System()
+{
+    return *GetWindowSystem();
+}
+
+// The name cut at its first '.', ' ' or ';'.
+std::string BareName(const std::string& name)
+{
+    return name.substr(0, name.find_first_of(". ;"));
+}
+
+bool EqualIgnoringCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+void SetFlag(std::uint16_t& flags, std::uint16_t flag, bool on)
+{
+    flags = static_cast<std::uint16_t>(on ? (flags | flag) : (flags & ~flag));
+}
+
+std::filesystem::path FormatsFolderOf(const ReturnDocument& document)
+{
+    return std::filesystem::path(document.settings().fmtsDirectory);
+}
+
+}  // namespace
+
+// ---- Print formats ----
+
+bool ReadPrintFormatTitles(const std::filesystem::path& folder, const std::string& name,
+                           std::array<std::string, 4>& titles)
+{
+    const FileBytes file = ReadFileBytes((folder / (BareName(name) + ".FMT")).string(), 64 * 1024);
+    FileBytes lower;
+    const FileBytes* bytes = &file;
+    if (file.status != FileReadStatus::kOk) {
+        lower = ReadFileBytes((folder / (BareName(name) + ".fmt")).string(), 64 * 1024);
+        bytes = &lower;
+    }
+    if (bytes->status != FileReadStatus::kOk)
+        return false;
+    std::size_t at = kTitlesOffset;
+    for (std::string& title : titles) {
+        title.clear();
+        while (at < bytes->bytes.size() && bytes->bytes[at] != 0)
+            title.push_back(static_cast<char>(bytes->bytes[at++]));
+        ++at;
+        title = OemToAnsi(title);
+    }
+    return true;
+}
+
+std::string PrintFormatDescription(const std::filesystem::path& folder, const std::string& name)
+{
+    std::array<std::string, 4> titles;
+    if (!ReadPrintFormatTitles(folder, name, titles))
+        return {};
+    return titles[ProgramUsesFrench() ? 3 : 1];
+}
+
+std::vector<std::string> ListPrintFormats(const std::filesystem::path& folder, bool namesOnly)
+{
+    std::vector<std::string> list;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        std::string extension = entry.path().extension().string();
+        for (char& c : extension)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (!entry.is_regular_file(error) || extension != ".fmt")
+            continue;
+        const std::string name = entry.path().stem().string();
+        std::array<std::string, 4> titles;
+        if (namesOnly || !ReadPrintFormatTitles(folder, name, titles))
+            list.push_back(name);
+        else
+            list.push_back(name + " : " + titles[ProgramUsesFrench() ? 2 : 0]);
+    }
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
+int FindPrintFormatInList(const std::vector<std::string>& list, const std::string& name)
+{
+    const std::string bare = BareName(name);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (EqualIgnoringCase(list[i].substr(0, list[i].find(' ')), bare))
+            return static_cast<int>(i);
+    return -1;
+}
+
+// ---- Print Form / Print Entire Return ----
+
+PrintFormDialog::PrintFormDialog(ReturnDocument* wholeReturn)
+    : DialogObject(wholeReturn ? kPrintReturnDialog : kPrintFormDialog), document_(wholeReturn)
+{
+    for (int id : {6, 7, 8})
+        if (DialogItem* item = Definition().Find(id))
+            item->hidden = true;
+    if (UseWindowsDrivers())
+        if (DialogItem* item = Definition().Find(11))
+            item->hidden = true;
+}
+
+void PrintFormDialog::OnCreate()
+{
+    const PrintJobOptions& defaults = DefaultPrintJobOptions();
+    WindowSystem& w = System();
+    w.SetControlChecked(Window(), defaults.laserMode == 1 ? 8 : 7, true);
+    w.SetControlChecked(Window(), ProgramUsesFrench() ? 5 : 4, true);
+    w.SetControlChecked(Window(), 11, !AssumeLaserFonts());
+    w.EnableControl(Window(), 11, defaults.laserMode == 1);
+    w.SetControlText(Window(), 10, std::to_string(defaults.copies == 0 ? 1 : defaults.copies));
+    if (document_ != nullptr) {
+        formats_ = FormatsFolderOf(*document_);
+        list_ = ListPrintFormats(formats_, false);
+        w.SetControlItems(Window(), 15, list_);
+        const int found = FindPrintFormatInList(list_, document_->printFormatFile(document_->currentSide()));
+        if (found >= 0) {
+            w.SelectItem(Window(), 15, found);
+            w.SetControlText(Window(), 16, PrintFormatDescription(formats_, list_[static_cast<std::size_t>(found)]));
+        }
+    }
+    DialogObject::OnCreate();
+}
+
+void PrintFormDialog::OnControl(int id, long information)
+{
+    WindowSystem& w = System();
+    PrintJobOptions& defaults = DefaultPrintJobOptions();
+    switch (id) {
+    case kDialogOk: {
+        defaults.english = w.IsControlChecked(Window(), 4) ? 1 : 0;
+        SetFlag(defaults.flags, print_flag::kDownloadFonts, w.IsControlChecked(Window(), 11));
+        defaults.laserMode = w.IsControlChecked(Window(), 7) ? 0 : 1;
+        // Its low byte, with no range test.
+        defaults.copies = static_cast<std::uint8_t>(std::atoi(w.ControlText(Window(), 10).c_str()) & 0xFF);
+        EndDialog(kDialogOk);
+        return;
+    }
+    case kDialogCancel:
+        EndDialog(kDialogCancel);
+        return;
+    case 4:
+    case 5:
+        w.SetControlChecked(Window(), id, true);
+        return;
+    case 7:
+    case 8:
+        w.SetControlChecked(Window(), id, true);
+        w.EnableControl(Window(), 11, id == 8);
+        return;
+    case 11:
+        return;  // the box toggles itself
+    case 12: {
+        PrintOptionsDialog options;
+        (void)options.Run();
+        return;
+    }
+    case 13:
+        PrintSetupCommand();
+        return;
+    case 15:
+        if (document_ != nullptr && information >= 0 && static_cast<std::size_t>(information) < list_.size()) {
+            const std::string& entry = list_[static_cast<std::size_t>(information)];
+            w.SetControlText(Window(), 16, PrintFormatDescription(formats_, entry));
+            // At once: Cancel keeps the chosen format on the return.
+            document_->SetPrintFormatFile(BareName(entry), false);
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+// ---- Print Options ----
+
+PrintOptionsDialog::PrintOptionsDialog() : DialogObject(kPrintOptionsDialog)
+{
+    for (int id : {13, 14})
+        if (DialogItem* item = Definition().Find(id))
+            item->hidden = true;
+}
+
+void PrintOptionsDialog::OnCreate()
+{
+    PrintJobOptions& defaults = DefaultPrintJobOptions();
+    WindowSystem& w = System();
+    const auto bit = [&](std::uint16_t flag) { return (defaults.flags & flag) != 0; };
+    w.SetControlChecked(Window(), bit(print_flag::kEfileList) ? 5 : 4, true);
+    w.SetControlChecked(Window(), 13, defaults.returns == 1 || defaults.returns == 3);
+    w.SetControlChecked(Window(), 14, defaults.returns == 2 || defaults.returns == 3);
+    w.SetControlChecked(Window(), 6, bit(print_flag::kCellNumbers));
+    w.SetControlChecked(Window(), 7, bit(print_flag::kNoGrayShading));
+    w.SetControlChecked(Window(), 9, bit(print_flag::kDateOnLetter));
+    w.SetControlChecked(Window(), 10, bit(print_flag::kDateOnSchedules));
+    w.SetControlChecked(Window(), 11, (defaults.override & 1) != 0);
+    w.EnableControl(Window(), 12, (defaults.override & 1) != 0);
+    if (defaults.overrideDate == 0) {
+        FormCell today = LongCell(0);
+        StoreToday(today);
+        defaults.overrideDate = today.longValue;
+    }
+    const FormCell date = LongCell(defaults.overrideDate);
+    w.SetControlText(Window(), 12, FormatFieldValue(date, kDateFormat, kDateWidth));
+    DialogObject::OnCreate();
+}
+
+void PrintOptionsDialog::OnControl(int id, long)
+{
+    WindowSystem& w = System();
+    PrintJobOptions& defaults = DefaultPrintJobOptions();
+    switch (id) {
+    case kDialogOk: {
+        const bool override = w.IsControlChecked(Window(), 11);
+        SetFlag(defaults.override, 1, override);
+        if (override) {
+            FormCell date = LongCell(0);
+            if (ParseFieldValue(date, w.ControlText(Window(), 12).substr(0, 9), kDateFormat) != 1) {
+                w.FocusControl(Window(), 12);
+                return;
+            }
+            defaults.overrideDate = date.longValue;
+        }
+        const bool t1 = w.IsControlChecked(Window(), 13);
+        const bool tp1 = w.IsControlChecked(Window(), 14);
+        defaults.returns = t1 && !tp1 ? 1 : !t1 && tp1 ? 2 : 3;
+        const auto set = [&](std::uint16_t flag, bool on) { SetFlag(defaults.flags, flag, on); };
+        set(print_flag::kEfileList, w.IsControlChecked(Window(), 5));
+        set(print_flag::kCellNumbers, w.IsControlChecked(Window(), 6));
+        set(print_flag::kNoGrayShading, w.IsControlChecked(Window(), 7));
+        set(print_flag::kDateOnLetter, w.IsControlChecked(Window(), 9));
+        set(print_flag::kDateOnSchedules, w.IsControlChecked(Window(), 10));
+        EndDialog(kDialogOk);
+        return;
+    }
+    case kDialogCancel:
+        EndDialog(kDialogCancel);
+        return;
+    case 4:
+    case 5:
+        w.SetControlChecked(Window(), id, true);
+        return;
+    case 11:
+        w.EnableControl(Window(), 12, w.IsControlChecked(Window(), 11));
+        return;
+    default:
+        return;  // the boxes toggle themselves
+    }
+}
+
+// ---- Print Setup ----
+
+PrintSetupDialog::PrintSetupDialog() : DialogObject(kPrintSetupDialog) {}
+
+void PrintSetupDialog::ShowSlotNames()
+{
+    for (int slot = 0; slot < kPrinterSlots; ++slot)
+        System().SetControlText(Window(), 21 + slot, PrinterSlotName(slot));
+}
+
+void PrintSetupDialog::OnCreate()
+{
+    for (int slot = 0; slot < kPrinterSlots; ++slot)
+        backup_[static_cast<std::size_t>(slot)] = PrinterSlotRecord(slot);
+    ShowSlotNames();
+    DialogObject::OnCreate();
+}
+
+void PrintSetupDialog::OnControl(int id, long)
+{
+    switch (id) {
+    case kDialogOk:
+        EndDialog(kDialogOk);
+        return;
+    case kDialogCancel:
+        for (int slot = 0; slot < kPrinterSlots; ++slot)
+            PrinterSlotRecord(slot) = backup_[static_cast<std::size_t>(slot)];
+        EndDialog(kDialogCancel);
+        return;
+    case 3:
+        if (ChangeSlotPrinter(0))
+            ShowSlotNames();
+        return;
+    default:
+        if (id >= 13 && id <= 20 && ChangeSlotPrinter(id - 12))
+            ShowSlotNames();
+        return;
+    }
+}
+
+// ---- Printer Selection ----
+
+std::vector<std::pair<std::string, std::uint16_t>> ListPrinterDefinitions()
+{
+    std::vector<std::pair<std::string, std::uint16_t>> list;
+    for (const auto& [path, user] : {std::pair{UserDefinitionFile(), true}, std::pair{DefaultDefinitionFile(), false}}) {
+        const FileBytes file = ReadFileBytes(path.string(), 16 * 1024 * 1024);
+        if (file.status != FileReadStatus::kOk)
+            continue;
+        auto records = DecodeDefinitionFile(file.bytes, path.string());
+        if (!records)
+            continue;
+        for (const DefinitionRecord& record : *records) {
+            PrinterDefinition definition;
+            if (!ReadPrinterDefinition(definition, true, record.body, path.string()))
+                continue;
+            list.emplace_back(definition.name + (user ? "*" : ""), record.number);
+        }
+    }
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
+PrinterSelectionDialog::PrinterSelectionDialog(int slot)
+    : DialogObject(kPrinterSelectionDialog), slot_(slot), record_(PrinterSlotRecord(slot))
+{
+    for (int id : {9, 10, 11, 12, 15})
+        if (DialogItem* item = Definition().Find(id))
+            item->hidden = true;
+    if (DialogItem* test = Definition().Find(16))
+        test->disabled = true;
+}
+
+void PrinterSelectionDialog::OnCreate()
+{
+    printers_ = ListPrinterDefinitions();
+    if (slot_ != 0)
+        printers_.insert(printers_.begin(), {GetText(3002, 1), 0});
+    std::vector<std::string> names;
+    int selected = 0;
+    for (std::size_t i = 0; i < printers_.size(); ++i) {
+        names.push_back(printers_[i].first);
+        if (printers_[i].second == record_.definition && selected == 0)
+            selected = static_cast<int>(i);
+    }
+    WindowSystem& w = System();
+    w.SetControlItems(Window(), 4, names);
+    w.SelectItem(Window(), 4, selected);
+    OnPrinterChosen(selected);
+    int radio = 5;
+    if (record_.connection <= 3)
+        radio = 5 + record_.connection;
+    else if (record_.connection == 4)
+        radio = 9;
+    else if (record_.connection == 5 || record_.connection == 6)
+        radio = record_.connection == 5 ? 10 : 11;
+    if (record_.connection == 5 || record_.connection == 6)
+        w.SetControlText(Window(), 12, record_.outputFile);
+    OnConnection(radio);
+    DialogObject::OnCreate();
+}
+
+void PrinterSelectionDialog::OnPrinterChosen(int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= printers_.size())
+        return;
+    record_.definition = printers_[static_cast<std::size_t>(index)].second;
+    const bool printer = record_.definition != 0;
+    for (int id : {17, 5, 6, 7, 8, 10})
+        System().EnableControl(Window(), id, printer);
+}
+
+void PrinterSelectionDialog::OnConnection(int radio)
+{
+    WindowSystem& w = System();
+    w.SetControlChecked(Window(), radio, true);
+    w.EnableControl(Window(), 12, radio == 10);
+    w.EnableControl(Window(), 15, radio == 11);
+    record_.connection = static_cast<std::uint8_t>(radio - 5);
+}
+
+void PrinterSelectionDialog::OnControl(int id, long information)
+{
+    WindowSystem& w = System();
+    switch (id) {
+    case kDialogOk:
+        if (record_.connection == 5)
+            record_.outputFile = w.ControlText(Window(), 12).substr(0, kMaxOutputFile);
+        PrinterSlotRecord(slot_) = record_;
+        EndDialog(kDialogOk);
+        return;
+    case kDialogCancel:
+        EndDialog(kDialogCancel);
+        return;
+    case 4:
+        OnPrinterChosen(information >= 0 ? static_cast<int>(information) : w.SelectedItem(Window(), 4));
+        return;
+    default:
+        if (id >= 5 && id <= 11)
+            OnConnection(id);
+        return;
+    }
+}
+
+bool ChangeSlotPrinter(int slot)
+{
+    PrinterSelectionDialog dialog(slot);
+    return dialog.Run() == kDialogOk;
+}
+
+// ---- Commands ----
+
+void SetDriverSetupDialog(DriverSetupDialog dialog)
+{
+    g_driverSetup = dialog;
+}
+
+void SetPrintJobRunner(PrintJobRunner runner)
+{
+    g_runner = runner;
+}
+
+void PrintSetupCommand()
+{
+    if (UseWindowsDrivers()) {
+        if (g_driverSetup != nullptr)
+            g_driverSetup();
+        return;
+    }
+    PrintSetupDialog dialog;
+    (void)dialog.Run();
+}
+
+void PrintReturnCommand(ReturnDocument& document)
+{
+    PrintFormDialog dialog(&document);
+    if (dialog.Run() != kDialogOk)
+        return;
+    PrintJobOptions options = DefaultPrintJobOptions();
+    options.formSet = document.position().currentSet;
+    if (g_runner != nullptr)
+        g_runner(0, 0xFFFF, options);
+}
+
+void PrintFormCommand(ReturnDocument& document, const Location& location)
+{
+    PrintFormDialog dialog(nullptr);
+    if (dialog.Run() != kDialogOk)
+        return;
+    PrintJobOptions options = DefaultPrintJobOptions();
+    options.formSet = document.position().currentSet;
+    if (g_runner != nullptr)
+        g_runner(1, location.form, options);
+}
+
+}  // namespace quillon

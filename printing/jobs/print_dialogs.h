@@ -1,0 +1,120 @@
+// The user's side of printing: the Print Form and Print Entire Return
+// dialogs, Print Options, Print Setup with its nine printer slots and the
+// Printer Selection of one slot, and the print-format lists they show. Every
+// dialog writes straight into the default print options or the slot
+// records; Cancel in Print Setup puts the slots back. Dialogs run through
+// the window system (no Qt here).
+#pragma once
+
+#include "core/model/form_model.h"
+#include "core/ui/window_object.h"
+#include "printing/devices/print_job_options.h"
+#include "printing/jobs/printer_definitions.h"
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace quillon {
+
+class ReturnDocument;
+
+// ---- Print formats ----
+
+// Entries "NAME : title" (the title in the language in use; names alone with
+// `namesOnly`) of the "*.fmt" files of the folder, sorted.
+std::vector<std::string> ListPrintFormats(const std::filesystem::path& folder, bool namesOnly);
+// The index of the entry whose first word equals the name (cut at its first
+// '.', ' ' or ';'), ASCII case ignored; -1 when none.
+int FindPrintFormatInList(const std::vector<std::string>& list, const std::string& name);
+// The description line in the language in use of the format NAME.FMT of the
+// folder; empty when it cannot be read.
+std::string PrintFormatDescription(const std::filesystem::path& folder, const std::string& name);
+// The four title lines (English title and description, French title and
+// description) of a format; false when the file cannot be read.
+bool ReadPrintFormatTitles(const std::filesystem::path& folder, const std::string& name,
+                           std::array<std::string, 4>& titles);
+
+// ---- Dialogs ----
+
+// Print Form (108) or, with a document, Print Entire Return (112). OK stores
+// the language, Download Fonts, the output and the copies in the default
+// options; choosing a print format sets it on the document at once.
+class PrintFormDialog final : public DialogObject {
+public:
+    explicit PrintFormDialog(ReturnDocument* wholeReturn);
+    void OnCreate() override;
+    void OnControl(int id, long information) override;
+
+private:
+    ReturnDocument* document_;
+    std::filesystem::path formats_;
+    std::vector<std::string> list_;
+};
+
+class PrintOptionsDialog final : public DialogObject {
+public:
+    PrintOptionsDialog();
+    void OnCreate() override;
+    void OnControl(int id, long information) override;
+};
+
+// The nine slots; Cancel restores the records as they were at the start.
+class PrintSetupDialog final : public DialogObject {
+public:
+    PrintSetupDialog();
+    void OnCreate() override;
+    void OnControl(int id, long information) override;
+
+private:
+    void ShowSlotNames();
+    std::array<PrinterSlot, kPrinterSlots> backup_;
+};
+
+// One slot's printer and connection, on a copy of its record; OK writes
+// the copy back into the slot.
+class PrinterSelectionDialog final : public DialogObject {
+public:
+    explicit PrinterSelectionDialog(int slot);
+    void OnCreate() override;
+    void OnControl(int id, long information) override;
+
+    [[nodiscard]] const PrinterSlot& Record() const { return record_; }
+
+private:
+    void OnPrinterChosen(int index);
+    void OnConnection(int radio);
+    int slot_;
+    PrinterSlot record_;
+    std::vector<std::pair<std::string, std::uint16_t>> printers_;
+};
+
+// The sorted printer definitions of the user file and the default file: the
+// name (a user definition marked "*") and its number. A file that cannot be
+// read adds nothing.
+std::vector<std::pair<std::string, std::uint16_t>> ListPrinterDefinitions();
+
+// Runs Printer Selection for a slot; true on OK.
+bool ChangeSlotPrinter(int slot);
+
+// Print Setup: the desktop's printer setup when printing through the
+// desktop's drivers (installed by the window layer; nothing without it),
+// otherwise the Print Setup dialog.
+void PrintSetupCommand();
+using DriverSetupDialog = void (*)();
+void SetDriverSetupDialog(DriverSetupDialog dialog);
+
+// What a command does after its dialog's OK: the print job over the
+// options (installed by the print job's layer; nothing without it). Mode 0
+// the whole return, 1 one form.
+using PrintJobRunner = void (*)(int mode, std::uint16_t form, PrintJobOptions& options);
+void SetPrintJobRunner(PrintJobRunner runner);
+
+// Print Entire Return for the document's current side: dialog 112, then on
+// OK the job with the defaults over the side.
+void PrintReturnCommand(ReturnDocument& document);
+// Print Form for the form of a view: dialog 108, then the job of that form.
+void PrintFormCommand(ReturnDocument& document, const Location& location);
+
+}  // namespace quillon

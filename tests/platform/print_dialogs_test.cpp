@@ -1,0 +1,248 @@
+// The print dialogs in the real window with scripted clicks: Cancel keeps
+// the print settings and OK writes them (Print Form, Print Options), a
+// date that does not parse keeps Print Options open, Print Setup's Cancel
+// takes a slot changed in Printer Selection back and its OK keeps it, slot
+// 0 is never offered "no printer", and a print format chosen in Print
+// Entire Return stays on the return even after Cancel. Pictures of the
+// dialogs go to the test output folder.
+#include "printing/jobs/print_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTimer>
+#include <QWidget>
+#include <filesystem>
+#include <functional>
+
+#include "core/document/return_document.h"
+#include "core/settings/resource_files.h"
+#include "core/ui/program_ui_resources.h"
+#include "core/ui/resource_ui.h"
+#include "printing/devices/print_job_options.h"
+#include "tests/platform/qt_test_app.h"
+#include "tests/support/document_fixtures.h"
+#include "tests/support/resource_fixtures.h"
+
+namespace quillon {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PrintDialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testing::TestWindowSystem();
+        testing::LoadProgramResources();
+        ASSERT_TRUE(AddResourceUi(resources_, Resources()));
+        SetUiResources(&resources_);
+        saved_ = DefaultPrintJobOptions();
+        ResetPrinterSlots();
+        SetPrinterDefinitionFolder(fs::path(QUILLON_RUNTIME_DIR) / "sys_data");
+        SetUseWindowsDrivers(false);
+    }
+    void TearDown() override
+    {
+        DefaultPrintJobOptions() = saved_;
+        ResetPrinterSlots();
+        SetPrinterDefinitionFolder({});
+        SetUiResources(nullptr);
+    }
+    // Runs the steps on the dialogs shown in turn (a nested dialog is the
+    // next one).
+    static void WhenShown(std::function<void(QtWindowSystem&, WindowHandle)> step)
+    {
+        QTimer::singleShot(0, [step] {
+            QtWindowSystem& system = testing::TestWindowSystem();
+            WindowHandle shown = system.ActiveModalDialog();
+            ASSERT_NE(shown, nullptr);
+            step(system, shown);
+        });
+    }
+    static void Click(QtWindowSystem& system, WindowHandle dialog, int id)
+    {
+        auto* button = qobject_cast<QAbstractButton*>(system.Control(dialog, id));
+        ASSERT_NE(button, nullptr) << id;
+        button->click();
+    }
+    static void Type(QtWindowSystem& system, WindowHandle dialog, int id, const char* text)
+    {
+        auto* edit = qobject_cast<QLineEdit*>(system.Control(dialog, id));
+        ASSERT_NE(edit, nullptr) << id;
+        edit->setText(QString::fromUtf8(text));
+    }
+    static void Picture(QtWindowSystem& system, WindowHandle dialog, const std::string& name)
+    {
+        const auto folder = fs::path(QUILLON_RUNTIME_DIR).parent_path() / "test-output";
+        fs::create_directories(folder);
+        EXPECT_TRUE(system.WidgetOf(dialog)->grab().save(QString::fromStdString((folder / name).string())));
+    }
+    ProgramUiResources resources_;
+    PrintJobOptions saved_;
+};
+
+TEST_F(PrintDialogsTest, PrintFormCancelKeepsAndOkWritesTheSettings)
+{
+    PrintJobOptions& defaults = DefaultPrintJobOptions();
+    defaults.english = 1;
+    defaults.copies = 1;
+    defaults.laserMode = 1;
+    defaults.flags = print_flag::kDownloadFonts;
+    SetAssumeLaserFonts(false);
+    const auto change = [](QtWindowSystem& system, WindowHandle dialog) {
+        Click(system, dialog, 5);  // French
+        Type(system, dialog, 10, "3");
+        Click(system, dialog, 11);  // Download Fonts off
+    };
+    WhenShown([&](QtWindowSystem& system, WindowHandle dialog) {
+        EXPECT_TRUE(system.IsControlChecked(dialog, 4));
+        EXPECT_TRUE(system.IsControlChecked(dialog, 11));
+        EXPECT_FALSE(system.Control(dialog, 7)->isVisible());  // the output stays as it is
+        change(system, dialog);
+        Click(system, dialog, 2);
+    });
+    EXPECT_EQ(PrintFormDialog(nullptr).Run(), 2);
+    EXPECT_EQ(defaults.english, 1);
+    EXPECT_EQ(defaults.copies, 1);
+    EXPECT_NE(defaults.flags & print_flag::kDownloadFonts, 0);
+
+    WhenShown([&](QtWindowSystem& system, WindowHandle dialog) {
+        change(system, dialog);
+        Picture(system, dialog, "print_form_dialog_en.png");
+        Click(system, dialog, 1);
+    });
+    EXPECT_EQ(PrintFormDialog(nullptr).Run(), 1);
+    EXPECT_EQ(defaults.english, 0);
+    EXPECT_EQ(defaults.copies, 3);
+    EXPECT_EQ(defaults.laserMode, 1);
+    EXPECT_EQ(defaults.flags & print_flag::kDownloadFonts, 0);
+
+    // The hidden output choice passes text mode through unchanged.
+    defaults.laserMode = 0;
+    WhenShown([](QtWindowSystem& system, WindowHandle dialog) { Click(system, dialog, 1); });
+    EXPECT_EQ(PrintFormDialog(nullptr).Run(), 1);
+    EXPECT_EQ(defaults.laserMode, 0);
+    EXPECT_EQ(defaults.english, 1);
+}
+
+TEST_F(PrintDialogsTest, PrintOptionsWritesOnOkAndKeepsABadDateOpen)
+{
+    PrintJobOptions& defaults = DefaultPrintJobOptions();
+    ResetPrintJobDefaults();
+    const std::uint16_t before = defaults.flags;
+    const auto change = [](QtWindowSystem& system, WindowHandle dialog) {
+        Click(system, dialog, 5);   // the electronic-filing list
+        Click(system, dialog, 6);   // cell numbers
+        Click(system, dialog, 9);   // no date on the letter
+    };
+    WhenShown([&](QtWindowSystem& system, WindowHandle dialog) {
+        EXPECT_TRUE(system.IsControlChecked(dialog, 9));
+        EXPECT_FALSE(system.Control(dialog, 12)->isEnabled());
+        change(system, dialog);
+        Click(system, dialog, 2);
+    });
+    EXPECT_EQ(PrintOptionsDialog().Run(), 2);
+    EXPECT_EQ(defaults.flags, before);
+    EXPECT_NE(defaults.overrideDate, 0);  // today, stored when the dialog opened
+
+    WhenShown([&](QtWindowSystem& system, WindowHandle dialog) {
+        change(system, dialog);
+        Click(system, dialog, 11);
+        EXPECT_TRUE(system.Control(dialog, 12)->isEnabled());
+        Type(system, dialog, 12, "99/99/99");
+        Click(system, dialog, 1);  // refused: the dialog stays
+        ASSERT_EQ(system.ActiveModalDialog(), dialog);
+        EXPECT_TRUE(system.Control(dialog, 12)->hasFocus() || !system.WidgetOf(dialog)->isActiveWindow());
+        Type(system, dialog, 12, "15/02/96");
+        Picture(system, dialog, "print_options_dialog_en.png");
+        Click(system, dialog, 1);
+    });
+    EXPECT_EQ(PrintOptionsDialog().Run(), 1);
+    EXPECT_NE(defaults.flags & print_flag::kEfileList, 0);
+    EXPECT_NE(defaults.flags & print_flag::kCellNumbers, 0);
+    EXPECT_EQ(defaults.flags & print_flag::kDateOnLetter, 0);
+    EXPECT_EQ(defaults.override & 1, 1);
+    EXPECT_EQ(defaults.returns, 3);
+}
+
+TEST_F(PrintDialogsTest, PrintSetupCancelTakesAChangedSlotBack)
+{
+    const PrinterSlot before = PrinterSlotRecord(4);
+    // Change slot 4 to the character printer: the first entry is "no
+    // printer", the rest sorted by name.
+    const auto choose = [](QtWindowSystem& system, WindowHandle setup, bool ok) {
+        WhenShown([setup, ok](QtWindowSystem& system, WindowHandle selection) {
+            ASSERT_NE(selection, setup);
+            auto* list = qobject_cast<QListWidget*>(system.Control(selection, 4));
+            ASSERT_NE(list, nullptr);
+            ASSERT_GE(list->count(), 2);
+            EXPECT_EQ(list->item(0)->text().toStdString(), "(no printer)");
+            list->setCurrentRow(1);
+            Q_EMIT list->itemClicked(list->item(1));
+            Picture(system, selection, "printer_selection_dialog_en.png");
+            Click(system, selection, 1);
+            WhenShown([ok](QtWindowSystem& system, WindowHandle dialog) {
+                Picture(system, dialog, "print_setup_dialog_en.png");
+                Click(system, dialog, ok ? 1 : 2);
+            });
+        });
+        Click(system, setup, 16);  // the laser printer slot (4)
+    };
+    WhenShown([&](QtWindowSystem& system, WindowHandle setup) { choose(system, setup, false); });
+    EXPECT_EQ(PrintSetupDialog().Run(), 2);
+    EXPECT_EQ(PrinterSlotRecord(4), before);
+
+    WhenShown([&](QtWindowSystem& system, WindowHandle setup) { choose(system, setup, true); });
+    EXPECT_EQ(PrintSetupDialog().Run(), 1);
+    EXPECT_NE(PrinterSlotRecord(4).definition, before.definition);
+    EXPECT_NE(PrinterSlotRecord(4).definition, 0);
+
+    // Slot 0 lists the printers only.
+    WhenShown([](QtWindowSystem& system, WindowHandle selection) {
+        auto* list = qobject_cast<QListWidget*>(system.Control(selection, 4));
+        ASSERT_NE(list, nullptr);
+        for (int i = 0; i < list->count(); ++i)
+            EXPECT_NE(list->item(i)->text().toStdString(), "(no printer)");
+        EXPECT_EQ(list->currentItem()->text().toStdString(), "PCL laser printer");  // its record's printer, 51
+        Click(system, selection, 2);
+    });
+    EXPECT_FALSE(ChangeSlotPrinter(0));
+}
+
+TEST_F(PrintDialogsTest, AFormatChosenForTheReturnStaysAfterCancel)
+{
+    testing::DocumentWorkspace workspace;
+    testing::ScriptedHost host;
+    ReturnDocument document(host, workspace.Settings());
+    ASSERT_TRUE(document.New());
+    const fs::path shipped = fs::path(QUILLON_RUNTIME_DIR) / "fmts" / "default.fmt";
+    fs::copy_file(shipped, fs::path(workspace.Path("other.fmt")), fs::copy_options::overwrite_existing);
+    fs::copy_file(shipped, fs::path(workspace.Path("default.fmt")), fs::copy_options::overwrite_existing);
+    WhenShown([](QtWindowSystem& system, WindowHandle dialog) {
+        auto* combo = qobject_cast<QComboBox*>(system.Control(dialog, 15));
+        ASSERT_NE(combo, nullptr);
+        ASSERT_EQ(combo->count(), 2);
+        EXPECT_EQ(combo->itemText(1).left(8).toStdString(), "other : ");
+        combo->setCurrentIndex(1);
+        Q_EMIT combo->activated(1);
+        Picture(system, dialog, "print_return_dialog_en.png");
+        Click(system, dialog, 2);
+    });
+    EXPECT_EQ(PrintFormDialog(&document).Run(), 2);
+    EXPECT_EQ(document.printFormatFile(0), "other.fmt");
+}
+
+TEST(PrintFormats, FindByNameIgnoringCaseAndAfterThePoint)
+{
+    const std::vector<std::string> list = {"default : Standard", "other : Other one", "short"};
+    EXPECT_EQ(FindPrintFormatInList(list, "OTHER.FMT"), 1);
+    EXPECT_EQ(FindPrintFormatInList(list, "short;x"), 2);
+    EXPECT_EQ(FindPrintFormatInList(list, "defaults"), -1);
+}
+
+}  // namespace
+}  // namespace quillon
