@@ -1,6 +1,8 @@
 // Start-up of the printing layer.
 #include "printing/printing_install.h"
 
+#include "core/document/engine_hooks.h"
+#include "core/document/return_document.h"
 #include "core/ui/application.h"
 #include "core/ui/return_document_adapter.h"
 #include "printing/devices/print_job_options.h"
@@ -24,6 +26,9 @@ void InstallPrinting()
                               PrintReturnCommand(adapter->Document());
                       },
                       &PrintSetupCommand});
+    ProgramEngineHooks().printViewForm = [](ReturnDocument& document, const Location& location) {
+        PrintFormCommand(document, location);
+    };
     RegisterLayoutClasses();
     InstallClientLetterBuilder();
 }

@@ -6,6 +6,8 @@
 #include "core/ui/window_object.h"
 #include "platform/applicable_forms_window.h"
 #include "platform/letter_window.h"
+#include "platform/qt_document_host.h"
+#include "printing/jobs/print_dialogs.h"
 #include "printing/jobs/applicable_forms.h"
 #include "printing/layout/print_layout.h"
 #include "printing/letters/letter_template.h"
@@ -51,6 +53,10 @@ std::vector<std::string> ApplicableForms(ReturnDocument& document, int side)
 void InstallPrintViews()
 {
     SetApplicableFormsLister(&ApplicableForms);
+    SetPrintFormatChooser([](bool save, const std::string& folder, std::string& name,
+                             std::array<std::string, kPrintFormatDescriptions>& lines) {
+        return save ? SavePrintFormatDialog(folder, name, lines) : LoadPrintFormatDialog(folder, name, lines);
+    });
     SetLetterHooks({
         [](std::uint16_t form) { return LetterTemplateName(GetFormCode(form), ProgramUsesFrench(), false); },
         [](ReturnDocument& document, std::uint16_t form, std::string& text) {

@@ -28,6 +28,8 @@ inline constexpr int kPrintReturnDialog = 112;
 inline constexpr int kPrintOptionsDialog = 113;
 inline constexpr int kPrintSetupDialog = 110;
 inline constexpr int kPrinterSelectionDialog = 111;
+inline constexpr int kLoadPrintFormatDialog = 130;
+inline constexpr int kSavePrintFormatDialog = 134;
 
 // Menu tree `id` from the files; nothing when missing or damaged.
 std::optional<MenuTree> ReadMenuResource(ResourceFileTable& files, int id);

@@ -434,6 +434,109 @@ bool ChangeSlotPrinter(int slot)
     return dialog.Run() == kDialogOk;
 }
 
+// ---- Load and Save Print Format ----
+
+PrintFormatFileDialog::PrintFormatFileDialog(bool save, std::filesystem::path folder, std::string name,
+                                             const std::array<std::string, 4>& titles)
+    : DialogObject(save ? kSavePrintFormatDialog : kLoadPrintFormatDialog),
+      save_(save),
+      folder_(std::move(folder)),
+      name_(std::move(name)),
+      titles_(titles)
+{
+}
+
+void PrintFormatFileDialog::Choose(const std::string& name)
+{
+    WindowSystem& w = System();
+    name_ = name;
+    w.SetControlText(Window(), 5, name_);
+    (void)ReadPrintFormatTitles(folder_, name_, titles_);
+    const std::size_t language = ProgramUsesFrench() ? 2 : 0;
+    w.SetControlText(Window(), 7, titles_[language]);
+    w.SetControlText(Window(), 8, titles_[language + 1]);
+}
+
+void PrintFormatFileDialog::OnCreate()
+{
+    WindowSystem& w = System();
+    list_ = ListPrintFormats(folder_, true);
+    w.SetControlItems(Window(), 6, list_);
+    const std::size_t language = ProgramUsesFrench() ? 2 : 0;
+    if (save_) {
+        name_ = name_.substr(0, name_.find('.'));
+        w.SetControlText(Window(), 5, name_);
+        w.SetControlText(Window(), 7, titles_[language]);
+        w.SetControlText(Window(), 8, titles_[language + 1]);
+    } else if (!list_.empty()) {
+        w.SelectItem(Window(), 6, 0);
+        Choose(list_.front());
+    }
+    DialogObject::OnCreate();
+}
+
+void PrintFormatFileDialog::OnControl(int id, long information)
+{
+    WindowSystem& w = System();
+    switch (id) {
+    case kDialogOk: {
+        const std::string name = w.ControlText(Window(), 5);
+        if (name.empty() || name.size() > 8 || name.find_first_of(" .;/\\") != std::string::npos) {
+            w.FocusControl(Window(), 5);
+            return;
+        }
+        name_ = name.substr(0, 50);
+        const std::size_t language = ProgramUsesFrench() ? 2 : 0;
+        if (save_) {
+            titles_[language] = w.ControlText(Window(), 7);
+            titles_[language + 1] = w.ControlText(Window(), 8);
+        } else if (!ReadPrintFormatTitles(folder_, name_, titles_)) {
+            w.FocusControl(Window(), 5);
+            return;
+        }
+        EndDialog(kDialogOk);
+        return;
+    }
+    case kDialogCancel:
+        EndDialog(kDialogCancel);
+        return;
+    case 6:
+        if (information == -2) {
+            OnControl(kDialogOk, 0);
+        } else if (information >= 0 && static_cast<std::size_t>(information) < list_.size()) {
+            Choose(list_[static_cast<std::size_t>(information)]);
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+namespace {
+
+bool RunPrintFormatFileDialog(bool save, const std::filesystem::path& folder, std::string& name,
+                              std::array<std::string, 4>& titles)
+{
+    PrintFormatFileDialog dialog(save, folder, name, titles);
+    if (dialog.Run() != kDialogOk)
+        return false;
+    name = dialog.Name() + ".fmt";
+    titles = dialog.Titles();
+    return true;
+}
+
+}  // namespace
+
+bool LoadPrintFormatDialog(const std::filesystem::path& folder, std::string& name, std::array<std::string, 4>& titles)
+{
+    return RunPrintFormatFileDialog(false, folder, name, titles);
+}
+
+bool SavePrintFormatDialog(const std::filesystem::path& folder, std::string& name, std::array<std::string, 4>& titles)
+{
+    return RunPrintFormatFileDialog(true, folder, name, titles);
+}
+
 // ---- Commands ----
 
 void SetDriverSetupDialog(DriverSetupDialog dialog)

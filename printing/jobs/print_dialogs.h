@@ -90,6 +90,36 @@ private:
     std::vector<std::pair<std::string, std::uint16_t>> printers_;
 };
 
+// Load Print Format (130) or Save Print Format (134) over the "*.fmt" files
+// of a folder. The name must be 1 to 8 characters without ' ', '.', ';', '/'
+// or '\'; otherwise (and in Load when the file cannot be read) the focus
+// goes back to it and the dialog stays. On OK the four title lines hold
+// the chosen file's (Load) or the edited lines of the language in use
+// (Save; the other language's lines stay).
+class PrintFormatFileDialog final : public DialogObject {
+public:
+    PrintFormatFileDialog(bool save, std::filesystem::path folder, std::string name,
+                          const std::array<std::string, 4>& titles);
+    void OnCreate() override;
+    void OnControl(int id, long information) override;
+
+    [[nodiscard]] const std::string& Name() const { return name_; }
+    [[nodiscard]] const std::array<std::string, 4>& Titles() const { return titles_; }
+
+private:
+    void Choose(const std::string& name);
+    bool save_;
+    std::filesystem::path folder_;
+    std::string name_;
+    std::array<std::string, 4> titles_;
+    std::vector<std::string> list_;
+};
+
+// The two dialogs as the print-format commands run them: true on OK with
+// the name followed by ".fmt" and the four lines.
+bool LoadPrintFormatDialog(const std::filesystem::path& folder, std::string& name, std::array<std::string, 4>& titles);
+bool SavePrintFormatDialog(const std::filesystem::path& folder, std::string& name, std::array<std::string, 4>& titles);
+
 // The sorted printer definitions of the user file and the default file: the
 // name (a user definition marked "*") and its number. A file that cannot be
 // read adds nothing.

@@ -236,6 +236,49 @@ TEST_F(PrintDialogsTest, AFormatChosenForTheReturnStaysAfterCancel)
     EXPECT_EQ(document.printFormatFile(0), "other.fmt");
 }
 
+TEST_F(PrintDialogsTest, LoadAndSavePrintFormatCheckTheName)
+{
+    testing::ScratchFolder folder;
+    const fs::path shipped = fs::path(QUILLON_RUNTIME_DIR) / "fmts" / "default.fmt";
+    fs::copy_file(shipped, folder / "default.fmt");
+    std::array<std::string, 4> titles = {"Mine", "My format", "Le mien", "Mon format"};
+    std::string name = "start.fmt";
+    WhenShown([](QtWindowSystem& system, WindowHandle dialog) {
+        EXPECT_EQ(system.ControlText(dialog, 5), "start");
+        for (const char* bad : {"", "a.b", "has blnk", "a/b", "a;b", "a\\\\b"}) {
+            Type(system, dialog, 5, bad);
+            Click(system, dialog, 1);
+            ASSERT_EQ(system.ActiveModalDialog(), dialog) << bad;
+        }
+        Type(system, dialog, 5, "mine");
+        Type(system, dialog, 7, "Client copies");
+        Picture(system, dialog, "save_print_format_dialog_en.png");
+        Click(system, dialog, 1);
+    });
+    ASSERT_TRUE(SavePrintFormatDialog(folder.Path(), name, titles));
+    EXPECT_EQ(name, "mine.fmt");
+    EXPECT_EQ(titles[0], "Client copies");
+    EXPECT_EQ(titles[1], "My format");
+    EXPECT_EQ(titles[2], "Le mien");
+
+    // Load offers the files of the folder and gives the chosen file's lines;
+    // a name without a file keeps the dialog open.
+    std::array<std::string, 4> read{};
+    ASSERT_TRUE(ReadPrintFormatTitles(folder.Path(), "default", read));
+    WhenShown([](QtWindowSystem& system, WindowHandle dialog) {
+        EXPECT_EQ(system.ControlText(dialog, 5), "default");
+        Type(system, dialog, 5, "nofile");
+        Click(system, dialog, 1);
+        ASSERT_EQ(system.ActiveModalDialog(), dialog);
+        Type(system, dialog, 5, "default");
+        Click(system, dialog, 1);
+    });
+    std::array<std::string, 4> loaded{};
+    ASSERT_TRUE(LoadPrintFormatDialog(folder.Path(), name, loaded));
+    EXPECT_EQ(name, "default.fmt");
+    EXPECT_EQ(loaded, read);
+}
+
 TEST(PrintFormats, FindByNameIgnoringCaseAndAfterThePoint)
 {
     const std::vector<std::string> list = {"default : Standard", "other : Other one", "short"};
