@@ -630,6 +630,21 @@ void QtWindowSystem::SetControlItems(WindowHandle window, int id, const std::vec
     }
 }
 
+void QtWindowSystem::WatchEditChanges(WindowHandle window, int id)
+{
+    auto* edit = qobject_cast<QLineEdit*>(Control(window, id));
+    if (!edit)
+        return;
+    QWidget* dialog = WidgetOf(window);
+    QObject::connect(edit, &QLineEdit::textEdited, this, [this, dialog, id](const QString&) {
+        WindowEvent e;
+        e.kind = static_cast<int>(EventKind::Control);
+        e.controlId = id;
+        e.controlInfo = WindowSystem::kEditChanged;
+        Dispatch(HandleOf(dialog), e);
+    });
+}
+
 int QtWindowSystem::SelectedItem(WindowHandle window, int id) const
 {
     const QWidget* c = Control(window, id);

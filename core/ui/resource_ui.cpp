@@ -55,7 +55,7 @@ bool AddResourceUi(TableUiResources& resources, ResourceFileTable& files)
     for (int id : {kChooseReturnDialog, kPromptDialog, kClientStatusDialog, kAutoTextDialog, kProgramFeaturesDialog,
                    kFileSystemOptionsDialog, kDisplayOptionsDialog, kRestoreDefaultsDialog, kPathDialog,
                    kPrintFormDialog, kPrintReturnDialog, kPrintOptionsDialog, kPrintSetupDialog,
-                   kPrinterSelectionDialog, kLoadPrintFormatDialog, kSavePrintFormatDialog}) {
+                   kPrinterSelectionDialog, kPrinterDefinitionDialog, kLoadPrintFormatDialog, kSavePrintFormatDialog}) {
         if (auto definition = ReadDialogResource(files, id))
             resources.AddDialog(std::move(*definition));
         else

@@ -28,6 +28,7 @@ inline constexpr int kPrintReturnDialog = 112;
 inline constexpr int kPrintOptionsDialog = 113;
 inline constexpr int kPrintSetupDialog = 110;
 inline constexpr int kPrinterSelectionDialog = 111;
+inline constexpr int kPrinterDefinitionDialog = 116;
 inline constexpr int kLoadPrintFormatDialog = 130;
 inline constexpr int kSavePrintFormatDialog = 134;
 

@@ -66,6 +66,10 @@ public:
     {
         (void)window, (void)id, (void)items;
     }
+    // From now on a change the user makes in the edit reaches the dialog as
+    // a control event of the edit with the information kEditChanged.
+    virtual void WatchEditChanges(WindowHandle window, int id) { (void)window, (void)id; }
+    static constexpr long kEditChanged = -3;
     // The chosen entry, -1 for none; selecting sends no event.
     [[nodiscard]] virtual int SelectedItem(WindowHandle window, int id) const { return (void)window, (void)id, -1; }
     virtual void SelectItem(WindowHandle window, int id, int index) { (void)window, (void)id, (void)index; }

@@ -7,6 +7,7 @@
 #include "core/cells/field_formats.h"
 #include "core/document/return_document.h"
 #include "core/files/file_bytes.h"
+#include "core/settings/message_box.h"
 #include "core/settings/resource_files.h"
 #include "core/text/charset.h"
 #include "core/ui/resource_ui.h"
@@ -421,9 +422,182 @@ void PrinterSelectionDialog::OnControl(int id, long information)
     case 4:
         OnPrinterChosen(information >= 0 ? static_cast<int>(information) : w.SelectedItem(Window(), 4));
         return;
+    case 17: {
+        const int index = w.SelectedItem(Window(), 4);
+        if (index < 0 || static_cast<std::size_t>(index) >= printers_.size() || record_.definition == 0)
+            return;
+        PrinterDefinitionDialog definition(record_.definition);
+        (void)definition.Run();
+        PrinterDefinition current;
+        if (FindPrinterDefinition(current, record_.definition, false, true)) {
+            printers_[static_cast<std::size_t>(index)].first = current.name;
+            std::vector<std::string> names;
+            for (const auto& printer : printers_)
+                names.push_back(printer.first);
+            w.SetControlItems(Window(), 4, names);
+            w.SelectItem(Window(), 4, index);
+        }
+        return;
+    }
     default:
         if (id >= 5 && id <= 11)
             OnConnection(id);
+        return;
+    }
+}
+
+// ---- Printer Definition ----
+
+namespace {
+
+// The type boxes and their bits.
+struct TypeBox {
+    int id;
+    std::uint8_t bit;
+};
+constexpr TypeBox kTypeBoxes[] = {
+    {21, printer_type::kLineFeedAfterCr}, {22, printer_type::kBackspace}, {23, printer_type::kFormFeed},
+    {24, printer_type::kBoldCompressed},  {25, printer_type::kPcCharacters},
+};
+constexpr int kHiddenString = 13;  // no string of its own
+constexpr int kLastString = 27;    // the last translation
+constexpr int kEditFirst = 12;
+constexpr int kLabelFirst = 7;
+constexpr std::size_t kMaxStringText = 200;
+
+bool ShownString(int f)
+{
+    return f < kHiddenString || (f > kHiddenString && f <= kLastString);
+}
+
+}  // namespace
+
+PrinterDefinitionDialog::PrinterDefinitionDialog(std::uint16_t number)
+    : DialogObject(kPrinterDefinitionDialog), number_(number)
+{
+    for (int id : {22, 23, 24, 25})
+        if (DialogItem* item = DialogObject::Definition().Find(id))
+            item->hidden = true;
+}
+
+void PrinterDefinitionDialog::EnableEditing(bool on)
+{
+    WindowSystem& w = System();
+    w.EnableControl(Window(), 4, on);
+    w.EnableControl(Window(), 5, on);
+    for (int id = 7; id <= 17; ++id)
+        w.EnableControl(Window(), id, on);
+    for (const TypeBox& box : kTypeBoxes)
+        w.EnableControl(Window(), box.id, on);
+    if (on) {
+        w.EnableControl(Window(), 4, page_ != 0);
+        w.EnableControl(Window(), 5, page_ != kPages - 1);
+    }
+}
+
+void PrinterDefinitionDialog::ShowPage(int page)
+{
+    WindowSystem& w = System();
+    bool focusBack = false;
+    if (page > kPages - 2 || page < 0) {
+        // Past the fifth page, and before the first, is the last page.
+        page = kPages - 1;
+        focusBack = true;
+    }
+    page_ = page;
+    std::array<MessageArg, 2> args{MessageArg(page + 1), MessageArg(kPages)};
+    w.SetControlText(Window(), 6, FormatMessageText(GetText(3002, 2), args));
+    for (int i = 0; i < kRows; ++i) {
+        const int f = kRows * page + i;
+        const bool shown = ShownString(f);
+        w.ShowControl(Window(), kLabelFirst + i, shown);
+        w.ShowControl(Window(), kEditFirst + i, shown);
+        if (shown) {
+            w.SetControlText(Window(), kLabelFirst + i, GetText(3002, static_cast<std::uint16_t>(500 + f)));
+            w.SetControlText(Window(), kEditFirst + i, FormatControlString(definition_, f));
+        }
+    }
+    w.EnableControl(Window(), 4, page_ != 0);
+    w.EnableControl(Window(), 5, page_ != kPages - 1);
+    if (page_ == 0)
+        w.FocusControl(Window(), 5);
+    else if (focusBack)
+        w.FocusControl(Window(), 4);
+}
+
+void PrinterDefinitionDialog::OnCreate()
+{
+    WindowSystem& w = System();
+    (void)FindPrinterDefinition(definition_, number_, false, false);
+    w.SetControlText(Window(), 27, definition_.name);
+    const bool laser = definition_.type < 32;
+    w.SetControlChecked(Window(), laser ? 17 : 18, true);
+    for (const TypeBox& box : kTypeBoxes)
+        w.SetControlChecked(Window(), box.id, (definition_.type & box.bit) != 0);
+    w.EnableControl(Window(), 26, true);
+    for (int i = 0; i < kRows; ++i)
+        w.WatchEditChanges(Window(), kEditFirst + i);
+    ShowPage(0);
+    EnableEditing(true);
+    DialogObject::OnCreate();
+}
+
+void PrinterDefinitionDialog::OnControl(int id, long information)
+{
+    WindowSystem& w = System();
+    const auto changed = [&] {
+        w.EnableControl(Window(), 1, true);
+        w.EnableControl(Window(), 26, true);
+    };
+    if (id >= kEditFirst && id < kEditFirst + kRows) {
+        if (information == WindowSystem::kEditChanged) {
+            const int f = kRows * page_ + (id - kEditFirst);
+            ParseControlString(definition_, w.ControlText(Window(), id).substr(0, kMaxStringText), f);
+            changed();
+        }
+        return;
+    }
+    switch (id) {
+    case 17:
+    case 18:
+        w.SetControlChecked(Window(), id, true);
+        changed();
+        EnableEditing(id == 18);
+        return;
+    case 21:
+    case 22:
+    case 23:
+    case 24:
+    case 25:
+        changed();
+        return;
+    case 4:
+        ShowPage(page_ - 1);
+        return;
+    case 5:
+        ShowPage(page_ + 1);
+        return;
+    case kDialogOk: {
+        std::uint8_t type = w.IsControlChecked(Window(), 17) ? static_cast<std::uint8_t>(definition_.type & 0x1F)
+                                                             : static_cast<std::uint8_t>((definition_.type & 0x1F) | 0x20);
+        for (const TypeBox& box : kTypeBoxes)
+            type = static_cast<std::uint8_t>(w.IsControlChecked(Window(), box.id) ? (type | box.bit) : (type & ~box.bit));
+        definition_.type = type;
+        PrinterDefinition shipped;
+        if (FindPrinterDefinition(shipped, number_, true, true))
+            definition_.name = shipped.name;
+        (void)StorePrinterDefinition(&definition_, number_, false);
+        EndDialog(kDialogOk);
+        return;
+    }
+    case 26:
+        (void)StorePrinterDefinition(nullptr, number_, true);
+        EndDialog(kDialogCancel);
+        return;
+    case kDialogCancel:
+        EndDialog(kDialogCancel);
+        return;
+    default:
         return;
     }
 }

@@ -90,6 +90,31 @@ private:
     std::vector<std::pair<std::string, std::uint16_t>> printers_;
 };
 
+// Printer Definition (116): the name, the kind (HP Laser or Matrix), the
+// type boxes and, on six pages of five rows, the 13 control strings and 14
+// character translations in their text form. Modify stores the definition
+// in the user file under the default file's name; Restore Defaults removes
+// the user's definition; Cancel changes nothing.
+class PrinterDefinitionDialog final : public DialogObject {
+public:
+    explicit PrinterDefinitionDialog(std::uint16_t number);
+    void OnCreate() override;
+    void OnControl(int id, long information) override;
+
+    [[nodiscard]] int Page() const { return page_; }
+    [[nodiscard]] const PrinterDefinition& Definition() const { return definition_; }
+
+    static constexpr int kPages = 6;
+    static constexpr int kRows = 5;
+
+private:
+    void ShowPage(int page);
+    void EnableEditing(bool on);
+    std::uint16_t number_;
+    PrinterDefinition definition_;
+    int page_ = 0;
+};
+
 // Load Print Format (130) or Save Print Format (134) over the "*.fmt" files
 // of a folder. The name must be 1 to 8 characters without ' ', '.', ';', '/'
 // or '\'; otherwise (and in Load when the file cannot be read) the focus

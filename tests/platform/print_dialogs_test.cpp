@@ -279,6 +279,64 @@ TEST_F(PrintDialogsTest, LoadAndSavePrintFormatCheckTheName)
     EXPECT_EQ(loaded, read);
 }
 
+TEST_F(PrintDialogsTest, PrinterDefinitionPagesModifyAndRestore)
+{
+    testing::ScratchFolder folder;
+    fs::copy_file(fs::path(QUILLON_RUNTIME_DIR) / "sys_data" / "printdef.drv", folder / "printdef.drv");
+    SetPrinterDefinitionFolder(folder.Path());
+    const auto shown = [](QtWindowSystem& system, WindowHandle dialog) {
+        std::vector<int> rows;
+        for (int i = 0; i < 5; ++i)
+            rows.push_back(system.Control(dialog, 12 + i)->isVisible() ? 1 : 0);
+        return rows;
+    };
+    // Cancel after a change stores nothing.
+    WhenShown([&](QtWindowSystem& system, WindowHandle dialog) {
+        EXPECT_EQ(system.ControlText(dialog, 27), "Character printer");
+        EXPECT_TRUE(system.IsControlChecked(dialog, 18));
+        EXPECT_FALSE(system.Control(dialog, 4)->isEnabled());  // Back on page 0
+        EXPECT_EQ(system.ControlText(dialog, 6), "Page 1 of 6");
+        EXPECT_EQ(system.ControlText(dialog, 7), "Start of job");
+        EXPECT_EQ(system.ControlText(dialog, 12), "ESC @ ");
+        Click(system, dialog, 5);
+        Click(system, dialog, 5);
+        // Page 3: control strings 10 to 12, the row of 13 hidden, translation 0.
+        EXPECT_EQ(system.ControlText(dialog, 6), "Page 3 of 6");
+        EXPECT_EQ(shown(system, dialog), (std::vector<int>{1, 1, 1, 0, 1}));
+        EXPECT_EQ(system.ControlText(dialog, 11), "Translation 1");
+        for (int i = 0; i < 3; ++i)
+            Click(system, dialog, 5);
+        // The last page: translations 11 to 13 and two hidden rows.
+        EXPECT_EQ(system.ControlText(dialog, 6), "Page 6 of 6");
+        EXPECT_EQ(shown(system, dialog), (std::vector<int>{1, 1, 1, 0, 0}));
+        EXPECT_FALSE(system.Control(dialog, 5)->isEnabled());
+        Click(system, dialog, 2);
+    });
+    EXPECT_EQ(PrinterDefinitionDialog(60).Run(), 2);
+    EXPECT_FALSE(fs::exists(folder / "printusr.drv"));
+
+    // Modify stores the edited string in the user file.
+    WhenShown([&](QtWindowSystem& system, WindowHandle dialog) {
+        auto* edit = qobject_cast<QLineEdit*>(system.Control(dialog, 12));
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QStringLiteral("ESC @ CR"));
+        Q_EMIT edit->textEdited(edit->text());
+        Picture(system, dialog, "printer_definition_dialog_en.png");
+        Click(system, dialog, 1);
+    });
+    EXPECT_EQ(PrinterDefinitionDialog(60).Run(), 1);
+    PrinterDefinition stored;
+    ASSERT_TRUE(FindPrinterDefinition(stored, 60, false, false));
+    EXPECT_EQ(stored.controls[0], "\x1B@\r");
+    EXPECT_EQ(stored.name, "Character printer*");  // the user's copy, under the shipped name
+
+    // Restore Defaults removes the user's copy.
+    WhenShown([](QtWindowSystem& system, WindowHandle dialog) { Click(system, dialog, 26); });
+    EXPECT_EQ(PrinterDefinitionDialog(60).Run(), 2);
+    ASSERT_TRUE(FindPrinterDefinition(stored, 60, false, false));
+    EXPECT_EQ(stored.name, "Character printer");
+}
+
 TEST(PrintFormats, FindByNameIgnoringCaseAndAfterThePoint)
 {
     const std::vector<std::string> list = {"default : Standard", "other : Other one", "short"};
