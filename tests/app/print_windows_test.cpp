@@ -153,6 +153,41 @@ TEST_F(PrintWindowsTest, TheLetterWindowShowsTheLetterAndEditsItsTemplate)
     f.Trigger(1103);
 }
 
+TEST_F(PrintWindowsTest, InFrenchTheLetterWindowShowsTheFrenchTemplate)
+{
+    ReturnDocumentFactory factory(host_, settings_);
+    testing::AppFixture f(&factory);
+    ReturnDocument& document = NewReturn(f);
+    fs::copy_file(fs::path(QUILLON_RUNTIME_DIR) / "fovlet.let", folder_ / "fovlet.let");
+    SetProgramUsesFrench(true);
+    CurrentOptions().Set(ProgramOptions::kUseFrench, true);
+    Resources().SetFrench(true);
+    StoreAmount(*CellOf(242, 134, *document.position().taxpayerSet), 125.40);
+    const Location letter = InitLocationCell(kLetterForm, 0, 0, 0);
+    document.DocumentMessage(kMsgOpenFormView, &letter);
+    QApplication::processEvents();
+    LetterWindow* window = LetterOf(document);
+    ASSERT_NE(window, nullptr);
+    const std::string text = window->TextEdit()->toPlainText().toStdString();
+    EXPECT_EQ(window->TemplateName(), "fovlet.let");
+    EXPECT_NE(text.find("Bonjour Helen Lambert,"), std::string::npos) << text;
+    EXPECT_NE(text.find("solde dû de 125.40 $"), std::string::npos) << text;
+    EXPECT_NE(text.find(" 2026"), std::string::npos);
+    EXPECT_EQ(text.find("\n  0 "), std::string::npos) << text;  // the date's day comes first
+    EXPECT_EQ(window->Button(LetterWindow::kEditMode)->text().toStdString(), "Mode édition");
+    f.frame->MdiArea()->subWindowList().front()->resize(820, 500);
+    QApplication::processEvents();
+    const auto picture = testing::TestOutputFolder() / "letter_window_fr.png";
+    EXPECT_TRUE(f.frame->grab().save(QString::fromStdString(picture.string())));
+    Resources().SetFrench(false);
+    CurrentOptions().Set(ProgramOptions::kUseFrench, false);
+    SetProgramUsesFrench(false);
+    window->OnClose();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    f.boxes.Answer(kButtonNo);
+    f.Trigger(1103);
+}
+
 TEST_F(PrintWindowsTest, TheApplicableFormsWindowListsWhatWillPrint)
 {
     ReturnDocumentFactory factory(host_, settings_);
