@@ -607,6 +607,11 @@ void QtWindowSystem::FocusControl(WindowHandle window, int id)
         c->setFocus(Qt::OtherFocusReason);
 }
 
+void QtWindowSystem::Beep()
+{
+    QApplication::beep();
+}
+
 void QtWindowSystem::ShowControl(WindowHandle window, int id, bool show)
 {
     if (QWidget* c = Control(window, id))

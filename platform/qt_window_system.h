@@ -74,6 +74,7 @@ public:
     bool IsControlChecked(WindowHandle window, int id) const override;
     void EnableControl(WindowHandle window, int id, bool enable) override;
     void FocusControl(WindowHandle window, int id) override;
+    void Beep() override;
     void ShowControl(WindowHandle window, int id, bool show) override;
     void SetControlItems(WindowHandle window, int id, const std::vector<std::string>& items) override;
     int SelectedItem(WindowHandle window, int id) const override;

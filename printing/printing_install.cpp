@@ -26,8 +26,9 @@ void InstallPrinting()
                               PrintReturnCommand(adapter->Document());
                       },
                       &PrintSetupCommand});
+    // The views layer refines this with the own number of a copy form.
     ProgramEngineHooks().printViewForm = [](ReturnDocument& document, const Location& location) {
-        PrintFormCommand(document, location);
+        PrintFormCommand(document, location, location.form);
     };
     RegisterLayoutClasses();
     InstallClientLetterBuilder();

@@ -1,16 +1,20 @@
 // The printing windows' hooks into the printing layer. No Qt.
 #include "views/print_views.h"
 
+#include "core/document/engine_hooks.h"
 #include "core/model/form_registry.h"
 #include "core/settings/resource_files.h"
+#include "core/text/charset.h"
 #include "core/ui/window_object.h"
 #include "platform/applicable_forms_window.h"
 #include "platform/letter_window.h"
 #include "platform/qt_document_host.h"
+#include "platform/qt_printing.h"
 #include "printing/jobs/print_dialogs.h"
 #include "printing/jobs/applicable_forms.h"
 #include "printing/layout/print_layout.h"
 #include "printing/letters/letter_template.h"
+#include "views/navigation_tables.h"
 
 #include <cctype>
 
@@ -35,7 +39,8 @@ std::string FormTitle(std::uint16_t form)
     PrintLayout layout;
     const Location where = InitLocationForm(form, 0);
     LoadPrintLayout(layout, &where, ProgramUsesFrench() ? 0 : 1, 1, 0);
-    return layout.texts.empty() ? std::string() : std::string(layout.TextString(0));
+    // Layout texts are in the PC character set.
+    return layout.texts.empty() ? std::string() : OemToAnsi(layout.TextString(0));
 }
 
 std::vector<std::string> ApplicableForms(ReturnDocument& document, int side)
@@ -52,6 +57,11 @@ std::vector<std::string> ApplicableForms(ReturnDocument& document, int side)
 
 void InstallPrintViews()
 {
+    ProgramEngineHooks().printViewForm = [](ReturnDocument& document, const Location& location) {
+        const std::uint16_t own = GetCopyFormNumber(document.position(), location);
+        PrintFormCommand(document, location, own != 0 ? own : location.form);
+    };
+    SetDriverSetupDialog([] { (void)RunDesktopPrinterSetup(); });
     SetApplicableFormsLister(&ApplicableForms);
     SetPrintFormatChooser([](bool save, const std::string& folder, std::string& name,
                              std::array<std::string, kPrintFormatDescriptions>& lines) {

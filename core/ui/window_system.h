@@ -59,6 +59,8 @@ public:
     virtual void EnableControl(WindowHandle window, int id, bool enable) = 0;
     virtual void FocusControl(WindowHandle window, int id) = 0;
     virtual void ShowControl(WindowHandle window, int id, bool show) { (void)window, (void)id, (void)show; }
+    // The warning sound of a refused entry.
+    virtual void Beep() {}
     // The entries of a list box or drop-down; a change of the chosen entry
     // by the user reaches the dialog as a control event of the list with
     // the entry's index as its information (a double click: -2).

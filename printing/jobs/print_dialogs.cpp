@@ -28,6 +28,11 @@ constexpr std::size_t kTitlesOffset = 135;
 constexpr int kDateFormat = 23;
 constexpr int kDateWidth = 8;
 constexpr std::size_t kMaxOutputFile = 250;
+// The alignment question (900, 92) and its buttons' captions (900, 93-95).
+constexpr int kAlignmentQuestion = 92;
+constexpr int kTestLineButton = 93;
+constexpr int kAlignedButton = 94;
+constexpr int kStopButton = 95;
 
 PrintJobRunner g_runner = nullptr;
 DriverSetupDialog g_driverSetup = nullptr;
@@ -166,11 +171,18 @@ void PrintFormDialog::OnControl(int id, long information)
     PrintJobOptions& defaults = DefaultPrintJobOptions();
     switch (id) {
     case kDialogOk: {
+        // A count that is not 1 to 99 would print nothing or a wrapped
+        // number of copies: refused before anything is stored.
+        const std::optional<std::uint8_t> copies = ParsePrintCopies(w.ControlText(Window(), 10));
+        if (!copies) {
+            w.Beep();
+            w.FocusControl(Window(), 10);
+            return;
+        }
         defaults.english = w.IsControlChecked(Window(), 4) ? 1 : 0;
         SetFlag(defaults.flags, print_flag::kDownloadFonts, w.IsControlChecked(Window(), 11));
         defaults.laserMode = w.IsControlChecked(Window(), 7) ? 0 : 1;
-        // Its low byte, with no range test.
-        defaults.copies = static_cast<std::uint8_t>(std::atoi(w.ControlText(Window(), 10).c_str()) & 0xFF);
+        defaults.copies = *copies;
         EndDialog(kDialogOk);
         return;
     }
@@ -656,6 +668,7 @@ void PrintFormatFileDialog::OnControl(int id, long information)
     case kDialogOk: {
         const std::string name = w.ControlText(Window(), 5);
         if (name.empty() || name.size() > 8 || name.find_first_of(" .;/\\") != std::string::npos) {
+            w.Beep();
             w.FocusControl(Window(), 5);
             return;
         }
@@ -665,6 +678,7 @@ void PrintFormatFileDialog::OnControl(int id, long information)
             titles_[language] = w.ControlText(Window(), 7);
             titles_[language + 1] = w.ControlText(Window(), 8);
         } else if (!ReadPrintFormatTitles(folder_, name_, titles_)) {
+            w.Beep();
             w.FocusControl(Window(), 5);
             return;
         }
@@ -741,19 +755,54 @@ void PrintReturnCommand(ReturnDocument& document)
         return;
     PrintJobOptions options = DefaultPrintJobOptions();
     options.formSet = document.position().currentSet;
+    bool stop = false;
     if (g_runner != nullptr)
-        g_runner(0, 0xFFFF, options);
+        g_runner(document, 0, 0xFFFF, options, stop);
 }
 
-void PrintFormCommand(ReturnDocument& document, const Location& location)
+void PrintFormCommand(ReturnDocument& document, const Location& location, std::uint16_t printedForm)
 {
     PrintFormDialog dialog(nullptr);
     if (dialog.Run() != kDialogOk)
         return;
+    FormSet* set = document.formSet(location.side);
+    if (set == nullptr)
+        return;
+    // The job makes the copies it prints current; the view's copy comes back.
+    const std::uint16_t copy = CurrentFormCopyNumber(location.form, *set);
     PrintJobOptions options = DefaultPrintJobOptions();
-    options.formSet = document.position().currentSet;
+    options.formSet = set;
+    bool stop = false;
     if (g_runner != nullptr)
-        g_runner(1, location.form, options);
+        g_runner(document, 1, printedForm, options, stop);
+    (void)SelectFormCopy(location.form, copy, *set);
+}
+
+std::optional<std::uint8_t> ParsePrintCopies(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return std::nullopt;
+    const std::size_t last = text.find_last_not_of(' ');
+    int value = 0;
+    for (std::size_t i = first; i <= last; ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9' || value > kMaxPrintCopies)
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value < 1 || value > kMaxPrintCopies)
+        return std::nullopt;
+    return static_cast<std::uint8_t>(value);
+}
+
+AlignmentChoice AskAlignmentQuestion()
+{
+    const int answer = AskQuestion(kAlignmentQuestion, kTestLineButton, kAlignedButton, kStopButton,
+                                   MessageIcon::Exclamation, 3);
+    if (answer == kTestLineButton)
+        return AlignmentChoice::kTestLine;
+    return answer == kAlignedButton ? AlignmentChoice::kAligned : AlignmentChoice::kStop;
 }
 
 }  // namespace quillon

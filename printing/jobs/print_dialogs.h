@@ -13,6 +13,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -161,15 +162,29 @@ using DriverSetupDialog = void (*)();
 void SetDriverSetupDialog(DriverSetupDialog dialog);
 
 // What a command does after its dialog's OK: the print job over the
-// options (installed by the print job's layer; nothing without it). Mode 0
-// the whole return, 1 one form.
-using PrintJobRunner = void (*)(int mode, std::uint16_t form, PrintJobOptions& options);
+// options for the document's current side (installed by the print job's
+// layer; nothing without it). Mode 0 the whole return, 1 one form (the
+// current copy of `form`); `stop` is set when the job was stopped.
+using PrintJobRunner = void (*)(ReturnDocument& document, int mode, std::uint16_t form, PrintJobOptions& options,
+                                bool& stop);
 void SetPrintJobRunner(PrintJobRunner runner);
 
 // Print Entire Return for the document's current side: dialog 112, then on
 // OK the job with the defaults over the side.
 void PrintReturnCommand(ReturnDocument& document);
-// Print Form for the form of a view: dialog 108, then the job of that form.
-void PrintFormCommand(ReturnDocument& document, const Location& location);
+// Print Form for the form of a view: dialog 108, then on OK the job of
+// `printedForm` (the own form number of the view's copy); the copy that
+// was current before the job is current again afterwards.
+void PrintFormCommand(ReturnDocument& document, const Location& location, std::uint16_t printedForm);
+
+// The copies typed in the Print Form dialog: 1 to 99; anything else is
+// refused (the dialog then stays open on the field).
+inline constexpr int kMaxPrintCopies = 99;
+std::optional<std::uint8_t> ParsePrintCopies(const std::string& text);
+
+// The alignment question of a character printer before preprinted forms
+// (three buttons): print a test line, the paper is aligned, stop printing.
+enum class AlignmentChoice { kTestLine, kAligned, kStop };
+AlignmentChoice AskAlignmentQuestion();
 
 }  // namespace quillon

@@ -9,6 +9,7 @@
 #include "core/files/data_stream.h"
 #include "core/model/form_model.h"
 #include "core/model/form_registry.h"
+#include "core/settings/ini_settings.h"
 #include "core/settings/message_box.h"
 #include "core/text/charset.h"
 #include "engine/rule_cells.h"
@@ -410,6 +411,13 @@ bool EvaluateLetter(std::uint16_t form, FormPosition& position, bool french, std
     }
     text = std::move(*letter);
     return true;
+}
+
+std::string LetterTextForJob(FormPosition& position, std::uint16_t form, bool printService)
+{
+    MemoryStream out("letter");
+    (void)PrintLetter(out, form, position, CurrentOptions().UseFrench(), printService);
+    return std::string(out.bytes().begin(), out.bytes().end());
 }
 
 }  // namespace quillon

@@ -80,6 +80,12 @@ std::string LetterTemplateName(std::string_view formCode, bool french, bool prin
 // name and the reason; false then (nothing more is written).
 bool PrintLetter(DataStream& out, std::uint16_t form, FormPosition& position, bool french, bool printService = false);
 
+// The letter of `form` as a print job prints it for the position's current
+// side, in the job's language (the program's French option while the job
+// runs): what PrintLetter writes, empty when the template cannot be used
+// (the reason has been shown).
+std::string LetterTextForJob(FormPosition& position, std::uint16_t form, bool printService);
+
 // The letter's text of `form` for the letter window's preview: true with the
 // text (OEM); false with the message already shown.
 bool EvaluateLetter(std::uint16_t form, FormPosition& position, bool french, std::string& text);

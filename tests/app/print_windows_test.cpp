@@ -14,16 +14,20 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "core/cells/cell_library.h"
+#include "core/settings/ini_settings.h"
 #include "core/settings/resource_files.h"
 #include "core/ui/return_document_adapter.h"
 #include "platform/applicable_forms_window.h"
 #include "platform/letter_window.h"
+#include "platform/qt_window_system.h"
+#include "printing/jobs/print_dialogs.h"
 #include "tests/app/app_fixture.h"
 #include "views/print_views.h"
 
@@ -135,6 +139,25 @@ TEST_F(PrintWindowsTest, TheLetterWindowShowsTheLetterAndEditsItsTemplate)
     EXPECT_EQ(ReadFile(folder_ / "tovlet.let"), ReadFile(fs::path(QUILLON_RUNTIME_DIR) / "tovlet.let"));
     EXPECT_EQ(text().find("P.S. Thank you"), std::string::npos);
 
+    // Print Form prints the letter: its dialog, then the job of the letter form.
+    static std::vector<std::pair<int, std::uint16_t>> jobs;
+    jobs.clear();
+    SetPrintJobRunner([](ReturnDocument&, int mode, std::uint16_t form, PrintJobOptions&, bool&) {
+        jobs.emplace_back(mode, form);
+    });
+    QTimer::singleShot(0, [] {
+        auto* system = dynamic_cast<QtWindowSystem*>(GetWindowSystem());
+        ASSERT_NE(system, nullptr);
+        WindowHandle dialog = system->ActiveModalDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(system->WidgetOf(dialog)->windowTitle().toStdString(), "Print Form");
+        qobject_cast<QPushButton*>(system->Control(dialog, 1))->click();
+    });
+    f.Trigger(1111);
+    SetPrintJobRunner(nullptr);
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0], std::make_pair(1, kLetterForm));
+
     // Escape closes the window.
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(window->TextEdit(), &escape);
@@ -214,6 +237,27 @@ TEST_F(PrintWindowsTest, TheApplicableFormsWindowListsWhatWillPrint)
     QApplication::processEvents();
     const auto picture = testing::TestOutputFolder() / "applicable_forms_window_en.png";
     ASSERT_TRUE(f.frame->grab().save(QString::fromStdString(picture.string())));
+
+    // In French: the French title and status text.
+    SetProgramUsesFrench(true);
+    CurrentOptions().Set(ProgramOptions::kUseFrench, true);
+    Resources().SetFrench(true);
+    Resources().DropCache();
+    window->OnCommand(600, false, false);
+    window->Refill();
+    EXPECT_EQ(window->Widget()->windowTitle().toStdString(),
+              document->GetClientFileName(0) + " - " + document->GetSideTitle(0) + " : Formulaires Applicables");
+    EXPECT_NE(text().find("TOWJAC               T1 GÉNÉRALE 1995 - Déclaration"), std::string::npos) << text();
+    EXPECT_NE(f.frame->StatusPaneText(kPaneMessages).toStdString().find("chap"), std::string::npos)
+        << f.frame->StatusPaneText(kPaneMessages).toStdString();
+    QApplication::processEvents();
+    const auto french = testing::TestOutputFolder() / "applicable_forms_window_fr.png";
+    EXPECT_TRUE(f.frame->grab().save(QString::fromStdString(french.string())));
+    Resources().SetFrench(false);
+    Resources().DropCache();
+    CurrentOptions().Set(ProgramOptions::kUseFrench, false);
+    SetProgramUsesFrench(false);
+    window->OnCommand(600, false, false);
 
     // A change shows at the next focus gain; without a return the list is empty.
     table[242].applicableChoice = 0;

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,6 +21,10 @@
 #include <functional>
 
 #include "core/document/return_document.h"
+#include "core/model/form_model.h"
+#include "core/ui/window_object.h"
+#include "platform/message_dialogs.h"
+#include "platform/qt_printing.h"
 #include "core/settings/resource_files.h"
 #include "core/ui/program_ui_resources.h"
 #include "core/ui/resource_ui.h"
@@ -31,6 +37,20 @@ namespace quillon {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A new return whose formats folder (the workspace) holds the shipped
+// default print format.
+struct NewReturn {
+    NewReturn()
+    {
+        EXPECT_TRUE(document.New());
+        fs::copy_file(fs::path(QUILLON_RUNTIME_DIR) / "fmts" / "default.fmt", fs::path(workspace.Path("default.fmt")),
+                      fs::copy_options::overwrite_existing);
+    }
+    testing::DocumentWorkspace workspace;
+    testing::ScriptedHost host;
+    ReturnDocument document{host, workspace.Settings()};
+};
 
 class PrintDialogsTest : public ::testing::Test {
 protected:
@@ -215,13 +235,10 @@ TEST_F(PrintDialogsTest, PrintSetupCancelTakesAChangedSlotBack)
 
 TEST_F(PrintDialogsTest, AFormatChosenForTheReturnStaysAfterCancel)
 {
-    testing::DocumentWorkspace workspace;
-    testing::ScriptedHost host;
-    ReturnDocument document(host, workspace.Settings());
-    ASSERT_TRUE(document.New());
-    const fs::path shipped = fs::path(QUILLON_RUNTIME_DIR) / "fmts" / "default.fmt";
-    fs::copy_file(shipped, fs::path(workspace.Path("other.fmt")), fs::copy_options::overwrite_existing);
-    fs::copy_file(shipped, fs::path(workspace.Path("default.fmt")), fs::copy_options::overwrite_existing);
+    NewReturn r;
+    ReturnDocument& document = r.document;
+    fs::copy_file(fs::path(QUILLON_RUNTIME_DIR) / "fmts" / "default.fmt", fs::path(r.workspace.Path("other.fmt")),
+                  fs::copy_options::overwrite_existing);
     WhenShown([](QtWindowSystem& system, WindowHandle dialog) {
         auto* combo = qobject_cast<QComboBox*>(system.Control(dialog, 15));
         ASSERT_NE(combo, nullptr);
@@ -267,6 +284,7 @@ TEST_F(PrintDialogsTest, LoadAndSavePrintFormatCheckTheName)
     ASSERT_TRUE(ReadPrintFormatTitles(folder.Path(), "default", read));
     WhenShown([](QtWindowSystem& system, WindowHandle dialog) {
         EXPECT_EQ(system.ControlText(dialog, 5), "default");
+        Picture(system, dialog, "load_print_format_dialog_en.png");
         Type(system, dialog, 5, "nofile");
         Click(system, dialog, 1);
         ASSERT_EQ(system.ActiveModalDialog(), dialog);
@@ -335,6 +353,217 @@ TEST_F(PrintDialogsTest, PrinterDefinitionPagesModifyAndRestore)
     EXPECT_EQ(PrinterDefinitionDialog(60).Run(), 2);
     ASSERT_TRUE(FindPrinterDefinition(stored, 60, false, false));
     EXPECT_EQ(stored.name, "Character printer");
+}
+
+TEST_F(PrintDialogsTest, PrintFormRefusesCopiesOutsideOneToNinetyNine)
+{
+    PrintJobOptions& defaults = DefaultPrintJobOptions();
+    defaults.copies = 1;
+    defaults.english = 1;
+    WhenShown([](QtWindowSystem& system, WindowHandle dialog) {
+        Click(system, dialog, 5);  // French, not stored while the count is refused
+        for (const char* bad : {"0", "100", "300", "-1", "", "2x"}) {
+            Type(system, dialog, 10, bad);
+            Click(system, dialog, 1);
+            ASSERT_EQ(system.ActiveModalDialog(), dialog) << bad;
+            EXPECT_EQ(DefaultPrintJobOptions().english, 1) << bad;
+        }
+        Type(system, dialog, 10, "99");
+        Click(system, dialog, 1);
+    });
+    EXPECT_EQ(PrintFormDialog(nullptr).Run(), 1);
+    EXPECT_EQ(defaults.copies, 99);
+    EXPECT_EQ(defaults.english, 0);
+}
+
+// What the print commands hand to the job: recorded by a runner that, for
+// one form, also changes the current copy, as printing a form's copies does.
+struct JobCall {
+    int mode = -1;
+    std::uint16_t form = 0;
+    FormSet* set = nullptr;
+    std::uint8_t copies = 0;
+};
+std::vector<JobCall> g_jobs;
+std::uint16_t g_copyMadeCurrent = 0;
+
+void RecordJob(ReturnDocument& document, int mode, std::uint16_t form, PrintJobOptions& options, bool& stop)
+{
+    g_jobs.push_back({mode, form, options.formSet, options.copies});
+    if (mode == 1 && g_copyMadeCurrent != 0)
+        (void)SelectFormCopy(testing::kTestMulti, g_copyMadeCurrent, *document.formSet(0));
+    stop = false;
+}
+
+TEST_F(PrintDialogsTest, PrintCommandsRunTheJobOnOkOnly)
+{
+    NewReturn r;
+    ReturnDocument& document = r.document;
+    FormSet& set = *document.formSet(0);
+    const std::uint16_t first = AddFormCopy(testing::kTestMulti, set);
+    const std::uint16_t second = AddFormCopy(testing::kTestMulti, set);
+    ASSERT_NE(second, 0);
+    ASSERT_EQ(SelectFormCopy(testing::kTestMulti, first, set), first);
+    g_jobs.clear();
+    g_copyMadeCurrent = second;
+    SetPrintJobRunner(&RecordJob);
+    DefaultPrintJobOptions().copies = 1;
+
+    const auto press = [](int button) {
+        WhenShown([button](QtWindowSystem& system, WindowHandle dialog) {
+            if (button == 1)
+                Type(system, dialog, 10, "2");
+            Click(system, dialog, button);
+        });
+    };
+    press(2);
+    PrintReturnCommand(document);
+    press(2);
+    PrintFormCommand(document, InitLocationCopy(testing::kTestMulti, first, 0), testing::kTestMulti);
+    EXPECT_TRUE(g_jobs.empty());
+
+    press(1);
+    PrintReturnCommand(document);
+    press(1);
+    PrintFormCommand(document, InitLocationCopy(testing::kTestMulti, first, 0), testing::kTestMulti);
+    ASSERT_EQ(g_jobs.size(), 2u);
+    EXPECT_EQ(g_jobs[0].mode, 0);
+    EXPECT_EQ(g_jobs[0].form, 0xFFFF);
+    EXPECT_EQ(g_jobs[0].set, document.position().currentSet);
+    EXPECT_EQ(g_jobs[0].copies, 2);
+    EXPECT_EQ(g_jobs[1].mode, 1);
+    EXPECT_EQ(g_jobs[1].form, testing::kTestMulti);
+    EXPECT_EQ(g_jobs[1].set, &set);
+    // The copy shown before the job is current again.
+    EXPECT_EQ(CurrentFormCopyNumber(testing::kTestMulti, set), first);
+    SetPrintJobRunner(nullptr);
+    g_copyMadeCurrent = 0;
+}
+
+TEST_F(PrintDialogsTest, WithDesktopDriversPrintSetupIsTheDesktopsDialog)
+{
+    SetUseWindowsDrivers(true);
+    SetDriverSetupDialog([] { (void)RunDesktopPrinterSetup(); });
+    std::array<PrinterSlot, kPrinterSlots> before;
+    for (int slot = 0; slot < kPrinterSlots; ++slot)
+        before[static_cast<std::size_t>(slot)] = PrinterSlotRecord(slot);
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->objectName().toStdString(), "DesktopPrinterSetup");
+        shown = true;
+        dialog->reject();
+    });
+    PrintSetupCommand();
+    EXPECT_TRUE(shown);
+    for (int slot = 0; slot < kPrinterSlots; ++slot)
+        EXPECT_EQ(PrinterSlotRecord(slot), before[static_cast<std::size_t>(slot)]) << slot;
+
+    // Download Fonts is not offered.
+    WhenShown([](QtWindowSystem& system, WindowHandle dialog) {
+        EXPECT_FALSE(system.Control(dialog, 11)->isVisible());
+        Click(system, dialog, 2);
+    });
+    EXPECT_EQ(PrintFormDialog(nullptr).Run(), 2);
+    SetDriverSetupDialog(nullptr);
+    SetUseWindowsDrivers(false);
+}
+
+TEST_F(PrintDialogsTest, TheAlignmentQuestionsThreeButtons)
+{
+    QtMessageBoxHost boxes;
+    MessageBoxHost* previous = CurrentMessageBoxHost();
+    SetMessageBoxHost(&boxes);
+    const struct {
+        int button;  // 0: the close box
+        AlignmentChoice choice;
+    } cases[] = {
+        {1, AlignmentChoice::kTestLine},
+        {4, AlignmentChoice::kAligned},
+        {2, AlignmentChoice::kStop},
+        {0, AlignmentChoice::kStop},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        WhenShown([button = c.button](QtWindowSystem& system, WindowHandle dialog) {
+            EXPECT_EQ(qobject_cast<QAbstractButton*>(system.Control(dialog, 1))->text().toStdString(), "&Test line");
+            if (button == 1)
+                Picture(system, dialog, "alignment_question_en.png");
+            if (button == 0)
+                system.WidgetOf(dialog)->close();
+            else
+                Click(system, dialog, button);
+        });
+        EXPECT_EQ(AskAlignmentQuestion(), c.choice);
+    }
+    SetMessageBoxHost(previous);
+}
+
+// Every print dialog in French, each left as a picture.
+TEST_F(PrintDialogsTest, InFrenchEveryDialogShowsItsFrenchTexts)
+{
+    NewReturn r;
+    ReturnDocument& document = r.document;
+    ResetPrinterSlots();  // the slots of the program, not of the test's print format
+    SetProgramUsesFrench(true);
+    Resources().SetFrench(true);
+    Resources().DropCache();
+    QtMessageBoxHost boxes;
+    MessageBoxHost* previous = CurrentMessageBoxHost();
+    SetMessageBoxHost(&boxes);
+    const auto shot = [](const char* file, int textId, const char* text) {
+        WhenShown([=](QtWindowSystem& system, WindowHandle dialog) {
+            if (textId != 0) {
+                EXPECT_EQ(system.ControlText(dialog, textId), text) << file;
+            }
+            Picture(system, dialog, file);
+            Click(system, dialog, 2);
+        });
+    };
+    shot("print_form_dialog_fr.png", 4, "&Anglais");
+    EXPECT_EQ(PrintFormDialog(nullptr).Run(), 2);
+    shot("print_return_dialog_fr.png", 4, "&Anglais");
+    EXPECT_EQ(PrintFormDialog(&document).Run(), 2);
+    shot("print_options_dialog_fr.png", 0, "");
+    EXPECT_EQ(PrintOptionsDialog().Run(), 2);
+    shot("print_setup_dialog_fr.png", 0, "");
+    EXPECT_EQ(PrintSetupDialog().Run(), 2);
+    shot("printer_selection_dialog_fr.png", 0, "");
+    EXPECT_FALSE(ChangeSlotPrinter(4));
+    shot("printer_definition_dialog_fr.png", 6, "Page 1 de 6");
+    EXPECT_EQ(PrinterDefinitionDialog(60).Run(), 2);
+    std::array<std::string, 4> titles{};
+    std::string name = "default.fmt";
+    shot("load_print_format_dialog_fr.png", 5, "default");
+    EXPECT_FALSE(LoadPrintFormatDialog(r.workspace.Path(""), name, titles));
+    shot("save_print_format_dialog_fr.png", 5, "default");
+    EXPECT_FALSE(SavePrintFormatDialog(r.workspace.Path(""), name, titles));
+    WhenShown([](QtWindowSystem& system, WindowHandle dialog) {
+        EXPECT_EQ(qobject_cast<QAbstractButton*>(system.Control(dialog, 1))->text().toStdString(), "&Essai");
+        Picture(system, dialog, "alignment_question_fr.png");
+        Click(system, dialog, 2);
+    });
+    EXPECT_EQ(AskAlignmentQuestion(), AlignmentChoice::kStop);
+    SetMessageBoxHost(previous);
+    Resources().SetFrench(false);
+    Resources().DropCache();
+    SetProgramUsesFrench(false);
+}
+
+TEST(PrintCopies, OneToNinetyNine)
+{
+    const struct {
+        const char* text;
+        int copies;  // 0: refused
+    } cases[] = {
+        {"1", 1}, {"99", 99}, {" 12 ", 12}, {"007", 7}, {"0", 0}, {"100", 0}, {"300", 0},
+        {"-1", 0}, {"", 0}, {"  ", 0}, {"2x", 0}, {"1 2", 0}, {"99999999999", 0},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = ParsePrintCopies(c.text);
+        EXPECT_EQ(parsed ? *parsed : 0, c.copies) << '"' << c.text << '"';
+    }
 }
 
 TEST(PrintFormats, FindByNameIgnoringCaseAndAfterThePoint)
