@@ -7,6 +7,7 @@
 #include "core/cells/cell_library.h"
 #include "core/files/data_stream.h"
 #include "core/model/form_registry.h"
+#include "core/settings/ini_settings.h"
 #include "printing/layout/layout_expression.h"
 #include "tests/support/couple_fixture.h"
 #include "tests/support/routine_fixture.h"
@@ -191,6 +192,25 @@ TEST_F(LetterFilesTest, MissingOrRefusedTemplatesSayWhichAndPrintNothing)
     r.setText(kIdt, 7, "Helen");
     EXPECT_TRUE(PrintLetter(out, letter, r.position(), true, true));
     EXPECT_EQ(std::string(out.bytes().begin(), out.bytes().end()), "!Avlet\n0001Helen\n1001X\n");
+}
+
+TEST_F(LetterFilesTest, APrintJobsLetterIsInTheJobsLanguage)
+{
+    testing::BuiltResources resources;
+    LetterReturn r;
+    r.setText(kIdt, 7, "Helen");
+    const std::uint16_t letter = FindFormNumber("tovlet");
+    folder_.Write("tovlet.let", "Dear @CELL(towidt7)\n");
+    folder_.Write("fovlet.let", "Bonjour @CELL(towidt7)\n");
+    EXPECT_EQ(LetterTextForJob(r.position(), letter, false), "Dear Helen\n");
+    CurrentOptions().Set(ProgramOptions::kUseFrench, true);
+    EXPECT_EQ(LetterTextForJob(r.position(), letter, false), "Bonjour Helen\n");
+    CurrentOptions().Set(ProgramOptions::kUseFrench, false);
+    // Without its template: the message, and nothing to print.
+    std::filesystem::remove(folder_.Path() / "tovlet.let");
+    EXPECT_EQ(LetterTextForJob(r.position(), letter, false), "");
+    ASSERT_EQ(r.boxes.Boxes().size(), 1u);
+    EXPECT_EQ(r.boxes.Boxes()[0].index, 24);
 }
 
 TEST_F(LetterTemplateTest, TheBuiltTemplatesAreReadAndMatchTheirDefaults)
