@@ -12,6 +12,7 @@
 #include "core/document/print_format.h"
 #include "core/document/return_document.h"
 #include "core/document/side_files.h"
+#include "core/files/data_stream.h"
 #include "core/files/file_utils.h"
 #include "core/model/form_link.h"
 #include "core/model/form_model.h"
@@ -26,6 +27,10 @@
 #include "diagnostics/report_stream.h"
 #include "printing/jobs/print_job.h"
 #include "printing/jobs/printer_definitions.h"
+#include "printing/devices/driver_port.h"
+#include "printing/devices/print_job_options.h"
+#include "printing/jobs/print_text_file.h"
+#include "printing/letters/letter_template.h"
 
 #include <algorithm>
 #include <cmath>
@@ -290,6 +295,7 @@ private:
     void Dump(const std::string& code);
     void PrintMessages();
     void PrintToFile(const std::string& path);
+    void WriteLetter(const std::string& path);
 
     CellName ParseCellName(const std::string& text) const;
     std::uint16_t FormOf(const std::string& code) const;
@@ -776,6 +782,9 @@ void ScriptRunner::Run(const std::vector<std::string>& words)
     } else if (command == "expect-refusal") {
         need(0);
         expectRefusal_ = true;
+    } else if (command == "letter") {
+        need(1);
+        WriteLetter(words[1]);
     } else if (command == "review") {
         if (words.size() > 2 || (words.size() == 2 && words[1] != "efile"))
             throw ScriptError{"review takes no argument or efile"};
@@ -785,6 +794,41 @@ void ScriptRunner::Run(const std::vector<std::string>& words)
     } else {
         throw ScriptError{"unknown command " + command};
     }
+}
+
+// The client letter of the open return (tovlet) into `path`: its text in
+// UTF-8 when the path ends in ".txt", else a PDF drawn by the driver device
+// as a print job draws a letter. The template is the one of the runtime
+// folder, in the script's language.
+void ScriptRunner::WriteLetter(const std::string& path)
+{
+    ReturnDocument& document = Document();
+    const fs::path target = fs::absolute(path);
+    const fs::path runtime = fs::path(settings_.formsDatabasePath).parent_path();
+    std::error_code error;
+    const fs::path previous = fs::current_path(error);
+    fs::current_path(runtime, error);
+    MemoryStream letter("letter");
+    const bool made =
+        !error && PrintLetter(letter, FindFormNumber("tovlet"), document.position(), CurrentOptions().UseFrench());
+    fs::current_path(previous, error);
+    if (!made)
+        throw ScriptError{"the letter could not be made"};
+    const std::string oem(letter.bytes().begin(), letter.bytes().end());
+    if (target.extension() == ".txt") {
+        std::ofstream out(target, std::ios::binary | std::ios::trunc);
+        out << AnsiToUtf8(OemToAnsi(oem));
+        if (!out.flush())
+            throw ScriptError{"cannot write " + target.string()};
+        return;
+    }
+    PrintJobOptions options = DefaultPrintJobOptions();
+    options.formSet = document.position().currentSet;
+    options.english = CurrentOptions().UseFrench() ? 0 : 1;
+    WindowsDriverPort port(&options, target.string());
+    if (!port.Ok())
+        throw ScriptError{"cannot print to " + target.string() + (port.Error().empty() ? "" : ": " + port.Error())};
+    PrintTextOnPort(SplitTextLines(oem), port, true, 0);
 }
 
 // The resource files named by the settings of the runtime folder, found as

@@ -35,6 +35,10 @@
 //                                     paper: a PDF file through the
 //                                     desktop's printing, or a PCL file
 //                                     when PATH ends in .pcl
+//   letter PATH                       the client letter of the return to
+//                                     PATH: text (UTF-8) when PATH ends in
+//                                     .txt, else PDF (needs the desktop's
+//                                     printing, as quillon-script has it)
 #pragma once
 
 #include <iosfwd>

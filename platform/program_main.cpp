@@ -94,7 +94,7 @@ int RunProgram(const ProgramHooks& hooks)
     ApplicationObject application(frame, services, documents);
     documentHost.SetApplication(&application);
     documentHost.SetFrame(&frame);
-    services.SetFrame(&frame);
+    services.SetApplication(&application, &frame);
     SetAutomaticCalculationSwitch(application.AutomaticCalculationSwitch());
     frame.SetMenuOpenHandler([&services](bool closed) { services.SetIdleRecalcAllowed(closed); });
     SetRecalcPendingMarker([&application] {

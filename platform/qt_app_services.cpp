@@ -15,6 +15,7 @@
 #include "core/ui/return_document_adapter.h"
 #include "core/ui/window_object.h"
 #include "platform/file_list_dialogs.h"
+#include "platform/applicable_forms_window.h"
 #include "platform/outside_programs.h"
 #include "platform/program_dialogs.h"
 #include "platform/program_windows.h"
@@ -104,6 +105,18 @@ void QtAppServices::ClientStatus(AppDocument& document)
 }
 
 // Without a form view's editor the list can only be maintained.
+void QtAppServices::ApplicableForms(AppDocument&)
+{
+    ApplicationObject* application = application_;
+    ApplicableFormsWindow::Open(
+        [application]() -> ReturnDocument* {
+            auto* adapter = application ? dynamic_cast<ReturnDocumentAdapter*>(application->GetActiveDocument())
+                                        : nullptr;
+            return adapter ? &adapter->Document() : nullptr;
+        },
+        frame_);
+}
+
 void QtAppServices::AutoText()
 {
     std::string chosen;

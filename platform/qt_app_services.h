@@ -18,6 +18,8 @@ public:
     ~QtAppServices() override;
     bool ChooseReturn(const std::vector<std::string>& names, const std::string& title, int& index) override;
     void ClientStatus(AppDocument& document) override;
+    // A new applicable forms window, which follows the active return.
+    void ApplicableForms(AppDocument& document) override;
     void AutoText() override;
     bool AutoTextToPaste(bool pasteAllowed, std::string& chosen) override;
     void PrintBatch() override;
@@ -36,12 +38,20 @@ public:
 
     // The frame whose status bar the program's text windows use.
     void SetFrame(FrameHost* frame) { frame_ = frame; }
+    // The application whose active return the windows follow, and the
+    // frame they show their status in.
+    void SetApplication(ApplicationObject* application, FrameHost* frame)
+    {
+        application_ = application;
+        frame_ = frame;
+    }
 
     // The help window, once shown.
     [[nodiscard]] QTextBrowser* HelpWindow() const { return help_; }
 
 private:
     pid_t calculator_ = 0;
+    ApplicationObject* application_ = nullptr;
     FrameHost* frame_ = nullptr;
     QPointer<QTextBrowser> help_;
 };

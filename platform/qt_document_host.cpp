@@ -10,12 +10,14 @@
 #include "core/ui/window_object.h"
 #include "platform/client_file_dialog.h"
 #include "platform/qt_text.h"
+#include "platform/letter_window.h"
 #include "platform/report_window.h"
 
 namespace quillon {
 
 namespace {
 
+constexpr std::uint8_t kLetterViewKind = 4;
 constexpr std::uint8_t kReportViewKind = 5;
 
 }  // namespace
@@ -34,6 +36,10 @@ void QtDocumentHost::CreateView(ReturnDocument& document, const Location& locati
 {
     if (viewKind == kReportViewKind) {
         ReportWindow::Open(document, location, frame_);
+        return;
+    }
+    if (viewKind == kLetterViewKind) {
+        LetterWindow::Open(document, location, frame_);
         return;
     }
     if (FormViewOpener opener = CurrentFormViewOpener()) {
@@ -96,14 +102,35 @@ void QtDocumentHost::ShowBusyCursor()
     QTimer::singleShot(0, [] { QApplication::restoreOverrideCursor(); });
 }
 
-bool QtDocumentHost::ChoosePrintFormatToLoad(std::string&, std::array<std::string, kPrintFormatDescriptions>&)
+namespace {
+PrintFormatChooser g_formatChooser = nullptr;
+}
+
+void SetPrintFormatChooser(PrintFormatChooser chooser)
 {
+    g_formatChooser = chooser;
+}
+
+std::string QtDocumentHost::FormatsFolder() const
+{
+    auto* adapter = application_ ? dynamic_cast<ReturnDocumentAdapter*>(application_->GetActiveDocument()) : nullptr;
+    return adapter ? adapter->Document().settings().fmtsDirectory : std::string();
+}
+
+bool QtDocumentHost::ChoosePrintFormatToLoad(std::string& name,
+                                             std::array<std::string, kPrintFormatDescriptions>& lines)
+{
+    if (g_formatChooser)
+        return g_formatChooser(false, FormatsFolder(), name, lines);
     services_.NotAvailable(ProgramUsesFrench() ? "Charger un format d'impression" : "Load Print Format");
     return false;
 }
 
-bool QtDocumentHost::ChoosePrintFormatToSave(std::string&, std::array<std::string, kPrintFormatDescriptions>&)
+bool QtDocumentHost::ChoosePrintFormatToSave(std::string& name,
+                                             std::array<std::string, kPrintFormatDescriptions>& lines)
 {
+    if (g_formatChooser)
+        return g_formatChooser(true, FormatsFolder(), name, lines);
     services_.NotAvailable(ProgramUsesFrench() ? "Enregistrer le format d'impression" : "Save Print Format");
     return false;
 }

@@ -10,6 +10,13 @@
 
 namespace quillon {
 
+// The Load (save false) and Save Print Format dialogs over the formats
+// folder, installed by the views layer; without them the commands say that
+// they are not available.
+using PrintFormatChooser = bool (*)(bool save, const std::string& folder, std::string& name,
+                                    std::array<std::string, kPrintFormatDescriptions>& lines);
+void SetPrintFormatChooser(PrintFormatChooser chooser);
+
 class QtDocumentHost final : public MessageBoxDocumentHost {
 public:
     explicit QtDocumentHost(AppServices& services) : services_(services) {}
@@ -35,6 +42,9 @@ public:
     bool ChoosePrintFormatToSave(std::string& name, std::array<std::string, kPrintFormatDescriptions>& lines) override;
 
 private:
+    // The formats folder of the active return ("" without one).
+    std::string FormatsFolder() const;
+
     AppServices& services_;
     ApplicationObject* application_ = nullptr;
     FrameHost* frame_ = nullptr;

@@ -15,6 +15,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintDialog>
 #include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -22,6 +23,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace quillon {
@@ -39,6 +41,38 @@ constexpr FamilyOf kFamilies[] = {
     {"Script", "Liberation Serif"},   {"Symbol", "DejaVu Sans"},             {"Wingdings", "DejaVu Sans"},
 };
 
+// What the user chose in the desktop's printer setup for the default
+// printer: the printer (empty: the system's default), the paper and its
+// orientation. Kept while the program runs.
+struct DesktopPrinterChoice {
+    QString printer;
+    std::optional<QPageSize> paper;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+};
+
+DesktopPrinterChoice& Choice()
+{
+    static DesktopPrinterChoice choice;
+    return choice;
+}
+
+QPrinterInfo ChosenPrinter()
+{
+    if (!Choice().printer.isEmpty()) {
+        const QPrinterInfo chosen = QPrinterInfo::printerInfo(Choice().printer);
+        if (!chosen.isNull())
+            return chosen;
+    }
+    return QPrinterInfo::defaultPrinter();
+}
+
+void ApplyChoice(QPrinter& printer)
+{
+    if (Choice().paper)
+        printer.setPageSize(*Choice().paper);
+    printer.setPageOrientation(Choice().orientation);
+}
+
 QColor ColourOf(std::uint32_t bgr)
 {
     return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF));
@@ -54,7 +88,7 @@ public:
     QtPrintSurface(const std::string& outputFile, const std::string& documentName)
     {
         if (outputFile.empty()) {
-            const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+            const QPrinterInfo info = ChosenPrinter();
             if (info.isNull()) {
                 error_ = "no printer is set up on this computer";
                 return;
@@ -62,6 +96,7 @@ public:
             printer_ = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
             printer_->setResolution(kResolution);
             printer_->setFullPage(true);
+            ApplyChoice(*printer_);
             printer_->setDocName(QString::fromStdString(documentName));
             if (!printer_->isValid()) {
                 error_ = "the printer " + info.printerName().toStdString() + " cannot be used";
@@ -335,6 +370,30 @@ std::string InstalledFamilyFor(const std::string& face)
         if (face == f.face) return f.family;
     }
     return face;
+}
+
+bool RunDesktopPrinterSetup()
+{
+    const QPrinterInfo info = ChosenPrinter();
+    auto printer = info.isNull() ? std::make_unique<QPrinter>(QPrinter::HighResolution)
+                                 : std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    ApplyChoice(*printer);
+    QPrintDialog dialog(printer.get(), QApplication::activeWindow());
+    dialog.setObjectName(QStringLiteral("DesktopPrinterSetup"));
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    Choice().printer = printer->printerName();
+    Choice().paper = printer->pageLayout().pageSize();
+    Choice().orientation = printer->pageLayout().orientation();
+    return true;
+}
+
+std::string DesktopPrinterName()
+{
+    return ChosenPrinter().printerName().toStdString();
 }
 
 std::unique_ptr<PrintSurface> CreateQtPrintSurface(const std::string& outputFile, const std::string& documentName)

@@ -30,4 +30,11 @@ QWidget* ProgressDisplayWidget(ProgressDisplay* display);
 // ("Courier" -> "Liberation Mono" and so on).
 std::string InstalledFamilyFor(const std::string& face);
 
+// Print Setup when printing through the desktop: the desktop's print
+// dialog for the default printer; on OK the printer, paper and orientation
+// chosen are used by every later print on it. True on OK.
+bool RunDesktopPrinterSetup();
+// The printer such prints go to (empty when none is set up).
+std::string DesktopPrinterName();
+
 }  // namespace quillon

@@ -320,12 +320,35 @@ QWidget* QtWindowSystem::BuildDialog(const DialogDefinition& definition, NativeW
             control = edit;
             break;
         }
-        case DialogItemKind::ListBox:
-            control = new QListWidget(dialog);
+        case DialogItemKind::ListBox: {
+            auto* list = new QListWidget(dialog);
+            const int id = item.id;
+            const auto send = [this, dialog, id](long information) {
+                WindowEvent e;
+                e.kind = static_cast<int>(EventKind::Control);
+                e.controlId = id;
+                e.controlInfo = information;
+                Dispatch(HandleOf(dialog), e);
+            };
+            QObject::connect(list, &QListWidget::itemClicked, this,
+                             [list, send](QListWidgetItem*) { send(list->currentRow()); });
+            QObject::connect(list, &QListWidget::itemDoubleClicked, this, [send](QListWidgetItem*) { send(-2); });
+            control = list;
             break;
-        case DialogItemKind::DropDown:
-            control = new QComboBox(dialog);
+        }
+        case DialogItemKind::DropDown: {
+            auto* combo = new QComboBox(dialog);
+            const int id = item.id;
+            QObject::connect(combo, qOverload<int>(&QComboBox::activated), this, [this, dialog, id](int index) {
+                WindowEvent e;
+                e.kind = static_cast<int>(EventKind::Control);
+                e.controlId = id;
+                e.controlInfo = index;
+                Dispatch(HandleOf(dialog), e);
+            });
+            control = combo;
             break;
+        }
         case DialogItemKind::Icon: {
             auto* label = new QLabel(dialog);
             QStyle::StandardPixmap kind = QStyle::SP_MessageBoxInformation;
@@ -590,6 +613,71 @@ void QtWindowSystem::FocusControl(WindowHandle window, int id)
 {
     if (QWidget* c = Control(window, id))
         c->setFocus(Qt::OtherFocusReason);
+}
+
+void QtWindowSystem::Beep()
+{
+    QApplication::beep();
+}
+
+void QtWindowSystem::ShowControl(WindowHandle window, int id, bool show)
+{
+    if (QWidget* c = Control(window, id))
+        c->setVisible(show);
+}
+
+void QtWindowSystem::SetControlItems(WindowHandle window, int id, const std::vector<std::string>& items)
+{
+    QWidget* c = Control(window, id);
+    if (auto* list = qobject_cast<QListWidget*>(c)) {
+        const QSignalBlocker quiet(list);
+        list->clear();
+        for (const std::string& item : items)
+            list->addItem(FromAnsi(item));
+    } else if (auto* combo = qobject_cast<QComboBox*>(c)) {
+        const QSignalBlocker quiet(combo);
+        combo->clear();
+        for (const std::string& item : items)
+            combo->addItem(FromAnsi(item));
+        combo->setCurrentIndex(-1);
+    }
+}
+
+void QtWindowSystem::WatchEditChanges(WindowHandle window, int id)
+{
+    auto* edit = qobject_cast<QLineEdit*>(Control(window, id));
+    if (!edit)
+        return;
+    QWidget* dialog = WidgetOf(window);
+    QObject::connect(edit, &QLineEdit::textEdited, this, [this, dialog, id](const QString&) {
+        WindowEvent e;
+        e.kind = static_cast<int>(EventKind::Control);
+        e.controlId = id;
+        e.controlInfo = WindowSystem::kEditChanged;
+        Dispatch(HandleOf(dialog), e);
+    });
+}
+
+int QtWindowSystem::SelectedItem(WindowHandle window, int id) const
+{
+    const QWidget* c = Control(window, id);
+    if (auto* list = qobject_cast<const QListWidget*>(c))
+        return list->currentRow();
+    if (auto* combo = qobject_cast<const QComboBox*>(c))
+        return combo->currentIndex();
+    return -1;
+}
+
+void QtWindowSystem::SelectItem(WindowHandle window, int id, int index)
+{
+    QWidget* c = Control(window, id);
+    if (auto* list = qobject_cast<QListWidget*>(c)) {
+        const QSignalBlocker quiet(list);
+        list->setCurrentRow(index);
+    } else if (auto* combo = qobject_cast<QComboBox*>(c)) {
+        const QSignalBlocker quiet(combo);
+        combo->setCurrentIndex(index);
+    }
 }
 
 void QtWindowSystem::StartTimer(WindowHandle window, int id, int milliseconds)

@@ -74,6 +74,12 @@ public:
     bool IsControlChecked(WindowHandle window, int id) const override;
     void EnableControl(WindowHandle window, int id, bool enable) override;
     void FocusControl(WindowHandle window, int id) override;
+    void Beep() override;
+    void ShowControl(WindowHandle window, int id, bool show) override;
+    void SetControlItems(WindowHandle window, int id, const std::vector<std::string>& items) override;
+    int SelectedItem(WindowHandle window, int id) const override;
+    void WatchEditChanges(WindowHandle window, int id) override;
+    void SelectItem(WindowHandle window, int id, int index) override;
     void StartTimer(WindowHandle window, int id, int milliseconds) override;
     void StopTimer(WindowHandle window, int id) override;
     void PostUserEvent(WindowHandle window, int number, long data) override;

@@ -5,6 +5,9 @@
 set(QUILLON_RESOURCE_DIR "${QUILLON_RUNTIME_DIR}/res")
 file(GLOB resource_text_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/data/texts/*.txt")
 file(GLOB resource_table_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/data/tables/*.txt")
+if(QUILLON_LETTER_RESOURCES)
+  list(APPEND resource_table_sources "${QUILLON_LETTER_RESOURCES}")
+endif()
 file(GLOB_RECURSE resource_bitmaps CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/data/tables/*.bmp")
 
 set(resource_outputs "")

@@ -39,6 +39,24 @@ std::int32_t Truncated(double amount)
 
 }  // namespace
 
+bool AnyStatementCodeIn(FormPosition& p, std::int32_t low, std::int32_t high)
+{
+    const std::array<CodeCells, 5> kCodes{{
+        {kTowbus, {119, 120, 121, 122, 123, 71, 72}},
+        {kTowcom, {40, 41}},
+        {kTowfrm, {63, 64, 65, 66, 67, 49, 50}},
+        {kTowfis, {63, 64, 65, 66, 67, 49, 50}},
+        {kTowprf, {63, 64, 65, 66, 67, 49, 50}},
+    }};
+    for (const CodeCells& codes : kCodes)
+        for (std::uint16_t n : codes.cells) {
+            const std::int32_t code = Lng(p, {codes.form, n});
+            if (code >= low && code <= high)
+                return true;
+        }
+    return false;
+}
+
 long IsQuebecConcerned(FormPosition& p)
 {
     return Lng(p, {kTowtab, 524}) == kQuebec || Amt(p, {kTowmlt, 8}) > 0.0 ? 1 : 0;
@@ -66,17 +84,7 @@ long Calc_towlet(FormPosition& p, std::int32_t mode)
         }
     }
     // 2.
-    bool statementCode = false;
-    const std::array<CodeCells, 5> kCodes{{
-        {kTowbus, {119, 120, 121, 122, 123, 71, 72}},
-        {kTowcom, {40, 41}},
-        {kTowfrm, {63, 64, 65, 66, 67, 49, 50}},
-        {kTowfis, {63, 64, 65, 66, 67, 49, 50}},
-        {kTowprf, {63, 64, 65, 66, 67, 49, 50}},
-    }};
-    for (const CodeCells& codes : kCodes)
-        for (std::uint16_t n : codes.cells)
-            statementCode = statementCode || Lng(p, {codes.form, n}) == 2;
+    const bool statementCode = AnyStatementCodeIn(p, 2, 2);
     set(203, statementCode);
     // 3.
     set(63, PrintFormatEntryValue(p, kToadisForm) != 0);

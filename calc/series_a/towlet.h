@@ -9,6 +9,10 @@
 
 namespace quillon {
 
+// True when one of the statements' code cells (the 30 integer cells of
+// towbus, towcom, towfrm, towfis and towprf the letter reads) holds a code
+// from `low` to `high`.
+bool AnyStatementCodeIn(FormPosition& position, std::int32_t low, std::int32_t high);
 // 1 when the Quebec wording applies (province code 6 or a Quebec amount).
 long IsQuebecConcerned(FormPosition& position);
 // mode: 1 for an electronically filed return, else 0. Returns 0; an

@@ -91,8 +91,6 @@ void AppServices::NotAvailable(const std::string& function)
     }
 }
 
-void AppServices::PrintReturn(AppDocument&) { NotAvailable(ProgramUsesFrench() ? "Imprimer la déclaration" : "Print Return"); }
-void AppServices::PrintSetup() { NotAvailable(ProgramUsesFrench() ? "Configuration de l'impression" : "Print Setup"); }
 void AppServices::PrintBatch() { NotAvailable(ProgramUsesFrench() ? "Impression en lot" : "Print Batch"); }
 void AppServices::PrintService() { NotAvailable(ProgramUsesFrench() ? "Service d'impression" : "Print Service"); }
 namespace {
@@ -111,6 +109,24 @@ void SetPrintCommands(const PrintCommands& commands)
 const PrintCommands& GetPrintCommands()
 {
     return InstalledPrintCommands();
+}
+
+void AppServices::PrintReturn(AppDocument& document)
+{
+    if (InstalledPrintCommands().printReturn) {
+        InstalledPrintCommands().printReturn(document);
+        return;
+    }
+    NotAvailable(ProgramUsesFrench() ? "Imprimer la déclaration" : "Print Return");
+}
+
+void AppServices::PrintSetup()
+{
+    if (InstalledPrintCommands().printSetup) {
+        InstalledPrintCommands().printSetup();
+        return;
+    }
+    NotAvailable(ProgramUsesFrench() ? "Configuration de l'impression" : "Print Setup");
 }
 
 void AppServices::DownloadFonts()

@@ -66,6 +66,8 @@ struct PrintCommands {
     // Batch printing and the print service over the files the user chose.
     void (*printBatch)(const std::vector<std::string>& files) = nullptr;
     void (*printService)(const PrintServiceRequest& request) = nullptr;
+    void (*printReturn)(AppDocument& document) = nullptr;
+    void (*printSetup)() = nullptr;
 };
 void SetPrintCommands(const PrintCommands& commands);
 [[nodiscard]] const PrintCommands& GetPrintCommands();

@@ -54,7 +54,9 @@ bool AddResourceUi(TableUiResources& resources, ResourceFileTable& files)
     bool complete = true;
     for (int id : {kChooseReturnDialog, kPromptDialog, kClientStatusDialog, kAutoTextDialog, kProgramFeaturesDialog,
                    kFileSystemOptionsDialog, kDisplayOptionsDialog, kRestoreDefaultsDialog, kPathDialog,
-                   kRollForwardDialog, kBatchSetupDialog, kPrintServiceDialog, kAboutDialog, kSupportDialog}) {
+                   kRollForwardDialog, kBatchSetupDialog, kPrintServiceDialog, kAboutDialog, kSupportDialog,
+                   kPrintFormDialog, kPrintReturnDialog, kPrintOptionsDialog, kPrintSetupDialog,
+                   kPrinterSelectionDialog, kPrinterDefinitionDialog, kLoadPrintFormatDialog, kSavePrintFormatDialog}) {
         if (auto definition = ReadDialogResource(files, id))
             resources.AddDialog(std::move(*definition));
         else

@@ -27,6 +27,15 @@ inline constexpr int kBatchSetupDialog = 137;
 inline constexpr int kPrintServiceDialog = 138;
 inline constexpr int kAboutDialog = 5100;
 inline constexpr int kSupportDialog = 5200;
+// The print dialogs.
+inline constexpr int kPrintFormDialog = 108;
+inline constexpr int kPrintReturnDialog = 112;
+inline constexpr int kPrintOptionsDialog = 113;
+inline constexpr int kPrintSetupDialog = 110;
+inline constexpr int kPrinterSelectionDialog = 111;
+inline constexpr int kPrinterDefinitionDialog = 116;
+inline constexpr int kLoadPrintFormatDialog = 130;
+inline constexpr int kSavePrintFormatDialog = 134;
 
 // Menu tree `id` from the files; nothing when missing or damaged.
 std::optional<MenuTree> ReadMenuResource(ResourceFileTable& files, int id);

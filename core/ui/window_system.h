@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/ui/window_object.h"
 
@@ -57,6 +58,23 @@ public:
     [[nodiscard]] virtual bool IsControlChecked(WindowHandle window, int id) const = 0;
     virtual void EnableControl(WindowHandle window, int id, bool enable) = 0;
     virtual void FocusControl(WindowHandle window, int id) = 0;
+    virtual void ShowControl(WindowHandle window, int id, bool show) { (void)window, (void)id, (void)show; }
+    // The warning sound of a refused entry.
+    virtual void Beep() {}
+    // The entries of a list box or drop-down; a change of the chosen entry
+    // by the user reaches the dialog as a control event of the list with
+    // the entry's index as its information (a double click: -2).
+    virtual void SetControlItems(WindowHandle window, int id, const std::vector<std::string>& items)
+    {
+        (void)window, (void)id, (void)items;
+    }
+    // From now on a change the user makes in the edit reaches the dialog as
+    // a control event of the edit with the information kEditChanged.
+    virtual void WatchEditChanges(WindowHandle window, int id) { (void)window, (void)id; }
+    static constexpr long kEditChanged = -3;
+    // The chosen entry, -1 for none; selecting sends no event.
+    [[nodiscard]] virtual int SelectedItem(WindowHandle window, int id) const { return (void)window, (void)id, -1; }
+    virtual void SelectItem(WindowHandle window, int id, int index) { (void)window, (void)id, (void)index; }
 
     // Timers: a timer event with the id every period until stopped.
     virtual void StartTimer(WindowHandle window, int id, int milliseconds) = 0;

@@ -1,0 +1,277 @@
+// The letter window and the applicable forms window on the real frame. The
+// letter window shows the letter of the return (read-only), Edit Mode shows
+// its template to change, Preview Mode saves it and shows the new letter,
+// Restore brings back the default after its question, Escape closes it, and
+// a missing template says so and opens nothing. The applicable forms window
+// lists the forms that will print and follows the return at each focus.
+// Pictures of both windows are left in test-output/.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/cells/cell_library.h"
+#include "core/settings/ini_settings.h"
+#include "core/settings/resource_files.h"
+#include "core/ui/return_document_adapter.h"
+#include "platform/applicable_forms_window.h"
+#include "platform/letter_window.h"
+#include "platform/qt_window_system.h"
+#include "printing/jobs/print_dialogs.h"
+#include "tests/app/app_fixture.h"
+#include "views/print_views.h"
+
+namespace quillon {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint16_t kLetterForm = 180;  // tovlet
+
+LetterWindow* LetterOf(ReturnDocument& document)
+{
+    for (DocumentView* view : document.views())
+        if (auto* letter = dynamic_cast<LetterWindow*>(view))
+            return letter;
+    return nullptr;
+}
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs in the folder of the test's client files, which holds a copy of the
+// built English letter template (the program reads templates from its
+// current directory).
+class PrintWindowsTest : public testing::RealReturnsTest {
+protected:
+    PrintWindowsTest() : RealReturnsTest(false)
+    {
+        InstallPrintViews();
+        previous_ = fs::current_path();
+        fs::copy_file(fs::path(QUILLON_RUNTIME_DIR) / "tovlet.let", folder_ / "tovlet.let");
+        fs::current_path(folder_);
+    }
+    ~PrintWindowsTest() override { fs::current_path(previous_); }
+
+    ReturnDocument& NewReturn(testing::AppFixture& f)
+    {
+        host_.SetApplication(f.application.get());
+        host_.SetFrame(f.frame.get());
+        f.frame->resize(900, 620);
+        f.frame->show();
+        f.Trigger(1101);
+        auto* adapter = dynamic_cast<ReturnDocumentAdapter*>(f.application->GetActiveDocument());
+        EXPECT_NE(adapter, nullptr);
+        ReturnDocument& document = adapter->Document();
+        FormSet& set = *document.position().taxpayerSet;
+        StoreText(*CellOf(237, 7, set), "Helen");
+        StoreText(*CellOf(237, 8, set), "Lambert");
+        StoreAmount(*CellOf(242, 134, set), -250.0);
+        return document;
+    }
+
+    fs::path previous_;
+};
+
+TEST_F(PrintWindowsTest, TheLetterWindowShowsTheLetterAndEditsItsTemplate)
+{
+    ReturnDocumentFactory factory(host_, settings_);
+    testing::AppFixture f(&factory);
+    ReturnDocument& document = NewReturn(f);
+    const Location letter = InitLocationCell(kLetterForm, 0, 0, 0);
+    document.DocumentMessage(kMsgOpenFormView, &letter);
+    QApplication::processEvents();
+    LetterWindow* window = LetterOf(document);
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->TextEdit(), nullptr);
+    const auto text = [&] { return window->TextEdit()->toPlainText().toStdString(); };
+    EXPECT_EQ(window->Mode(), 0);
+    EXPECT_TRUE(window->TextEdit()->isReadOnly());
+    EXPECT_NE(text().find("Dear Helen Lambert,"), std::string::npos) << text();
+    EXPECT_NE(text().find("Your return shows a refund of $250.00."), std::string::npos) << text();
+    EXPECT_EQ(window->Widget()->windowTitle().toStdString(), "tovlet.let");
+    EXPECT_FALSE(window->Button(LetterWindow::kPreviewMode)->isEnabled());
+    EXPECT_FALSE(window->Button(LetterWindow::kRestore)->isVisibleTo(window->Widget()));
+    EXPECT_TRUE(f.Enabled(1111));
+    f.frame->MdiArea()->subWindowList().front()->resize(820, 500);
+    f.frame->MdiArea()->setActiveSubWindow(f.frame->MdiArea()->subWindowList().front());
+    QApplication::processEvents();
+    const auto picture = testing::TestOutputFolder() / "letter_window_en.png";
+    ASSERT_TRUE(f.frame->grab().save(QString::fromStdString(picture.string())));
+
+    // Edit Mode: the template, editable; Preview Mode saves the change.
+    window->Button(LetterWindow::kEditMode)->click();
+    EXPECT_EQ(window->Mode(), 1);
+    EXPECT_FALSE(window->TextEdit()->isReadOnly());
+    EXPECT_NE(text().find("Dear @CELL(towlet6)"), std::string::npos);
+    EXPECT_TRUE(window->Button(LetterWindow::kRestore)->isVisibleTo(window->Widget()));
+    EXPECT_FALSE(window->Button(LetterWindow::kEvaluate)->isEnabled());
+    window->TextEdit()->setPlainText(QString::fromStdString(text() + "\n  P.S. Thank you, @CELL(towidt7).\n"));
+    window->Button(LetterWindow::kPreviewMode)->click();
+    EXPECT_EQ(window->Mode(), 0);
+    EXPECT_NE(text().find("P.S. Thank you, Helen."), std::string::npos) << text();
+    EXPECT_NE(ReadFile(folder_ / "tovlet.let").find("P.S. Thank you"), std::string::npos);
+
+    // Restore asks first; No keeps the change, Yes brings the default back.
+    window->Button(LetterWindow::kEditMode)->click();
+    f.boxes.Answer(kButtonNo);
+    window->Button(LetterWindow::kRestore)->click();
+    EXPECT_NE(ReadFile(folder_ / "tovlet.let").find("P.S. Thank you"), std::string::npos);
+    f.boxes.Answer(kButtonYes);
+    window->Button(LetterWindow::kRestore)->click();
+    ASSERT_EQ(f.boxes.Boxes().size(), 2u);
+    EXPECT_EQ(f.boxes.Boxes()[1].index, 90);
+    EXPECT_EQ(ReadFile(folder_ / "tovlet.let"), ReadFile(fs::path(QUILLON_RUNTIME_DIR) / "tovlet.let"));
+    EXPECT_EQ(text().find("P.S. Thank you"), std::string::npos);
+
+    // Print Form prints the letter: its dialog, then the job of the letter form.
+    static std::vector<std::pair<int, std::uint16_t>> jobs;
+    jobs.clear();
+    SetPrintJobRunner([](ReturnDocument&, int mode, std::uint16_t form, PrintJobOptions&, bool&) {
+        jobs.emplace_back(mode, form);
+    });
+    QTimer::singleShot(0, [] {
+        auto* system = dynamic_cast<QtWindowSystem*>(GetWindowSystem());
+        ASSERT_NE(system, nullptr);
+        WindowHandle dialog = system->ActiveModalDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(system->WidgetOf(dialog)->windowTitle().toStdString(), "Print Form");
+        qobject_cast<QPushButton*>(system->Control(dialog, 1))->click();
+    });
+    f.Trigger(1111);
+    SetPrintJobRunner(nullptr);
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0], std::make_pair(1, kLetterForm));
+
+    // Escape closes the window.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(window->TextEdit(), &escape);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(LetterOf(document), nullptr);
+
+    // Without its template the window says which file is missing.
+    fs::remove(folder_ / "tovlet.let");
+    document.DocumentMessage(kMsgOpenFormView, &letter);
+    QApplication::processEvents();
+    EXPECT_EQ(LetterOf(document), nullptr);
+    ASSERT_EQ(f.boxes.Boxes().size(), 3u);
+    EXPECT_EQ(f.boxes.Boxes()[2].index, 24);
+    EXPECT_NE(f.boxes.Boxes()[2].text.find("tovlet.let"), std::string::npos);
+    f.boxes.Answer(kButtonNo);
+    f.Trigger(1103);
+}
+
+TEST_F(PrintWindowsTest, InFrenchTheLetterWindowShowsTheFrenchTemplate)
+{
+    ReturnDocumentFactory factory(host_, settings_);
+    testing::AppFixture f(&factory);
+    ReturnDocument& document = NewReturn(f);
+    fs::copy_file(fs::path(QUILLON_RUNTIME_DIR) / "fovlet.let", folder_ / "fovlet.let");
+    SetProgramUsesFrench(true);
+    CurrentOptions().Set(ProgramOptions::kUseFrench, true);
+    Resources().SetFrench(true);
+    StoreAmount(*CellOf(242, 134, *document.position().taxpayerSet), 125.40);
+    const Location letter = InitLocationCell(kLetterForm, 0, 0, 0);
+    document.DocumentMessage(kMsgOpenFormView, &letter);
+    QApplication::processEvents();
+    LetterWindow* window = LetterOf(document);
+    ASSERT_NE(window, nullptr);
+    const std::string text = window->TextEdit()->toPlainText().toStdString();
+    EXPECT_EQ(window->TemplateName(), "fovlet.let");
+    EXPECT_NE(text.find("Bonjour Helen Lambert,"), std::string::npos) << text;
+    EXPECT_NE(text.find("solde dû de 125.40 $"), std::string::npos) << text;
+    EXPECT_NE(text.find(" 2026"), std::string::npos);
+    EXPECT_EQ(text.find("\n  0 "), std::string::npos) << text;  // the date's day comes first
+    EXPECT_EQ(window->Button(LetterWindow::kEditMode)->text().toStdString(), "Mode édition");
+    f.frame->MdiArea()->subWindowList().front()->resize(820, 500);
+    QApplication::processEvents();
+    const auto picture = testing::TestOutputFolder() / "letter_window_fr.png";
+    EXPECT_TRUE(f.frame->grab().save(QString::fromStdString(picture.string())));
+    Resources().SetFrench(false);
+    CurrentOptions().Set(ProgramOptions::kUseFrench, false);
+    SetProgramUsesFrench(false);
+    window->OnClose();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    f.boxes.Answer(kButtonNo);
+    f.Trigger(1103);
+}
+
+TEST_F(PrintWindowsTest, TheApplicableFormsWindowListsWhatWillPrint)
+{
+    ReturnDocumentFactory factory(host_, settings_);
+    testing::AppFixture f(&factory);
+    ReturnDocument* document = &NewReturn(f);
+    PrintFormatTable& table = *document->printFormatTable(0);
+    for (PrintFormatEntry& entry : table)
+        entry.printChoice = 1;
+    table[243].printChoice = 2;  // towlet: always
+    table[242].printChoice = 0;  // towjac: as it applies
+    table[242].applicableChoice = 2;
+    ApplicableFormsWindow* window =
+        ApplicableFormsWindow::Open([&document]() { return document; }, f.frame.get());
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->TextEdit(), nullptr);
+    const auto text = [&] { return window->TextEdit()->toPlainText().toStdString(); };
+    EXPECT_EQ(text().rfind("\n 1      TOWLET ", 0), 0u) << text();
+    EXPECT_NE(text().find("\n\n 2      TOWJAC "), std::string::npos) << text();
+    EXPECT_EQ(text().find(" 3 "), std::string::npos);
+    EXPECT_EQ(window->Widget()->windowTitle().toStdString(),
+              document->GetClientFileName(0) + " - " + document->GetSideTitle(0) + " : Show applicable form");
+    EXPECT_NE(f.frame->StatusPaneText(kPaneMessages).toStdString().find("Esc"), std::string::npos);
+    f.frame->MdiArea()->subWindowList().front()->resize(820, 300);
+    QApplication::processEvents();
+    const auto picture = testing::TestOutputFolder() / "applicable_forms_window_en.png";
+    ASSERT_TRUE(f.frame->grab().save(QString::fromStdString(picture.string())));
+
+    // In French: the French title and status text.
+    SetProgramUsesFrench(true);
+    CurrentOptions().Set(ProgramOptions::kUseFrench, true);
+    Resources().SetFrench(true);
+    Resources().DropCache();
+    window->OnCommand(600, false, false);
+    window->Refill();
+    EXPECT_EQ(window->Widget()->windowTitle().toStdString(),
+              document->GetClientFileName(0) + " - " + document->GetSideTitle(0) + " : Formulaires Applicables");
+    EXPECT_NE(text().find("TOWJAC               T1 GÉNÉRALE 1995 - Déclaration"), std::string::npos) << text();
+    EXPECT_NE(f.frame->StatusPaneText(kPaneMessages).toStdString().find("chap"), std::string::npos)
+        << f.frame->StatusPaneText(kPaneMessages).toStdString();
+    QApplication::processEvents();
+    const auto french = testing::TestOutputFolder() / "applicable_forms_window_fr.png";
+    EXPECT_TRUE(f.frame->grab().save(QString::fromStdString(french.string())));
+    Resources().SetFrench(false);
+    Resources().DropCache();
+    CurrentOptions().Set(ProgramOptions::kUseFrench, false);
+    SetProgramUsesFrench(false);
+    window->OnCommand(600, false, false);
+
+    // A change shows at the next focus gain; without a return the list is empty.
+    table[242].applicableChoice = 0;
+    window->Refill();
+    EXPECT_EQ(text().find("TOWJAC"), std::string::npos);
+    document = nullptr;
+    window->Refill();
+    EXPECT_EQ(text(), "");
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(window->TextEdit(), &escape);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    f.boxes.Answer(kButtonNo);
+    f.Trigger(1103);
+}
+
+}  // namespace
+}  // namespace quillon

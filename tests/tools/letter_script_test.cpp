@@ -1,0 +1,122 @@
+// The client letter of a return written by quillon-script: a refund return
+// and a balance-owing return (the Ontario employee of 40,000.00 with tax
+// deducted of 15,000.00 or 8,000.00), in English and French, to PDF read
+// back with pdftotext and to text. The PDFs stay in test-output/.
+#include "tests/support/script_tool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace quillon {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path OutputFolder()
+{
+    const fs::path folder = fs::path(QUILLON_RUNTIME_DIR).parent_path() / "test-output";
+    fs::create_directories(folder);
+    return folder;
+}
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The text of a PDF as pdftotext reads it, the lines' blanks squeezed.
+std::string PdfText(const fs::path& pdf)
+{
+    const fs::path text = pdf.string() + ".txt";
+    const std::string command = "pdftotext '" + pdf.string() + "' '" + text.string() + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return ReadFile(text);
+}
+
+// An Ontario employee of 40,000.00 (pension contribution 850.50, premium
+// 1,200.00): federal 6,479.20 and Ontario 3,648.48 payable, so 15,000.00
+// deducted leaves a refund of 4,872.32 and 8,000.00 a balance of 2,127.68.
+std::string Return(const char* deducted)
+{
+    return std::string("new\n"
+                       "set towidt.31 5\n"
+                       "set towidt.7 Helen\n"
+                       "set towidt.9 Marie\n"
+                       "set towidt.8 Lambert\n"
+                       "set towidt.97 \"12 Elm Street\"\n"
+                       "set towidt.12 Ottawa\n"
+                       "set towidt.89 1965-03-01\n"
+                       "set towdft.1 \"Lambert Tax Services\"\n"
+                       "copy toatsc 1\n"
+                       "set toatsc.4 40000\n"
+                       "set toatsc.5 850.50\n"
+                       "set toatsc.6 1200\n"
+                       "set toatsc.9 ") +
+           deducted + "\nrecalc\n";
+}
+
+struct LetterCase {
+    const char* name;  // of the output files
+    const char* language;
+    const char* deducted;
+    std::vector<std::string> expected;  // lines of the letter, in order
+    std::vector<std::string> absent;
+};
+
+TEST(LetterScript, RefundAndBalanceOwingLettersInBothLanguages)
+{
+    const std::vector<LetterCase> cases = {
+        {"letter_refund_en", "en", "15000",
+         {"Lambert Tax Services", "Helen Marie Lambert", "12 Elm Street", "Dear Helen Lambert,",
+          "Your return shows a refund of $4,872.32.", "Yours truly,"},
+         {"balance owing of"}},
+        {"letter_owing_en", "en", "8000",
+         {"Helen Marie Lambert", "Dear Helen Lambert,", "Your return shows a balance owing of $2,127.68."},
+         {"refund of"}},
+        {"letter_refund_fr", "fr", "15000",
+         {"Helen Marie Lambert", "Bonjour Helen Lambert,", "remboursement de 4,872.32 $",
+          "Veuillez agréer nos salutations distinguées."},
+         {"solde dû de"}},
+        {"letter_owing_fr", "fr", "8000",
+         {"Bonjour Helen Lambert,", "Votre déclaration indique un solde dû de 2,127.68 $."},
+         {"remboursement de"}},
+    };
+    for (const LetterCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path pdf = OutputFolder() / (std::string(c.name) + ".pdf");
+        const fs::path text = OutputFolder() / (std::string(c.name) + ".txt");
+        fs::remove(pdf);
+        const auto run = testing::RunScriptTool(
+            Return(c.deducted) + "letter \"" + pdf.string() + "\"\nletter \"" + text.string() + "\"\n", c.language);
+        ASSERT_EQ(run.status, 0) << run.out;
+        ASSERT_TRUE(fs::exists(pdf));
+        for (const std::string& letter : {PdfText(pdf), ReadFile(text)}) {
+            std::size_t at = 0;
+            for (const std::string& line : c.expected) {
+                const std::size_t found = letter.find(line, at);
+                EXPECT_NE(found, std::string::npos) << line << "\nin:\n" << letter;
+                if (found != std::string::npos)
+                    at = found;
+            }
+            for (const std::string& line : c.absent)
+                EXPECT_EQ(letter.find(line), std::string::npos) << line;
+        }
+    }
+}
+
+TEST(LetterScript, WithoutAReturnTheLetterIsAScriptError)
+{
+    EXPECT_EQ(testing::RunScriptTool("letter out.txt\n", "en").status, 2);
+}
+
+}  // namespace
+}  // namespace quillon
