@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QWidget>
 #include <QGuiApplication>
+#include <QImage>
 #include <vector>
 
 #include "platform/qt_text.h"
@@ -54,6 +55,22 @@ QFont FontOf(const CanvasFontSpec& spec)
     return font;
 }
 
+class QtPicture final : public CanvasPicture {
+public:
+    explicit QtPicture(QImage image) : image(std::move(image)) {}
+    int Width() const override { return image.width(); }
+    int Height() const override { return image.height(); }
+    void ReplaceColour(std::uint32_t from, std::uint32_t to, int top, int bottom) override
+    {
+        const QRgb key = ColourOf(from).rgb();
+        const QRgb by = ColourOf(to).rgb();
+        for (int y = std::max(0, top); y < std::min(bottom, image.height()); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if ((image.pixel(x, y) & 0xFFFFFF) == (key & 0xFFFFFF)) image.setPixel(x, y, by);
+    }
+    QImage image;
+};
+
 class WidgetCanvas final : public ScreenCanvas {
 public:
     explicit WidgetCanvas(QWidget* widget) : widget_(widget) { fonts_.emplace_back(); }
@@ -74,6 +91,15 @@ public:
     {
         const QFontMetrics metrics(fonts_[static_cast<std::size_t>(current_)]);
         return metrics.horizontalAdvance(FromAnsi(std::string(text)));
+    }
+    int FontAscent() const override { return QFontMetrics(fonts_[static_cast<std::size_t>(current_)]).ascent(); }
+    int FontDescent() const override { return QFontMetrics(fonts_[static_cast<std::size_t>(current_)]).descent(); }
+    void DrawPicture(const CanvasPicture& picture, int sourceX, int sourceY, int width, int height, int x,
+                     int y) override
+    {
+        if (painter_)
+            painter_->drawImage(QPoint(x, y), static_cast<const QtPicture&>(picture).image,
+                                QRect(sourceX, sourceY, width, height));
     }
     void SetTextColour(std::uint32_t rgb) override { text_ = ColourOf(rgb); }
     void SetPen(std::uint32_t rgb, int width, CanvasLine line, bool hollow) override
@@ -308,6 +334,13 @@ void PlaceScrollBars(QWidget* widget)
 }
 
 }  // namespace
+
+std::unique_ptr<CanvasPicture> MakeCanvasPicture(const std::vector<std::uint8_t>& bmp)
+{
+    QImage image;
+    if (bmp.empty() || !image.loadFromData(bmp.data(), static_cast<int>(bmp.size()), "BMP")) return nullptr;
+    return std::make_unique<QtPicture>(image.convertToFormat(QImage::Format_RGB32));
+}
 
 std::unique_ptr<ScreenCanvas> MakeWindowCanvas(WindowHandle window)
 {
