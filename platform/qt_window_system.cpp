@@ -764,7 +764,8 @@ bool QtWindowSystem::eventFilter(QObject* watched, QEvent* event)
         if (e.character == 0)
             return false;
         Dispatch(handle, e);
-        return false;
+        // A window that keeps its keys passes none on to its parent.
+        return watched->property("quillonOwnKeys").toBool();
     }
     case QEvent::Timer: {
         const int qtTimer = static_cast<QTimerEvent*>(event)->timerId();

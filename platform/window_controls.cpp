@@ -104,6 +104,12 @@ void WatchEditControl(WindowHandle window, int id)
     });
 }
 
+void KeepOwnKeys(WindowHandle window)
+{
+    QtWindowSystem* system = System();
+    if (QWidget* widget = system ? system->WidgetOf(window) : nullptr) widget->setProperty("quillonOwnKeys", true);
+}
+
 WindowHandle ShowModelessDialog(const DialogDefinition& definition, ObjectBase* object)
 {
     QtWindowSystem* system = System();

@@ -25,6 +25,10 @@ void SelectDropDownLine(WindowHandle window, int id, int line);
 // object as OnControl(id, 0).
 void WatchEditControl(WindowHandle window, int id);
 
+// The window keeps every key it receives (Tab included): none goes on to
+// its parent window.
+void KeepOwnKeys(WindowHandle window);
+
 // Shows the dialog of the definition without blocking; it lives until its
 // window is destroyed. Null when it cannot be built.
 WindowHandle ShowModelessDialog(const DialogDefinition& definition, ObjectBase* object);

@@ -30,7 +30,11 @@ public:
     {
         CreateObjectWindow(WindowKind::Child, rect, "", manager.Window(), this);
     }
-    void OnCreate() override { SetWindowPaintsItself(Window()); }
+    void OnCreate() override
+    {
+        SetWindowPaintsItself(Window());
+        KeepOwnKeys(Window());
+    }
     void OnUpdate(EventRect) override { manager_.PaintList(); }
     void OnChar(int character, bool shift, bool control) override { manager_.OnChar(character, shift, control); }
     void OnMouseDown(EventPoint p, bool, bool, int) override { manager_.ListMouseDown(p, false); }
@@ -289,6 +293,7 @@ void FormsManager::PaintList()
         const int x = ColumnLeft(c) - 1 - hOffset_;
         canvas->DrawLine(x, 0, x, area.bottom);
     }
+
     for (std::size_t row = topRow_; row < visible_.size(); ++row) {
         const int y = static_cast<int>(row - topRow_) * rowHeight_;
         if (y >= area.bottom) break;

@@ -152,11 +152,6 @@ void PictureButtonBar::Forward(const WindowEvent& event) const
     if (parentWindow_) DispatchWindowEvent(parentWindow_, event);
 }
 
-void PictureButtonBar::OnChar(int, bool, bool)
-{
-    if (const WindowEvent* e = CurrentEvent()) Forward(*e);
-}
-
 void PictureButtonBar::OnControl(int, long)
 {
     if (const WindowEvent* e = CurrentEvent()) Forward(*e);

@@ -1,7 +1,8 @@
 // PictureButtonBar: the strip of drop-down lists and picture buttons along
 // the top of a window, laid out from its definition (400, 2); the buttons'
 // pictures are cut from one bitmap. The lists' choices and the buttons'
-// clicks reach the parent window's object as control events. No Qt.
+// clicks reach the parent window's object as control events; keys reach
+// the parent as the toolkit passes them on. No Qt.
 #pragma once
 
 #include "core/ui/bar_definitions.h"
@@ -46,7 +47,6 @@ public:
 
     void OnCreate() override;
     void OnUpdate(EventRect rect) override;
-    void OnChar(int character, bool shift, bool control) override;
     void OnControl(int id, long information) override;
     void OnFocus(bool gained) override;
 
