@@ -329,8 +329,12 @@ void PlaceScrollBars(QWidget* widget)
     QScrollBar* v = ScrollBarOf(widget, 1, false);
     const int thickness = 16;
     const QRect r = widget->rect();
-    if (v) v->setGeometry(r.right() - thickness + 1, 0, thickness, r.height() - (h ? thickness : 0));
-    if (h) h->setGeometry(0, r.bottom() - thickness + 1, r.width() - (v ? thickness : 0), thickness);
+    // A hidden bar leaves its edge to the other one, so that no corner is
+    // left unpainted.
+    const bool hShown = h && !h->isHidden();
+    const bool vShown = v && !v->isHidden();
+    if (v) v->setGeometry(r.right() - thickness + 1, 0, thickness, r.height() - (hShown ? thickness : 0));
+    if (h) h->setGeometry(0, r.bottom() - thickness + 1, r.width() - (vShown ? thickness : 0), thickness);
 }
 
 }  // namespace

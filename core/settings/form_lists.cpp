@@ -142,16 +142,21 @@ std::string LoadFormLists()
     FormLists& lists = ProgramFormLists();
     lists = FormLists{};
     std::string problems;
-    const auto read = [&problems](std::uint16_t index, bool tree, std::vector<FormListEntry>& into) {
+    const auto note = [&problems](const std::string& problem) {
+        if (!problems.empty())
+            problems.push_back('\n');
+        problems.append(problem);
+    };
+    const auto read = [&note](std::uint16_t index, bool tree, std::vector<FormListEntry>& into) {
         const std::string name = "form list " + std::to_string(index);
         const auto bytes = Resources().Read(kFormListGroup, index);
         if (!bytes) {
-            problems += (problems.empty() ? "" : "\n") + name + " is missing";
+            note(name + " is missing");
             return;
         }
         auto entries = tree ? DecodeFormTree(*bytes, name) : DecodeFormExtra(*bytes, name);
         if (!entries) {
-            problems += (problems.empty() ? "" : "\n") + entries.error().Describe();
+            note(entries.error().Describe());
             return;
         }
         into = std::move(*entries);
