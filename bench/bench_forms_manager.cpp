@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QMdiSubWindow>
 
 #include <filesystem>
 #include <memory>
@@ -37,7 +38,7 @@ struct Program {
         frame->Attach(*application);
         host.SetApplication(application.get());
         host.SetFrame(frame.get());
-        frame->resize(1000, 760);
+        frame->resize(1400, 900);
         frame->show();
         manager = FormsManager::Create(*application, *frame);
         if (!manager) return;
@@ -52,6 +53,11 @@ struct Program {
         for (int side = 0; side < 2; ++side)
             for (int i = 0; i < kSlipCopies; ++i) AddFormCopy(slip, *document->formSet(side));
         manager->SetDisplay(true, true, true);
+        // Wide enough for every column of the list.
+        if (QWidget* window = system.WidgetOf(manager->Window())) {
+            QWidget* outer = qobject_cast<QMdiSubWindow*>(window->parentWidget()) ? window->parentWidget() : window;
+            outer->resize(900, 800);
+        }
         QApplication::processEvents();
         ready = true;
     }

@@ -379,9 +379,12 @@ void InvalidateWindowRect(WindowHandle window, const EventRect* rect)
     else widget->update();
 }
 
-void UpdateWindowNow(WindowHandle window)
+void UpdateWindowNow(WindowHandle window, const EventRect* rect)
 {
-    if (QWidget* widget = WidgetOfWindow(window)) widget->repaint();
+    QWidget* widget = WidgetOfWindow(window);
+    if (!widget) return;
+    if (rect) widget->repaint(rect->left, rect->top, rect->Width(), rect->Height());
+    else widget->repaint();
 }
 
 void SetWindowPaintsItself(WindowHandle window)

@@ -103,10 +103,10 @@ std::unique_ptr<TextEditControl> MakeTextEditControl(WindowHandle window, TextEd
 
 // The window's client size in device pixels.
 EventRect WindowClientRect(WindowHandle window);
-// Marks the rectangle (null: all) for repainting; UpdateWindowNow paints it
-// before returning.
+// Marks the rectangle (null: all) for repainting; UpdateWindowNow paints the
+// window (or only `rect`) before returning.
 void InvalidateWindowRect(WindowHandle window, const EventRect* rect);
-void UpdateWindowNow(WindowHandle window);
+void UpdateWindowNow(WindowHandle window, const EventRect* rect = nullptr);
 // The window paints every pixel itself: what it painted stays until it
 // paints it again (a repaint of the values only keeps the rest).
 void SetWindowPaintsItself(WindowHandle window);

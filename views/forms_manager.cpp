@@ -35,7 +35,7 @@ public:
         SetWindowPaintsItself(Window());
         KeepOwnKeys(Window());
     }
-    void OnUpdate(EventRect) override { manager_.PaintList(); }
+    void OnUpdate(EventRect rect) override { manager_.PaintList(rect); }
     void OnChar(int character, bool shift, bool control) override { manager_.OnChar(character, shift, control); }
     void OnMouseDown(EventPoint p, bool, bool, int) override { manager_.ListMouseDown(p, false); }
     void OnMouseDouble(EventPoint p, bool, bool, int) override { manager_.ListMouseDown(p, true); }
@@ -274,7 +274,7 @@ void FormsManager::OnSize(int, int)
     LayOut();
 }
 
-void FormsManager::PaintList()
+void FormsManager::PaintList(EventRect bounds)
 {
     WindowHandle list = ListWindow();
     if (!list) return;
@@ -286,7 +286,12 @@ void FormsManager::PaintList()
     ScreenCanvas* canvas = listCanvas_.get();
     if (!canvas->BeginPaint()) return;
     const EventRect area = WindowClientRect(list);
-    canvas->FillBox(0, 0, area.right, area.bottom, background_);
+    // Rows and columns outside the part being painted are left out.
+    const auto painted = [&bounds, this](int column) {
+        const int x = ColumnLeft(column) - hOffset_;
+        return x < bounds.right && x + widths_[static_cast<std::size_t>(column)] > bounds.left;
+    };
+    canvas->FillBox(bounds.left, bounds.top, bounds.right, bounds.bottom, background_);
     canvas->SetPen(foreground_, 1, CanvasLine::kSolid, false);
     for (int c = 1; c <= 5; ++c) {
         if (c < 5 && !ColumnShown(c)) continue;
@@ -294,39 +299,42 @@ void FormsManager::PaintList()
         canvas->DrawLine(x, 0, x, area.bottom);
     }
 
-    for (std::size_t row = topRow_; row < visible_.size(); ++row) {
+    const std::size_t firstRow = topRow_ + static_cast<std::size_t>(std::max(0, bounds.top) / std::max(rowHeight_, 1));
+    for (std::size_t row = firstRow; row < visible_.size(); ++row) {
         const int y = static_cast<int>(row - topRow_) * rowHeight_;
-        if (y >= area.bottom) break;
+        if (y >= std::min(area.bottom, bounds.bottom)) break;
         const std::size_t index = visible_[row];
         const FormListEntry& e = lists_.tree[index];
         const bool selectedRow = row == selRow_;
         // Column 0: the tree.
-        const int x0 = ColumnLeft(0) - hOffset_;
-        const bool sel0 = selectedRow && selColumn_ == 0;
-        if (sel0) canvas->FillBox(x0, y, x0 + widths_[0], y + rowHeight_, selection_);
-        const int iconY = sel0 ? 16 : 0;
-        if (HasChildren(lists_.tree, index)) {
-            if (icons_)
-                canvas->DrawPicture(*icons_, e.expanded ? kCollapseIcon : kExpandIcon, iconY, 16, 16, x0 + 16 * e.level,
-                                     y + (rowHeight_ - 16) / 2);
-        } else if (e.level > 0) {
-            const bool middle = index + 1 < lists_.tree.size() && lists_.tree[index + 1].level == e.level;
-            const int bx = x0 + 16 * (e.level - 1);
-            canvas->SetPen(0x000000, 1, CanvasLine::kSolid, false);
-            canvas->DrawLine(bx + 7, y, bx + 7, middle ? y + rowHeight_ : y + rowHeight_ / 2);
-            canvas->DrawLine(bx + 7, y + rowHeight_ / 2, bx + 12, y + rowHeight_ / 2);
+        if (painted(0)) {
+            const int x0 = ColumnLeft(0) - hOffset_;
+            const bool sel0 = selectedRow && selColumn_ == 0;
+            if (sel0) canvas->FillBox(x0, y, x0 + widths_[0], y + rowHeight_, selection_);
+            const int iconY = sel0 ? 16 : 0;
+            if (HasChildren(lists_.tree, index)) {
+                if (icons_)
+                    canvas->DrawPicture(*icons_, e.expanded ? kCollapseIcon : kExpandIcon, iconY, 16, 16,
+                                        x0 + 16 * e.level, y + (rowHeight_ - 16) / 2);
+            } else if (e.level > 0) {
+                const bool middle = index + 1 < lists_.tree.size() && lists_.tree[index + 1].level == e.level;
+                const int bx = x0 + 16 * (e.level - 1);
+                canvas->SetPen(0x000000, 1, CanvasLine::kSolid, false);
+                canvas->DrawLine(bx + 7, y, bx + 7, middle ? y + rowHeight_ : y + rowHeight_ / 2);
+                canvas->DrawLine(bx + 7, y + rowHeight_ / 2, bx + 12, y + rowHeight_ / 2);
+            }
         }
         // Columns 1 to 3: the texts.
         const std::array<const std::string*, 3> texts = {&e.number, &e.label, &e.title};
         for (int c = 1; c <= 3; ++c) {
-            if (!ColumnShown(c)) continue;
+            if (!ColumnShown(c) || !painted(c)) continue;
             const int x = ColumnLeft(c) - hOffset_;
             const bool sel = selectedRow && selColumn_ == c;
             if (sel) canvas->FillBox(x, y, x + widths_[static_cast<std::size_t>(c)], y + rowHeight_, selection_);
             canvas->SetTextColour(sel ? 0xFFFFFF : 0x000000);
             canvas->DrawText(x + 1, y + ascent_, *texts[static_cast<std::size_t>(c - 1)]);
         }
-        if (ColumnShown(kStatusColumn)) {
+        if (ColumnShown(kStatusColumn) && painted(kStatusColumn)) {
             const int x = ColumnLeft(kStatusColumn) - hOffset_;
             const bool sel = selectedRow && selColumn_ == kStatusColumn;
             if (sel) canvas->FillBox(x, y, x + widths_[4], y + rowHeight_, selection_);
@@ -363,8 +371,16 @@ void FormsManager::RepaintSelectedStatus()
 
 void FormsManager::RedrawFormsManager()
 {
-    InvalidateWindowRect(ListWindow(), nullptr);
-    UpdateWindowNow(ListWindow());
+    // Only the status column shows the active return; without it the whole
+    // list is repainted.
+    if (!ColumnShown(kStatusColumn)) {
+        InvalidateWindowRect(ListWindow(), nullptr);
+        UpdateWindowNow(ListWindow());
+        return;
+    }
+    const int left = ColumnLeft(kStatusColumn) - hOffset_;
+    const EventRect column{left, 0, left + widths_[kStatusColumn], WindowClientRect(ListWindow()).bottom};
+    UpdateWindowNow(ListWindow(), &column);
 }
 
 int FormsManager::NextShownColumn(int column, int step) const

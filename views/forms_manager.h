@@ -88,8 +88,8 @@ public:
     // Repaints the status cell of the selected row.
     void RepaintSelectedStatus();
 
-    // The list area's events.
-    void PaintList();
+    // The list area's events; `bounds` is the part to paint.
+    void PaintList(EventRect bounds);
     void ListMouseDown(EventPoint point, bool dbl);
     void ListScroll(int axis, int action, int position);
 

@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTimer>
 #include <filesystem>
 
@@ -489,6 +490,35 @@ TEST_F(FormsManagerTest, AButtonClickReachesTheManagerOnlyWhenReleasedOnIt)
 }
 
 // The manager beside an open T4 slip, in English and in French.
+TEST_F(FormsManagerTest, ARedrawShowsTheNewStatusesAsAFullRepaintWould)
+{
+    NewReturn();
+    manager_->SetDisplay(true, true, true);
+    QWidget* managerFrame = f_->system.WidgetOf(manager_->Window())->parentWidget();
+    managerFrame->setGeometry(0, 0, 900, 640);
+    QApplication::processEvents();
+    // What the screen shows of the list, from the window's backing store.
+    const auto shown = [this] {
+        QApplication::processEvents();
+        QWidget* list = List();
+        const QPoint at = list->mapTo(list->window(), QPoint(0, 0));
+        return list->screen()->grabWindow(list->window()->winId(), at.x(), at.y(), list->width(), list->height()).toImage();
+    };
+    const QImage before = shown();
+    PrintFormatTable& table = *Document()->printFormatTable(0);
+    for (std::size_t row = 0; row < manager_->visibleRows().size(); ++row) {
+        const int form = manager_->RowEntry(row).form;
+        if (form <= 0 || static_cast<std::size_t>(form) >= table.size()) continue;
+        table[static_cast<std::size_t>(form)].applicableChoice = 2;
+        table[static_cast<std::size_t>(form)].printChoice = 2;
+    }
+    manager_->RedrawFormsManager();
+    const QImage redrawn = shown();
+    EXPECT_NE(redrawn, before) << "the statuses changed on the screen";
+    List()->repaint();
+    EXPECT_EQ(shown(), redrawn) << "a full repaint shows nothing more";
+}
+
 TEST_F(FormsManagerTest, PicturesOfTheManagerBesideAnOpenForm)
 {
     NewReturn();
