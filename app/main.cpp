@@ -5,6 +5,7 @@
 #include "assembly/install_program.h"
 #include "platform/program_main.h"
 #include "views/form_views.h"
+#include "views/forms_manager.h"
 #include "views/print_views.h"
 #include "views/printer_switches.h"
 #include "views/report_views.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
         quillon::InstallProgram();
         quillon::InstallReportViews();
         quillon::InstallFormViews();
+        quillon::InstallFormsManager();
         quillon::InstallPrinterSwitches();
         quillon::InstallPrintViews();
     };

@@ -9,14 +9,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "assembly/install_program.h"
+#include "bench/bench_window_program.h"
 #include "core/model/form_registry.h"
-#include "core/settings/resource_files.h"
 #include "core/ui/application.h"
 #include "platform/qt_document_host.h"
-#include "platform/qt_window_system.h"
 #include "views/form_view.h"
-#include "views/form_views.h"
 
 namespace quillon {
 namespace {
@@ -24,29 +21,9 @@ namespace {
 struct Program {
     Program()
     {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "bench";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<QApplication>(argc, argv);
-        system = std::make_unique<QtWindowSystem>();
-        SetWindowSystem(system.get());
-        const std::filesystem::path run = QUILLON_RUNTIME_DIR;
-        (void)Resources().Load(run / "res", {"K5RMSGE", "K5RTBLE", "K5RLAYE"});
-        InstallProgram();
-        InstallFormViews();
-        area = std::make_unique<QMdiArea>();
+        system.SetDocumentArea(area.get());
         area->resize(1000, 760);
         area->show();
-        system->SetDocumentArea(area.get());
-        folder = std::filesystem::temp_directory_path() / "quillon-bench-form-view";
-        std::filesystem::create_directories(folder);
-        settings.clientsDirectory = folder.string();
-        settings.fmtsDirectory = (run / "fmts").string();
-        settings.formsDatabasePath = (run / "frms.db").string();
-        settings.preparerProfilePath = (folder / "K5R.pro").string();
-        settings.networkLocking = false;
-        document = std::make_unique<ReturnDocument>(host, settings);
         document->New();
         const Location jacket{FindFormNumber("towjac"), 0, 0, 0};
         document->DocumentMessage(kMsgOpenFormView, &jacket);
@@ -61,14 +38,13 @@ struct Program {
         std::filesystem::remove_all(folder);
     }
 
-    std::unique_ptr<QApplication> app;
-    std::unique_ptr<QtWindowSystem> system;
-    std::unique_ptr<QMdiArea> area;
+    QtWindowSystem& system = bench::StartWindowProgram();
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "quillon-bench-form-view";
+    std::unique_ptr<QMdiArea> area = std::make_unique<QMdiArea>();
     AppServices services;
     QtDocumentHost host{services};
-    DocumentSettings settings;
-    std::filesystem::path folder;
-    std::unique_ptr<ReturnDocument> document;
+    std::unique_ptr<ReturnDocument> document =
+        std::make_unique<ReturnDocument>(host, bench::ScratchDocumentSettings(folder));
     FormView* view = nullptr;
 };
 

@@ -102,6 +102,8 @@ int RunProgram(const ProgramHooks& hooks)
             active->SetRecalculationPending(true);
     });
     frame.Attach(application);
+    if (FormsManagerMaker maker = CurrentFormsManagerMaker())
+        services.SetFormsManager(maker(application, frame));
     splash.reset();
     boxes.SetBeforePlainMessage(nullptr);
     if (frame.windowState() & Qt::WindowMaximized)

@@ -246,4 +246,26 @@ void QtAppServices::DropResourceCache()
     quillon::DropResourceCache();
 }
 
+void QtAppServices::FormsManagerCommand(int command)
+{
+    if (manager_)
+        manager_->ManagerCommand(command);
+    else
+        AppServices::FormsManagerCommand(command);
+}
+
+namespace {
+FormsManagerMaker g_formsManagerMaker = nullptr;
+}
+
+void SetFormsManagerMaker(FormsManagerMaker maker)
+{
+    g_formsManagerMaker = maker;
+}
+
+FormsManagerMaker CurrentFormsManagerMaker()
+{
+    return g_formsManagerMaker;
+}
+
 }  // namespace quillon

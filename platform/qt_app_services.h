@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include "core/ui/application.h"
+#include "platform/forms_manager_port.h"
 
 #include <QTextBrowser>
 
@@ -45,11 +46,32 @@ public:
         application_ = application;
         frame_ = frame;
     }
+    // The forms manager's calls go to the manager once it is set.
+    void SetFormsManager(FormsManagerPort* manager) { manager_ = manager; }
+    void FormsManagerCommand(int command) override;
+    bool FormsManagerHasFocus() const override { return manager_ && manager_->ManagerHasFocus(); }
+    void FormsManagerUserEvent(int number) override
+    {
+        if (manager_) manager_->ManagerUserEvent(number);
+    }
+    void RedrawFormsManager() override
+    {
+        if (manager_) manager_->RedrawFormsManager();
+    }
+    void FocusFormsManager() override
+    {
+        if (manager_) manager_->FocusFormsManager();
+    }
+    void SaveFormsManagerDisplay() override
+    {
+        if (manager_) manager_->SaveFormsManagerDisplay();
+    }
 
     // The help window, once shown.
     [[nodiscard]] QTextBrowser* HelpWindow() const { return help_; }
 
 private:
+    FormsManagerPort* manager_ = nullptr;
     pid_t calculator_ = 0;
     ApplicationObject* application_ = nullptr;
     FrameHost* frame_ = nullptr;

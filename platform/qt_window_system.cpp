@@ -417,6 +417,30 @@ bool QtWindowSystem::RunModalDialog(const DialogDefinition& definition, ObjectBa
     return true;
 }
 
+WindowHandle QtWindowSystem::ShowModelessDialog(const DialogDefinition& definition, ObjectBase* object)
+{
+    if (definition.items.empty() || definition.items.front().kind != DialogItemKind::Dialog)
+        return nullptr;
+    auto native = std::make_unique<NativeWindow>();
+    NativeWindow* handle = native.get();
+    QWidget* dialog = BuildDialog(definition, *handle);
+    static_cast<QDialog*>(dialog)->setModal(false);
+    handle->widget = dialog;
+    handle->object = object;
+    windows_[dialog] = std::move(native);
+    dialog->installEventFilter(this);
+    connect(dialog, &QObject::destroyed, this, &QtWindowSystem::OnWidgetDestroyed);
+    WindowEvent create;
+    create.kind = static_cast<int>(EventKind::Create);
+    create.parent = dialogParent_ ? HandleOf(dialogParent_) : nullptr;
+    Dispatch(handle, create);
+    if (handle->destroyed)
+        return nullptr;
+    dialog->show();
+    dialog->raise();
+    return handle;
+}
+
 void QtWindowSystem::DestroyWindow(WindowHandle window)
 {
     if (!window || window->destroyed)
@@ -836,7 +860,8 @@ bool QtWindowSystem::eventFilter(QObject* watched, QEvent* event)
         if (e.character == 0)
             return false;
         Dispatch(handle, e);
-        return false;
+        // A window that keeps its keys passes none on to its parent.
+        return watched->property("quillonOwnKeys").toBool();
     }
     case QEvent::Timer: {
         const int qtTimer = static_cast<QTimerEvent*>(event)->timerId();

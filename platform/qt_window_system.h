@@ -85,6 +85,11 @@ public:
     void PostUserEvent(WindowHandle window, int number, long data) override;
     bool IsUserInputWaiting() const override;
 
+    // Builds the dialog from its definition as a modeless window bound to
+    // the object (create event sent, then shown); it lives until its
+    // window is destroyed. Null when it could not be built.
+    WindowHandle ShowModelessDialog(const DialogDefinition& definition, ObjectBase* object);
+
     // The control of a dialog window by id (tests and dialogs that fill lists).
     [[nodiscard]] QWidget* Control(WindowHandle window, int id) const;
     // The native window of the dialog now shown modally; null when none.

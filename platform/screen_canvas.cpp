@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QWidget>
 #include <QGuiApplication>
+#include <QImage>
 #include <vector>
 
 #include "platform/qt_text.h"
@@ -54,6 +55,22 @@ QFont FontOf(const CanvasFontSpec& spec)
     return font;
 }
 
+class QtPicture final : public CanvasPicture {
+public:
+    explicit QtPicture(QImage image) : image(std::move(image)) {}
+    int Width() const override { return image.width(); }
+    int Height() const override { return image.height(); }
+    void ReplaceColour(std::uint32_t from, std::uint32_t to, int top, int bottom) override
+    {
+        const QRgb key = ColourOf(from).rgb();
+        const QRgb by = ColourOf(to).rgb();
+        for (int y = std::max(0, top); y < std::min(bottom, image.height()); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if ((image.pixel(x, y) & 0xFFFFFF) == (key & 0xFFFFFF)) image.setPixel(x, y, by);
+    }
+    QImage image;
+};
+
 class WidgetCanvas final : public ScreenCanvas {
 public:
     explicit WidgetCanvas(QWidget* widget) : widget_(widget) { fonts_.emplace_back(); }
@@ -74,6 +91,15 @@ public:
     {
         const QFontMetrics metrics(fonts_[static_cast<std::size_t>(current_)]);
         return metrics.horizontalAdvance(FromAnsi(std::string(text)));
+    }
+    int FontAscent() const override { return QFontMetrics(fonts_[static_cast<std::size_t>(current_)]).ascent(); }
+    int FontDescent() const override { return QFontMetrics(fonts_[static_cast<std::size_t>(current_)]).descent(); }
+    void DrawPicture(const CanvasPicture& picture, int sourceX, int sourceY, int width, int height, int x,
+                     int y) override
+    {
+        if (painter_)
+            painter_->drawImage(QPoint(x, y), static_cast<const QtPicture&>(picture).image,
+                                QRect(sourceX, sourceY, width, height));
     }
     void SetTextColour(std::uint32_t rgb) override { text_ = ColourOf(rgb); }
     void SetPen(std::uint32_t rgb, int width, CanvasLine line, bool hollow) override
@@ -303,11 +329,22 @@ void PlaceScrollBars(QWidget* widget)
     QScrollBar* v = ScrollBarOf(widget, 1, false);
     const int thickness = 16;
     const QRect r = widget->rect();
-    if (v) v->setGeometry(r.right() - thickness + 1, 0, thickness, r.height() - (h ? thickness : 0));
-    if (h) h->setGeometry(0, r.bottom() - thickness + 1, r.width() - (v ? thickness : 0), thickness);
+    // A hidden bar leaves its edge to the other one, so that no corner is
+    // left unpainted.
+    const bool hShown = h && !h->isHidden();
+    const bool vShown = v && !v->isHidden();
+    if (v) v->setGeometry(r.right() - thickness + 1, 0, thickness, r.height() - (hShown ? thickness : 0));
+    if (h) h->setGeometry(0, r.bottom() - thickness + 1, r.width() - (vShown ? thickness : 0), thickness);
 }
 
 }  // namespace
+
+std::unique_ptr<CanvasPicture> MakeCanvasPicture(const std::vector<std::uint8_t>& bmp)
+{
+    QImage image;
+    if (bmp.empty() || !image.loadFromData(bmp.data(), static_cast<int>(bmp.size()), "BMP")) return nullptr;
+    return std::make_unique<QtPicture>(image.convertToFormat(QImage::Format_RGB32));
+}
 
 std::unique_ptr<ScreenCanvas> MakeWindowCanvas(WindowHandle window)
 {
@@ -342,9 +379,12 @@ void InvalidateWindowRect(WindowHandle window, const EventRect* rect)
     else widget->update();
 }
 
-void UpdateWindowNow(WindowHandle window)
+void UpdateWindowNow(WindowHandle window, const EventRect* rect)
 {
-    if (QWidget* widget = WidgetOfWindow(window)) widget->repaint();
+    QWidget* widget = WidgetOfWindow(window);
+    if (!widget) return;
+    if (rect) widget->repaint(rect->left, rect->top, rect->Width(), rect->Height());
+    else widget->repaint();
 }
 
 void SetWindowPaintsItself(WindowHandle window)

@@ -26,6 +26,18 @@ struct CanvasFontSpec {
 
 enum class CanvasLine { kSolid, kDotted, kDashed };
 
+// A picture read from a BMP file's bytes, whose parts a canvas draws.
+class CanvasPicture {
+public:
+    virtual ~CanvasPicture() = default;
+    [[nodiscard]] virtual int Width() const = 0;
+    [[nodiscard]] virtual int Height() const = 0;
+    // Every pixel of colour `from` in rows top..bottom-1 becomes `to`.
+    virtual void ReplaceColour(std::uint32_t from, std::uint32_t to, int top, int bottom) = 0;
+};
+// Null when the bytes are not a picture the toolkit can read.
+std::unique_ptr<CanvasPicture> MakeCanvasPicture(const std::vector<std::uint8_t>& bmp);
+
 class ScreenCanvas {
 public:
     virtual ~ScreenCanvas() = default;
@@ -47,6 +59,15 @@ public:
     virtual void FillBox(int left, int top, int right, int bottom, std::uint32_t rgb) = 0;
     // The 9 x 10 picture of a screen mark (its left edge in the marks strip).
     virtual void DrawMark(int markLeft, int left, int top) = 0;
+    // Ascent and descent of the selected font.
+    [[nodiscard]] virtual int FontAscent() const { return 0; }
+    [[nodiscard]] virtual int FontDescent() const { return 0; }
+    // The part of the picture from (sourceX, sourceY), width x height, at (x, y).
+    virtual void DrawPicture(const CanvasPicture& picture, int sourceX, int sourceY, int width, int height, int x,
+                             int y)
+    {
+        (void)picture, (void)sourceX, (void)sourceY, (void)width, (void)height, (void)x, (void)y;
+    }
     // Drawing happens only between these, inside the window's update event.
     virtual bool BeginPaint() = 0;
     virtual void EndPaint() = 0;
@@ -82,10 +103,10 @@ std::unique_ptr<TextEditControl> MakeTextEditControl(WindowHandle window, TextEd
 
 // The window's client size in device pixels.
 EventRect WindowClientRect(WindowHandle window);
-// Marks the rectangle (null: all) for repainting; UpdateWindowNow paints it
-// before returning.
+// Marks the rectangle (null: all) for repainting; UpdateWindowNow paints the
+// window (or only `rect`) before returning.
 void InvalidateWindowRect(WindowHandle window, const EventRect* rect);
-void UpdateWindowNow(WindowHandle window);
+void UpdateWindowNow(WindowHandle window, const EventRect* rect = nullptr);
 // The window paints every pixel itself: what it painted stays until it
 // paints it again (a repaint of the values only keeps the rest).
 void SetWindowPaintsItself(WindowHandle window);

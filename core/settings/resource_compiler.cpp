@@ -3,6 +3,7 @@
 // to ANSI and then to the files' OEM set. No Qt.
 #include "core/settings/resource_compiler.h"
 
+#include "core/settings/form_lists.h"
 #include "core/text/charset.h"
 
 #include <array>
@@ -117,12 +118,13 @@ public:
     Expected<CompiledResources> Run(std::span<const ResourceSource> sources);
 
 private:
-    enum class Block { None, Texts, CellMap, Places, Postal, Popup, Records, Dialog };
+    enum class Block { None, Texts, CellMap, Places, Postal, Popup, Records, Dialog, FormTree, FormExtra };
 
     std::optional<ReadError> Line(const ResourceSource& source, int lineNo, std::string_view line);
     std::optional<ReadError> StartBlock(const ResourceSource& source, std::string_view line);
     std::optional<ReadError> BlockLine(const ResourceSource& source, std::string_view line);
     std::optional<ReadError> RecordLine(Lang lang, std::string_view rest);
+    std::optional<ReadError> FormListLine(std::string_view rest);
     std::optional<ReadError> Add(Lang lang, std::uint16_t group, std::uint16_t index, std::vector<std::uint8_t> bytes);
     std::optional<ReadError> FinishBlock();
 
@@ -141,6 +143,8 @@ private:
     std::vector<std::uint8_t> recordFr_;
     std::vector<std::string> dialogLines_;
     PopupDraft popup_;
+    std::vector<FormListEntry> formsEn_;
+    std::vector<FormListEntry> formsFr_;
 
     std::map<Key, std::vector<std::uint8_t>> english_;
     std::map<Key, std::vector<std::uint8_t>> french_;
@@ -214,6 +218,12 @@ std::optional<ReadError> Compiler::FinishBlock()
         popup_.french.codeWidth = popup_.codeWidth;
         both(resource_group::kPopupLists, EncodePopupList(popup_.english), EncodePopupList(popup_.french));
         break;
+    case Block::FormTree:
+        both(kFormListGroup, EncodeFormTree(formsEn_), EncodeFormTree(formsFr_));
+        break;
+    case Block::FormExtra:
+        both(kFormListGroup, EncodeFormExtra(formsEn_), EncodeFormExtra(formsFr_));
+        break;
     case Block::None:
     case Block::Texts:
     case Block::Places:
@@ -221,6 +231,8 @@ std::optional<ReadError> Compiler::FinishBlock()
         break;
     }
     block_ = Block::None;
+    formsEn_.clear();
+    formsFr_.clear();
     cellMap_.clear();
     recordEn_.clear();
     recordFr_.clear();
@@ -274,6 +286,11 @@ std::optional<ReadError> Compiler::StartBlock(const ResourceSource& source, std:
             return e;
         }
         return number(index_, "index");
+    }
+    if (kind == "formtree" || kind == "formextra") {
+        block_ = kind == "formtree" ? Block::FormTree : Block::FormExtra;
+        index_ = kind == "formtree" ? 0 : 1;
+        return std::nullopt;
     }
     if (kind == "dialog") {
         block_ = Block::Dialog;
@@ -471,12 +488,87 @@ std::optional<ReadError> Compiler::BlockLine(const ResourceSource& source, std::
         }
         return RecordLine(lang, rest);
     }
+    case Block::FormTree:
+    case Block::FormExtra:
+        return FormListLine(rest);
     case Block::Dialog: {
         const std::string_view text = Trim(rest);
         dialogLines_.push_back(text == "=" ? std::string(1, kKeepDialogText) : Unescape(text));
         return std::nullopt;
     }
     }
+    return std::nullopt;
+}
+
+// "[LEVEL] FORM NUMBER | label | title | label | title" (English, then
+// French; NUMBER "-" for none; the extra list has no LEVEL or NUMBER).
+std::optional<ReadError> Compiler::FormListLine(std::string_view rest)
+{
+    const bool tree = block_ == Block::FormTree;
+    FormListEntry en;
+    if (tree) {
+        const auto level = ParseNumber<std::uint8_t>(TakeWord(rest));
+        if (!level) {
+            return Error("level", "not a number from 0 to 255");
+        }
+        en.level = *level;
+    }
+    const auto form = ParseNumber<std::int16_t>(TakeWord(rest));
+    if (!form || *form < kNotOpenableForm) {
+        return Error("form", "expected a form number, -1 for a heading or -2 for a form that cannot be opened");
+    }
+    en.form = *form;
+    if (tree) {
+        const std::string_view number = TakeWord(rest);
+        en.number = number == "-" ? std::string() : Unescape(number);
+    }
+    std::vector<std::string> parts;
+    if (rest.empty() || rest.front() != '|') {
+        return Error("texts", "expected \"| label | title | label | title\"");
+    }
+    rest.remove_prefix(1);
+    while (true) {
+        const std::size_t bar = rest.find('|');
+        parts.push_back(Unescape(Trim(rest.substr(0, bar))));
+        if (bar == std::string_view::npos) {
+            break;
+        }
+        rest.remove_prefix(bar + 1);
+    }
+    if (parts.size() != 4) {
+        return Error("texts", "expected an English and a French label and title, not " + std::to_string(parts.size()) +
+                                  " texts");
+    }
+    const auto fits = [&](const std::string& text, std::size_t field, const char* what) -> std::optional<ReadError> {
+        if (AnsiToOem(text).size() >= field) {
+            return Error(what, Quoted(text) + " is longer than " + std::to_string(field - 1) + " characters");
+        }
+        return std::nullopt;
+    };
+    if (auto e = fits(en.number, kFormNumberField, "number")) {
+        return e;
+    }
+    for (std::size_t i = 0; i < 4; i += 2) {
+        if (auto e = fits(parts[i], kFormLabelField, "label")) {
+            return e;
+        }
+        if (auto e = fits(parts[i + 1], kFormTitleField, "title")) {
+            return e;
+        }
+    }
+    if (!formsEn_.empty() && tree && en.level > formsEn_.back().level + 1) {
+        return Error("level", "the level rises by more than one");
+    }
+    if (tree && formsEn_.empty() && en.level != 0) {
+        return Error("level", "the first entry is not at level 0");
+    }
+    FormListEntry fr = en;
+    en.label = parts[0];
+    en.title = parts[1];
+    fr.label = parts[2];
+    fr.title = parts[3];
+    formsEn_.push_back(std::move(en));
+    formsFr_.push_back(std::move(fr));
     return std::nullopt;
 }
 

@@ -38,6 +38,12 @@ namespace quillon {
 //     [en|fr] textK TEXT  TEXT in K bytes (OEM), cut or padded with NULs
 //     [en|fr] cstr TEXT   TEXT and a NUL
 //     [en|fr] line TEXT   TEXT and a line feed
+//   @formtree             the form tree (200, 0), one entry a line:
+//     LEVEL FORM NUMBER | en LABEL | en TITLE | fr LABEL | fr TITLE
+//                         FORM -1 a heading, -2 not openable; NUMBER "-"
+//                         for none; the level rises by one at most
+//   @formextra            forms outside the tree (200, 1):
+//     FORM | en LABEL | en TITLE | fr LABEL | fr TITLE
 //   @dialog N             French texts of dialog N, (1200, N) in the French
 //     TEXT                file only: one line per item; "=" keeps the item's
 //                         own text

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QAction>
+#include <QApplication>
 #include <algorithm>
 #include <array>
 #include <gtest/gtest.h>
@@ -19,6 +20,11 @@
 #include "core/settings/message_box.h"
 #include "core/ui/application.h"
 #include "core/ui/program_ui_resources.h"
+#include "core/ui/return_document_adapter.h"
+#include "assembly/install_program.h"
+#include "core/model/form_registry.h"
+#include "engine/calc_table.h"
+#include "views/form_views.h"
 #include "platform/frame_window.h"
 #include "platform/qt_document_host.h"
 #include "tests/platform/qt_test_app.h"
@@ -268,6 +274,44 @@ protected:
     RecordingServices services_;
     QtDocumentHost host_;
     DocumentSettings settings_;
+};
+
+// The program's frame over real returns, with the calculation and the form
+// views in place and automatic calculation on.
+class ProgramFrameTest : public RealReturnsTest {
+protected:
+    ProgramFrameTest() : RealReturnsTest(false)
+    {
+        InstallProgram();
+        InstallFormViews();
+    }
+    ~ProgramFrameTest() override
+    {
+        ResetCalcTable();
+        UninstallFormRoutines();
+    }
+    void ShowFrame(int width, int height)
+    {
+        factory_ = std::make_unique<ReturnDocumentFactory>(host_, settings_);
+        f_ = std::make_unique<AppFixture>(factory_.get());
+        host_.SetApplication(f_->application.get());
+        host_.SetFrame(f_->frame.get());
+        *f_->application->AutomaticCalculationSwitch() = true;
+        f_->frame->resize(width, height);
+        f_->frame->show();
+    }
+    // Closes the views without saving and the frame.
+    void CloseFrame(ReturnDocument* document)
+    {
+        f_->boxes.Answer(kButtonNo);
+        if (document) document->CloseAllViews();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        f_.reset();
+        factory_.reset();
+    }
+
+    std::unique_ptr<ReturnDocumentFactory> factory_;
+    std::unique_ptr<AppFixture> f_;
 };
 
 }  // namespace quillon::testing

@@ -31,41 +31,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FormViewTest : public testing::RealReturnsTest {
+class FormViewTest : public testing::ProgramFrameTest {
 protected:
-    FormViewTest() : RealReturnsTest(false)
-    {
-        InstallProgram();
-        InstallFormViews();
-    }
-    ~FormViewTest() override
-    {
-        ResetCalcTable();
-        UninstallFormRoutines();
-    }
-
     void SetUp() override
     {
-        factory_ = std::make_unique<ReturnDocumentFactory>(host_, settings_);
-        f_ = std::make_unique<testing::AppFixture>(factory_.get());
-        host_.SetApplication(f_->application.get());
-        host_.SetFrame(f_->frame.get());
-        *f_->application->AutomaticCalculationSwitch() = true;
-        f_->frame->resize(1000, 760);
-        f_->frame->show();
+        ShowFrame(1000, 760);
         f_->Trigger(1101);
         auto* adapter = dynamic_cast<ReturnDocumentAdapter*>(f_->application->GetActiveDocument());
         ASSERT_NE(adapter, nullptr);
         document_ = &adapter->Document();
     }
-    void TearDown() override
-    {
-        f_->boxes.Answer(kButtonNo);
-        document_->CloseAllViews();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        f_.reset();
-        factory_.reset();
-    }
+    void TearDown() override { CloseFrame(document_); }
 
     FormView* Open(std::string_view code)
     {
@@ -123,8 +99,6 @@ protected:
         EXPECT_GT(fs::file_size(path), 2000u);
     }
 
-    std::unique_ptr<ReturnDocumentFactory> factory_;
-    std::unique_ptr<testing::AppFixture> f_;
     ReturnDocument* document_ = nullptr;
     static inline testing::AppFixture* current_ = nullptr;
 
