@@ -128,22 +128,6 @@ std::int32_t LongValueOfText(std::string_view text)
                                  std::numeric_limits<std::int32_t>::max()));
 }
 
-FormCell MakeLongCell(std::int32_t value)
-{
-    FormCell cell;
-    cell.type = CellType::kLong;
-    cell.longValue = value;
-    return cell;
-}
-
-FormCell MakeAmountCell(double value)
-{
-    FormCell cell;
-    cell.type = CellType::kAmount;
-    cell.amount = value;
-    return cell;
-}
-
 FormCell MakeAmountCellFromText(std::string_view text)
 {
     return MakeAmountCell(AmountValueOfText(text));
@@ -844,11 +828,6 @@ std::uint16_t PrintFormatEntryValue(FormPosition& position, std::uint16_t form)
 int IsFrench()
 {
     return CurrentOptions().UseFrench() ? -1 : 0;
-}
-
-std::int32_t LongOf(const FormCell& cell)
-{
-    return cell.longValue;
 }
 
 std::string_view TextOf(const FormCell& cell)
