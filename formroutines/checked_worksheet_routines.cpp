@@ -7,6 +7,7 @@
 #include "core/cells/cell_library.h"
 #include "core/model/form_registry.h"
 #include "core/settings/message_box.h"
+#include "engine/calc_table.h"
 #include "engine/form_numbers.h"
 #include "engine/rule_cells.h"
 #include "formroutines/routine_support.h"
@@ -379,6 +380,10 @@ std::int32_t Form_towala(FormPosition& p)
         CopyTextInto(ala(6), idt(68));
         CopyTextInto(ala(7), idt(69));
         StoreTextInto(ala(8), "");
+        if (FormCell* target = ala(8); target != nullptr && idt(70) != nullptr) {
+            FormCell* const operands[] = {target, idt(70)};
+            RunCalcBody(p, CalcEntry::NormaliseProvince, CalcArgs{.cells = operands});
+        }
         StoreTextInto(ala(9), TextIn(idt(71)).empty() ? std::string() : PostalText(TextIn(idt(71))));
     } else {
         for (std::uint16_t n : {6, 7, 8, 9})

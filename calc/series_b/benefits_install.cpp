@@ -35,6 +35,7 @@ constexpr Binding kBindings[] = {
     {.entry = CalcEntry::Calc_towgst, .body = PositionOnly<Calc_towgst>},
     {.entry = CalcEntry::Calc_towcld, .body = PositionOnly<Calc_towcld>},
     {.entry = CalcEntry::Calc_towcldWeekly, .body = PositionOnly<Calc_towcldWeekly>},
+    {.entry = CalcEntry::Calc_towcldCount, .body = PositionOnly<Calc_towcldCount>},
     {.entry = CalcEntry::Calc_towins, .body = PositionOnly<Calc_towins>},
     {.entry = CalcEntry::Calc_towamt, .body = PositionOnly<Calc_towamt>},
     {.entry = CalcEntry::Calc_towdis, .body = PositionOnly<Calc_towdis>},

@@ -42,7 +42,9 @@ TEST_F(VehicleExpensesScriptTest, VehicleBoughtIn1995)
     //   allowance at 30 %   = 0.3 x 13,800                    =  4,140.00
     //   closing balance     = 0 - 0 + 27,600 - 4,140          = 23,460.00
     // The allowance is the schedule's claim for the block (no amount
-    // entered in its place) and its total.
+    // entered in its place) and its total; it is the return's other
+    // employment expenses (line 229, through towoex), so net income is
+    //   40,000 - 4,140                                        = 35,860.00
     const auto outcome = test_support::RunScriptText(
         "new\n"
         "set towidt.31 5\n"
@@ -55,7 +57,7 @@ TEST_F(VehicleExpensesScriptTest, VehicleBoughtIn1995)
         "set toaexp.232 4500\n"
         "recalc\n"
         "get toaexp.233\nget toaexp.234\nget toaexp.199\nget toaexp.200\nget toaexp.201\nget toaexp.202\n"
-        "get toaexp.182\nget toaexp.190\n",
+        "get toaexp.182\nget toaexp.190\nget towoex.9\nget towjac.37\nget towjac.107\n",
         dir_.string());
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.out,
@@ -66,7 +68,10 @@ TEST_F(VehicleExpensesScriptTest, VehicleBoughtIn1995)
               "toaexp.201 = 4140.00\n"
               "toaexp.202 = 23460.00\n"
               "toaexp.182 = 4140.00\n"
-              "toaexp.190 = 4140.00\n");
+              "toaexp.190 = 4140.00\n"
+              "towoex.9 = 4140.00\n"
+              "towjac.37 = 4140.00\n"
+              "towjac.107 = 35860.00\n");
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "formroutines/small_worksheet_routines.h"
 
 #include "core/cells/cell_library.h"
+#include "diagnostics/diagnostics_install.h"
+#include "engine/calc_table.h"
 #include "engine/rule_cells.h"
 #include "tests/support/main_road_fixture.h"
 #include "tests/support/resource_fixtures.h"
@@ -504,6 +506,32 @@ TEST_F(SmallFormRoutinesTest, LetterGroupsAndDateText)
     ret.setLong(kLet, 130, 0);
     commit(62);
     EXPECT_EQ(ret.text(kLet, 43), "");
+}
+
+TEST_F(SmallFormRoutinesTest, MailingProvinceTakesTheCodeOfTheNamedProvince)
+{
+    // The mailing address's province is typed as free text on towidt 70;
+    // towala 8 holds its two-letter code, and nothing without a mailing
+    // address.
+    constexpr std::uint16_t kAla = 183;
+    constexpr std::uint16_t kIdt = 237;
+    InstallDiagnostics();
+    testing::RoutineReturn ret{{kAla, kIdt}};
+    struct Case {
+        const char* ticked;  // towidt 22
+        const char* typed;   // towidt 70
+        const char* code;    // towala 8
+    };
+    for (const Case& c : {Case{"X", "B.C.", "BC"}, Case{"X", "Ontario", "ON"}, Case{"X", "Texas", ""},
+                          Case{"", "Ontario", ""}}) {
+        SCOPED_TRACE(c.typed);
+        ret.setText(kIdt, 22, c.ticked);
+        ret.setText(kIdt, 70, c.typed);
+        ret.setText(kAla, 8, "stale");
+        EXPECT_EQ(Form_towala(ret.position()), 0);
+        EXPECT_EQ(ret.text(kAla, 8), c.code);
+    }
+    ResetCalcTable();
 }
 
 }  // namespace
