@@ -680,23 +680,6 @@ int IsBlankCell(const FormCell& cell)
     return 1;  // a type outside the four counts as blank
 }
 
-int IsCellEmpty(const FormCell& cell, int strict)
-{
-    if (strict != 0 && cell.flags != 0)
-        return 0;
-    switch (cell.type) {
-    case CellType::kNone:
-        return 1;
-    case CellType::kText:
-        return cell.text.empty() ? 1 : 0;
-    case CellType::kAmount:
-        return cell.amount == 0.0 ? 1 : 0;
-    case CellType::kLong:
-        return cell.longValue == 0 ? 1 : 0;
-    }
-    return 0;  // a type outside the four is not empty
-}
-
 int IsLongZero(const FormCell& cell)
 {
     return cell.longValue == 0 ? 1 : 0;

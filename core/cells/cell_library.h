@@ -221,7 +221,22 @@ void CopyMappedCellMarks(FormPosition& position, const FormCopy& taxpayerCopy, F
 // With strict set, any nonzero flags byte makes the cell not empty; then by
 // type: type 0 empty, text "", amount 0.0, long 0; any other type not empty.
 // Decides which cells reach a client file.
-[[nodiscard]] int IsCellEmpty(const FormCell& cell, int strict);
+[[nodiscard]] inline int IsCellEmpty(const FormCell& cell, int strict)
+{
+    if (strict != 0 && cell.flags != 0)
+        return 0;
+    switch (cell.type) {
+    case CellType::kNone:
+        return 1;
+    case CellType::kText:
+        return cell.text.empty() ? 1 : 0;
+    case CellType::kAmount:
+        return cell.amount == 0.0 ? 1 : 0;
+    case CellType::kLong:
+        return cell.longValue == 0 ? 1 : 0;
+    }
+    return 0;  // a type outside the four is not empty
+}
 [[nodiscard]] int IsLongZero(const FormCell& cell);
 [[nodiscard]] int IsTextEmpty(const FormCell& cell);
 [[nodiscard]] int IsOverridden(const FormCell& cell);
