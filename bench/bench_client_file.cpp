@@ -4,6 +4,9 @@
 // forms database, and a batch of 1,000 files. Each timing has a yardstick
 // measured in the same run (reading or safely writing the same bytes, plain
 // dependent additions, a commit with one slip copy) to compare against.
+// The files are made in QUILLON_BENCH_DIR when it is set (a tmpfs such as
+// /dev/shm separates the program's own cost from the disk's), else in the
+// temporary folder.
 #include "assembly/install_program.h"
 #include "assembly/script_runner.h"
 #include "core/cells/cell_library.h"
@@ -15,9 +18,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -83,14 +88,18 @@ struct Files {
     Files()
     {
         InstallProgram();
-        std::string pattern = (fs::temp_directory_path() / "quillon-bench-XXXXXX").string();
+        const char* where = std::getenv("QUILLON_BENCH_DIR");
+        const fs::path root = where != nullptr && *where != '\0' ? fs::path(where) : fs::temp_directory_path();
+        std::string pattern = (root / "quillon-bench-XXXXXX").string();
         dir = ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string(".");
         fs::create_directories(dir + "/batch");
+        fs::create_directories(dir + "/yardstick");
         ok = Make(CoupleScript(Path("couple.95")));
         for (int copies : {1, 10, 100, 1000})
             ok = ok && Make(SlipScript(copies, SlipFile(copies)));
         for (int i = 0; ok && i < kBatchFiles; ++i)
-            ok = fs::copy_file(SlipFile(1), BatchFile(i), fs::copy_options::overwrite_existing);
+            ok = fs::copy_file(SlipFile(1), BatchFile(i), fs::copy_options::overwrite_existing) &&
+                 fs::copy_file(SlipFile(1), YardstickFile(i), fs::copy_options::overwrite_existing);
         settings.clientsDirectory = dir;
         settings.fmtsDirectory = std::string(QUILLON_RUNTIME_DIR) + "/fmts";
         settings.formsDatabasePath = std::string(QUILLON_RUNTIME_DIR) + "/frms.db";
@@ -119,6 +128,7 @@ struct Files {
     std::string Path(const std::string& name) const { return dir + "/" + name; }
     std::string SlipFile(int copies) const { return Path("slips" + std::to_string(copies) + ".95"); }
     std::string BatchFile(int i) const { return Path("batch/r" + std::to_string(i) + ".95"); }
+    std::string YardstickFile(int i) const { return Path("yardstick/r" + std::to_string(i) + ".95"); }
 
     std::string dir;
     DocumentSettings settings;
@@ -186,16 +196,57 @@ void BM_OpenReturn(benchmark::State& state)
 }
 BENCHMARK(BM_OpenReturn)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-void BM_YardstickSafeWrite(benchmark::State& state)
+// The program's step and its yardstick run by turns, each timed on its own,
+// so that both see the same disk at the same moment (fsync on a shared disk
+// varies from one minute to the next). The benchmark's time is the
+// program's; the counters give the yardstick's mean time and the ratio.
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start)
 {
-    if (!Ready(state))
-        return;
-    const FileBytes file = ReadFileBytes(TheFiles().SlipFile(static_cast<int>(state.range(0))), kMaxClientFileBytes);
-    const std::string target = TheFiles().Path("yardstick.95");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(WriteFileAtomically(target, file.bytes));
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
-BENCHMARK(BM_YardstickSafeWrite)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+template <typename Step, typename Yardstick>
+void RunByTurns(benchmark::State& state, Step step, Yardstick yardstick)
+{
+    double program = 0.0;
+    double stick = 0.0;
+    bool stickFirst = false;
+    for (auto _ : state) {
+        if (stickFirst) {
+            const Clock::time_point start = Clock::now();
+            yardstick();
+            stick += SecondsSince(start);
+        }
+        const Clock::time_point start = Clock::now();
+        if (!step()) {
+            state.SkipWithError("the program's step failed");
+            return;
+        }
+        const double took = SecondsSince(start);
+        state.SetIterationTime(took);
+        program += took;
+        if (!stickFirst) {
+            const Clock::time_point then = Clock::now();
+            yardstick();
+            stick += SecondsSince(then);
+        }
+        stickFirst = !stickFirst;
+    }
+    const auto runs = static_cast<double>(state.iterations());
+    state.counters["yardstick_us"] = runs > 0 ? 1e6 * stick / runs : 0.0;
+    state.counters["ratio"] = stick > 0.0 ? program / stick : 0.0;
+}
+
+// One safe write (write, fsync, rename, folder fsync) of the bytes the
+// return's save writes, beside it on the same filesystem.
+std::function<void()> SafeWriteOf(const std::string& path)
+{
+    const FileBytes file = ReadFileBytes(path, kMaxClientFileBytes);
+    const std::string target = TheFiles().Path("yardstick.95");
+    return [bytes = file.bytes, target] { benchmark::DoNotOptimize(WriteFileAtomically(target, bytes)); };
+}
 
 void BM_SaveReturn(benchmark::State& state)
 {
@@ -205,14 +256,13 @@ void BM_SaveReturn(benchmark::State& state)
     fs::copy_file(TheFiles().SlipFile(static_cast<int>(state.range(0))), path, fs::copy_options::overwrite_existing);
     QuietHost host;
     ReturnDocument document(host, TheFiles().settings);
-    if (!document.OpenFile(SpecOf(path))) {
-        state.SkipWithError("the return does not open");
+    if (!document.OpenFile(SpecOf(path)) || !document.Save()) {
+        state.SkipWithError("the return does not open and save");
         return;
     }
-    for (auto _ : state)
-        benchmark::DoNotOptimize(document.Save());
+    RunByTurns(state, [&] { return document.Save(); }, SafeWriteOf(path));
 }
-BENCHMARK(BM_SaveReturn)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SaveReturn)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 void BM_OpenRecalculateSave(benchmark::State& state)
 {
@@ -221,17 +271,26 @@ void BM_OpenRecalculateSave(benchmark::State& state)
     const std::string path = TheFiles().Path("cycled.95");
     fs::copy_file(TheFiles().SlipFile(static_cast<int>(state.range(0))), path, fs::copy_options::overwrite_existing);
     QuietHost host;
-    for (auto _ : state) {
+    const auto cycle = [&] {
         ReturnDocument document(host, TheFiles().settings);
-        if (!document.OpenFile(SpecOf(path))) {
-            state.SkipWithError("the return does not open");
-            break;
-        }
+        if (!document.OpenFile(SpecOf(path)))
+            return false;
         RecalculateEverything(document);
-        benchmark::DoNotOptimize(document.Save());
+        return document.Save();
+    };
+    if (!cycle()) {
+        state.SkipWithError("the return does not open and save");
+        return;
     }
+    RunByTurns(state, cycle, SafeWriteOf(path));
 }
-BENCHMARK(BM_OpenRecalculateSave)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_OpenRecalculateSave)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime();
 
 // ---------------------------------------------------------------------------
 // Recalculation of a couple
@@ -268,38 +327,31 @@ BENCHMARK(BM_RecalculateCouple)->Unit(benchmark::kMicrosecond);
 // ---------------------------------------------------------------------------
 // The batch of 1,000 files
 
-void BM_YardstickBatchReadRewrite(benchmark::State& state)
-{
-    if (!Ready(state))
-        return;
-    for (auto _ : state) {
-        for (int i = 0; i < kBatchFiles; ++i) {
-            const std::string path = TheFiles().BatchFile(i);
-            const FileBytes file = ReadFileBytes(path, kMaxClientFileBytes);
-            benchmark::DoNotOptimize(WriteFileAtomically(path, file.bytes));
-        }
-    }
-}
-BENCHMARK(BM_YardstickBatchReadRewrite)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-
+// Each file opened, recalculated and saved by the program, and by turns a
+// copy of it in another folder read and safely rewritten (the yardstick).
 void BM_BatchOpenRecalculateSave(benchmark::State& state)
 {
     if (!Ready(state))
         return;
     QuietHost host;
-    for (auto _ : state) {
-        for (int i = 0; i < kBatchFiles; ++i) {
-            ReturnDocument document(host, TheFiles().settings);
-            if (!document.OpenFile(SpecOf(TheFiles().BatchFile(i)))) {
-                state.SkipWithError("a batch file does not open");
-                return;
-            }
-            RecalculateEverything(document);
-            benchmark::DoNotOptimize(document.Save());
-        }
-    }
+    int opened = 0;
+    int rewritten = 0;
+    const auto cycle = [&] {
+        ReturnDocument document(host, TheFiles().settings);
+        if (!document.OpenFile(SpecOf(TheFiles().BatchFile(opened++ % kBatchFiles))))
+            return false;
+        RecalculateEverything(document);
+        return document.Save();
+    };
+    const auto rewrite = [&] {
+        const std::string path = TheFiles().YardstickFile(rewritten++ % kBatchFiles);
+        const FileBytes file = ReadFileBytes(path, kMaxClientFileBytes);
+        benchmark::DoNotOptimize(WriteFileAtomically(path, file.bytes));
+    };
+    RunByTurns(state, cycle, rewrite);
+    state.counters["files"] = static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_BatchOpenRecalculateSave)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BatchOpenRecalculateSave)->Iterations(kBatchFiles)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 // ---------------------------------------------------------------------------
 // Committing one slip cell: the slip's routine re-totals every copy into its

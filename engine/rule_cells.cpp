@@ -47,11 +47,6 @@ FormCell* OtherCellOn(FormPosition& position, CellRef ref)
     return set ? CellOf(ref.form, ref.cell, *set) : nullptr;
 }
 
-std::int32_t LongIn(const FormCell* cell)
-{
-    return cell ? LongOf(*cell) : 0;
-}
-
 std::string_view TextIn(const FormCell* cell)
 {
     return cell ? TextOf(*cell) : std::string_view{};
@@ -114,11 +109,6 @@ void ClearCellRange(FormPosition& position, std::uint16_t form, std::uint16_t fi
         ClearCells(position, form, first, last, 0);
 }
 
-std::int32_t Lng(FormPosition& position, CellRef ref)
-{
-    return LongIn(CellOn(position, ref));
-}
-
 void Min(FormPosition& position, CellRef target, CellRef a, CellRef b)
 {
     FormCell* t = CellOn(position, target);
@@ -163,16 +153,6 @@ std::optional<std::int32_t> DayNumberOfDate(std::int32_t year, std::int32_t mont
     if (dayNumber == 0)
         return std::nullopt;
     return dayNumber;
-}
-
-FormCell AmountCell(double amount)
-{
-    return MakeAmountCell(amount);
-}
-
-FormCell LongCell(std::int32_t value)
-{
-    return MakeLongCell(value);
 }
 
 }  // namespace quillon

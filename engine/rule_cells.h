@@ -47,7 +47,10 @@ void ClearUnitRequest(FormPosition& position, int byte);
 {
     return cell ? AmountOf(*cell) : 0.0;
 }
-[[nodiscard]] std::int32_t LongIn(const FormCell* cell);
+[[nodiscard]] inline std::int32_t LongIn(const FormCell* cell)
+{
+    return cell ? LongOf(*cell) : 0;
+}
 [[nodiscard]] std::string_view TextIn(const FormCell* cell);
 [[nodiscard]] bool IsTickedCell(const FormCell* cell);   // "x" or "X"
 [[nodiscard]] bool IsYesCell(const FormCell* cell);      // "y" or "Y"
@@ -77,7 +80,10 @@ void ClearCellRange(FormPosition& position, std::uint16_t form, std::uint16_t fi
 {
     return AmountIn(CellOn(position, ref));
 }
-[[nodiscard]] std::int32_t Lng(FormPosition& position, CellRef ref);
+[[nodiscard]] inline std::int32_t Lng(FormPosition& position, CellRef ref)
+{
+    return LongIn(CellOn(position, ref));
+}
 inline void Store(FormPosition& position, CellRef target, double amount)
 {
     StoreInto(CellOn(position, target), amount);
@@ -104,7 +110,13 @@ void Min(FormPosition& position, CellRef target, CellRef a, CellRef b);
 [[nodiscard]] std::optional<std::int32_t> DayNumberOfDate(std::int32_t year, std::int32_t month, std::int32_t day);
 
 // A scratch amount or long cell, the operand of helpers that take cells.
-[[nodiscard]] FormCell AmountCell(double amount);
-[[nodiscard]] FormCell LongCell(std::int32_t value);
+[[nodiscard]] inline FormCell AmountCell(double amount)
+{
+    return MakeAmountCell(amount);
+}
+[[nodiscard]] inline FormCell LongCell(std::int32_t value)
+{
+    return MakeLongCell(value);
+}
 
 }  // namespace quillon

@@ -109,15 +109,49 @@ void AddLine(FormPosition& p, std::uint16_t form, std::uint16_t line, std::uint1
     out.push_back({CellOn(p, {form, line}), cell});
 }
 
+// The lowest and highest cell that a list of added cells reads.
+struct CellSpan {
+    std::size_t first = 0;
+    std::size_t last = 0;
+};
+
+CellSpan SpanOf(std::span<const AddedCell> added)
+{
+    CellSpan span{added.front().cell, added.front().cell};
+    for (const AddedCell& each : added) {
+        span.first = std::min<std::size_t>(span.first, each.cell);
+        span.last = std::max<std::size_t>(span.last, each.cell);
+    }
+    return span;
+}
+
+// Asks memory for a span of a copy's cells ahead of their use: the copies
+// are separate blocks that the processor cannot foresee.
+void PrefetchCells(CellSpan span, const FormCopy* copy)
+{
+    if (copy == nullptr || span.first >= copy->cells.size())
+        return;
+    const auto* from = reinterpret_cast<const char*>(&copy->cells[span.first]);
+    const auto* to = reinterpret_cast<const char*>(&copy->cells[std::min(span.last, copy->cells.size() - 1)]);
+    for (const char* line = from; line <= to; line += 64)
+        __builtin_prefetch(line);
+}
+
+// Visits every copy of a slip in list order. With `added`, the cells it
+// reads in the next copy are fetched while this copy is visited.
 template <typename Visit>
-void ForEachSlipCopy(FormPosition& p, std::uint16_t slip, Visit visit)
+void ForEachSlipCopy(FormPosition& p, std::uint16_t slip, Visit visit, std::span<const AddedCell> added = {})
 {
     const FormSet* set = CurrentFormSet(p);
     const FormSlot* slot = set ? FormSlotOf(slip, *set) : nullptr;
     if (slot == nullptr)
         return;
-    for (FormCopy* copy = FirstCopy(*slot); copy != nullptr; copy = NextCopy(*copy, *slot))
+    const CellSpan span = added.empty() ? CellSpan{} : SpanOf(added);
+    for (FormCopy* copy = FirstCopy(*slot); copy != nullptr; copy = NextCopy(*copy, *slot)) {
+        if (!added.empty())
+            PrefetchCells(span, NextCopy(*copy, *slot));
         visit(*copy);
+    }
 }
 
 void RequestUnits(FormPosition& p, std::span<const std::uint8_t> units)
@@ -225,11 +259,14 @@ std::int32_t TotalTsWorksheet(FormPosition& p, const SlipWorksheet& w)
     for (const CellRange& range : w.totalled)
         for (int n = range.first; n <= range.last; ++n)
             AddLine(p, w.worksheet, static_cast<std::uint16_t>(n), static_cast<std::uint16_t>(n), added);
-    ForEachSlipCopy(p, w.slip, [&](FormCopy& copy) {
-        AddCellsOfCopy(added, copy);
-        if (w.copyRule != nullptr)
-            w.copyRule(p, w.worksheet, copy);
-    });
+    ForEachSlipCopy(
+        p, w.slip,
+        [&](FormCopy& copy) {
+            AddCellsOfCopy(added, copy);
+            if (w.copyRule != nullptr)
+                w.copyRule(p, w.worksheet, copy);
+        },
+        added);
     if (w.unitRule != nullptr)
         w.unitRule(p, w.worksheet);
     RequestUnits(p, w.units);
@@ -267,7 +304,7 @@ std::int32_t TotalThWorksheet(FormPosition& p, const ThWorksheet& w)
     std::vector<AddedCell> added;
     for (std::uint16_t n = 2; n <= 9; ++n)
         AddLine(p, w.worksheet, n, static_cast<std::uint16_t>(n + 1), added);
-    ForEachSlipCopy(p, w.slip, [&](FormCopy& copy) { AddCellsOfCopy(added, copy); });
+    ForEachSlipCopy(p, w.slip, [&](FormCopy& copy) { AddCellsOfCopy(added, copy); }, added);
     RequestUnit(p, 55);
     return 0;
 }
@@ -478,7 +515,7 @@ std::int32_t TotalSummary(FormPosition& p, const SlipSummary& s)
         for (std::uint16_t i = 0; i < map.count; ++i)
             AddLine(p, s.summary, static_cast<std::uint16_t>(map.line + i), static_cast<std::uint16_t>(map.cell + i),
                     added);
-    ForEachSlipCopy(p, s.slip, [&](FormCopy& copy) { AddCellsOfCopy(added, copy); });
+    ForEachSlipCopy(p, s.slip, [&](FormCopy& copy) { AddCellsOfCopy(added, copy); }, added);
     RunWorksheetByName(p, s.worksheetRoutine);
     return 0;
 }

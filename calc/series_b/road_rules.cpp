@@ -5,17 +5,6 @@
 
 namespace quillon::road {
 
-double Cents(double amount)
-{
-    return RoundToCents(amount);
-}
-
-double AtLeastZero(double amount)
-{
-    const double rounded = RoundToCents(amount);
-    return rounded < 0.0 ? 0.0 : rounded;
-}
-
 void StoreFloored(FormPosition& p, CellRef target, double amount)
 {
     Store(p, target, amount);

@@ -41,8 +41,16 @@ inline constexpr std::uint16_t kTowtsi = 384;
 inline constexpr std::uint16_t kTowtsn = 387;
 
 // The amount rounded to cents, as a temporary amount cell keeps it.
-[[nodiscard]] double Cents(double amount);
-[[nodiscard]] double AtLeastZero(double amount);  // rounded temporaries floored at 0
+[[nodiscard]] inline double Cents(double amount)
+{
+    return RoundToCents(amount);
+}
+// Rounded temporaries floored at 0.
+[[nodiscard]] inline double AtLeastZero(double amount)
+{
+    const double rounded = RoundToCents(amount);
+    return rounded < 0.0 ? 0.0 : rounded;
+}
 
 // amount x rate x 0.01 rounded to cents into the target.
 void Percent(FormPosition& p, CellRef target, double amount, double rate);

@@ -128,22 +128,6 @@ std::int32_t LongValueOfText(std::string_view text)
                                  std::numeric_limits<std::int32_t>::max()));
 }
 
-FormCell MakeLongCell(std::int32_t value)
-{
-    FormCell cell;
-    cell.type = CellType::kLong;
-    cell.longValue = value;
-    return cell;
-}
-
-FormCell MakeAmountCell(double value)
-{
-    FormCell cell;
-    cell.type = CellType::kAmount;
-    cell.amount = value;
-    return cell;
-}
-
 FormCell MakeAmountCellFromText(std::string_view text)
 {
     return MakeAmountCell(AmountValueOfText(text));
@@ -696,23 +680,6 @@ int IsBlankCell(const FormCell& cell)
     return 1;  // a type outside the four counts as blank
 }
 
-int IsCellEmpty(const FormCell& cell, int strict)
-{
-    if (strict != 0 && cell.flags != 0)
-        return 0;
-    switch (cell.type) {
-    case CellType::kNone:
-        return 1;
-    case CellType::kText:
-        return cell.text.empty() ? 1 : 0;
-    case CellType::kAmount:
-        return cell.amount == 0.0 ? 1 : 0;
-    case CellType::kLong:
-        return cell.longValue == 0 ? 1 : 0;
-    }
-    return 0;  // a type outside the four is not empty
-}
-
 int IsLongZero(const FormCell& cell)
 {
     return cell.longValue == 0 ? 1 : 0;
@@ -844,11 +811,6 @@ std::uint16_t PrintFormatEntryValue(FormPosition& position, std::uint16_t form)
 int IsFrench()
 {
     return CurrentOptions().UseFrench() ? -1 : 0;
-}
-
-std::int32_t LongOf(const FormCell& cell)
-{
-    return cell.longValue;
 }
 
 std::string_view TextOf(const FormCell& cell)

@@ -53,9 +53,21 @@ namespace quillon {
 // The same with digits only (no point, no exponent); saturates in 32 bits.
 [[nodiscard]] std::int32_t LongValueOfText(std::string_view text);
 
-// Scratch operand cells (flags 0).
-[[nodiscard]] FormCell MakeLongCell(std::int32_t value);
-[[nodiscard]] FormCell MakeAmountCell(double value);
+// Scratch operand cells (flags 0). Inline: calculations make thousands.
+[[nodiscard]] inline FormCell MakeLongCell(std::int32_t value)
+{
+    FormCell cell;
+    cell.type = CellType::kLong;
+    cell.longValue = value;
+    return cell;
+}
+[[nodiscard]] inline FormCell MakeAmountCell(double value)
+{
+    FormCell cell;
+    cell.type = CellType::kAmount;
+    cell.amount = value;
+    return cell;
+}
 [[nodiscard]] FormCell MakeAmountCellFromText(std::string_view text);
 [[nodiscard]] FormCell MakeLongCellFromText(std::string_view text);
 
@@ -209,7 +221,22 @@ void CopyMappedCellMarks(FormPosition& position, const FormCopy& taxpayerCopy, F
 // With strict set, any nonzero flags byte makes the cell not empty; then by
 // type: type 0 empty, text "", amount 0.0, long 0; any other type not empty.
 // Decides which cells reach a client file.
-[[nodiscard]] int IsCellEmpty(const FormCell& cell, int strict);
+[[nodiscard]] inline int IsCellEmpty(const FormCell& cell, int strict)
+{
+    if (strict != 0 && cell.flags != 0)
+        return 0;
+    switch (cell.type) {
+    case CellType::kNone:
+        return 1;
+    case CellType::kText:
+        return cell.text.empty() ? 1 : 0;
+    case CellType::kAmount:
+        return cell.amount == 0.0 ? 1 : 0;
+    case CellType::kLong:
+        return cell.longValue == 0 ? 1 : 0;
+    }
+    return 0;  // a type outside the four is not empty
+}
 [[nodiscard]] int IsLongZero(const FormCell& cell);
 [[nodiscard]] int IsTextEmpty(const FormCell& cell);
 [[nodiscard]] int IsOverridden(const FormCell& cell);
@@ -236,7 +263,10 @@ void CopyMappedCellMarks(FormPosition& position, const FormCopy& taxpayerCopy, F
 // position's current side; 0 without a document, a table or such a form.
 [[nodiscard]] std::uint16_t PrintFormatEntryValue(FormPosition& position, std::uint16_t form);
 
-[[nodiscard]] std::int32_t LongOf(const FormCell& cell);
+[[nodiscard]] inline std::int32_t LongOf(const FormCell& cell)
+{
+    return cell.longValue;
+}
 [[nodiscard]] inline double AmountOf(const FormCell& cell)
 {
     WatchAmountUse(cell);

@@ -565,10 +565,7 @@ int WhyFileCannotKeep(const FormCell& cell)
 {
     switch (cell.type) {
     case CellType::kAmount:
-        return std::isfinite(cell.amount) && std::trunc(cell.amount) >= -2147483648.0 &&
-                       std::trunc(cell.amount) <= 2147483647.0
-                   ? 0
-                   : 75;
+        return FileCanKeepAmount(cell.amount) ? 0 : 75;
     case CellType::kText: {
         const std::string_view text = cell.text.view();
         if (text.find('\0') != std::string_view::npos)

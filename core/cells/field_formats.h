@@ -91,6 +91,12 @@ int ParseFieldValue(FormCell& cell, std::string_view text, int code, const CellA
 // do not fit 32 bits (or that is not finite), 76 a text of more than 255
 // characters in the file's character set, 77 a text holding a NUL byte.
 int WhyFileCannotKeep(const FormCell& cell);
+// Whether the dollars of an amount (truncated toward zero) fit 32 bits; false
+// for an amount that is not finite. Inline: every save checks every amount.
+[[nodiscard]] inline bool FileCanKeepAmount(double amount)
+{
+    return amount > -2147483649.0 && amount < 2147483648.0;
+}
 
 // The edit mask of a format, or its last n characters when n is not -1; the
 // empty text when the mask is shorter than n (then, except for codes 0 and

@@ -746,7 +746,7 @@ std::vector<std::uint8_t> EncodeClientFile(const ReturnFileHeader& header, const
         for (const auto& copy : slot->copies) {
             for (std::size_t i = 0; i < copy->cells.size(); ++i) {
                 const FormCell& cell = copy->cells[i];
-                if (cell.type == CellType::kAmount && WhyFileCannotKeep(cell) != 0) {
+                if (cell.type == CellType::kAmount && !FileCanKeepAmount(cell.amount)) {
                     if (refusal != nullptr) {
                         *refusal = std::string(GetFormCode(form)) + " copy " + std::to_string(copy->copyNumber) +
                                    " cell " + std::to_string(i) + ": amount too large";

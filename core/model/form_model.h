@@ -50,11 +50,13 @@ inline constexpr std::uint8_t kCellSelected = 0x08;    // part of the user's sel
 // change the flags of a cell only through SetCellFlags, which keeps the two
 // equal, and assign a cell's text without its flags (CopyText,
 // StringSetText), never by copying a whole StringObject into it.
+// The long sits beside the type and flags bytes so that a cell takes 40
+// bytes, not 48: slip totals and recalculations walk many cells.
 struct FormCell {
     CellType type = CellType::kNone;
     std::uint8_t flags = 0;
-    double amount = 0.0;
     std::int32_t longValue = 0;
+    double amount = 0.0;
     StringObject text;
 };
 

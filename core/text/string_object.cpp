@@ -13,7 +13,7 @@ namespace quillon {
 namespace {
 
 // The program's one empty text. Written nowhere: every writer allocates.
-char g_sharedEmpty[1] = {'\0'};
+char* const g_sharedEmpty = string_detail::sharedEmpty;
 
 bool IsBlank(char c) { return c == ' '; }
 
@@ -33,8 +33,6 @@ double RoundForDisplay(double amount, int decimals)
 int LowByte(int width) { return width & 0xFF; }
 
 }  // namespace
-
-const char* SharedEmptyText() { return g_sharedEmpty; }
 
 std::string VFormatText(const char* format, std::va_list args)
 {
@@ -61,8 +59,6 @@ std::string FormatText(const char* format, ...)
 
 // ---------------------------------------------------------------------------
 // StringObject
-
-StringObject::StringObject() noexcept : text_(g_sharedEmpty) {}
 
 StringObject::StringObject(std::string_view text) : text_(g_sharedEmpty) { Assign(text); }
 
@@ -99,8 +95,6 @@ StringObject& StringObject::operator=(StringObject&& other) noexcept
     }
     return *this;
 }
-
-StringObject::~StringObject() { Release(); }
 
 void StringObject::Release() noexcept
 {

@@ -21,7 +21,12 @@ namespace quillon {
 inline constexpr std::uint8_t kStringReadOnly = 0x01;
 
 // The one shared empty text of the program (never freed, never written).
-const char* SharedEmptyText();
+// Inline with the empty object's construction and release below: every
+// scratch cell of a calculation holds an empty text.
+namespace string_detail {
+inline char sharedEmpty[1] = {'\0'};
+}
+inline const char* SharedEmptyText() { return string_detail::sharedEmpty; }
 
 // A text value: flags and a NUL-terminated text that is either a heap block
 // owned by this object alone or the shared empty text (when the text is
@@ -29,13 +34,17 @@ const char* SharedEmptyText();
 // read-only or not); the functions below are the guarded assignments.
 class StringObject {
 public:
-    StringObject() noexcept;                       // the empty text, no flags
+    StringObject() noexcept : text_(string_detail::sharedEmpty) {}  // the empty text, no flags
     explicit StringObject(std::string_view text);  // a copy of the text, no flags
     StringObject(const StringObject& other);       // text and flags
     StringObject& operator=(const StringObject& other);
     StringObject(StringObject&& other) noexcept;
     StringObject& operator=(StringObject&& other) noexcept;
-    ~StringObject();
+    ~StringObject()
+    {
+        if (text_ != string_detail::sharedEmpty)
+            Release();
+    }
 
     const char* c_str() const noexcept { return text_; }
     std::string_view view() const noexcept { return {text_, length_}; }
