@@ -301,7 +301,7 @@ public:
         const long typed = std::strtol(text.c_str(), nullptr, 10);
         const bool valid = typed >= 1 && typed <= 63;
         if (Checked(4) && !valid) {
-            ShowWarning(91);
+            ShowWarning(96);
             GetWindowSystem()->FocusControl(Window(), 6);
             return;
         }

@@ -93,7 +93,7 @@ QStringList VersionNoteLines()
 
 class VersionNoteWindow final : public WindowObject {
 public:
-    explicit VersionNoteWindow(FrameHost* frame) : frame_(frame), status_(GetText(1000, 9)) {}
+    explicit VersionNoteWindow(FrameHost* frame) : frame_(frame), status_(GetText(1000, 13)) {}
 
     void OnCreate() override
     {
@@ -119,7 +119,7 @@ public:
     {
         if (tag != 600)
             return;
-        status_ = GetText(1000, 9);
+        status_ = GetText(1000, 13);
         if (IsFocusWindow())
             ShowStatusText();
     }
