@@ -112,7 +112,8 @@ std::size_t LinkedCopyFormView::RowCount() const
 
 std::optional<std::size_t> TableFormView::RowAt(int line) const
 {
-    if (rowCount_ == 0) return std::nullopt;
+    // A layout without a row template shows no rows to choose.
+    if (rowCount_ == 0 || templateFieldCount_ == 0) return std::nullopt;
     const int lastLine = firstTableLine_ + static_cast<int>(rowCount_) * linesPerRow_ - 1;
     for (std::size_t i = 0; i + 1 < fields_.size(); ++i) {
         const ScreenField& f = fields_[i];

@@ -397,5 +397,63 @@ TEST_F(FormViewCommandsTest, SchedulesOnBothSidesOfACoupleAndNeverOverAnOverride
     EXPECT_TRUE(f_->boxes.Boxes().empty());
 }
 
+TEST_F(FormViewCommandsTest, RowsOfLinkedCopiesAndTheirLists)
+{
+    Bind();
+    const auto choose = [this](int row) {
+        return [this, row](WindowHandle d) {
+            auto* list = qobject_cast<QListWidget*>(f_->system.Control(d, 3));
+            ASSERT_NE(list, nullptr);
+            list->setCurrentRow(row);
+            Click(d, 1);
+        };
+    };
+    const auto cancel = [this](WindowHandle d) { Click(d, 2); };
+    FormSet& set = *document_->formSet(0);
+
+    // A property added on one form of the pair is a row of both.
+    document_->DocumentMessage(kMsgOpenFormView, std::make_unique<Location>(Location{139, 0, 0, 0}).get());
+    document_->DocumentMessage(kMsgOpenFormView, std::make_unique<Location>(Location{141, 0, 0, 0}).get());
+    Settle();
+    auto* farm = dynamic_cast<LinkedCopyFormView*>(Find(139));
+    auto* pair = dynamic_cast<LinkedCopyFormView*>(Find(141));
+    ASSERT_NE(farm, nullptr);
+    ASSERT_NE(pair, nullptr);
+    farm->Focus();
+    Settle();
+    f_->Trigger(1402);
+    Settle();
+    EXPECT_EQ(farm->rowCount(), 1u);
+    EXPECT_EQ(pair->rowCount(), 1u);
+    EXPECT_EQ(farm->SelectedRow(), 0u);
+    EXPECT_EQ(CountFormCopies(228, set), 1u);
+    // Deleting it takes it out of both and removes the copy.
+    f_->Trigger(1403);
+    Settle();
+    EXPECT_EQ(farm->rowCount(), 0u);
+    EXPECT_EQ(pair->rowCount(), 0u);
+    EXPECT_EQ(CountFormCopies(228, set), 0u);
+
+    // A capital cost line asks the kind of property: Cancel adds nothing,
+    // a passenger vehicle (11) adds a vehicle worksheet.
+    document_->DocumentMessage(kMsgOpenFormView, std::make_unique<Location>(Location{124, 0, 0, 0}).get());
+    Settle();
+    auto* costs = dynamic_cast<LinkedCopyFormView*>(Find(124));
+    ASSERT_NE(costs, nullptr);
+    AnswerDialogs({cancel});
+    f_->Trigger(1402);
+    Settle();
+    EXPECT_EQ(CountFormCopies(270, set) + CountFormCopies(244, set) + CountFormCopies(198, set), 0u);
+    costs->Focus();
+    Settle();
+    AnswerDialogs({choose(4)});
+    f_->Trigger(1402);
+    Settle();
+    EXPECT_EQ(CountFormCopies(270, set), 1u);
+    EXPECT_EQ(costs->RowCount(), 1u);
+
+    EXPECT_TRUE(f_->boxes.Boxes().empty());
+}
+
 }  // namespace
 }  // namespace quillon
