@@ -18,6 +18,7 @@
 #include "platform/program_dialogs.h"
 #include "platform/qt_text.h"
 #include "platform/qt_window_system.h"
+#include "platform/view_openers.h"
 
 namespace quillon {
 
@@ -95,6 +96,18 @@ void QtAppServices::ClientStatus(AppDocument& document)
 {
     if (auto* adapter = dynamic_cast<ReturnDocumentAdapter*>(&document))
         RunClientStatusDialog(adapter->Document());
+}
+
+void QtAppServices::AttachedSchedules(AppDocument& document)
+{
+    auto* adapter = dynamic_cast<ReturnDocumentAdapter*>(&document);
+    AttachmentListOpener opener = CurrentAttachmentListOpener();
+    if (!adapter || !opener) {
+        AppServices::AttachedSchedules(document);
+        return;
+    }
+    ReturnDocument& d = adapter->Document();
+    opener(d, d.GetClientFileName(d.currentSide()) + " - " + d.GetSideTitle(d.currentSide()));
 }
 
 // Without a form view's editor the list can only be maintained.

@@ -18,6 +18,7 @@ public:
     ~QtAppServices() override;
     bool ChooseReturn(const std::vector<std::string>& names, const std::string& title, int& index) override;
     void ClientStatus(AppDocument& document) override;
+    void AttachedSchedules(AppDocument& document) override;
     void AutoText() override;
     void ClientFilePath() override;
     bool ProgramFeatures(std::uint16_t& flags, std::uint16_t& limits) override;

@@ -269,13 +269,17 @@ public:
         const bool any = !attachments_.empty();
         for (int id : {kFormButton, kRenameButton, kAttachButton}) EnableControl(id, any);
         if (any) {
+            filling_ = true;
             SelectListLine(Window(), kAttachmentsList, 0);
+            filling_ = false;
             FillParents(0);
         }
     }
 
     void OnControl(int id, long information) override
     {
+        // The dialog's own choice of a first line is not the user's.
+        if (filling_ && (id == kAttachmentsList || id == kParentsList)) return;
         switch (id) {
         case kAttachmentsList:
             if (information == 2) return OpenAttachment();
@@ -325,13 +329,14 @@ private:
             if (copy && copy->link) {
                 for (const FormLink* parent : copy->link->parents) {
                     parents_.push_back(parent->key);
-                    lines.push_back(std::string(GetFormCode(parent->key.form)) + (French() ? " ligne " : " line ") +
-                                    std::to_string(parent->key.cell));
+                    lines.push_back(std::string(GetFormCode(parent->key.form)));
                 }
             }
         }
+        filling_ = true;
         SetListLines(Window(), kParentsList, lines);
         if (!lines.empty()) SelectListLine(Window(), kParentsList, 0);
+        filling_ = false;
     }
     void OpenParent()
     {
@@ -362,14 +367,17 @@ private:
         }
         std::vector<std::string> lines;
         for (const Location& each : attachments_) lines.push_back(AttachmentDescription(document_.position(), each));
+        filling_ = true;
         SetListLines(Window(), kAttachmentsList, lines);
         SelectListLine(Window(), kAttachmentsList, index);
+        filling_ = false;
     }
 
     ReturnDocument& document_;
     std::string title_;
     std::vector<Location> attachments_;
     std::vector<Location> parents_;
+    bool filling_ = false;
 };
 
 }  // namespace

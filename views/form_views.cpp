@@ -5,6 +5,7 @@
 #include "views/form_views.h"
 
 #include "platform/view_openers.h"
+#include "views/cell_attachments.h"
 #include "views/form_view.h"
 #include "views/table_form_view.h"
 
@@ -18,6 +19,9 @@ void InstallFormViews()
         case 2: LinkedCopyFormView::Open(document, location, frame); break;
         default: FormView::Open(document, location, frame); break;
         }
+    });
+    SetAttachmentListOpener([](ReturnDocument& document, const std::string& title) {
+        ShowAttachedScheduleList(document, title);
     });
 }
 

@@ -57,7 +57,9 @@ protected:
                 timer->stop();
                 timer->deleteLater();
             }
-            action(dialog);
+            // Run from its own event, so that a dialog the action opens is
+            // answered by the next tick.
+            QTimer::singleShot(0, [action, dialog] { action(dialog); });
         });
         timer->start();
     }
@@ -378,8 +380,41 @@ TEST_F(FormViewCommandsTest, SchedulesOnBothSidesOfACoupleAndNeverOverAnOverride
     EXPECT_EQ(Shown(*taxpayer, 6), "500.25");
     Picture(*taxpayer, "form_view_attached_schedule_en.png");
 
+    // The list of attached schedules (dialog 3000) shows the taxpayer's
+    // schedule with the three cells it backs, renames it and opens it.
+    sheet->OnClose();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const auto list = [this](WindowHandle d, int id) {
+        auto* widget = qobject_cast<QListWidget*>(f_->system.Control(d, id));
+        EXPECT_NE(widget, nullptr) << id;
+        return widget;
+    };
+    AnswerDialogs({[&](WindowHandle d) {
+                       ASSERT_EQ(list(d, 3004)->count(), 1);
+                       EXPECT_EQ(list(d, 3004)->item(0)->text().toStdString(), "Tips");
+                       EXPECT_EQ(list(d, 3006)->count(), 3);
+                       EXPECT_EQ(list(d, 3006)->item(0)->text().toStdString(), "towemp");
+                       Click(d, 3003);
+                   },
+                   [this](WindowHandle d) {
+                       auto* edit = qobject_cast<QLineEdit*>(f_->system.Control(d, 3103));
+                       ASSERT_NE(edit, nullptr);
+                       edit->setText("Tips and gratuities");
+                       Click(d, 1);
+                   },
+                   [&](WindowHandle d) {
+                       EXPECT_EQ(list(d, 3004)->item(0)->text().toStdString(), "Tips and gratuities");
+                       Click(d, 3009);
+                   }});
+    ShowAttachedScheduleList(*document_, "Taxpayer");
+    Settle();
+    EXPECT_EQ(AttachmentDescription(position, *schedule), "Tips and gratuities");
+    EXPECT_NE(Find(kScheduleForm, schedule->copy), nullptr);
+
     // Removing the taxpayer's attachment drops the spouse's same cell too;
     // the schedule stays for the spouse's line 101.
+    taxpayer->Focus();
+    Settle();
     GoTo(*taxpayer, 6);
     f_->Trigger(1212);
     Settle();
@@ -395,6 +430,47 @@ TEST_F(FormViewCommandsTest, SchedulesOnBothSidesOfACoupleAndNeverOverAnOverride
     EXPECT_EQ(RemoveCellAttachment(position, spouse61), 0);
     EXPECT_TRUE(FindCellAttachment(position, spouse7).has_value());
     EXPECT_TRUE(f_->boxes.Boxes().empty());
+}
+
+TEST_F(FormViewCommandsTest, RemoveOverrideAndSetAsEstimateActOnlyWhereTheyMayOnTheCaretCell)
+{
+    Bind();
+    FormView* jacket = Open("towjac");
+    ASSERT_NE(jacket, nullptr);
+    FormSet& set = *document_->formSet(0);
+    FormCell& line101 = *CellAt(jac, 1, 0, set);
+    FormCell& line150 = *CellAt(jac, 104, 0, set);
+    GoTo(*jacket, 1);
+    Type(EditorOf(*jacket), "45000");
+    f_->boxes.Answer(kButtonYes);
+    Key(EditorOf(*jacket), Qt::Key_Tab);
+    ASSERT_TRUE(IsOverridden(line101));
+
+    struct Case {
+        std::uint16_t cell;
+        int command;
+        std::uint8_t flagsAfter;  // of overridden and estimate
+        const char* shownAfter;
+    };
+    const Case cases[] = {
+        {104, 1215, 0, "45,000.00"},  // calculated, not overridden: no estimate
+        {104, 1213, 0, "45,000.00"},  // nothing to remove
+        {1, 1215, kCellOverridden | kCellEstimate, "45,000.00"},
+        {1, 1215, kCellOverridden, "45,000.00"},
+        {1, 1215, kCellOverridden | kCellEstimate, "45,000.00"},
+        {1, 1213, 0, "0.00"},  // the calculated value is back, the mark gone
+        {1, 1213, 0, "0.00"},
+    };
+    for (const Case& c : cases) {
+        GoTo(*jacket, c.cell);
+        f_->Trigger(c.command);
+        Settle();
+        const FormCell& cell = c.cell == 1 ? line101 : line150;
+        EXPECT_EQ(cell.flags & (kCellOverridden | kCellEstimate), c.flagsAfter) << c.cell << " " << c.command;
+        EXPECT_EQ(Shown(*jacket, c.cell), c.shownAfter) << c.cell << " " << c.command;
+    }
+    EXPECT_EQ(Shown(*jacket, 104), "0.00");
+    EXPECT_EQ(f_->boxes.Boxes().size(), 1u);
 }
 
 TEST_F(FormViewCommandsTest, RowsOfLinkedCopiesAndTheirLists)
@@ -427,12 +503,31 @@ TEST_F(FormViewCommandsTest, RowsOfLinkedCopiesAndTheirLists)
     EXPECT_EQ(pair->rowCount(), 1u);
     EXPECT_EQ(farm->SelectedRow(), 0u);
     EXPECT_EQ(CountFormCopies(228, set), 1u);
-    // Deleting it takes it out of both and removes the copy.
-    f_->Trigger(1403);
+    f_->Trigger(1402);
     Settle();
-    EXPECT_EQ(farm->rowCount(), 0u);
-    EXPECT_EQ(pair->rowCount(), 0u);
-    EXPECT_EQ(CountFormCopies(228, set), 0u);
+    EXPECT_EQ(pair->rowCount(), 2u);
+    EXPECT_EQ(farm->SelectedRow(), 1u);
+    // The rows show their properties' amounts.
+    double amount = 125000.0;
+    for (const auto& copy : FormSlotOf(228, set)->copies) {
+        StoreAmountAlways(*CellAt(228, 2, copy->copyNumber, set), amount);
+        StoreAmountAlways(*CellAt(228, 4, copy->copyNumber, set), amount / 4);
+        amount += 60000.0;
+    }
+    document_->DocumentMessage(kDocMsgRecalculate, nullptr);
+    farm->Refresh(1);
+    Picture(*farm, "linked_copy_view_farm_property_en.png");
+    // Deleting one takes it out of both and removes its copy.
+    for (std::size_t left : {1u, 0u}) {
+        farm->Focus();
+        Settle();
+        f_->Trigger(1403);
+        Settle();
+        EXPECT_EQ(farm->rowCount(), left);
+        EXPECT_EQ(pair->rowCount(), left);
+        EXPECT_EQ(CountFormCopies(228, set), left);
+    }
+    EXPECT_FALSE(farm->SelectedRow().has_value());
 
     // A capital cost line asks the kind of property: Cancel adds nothing,
     // a passenger vehicle (11) adds a vehicle worksheet.
