@@ -5,6 +5,7 @@
 
 #include "core/cells/cell_library.h"
 #include "core/cells/field_formats.h"
+#include "core/cells/popup_choices.h"
 #include "core/document/engine_hooks.h"
 #include "core/model/form_registry.h"
 #include "core/settings/resource_files.h"
@@ -736,7 +737,7 @@ void FormView::OpenPopupList()
     if (!caret_ || !(fields_[*caret_].fieldFlags & field_flag::kPopup) || fields_[*caret_].IsReadOnly()) return;
     FormCell* cell = CaretCell();
     if (!cell) return;
-    const int list = fields_[*caret_].format & 0x7F;
+    const int list = PopupListOfFormat(fields_[*caret_].format);
     int result = 0;
     if (cell->type == CellType::kLong) {
         PopupCodeDialog dialog(*cell, list);
