@@ -152,6 +152,16 @@ TEST_F(FormViewCommandsTest, ExpandReachesTheSlipsTableWhoseRowsMakeCopiesThatTh
         EXPECT_EQ(table->SelectedRow(), step.row) << step.key;
     }
     Picture(*table, "table_view_t4_slips_en.png");
+    // While cells are being chosen, Enter opens no row.
+    for (DocumentView* view : std::vector<DocumentView*>(document_->views()))
+        if (view != table && view != jacket) view->OnClose();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    f_->Trigger(1206);
+    ASSERT_TRUE(table->HasSelectionCursor());
+    Key(WidgetOf(*table), Qt::Key_Return);
+    EXPECT_EQ(Find(slip), nullptr);
+    f_->Trigger(1206);
+    EXPECT_FALSE(table->HasSelectionCursor());
     Key(WidgetOf(*table), Qt::Key_Home);
     f_->Trigger(1403);
     Settle();
