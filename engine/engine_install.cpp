@@ -63,6 +63,7 @@ void InstallHooks()
         RunEntry(position, CalcEntry::InitFormCopyDefaults);
     };
     hooks.onOverrideRemoved = [](FormPosition& position) { RunEntry(position, CalcEntry::OnOverrideRemoved); };
+    hooks.prepareCopyRemoval = [](FormPosition& position) { return PrepareCopyRemoval(position); };
     // Side 0 names the taxpayer's own file, any other side the spouse's.
     hooks.storeClientFileNames = [](FormPosition& position, int side, const std::string& name) {
         StoreClientFileNames(position, side == 0 ? 1 : 2, name);

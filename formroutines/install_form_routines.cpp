@@ -78,6 +78,7 @@ void InstallFormRoutines()
     InstallSummaryRoutines();
     InstallStatementTreeRoutines();
     InstallWorksheetRoutines();
+    InstallScheduleTotalBodies();
 }
 
 }  // namespace quillon

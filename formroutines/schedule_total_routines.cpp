@@ -4,6 +4,8 @@
 #include "formroutines/schedule_total_routines.h"
 
 #include "core/cells/cell_library.h"
+#include "core/model/form_link.h"
+#include "engine/calc_table.h"
 #include "formroutines/routine_support.h"
 
 namespace quillon {
@@ -40,6 +42,28 @@ std::int32_t Form_toaudf(FormPosition& position)
         RunBody(position, CalcEntry::PushAttachmentTotal, {&amount}, {copy->link.get()});
     }
     return 0;
+}
+
+long PushAttachmentTotal(FormPosition& position, FormLink* schedule, double amount)
+{
+    if (!schedule) return 0;
+    for (const FormLink* parent : schedule->parents) {
+        // A parent is the line node {form, copy, cell, side} of a cell the
+        // schedule is attached to.
+        const Location& at = parent->key;
+        FormSet* set = PositionFormSet(at.side, position);
+        FormCell* cell = set && at.cell != 0 ? CellAt(at.form, at.cell, at.copy, *set) : nullptr;
+        if (cell && cell->type == CellType::kAmount) StoreAmount(*cell, amount);
+    }
+    return 0;
+}
+
+void InstallScheduleTotalBodies()
+{
+    BindCalcBody(CalcEntry::PushAttachmentTotal, [](FormPosition& position, const CalcArgs& args) -> long {
+        if (args.cells.empty() || !args.cells[0] || args.links.empty()) return 0;
+        return PushAttachmentTotal(position, args.links[0], AmountOf(*args.cells[0]));
+    });
 }
 
 std::int32_t Form_toausa(FormPosition& position) { return TotalCurrentCopy(position, 117); }

@@ -9,6 +9,15 @@
 
 namespace quillon {
 
+class FormLink;
+
+// Stores the amount (rounded to cents) into the amount cell of every cell
+// the schedule's copy node hangs under, on that cell's side; an overridden
+// cell keeps its value. Returns 0.
+long PushAttachmentTotal(FormPosition& position, FormLink* schedule, double amount);
+// Binds the body above.
+void InstallScheduleTotalBodies();
+
 std::int32_t Form_toaudf(FormPosition& position);
 std::int32_t Form_toausa(FormPosition& position);
 std::int32_t Form_toausb(FormPosition& position);

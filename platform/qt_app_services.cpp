@@ -21,6 +21,7 @@
 #include "platform/program_windows.h"
 #include "platform/qt_text.h"
 #include "platform/qt_window_system.h"
+#include "platform/view_openers.h"
 
 namespace quillon {
 
@@ -102,6 +103,18 @@ void QtAppServices::ClientStatus(AppDocument& document)
 {
     if (auto* adapter = dynamic_cast<ReturnDocumentAdapter*>(&document))
         RunClientStatusDialog(adapter->Document());
+}
+
+void QtAppServices::AttachedSchedules(AppDocument& document)
+{
+    auto* adapter = dynamic_cast<ReturnDocumentAdapter*>(&document);
+    AttachmentListOpener opener = CurrentAttachmentListOpener();
+    if (!adapter || !opener) {
+        AppServices::AttachedSchedules(document);
+        return;
+    }
+    ReturnDocument& d = adapter->Document();
+    opener(d, d.GetClientFileName(d.currentSide()) + " - " + d.GetSideTitle(d.currentSide()));
 }
 
 // Without a form view's editor the list can only be maintained.

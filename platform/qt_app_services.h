@@ -21,6 +21,7 @@ public:
     void ClientStatus(AppDocument& document) override;
     // A new applicable forms window, which follows the active return.
     void ApplicableForms(AppDocument& document) override;
+    void AttachedSchedules(AppDocument& document) override;
     void AutoText() override;
     bool AutoTextToPaste(bool pasteAllowed, std::string& chosen) override;
     void PrintBatch() override;

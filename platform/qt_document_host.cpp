@@ -51,6 +51,17 @@ void QtDocumentHost::CreateView(ReturnDocument& document, const Location& locati
 
 namespace {
 FormViewOpener g_formViewOpener = nullptr;
+AttachmentListOpener g_attachmentListOpener = nullptr;
+}
+
+void SetAttachmentListOpener(AttachmentListOpener opener)
+{
+    g_attachmentListOpener = opener;
+}
+
+AttachmentListOpener CurrentAttachmentListOpener()
+{
+    return g_attachmentListOpener;
 }
 
 void SetFormViewOpener(FormViewOpener opener)

@@ -413,10 +413,19 @@ int WindowScrollPosition(WindowHandle window, int axis)
     return bar ? bar->value() : 0;
 }
 
+void SetWindowSelectionCursor(WindowHandle window, bool selection)
+{
+    QWidget* widget = WidgetOfWindow(window);
+    if (!widget) return;
+    if (selection) widget->setCursor(Qt::CrossCursor);
+    else widget->unsetCursor();
+}
+
 namespace {
 
 const QString kPopupFormat = QStringLiteral("application/x-quillon-POP");
 const QString kDateFormat = QStringLiteral("application/x-quillon-DATE");
+const QString kSelectionFormat = QStringLiteral("application/x-quillon-SELC");
 
 QByteArray FourBytes(std::int32_t value)
 {
@@ -443,6 +452,9 @@ void SetClipboardContent(const ClipboardContent& content)
     data->setText(FromAnsi(content.text));
     if (content.popupCode) data->setData(kPopupFormat, FourBytes(*content.popupCode));
     if (content.dayNumber) data->setData(kDateFormat, FourBytes(*content.dayNumber));
+    if (content.selection)
+        data->setData(kSelectionFormat, QByteArray(reinterpret_cast<const char*>(content.selection->data()),
+                                                   static_cast<qsizetype>(content.selection->size())));
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
@@ -454,6 +466,10 @@ ClipboardContent GetClipboardContent()
     content.text = ToAnsi(data->text());
     content.popupCode = ValueOf(data, kPopupFormat);
     content.dayNumber = ValueOf(data, kDateFormat);
+    if (data->hasFormat(kSelectionFormat)) {
+        const QByteArray bytes = data->data(kSelectionFormat);
+        content.selection.emplace(bytes.begin(), bytes.end());
+    }
     return content;
 }
 
@@ -480,6 +496,16 @@ void SetListLines(WindowHandle dialog, int id, const std::vector<std::string>& l
         e.kind = static_cast<int>(EventKind::Control);
         e.controlId = id;
         e.controlInfo = 2;
+        DispatchWindowEvent(dialog, e);
+    });
+    // A new current line reaches the dialog as information 1.
+    QObject::disconnect(list, &QListWidget::currentRowChanged, nullptr, nullptr);
+    QObject::connect(list, &QListWidget::currentRowChanged, list, [dialog, id](int row) {
+        if (row < 0) return;
+        WindowEvent e;
+        e.kind = static_cast<int>(EventKind::Control);
+        e.controlId = id;
+        e.controlInfo = 1;
         DispatchWindowEvent(dialog, e);
     });
 }

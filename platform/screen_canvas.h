@@ -117,20 +117,26 @@ void SetWindowPaintsItself(WindowHandle window);
 // 5 the thumb's position).
 void SetWindowScrollBar(WindowHandle window, int axis, int maximum, int page, int position);
 [[nodiscard]] int WindowScrollPosition(WindowHandle window, int axis);
+// The window's cursor: the cell-selection cursor, or the default one.
+void SetWindowSelectionCursor(WindowHandle window, bool selection);
 
 // A list box of a dialog: its lines (in the fixed-pitch font), the line
 // selected (-1 none). A double click on a line reaches the dialog's object
-// as a control event of the list with information 2.
+// as a control event of the list with information 2, a new current line
+// as one with information 1.
 void SetListLines(WindowHandle dialog, int id, const std::vector<std::string>& lines);
 void SelectListLine(WindowHandle dialog, int id, int index);
 [[nodiscard]] int SelectedListLine(WindowHandle dialog, int id);
 
 // The clipboard: a text and, beside it, the 4-byte values of the private
-// formats "POP" (a popup code) and "DATE" (a day number) when given.
+// formats "POP" (a popup code) and "DATE" (a day number) and the bytes of
+// the cell-selection format "SELC" when given. All are put on in one
+// opening; what is read back is unchecked outside data.
 struct ClipboardContent {
     std::string text;
     std::optional<std::int32_t> popupCode;
     std::optional<std::int32_t> dayNumber;
+    std::optional<std::vector<std::uint8_t>> selection;
 };
 void SetClipboardContent(const ClipboardContent& content);
 [[nodiscard]] ClipboardContent GetClipboardContent();

@@ -5,6 +5,7 @@
 
 #include "core/cells/cell_library.h"
 #include "core/cells/field_formats.h"
+#include "core/cells/popup_choices.h"
 #include "core/document/engine_hooks.h"
 #include "core/model/form_registry.h"
 #include "core/settings/resource_files.h"
@@ -65,20 +66,28 @@ FormView::FormView(ReturnDocument& document, const Location& location, FrameHost
     : DocumentView(document, location), frame_(frame)
 {
     if (FormSet* set = document.formSet(location.side)) {
-        if (const FormSlot* slot = FormSlotOf(location.form, *set)) copyKind_ = slot->copyKind;
+        if (const FormSlot* slot = FormSlotOf(location.form, *set)) {
+            copyKind_ = slot->copyKind;
+            viewKind_ = slot->viewKind;
+        }
     }
 }
 
 FormView* FormView::Open(ReturnDocument& document, const Location& location, FrameHost* frame)
 {
     auto* view = new FormView(document, location, frame);
+    return CreateViewWindow(view) ? view : nullptr;
+}
+
+bool FormView::CreateViewWindow(FormView* view)
+{
     if (!CreateObjectWindow(WindowKind::Document, EventRect{30, 30, 760, 560}, "", nullptr, view)) {
         delete view;
-        return nullptr;
+        return false;
     }
     view->UpdateTitle();
     view->Focus();
-    return view;
+    return true;
 }
 
 FormView::~FormView()
@@ -120,7 +129,7 @@ void FormView::OnCreate()
     ComputeViewMetrics();
     Rebuild();
     FormatFromViewCopy();
-    if (editor_ && caret_) {
+    if (editor_ && caret_ && ready_) {
         port_->BeginJob(0);
         SetViewZoom(true);
         port_->SelectFont(17);
@@ -161,8 +170,11 @@ void FormView::BuildScreenFields()
 {
     lineCount_ = layout_.height / 10;
     columnCount_ = std::max(layout_.width / 6, 1);
-    if (layout_.cells.empty()) return;
     fields_.clear();
+    if (layout_.cells.empty()) {
+        fields_.push_back(ScreenField{});
+        return;
+    }
     fields_.reserve(layout_.cells.size() + 1);
     for (std::size_t i = 0; i < layout_.cells.size(); ++i) {
         const LayoutCell& cell = layout_.cells[i];
@@ -230,12 +242,17 @@ void FormView::Rebuild()
     if (!ready_) return;
     port_->BeginJob(0);
     vpos_ = hpos_ = 0;
-    SetViewZoom(true);
-    BuildScreenFields();
+    LayoutPage();
     port_->EndJob();
     BuildLineTable();
     UpdateScrollBars();
-    if (caret_) OpenCellEditor();
+    OpenCellEditor();
+}
+
+void FormView::LayoutPage()
+{
+    SetViewZoom(true);
+    BuildScreenFields();
 }
 
 void FormView::OpenCellEditor()
@@ -462,8 +479,9 @@ void FormView::Refresh(int flag)
 
 std::optional<Location> FormView::CurrentField() const
 {
-    if (!caret_) return std::nullopt;
-    const ScreenField& field = fields_[*caret_];
+    const std::optional<std::size_t> at = routineField_ ? routineField_ : caret_;
+    if (!at) return std::nullopt;
+    const ScreenField& field = fields_[*at];
     return Location{field.cell.form, field.cell.copy, field.cell.cell, location.side};
 }
 
@@ -546,6 +564,17 @@ int FormView::MoveToField(std::size_t target, bool commit)
         if (document().host().AutomaticCalculation()) GetWindowSystem()->PostUserEvent(Window(), kRecalculateEvent, 0);
     }
     return 1;
+}
+
+void FormView::RequestRecalculation()
+{
+    document().SetRecalculationPending(true);
+    if (document().host().AutomaticCalculation()) GetWindowSystem()->PostUserEvent(Window(), kRecalculateEvent, 0);
+}
+
+void FormView::UpdateApplicationMenus()
+{
+    if (ApplicationObject* application = TheApplication()) application->UpdateMenus();
 }
 
 void FormView::OnUser(int number, long)
@@ -632,6 +661,10 @@ bool FormView::HandleKey(int character, bool shift, bool control)
     case kKeyF1 + 2:  // F3: the popup list
         OpenPopupList();
         return true;
+    case kKeyInsert:
+        if (!CellSelectionMode()) return editor_ && editor_->EditorKey(character, shift, control);
+        ToggleCellSelected();
+        return true;
     case kKeyUp:
         if (control) ScrollViewBy(1, 1, 0);
         else MoveAndFollow(FieldOnNearbyLine(-1));
@@ -642,7 +675,11 @@ bool FormView::HandleKey(int character, bool shift, bool control)
         return true;
     case kKeyPageUp:
     case kKeyPageDown:
-        if (control) return true;  // the copies of a form come with the copy commands
+        if (control) {
+            if (character == kKeyPageUp) ShowPreviousCopy();
+            else ShowNextCopy();
+            return true;
+        }
         ScrollViewBy(character == kKeyPageUp ? 3 : 4, 1, 0);
         MoveAndFollow(FirstVisitableFrom(vpos_, false, false));
         return true;
@@ -690,7 +727,9 @@ void FormView::OnMouseDown(EventPoint point, bool, bool, int)
 void FormView::OnMouseDouble(EventPoint point, bool, bool, int)
 {
     OnMouseDown(point, false, false, 0);
-    if (caret_ && FieldAt(point) == caret_) OnCommand(1303, 1);
+    if (!caret_ || FieldAt(point) != caret_) return;
+    if (CellSelectionMode()) ToggleCellSelected();
+    else OnCommand(1303, 1);
 }
 
 void FormView::OpenPopupList()
@@ -698,7 +737,7 @@ void FormView::OpenPopupList()
     if (!caret_ || !(fields_[*caret_].fieldFlags & field_flag::kPopup) || fields_[*caret_].IsReadOnly()) return;
     FormCell* cell = CaretCell();
     if (!cell) return;
-    const int list = fields_[*caret_].format & 0x7F;
+    const int list = PopupListOfFormat(fields_[*caret_].format);
     int result = 0;
     if (cell->type == CellType::kLong) {
         PopupCodeDialog dialog(*cell, list);
@@ -768,7 +807,7 @@ void FormView::OnFocus(bool gained)
 
 void FormView::ShowStatusText()
 {
-    if (frame_) frame_->SetStatusPaneText(kPaneMessages, GetText(1000, copyKind_ == 3 ? 4 : 3));
+    if (frame_) frame_->SetStatusPaneText(kPaneMessages, GetText(1000, CellSelectionMode() ? 11 : viewKind_ == 3 ? 4 : 3));
 }
 
 void FormView::UpdateTitle()
@@ -790,7 +829,7 @@ void FormView::UpdateMenus()
     frame_->SetMenuItemText(1212, GetText(1300, attachment ? 1 : 0));
     frame_->SetMenuItemText(1215, GetText(1300, cell && (cell->flags & kCellEstimate) ? 3 : 2));
     frame_->EnableMenuItem(1111, true);
-    frame_->EnableMenuItem(1212, cell && copyKind_ != 3 && entered &&
+    frame_->EnableMenuItem(1212, cell && viewKind_ != 3 && entered &&
                                      (cell->type == CellType::kText || cell->type == CellType::kAmount));
     frame_->EnableMenuItem(1213, overridden);
     frame_->EnableMenuItem(1215, (cell && cell->type == CellType::kAmount && entered) || overridden);
@@ -799,7 +838,9 @@ void FormView::UpdateMenus()
     frame_->EnableMenuItem(1303, expand);
     frame_->EnableToolbarButton(1303, expand);
     frame_->EnableMenuItem(1305, popup);
-    for (int item : {1402, 1403, 1404, 1405}) frame_->EnableMenuItem(item, copyKind_ == 3);
+    for (int item : {1402, 1403, 1404, 1405}) frame_->EnableMenuItem(item, viewKind_ == 3);
+    frame_->SetMenuItemText(1206, GetText(1300, CellSelectionMode() ? 9 : 8));
+    frame_->SetMenuItemText(1207, GetText(1300, FormSelectionMode() ? 11 : 10));
     frame_->EnableMenuItem(1202, true);
     frame_->EnableMenuItem(1205, true);
     frame_->EnableToolbarButton(1202, true);
@@ -807,6 +848,8 @@ void FormView::UpdateMenus()
 
 void FormView::OnClose()
 {
+    if (CellSelectionMode()) ToggleCellSelectionMode();
+    if (FormSelectionMode()) ToggleFormSelection();
     // Text typed into the caret field is committed first; a refused entry
     // keeps the view open.
     if (ready_ && caret_ && !CommitField()) return;
@@ -824,23 +867,15 @@ void FormView::OnCommand(int command, int extra)
     case 610: InvalidateWindowRect(Window(), nullptr); break;
     case 700: ShowObjectWindow(extra == 1); break;
     case 1201:
-        if (editor_ && caret_) {
-            editor_->SetEditorText(DisplayText(*caret_));
-            editor_->SelectAllText();
-        }
-        break;
     case 1202:
-        CopyCaretField();
-        ClearCaretField();
-        break;
-    case 1203: CopyCaretField(); break;
-    case 1204: PasteIntoCaretField(); break;
-    case 1205: ClearCaretField(); break;
+    case 1203:
+    case 1204:
+    case 1205: EditCommand(command); break;
+    case 1206: ToggleCellSelectionMode(); break;
+    case 1207: ToggleFormSelection(); break;
+    case 1212: AttachOrRemoveSchedule(); break;
     case 1213: RemoveOverride(); break;
     case 1215: ToggleEstimate(); break;
-    case 1206: Services().NotAvailable(ProgramUsesFrench() ? "Sélection de cellules" : "Select Cells"); break;
-    case 1207: Services().NotAvailable(ProgramUsesFrench() ? "Sélection de formulaires" : "Select Forms"); break;
-    case 1212: Services().NotAvailable(ProgramUsesFrench() ? "Annexe de cellule" : "Cell Attachment"); break;
     case 1305: OpenPopupList(); break;
     case 1314: {
         // The chosen phrase replaces the editor's text.
@@ -854,12 +889,12 @@ void FormView::OnCommand(int command, int extra)
     }
     case 1303:
         if (caret_ && (fields_[*caret_].fieldFlags & field_flag::kPopup)) OpenPopupList();
-        else Services().NotAvailable(ProgramUsesFrench() ? "Développer" : "Expand");
+        else Expand();
         break;
-    case 1402:
-    case 1403:
-    case 1404:
-    case 1405: Services().NotAvailable(ProgramUsesFrench() ? "Copies de formulaire" : "Form Copies"); break;
+    case 1402: AddCopy(); break;
+    case 1403: DeleteCopy(); break;
+    case 1404: ShowPreviousCopy(); break;
+    case 1405: ShowNextCopy(); break;
     case 1902: {
         // The form's own help context, and the field's when it has one.
         int context = 1;
@@ -925,32 +960,6 @@ void FormView::PasteIntoCaretField()
     }
     editor_->SetEditorText(editor_->Masked(text));
     editor_->SelectAllText();
-}
-
-void FormView::RemoveOverride()
-{
-    FormCell* cell = CaretCell();
-    if (!cell || !IsOverridden(*cell)) return;
-    ClearOverride(*cell);
-    document().DocumentMessage(kMsgOverrideRemoved, nullptr, this);
-    document().SetRecalculationPending(true);
-    document().DocumentMessage(kDocMsgRecalculate);
-    InvalidateFieldMark(*caret_);
-    RefreshView(true);
-    if (editor_) {
-        editor_->SetEditorText(editor_->Masked(DisplayText(*caret_)));
-        editor_->SelectAllText();
-    }
-}
-
-void FormView::ToggleEstimate()
-{
-    FormCell* cell = CaretCell();
-    if (!cell) return;
-    SetCellFlags(*cell, static_cast<std::uint8_t>(cell->flags ^ kCellEstimate));
-    document().SetModified(true);
-    InvalidateFieldMark(*caret_);
-    UpdateMenus();
 }
 
 void FormView::Activate(int cell)

@@ -4,7 +4,7 @@
 // cell editor over the caret field and commits a field when the caret
 // leaves it (compare, confirm an override, parse, run the form routine,
 // restore on refusal). Reaches the return only through document messages
-// and the cell library. No Qt.
+// and the cell library. The table views derive from it. No Qt.
 #pragma once
 
 #include "core/document/return_document.h"
@@ -54,7 +54,7 @@ struct ScreenField {
     }
 };
 
-class FormView final : public WindowObject, public DocumentView {
+class FormView : public WindowObject, public DocumentView {
 public:
     // Builds the view of the location's form copy in the frame's document
     // area; the object deletes itself with its window. Null on failure.
@@ -89,7 +89,7 @@ public:
     void Focus() override;
 
     // Keys of the editor: navigation is the view's, the rest the editor's.
-    bool HandleKey(int character, bool shift, bool control);
+    virtual bool HandleKey(int character, bool shift, bool control);
     // The commit road: commits the caret field and moves the caret to the
     // target. 0 when the caret stays (refused or parse failure).
     int MoveToField(std::size_t target, bool commit);
@@ -124,18 +124,70 @@ public:
     // 107; the choice is stored and committed.
     void OpenPopupList();
 
-private:
+    // The selection modes and the "SELC" clipboard. The two modes are
+    // program-wide; Cut, Copy and Clear remember which was on for Paste.
+    static bool CellSelectionMode();
+    static bool FormSelectionMode();
+    void ToggleCellSelectionMode();
+    void ToggleFormSelection();
+    void ToggleCellSelected();
+    void ClearCellSelection();
+    void CopySelectionToClipboard();
+    // Places the clipboard's cells relative to the caret field (or each at
+    // its own position after an entire-form copy), asking before fields are
+    // missing or differ in width; runs each pasted cell's form routine as a
+    // commit does, stopping at a refusal. Malformed clipboard data is
+    // refused with a message and changes nothing.
+    void PasteSelection();
+    // Attach Schedule (1212): removes the caret cell's attachment, or
+    // attaches a note or schedule to an entered text or amount cell.
+    void AttachOrRemoveSchedule();
+    // Where Expand goes from a field: the layout's Expand link, deferred to
+    // the Expand rules when its cell is 0; form -1 when there is none.
+    [[nodiscard]] std::optional<Location> ExpandTargetOf(std::size_t field);
+    // The copies of the form (views of numbered-copy forms only).
+    void ShowNextCopy();
+    void ShowPreviousCopy();
+
+    // Slots the table views replace.
+    virtual void AddCopy();
+    virtual void DeleteCopy();
+    virtual void Expand();
+
+    // True while the window shows the cell-selection cursor.
+    [[nodiscard]] bool HasSelectionCursor() const { return selectionCursor_; }
+
+protected:
     FormView(ReturnDocument& document, const Location& location, FrameHost* frame);
+    // Creates the window of a view made by Open (or a derived Open); the
+    // view is deleted and false returned when that fails.
+    static bool CreateViewWindow(FormView* view);
+
+    virtual void BuildLineTable();
+    virtual void LayoutPage();
+    virtual void OpenCellEditor();
+    virtual void ShowStatusText();
+    // The copy the view shows becomes `copy`, selected and painted.
+    void ShowCopy(std::uint16_t copy);
+    void ShowAdjacentCopy(bool next);
+    void SetSelectionCursor(bool on);
+    // The recalculation a change asks for: pending, and run once the
+    // events have come to rest when automatic calculation is on.
+    void RequestRecalculation();
+    static void UpdateApplicationMenus();
+    // Redraws the mark of every field whose cell is `field`'s cell.
+    void RedrawMark(std::size_t field);
 
     FormSet* FormSetOfView();
     FormCell* CaretCell();
     void SetViewZoom(bool offsets);
     void ComputeViewMetrics();
     void BuildScreenFields();
-    void BuildLineTable();
     void Rebuild();
-    void OpenCellEditor();
     void FormatFromViewCopy();
+    // Undo, Cut, Copy, Paste and Clear (1201-1205) of the editor or of a
+    // cell selection.
+    void EditCommand(int command);
     void PaintFormView(const EventRect& rect, bool cellsOnly);
     void RefreshView(bool repaint);
     void SetCurrentField(std::size_t field);
@@ -145,7 +197,6 @@ private:
     void UpdateScrollBars();
     void PlaceEditor(bool repaint);
     void InvalidateFieldMark(std::size_t field);
-    void ShowStatusText();
     std::optional<std::size_t> FieldAt(EventPoint point) const;
     std::optional<std::size_t> NextEditable(std::size_t from, int step) const;
     std::optional<std::size_t> FieldOnNearbyLine(int step) const;
@@ -158,6 +209,7 @@ private:
     FrameHost* frame_;
     bool repaintSuppressed_ = true;
     std::uint8_t copyKind_ = 0;
+    std::uint8_t viewKind_ = 0;
     int vpos_ = 0;
     int hpos_ = 0;
     int lineHeight_ = 15;
@@ -179,6 +231,9 @@ private:
     PrintLayout layout_;
     int zoom_ = 12;
     std::string title_;
+    bool selectionCursor_ = false;
+    // The field whose form routine a paste runs; the caret field otherwise.
+    std::optional<std::size_t> routineField_;
 };
 
 // The colour-table entry (0x00BBGGRR) of a key index, from the

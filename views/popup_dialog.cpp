@@ -70,6 +70,12 @@ PopupDialog::PopupDialog(int list, int initialCode)
     }
 }
 
+PopupDialog::PopupDialog(const PopupList& list, int initialCode)
+    : DialogObject(Build(list)), listNumber_(0), list_(list), chosen_(initialCode)
+{
+    for (const PopupChoice& choice : list_->choices) lines_.push_back(PopupDisplayLine(*list_, choice));
+}
+
 int PopupDialog::Run()
 {
     return list_ ? DialogObject::Run() : 0;

@@ -22,6 +22,8 @@ class PopupDialog : public DialogObject {
 public:
     // Usable when the list can be read; Run gives 0 otherwise.
     PopupDialog(int list, int initialCode);
+    // Over a list the caller made (a list with lines added to it).
+    PopupDialog(const PopupList& list, int initialCode);
 
     void OnCreate() override;
     void OnControl(int id, long information) override;

@@ -105,8 +105,7 @@ std::string FormatPopupChoice(const FormCell& cell, int list, int width)
 int ParsePopupChoice(FormCell& cell, std::string_view text, int format)
 {
     const bool description = format >= field_format::kPopupDescriptionFirst;
-    const int list = description ? format - field_format::kPopupDescriptionFirst
-                                 : format - field_format::kPopupChoiceFirst;
+    const int list = PopupListOfFormat(format);
     const std::int32_t code = LongValueOfText(text);
     const bool codeTyped = (!text.empty() && std::isdigit(static_cast<unsigned char>(text[0]))) || code != 0;
     const std::string cellText(TextOf(cell));

@@ -3,6 +3,7 @@
 // typed choice is stored. No Qt; the list dialog itself belongs to the views.
 #pragma once
 
+#include "core/cells/field_formats.h"
 #include "core/model/form_model.h"
 #include "core/settings/resource_files.h"
 
@@ -26,6 +27,15 @@ namespace quillon {
 // text of its code, other cells nothing; at most `width` characters (-1: no
 // limit).
 [[nodiscard]] std::string FormatPopupChoice(const FormCell& cell, int list, int width);
+
+// The popup list of a popup field format: format - 128 for the choice
+// formats, format - 192 for the description formats, so that the list
+// shown, parsed and formatted is always the same one.
+[[nodiscard]] constexpr int PopupListOfFormat(int format)
+{
+    return format >= field_format::kPopupDescriptionFirst ? format - field_format::kPopupDescriptionFirst
+                                                          : format - field_format::kPopupChoiceFirst;
+}
 
 // Stores a typed choice: "code!text" forms in text cells, the code in long
 // cells. The list is format - 128 below 192, else format - 192 (the

@@ -18,6 +18,7 @@ EngineHooks MakeDefaultHooks()
     hooks.computeDefaultApplicability = [](FormPosition&) {};
     hooks.resetBeforeRecalc = [](FormPosition&) {};
     hooks.initFormCopyDefaults = [](FormPosition&) {};
+    hooks.prepareCopyRemoval = [](FormPosition&) -> long { return 1; };
     hooks.onOverrideRemoved = [](FormPosition&) {};
     hooks.storeClientFileNames = [](FormPosition&, int, const std::string&) {};
     hooks.updatePersonNames = [](ReturnDocument&) {};

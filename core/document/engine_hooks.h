@@ -27,6 +27,10 @@ struct EngineHooks {
     std::function<void(FormPosition&)> resetBeforeRecalc;
     // Fills the defaults of the position's new form copy.
     std::function<void(FormPosition&)> initFormCopyDefaults;
+    // Whether the position's copy (form, copy, side) may be removed; 0
+    // refuses (after saying why), 1 allows it, having undone what the copy
+    // fed elsewhere.
+    std::function<long(FormPosition&)> prepareCopyRemoval;
     // Reacts to the removal of the override of the position's cell.
     std::function<void(FormPosition&)> onOverrideRemoved;
     // Stores a client file name (without ".95") into the file-name cells.

@@ -4,6 +4,7 @@
 #include "printing/jobs/print_list.h"
 
 #include "core/files/data_stream.h"
+#include "core/model/form_link.h"
 #include "core/model/form_model.h"
 #include "core/model/form_registry.h"
 #include "core/settings/message_box.h"
@@ -245,8 +246,12 @@ std::vector<std::uint32_t> ListFormAttachments(std::uint16_t form, const FormSet
     for (std::uint16_t attached : {kNoteForm, kScheduleForm}) {
         const FormSlot* slot = FormSlotOf(attached, forms);
         if (!slot) continue;
-        for (const auto& copy : slot->copies)
-            if (copy->parentForm == form) found.push_back(std::uint32_t{attached} << 16 | copy->copyNumber);
+        // Once for each cell of the form the copy is attached to.
+        for (const auto& copy : slot->copies) {
+            if (!copy->link) continue;
+            for (const FormLink* parent : copy->link->parents)
+                if (parent->key.form == form) found.push_back(std::uint32_t{attached} << 16 | copy->copyNumber);
+        }
     }
     return found;
 }

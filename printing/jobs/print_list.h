@@ -66,8 +66,9 @@ void GeneratePrintList(DataStream& out, PrintJobOptions& options, std::uint16_t 
 void ExpandPrintListEntry(DataStream& out, PrintJobOptions& options, std::uint16_t form, bool afterStop,
                           const PrintListSource& source);
 
-// Notes (form 41) and totalled schedules (form 115) made for `form`, each
-// as form * 65536 + copy.
+// Notes (form 41) and totalled schedules (form 115) attached to cells of
+// `form` (children of its cells' line nodes), each as form * 65536 + copy,
+// once per cell; in copy order, the notes first.
 std::vector<std::uint32_t> ListFormAttachments(std::uint16_t form, const FormSet& forms);
 
 }  // namespace quillon

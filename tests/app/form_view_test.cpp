@@ -23,6 +23,7 @@
 #include "core/ui/return_document_adapter.h"
 #include "engine/calc_table.h"
 #include "tests/app/app_fixture.h"
+#include "tests/app/form_view_fixture.h"
 #include "views/form_view.h"
 #include "views/form_views.h"
 
@@ -31,80 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FormViewTest : public testing::ProgramFrameTest {
-protected:
-    void SetUp() override
-    {
-        ShowFrame(1000, 760);
-        f_->Trigger(1101);
-        auto* adapter = dynamic_cast<ReturnDocumentAdapter*>(f_->application->GetActiveDocument());
-        ASSERT_NE(adapter, nullptr);
-        document_ = &adapter->Document();
-    }
-    void TearDown() override { CloseFrame(document_); }
-
-    FormView* Open(std::string_view code)
-    {
-        const Location at{FindFormNumber(code), 0, 0, 0};
-        document_->DocumentMessage(kMsgOpenFormView, &at);
-        QApplication::processEvents();
-        for (DocumentView* view : document_->views())
-            if (auto* form = dynamic_cast<FormView*>(view); form && form->location.form == at.form) return form;
-        return nullptr;
-    }
-    static QLineEdit* EditorOf(FormView& view)
-    {
-        return view.editor() ? dynamic_cast<QWidget*>(f()->system.WidgetOf(view.Window()))->findChild<QLineEdit*>("CellEditor")
-                             : nullptr;
-    }
-    static testing::AppFixture* f() { return current_; }
-    static void Key(QWidget* to, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
-    {
-        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-        QApplication::sendEvent(to, &press);
-        QApplication::processEvents();
-    }
-    static void Type(QWidget* to, const QString& text)
-    {
-        for (const QChar c : text) Key(to, c.unicode(), Qt::NoModifier, QString(c));
-    }
-    // Moves the caret to the field of the cell by committing the way there.
-    static void GoTo(FormView& view, std::uint16_t cell)
-    {
-        const auto field = view.FieldOfCell(cell);
-        ASSERT_TRUE(field.has_value()) << cell;
-        view.MoveToField(*field, true);
-        QApplication::processEvents();
-    }
-    std::string Shown(FormView& view, std::uint16_t cell)
-    {
-        const auto field = view.FieldOfCell(cell);
-        if (!field) return "<none>";
-        std::string text = view.DisplayText(*field);
-        text.erase(0, text.find_first_not_of(' '));
-        return text;
-    }
-    void Picture(FormView& view, const std::string& name)
-    {
-        QWidget* widget = f_->system.WidgetOf(view.Window());
-        ASSERT_NE(widget, nullptr);
-        auto* sub = qobject_cast<QMdiSubWindow*>(widget->parentWidget());
-        if (sub) {
-            f_->frame->MdiArea()->setActiveSubWindow(sub);
-            sub->showMaximized();
-        }
-        QApplication::processEvents();
-        const auto path = testing::TestOutputFolder() / name;
-        ASSERT_TRUE(widget->grab().save(QString::fromStdString(path.string())));
-        EXPECT_GT(fs::file_size(path), 2000u);
-    }
-
-    ReturnDocument* document_ = nullptr;
-    static inline testing::AppFixture* current_ = nullptr;
-
-public:
-    void Bind() { current_ = f_.get(); }
-};
+class FormViewTest : public testing::FormViewFixture {};
 
 TEST_F(FormViewTest, AnIncomeTypedOnTheSlipReachesTheTotalIncomeOfTheOpenReturn)
 {
@@ -234,10 +162,10 @@ TEST_F(FormViewTest, TheEditMenuActsOnTheCellInFocus)
     f_->Trigger(1204);
     EXPECT_EQ(EditorOf(*slip)->text().trimmed().toStdString(), "1,234.50");
 
-    // What belongs to the next pieces of work says so.
+    // A slip is a form of numbered copies: it takes no attachment.
     f_->Trigger(1212);
-    ASSERT_EQ(f_->boxes.Boxes().size(), 1u);
-    EXPECT_NE(f_->boxes.Boxes()[0].text.find("not available yet"), std::string::npos);
+    EXPECT_TRUE(f_->boxes.Boxes().empty());
+    EXPECT_FALSE(cell(5).flags & kCellAttachment);
 }
 
 TEST_F(FormViewTest, AutoTextReplacesTheEditorTextWhichTheCaretThenCommits)
@@ -378,15 +306,6 @@ namespace {
 
 class FormViewPicturesTest : public FormViewTest {
 protected:
-    void Enter(FormView& view, std::uint16_t cell, const char* text)
-    {
-        GoTo(view, cell);
-        QLineEdit* edit = EditorOf(view);
-        ASSERT_NE(edit, nullptr);
-        edit->selectAll();
-        Type(edit, QString::fromUtf8(text));
-        Key(edit, Qt::Key_Tab);
-    }
     FormView* Find(std::string_view code)
     {
         for (DocumentView* view : document_->views())

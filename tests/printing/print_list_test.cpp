@@ -4,6 +4,7 @@
 #include "printing/jobs/print_list.h"
 
 #include "core/files/data_stream.h"
+#include "core/model/form_link.h"
 #include "core/model/form_model.h"
 #include "core/model/form_registry.h"
 #include "core/settings/resource_files.h"
@@ -147,11 +148,20 @@ TEST(PrintList, AttachedNoteFollowsItsFormOnSlotTwo) {
     ListFixture f;
     f.AddForm(100, 1, 4);
     f.AddForm(41, 2);
-    AddFormCopyWithParent(41, 100, f.set);  // copy 3, a note on form 100
+    // Copy 3 is a note under line 5 of form 100; copy 1 hangs under no cell.
+    ASSERT_EQ(AddFormCopy(41, f.set), 3);
+    FormLink* line = AddChildLinkByKey(*GetCopyLinkNode(f.set, {100, 1, 0, 0}), {100, 1, 5, 0});
+    AttachChildLink(*line, GetCopyLinkNode(f.set, {41, 3, 0, 0}));
     f.options.laserMode = 1;
-    const auto records = f.Generate("*toatlt\n");
+    auto records = f.Generate("*toatlt\n");
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[1], (PrintListRecord{41, 41, 3, 1, 1, 2}));
+    // A note under two cells of the form prints once for each.
+    FormLink* other = AddChildLinkByKey(*GetCopyLinkNode(f.set, {100, 1, 0, 0}), {100, 1, 7, 0});
+    AttachChildLink(*other, GetCopyLinkNode(f.set, {41, 3, 0, 0}));
+    records = f.Generate("*toatlt\n");
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[2], records[1]);
 }
 
 TEST(PrintList, WalkPrintsPassesTimesGroupCopiesAndFiltersABatchSlot) {

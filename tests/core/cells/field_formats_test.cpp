@@ -361,6 +361,9 @@ TEST_F(ResourceFields, PopupChoicesAndDescriptions)
     EXPECT_EQ(FormatFieldValue(text, description, 30), "Rental income");
     EXPECT_EQ(FormatFieldValue(Text("7 -!typed"), description, 30), "typed");
     EXPECT_EQ(FormatFieldValue(Text("plain"), description, 30), "plain");
+    // The list a field's Pop-up List opens is the one its values use.
+    EXPECT_EQ(PopupListOfFormat(choice), 3);
+    EXPECT_EQ(PopupListOfFormat(description), 3);
 
     // A long cell takes only codes of the list.
     EXPECT_EQ(ParseFieldValue(code, "1", choice), 1);

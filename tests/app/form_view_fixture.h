@@ -1,0 +1,137 @@
+// The form views on the real frame: the program bound, a new return open,
+// views opened by form code, keys and text sent to widgets, the shown
+// texts read back and pictures saved in the test output folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <filesystem>
+
+#include "assembly/install_program.h"
+#include "core/cells/cell_library.h"
+#include "core/model/form_registry.h"
+#include "core/ui/return_document_adapter.h"
+#include "engine/calc_table.h"
+#include "tests/app/app_fixture.h"
+#include "views/form_view.h"
+#include "views/form_views.h"
+
+namespace quillon::testing {
+
+class FormViewFixture : public RealReturnsTest {
+protected:
+    FormViewFixture() : RealReturnsTest(false)
+    {
+        InstallProgram();
+        InstallFormViews();
+    }
+    ~FormViewFixture() override
+    {
+        ResetCalcTable();
+        UninstallFormRoutines();
+    }
+
+    void SetUp() override
+    {
+        factory_ = std::make_unique<ReturnDocumentFactory>(host_, settings_);
+        f_ = std::make_unique<AppFixture>(factory_.get());
+        host_.SetApplication(f_->application.get());
+        host_.SetFrame(f_->frame.get());
+        *f_->application->AutomaticCalculationSwitch() = true;
+        f_->frame->resize(1000, 760);
+        f_->frame->show();
+        f_->Trigger(1101);
+        auto* adapter = dynamic_cast<ReturnDocumentAdapter*>(f_->application->GetActiveDocument());
+        ASSERT_NE(adapter, nullptr);
+        document_ = &adapter->Document();
+    }
+    void TearDown() override
+    {
+        f_->boxes.Answer(kButtonNo);
+        document_->CloseAllViews();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        f_.reset();
+        factory_.reset();
+    }
+
+    FormView* Open(std::string_view code)
+    {
+        const Location at{FindFormNumber(code), 0, 0, 0};
+        document_->DocumentMessage(kMsgOpenFormView, &at);
+        QApplication::processEvents();
+        for (DocumentView* view : document_->views())
+            if (auto* form = dynamic_cast<FormView*>(view); form && form->location.form == at.form) return form;
+        return nullptr;
+    }
+    static QLineEdit* EditorOf(FormView& view)
+    {
+        return view.editor() ? dynamic_cast<QWidget*>(f()->system.WidgetOf(view.Window()))->findChild<QLineEdit*>("CellEditor")
+                             : nullptr;
+    }
+    static AppFixture* f() { return current_; }
+    static void Key(QWidget* to, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(to, &press);
+        QApplication::processEvents();
+    }
+    static void Type(QWidget* to, const QString& text)
+    {
+        for (const QChar c : text) Key(to, c.unicode(), Qt::NoModifier, QString(c));
+    }
+    // Moves the caret to the field of the cell by committing the way there.
+    static void GoTo(FormView& view, std::uint16_t cell)
+    {
+        const auto field = view.FieldOfCell(cell);
+        ASSERT_TRUE(field.has_value()) << cell;
+        view.MoveToField(*field, true);
+        QApplication::processEvents();
+    }
+    std::string Shown(FormView& view, std::uint16_t cell)
+    {
+        const auto field = view.FieldOfCell(cell);
+        if (!field) return "<none>";
+        std::string text = view.DisplayText(*field);
+        text.erase(0, text.find_first_not_of(' '));
+        return text;
+    }
+    // Types the text into the cell's field and leaves it with Tab.
+    void Enter(FormView& view, std::uint16_t cell, const char* text)
+    {
+        GoTo(view, cell);
+        QLineEdit* edit = EditorOf(view);
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        Type(edit, QString::fromUtf8(text));
+        Key(edit, Qt::Key_Tab);
+    }
+    void Picture(FormView& view, const std::string& name)
+    {
+        QWidget* widget = f_->system.WidgetOf(view.Window());
+        ASSERT_NE(widget, nullptr);
+        auto* sub = qobject_cast<QMdiSubWindow*>(widget->parentWidget());
+        if (sub) {
+            f_->frame->MdiArea()->setActiveSubWindow(sub);
+            sub->showMaximized();
+        }
+        QApplication::processEvents();
+        const auto path = TestOutputFolder() / name;
+        ASSERT_TRUE(widget->grab().save(QString::fromStdString(path.string())));
+        EXPECT_GT(std::filesystem::file_size(path), 2000u);
+    }
+
+    std::unique_ptr<ReturnDocumentFactory> factory_;
+    std::unique_ptr<AppFixture> f_;
+    ReturnDocument* document_ = nullptr;
+    static inline AppFixture* current_ = nullptr;
+
+public:
+    void Bind() { current_ = f_.get(); }
+};
+
+}  // namespace quillon::testing
