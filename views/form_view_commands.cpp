@@ -29,7 +29,7 @@ bool g_clipboardEntireForm = false;
 // differ, an entire-form anchor that is not here, no further copy, and
 // clipboard data that is not a selection block.
 constexpr int kMsgNoFieldToPaste = 37, kAskTargetMissing = 46, kAskWidthDiffers = 47, kMsgNoAnchor = 48,
-              kMsgNoFurtherCopy = 11, kMsgBadSelection = 90;
+              kMsgNoFurtherCopy = 11, kMsgBadSelection = 97;
 
 void SetSelected(FormCell& cell, bool on)
 {
