@@ -12,6 +12,7 @@
 
 #include "core/document/form_position.h"
 #include "core/settings/resource_files.h"
+#include "platform/escape_filter.h"
 #include "platform/qt_text.h"
 #include "platform/qt_window_system.h"
 
@@ -33,24 +34,6 @@ void ReadStatusText()
 {
     StatusText() = GetText(1000, 8);
 }
-
-class EscapeFilter final : public QObject {
-public:
-    EscapeFilter(ApplicableFormsWindow& window, QObject* parent) : QObject(parent), window_(window) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-            window_.OnChar(27, false, false);
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    ApplicableFormsWindow& window_;
-};
 
 }  // namespace
 
@@ -106,7 +89,7 @@ void ApplicableFormsWindow::OnCreate()
     colours.setColor(QPalette::Base, QColor(0, 255, 255));
     colours.setColor(QPalette::Text, Qt::black);
     edit_->setPalette(colours);
-    edit_->installEventFilter(new EscapeFilter(*this, edit_));
+    edit_->installEventFilter(new EscapeFilter([this] { OnChar(27, false, false); }, edit_));
     auto* layout = new QVBoxLayout(widget);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(edit_);

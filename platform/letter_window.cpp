@@ -18,6 +18,7 @@
 #include "core/settings/message_box.h"
 #include "core/settings/resource_files.h"
 #include "core/text/charset.h"
+#include "platform/escape_filter.h"
 #include "platform/qt_text.h"
 #include "platform/qt_window_system.h"
 
@@ -41,25 +42,6 @@ QtWindowSystem* QtSystem()
 {
     return dynamic_cast<QtWindowSystem*>(GetWindowSystem());
 }
-
-// Escape from the text edit closes the window.
-class EscapeFilter final : public QObject {
-public:
-    EscapeFilter(LetterWindow& window, QObject* parent) : QObject(parent), window_(window) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-            window_.OnChar(27, false, false);
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    LetterWindow& window_;
-};
 
 bool CanRead(const std::string& name)
 {
@@ -164,7 +146,7 @@ void LetterWindow::OnCreate()
     edit_->setMinimumHeight(34);
     edit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     edit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    edit_->installEventFilter(new EscapeFilter(*this, edit_));
+    edit_->installEventFilter(new EscapeFilter([this] { OnChar(27, false, false); }, edit_));
     auto* layout = new QVBoxLayout(widget);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

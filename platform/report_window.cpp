@@ -16,6 +16,7 @@
 #include "core/files/data_stream.h"
 #include "core/settings/resource_files.h"
 #include "core/files/temp_stream.h"
+#include "platform/escape_filter.h"
 #include "platform/qt_text.h"
 #include "platform/qt_window_system.h"
 
@@ -41,26 +42,6 @@ QtWindowSystem* QtSystem()
 {
     return dynamic_cast<QtWindowSystem*>(GetWindowSystem());
 }
-
-// Sends the key of the text edit that the window handles (Escape) to the
-// window's object; the others stay with the text edit.
-class EscapeFilter final : public QObject {
-public:
-    EscapeFilter(std::function<void()> onEscape, QObject* parent) : QObject(parent), onEscape_(std::move(onEscape)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-            onEscape_();
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> onEscape_;
-};
 
 }  // namespace
 
