@@ -5,7 +5,7 @@
 #include "assembly/script_runner.h"
 
 #include "assembly/install_program.h"
-#include "assembly/return_opener.h"
+#include "core/document/return_opener.h"
 #include "core/cells/cell_library.h"
 #include "core/cells/field_formats.h"
 #include "core/document/engine_hooks.h"

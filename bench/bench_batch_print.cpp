@@ -5,7 +5,7 @@
 // resident memory is reported with the timing; a yardstick opens and
 // recalculates the same files without printing.
 #include "assembly/install_program.h"
-#include "assembly/return_opener.h"
+#include "core/document/return_opener.h"
 #include "assembly/script_runner.h"
 #include "core/cells/cell_library.h"
 #include "core/document/return_document.h"

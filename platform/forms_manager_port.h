@@ -16,6 +16,9 @@ public:
     virtual void RedrawFormsManager() = 0;
     virtual void FocusFormsManager() = 0;
     virtual void SaveFormsManagerDisplay() = 0;
+    // Hidden with its idle recalculation off while many client files are
+    // printed, shown and ready again afterwards.
+    virtual void SetManagerShown(bool shown) = 0;
 };
 
 using FormsManagerMaker = FormsManagerPort* (*)(ApplicationObject& application, FrameHost& frame);

@@ -95,6 +95,7 @@ int RunProgram(const ProgramHooks& hooks)
     documentHost.SetApplication(&application);
     documentHost.SetFrame(&frame);
     services.SetApplication(&application, &frame);
+    services.SetDocumentHost(&documentHost);
     SetAutomaticCalculationSwitch(application.AutomaticCalculationSwitch());
     frame.SetMenuOpenHandler([&services](bool closed) { services.SetIdleRecalcAllowed(closed); });
     SetRecalcPendingMarker([&application] {

@@ -8,6 +8,8 @@
 #include <QUrl>
 #include <cerrno>
 
+#include "core/document/document_host.h"
+#include "core/document/return_opener.h"
 #include "core/settings/autotext.h"
 #include "core/settings/ini_settings.h"
 #include "core/settings/resource_files.h"
@@ -141,26 +143,53 @@ bool QtAppServices::AutoTextToPaste(bool pasteAllowed, std::string& chosen)
     return RunAutoTextDialog(pasteAllowed, kAutoTextFileName, chosen) == kDialogOk && pasteAllowed;
 }
 
-// The chosen files go to the printing layer's batch and service commands.
+std::optional<BatchPrintHost> QtAppServices::BatchHost()
+{
+    std::optional<DocumentSettings> settings = DocumentSettingsFromOptions();
+    if (!settings || !documents_)
+        return std::nullopt;
+    BatchPrintHost host;
+    ApplicationObject* application = application_;
+    host.closeReturns = [application] {
+        while (application && application->GetActiveDocument())
+            application->DoMenuCommand(1103, false, false);
+    };
+    host.chooseBatchFiles = [](std::vector<std::string>& files) { return RunBatchSetupDialog(files); };
+    host.chooseServiceJob = [](PrintServiceRequest& request) { return RunPrintServiceDialog(request); };
+    host.showFormsManager = [this](bool shown) {
+        if (manager_) manager_->SetManagerShown(shown);
+    };
+    DocumentHost* documents = documents_;
+    host.openReturn = [documents, settings = *settings](const std::string& path) {
+        return OpenClientReturn(*documents, settings, path);
+    };
+    host.formatsFolder = settings->fmtsDirectory;
+    return host;
+}
+
+// Without the printing layer's commands the file lists still run, then
+// say that printing is not available.
 void QtAppServices::PrintBatch()
 {
-    std::vector<std::string> files;
-    if (!RunBatchSetupDialog(files))
+    if (GetPrintCommands().printBatch) {
+        if (const std::optional<BatchPrintHost> host = BatchHost())
+            GetPrintCommands().printBatch(*host);
         return;
-    if (GetPrintCommands().printBatch)
-        GetPrintCommands().printBatch(files);
-    else
+    }
+    std::vector<std::string> files;
+    if (RunBatchSetupDialog(files))
         AppServices::PrintBatch();
 }
 
 void QtAppServices::PrintService()
 {
-    PrintServiceRequest request;
-    if (!RunPrintServiceDialog(request))
+    if (GetPrintCommands().printService) {
+        if (const std::optional<BatchPrintHost> host = BatchHost())
+            GetPrintCommands().printService(*host);
         return;
-    if (GetPrintCommands().printService)
-        GetPrintCommands().printService(request);
-    else
+    }
+    PrintServiceRequest request;
+    if (RunPrintServiceDialog(request))
         AppServices::PrintService();
 }
 

@@ -11,8 +11,11 @@
 #include "platform/forms_manager_port.h"
 
 #include <QTextBrowser>
+#include <optional>
 
 namespace quillon {
+
+class DocumentHost;
 
 class QtAppServices : public AppServices {
 public:
@@ -47,6 +50,8 @@ public:
         application_ = application;
         frame_ = frame;
     }
+    // The host of the returns that Print Batch and Print Service open.
+    void SetDocumentHost(DocumentHost* host) { documents_ = host; }
     // The forms manager's calls go to the manager once it is set.
     void SetFormsManager(FormsManagerPort* manager) { manager_ = manager; }
     void FormsManagerCommand(int command) override;
@@ -72,7 +77,11 @@ public:
     [[nodiscard]] QTextBrowser* HelpWindow() const { return help_; }
 
 private:
+    // What the batch commands ask of the program; nothing when the client
+    // files' settings cannot be resolved (the user has been told).
+    [[nodiscard]] std::optional<BatchPrintHost> BatchHost();
     FormsManagerPort* manager_ = nullptr;
+    DocumentHost* documents_ = nullptr;
     pid_t calculator_ = 0;
     ApplicationObject* application_ = nullptr;
     FrameHost* frame_ = nullptr;

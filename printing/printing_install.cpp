@@ -7,6 +7,7 @@
 #include "core/ui/return_document_adapter.h"
 #include "printing/devices/print_job_options.h"
 #include "printing/devices/slot_devices.h"
+#include "printing/jobs/print_batch_commands.h"
 #include "printing/jobs/print_dialogs.h"
 #include "printing/jobs/print_job.h"
 #include "printing/jobs/printer_definitions.h"
@@ -30,6 +31,8 @@ void InstallPrinting()
             PrintReturnCommand(adapter->Document());
     };
     commands.printSetup = &PrintSetupCommand;
+    commands.printBatch = &PrintBatchCommand;
+    commands.printService = &PrintServiceCommand;
     SetPrintCommands(commands);
     // The print dialogs run the job driver, which asks its alignment
     // question in a window and prints the letters' texts.

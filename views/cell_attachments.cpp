@@ -8,6 +8,7 @@
 #include "core/document/return_document.h"
 #include "core/model/form_link.h"
 #include "core/model/form_registry.h"
+#include "core/settings/form_lists.h"
 #include "core/ui/window_object.h"
 #include "platform/screen_canvas.h"
 #include "views/popup_dialog.h"
@@ -329,7 +330,8 @@ private:
             if (copy && copy->link) {
                 for (const FormLink* parent : copy->link->parents) {
                     parents_.push_back(parent->key);
-                    lines.push_back(std::string(GetFormCode(parent->key.form)));
+                    std::string label = GetFormLabel(parent->key.form);
+                    lines.push_back(label.empty() ? std::string(GetFormCode(parent->key.form)) : label);
                 }
             }
         }

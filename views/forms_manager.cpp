@@ -719,6 +719,12 @@ void FormsManager::FocusFormsManager()
     if (ListWindow()) GetWindowSystem()->FocusWindow(ListWindow());
 }
 
+void FormsManager::SetManagerShown(bool shown)
+{
+    ready_ = shown;
+    if (WindowSystem* system = GetWindowSystem(); system && Window()) system->ShowWindow(Window(), shown);
+}
+
 void FormsManager::OnTimer(int id)
 {
     if (id == kTimer) RecalculateWhenIdle();

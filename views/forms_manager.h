@@ -76,6 +76,7 @@ public:
     void RedrawFormsManager() override;
     void FocusFormsManager() override;
     void SaveFormsManagerDisplay() override;
+    void SetManagerShown(bool shown) override;
 
     void OpenFormFromManager(int form);
     void ActivateSelection();

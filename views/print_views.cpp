@@ -3,6 +3,7 @@
 
 #include "core/document/engine_hooks.h"
 #include "core/model/form_registry.h"
+#include "core/settings/form_lists.h"
 #include "core/settings/resource_files.h"
 #include "core/text/charset.h"
 #include "core/ui/window_object.h"
@@ -24,11 +25,15 @@ namespace {
 
 constexpr std::uint16_t kPrintListGroup = 3003;
 
-// Until the forms manager's lists name the forms, a form is labelled by its
-// code and titled by the first text of its layout, in the language in use.
+// Forms are named as the forms manager lists them; a form missing from
+// the lists falls back on its code and on the first text of its layout,
+// in the language in use.
 std::string FormLabel(std::uint16_t form)
 {
-    std::string label(GetFormCode(form));
+    std::string label = GetFormLabel(form);
+    if (!label.empty())
+        return label;
+    label = std::string(GetFormCode(form));
     for (char& c : label)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return label;
@@ -36,6 +41,8 @@ std::string FormLabel(std::uint16_t form)
 
 std::string FormTitle(std::uint16_t form)
 {
+    if (std::string title = GetFormTitle(form); !title.empty())
+        return title;
     PrintLayout layout;
     const Location where = InitLocationForm(form, 0);
     LoadPrintLayout(layout, &where, ProgramUsesFrench() ? 0 : 1, 1, 0);

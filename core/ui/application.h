@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,8 @@
 #include "core/ui/window_object.h"
 
 namespace quillon {
+
+class ReturnDocument;
 
 // What the application asks of its frame window.
 class FrameHost {
@@ -46,9 +49,6 @@ enum StatusPane : int {
     kPaneClock = 4,
 };
 
-// The printing layer's commands that the services run, installed by the
-// printing layer at start-up; without them Download Fonts is not available
-// and printing counts as going through the desktop's drivers.
 // What the print-service dialog gathers: the client files and the job.
 struct PrintServiceRequest {
     std::vector<std::string> files;
@@ -60,12 +60,33 @@ struct PrintServiceRequest {
     char regionCode = 'U';      // U east, E central, Y west
 };
 
+// What the batch commands ask of the program while they run.
+struct BatchPrintHost {
+    // Closes the open returns through the Close command, asking again for
+    // as long as one stays open.
+    std::function<void()> closeReturns;
+    // The file-list dialogs: the batch's client files, or the service's
+    // files and job; false when cancelled.
+    std::function<bool(std::vector<std::string>& files)> chooseBatchFiles;
+    std::function<bool(PrintServiceRequest& request)> chooseServiceJob;
+    // Hidden with its idle recalculation off (false), shown and ready (true).
+    std::function<void(bool shown)> showFormsManager;
+    // Opens a client file as a return of its own; null when it cannot be
+    // opened (the return is closed when the pointer is released).
+    std::function<std::unique_ptr<ReturnDocument>(const std::string& path)> openReturn;
+    // The folder of the print-format files.
+    std::string formatsFolder;
+};
+
+// The printing layer's commands that the services run, installed by the
+// printing layer at start-up; without them Download Fonts is not available
+// and printing counts as going through the desktop's drivers.
 struct PrintCommands {
     void (*downloadFonts)() = nullptr;
     bool (*usesWindowsDrivers)() = nullptr;
-    // Batch printing and the print service over the files the user chose.
-    void (*printBatch)(const std::vector<std::string>& files) = nullptr;
-    void (*printService)(const PrintServiceRequest& request) = nullptr;
+    // Print Batch and Print Service, run to their end.
+    void (*printBatch)(const BatchPrintHost& host) = nullptr;
+    void (*printService)(const BatchPrintHost& host) = nullptr;
     void (*printReturn)(AppDocument& document) = nullptr;
     void (*printSetup)() = nullptr;
 };

@@ -36,6 +36,7 @@ inline constexpr int kPrinterSelectionDialog = 111;
 inline constexpr int kPrinterDefinitionDialog = 116;
 inline constexpr int kLoadPrintFormatDialog = 130;
 inline constexpr int kSavePrintFormatDialog = 134;
+inline constexpr int kPrintBatchDialog = 125;
 
 // Menu tree `id` from the files; nothing when missing or damaged.
 std::optional<MenuTree> ReadMenuResource(ResourceFileTable& files, int id);

@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "core/model/form_link.h"
+#include "core/settings/form_lists.h"
 #include "core/ui/selection_clipboard.h"
 #include "tests/app/form_view_fixture.h"
 #include "views/cell_attachments.h"
@@ -391,7 +392,9 @@ TEST_F(FormViewCommandsTest, SchedulesOnBothSidesOfACoupleAndNeverOverAnOverride
     Picture(*taxpayer, "form_view_attached_schedule_en.png");
 
     // The list of attached schedules (dialog 3000) shows the taxpayer's
-    // schedule with the three cells it backs, renames it and opens it.
+    // schedule with the three forms it backs, labelled as the forms manager
+    // lists them, renames it and opens it.
+    ASSERT_EQ(LoadFormLists(), "");
     sheet->OnClose();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const auto list = [this](WindowHandle d, int id) {
@@ -403,7 +406,7 @@ TEST_F(FormViewCommandsTest, SchedulesOnBothSidesOfACoupleAndNeverOverAnOverride
                        ASSERT_EQ(list(d, 3004)->count(), 1);
                        EXPECT_EQ(list(d, 3004)->item(0)->text().toStdString(), "Tips");
                        EXPECT_EQ(list(d, 3006)->count(), 3);
-                       EXPECT_EQ(list(d, 3006)->item(0)->text().toStdString(), "towemp");
+                       EXPECT_EQ(list(d, 3006)->item(0)->text().toStdString(), "T777");
                        Click(d, 3003);
                    },
                    [this](WindowHandle d) {
@@ -418,6 +421,7 @@ TEST_F(FormViewCommandsTest, SchedulesOnBothSidesOfACoupleAndNeverOverAnOverride
                    }});
     ShowAttachedScheduleList(*document_, "Taxpayer");
     Settle();
+    ProgramFormLists() = FormLists{};
     EXPECT_EQ(AttachmentDescription(position, *schedule), "Tips and gratuities");
     EXPECT_NE(Find(kScheduleForm, schedule->copy), nullptr);
 

@@ -21,6 +21,7 @@
 #include <sstream>
 
 #include "core/cells/cell_library.h"
+#include "core/settings/form_lists.h"
 #include "core/settings/ini_settings.h"
 #include "core/settings/resource_files.h"
 #include "core/ui/return_document_adapter.h"
@@ -222,13 +223,17 @@ TEST_F(PrintWindowsTest, TheApplicableFormsWindowListsWhatWillPrint)
     table[243].printChoice = 2;  // towlet: always
     table[242].printChoice = 0;  // towjac: as it applies
     table[242].applicableChoice = 2;
+    // Forms are named by the forms manager's labels and titles.
+    ASSERT_EQ(LoadFormLists(), "");
     ApplicableFormsWindow* window =
         ApplicableFormsWindow::Open([&document]() { return document; }, f.frame.get());
     ASSERT_NE(window, nullptr);
     ASSERT_NE(window->TextEdit(), nullptr);
     const auto text = [&] { return window->TextEdit()->toPlainText().toStdString(); };
-    EXPECT_EQ(text().rfind("\n 1      TOWLET ", 0), 0u) << text();
-    EXPECT_NE(text().find("\n\n 2      TOWJAC "), std::string::npos) << text();
+    EXPECT_EQ(text().rfind("\n 1      Client letter        Letter to the client ", 0), 0u) << text();
+    EXPECT_NE(text().find("\n\n 2      T1 General           Income Tax and Benefit Return "),
+              std::string::npos)
+        << text();
     EXPECT_EQ(text().find(" 3 "), std::string::npos);
     EXPECT_EQ(window->Widget()->windowTitle().toStdString(),
               document->GetClientFileName(0) + " - " + document->GetSideTitle(0) + " : Show applicable form");
@@ -243,11 +248,13 @@ TEST_F(PrintWindowsTest, TheApplicableFormsWindowListsWhatWillPrint)
     CurrentOptions().Set(ProgramOptions::kUseFrench, true);
     Resources().SetFrench(true);
     Resources().DropCache();
+    ASSERT_EQ(LoadFormLists(), "");
     window->OnCommand(600, false, false);
     window->Refill();
     EXPECT_EQ(window->Widget()->windowTitle().toStdString(),
               document->GetClientFileName(0) + " - " + document->GetSideTitle(0) + " : Formulaires Applicables");
-    EXPECT_NE(text().find("TOWJAC               T1 GÉNÉRALE 1995 - Déclaration"), std::string::npos) << text();
+    EXPECT_NE(text().find(" 2      T1 Générale "), std::string::npos) << text();
+    EXPECT_NE(text().find(" Déclaration de revenus et de prestations "), std::string::npos) << text();
     EXPECT_NE(f.frame->StatusPaneText(kPaneMessages).toStdString().find("chap"), std::string::npos)
         << f.frame->StatusPaneText(kPaneMessages).toStdString();
     QApplication::processEvents();
@@ -257,12 +264,13 @@ TEST_F(PrintWindowsTest, TheApplicableFormsWindowListsWhatWillPrint)
     Resources().DropCache();
     CurrentOptions().Set(ProgramOptions::kUseFrench, false);
     SetProgramUsesFrench(false);
+    ASSERT_EQ(LoadFormLists(), "");
     window->OnCommand(600, false, false);
 
     // A change shows at the next focus gain; without a return the list is empty.
     table[242].applicableChoice = 0;
     window->Refill();
-    EXPECT_EQ(text().find("TOWJAC"), std::string::npos);
+    EXPECT_EQ(text().find("T1 General"), std::string::npos);
     document = nullptr;
     window->Refill();
     EXPECT_EQ(text(), "");
@@ -271,6 +279,7 @@ TEST_F(PrintWindowsTest, TheApplicableFormsWindowListsWhatWillPrint)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     f.boxes.Answer(kButtonNo);
     f.Trigger(1103);
+    ProgramFormLists() = FormLists{};
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "core/settings/ini_settings.h"
 #include "platform/qt_app_services.h"
 #include "tests/platform/dialog_steps.h"
+#include "tests/support/document_fixtures.h"
 #include "tests/support/resource_fixtures.h"
 
 namespace quillon {
@@ -75,7 +76,7 @@ protected:
     // [Path] Clients in a user settings file of the folder.
     void SetClients(const std::filesystem::path& clients)
     {
-        SetUserIniName(folder_.Write("user.ini", "[Path]\r\nClients=" + clients.string() + "\r\n").string());
+        SetUserIniName(folder_.Write("user.ini", "[Path]\r\nClients=" + clients.string() + "\r\nFmts=" + clients.string() + "\r\n").string());
     }
     // A picture of the dialog in each language, closed with Cancel.
     template <class Run>
@@ -296,10 +297,20 @@ TEST_F(FileListDialogsTest, TheServicesHandTheChosenFilesOn)
     std::filesystem::current_path(folder_.Path());
     const PrintCommands before = GetPrintCommands();
     PrintCommands commands = before;
-    commands.printBatch = [](const std::vector<std::string>& files) { g_printed = files; };
-    commands.printService = [](const PrintServiceRequest& request) { g_served = request; };
+    commands.printBatch = [](const BatchPrintHost& host) {
+        std::vector<std::string> files;
+        if (host.chooseBatchFiles(files))
+            g_printed = files;
+    };
+    commands.printService = [](const BatchPrintHost& host) {
+        PrintServiceRequest request;
+        if (host.chooseServiceJob(request))
+            g_served = request;
+    };
     SetPrintCommands(commands);
+    testing::ScriptedHost documents;
     QtAppServices services;
+    services.SetDocumentHost(&documents);
     const auto addAllAndOk = [](const char* client) {
         WhenShown([client](QtWindowSystem& s, WindowHandle d) {
             Click(s, d, 1030);

@@ -5,7 +5,7 @@
 #include "printing/jobs/print_job.h"
 
 #include "assembly/install_program.h"
-#include "assembly/return_opener.h"
+#include "core/document/return_opener.h"
 #include "core/document/print_format.h"
 #include "core/document/return_document.h"
 #include "core/settings/ini_settings.h"
@@ -28,21 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::size_t Count(const std::string& text, const std::string& word)
-{
-    std::size_t n = 0;
-    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
-        ++n;
-    return n;
-}
+using test_support::Count;
+using test_support::ReadAll;
 
 fs::path TestOutput()
 {

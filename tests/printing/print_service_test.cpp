@@ -6,7 +6,7 @@
 #include "printing/jobs/print_service_export.h"
 
 #include "assembly/install_program.h"
-#include "assembly/return_opener.h"
+#include "core/document/return_opener.h"
 #include "core/document/print_format.h"
 #include "core/document/return_document.h"
 #include "printing/devices/print_job_options.h"

@@ -7,10 +7,27 @@
 #include "core/model/form_registry.h"
 #include "engine/calc_table.h"
 
+#include <fstream>
 #include <sstream>
 #include <system_error>
 
 namespace quillon::test_support {
+
+std::string ReadAll(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::size_t Count(const std::string& text, const std::string& word)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+        ++n;
+    return n;
+}
 
 ScriptOutcome RunScriptText(const std::string& script, const std::string& workDirectory)
 {

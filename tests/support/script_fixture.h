@@ -26,6 +26,11 @@ ScriptOutcome RunScriptText(const std::string& script, const std::string& workDi
 // deducted: 2,127.68 owing), ending with a recalculation.
 std::string OntarioEmployeeScript(const std::string& first, const std::string& last);
 
+// A whole output file's bytes (empty when it cannot be read), and how
+// often a word stands in them.
+std::string ReadAll(const std::filesystem::path& path);
+std::size_t Count(const std::string& text, const std::string& word);
+
 // The "CODE.CELL = VALUE" lines of a script's output by name; lines of any
 // other shape (link and applies answers, texts) are passed over.
 std::map<std::string, double> ReadScriptValues(const std::string& out);

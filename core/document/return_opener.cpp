@@ -1,5 +1,5 @@
 // A client file opened as a return and recalculated as the file asks.
-#include "assembly/return_opener.h"
+#include "core/document/return_opener.h"
 
 #include "core/document/engine_hooks.h"
 #include "core/document/return_document.h"
