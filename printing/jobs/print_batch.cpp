@@ -115,7 +115,7 @@ BatchResult PrintBatch(const std::vector<std::string>& files, const std::string&
 std::string PrintServiceFileName(char region, const std::string& number, const std::string& extension)
 {
     const std::string part = number.substr(0, kNumberPart);
-    if (!std::isalnum(static_cast<unsigned char>(region)) || part.empty() || !LettersAndDigits(part))
+    if (!std::isalnum(static_cast<unsigned char>(region)) || !LettersAndDigits(part))
         return {};
     return std::string("F") + region + part + extension;
 }

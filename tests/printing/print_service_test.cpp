@@ -36,7 +36,9 @@ TEST(PrintService, RequestAndResultNames)
 {
     EXPECT_EQ(PrintServiceFileName('E', "1234567", ".tmp"), "FE123456.tmp");
     EXPECT_EQ(PrintServiceFileName('U', "A1", ".psr"), "FUA1.psr");
-    for (const char* refused : {"../x", "a/b", "", "12 34", "caf\xE9"})
+    // No office number gives the region's own result file.
+    EXPECT_EQ(PrintServiceFileName('U', "", ".psr"), "FU.psr");
+    for (const char* refused : {"../x", "a/b", "12 34", "caf\xE9"})
         EXPECT_EQ(PrintServiceFileName('E', refused, ".tmp"), "") << refused;
     EXPECT_EQ(PrintServiceFileName('/', "1234", ".tmp"), "");
 }
