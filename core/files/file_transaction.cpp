@@ -210,15 +210,15 @@ bool EndsWith(std::string_view text, std::string_view end)
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
-// "<base><suffix>.tmpXXXXXX" or "<base><suffix>.jnl.tmpXXXXXX".
-bool IsLeftoverTemp(std::string_view name, std::string_view suffix)
+// "<base><suffix>.tmpXXXXXX" or "<base><suffix>.jnl.tmpXXXXXX";
+// `journalSuffix` is `suffix` followed by ".jnl".
+bool IsLeftoverTemp(std::string_view name, std::string_view suffix, std::string_view journalSuffix)
 {
     const std::size_t tail = kTempMark.size() + kTempRandomChars;
     if (name.size() <= tail || name.substr(name.size() - tail, kTempMark.size()) != kTempMark) {
         return false;
     }
     const std::string_view base = name.substr(0, name.size() - tail);
-    const std::string journalSuffix = std::string(suffix) + std::string(kJournalSuffix);
     return (EndsWith(base, suffix) && base.size() > suffix.size()) ||
            (EndsWith(base, journalSuffix) && base.size() > journalSuffix.size());
 }
@@ -260,24 +260,15 @@ public:
             }
         }
         temps_.resize(files_.size());
+        if (files_.size() == 1 && !JournalExists()) {
+            return RunSingle();
+        }
         std::vector<JournalEntry> entries;
         for (std::size_t i = 0; i < files_.size(); ++i) {
-            const PendingFile& file = files_[i];
-            if (!Step(CommitStep::kCreateTemp, i) || (temps_[i] = CreateHeldTemp(file.path)).fd < 0) {
-                return FailErrno(file.path);
+            if (!WriteTemp(i)) {
+                return FailErrno(files_[i].path);
             }
-            // Keep the permissions of the file being replaced; a new file gets 0600.
-            struct stat old {};
-            if (::stat(file.path.c_str(), &old) == 0) {
-                ::fchmod(temps_[i].fd, old.st_mode & 07777);
-            }
-            if (!Step(CommitStep::kWriteTemp, i) || !WriteAll(temps_[i].fd, file.bytes.data(), file.bytes.size())) {
-                return FailErrno(file.path);
-            }
-            if (!Step(CommitStep::kSyncTemp, i) || (options_.syncToDisk && ::fsync(temps_[i].fd) != 0)) {
-                return FailErrno(file.path);
-            }
-            entries.push_back({NameOf(temps_[i].path), NameOf(file.path)});
+            entries.push_back({NameOf(temps_[i].path), NameOf(files_[i].path)});
         }
         const std::string journalPath = InFolder(directory_, JournalNameFor(NameOf(files_[0].path)));
         const std::string text = JournalText(entries);
@@ -318,6 +309,53 @@ public:
     }
 
 private:
+    // The new contents of file i in its temporary file, synced; false with
+    // errno set when a step failed.
+    bool WriteTemp(std::size_t i)
+    {
+        const PendingFile& file = files_[i];
+        if (!Step(CommitStep::kCreateTemp, i) || (temps_[i] = CreateHeldTemp(file.path)).fd < 0) {
+            return false;
+        }
+        // Keep the permissions of the file being replaced; a new file gets 0600.
+        struct stat old {};
+        if (::stat(file.path.c_str(), &old) == 0) {
+            ::fchmod(temps_[i].fd, old.st_mode & 07777);
+        }
+        if (!Step(CommitStep::kWriteTemp, i) || !WriteAll(temps_[i].fd, file.bytes.data(), file.bytes.size())) {
+            return false;
+        }
+        return Step(CommitStep::kSyncTemp, i) && (!options_.syncToDisk || ::fsync(temps_[i].fd) == 0);
+    }
+
+    // A journal of the only target is still there (its recovery failed):
+    // the commit goes through a journal of its own, which replaces it.
+    bool JournalExists() const
+    {
+        struct stat info {};
+        return ::lstat(InFolder(directory_, JournalNameFor(NameOf(files_[0].path))).c_str(), &info) == 0;
+    }
+
+    // One file needs no journal: the rename of its synced temporary file
+    // over the target is the commit point, and a temporary file left by a
+    // kill before it is removed by the next recovery of the folder.
+    CommitResult RunSingle()
+    {
+        const PendingFile& file = files_[0];
+        if (!WriteTemp(0)) {
+            return FailErrno(file.path);
+        }
+        if (!Step(CommitStep::kReplace, 0) || std::rename(temps_[0].path.c_str(), file.path.c_str()) != 0) {
+            return FailErrno(file.path);
+        }
+        committed_ = true;
+        static_cast<void>(Step(CommitStep::kSyncFolder, 0));
+        if (options_.syncToDisk) {
+            SyncFolder(directory_);
+        }
+        return {};
+    }
+
     bool Step(CommitStep step, std::size_t file)
     {
         if (!options_.probe || options_.probe(step, file)) {
@@ -357,13 +395,13 @@ int RecoverFolder(const std::string& directory, const std::string& suffix)
 {
     std::vector<std::string> journals;
     std::vector<std::string> temps;
+    const std::string journalSuffix = suffix + std::string(kJournalSuffix);
     if (DIR* dir = ::opendir(directory.c_str())) {
         while (const dirent* entry = ::readdir(dir)) {
             const std::string_view name = entry->d_name;
-            if (EndsWith(name, std::string(suffix) + std::string(kJournalSuffix)) &&
-                name.size() > suffix.size() + kJournalSuffix.size()) {
+            if (EndsWith(name, journalSuffix) && name.size() > journalSuffix.size()) {
                 journals.emplace_back(name);
-            } else if (IsLeftoverTemp(name, suffix)) {
+            } else if (IsLeftoverTemp(name, suffix, journalSuffix)) {
                 temps.emplace_back(name);
             }
         }

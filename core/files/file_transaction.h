@@ -3,7 +3,9 @@
 // temporary files, a journal naming them all is committed by a rename, the
 // temporary files are renamed over their targets and the journal is
 // cleared; the next open of the folder finishes a committed journal and
-// removes what an interrupted one left. No Qt; knows no file format.
+// removes what an interrupted one left. A commit of one file needs no
+// journal: its temporary file is renamed over the target. No Qt; knows no
+// file format.
 #pragma once
 
 #include <cstddef>
@@ -17,7 +19,8 @@ namespace quillon {
 
 // The steps of a commit, in order. The journal's rename is the commit point:
 // a failure before it leaves every target as it was, a failure after it is
-// finished on the spot or by the next recovery of the folder.
+// finished on the spot or by the next recovery of the folder. A commit of
+// one file has no journal steps; its rename (kReplace) is the commit point.
 enum class CommitStep {
     kCreateTemp,     // per file: the temporary file beside the target
     kWriteTemp,      // per file: its new contents

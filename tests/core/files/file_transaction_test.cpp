@@ -331,6 +331,72 @@ TEST_F(FolderRecoveryTest, CommittedJournalsAreFinishedAndLeftoversRemoved)
                                               "notes.tmpAbcdef"}));
 }
 
+TEST_F(FolderRecoveryTest, OneFileIsReplacedWithoutAJournal)
+{
+    // The steps of a commit of one file: no journal, the rename is the
+    // commit point.
+    const std::vector<std::uint8_t> bytes = {'n', 'e', 'w'};
+    const std::vector<PendingFile> files = {{Path("A.95"), bytes}};
+    std::vector<CommitStep> steps;
+    CommitOptions options;
+    options.syncToDisk = false;
+    options.probe = [&steps](CommitStep step, std::size_t) {
+        steps.push_back(step);
+        return true;
+    };
+    Write("A.95", "old");
+    ASSERT_TRUE(CommitFiles(files, options));
+    EXPECT_EQ(steps, (std::vector<CommitStep>{CommitStep::kCreateTemp, CommitStep::kWriteTemp, CommitStep::kSyncTemp,
+                                              CommitStep::kReplace, CommitStep::kSyncFolder}));
+    const auto leftovers = [this] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+            names.push_back(entry.path().filename().string());
+        }
+        return names;
+    };
+    // A failure or a kill at any step leaves the old file or the new one,
+    // and nothing else once the folder is recovered.
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        SCOPED_TRACE(::testing::Message() << "step " << static_cast<int>(steps[k]));
+        const bool replaced = steps[k] > CommitStep::kReplace;
+        Write("A.95", "old");
+        std::size_t call = 0;
+        options.probe = [&call, k](CommitStep, std::size_t) { return call++ != k; };
+        EXPECT_EQ(static_cast<bool>(CommitFiles(files, options)), replaced);
+        EXPECT_EQ(Read("A.95"), replaced ? "new" : "old");
+        EXPECT_EQ(leftovers(), std::vector<std::string>{"A.95"});
+
+        Write("A.95", "old");
+        call = 0;
+        options.probe = [&call, k](CommitStep, std::size_t) {
+            if (call++ == k) {
+                ::raise(SIGKILL);
+            }
+            return true;
+        };
+        ASSERT_TRUE(RunChild([&] { static_cast<void>(CommitFiles(files, options)); }));
+        RecoverFolder(dir_, ".95");
+        EXPECT_EQ(Read("A.95"), replaced ? "new" : "old");
+        EXPECT_EQ(leftovers(), std::vector<std::string>{"A.95"});
+    }
+    // A journal of the file left by a failed recovery is replaced through a
+    // journal of the new commit, so that no later recovery brings back its
+    // older contents.
+    Write("A.95.tmpOlder1", "older");
+    Write("A.95.jnl", "commit 1\nA.95.tmpOlder1\tA.95\nend 0000000000000000\n");
+    steps.clear();
+    options.probe = [&steps](CommitStep step, std::size_t) {
+        steps.push_back(step);
+        return true;
+    };
+    ASSERT_TRUE(CommitFiles(files, options));
+    EXPECT_NE(std::find(steps.begin(), steps.end(), CommitStep::kCommitJournal), steps.end());
+    RecoverFolder(dir_, ".95");
+    EXPECT_EQ(Read("A.95"), "new");
+    EXPECT_EQ(leftovers(), std::vector<std::string>{"A.95"});
+}
+
 TEST_F(FolderRecoveryTest, FilesOfOneCommitMustShareTheirFolder)
 {
     std::filesystem::create_directory(Path("sub"));
