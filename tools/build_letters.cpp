@@ -56,7 +56,10 @@ bool BuildLetter(const fs::path& source, const fs::path& out, std::ostream& reso
     const std::string name = source.filename().string();
     const std::string code = source.stem().string();
     const bool french = !code.empty() && code[0] == 'f';
-    const std::string englishCode = french ? "t" + code.substr(1) : code;
+    // The English form's code: the French file's first letter becomes "t".
+    std::string englishCode = code;
+    if (french)
+        englishCode[0] = 't';
     const std::uint16_t form = quillon::FindFormNumber(englishCode);
     if (form == quillon::kNoFormNumber || source.extension() != ".let")
         return Fail(source.string() + ": the name is not a form code followed by .let");

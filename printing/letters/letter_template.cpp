@@ -120,9 +120,11 @@ private:
         if (name.size() > kMaxLetterCommandName)
             return Refuse("command", "the command name \"" + std::string(name.substr(0, 20)) + "\" is longer than " +
                                          std::to_string(kMaxLetterCommandName) + " characters");
-        if (at_ >= bytes_.size() || bytes_[at_] != '(')
-            return Refuse("command", "@" + std::string(name) + " has no parentheses (write @" + std::string(name) +
-                                         "() when it takes no argument)");
+        if (at_ >= bytes_.size() || bytes_[at_] != '(') {
+            std::string why = "@";
+            why.append(name).append(" has no parentheses (write @").append(name).append("() when it takes no argument)");
+            return Refuse("command", why);
+        }
         ++at_;
         const std::size_t argumentStart = at_;
         int depth = 1;
