@@ -381,16 +381,19 @@ QWidget* QtWindowSystem::BuildDialog(const DialogDefinition& definition, NativeW
     return dialog;
 }
 
-bool QtWindowSystem::RunModalDialog(const DialogDefinition& definition, ObjectBase* object)
+NativeWindow* QtWindowSystem::OpenDialog(const DialogDefinition& definition, ObjectBase* object, bool modal)
 {
     if (definition.items.empty() || definition.items.front().kind != DialogItemKind::Dialog)
-        return false;
+        return nullptr;
     auto native = std::make_unique<NativeWindow>();
     NativeWindow* handle = native.get();
     QWidget* dialog = BuildDialog(definition, *handle);
+    if (!modal)
+        static_cast<QDialog*>(dialog)->setModal(false);
     handle->widget = dialog;
     handle->object = object;
-    handle->ownsWidget = false;  // deleted here once its loop has ended
+    if (modal)
+        handle->ownsWidget = false;  // deleted by the modal loop once it has ended
     windows_[dialog] = std::move(native);
     dialog->installEventFilter(this);
     connect(dialog, &QObject::destroyed, this, &QtWindowSystem::OnWidgetDestroyed);
@@ -399,6 +402,15 @@ bool QtWindowSystem::RunModalDialog(const DialogDefinition& definition, ObjectBa
     create.kind = static_cast<int>(EventKind::Create);
     create.parent = dialogParent_ ? HandleOf(dialogParent_) : nullptr;
     Dispatch(handle, create);
+    return handle;
+}
+
+bool QtWindowSystem::RunModalDialog(const DialogDefinition& definition, ObjectBase* object)
+{
+    NativeWindow* handle = OpenDialog(definition, object, true);
+    if (!handle)
+        return false;
+    QWidget* dialog = handle->widget;
     if (handle->destroyed) {
         delete dialog;  // the dialog ended in its create handler
         return true;
@@ -419,25 +431,11 @@ bool QtWindowSystem::RunModalDialog(const DialogDefinition& definition, ObjectBa
 
 WindowHandle QtWindowSystem::ShowModelessDialog(const DialogDefinition& definition, ObjectBase* object)
 {
-    if (definition.items.empty() || definition.items.front().kind != DialogItemKind::Dialog)
+    NativeWindow* handle = OpenDialog(definition, object, false);
+    if (!handle || handle->destroyed)
         return nullptr;
-    auto native = std::make_unique<NativeWindow>();
-    NativeWindow* handle = native.get();
-    QWidget* dialog = BuildDialog(definition, *handle);
-    static_cast<QDialog*>(dialog)->setModal(false);
-    handle->widget = dialog;
-    handle->object = object;
-    windows_[dialog] = std::move(native);
-    dialog->installEventFilter(this);
-    connect(dialog, &QObject::destroyed, this, &QtWindowSystem::OnWidgetDestroyed);
-    WindowEvent create;
-    create.kind = static_cast<int>(EventKind::Create);
-    create.parent = dialogParent_ ? HandleOf(dialogParent_) : nullptr;
-    Dispatch(handle, create);
-    if (handle->destroyed)
-        return nullptr;
-    dialog->show();
-    dialog->raise();
+    handle->widget->show();
+    handle->widget->raise();
     return handle;
 }
 

@@ -103,6 +103,10 @@ private:
     void OnFocusChanged(QWidget* old, QWidget* now);
     void OnWidgetDestroyed(QObject* widget);
     QWidget* BuildDialog(const DialogDefinition& definition, NativeWindow& native);
+    // The dialog built, registered and sent its Create event; nothing for a
+    // definition that is not a dialog. The handle is marked destroyed when
+    // the dialog ended in its create handler.
+    NativeWindow* OpenDialog(const DialogDefinition& definition, ObjectBase* object, bool modal);
 
     std::map<const QObject*, std::unique_ptr<NativeWindow>> windows_;
     std::vector<NativeWindow*> modalStack_;
