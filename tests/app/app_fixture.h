@@ -270,6 +270,19 @@ protected:
     }
     ~RealReturnsTest() override { std::filesystem::remove_all(folder_); }
 
+    // The frame of `f` shown over this document host, with a new return
+    // (File New) open in it; nothing when no return became active.
+    ReturnDocument* NewReturnInFrame(AppFixture& f)
+    {
+        host_.SetApplication(f.application.get());
+        host_.SetFrame(f.frame.get());
+        f.frame->resize(900, 620);
+        f.frame->show();
+        f.Trigger(1101);
+        auto* adapter = dynamic_cast<ReturnDocumentAdapter*>(f.application->GetActiveDocument());
+        return adapter ? &adapter->Document() : nullptr;
+    }
+
     std::filesystem::path folder_;
     RecordingServices services_;
     QtDocumentHost host_;

@@ -71,14 +71,9 @@ protected:
 
     ReturnDocument& NewReturn(testing::AppFixture& f)
     {
-        host_.SetApplication(f.application.get());
-        host_.SetFrame(f.frame.get());
-        f.frame->resize(900, 620);
-        f.frame->show();
-        f.Trigger(1101);
-        auto* adapter = dynamic_cast<ReturnDocumentAdapter*>(f.application->GetActiveDocument());
-        EXPECT_NE(adapter, nullptr);
-        ReturnDocument& document = adapter->Document();
+        ReturnDocument* opened = NewReturnInFrame(f);
+        EXPECT_NE(opened, nullptr);
+        ReturnDocument& document = *opened;
         FormSet& set = *document.position().taxpayerSet;
         StoreText(*CellOf(237, 7, set), "Helen");
         StoreText(*CellOf(237, 8, set), "Lambert");

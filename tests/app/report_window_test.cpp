@@ -49,14 +49,9 @@ TEST_F(ReportWindowTest, ShowDiagnosticsOpensTheReviewAndRunsItAgainAtEachFocus)
 {
     ReturnDocumentFactory factory(host_, settings_);
     testing::AppFixture f(&factory);
-    host_.SetApplication(f.application.get());
-    host_.SetFrame(f.frame.get());
-    f.frame->resize(900, 620);
-    f.frame->show();
-    f.Trigger(1101);
-    auto* adapter = dynamic_cast<ReturnDocumentAdapter*>(f.application->GetActiveDocument());
-    ASSERT_NE(adapter, nullptr);
-    ReturnDocument& document = adapter->Document();
+    ReturnDocument* opened = NewReturnInFrame(f);
+    ASSERT_NE(opened, nullptr);
+    ReturnDocument& document = *opened;
 
     f.Trigger(1311);
     QApplication::processEvents();
