@@ -4,13 +4,9 @@
 
 #include "core/base/limits.h"
 
-namespace quillon {
+#include <cstring>
 
-void ByteWriter::U16(std::uint16_t value)
-{
-    bytes_.push_back(static_cast<std::uint8_t>(value & 0xFF));
-    bytes_.push_back(static_cast<std::uint8_t>(value >> 8));
-}
+namespace quillon {
 
 void ByteWriter::U32(std::uint32_t value)
 {
@@ -25,9 +21,8 @@ void ByteWriter::FixedText(std::string_view text, std::size_t size)
         return;
     }
     const std::size_t used = text.size() < size - 1 ? text.size() : size - 1;
-    for (std::size_t i = 0; i < size; ++i) {
-        bytes_.push_back(i < used ? static_cast<std::uint8_t>(text[i]) : 0);
-    }
+    bytes_.insert(bytes_.end(), text.begin(), text.begin() + static_cast<std::ptrdiff_t>(used));
+    bytes_.resize(bytes_.size() + (size - used), 0);
 }
 
 void ByteWriter::CString(std::string_view text)
@@ -60,25 +55,6 @@ void ByteWriter::PatchU32(std::size_t offset, std::uint32_t value)
     }
 }
 
-bool ByteReader::U8(std::uint8_t& value)
-{
-    if (!limits::FitsIn(offset_, 1, bytes_.size())) {
-        return false;
-    }
-    value = bytes_[offset_++];
-    return true;
-}
-
-bool ByteReader::U16(std::uint16_t& value)
-{
-    if (!limits::FitsIn(offset_, 2, bytes_.size())) {
-        return false;
-    }
-    value = static_cast<std::uint16_t>(bytes_[offset_] | (bytes_[offset_ + 1] << 8));
-    offset_ += 2;
-    return true;
-}
-
 bool ByteReader::U32(std::uint32_t& value)
 {
     if (!limits::FitsIn(offset_, 4, bytes_.size())) {
@@ -97,10 +73,10 @@ bool ByteReader::FixedText(std::size_t size, std::string& text)
     if (size == 0 || !limits::FitsIn(offset_, size, bytes_.size())) {
         return false;
     }
-    text.clear();
-    for (std::size_t i = 0; i + 1 < size && bytes_[offset_ + i] != 0; ++i) {
-        text.push_back(static_cast<char>(bytes_[offset_ + i]));
-    }
+    const std::uint8_t* field = bytes_.data() + offset_;
+    const auto* nul = static_cast<const std::uint8_t*>(std::memchr(field, 0, size - 1));
+    const std::size_t length = nul != nullptr ? static_cast<std::size_t>(nul - field) : size - 1;
+    text.assign(reinterpret_cast<const char*>(field), length);
     offset_ += size;
     return true;
 }

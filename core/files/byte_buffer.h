@@ -3,6 +3,8 @@
 // print-format files, which are read whole and written whole. No Qt; no I/O.
 #pragma once
 
+#include "core/base/limits.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -15,7 +17,11 @@ namespace quillon {
 class ByteWriter {
 public:
     void U8(std::uint8_t value) { bytes_.push_back(value); }
-    void U16(std::uint16_t value);
+    void U16(std::uint16_t value)
+    {
+        bytes_.push_back(static_cast<std::uint8_t>(value & 0xFF));
+        bytes_.push_back(static_cast<std::uint8_t>(value >> 8));
+    }
     void U32(std::uint32_t value);
     // Exactly `size` bytes: the text cut to size - 1 characters, then NULs.
     void FixedText(std::string_view text, std::size_t size);
@@ -41,8 +47,22 @@ public:
     {
     }
 
-    bool U8(std::uint8_t& value);
-    bool U16(std::uint16_t& value);
+    // Inline: a client file is read a byte at a time.
+    bool U8(std::uint8_t& value)
+    {
+        if (!limits::FitsIn(offset_, 1, bytes_.size()))
+            return false;
+        value = bytes_[offset_++];
+        return true;
+    }
+    bool U16(std::uint16_t& value)
+    {
+        if (!limits::FitsIn(offset_, 2, bytes_.size()))
+            return false;
+        value = static_cast<std::uint16_t>(bytes_[offset_] | (bytes_[offset_ + 1] << 8));
+        offset_ += 2;
+        return true;
+    }
     bool U32(std::uint32_t& value);
     // `size` bytes holding a text up to its first NUL; a field without a
     // NUL gives its first size - 1 characters.

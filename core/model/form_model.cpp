@@ -84,6 +84,29 @@ bool LocationMatches(const Location& pattern, const Location& key)
 }
 
 // ---------------------------------------------------------------------------
+// The memory of a fresh form set
+
+SetArena::SetArena(std::size_t bytes)
+    : base_(bytes > 0 ? static_cast<std::byte*>(::operator new(bytes)) : nullptr), size_(bytes)
+{
+}
+
+SetArena::~SetArena()
+{
+    ::operator delete(base_);
+}
+
+void* SetArena::Take(std::size_t bytes) noexcept
+{
+    const std::size_t piece = PieceSize(bytes);
+    if (bytes == 0 || piece > size_ - used_)
+        return nullptr;
+    void* taken = base_ + used_;
+    used_ += piece;
+    return taken;
+}
+
+// ---------------------------------------------------------------------------
 // Copies and slots
 
 FormCopy::FormCopy() = default;
@@ -155,12 +178,16 @@ void InitFormSlot(FormSlot& slot)
 }
 
 std::unique_ptr<FormCopy> InitFormCopy(std::span<const CellType> types, std::uint16_t cellCount,
-                                       std::uint16_t form, std::uint16_t parentForm, std::uint16_t copyNumber)
+                                       std::uint16_t form, std::uint16_t parentForm, std::uint16_t copyNumber,
+                                       SetArena* arena)
 {
     auto copy = std::make_unique<FormCopy>();
-    copy->cells.resize(cellCount);
-    for (std::size_t i = 0; i < cellCount; ++i)
-        copy->cells[i].type = i < types.size() ? types[i] : CellType::kAmount;
+    copy->cells = CellVector(cellCount, SetAllocator<FormCell>(arena));
+    const std::size_t typed = std::min<std::size_t>(types.size(), cellCount);
+    for (std::size_t i = 0; i < typed; ++i)
+        copy->cells[i].type = types[i];
+    for (std::size_t i = typed; i < cellCount; ++i)
+        copy->cells[i].type = CellType::kAmount;
     copy->copyNumber = copyNumber;
     copy->formNumber = form;
     copy->parentForm = parentForm;
@@ -248,7 +275,7 @@ void RebuildCopyPlaces(FormSlot& slot)
 }  // namespace
 
 void SetupFormSlot(std::uint16_t form, const FormAttributes& attributes, std::span<const CellType> types,
-                   std::uint16_t cellCount, FormSlot& slot)
+                   std::uint16_t cellCount, FormSlot& slot, SetArena* arena)
 {
     InitFormSlot(slot);
     slot.formNumber = form;
@@ -258,11 +285,18 @@ void SetupFormSlot(std::uint16_t form, const FormAttributes& attributes, std::sp
     slot.quebec = attributes.quebec;
     slot.cellsPerCopy = cellCount;
     if (slot.copyKind == 0) {
-        AppendCopy(slot, InitFormCopy(types, cellCount, form, 0, 1));
+        if (arena != nullptr) {
+            // Room for the one copy and its number.
+            slot.copies = decltype(slot.copies)(SetAllocator<std::unique_ptr<FormCopy>>(arena));
+            slot.copies.reserve(1);
+            slot.copyPlaces = decltype(slot.copyPlaces)(SetAllocator<std::uint32_t>(arena));
+            slot.copyPlaces.reserve(2);
+        }
+        AppendCopy(slot, InitFormCopy(types, cellCount, form, 0, 1, arena));
         MakeCurrent(slot, slot.copies.back().get());
         return;
     }
-    slot.cellTypes.assign(cellCount, CellType::kAmount);
+    slot.cellTypes = CellTypeVector(cellCount, CellType::kAmount, SetAllocator<CellType>(arena));
     std::copy_n(types.begin(), std::min<std::size_t>(types.size(), cellCount), slot.cellTypes.begin());
 }
 
@@ -555,17 +589,53 @@ namespace {
 // Builds the set from a decoded database. Built aside and committed only
 // when every record was taken, so that a failure leaves neither a
 // half-built set nor new shared entries.
+// The slots of a fresh set and the arena of their first cells, in one
+// block that the set's slot pointers share: the slots go before the arena.
+struct FreshSetBlock {
+    FreshSetBlock(std::size_t slotCount, std::size_t arenaBytes)
+        : arena(arenaBytes), slots(std::make_unique<FormSlot[]>(slotCount))
+    {
+    }
+
+    SetArena arena;
+    std::unique_ptr<FormSlot[]> slots;
+};
+
+// The arena bytes of a set's own forms: the cells, the copy list and the
+// number table of each single-copy form, and the cell template of each
+// other form.
+std::size_t FreshSetArenaBytes(const FormsDatabase& database)
+{
+    std::size_t bytes = 0;
+    for (const auto& record : database.records) {
+        if (record.attributes.shared != 0)
+            continue;
+        const auto cells = static_cast<std::uint16_t>(record.types.size());
+        if (record.attributes.copyKind != 0) {
+            bytes += SetArena::PieceSize(cells * sizeof(CellType));
+            continue;
+        }
+        bytes += SetArena::PieceSize(cells * sizeof(FormCell)) +
+                 SetArena::PieceSize(sizeof(std::unique_ptr<FormCopy>)) +
+                 SetArena::PieceSize(2 * sizeof(std::uint32_t));
+    }
+    return bytes;
+}
+
 void BuildFormSet(const FormsDatabase& database, FormSet& set, SharedFormTable& table)
 {
     FormSet built;
-    built.slots.reserve(database.highestForm + 1u);
-    for (std::size_t i = 0; i <= database.highestForm; ++i)
-        built.slots.push_back(std::make_shared<FormSlot>());
+    const std::size_t slotCount = database.highestForm + 1u;
+    auto block = std::make_shared<FreshSetBlock>(slotCount, FreshSetArenaBytes(database));
+    built.slots.reserve(slotCount);
+    for (std::size_t i = 0; i < slotCount; ++i)
+        built.slots.emplace_back(block, &block->slots[i]);
     std::vector<SharedFormEntry> added;
     for (const auto& record : database.records) {
         const auto cells = static_cast<std::uint16_t>(record.types.size());
         if (record.attributes.shared == 0) {
-            SetupFormSlot(record.form, record.attributes, record.types, cells, *built.slots[record.form]);
+            SetupFormSlot(record.form, record.attributes, record.types, cells, *built.slots[record.form],
+                          &block->arena);
             continue;
         }
         // The first set read builds the shared slot; every later set uses

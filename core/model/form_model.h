@@ -19,6 +19,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace quillon {
@@ -104,6 +105,80 @@ int CompareBytes6(const CellAddress& a, const CellAddress& b);
 bool LocationMatches(const Location& pattern, const Location& key);
 
 // ---------------------------------------------------------------------------
+// The memory of a fresh form set
+
+// One block from which a fresh form set takes the cells of its first copies
+// and the cell templates of its other forms, in place of one allocation
+// each. Pieces are handed out in order and never given back one by one;
+// the block goes with the set. Not copyable.
+class SetArena {
+public:
+    explicit SetArena(std::size_t bytes);
+    ~SetArena();
+    SetArena(const SetArena&) = delete;
+    SetArena& operator=(const SetArena&) = delete;
+
+    // The next piece of `bytes` bytes, aligned for any type; null when the
+    // block has no room left for it.
+    void* Take(std::size_t bytes) noexcept;
+    bool Owns(const void* piece) const noexcept { return piece >= base_ && piece < base_ + size_; }
+
+    // The bytes a piece of `bytes` bytes takes from the block.
+    static constexpr std::size_t PieceSize(std::size_t bytes)
+    {
+        constexpr std::size_t align = alignof(std::max_align_t);
+        return (bytes + align - 1) / align * align;
+    }
+
+private:
+    std::byte* base_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t used_ = 0;
+};
+
+// The allocator of the cell vectors: memory from its arena while the arena
+// has room, else from the heap; memory of the arena is never freed here.
+// Without an arena it is the plain heap allocator.
+template <typename T>
+struct SetAllocator {
+    using value_type = T;
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_swap = std::true_type;
+
+    SetAllocator() noexcept = default;
+    explicit SetAllocator(SetArena* from) noexcept : arena(from) {}
+    template <typename U>
+    SetAllocator(const SetAllocator<U>& other) noexcept : arena(other.arena)
+    {
+    }
+
+    T* allocate(std::size_t n)
+    {
+        if (arena != nullptr) {
+            if (void* piece = arena->Take(n * sizeof(T)))
+                return static_cast<T*>(piece);
+        }
+        return std::allocator<T>().allocate(n);
+    }
+    void deallocate(T* p, std::size_t n) noexcept
+    {
+        if (arena != nullptr && arena->Owns(p))
+            return;
+        std::allocator<T>().deallocate(p, n);
+    }
+    template <typename U>
+    friend bool operator==(const SetAllocator& a, const SetAllocator<U>& b) noexcept
+    {
+        return a.arena == b.arena;
+    }
+
+    SetArena* arena = nullptr;
+};
+
+using CellVector = std::vector<FormCell, SetAllocator<FormCell>>;
+using CellTypeVector = std::vector<CellType, SetAllocator<CellType>>;
+
+// ---------------------------------------------------------------------------
 // Form copies and slots
 
 // One instance of a form. Owned by its slot's list; owns its cells and its
@@ -117,7 +192,7 @@ struct FormCopy {
     std::uint16_t cellCount() const { return static_cast<std::uint16_t>(cells.size()); }
 
     std::unique_ptr<FormLink> link;  // null while the copy has no links
-    std::vector<FormCell> cells;     // never resized after the copy is built
+    CellVector cells;                // never resized after the copy is built
     std::uint16_t copyNumber = 0;
     std::uint16_t formNumber = 0;
     std::uint16_t parentForm = 0;  // form on whose behalf the copy was made, 0 = none
@@ -144,12 +219,12 @@ struct FormSlot {
     std::uint16_t cellsPerCopy = 0;
     FormCell* currentCells = nullptr;
     std::uint16_t currentCopy = 0;  // 0 when none
-    std::vector<std::unique_ptr<FormCopy>> copies;  // first copy first
-    std::vector<CellType> cellTypes;  // template for later copies; empty for single-copy forms
+    std::vector<std::unique_ptr<FormCopy>, SetAllocator<std::unique_ptr<FormCopy>>> copies;  // first copy first
+    CellTypeVector cellTypes;  // template for later copies; empty for single-copy forms
     // By copy number: 1 + the list index of the first copy with that number,
     // 0 for none. Kept by the slot operations, so that finding a copy by its
     // number and walking the list take constant time.
-    std::vector<std::uint32_t> copyPlaces;
+    std::vector<std::uint32_t, SetAllocator<std::uint32_t>> copyPlaces;
     std::uint16_t formNumber = 0;
     std::uint8_t viewKind = 0;
     std::uint8_t copyKind = 0;
@@ -174,8 +249,9 @@ void InitFormSlot(FormSlot& slot);  // back to all zero (frees every copy)
 // Sets the form number, attributes and cell count. A single-copy form gets
 // its copy 1 at once, made current; any other form keeps the template and
 // starts with no copy. `types` shorter than `cellCount` gives amount cells.
+// With an arena, the copy's cells or the template are taken from it.
 void SetupFormSlot(std::uint16_t form, const FormAttributes& attributes, std::span<const CellType> types,
-                   std::uint16_t cellCount, FormSlot& slot);
+                   std::uint16_t cellCount, FormSlot& slot, SetArena* arena = nullptr);
 // Adds a copy with the lowest free number from 1, appended at the end of the
 // list; it becomes current when the form had no current copy. Returns its
 // number; 0 (nothing added) for a single-copy form or a slot without cells.
@@ -203,8 +279,10 @@ void FreeSlotCopies(FormSlot& slot);                        // frees every copy;
 
 // A new copy record: cells typed from the template (text cells empty,
 // amounts and longs 0, flags 0).
+// With an arena, the cells are taken from it.
 std::unique_ptr<FormCopy> InitFormCopy(std::span<const CellType> types, std::uint16_t cellCount,
-                                       std::uint16_t form, std::uint16_t parentForm, std::uint16_t copyNumber);
+                                       std::uint16_t form, std::uint16_t parentForm, std::uint16_t copyNumber,
+                                       SetArena* arena = nullptr);
 std::uint16_t CopyNumberOf(const FormCopy& copy);
 std::uint16_t CopyParentFormOf(const FormCopy& copy);
 

@@ -337,6 +337,61 @@ TEST(FormsDatabase, FileIsReadOncePerTable)
     std::remove(other.c_str());
 }
 
+// A fresh set takes the cells of its single-copy forms and the templates of
+// its other forms from one block held by its slots: copies added, filled
+// with texts and removed later live on the heap beside them, and a slot
+// kept past its set keeps the block (ASan reports any bad free or use).
+TEST(FormsDatabase, FreshSetMemoryLivesWithItsSlots)
+{
+    FormsDatabase database = SmallDatabase();
+    database.records.push_back({365, FormAttributes{0, 0, 0, 0}, {CellType::kAmount, CellType::kText}});
+    const std::vector<std::uint8_t> bytes = EncodeFormsDatabase(database);
+    SharedFormTable table;
+    std::shared_ptr<FormSlot> kept;
+    {
+        FormSet set;
+        ASSERT_TRUE(ReadFormsDatabaseBytes(bytes, "frms.db", set, table));
+        StringSetText(CellOf(365, 1, set)->text, "a text long enough to need its own block");
+        for (int round = 0; round < 3; ++round) {
+            for (int k = 0; k < 40; ++k)
+                ASSERT_NE(AddFormCopy(24, set), 0);
+            StringSetText(CellAt(24, 0, 7, set)->text, "heap copy");
+            for (std::uint16_t n = 40; n >= 1; --n)
+                RemoveFormCopy(24, n, set);
+        }
+        EXPECT_EQ(CountFormCopies(24, set), 0);
+        kept = set.slots[364];
+    }
+    EXPECT_EQ(kept->formNumber, 364);
+    EXPECT_EQ(CountCopies(*kept), 0);  // the set freed its copies when it went
+}
+
+TEST(SetArena, PiecesComeFromTheBlockUntilItIsFullThenFromTheHeap)
+{
+    SetArena arena(SetArena::PieceSize(3 * sizeof(double)) + SetArena::PieceSize(1));
+    SetAllocator<double> allocator(&arena);
+    double* first = allocator.allocate(3);
+    char* second = SetAllocator<char>(allocator).allocate(1);
+    double* third = allocator.allocate(1);  // no room left
+    EXPECT_TRUE(arena.Owns(first));
+    EXPECT_TRUE(arena.Owns(second));
+    EXPECT_FALSE(arena.Owns(third));
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(second) % alignof(std::max_align_t), 0u);
+    allocator.deallocate(third, 1);  // back to the heap
+    allocator.deallocate(first, 3);  // stays in the block
+    EXPECT_EQ(arena.Take(1), nullptr);
+
+    // A vector that outgrows its piece moves to the heap.
+    SetArena small(SetArena::PieceSize(2 * sizeof(int)));
+    std::vector<int, SetAllocator<int>> grown{SetAllocator<int>(&small)};
+    grown.reserve(2);
+    EXPECT_TRUE(small.Owns(grown.data()));
+    for (int i = 0; i < 100; ++i)
+        grown.push_back(i);
+    EXPECT_FALSE(small.Owns(grown.data()));
+    EXPECT_EQ(grown[99], 99);
+}
+
 TEST(FormSet, CellAtFindsTheCurrentAndOtherCopies)
 {
     const testing::CellUseWatchPause deliberate;  // past the last cell or against the type, on purpose
