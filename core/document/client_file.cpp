@@ -182,14 +182,16 @@ bool ReadCellRecord(ByteReader& in, FormCell* cell)
     switch (type) {
     case 1: {
         std::uint8_t length = 0;
-        std::string stored;
+        std::uint8_t stored[256];
         if (!in.U8(length) || !in.Bytes(length, stored)) {
             return false;
         }
-        for (char& c : stored) {
-            c = static_cast<char>(UnscrambleByte(static_cast<std::uint8_t>(c)));
+        char* text = reinterpret_cast<char*>(stored);
+        for (std::size_t i = 0; i < length; ++i) {
+            text[i] = static_cast<char>(UnscrambleByte(stored[i]));
         }
-        StringSetText(target.text, OemToAnsi(stored));
+        OemToAnsiInPlace(text, length);
+        StringSetText(target.text, std::string_view(text, length));
         break;
     }
     case 2: {

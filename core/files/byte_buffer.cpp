@@ -103,6 +103,16 @@ bool ByteReader::Bytes(std::size_t count, std::string& text)
     return true;
 }
 
+bool ByteReader::Bytes(std::size_t count, std::uint8_t* into)
+{
+    if (!limits::FitsIn(offset_, count, bytes_.size())) {
+        return false;
+    }
+    std::memcpy(into, bytes_.data() + offset_, count);
+    offset_ += count;
+    return true;
+}
+
 bool ByteReader::Skip(std::size_t count)
 {
     if (!limits::FitsIn(offset_, count, bytes_.size())) {

@@ -71,6 +71,7 @@ public:
     // when no NUL comes within maxLength + 1 bytes.
     bool CString(std::size_t maxLength, std::string& text);
     bool Bytes(std::size_t count, std::string& text);
+    bool Bytes(std::size_t count, std::uint8_t* into);
     bool Skip(std::size_t count);
 
     std::size_t offset() const { return offset_; }

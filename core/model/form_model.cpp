@@ -19,14 +19,6 @@ namespace quillon {
 // ---------------------------------------------------------------------------
 // Cells and addresses
 
-void SetCellFlags(FormCell& cell, std::uint8_t flags)
-{
-    // A text cell's flags byte is its text's: the override bit is the
-    // text's read-only bit.
-    cell.flags = flags;
-    cell.text.SetFlags(flags);
-}
-
 void ClearCellRecord(FormCell& cell)
 {
     cell = FormCell{};

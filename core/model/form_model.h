@@ -62,7 +62,13 @@ struct FormCell {
 };
 
 // Sets the whole flags byte of a cell (and the read-only bit of a text).
-void SetCellFlags(FormCell& cell, std::uint8_t flags);
+inline void SetCellFlags(FormCell& cell, std::uint8_t flags)
+{
+    // A text cell's flags byte is its text's: the override bit is the
+    // text's read-only bit.
+    cell.flags = flags;
+    cell.text.SetFlags(flags);
+}
 // Zeroes a scratch cell: no type, no flags, value 0, empty text.
 void ClearCellRecord(FormCell& cell);
 
