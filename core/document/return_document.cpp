@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace quillon {
 namespace {
@@ -33,6 +34,31 @@ constexpr std::uint16_t kFormClient = 199;    // towclt
 constexpr std::uint16_t kFormDependants = 216;  // towdep
 constexpr std::uint16_t kFormIdentity = 237;  // towidt
 constexpr std::uint16_t kFormPartner = 267;   // towpip
+
+// The print format decoded last: the returns of a batch or of one folder
+// mostly use the same file, and decoding it is a good part of an open. The
+// cached result is taken only for the very bytes of the same file decoded
+// over the same printer slots, compared in full, so it is what decoding
+// them again would give.
+bool DecodePrintFormatReusing(const std::vector<std::uint8_t>& bytes, const std::string& path, PrintFormat& format)
+{
+    struct Decoded {
+        std::string path;
+        std::vector<std::uint8_t> bytes;
+        PrinterSlots slots;
+        PrintFormat format;
+    };
+    static std::optional<Decoded> last;
+    if (last && last->path == path && last->slots == format.slots && last->bytes == bytes) {
+        format = last->format;
+        return true;
+    }
+    const PrinterSlots slots = format.slots;
+    if (!DecodePrintFormat(bytes, path, format))
+        return false;
+    last = Decoded{path, bytes, slots, format};
+    return true;
+}
 
 std::string CellText(const FormSet* set, std::uint16_t form, std::uint16_t cell)
 {
@@ -581,7 +607,7 @@ bool ReturnDocument::LoadPrintFormat(int side, const std::string& name)
         }
         PrintFormat format;
         format.slots = ProgramPrinterSlots();
-        if (file.status != FileReadStatus::kOk || !DecodePrintFormat(file.bytes, path, format)) {
+        if (file.status != FileReadStatus::kOk || !DecodePrintFormatReusing(file.bytes, path, format)) {
             host_.ShowMessage(23, {name});
             continue;
         }

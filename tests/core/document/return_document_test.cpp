@@ -497,6 +497,38 @@ TEST_F(ReturnDocumentTest, AReturnWhosePrintFormatIsMissingOpensWithTheDefault)
     EXPECT_EQ(host_.Numbers(), (std::vector<int>{24, 24, 73}));
 }
 
+// Every open reads its print format again: one rewritten or damaged since
+// the last open is taken as it now is, never as it was decoded before.
+TEST_F(ReturnDocumentTest, APrintFormatChangedBetweenOpensIsTakenAsItNowIs)
+{
+    const auto writeFormat = [&](std::uint8_t copies) {
+        PrintFormat format;
+        format.table[kTestSingle] = {2, 0, copies, 1, 0, 0};
+        ASSERT_TRUE(WriteFileAtomically(workspace_.Path("OFFICE.fmt"), EncodePrintFormat(format, "date")));
+    };
+    writeFormat(2);
+    {
+        auto document = NewDocument();
+        host_.formats = {"OFFICE"};
+        ASSERT_TRUE(document->ChoosePrintFormat());
+        host_.files.push_back(FileSpec{workspace_.dir(), "KEPT"});
+        ASSERT_TRUE(document->SaveAs());
+        ASSERT_TRUE(document->QueryClose());
+    }
+    for (std::uint8_t copies : {2, 2, 5, 7}) {
+        writeFormat(copies);
+        auto document = OpenDocument("KEPT.95");
+        EXPECT_EQ(document->printFormatFile(0), "OFFICE.fmt");
+        EXPECT_EQ(document->printFormatTable(0)->at(kTestSingle).copies, copies);
+        ASSERT_TRUE(document->QueryClose());
+    }
+    ASSERT_TRUE(WriteFileAtomically(workspace_.Path("OFFICE.fmt"), std::vector<std::uint8_t>{'n', 'o', 't'}));
+    host_.shown.clear();
+    auto damaged = OpenDocument("KEPT.95");
+    EXPECT_EQ(host_.Numbers(), (std::vector<int>{23, 23}));  // refused twice, then the default
+    EXPECT_EQ(damaged->printFormatFile(0), kDefaultPrintFormatName);
+}
+
 TEST_F(ReturnDocumentTest, SavePrintFormatAsWritesTheCurrentSide)
 {
     auto document = NewDocument();
