@@ -578,11 +578,9 @@ SharedFormEntry* FindSharedSlot(std::uint16_t form, SharedFormTable& table)
 
 namespace {
 
-// Builds the set from a decoded database. Built aside and committed only
-// when every record was taken, so that a failure leaves neither a
-// half-built set nor new shared entries.
 // The slots of a fresh set and the arena of their first cells, in one
-// block that the set's slot pointers share: the slots go before the arena.
+// block that the set's slot pointers share. The slots are declared after
+// the arena, so they are destroyed before it.
 struct FreshSetBlock {
     FreshSetBlock(std::size_t slotCount, std::size_t arenaBytes)
         : arena(arenaBytes), slots(std::make_unique<FormSlot[]>(slotCount))
@@ -614,6 +612,9 @@ std::size_t FreshSetArenaBytes(const FormsDatabase& database)
     return bytes;
 }
 
+// Builds the set from a decoded database. Built aside and committed only
+// when every record was taken, so that a failure leaves neither a
+// half-built set nor new shared entries.
 void BuildFormSet(const FormsDatabase& database, FormSet& set, SharedFormTable& table)
 {
     FormSet built;
