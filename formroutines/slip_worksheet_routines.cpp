@@ -154,6 +154,71 @@ void ForEachSlipCopy(FormPosition& p, std::uint16_t slip, Visit visit, std::span
     }
 }
 
+// Adds the listed cells of every copy of a slip into their lines, as
+// AddCellsOfCopy does for each copy in list order, with the running totals
+// kept aside and stored once at the end. Each line takes the same additions
+// in the same order, so its total is the same to the last bit; a missing or
+// overridden line takes nothing, and a copy without a cell adds nothing for
+// it. A list that names a line twice, or a walk while the cell-use watch is
+// on (so that each use is seen), goes copy by copy through AddAmount.
+void TotalSlipCopies(FormPosition& p, std::uint16_t slip, std::span<const AddedCell> added)
+{
+    const auto copyByCopy = [&] {
+        ForEachSlipCopy(p, slip, [&](FormCopy& copy) { AddCellsOfCopy(added, copy); }, added);
+    };
+    if (cell_use_watch::watched || added.empty()) {
+        copyByCopy();
+        return;
+    }
+    const FormSet* set = CurrentFormSet(p);
+    const FormSlot* slot = set ? FormSlotOf(slip, *set) : nullptr;
+    if (slot == nullptr || slot->copies.empty())
+        return;
+
+    struct RunningTotal {
+        FormCell* line;
+        std::uint16_t cell;
+        double total;
+    };
+    std::vector<RunningTotal> totals;
+    totals.reserve(added.size());
+    std::size_t highest = 0;
+    for (const AddedCell& each : added) {
+        if (each.target == nullptr || (each.target->flags & kCellOverridden) != 0)
+            continue;
+        totals.push_back({each.target, each.cell, each.target->amount});
+        highest = std::max<std::size_t>(highest, each.cell);
+    }
+    if (totals.empty())
+        return;
+    std::vector<const FormCell*> lines(totals.size());
+    std::transform(totals.begin(), totals.end(), lines.begin(), [](const RunningTotal& t) { return t.line; });
+    std::sort(lines.begin(), lines.end());
+    if (std::adjacent_find(lines.begin(), lines.end()) != lines.end()) {
+        copyByCopy();
+        return;
+    }
+
+    const CellSpan span = SpanOf(added);
+    const auto& copies = slot->copies;
+    for (std::size_t k = 0; k < copies.size(); ++k) {
+        if (k + 1 < copies.size())
+            PrefetchCells(span, copies[k + 1].get());
+        const FormCell* cells = copies[k]->cells.data();
+        const std::size_t count = copies[k]->cells.size();
+        if (count > highest) {
+            for (RunningTotal& each : totals)
+                each.total += cells[each.cell].amount;
+        } else {
+            for (RunningTotal& each : totals)
+                if (each.cell < count)
+                    each.total += cells[each.cell].amount;
+        }
+    }
+    for (const RunningTotal& each : totals)
+        each.line->amount = each.total;
+}
+
 void RequestUnits(FormPosition& p, std::span<const std::uint8_t> units)
 {
     for (std::uint8_t unit : units)
@@ -251,25 +316,41 @@ constexpr SlipWorksheet kTsWorksheets[] = {
      .units = kUnit37},
 };
 
-std::int32_t TotalTsWorksheet(FormPosition& p, const SlipWorksheet& w)
+// The steps of a worksheet before its walk: its lines cleared, and the
+// lines that take copy cells appended to `added`.
+void StartTsWorksheet(FormPosition& p, const SlipWorksheet& w, std::vector<AddedCell>& added)
 {
     ClearRanges(p, w.worksheet, w.totalled);
     ClearRanges(p, w.worksheet, w.cleared);
-    std::vector<AddedCell> added;
     for (const CellRange& range : w.totalled)
         for (int n = range.first; n <= range.last; ++n)
             AddLine(p, w.worksheet, static_cast<std::uint16_t>(n), static_cast<std::uint16_t>(n), added);
-    ForEachSlipCopy(
-        p, w.slip,
-        [&](FormCopy& copy) {
-            AddCellsOfCopy(added, copy);
-            if (w.copyRule != nullptr)
-                w.copyRule(p, w.worksheet, copy);
-        },
-        added);
+}
+
+// The steps of a worksheet after its walk: the units its totals call for.
+void FinishTsWorksheet(FormPosition& p, const SlipWorksheet& w)
+{
     if (w.unitRule != nullptr)
         w.unitRule(p, w.worksheet);
     RequestUnits(p, w.units);
+}
+
+std::int32_t TotalTsWorksheet(FormPosition& p, const SlipWorksheet& w)
+{
+    std::vector<AddedCell> added;
+    StartTsWorksheet(p, w, added);
+    if (w.copyRule == nullptr) {
+        TotalSlipCopies(p, w.slip, added);
+    } else {
+        ForEachSlipCopy(
+            p, w.slip,
+            [&](FormCopy& copy) {
+                AddCellsOfCopy(added, copy);
+                w.copyRule(p, w.worksheet, copy);
+            },
+            added);
+    }
+    FinishTsWorksheet(p, w);
     return 0;
 }
 
@@ -304,7 +385,7 @@ std::int32_t TotalThWorksheet(FormPosition& p, const ThWorksheet& w)
     std::vector<AddedCell> added;
     for (std::uint16_t n = 2; n <= 9; ++n)
         AddLine(p, w.worksheet, n, static_cast<std::uint16_t>(n + 1), added);
-    ForEachSlipCopy(p, w.slip, [&](FormCopy& copy) { AddCellsOfCopy(added, copy); }, added);
+    TotalSlipCopies(p, w.slip, added);
     RequestUnit(p, 55);
     return 0;
 }
@@ -507,6 +588,19 @@ std::int32_t RunWorksheetByName(FormPosition& p, std::string_view name)
     return 0;
 }
 
+// The worksheet of a summary when it can share the summary's walk of the
+// slips: one of the table's, of the same slip, without a per-copy rule.
+const SlipWorksheet* SharedWalkWorksheet(const SlipSummary& s)
+{
+    for (const ThWorksheet& w : kThWorksheets)
+        if (w.routine == s.worksheetRoutine)
+            return nullptr;
+    for (const SlipWorksheet& w : kTsWorksheets)
+        if (w.routine == s.worksheetRoutine)
+            return w.slip == s.slip && w.worksheet != s.summary && w.copyRule == nullptr ? &w : nullptr;
+    return nullptr;
+}
+
 std::int32_t TotalSummary(FormPosition& p, const SlipSummary& s)
 {
     ClearRanges(p, s.summary, s.cleared);
@@ -515,7 +609,17 @@ std::int32_t TotalSummary(FormPosition& p, const SlipSummary& s)
         for (std::uint16_t i = 0; i < map.count; ++i)
             AddLine(p, s.summary, static_cast<std::uint16_t>(map.line + i), static_cast<std::uint16_t>(map.cell + i),
                     added);
-    ForEachSlipCopy(p, s.slip, [&](FormCopy& copy) { AddCellsOfCopy(added, copy); }, added);
+    // A worksheet that totals the same slips with no rule of its own shares
+    // the summary's walk: the two add into lines of different forms and
+    // neither reads the other's, so each line takes the same additions in
+    // the same order as in two walks, and the copies are read once.
+    if (const SlipWorksheet* w = SharedWalkWorksheet(s); w != nullptr && !cell_use_watch::watched) {
+        StartTsWorksheet(p, *w, added);
+        TotalSlipCopies(p, s.slip, added);
+        FinishTsWorksheet(p, *w);
+        return 0;
+    }
+    TotalSlipCopies(p, s.slip, added);
     RunWorksheetByName(p, s.worksheetRoutine);
     return 0;
 }

@@ -100,6 +100,43 @@ TEST_F(SlipRoutinesTest, SummaryMappingsOfTheEmploymentSlip)
     EXPECT_DOUBLE_EQ(r.amount(0, 378, 9), 9000.0);
 }
 
+// The totals are the plain sums in copy order, to the last bit: the same
+// amounts added the other way round give another double. Summaries
+// whose worksheets share the walk (tortsc), th worksheets and worksheets
+// with a per-copy rule (towtsg) alike.
+TEST_F(SlipRoutinesTest, CopiesAreAddedInTheirOrderToTheLastBit)
+{
+    const std::vector<double> amounts = {0.1, 0.2, 0.3, 0.4, 1e13, -1e13, 0.07};
+    double expected = 0.0;
+    for (double amount : amounts)
+        expected = expected + amount;
+    double backwards = 0.0;
+    for (auto it = amounts.rbegin(); it != amounts.rend(); ++it)
+        backwards = backwards + *it;
+    ASSERT_NE(expected, backwards);
+
+    struct Case {
+        const char* routine;
+        std::uint16_t slip;
+        std::uint16_t slipCell;
+        std::uint16_t form;  // a line that totals slipCell
+        std::uint16_t line;
+    };
+    const Case cases[] = {
+        {"Form_tortsc", 106, 4, 166, 1}, {"Form_tortsc", 106, 4, 378, 4}, {"Form_tortsc", 106, 36, 166, 15},
+        {"Form_tortha", 101, 3, 121, 2}, {"Form_towtsg", 110, 5, 382, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.routine);
+        for (double amount : amounts)
+            AddSlip(c.slip, c.slipCell, {amount});
+        Run(c.routine);
+        EXPECT_EQ(r.amount(0, c.form, c.line), expected);
+        while (const std::uint16_t n = FirstFormCopyNumber(c.slip, r.set(0)))
+            RemoveFormCopy(c.slip, n, r.set(0));
+    }
+}
+
 TEST_F(SlipRoutinesTest, ThWorksheetTotalsAndBalanceReaction)
 {
     AddSlip(101, 3, {1000, 10, 200, 2, 100, 1, 700, 7});
