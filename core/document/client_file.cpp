@@ -62,6 +62,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace quillon {
 namespace {
@@ -245,15 +246,42 @@ bool ReadCellEntries(ByteReader& in, FormCopy* copy)
     }
 }
 
-void WriteCellEntries(const FormCopy& copy, ByteWriter& out)
+// The refusal of a save: the first amount, by form, copy and cell, whose
+// dollars a client file cannot hold.
+std::string AmountTooLarge(std::uint16_t form, const FormCopy& copy, std::size_t cell)
+{
+    return std::string(GetFormCode(form)) + " copy " + std::to_string(copy.copyNumber) + " cell " +
+           std::to_string(cell) + ": amount too large";
+}
+
+// The first amount of a copy that a client file cannot hold, as its cell
+// number; none when every amount fits.
+std::optional<std::size_t> FirstAmountTooLarge(const FormCopy& copy)
 {
     for (std::size_t i = 0; i < copy.cells.size(); ++i) {
-        if (!IsCellEmpty(copy.cells[i], 1)) {
+        const FormCell& cell = copy.cells[i];
+        if (cell.type == CellType::kAmount && !FileCanKeepAmount(cell.amount))
+            return i;
+    }
+    return std::nullopt;
+}
+
+// The cells of a copy that are not empty, then the end mark. An amount the
+// file cannot hold stops the writing: its cell number is returned. Every
+// amount left out is 0, which the file holds.
+std::optional<std::size_t> WriteCellEntries(const FormCopy& copy, ByteWriter& out)
+{
+    for (std::size_t i = 0; i < copy.cells.size(); ++i) {
+        const FormCell& cell = copy.cells[i];
+        if (!IsCellEmpty(cell, 1)) {
+            if (cell.type == CellType::kAmount && !FileCanKeepAmount(cell.amount))
+                return i;
             out.U16(static_cast<std::uint16_t>(i));
-            WriteCellRecord(copy.cells[i], out);
+            WriteCellRecord(cell, out);
         }
     }
     out.U16(kEndMark);
+    return std::nullopt;
 }
 
 // ---------------------------------------------------------------------------
@@ -427,15 +455,27 @@ Expected<void> ReadFormsSection(std::span<const std::uint8_t> body, std::size_t 
     }
 }
 
-void WriteFormsSection(const FormSet& set, const KeptClientRecords* kept, ByteWriter& out)
+// Writes the forms section; false, with the refusal, when a form of the
+// set (written or not, shared forms apart) holds an amount too large for
+// the file. The first such amount by form, copy and cell is named.
+bool WriteFormsSection(const FormSet& set, const KeptClientRecords* kept, ByteWriter& out, std::string& refusal)
 {
     for (std::uint16_t form = 0; form < set.slotCount(); ++form) {
         const FormSlot* slot = FormSlotOf(form, set);
+        if (slot == nullptr || slot->shared != 0) {
+            continue;
+        }
         const std::string_view code = GetFormCode(form);
         // Forms no reader takes back (Quebec, above the file's range) are
         // not written: read again they would be kept beside the set's own.
-        if (slot == nullptr || code.empty() || slot->shared != 0 || slot->cellsPerCopy == 0 ||
-            slot->quebec != 0 || form > kHighestClientFileForm) {
+        // Their amounts are checked all the same.
+        if (code.empty() || slot->cellsPerCopy == 0 || slot->quebec != 0 || form > kHighestClientFileForm) {
+            for (const auto& copy : slot->copies) {
+                if (const auto cell = FirstAmountTooLarge(*copy)) {
+                    refusal = AmountTooLarge(form, *copy, *cell);
+                    return false;
+                }
+            }
             continue;
         }
         out.FixedText(code, kCodeSize);
@@ -448,7 +488,10 @@ void WriteFormsSection(const FormSet& set, const KeptClientRecords* kept, ByteWr
             for (char c : parent) {
                 out.U8(static_cast<std::uint8_t>(c));
             }
-            WriteCellEntries(*copy, out);
+            if (const auto cell = WriteCellEntries(*copy, out)) {
+                refusal = AmountTooLarge(form, *copy, *cell);
+                return false;
+            }
         }
         out.U16(kEndMark);
         out.PatchU32(lengthAt, static_cast<std::uint32_t>(out.size() - lengthAt - 4));
@@ -461,6 +504,7 @@ void WriteFormsSection(const FormSet& set, const KeptClientRecords* kept, ByteWr
     for (std::size_t i = 0; i < kCodeSize; ++i) {
         out.U8(0);
     }
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -740,24 +784,8 @@ Expected<std::vector<ClientLinkRecord>> DecodeClientFileSections(std::span<const
 std::vector<std::uint8_t> EncodeClientFile(const ReturnFileHeader& header, const FormSet& set,
                                            std::string* refusal, const KeptClientRecords* kept)
 {
-    for (std::uint16_t form = 0; form < set.slotCount(); ++form) {
-        const FormSlot* slot = FormSlotOf(form, set);
-        if (slot == nullptr || slot->shared != 0) {
-            continue;
-        }
-        for (const auto& copy : slot->copies) {
-            for (std::size_t i = 0; i < copy->cells.size(); ++i) {
-                const FormCell& cell = copy->cells[i];
-                if (cell.type == CellType::kAmount && !FileCanKeepAmount(cell.amount)) {
-                    if (refusal != nullptr) {
-                        *refusal = std::string(GetFormCode(form)) + " copy " + std::to_string(copy->copyNumber) +
-                                   " cell " + std::to_string(i) + ": amount too large";
-                    }
-                    return {};
-                }
-            }
-        }
-    }
+    // The bytes are made in memory and given out only when whole: a refused
+    // save gives nothing.
     ByteWriter out;
     for (std::size_t i = 0; i < kMagicSize; ++i) {
         out.U8(static_cast<std::uint8_t>(kMagic[i]));
@@ -769,7 +797,13 @@ std::vector<std::uint8_t> EncodeClientFile(const ReturnFileHeader& header, const
         out.U8(kind);
         out.U32(0);
         if (kind == kSectionForms) {
-            WriteFormsSection(set, kept, out);
+            std::string why;
+            if (!WriteFormsSection(set, kept, out, why)) {
+                if (refusal != nullptr) {
+                    *refusal = std::move(why);
+                }
+                return {};
+            }
         } else {
             WriteLinksSection(set, kept, out);
         }

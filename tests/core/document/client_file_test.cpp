@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <limits>
 
 namespace quillon {
 namespace {
@@ -224,6 +225,46 @@ TEST_F(ClientFileTest, AmountBeyondTheFileDollarsIsRefusedAtSave)
     std::string refusal;
     EXPECT_TRUE(EncodeClientFile(ReturnFileHeader{}, *set, &refusal).empty());
     EXPECT_NE(refusal.find("toasaa"), std::string::npos);
+}
+
+// Every form but the shared ones is checked, also those the file leaves out
+// (Quebec, above the file's range), and the first amount too large by form,
+// copy and cell is the one named.
+TEST_F(ClientFileTest, TheFirstAmountTooLargeIsNamedWhereverItIs)
+{
+    struct Bad {
+        std::uint16_t form;
+        std::uint16_t cell;
+        double amount;
+    };
+    struct Case {
+        std::vector<Bad> bad;
+        std::string named;  // empty: the save goes through
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<Case> cases = {
+        {{{kTestQuebec, 2, 3.0e9}}, "toafta copy 1 cell 2: amount too large"},
+        {{{kTestHighForm, 1, -3.0e9}}, "toabub copy 1 cell 1: amount too large"},
+        {{{kTestHighForm, 3, 1.0}, {kTestQuebec, 3, nan}}, "toafta copy 1 cell 3: amount too large"},
+        {{{kTestQuebec, 1, 3.0e9}, {kTestMulti, 5, 3.0e9}, {kTestMulti, 4, 3.0e9}},
+         "toabua copy 1 cell 4: amount too large"},
+        {{{kTestSingle, 2, 2147483647.99}, {kTestQuebec, 1, -2147483648.5}}, ""},
+    };
+    for (const Case& c : cases) {
+        auto set = NewSet();
+        for (std::uint16_t form : {kTestMulti, kTestHighForm})
+            if (CountFormCopies(form, *set) == 0)
+                AddFormCopy(form, *set);
+        for (const Bad& bad : c.bad) {
+            FormCell& cell = Cell(*set, bad.form, 0, bad.cell);
+            cell.type = CellType::kAmount;
+            cell.amount = bad.amount;
+        }
+        std::string refusal;
+        const auto bytes = EncodeClientFile(ReturnFileHeader{}, *set, &refusal);
+        EXPECT_EQ(refusal, c.named);
+        EXPECT_EQ(bytes.empty(), !c.named.empty()) << c.named;
+    }
 }
 
 // Older versions written by a small writer: version 103 has no
