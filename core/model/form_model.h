@@ -51,8 +51,9 @@ inline constexpr std::uint8_t kCellSelected = 0x08;    // part of the user's sel
 // change the flags of a cell only through SetCellFlags, which keeps the two
 // equal, and assign a cell's text without its flags (CopyText,
 // StringSetText), never by copying a whole StringObject into it.
-// The long sits beside the type and flags bytes so that a cell takes 40
-// bytes, not 48: slip totals and recalculations walk many cells.
+// The long sits beside the type and flags bytes, and a text takes 16 bytes,
+// so that a cell takes 32 bytes: opening, closing, slip totals and
+// recalculations walk many cells.
 struct FormCell {
     CellType type = CellType::kNone;
     std::uint8_t flags = 0;
@@ -60,6 +61,7 @@ struct FormCell {
     double amount = 0.0;
     StringObject text;
 };
+static_assert(sizeof(FormCell) == 32, "a cell is walked by the ten thousand: keep it small");
 
 // Sets the whole flags byte of a cell (and the read-only bit of a text).
 inline void SetCellFlags(FormCell& cell, std::uint8_t flags)

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
+#include <stdexcept>
 #include <utility>
 
 namespace quillon {
@@ -109,19 +111,32 @@ void StringObject::SetReadOnly(bool on) noexcept
     flags_ = static_cast<std::uint8_t>(on ? (flags_ | kStringReadOnly) : (flags_ & ~kStringReadOnly));
 }
 
+namespace {
+
+// The length of a text an object can hold: below 4 GiB.
+std::uint32_t CheckedLength(std::size_t length)
+{
+    if (length >= std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("a text of 4 GiB or more");
+    return static_cast<std::uint32_t>(length);
+}
+
+}  // namespace
+
 void StringObject::Assign(std::string_view text)
 {
     if (text.empty()) {
         Release();
         return;
     }
+    const std::uint32_t length = CheckedLength(text.size());
     // Copy first: the text may lie inside the block that is about to go.
     char* block = new char[text.size() + 1];
     std::memcpy(block, text.data(), text.size());
     block[text.size()] = '\0';
     Release();
     text_ = block;
-    length_ = text.size();
+    length_ = length;
 }
 
 void StringObject::Append(std::string_view text)
@@ -132,8 +147,8 @@ void StringObject::Append(std::string_view text)
         Assign(text);
         return;
     }
-    const std::size_t total = length_ + text.size();
-    char* block = new char[total + 1];
+    const std::uint32_t total = CheckedLength(std::size_t{length_} + text.size());
+    char* block = new char[std::size_t{total} + 1];
     std::memcpy(block, text_, length_);
     std::memcpy(block + length_, text.data(), text.size());
     block[total] = '\0';

@@ -71,8 +71,11 @@ public:
 private:
     void Release() noexcept;
 
+    // The length takes 32 bits, so that an object (and with it a cell)
+    // stays small: cells are walked by the ten thousand. Texts of 4 GiB or
+    // more are refused (std::length_error).
     char* text_;
-    std::size_t length_ = 0;
+    std::uint32_t length_ = 0;
     std::uint8_t flags_ = 0;
 };
 
