@@ -130,6 +130,12 @@ void StringObject::Assign(std::string_view text)
         return;
     }
     const std::uint32_t length = CheckedLength(text.size());
+    if (length == length_) {
+        // Same length: the own block takes the new text in place. The text
+        // may lie inside that block.
+        std::memmove(text_, text.data(), length);
+        return;
+    }
     // Copy first: the text may lie inside the block that is about to go.
     char* block = new char[text.size() + 1];
     std::memcpy(block, text.data(), text.size());

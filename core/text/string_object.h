@@ -59,9 +59,10 @@ public:
     // True when the text is the shared empty text (an empty object always is).
     bool UsesSharedEmpty() const noexcept { return text_ == SharedEmptyText(); }
 
-    // Replaces the text whatever the flags: frees the own block, allocates
-    // length + 1 bytes, or points at the shared empty text for "". The text
-    // may be a part of this object's own text.
+    // Replaces the text whatever the flags: a text of the length the object
+    // holds is copied into its own block; another frees the own block and
+    // allocates length + 1 bytes, or points at the shared empty text for "".
+    // The text may be a part of this object's own text.
     void Assign(std::string_view text);
     // Appends whatever the flags (an empty object is simply assigned).
     void Append(std::string_view text);

@@ -164,6 +164,15 @@ TEST(StringObject, AssignmentsAndFormats)
     StringObject self("hello");
     self.Assign(self.view().substr(1));
     EXPECT_EQ(self.view(), "ello");
+    self.Assign(self.view());
+    EXPECT_EQ(self.view(), "ello");
+    // A text of the same length replaces the old one whole, and a copy made
+    // before keeps its own text.
+    const StringObject before = self;
+    self.Assign("Yes!");
+    EXPECT_EQ(self.view(), "Yes!");
+    EXPECT_EQ(std::string_view(self.c_str()), "Yes!");
+    EXPECT_EQ(before.view(), "ello");
 }
 
 TEST(StringObject, ComparisonsUseUnsignedBytes)
