@@ -115,20 +115,32 @@ ReadError Corrupt(const std::string& name, const char* record, std::size_t offse
 // ---------------------------------------------------------------------------
 // Cell records
 
-void WriteCellRecord(const FormCell& cell, ByteWriter& out)
+// One cell entry: its number, its type, its value and its flags (a cell of
+// no type has neither value nor flags). The entry is made whole and added
+// at once: a save writes thousands.
+void WriteCellEntry(std::uint16_t number, const FormCell& cell, ByteWriter& out)
 {
-    out.U8(static_cast<std::uint8_t>(cell.type));
+    std::array<std::uint8_t, 3 + 1 + limits::kStreamStringMax + 1> entry;
+    std::size_t n = 0;
+    const auto put = [&](std::uint8_t byte) { entry[n++] = byte; };
+    const auto putScrambled32 = [&](std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            put(ScrambleByte(static_cast<std::uint8_t>((value >> (8 * i)) & 0xFF)));
+        }
+    };
+    put(static_cast<std::uint8_t>(number & 0xFF));
+    put(static_cast<std::uint8_t>(number >> 8));
+    put(static_cast<std::uint8_t>(cell.type));
     switch (cell.type) {
     case CellType::kNone:
+        out.Bytes({entry.data(), n});
         return;
     case CellType::kText: {
-        std::string oem = AnsiToOem(cell.text.view());
-        if (oem.size() > limits::kStreamStringMax) {
-            oem.resize(limits::kStreamStringMax);
-        }
-        out.U8(static_cast<std::uint8_t>(oem.size()));
-        for (char c : oem) {
-            out.U8(ScrambleByte(static_cast<std::uint8_t>(c)));
+        const std::string_view text = cell.text.view();
+        const std::size_t length = std::min(text.size(), limits::kStreamStringMax);
+        put(static_cast<std::uint8_t>(length));
+        for (std::size_t i = 0; i < length; ++i) {
+            put(ScrambleByte(AnsiToOemByte(static_cast<std::uint8_t>(text[i]))));
         }
         break;
     }
@@ -136,24 +148,17 @@ void WriteCellRecord(const FormCell& cell, ByteWriter& out)
         const double whole = std::trunc(cell.amount);
         const double fraction = cell.amount - whole;
         const double cents = std::trunc((fraction + (cell.amount < 0 ? -0.005 : 0.005)) * 100.0);
-        const auto dollars = static_cast<std::uint32_t>(static_cast<std::int32_t>(whole));
-        for (int i = 0; i < 4; ++i) {
-            out.U8(ScrambleByte(static_cast<std::uint8_t>((dollars >> (8 * i)) & 0xFF)));
-        }
-        out.U8(ScrambleByte(static_cast<std::uint8_t>(static_cast<std::int8_t>(cents))));
+        putScrambled32(static_cast<std::uint32_t>(static_cast<std::int32_t>(whole)));
+        put(ScrambleByte(static_cast<std::uint8_t>(static_cast<std::int8_t>(cents))));
         break;
     }
-    case CellType::kLong: {
-        const auto value = static_cast<std::uint32_t>(cell.longValue);
-        for (int i = 0; i < 4; ++i) {
-            out.U8(ScrambleByte(static_cast<std::uint8_t>((value >> (8 * i)) & 0xFF)));
-        }
+    case CellType::kLong:
+        putScrambled32(static_cast<std::uint32_t>(cell.longValue));
         break;
     }
-    }
-    out.U8(cell.flags);
+    put(cell.flags);
+    out.Bytes({entry.data(), n});
 }
-
 
 bool ReadScrambledU32(ByteReader& in, std::uint32_t& value)
 {
@@ -271,13 +276,14 @@ std::optional<std::size_t> FirstAmountTooLarge(const FormCopy& copy)
 // amount left out is 0, which the file holds.
 std::optional<std::size_t> WriteCellEntries(const FormCopy& copy, ByteWriter& out)
 {
-    for (std::size_t i = 0; i < copy.cells.size(); ++i) {
-        const FormCell& cell = copy.cells[i];
+    const FormCell* cells = copy.cells.data();
+    const std::size_t count = copy.cells.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const FormCell& cell = cells[i];
         if (!IsCellEmpty(cell, 1)) {
             if (cell.type == CellType::kAmount && !FileCanKeepAmount(cell.amount))
                 return i;
-            out.U16(static_cast<std::uint16_t>(i));
-            WriteCellRecord(cell, out);
+            WriteCellEntry(static_cast<std::uint16_t>(i), cell, out);
         }
     }
     out.U16(kEndMark);
