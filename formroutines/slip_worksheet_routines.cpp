@@ -159,21 +159,24 @@ void ForEachSlipCopy(FormPosition& p, std::uint16_t slip, Visit visit, std::span
 // kept aside and stored once at the end. Each line takes the same additions
 // in the same order, so its total is the same to the last bit; a missing or
 // overridden line takes nothing, and a copy without a cell adds nothing for
-// it. A list that names a line twice, or a walk while the cell-use watch is
-// on (so that each use is seen), goes copy by copy through AddAmount.
+// it. A few copies, a list that names a line twice, or a walk while the
+// cell-use watch is on (so that each use is seen) go copy by copy through
+// AddAmount.
 void TotalSlipCopies(FormPosition& p, std::uint16_t slip, std::span<const AddedCell> added)
 {
+    // Below this many copies, setting the totals aside costs more than it saves.
+    constexpr std::size_t kRunningTotalsFrom = 16;
     const auto copyByCopy = [&] {
         ForEachSlipCopy(p, slip, [&](FormCopy& copy) { AddCellsOfCopy(added, copy); }, added);
     };
-    if (cell_use_watch::watched || added.empty()) {
+    const FormSet* set = CurrentFormSet(p);
+    const FormSlot* slot = set ? FormSlotOf(slip, *set) : nullptr;
+    if (slot == nullptr)
+        return;
+    if (cell_use_watch::watched || added.empty() || slot->copies.size() < kRunningTotalsFrom) {
         copyByCopy();
         return;
     }
-    const FormSet* set = CurrentFormSet(p);
-    const FormSlot* slot = set ? FormSlotOf(slip, *set) : nullptr;
-    if (slot == nullptr || slot->copies.empty())
-        return;
 
     struct RunningTotal {
         FormCell* line;

@@ -6,6 +6,7 @@
 #include "core/cells/cell_library.h"
 #include "core/model/form_registry.h"
 #include "formroutines/slip_balance.h"
+#include "tests/support/cell_use_watch.h"
 #include "tests/support/main_road_fixture.h"
 #include "tests/support/scripted_message_host.h"
 
@@ -101,12 +102,18 @@ TEST_F(SlipRoutinesTest, SummaryMappingsOfTheEmploymentSlip)
 }
 
 // The totals are the plain sums in copy order, to the last bit: the same
-// amounts added the other way round give another double. Summaries
+// amounts added the other way round give another double. An overridden
+// line is left alone. Summaries
 // whose worksheets share the walk (tortsc), th worksheets and worksheets
 // with a per-copy rule (towtsg) alike.
 TEST_F(SlipRoutinesTest, CopiesAreAddedInTheirOrderToTheLastBit)
 {
-    const std::vector<double> amounts = {0.1, 0.2, 0.3, 0.4, 1e13, -1e13, 0.07};
+    // Twenty copies: enough for the totals to be kept aside during the walk.
+    // The walk goes that way only while the cell-use watch is off, as in the
+    // program; with it on, each addition is watched one by one.
+    const testing::CellUseWatchPause unwatched;
+    std::vector<double> amounts = {0.1, 0.2, 0.3, 0.4, 1e13, -1e13, 0.07};
+    amounts.resize(20, 0.01);
     double expected = 0.0;
     for (double amount : amounts)
         expected = expected + amount;
@@ -135,6 +142,18 @@ TEST_F(SlipRoutinesTest, CopiesAreAddedInTheirOrderToTheLastBit)
         while (const std::uint16_t n = FirstFormCopyNumber(c.slip, r.set(0)))
             RemoveFormCopy(c.slip, n, r.set(0));
     }
+
+    // An overridden line keeps the user's figure in such a walk too; the
+    // lines beside it are totalled afresh.
+    for (int k = 0; k < 20; ++k)
+        AddSlip(106, 4, {100, 10});
+    r.setAmount(0, 166, 1, 5.0);
+    r.override(0, 166, 1);
+    r.setAmount(0, 378, 4, 77.0);
+    Run("Form_tortsc");
+    EXPECT_DOUBLE_EQ(r.amount(0, 166, 1), 5.0);
+    EXPECT_DOUBLE_EQ(r.amount(0, 166, 2), 200.0);
+    EXPECT_DOUBLE_EQ(r.amount(0, 378, 4), 2000.0);
 }
 
 TEST_F(SlipRoutinesTest, ThWorksheetTotalsAndBalanceReaction)
