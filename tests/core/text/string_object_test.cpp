@@ -164,14 +164,21 @@ TEST(StringObject, AssignmentsAndFormats)
     StringObject self("hello");
     self.Assign(self.view().substr(1));
     EXPECT_EQ(self.view(), "ello");
-    self.Assign(self.view());
-    EXPECT_EQ(self.view(), "ello");
-    // A text of the same length replaces the old one whole, and a copy made
-    // before keeps its own text.
-    const StringObject before = self;
-    self.Assign("Yes!");
-    EXPECT_EQ(self.view(), "Yes!");
-    EXPECT_EQ(std::string_view(self.c_str()), "Yes!");
+}
+
+// A text of the length the object holds takes the place of the old one in
+// its own block: the whole text is replaced, the end mark stays, a copy made
+// before keeps its own text, and the object's own text assigned to itself
+// stays as it is.
+TEST(StringObject, ATextOfTheSameLengthReplacesTheOldOneWhole)
+{
+    StringObject text("ello");
+    text.Assign(text.view());
+    EXPECT_EQ(text.view(), "ello");
+    const StringObject before = text;
+    text.Assign("Yes!");
+    EXPECT_EQ(text.view(), "Yes!");
+    EXPECT_EQ(std::string_view(text.c_str()), "Yes!");
     EXPECT_EQ(before.view(), "ello");
 }
 
