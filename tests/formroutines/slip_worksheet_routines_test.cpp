@@ -50,6 +50,20 @@ protected:
             values.push_back(r.amount(0, form, n));
         return values;
     }
+    // The user overrides line 1 of the summary with 5 and the worksheet's
+    // line 4 holds a stale 77; the routine keeps the 5 and totals line 2 of
+    // the summary and line 4 of the worksheet afresh.
+    void ExpectOverrideKept(std::string_view routine, std::uint16_t summary, std::uint16_t worksheet,
+                            double line2, double worksheetLine4)
+    {
+        r.setAmount(0, summary, 1, 5.0);
+        r.override(0, summary, 1);
+        r.setAmount(0, worksheet, 4, 77.0);
+        Run(routine);
+        EXPECT_DOUBLE_EQ(r.amount(0, summary, 1), 5.0);
+        EXPECT_DOUBLE_EQ(r.amount(0, summary, 2), line2);
+        EXPECT_DOUBLE_EQ(r.amount(0, worksheet, 4), worksheetLine4);
+    }
 };
 
 TEST_F(SlipRoutinesTest, SummaryTotalsEveryCopyAndKeepsOverriddenLines)
@@ -65,13 +79,7 @@ TEST_F(SlipRoutinesTest, SummaryTotalsEveryCopyAndKeepsOverriddenLines)
 
     // An overridden summary line keeps the user's figure; the worksheet is
     // totalled afresh.
-    r.setAmount(0, 172, 1, 5.0);
-    r.override(0, 172, 1);
-    r.setAmount(0, 384, 4, 77.0);
-    Run("Form_tortsi");
-    EXPECT_DOUBLE_EQ(r.amount(0, 172, 1), 5.0);
-    EXPECT_DOUBLE_EQ(r.amount(0, 172, 2), 60.0);
-    EXPECT_DOUBLE_EQ(r.amount(0, 384, 4), 600.0);
+    ExpectOverrideKept("Form_tortsi", 172, 384, 60.0, 600.0);
 }
 
 TEST_F(SlipRoutinesTest, NoCopiesClearsTheLines)
@@ -147,13 +155,7 @@ TEST_F(SlipRoutinesTest, CopiesAreAddedInTheirOrderToTheLastBit)
     // lines beside it are totalled afresh.
     for (int k = 0; k < 20; ++k)
         AddSlip(106, 4, {100, 10});
-    r.setAmount(0, 166, 1, 5.0);
-    r.override(0, 166, 1);
-    r.setAmount(0, 378, 4, 77.0);
-    Run("Form_tortsc");
-    EXPECT_DOUBLE_EQ(r.amount(0, 166, 1), 5.0);
-    EXPECT_DOUBLE_EQ(r.amount(0, 166, 2), 200.0);
-    EXPECT_DOUBLE_EQ(r.amount(0, 378, 4), 2000.0);
+    ExpectOverrideKept("Form_tortsc", 166, 378, 200.0, 2000.0);
 }
 
 TEST_F(SlipRoutinesTest, ThWorksheetTotalsAndBalanceReaction)
