@@ -260,6 +260,7 @@ void FormView::PasteSelection()
     }
     if (pasted == 0) return;
     document().SetModified(true);
+    document().NoteSharedFormChanged(location.form);
     RepaintValues();
     RequestRecalculation();
     UpdateApplicationMenus();
