@@ -771,7 +771,6 @@ void FormView::OpenPopupList()
     // The choice is an entry of the field: its routine runs and the
     // return is recalculated.
     document().SetModified(true);
-    document().NoteSharedFormChanged(fields_[*caret_].cell.form);
     inFormRoutine_ = true;
     routineResult_ = 0;
     document().DocumentMessage(kMsgCommitField, nullptr, this);

@@ -481,6 +481,31 @@ TEST_F(PreparerProfileTest, AnEditedProfileIsOfferedForSavingAtExitAndComesBackN
     EXPECT_TRUE(f_->boxes.Boxes().empty());
 }
 
+TEST_F(PreparerProfileTest, OnlyEntriesInTheProfileCountAsChangingIt)
+{
+    Bind();
+    FormView* identification = Open("towidt");
+    ASSERT_NE(identification, nullptr);
+    Enter(*identification, 8, "Roy");
+    EXPECT_FALSE(f_->services.ProfileChanged()) << "an entry in the return";
+    // The name copied as a cell selection and pasted into line 1 of the
+    // profile.
+    f_->Trigger(1206);
+    GoTo(*identification, 8);
+    Key(EditorOf(*identification), Qt::Key_Insert);
+    f_->Trigger(1203);
+    f_->Trigger(1610);
+    QApplication::processEvents();
+    auto* profile = dynamic_cast<FormView*>(document_->activeView());
+    ASSERT_NE(profile, nullptr);
+    GoTo(*profile, 1);
+    f_->Trigger(1204);
+    QApplication::processEvents();
+    EXPECT_EQ(Shown(*profile, 1), "Roy");
+    EXPECT_TRUE(f_->services.ProfileChanged()) << "a paste into the profile";
+    EXPECT_TRUE(f_->boxes.Boxes().empty());
+}
+
 TEST_F(FormViewRulesTest, UpAndDownKeepTheFirstFieldFoundOfTwoThatOverlapAlike)
 {
     Bind();
@@ -577,6 +602,9 @@ TEST_F(FormViewRulesTest, TitlesNameTheFormAsTheFormsManagerDoesAndCellNumbersFo
     EXPECT_EQ(title(*jacket), start + "T1 General -- towidt8");
     Key(EditorOf(*jacket), Qt::Key_Tab);
     EXPECT_EQ(title(*jacket), start + "T1 General -- towidt9");
+    QApplication::processEvents();
+    const auto picture = testing::TestOutputFolder() / "form_view_titles_with_cell_numbers_en.png";
+    ASSERT_TRUE(f_->frame->grab().save(QString::fromStdString(picture.string())));
     f_->Trigger(1501);
     EXPECT_EQ(title(*jacket), start + "T1 General");
 }
