@@ -2,8 +2,12 @@
 // income typed on the T4 slip reaches the return's total income in its
 // open view, a refused entry comes back with its message, an override asks
 // and shows its mark and its removal brings back the calculated value,
-// caret moves by key and mouse, and French views. Leaves pictures of the
-// identification form, the T4 slip and the return's first page.
+// caret moves by key and mouse (Up and Down between fields that overlap
+// alike), the commit of an empty check box, titles with and without cell
+// numbers, Last Form, Cut and Clear in the selection modes, the preparer
+// profile saved at Exit, and French views. Leaves pictures of the
+// identification form, the T4 slip, the return's first page, a title with
+// cell numbers and the profile read back.
 #include <gtest/gtest.h>
 
 #include <QApplication>
