@@ -167,6 +167,9 @@ int CellEditor::CommitFieldEdit(bool& changed, char* displayText)
             displayText[n] = 0;
         }
         document_.SetModified(true);
+        // A shared form (the preparer profile) is saved apart from the
+        // return: quitting asks to save it.
+        document_.NoteSharedFormChanged(field_->cell.form);
     } else {
         changed = false;
     }

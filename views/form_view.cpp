@@ -8,9 +8,12 @@
 #include "core/cells/popup_choices.h"
 #include "core/document/engine_hooks.h"
 #include "core/model/form_registry.h"
+#include "core/settings/form_lists.h"
 #include "core/settings/resource_files.h"
+#include "core/ui/return_document_adapter.h"
 #include "core/ui/window_system.h"
 #include "printing/layout/layout_renderer.h"
+#include "views/navigation_tables.h"
 #include "views/popup_dialog.h"
 
 #include <algorithm>
@@ -39,6 +42,24 @@ AppServices& Services()
     static AppServices fallback;
     ApplicationObject* application = TheApplication();
     return application ? application->Services() : fallback;
+}
+
+// The form and document of the view that last lost the focus: the Last
+// Form command goes back to it from the next view.
+struct LastViewLocation {
+    const ReturnDocument* document = nullptr;
+    Location location{0, 0, 0, 0};
+};
+LastViewLocation g_lastView;
+
+// The application's entry of a return document; null once it is closed.
+AppDocument* ApplicationDocumentOf(ApplicationObject& application, const ReturnDocument* document)
+{
+    for (std::size_t i = 0; document && i < application.CountDocuments(); ++i) {
+        auto* adapter = dynamic_cast<ReturnDocumentAdapter*>(application.DocumentAt(i));
+        if (adapter && &adapter->Document() == document) return adapter;
+    }
+    return nullptr;
 }
 
 // Colour-table indexes the views use.
@@ -314,7 +335,7 @@ void FormView::SetCurrentField(std::size_t field)
     if (!ready_ || !caret_) return;
     caret_ = field;
     PlaceEditor(false);
-    UpdateTitle();
+    UpdateCellNumberTitle();
     if (ApplicationObject* application = TheApplication()) application->UpdateMenus();
 }
 
@@ -793,7 +814,11 @@ void FormView::OnFocus(bool gained)
             inFormRoutine_ = false;
         }
         repaintSuppressed_ = false;
-        if (ApplicationObject* application = TheApplication()) application->UpdateMenus();
+        if (ApplicationObject* application = TheApplication()) {
+            if (g_lastView.document != &document() || g_lastView.location != location)
+                application->SetLastForm(ApplicationDocumentOf(*application, g_lastView.document), g_lastView.location);
+            application->UpdateMenus();
+        }
         ShowStatusText();
         if (editor_) editor_->Focus();
     } else {
@@ -801,6 +826,7 @@ void FormView::OnFocus(bool gained)
         SetPositionSide(location.side, position);
         ProgramEngineHooks().computeDefaultApplicability(position);
         if (document().activeView() == this) document().SetActiveView(nullptr);
+        g_lastView = {&document(), location};
         WindowObject::OnFocus(false);
     }
 }
@@ -812,9 +838,21 @@ void FormView::ShowStatusText()
 
 void FormView::UpdateTitle()
 {
-    std::string label;
-    if (!layout_.texts.empty()) label = layout_.TextString(0);
+    // The forms manager's label of the copy's own form number; an unlisted
+    // form gives an empty label.
+    const std::string label = GetFormLabel(GetCopyFormNumber(document().position(), location));
     title_ = document().GetClientFileName(location.side) + " - " + document().GetSideTitle(location.side) + " : " + label;
+    UpdateCellNumberTitle();
+}
+
+void FormView::UpdateCellNumberTitle()
+{
+    ApplicationObject* application = TheApplication();
+    if (application && application->CellNumbersShown() && editor_ && caret_) {
+        if (const std::size_t cut = title_.find(" --"); cut != std::string::npos) title_.resize(cut);
+        const CellAddress& cell = fields_[*caret_].cell;
+        title_ += " -- " + std::string(GetFormCode(cell.form)) + std::to_string(cell.cell);
+    }
     SetObjectTitle(title_);
 }
 
@@ -841,9 +879,11 @@ void FormView::UpdateMenus()
     for (int item : {1402, 1403, 1404, 1405}) frame_->EnableMenuItem(item, viewKind_ == 3);
     frame_->SetMenuItemText(1206, GetText(1300, CellSelectionMode() ? 9 : 8));
     frame_->SetMenuItemText(1207, GetText(1300, FormSelectionMode() ? 11 : 10));
-    frame_->EnableMenuItem(1202, true);
-    frame_->EnableMenuItem(1205, true);
-    frame_->EnableToolbarButton(1202, true);
+    // Cut and Clear change nothing in a selection mode.
+    const bool editing = !CellSelectionMode() && !FormSelectionMode();
+    frame_->EnableMenuItem(1202, editing);
+    frame_->EnableMenuItem(1205, editing);
+    frame_->EnableToolbarButton(1202, editing);
 }
 
 void FormView::OnClose()

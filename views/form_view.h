@@ -191,6 +191,9 @@ protected:
     void PaintFormView(const EventRect& rect, bool cellsOnly);
     void RefreshView(bool repaint);
     void SetCurrentField(std::size_t field);
+    // With the application's cell numbers shown, the title ends with
+    // " -- " and the caret field's form code and cell number.
+    void UpdateCellNumberTitle();
     void EnsureFieldVisible(std::size_t field, bool repaint);
     void ScrollViewBy(int action, int axis, int position);
     void ScrollTo(int axis, int position);

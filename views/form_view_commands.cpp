@@ -242,6 +242,7 @@ void FormView::PasteSelection()
             break;
         }
         ++pasted;
+        document().NoteSharedFormChanged(field.cell.form);
         if (cell) {
             const std::string shown = FormatFieldValue(*cell, field.format, field.width);
             if (char* slot = layout_.CellSlot(field.layoutCell)) {

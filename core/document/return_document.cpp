@@ -573,18 +573,36 @@ void ReturnDocument::LoadPreparerProfile()
     }
 }
 
+bool WritePreparerProfile(SharedFormTable& table, const std::string& path,
+                          const std::function<bool(const std::string&, std::span<const std::uint8_t>)>& write)
+{
+    SharedFormEntry* profile = FindSharedSlot(kPreparerProfileForm, table);
+    const FormCopy* copy = profile != nullptr && profile->slot ? FirstCopy(*profile->slot) : nullptr;
+    if (copy == nullptr || !write(path, EncodePreparerProfile(*copy))) {
+        return false;
+    }
+    profile->unchanged = 1;
+    return true;
+}
+
 bool ReturnDocument::SavePreparerProfile()
 {
     SharedFormEntry* profile = FindSharedSlot(kPreparerProfileForm, *settings_.sharedForms);
-    FormCopy* copy = profile != nullptr && profile->slot ? FirstCopy(*profile->slot) : nullptr;
-    if (copy == nullptr) {
+    if (profile == nullptr || !profile->slot || FirstCopy(*profile->slot) == nullptr) {
         return false;
     }
-    if (!settings_.writeFile(settings_.preparerProfilePath, EncodePreparerProfile(*copy))) {
+    if (!WritePreparerProfile(*settings_.sharedForms, settings_.preparerProfilePath, settings_.writeFile)) {
         host_.ShowMessage(25, {settings_.preparerProfilePath, std::strerror(errno)});
         return false;
     }
     return true;
+}
+
+void ReturnDocument::NoteSharedFormChanged(std::uint16_t form)
+{
+    if (SharedFormEntry* entry = FindSharedSlot(form, *settings_.sharedForms)) {
+        entry->unchanged = 0;
+    }
 }
 
 std::string ReturnDocument::PrintFormatPath(const std::string& name) const

@@ -132,6 +132,14 @@ struct DocumentSettings {
     CommitOptions commit;
 };
 
+// Writes the shared profile form of `table` (the non-empty cells of its
+// copy) into the profile file `path` through `write`; the form then counts
+// as unchanged. False, with nothing marked, when the table holds no profile
+// form or the file cannot be written.
+[[nodiscard]] bool WritePreparerProfile(
+    SharedFormTable& table, const std::string& path,
+    const std::function<bool(const std::string&, std::span<const std::uint8_t>)>& write);
+
 // Document messages.
 inline constexpr std::uint32_t kMsgOpenFormView = 100;
 inline constexpr std::uint32_t kMsgCommitField = 200;
@@ -241,7 +249,12 @@ public:
     // Reads "K5R.pro" into the shared profile form: a missing file leaves
     // the profile empty; a damaged one shows message 23.
     void LoadPreparerProfile();
+    // Writes the profile file (message 25 when that fails); the profile
+    // then counts as unchanged.
     bool SavePreparerProfile();
+    // A cell of `form` was changed by the user: when it is a shared form
+    // its entry is marked unsaved, so that quitting asks to save it.
+    void NoteSharedFormChanged(std::uint16_t form);
 
     // The spouse return of AssignSideFile: a new one, or the file named by
     // the spouse's client file.

@@ -13,6 +13,7 @@
 
 #include "core/cells/cell_library.h"
 #include "core/document/client_file.h"
+#include "core/document/return_document.h"
 #include "core/files/file_bytes.h"
 #include "core/settings/ini_settings.h"
 #include "core/settings/message_box.h"
@@ -176,22 +177,25 @@ bool AppServices::RollForwardList(std::vector<std::string>&, bool[3])
 
 bool AppServices::ProfileChanged() const
 {
-    const SharedFormEntry* profile = FindSharedSlot(kPreparerProfileForm);
+    const SharedFormEntry* profile =
+        FindSharedSlot(kPreparerProfileForm, profileTable_ ? *profileTable_ : ProgramSharedForms());
     return profile && profile->slot && profile->unchanged == 0;
 }
 
 void AppServices::SaveProfile()
 {
-    SharedFormEntry* profile = FindSharedSlot(kPreparerProfileForm);
-    const FormCopy* copy = profile && profile->slot ? FirstCopy(*profile->slot) : nullptr;
-    if (!copy)
-        return;
-    const std::vector<std::uint8_t> bytes = EncodePreparerProfile(*copy);
-    if (!WriteFileAtomically(kPreparerProfileName, bytes)) {
-        ShowError(25, kPreparerProfileName);
-        return;
-    }
-    profile->unchanged = 1;
+    const std::string path = profileTable_ ? profilePath_ : std::string(kPreparerProfileName);
+    const auto write = [](const std::string& file, std::span<const std::uint8_t> bytes) {
+        return WriteFileAtomically(file, bytes);
+    };
+    if (!WritePreparerProfile(profileTable_ ? *profileTable_ : ProgramSharedForms(), path, write))
+        ShowError(25, path);
+}
+
+void AppServices::SetPreparerProfile(std::string path, SharedFormTable& table)
+{
+    profilePath_ = std::move(path);
+    profileTable_ = &table;
 }
 
 void AppServices::LoadColourScheme(int scheme, std::vector<std::uint32_t>& table)

@@ -19,6 +19,7 @@
 namespace quillon {
 
 class ReturnDocument;
+class SharedFormTable;
 
 // What the application asks of its frame window.
 class FrameHost {
@@ -143,9 +144,13 @@ public:
 
     // The preparer profile (the shared form 217): changed when the user
     // changed a cell of it; saved into the profile file of the current
-    // directory (message 900/25 when it cannot be written).
+    // directory (message 900/25 when it cannot be written), after which it
+    // counts as unchanged.
     [[nodiscard]] virtual bool ProfileChanged() const;
     virtual void SaveProfile();
+    // Where the profile is kept when not in the current directory's file
+    // and the program's shared forms (the documents' settings say so too).
+    void SetPreparerProfile(std::string path, SharedFormTable& table);
 
     // Settings and resources.
     virtual void SaveSettings() {}
@@ -166,6 +171,8 @@ public:
 
 private:
     bool idleRecalcAllowed_ = true;
+    std::string profilePath_;
+    SharedFormTable* profileTable_ = nullptr;
 };
 
 // The 44 forms that cannot be carried to another return or the other side.

@@ -118,6 +118,7 @@ class RecordingServices : public AppServices {
 public:
     std::vector<std::string> calls;
     bool profileChanged = false;
+    bool realProfile = false;  // the profile's own state and file instead of the flag
     bool managerFocus = false;
     std::optional<int> chosenReturn;  // nothing: the dialog is cancelled
     std::string chooseTitle;
@@ -140,8 +141,14 @@ public:
                                         static_cast<std::uint16_t>(static_cast<int>(IniKey::FirstColor) + i)),
                             table[static_cast<std::size_t>(i)], &source);
     }
-    bool ProfileChanged() const override { return profileChanged; }
-    void SaveProfile() override { calls.push_back("SaveProfile"); profileChanged = false; }
+    bool ProfileChanged() const override { return realProfile ? AppServices::ProfileChanged() : profileChanged; }
+    void SaveProfile() override
+    {
+        calls.push_back("SaveProfile");
+        if (realProfile)
+            AppServices::SaveProfile();
+        profileChanged = false;
+    }
     void SaveSettings() override { calls.push_back("SaveSettings"); CurrentOptions().Set(ProgramOptions::kChanged, false); }
     bool FormsManagerHasFocus() const override { return managerFocus; }
     void FormsManagerCommand(int command) override { calls.push_back(Numbered("Manager", command)); }

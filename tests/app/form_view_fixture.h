@@ -36,7 +36,9 @@ protected:
         UninstallFormRoutines();
     }
 
-    void SetUp() override
+    void SetUp() override { StartProgram(); }
+    // The frame over the document settings with a new return open in it.
+    void StartProgram()
     {
         factory_ = std::make_unique<ReturnDocumentFactory>(host_, settings_);
         f_ = std::make_unique<AppFixture>(factory_.get());
@@ -52,8 +54,9 @@ protected:
     }
     void TearDown() override
     {
+        if (!f_) return;
         f_->boxes.Answer(kButtonNo);
-        document_->CloseAllViews();
+        if (document_) document_->CloseAllViews();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         f_.reset();
         factory_.reset();

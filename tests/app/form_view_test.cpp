@@ -2,8 +2,12 @@
 // income typed on the T4 slip reaches the return's total income in its
 // open view, a refused entry comes back with its message, an override asks
 // and shows its mark and its removal brings back the calculated value,
-// caret moves by key and mouse, and French views. Leaves pictures of the
-// identification form, the T4 slip and the return's first page.
+// caret moves by key and mouse (Up and Down between fields that overlap
+// alike), the commit of an empty check box, titles with and without cell
+// numbers, Last Form, Cut and Clear in the selection modes, the preparer
+// profile saved at Exit, and French views. Leaves pictures of the
+// identification form, the T4 slip, the return's first page, a title with
+// cell numbers and the profile read back.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,11 +19,13 @@
 #include <QAbstractButton>
 #include <QListWidget>
 #include <QTimer>
+#include <cstring>
 #include <filesystem>
 
 #include "assembly/install_program.h"
 #include "core/cells/cell_library.h"
 #include "core/model/form_registry.h"
+#include "core/settings/form_lists.h"
 #include "core/ui/return_document_adapter.h"
 #include "engine/calc_table.h"
 #include "tests/app/app_fixture.h"
@@ -375,6 +381,275 @@ TEST_F(FormViewPicturesTest, AFortyThousandSlipCaseInEnglishAndInFrench)
     Picture(*Find("toatsc"), "form_view_t4_slip_en.png");
     Picture(*Find("towidt"), "form_view_identification_en.png");
     EXPECT_TRUE(f_->boxes.Boxes().empty());
+}
+
+}  // namespace
+}  // namespace quillon
+
+namespace quillon {
+namespace {
+
+// The identification form's view with four of its text fields moved onto a
+// grid: a wide field (last name, columns 10-39) on one line, two narrow
+// ones under it (first name at columns 10-19, city at 25-34) that it
+// overlaps alike, by their whole width of 10, and a wide one (province,
+// columns 10-39) on the line below.
+class GridView : public FormView {
+public:
+    static GridView* Open(ReturnDocument& document, FrameHost* frame)
+    {
+        auto* view = new GridView(document, Location{FindFormNumber("towidt"), 0, 0, 0}, frame);
+        return CreateViewWindow(view) ? view : nullptr;
+    }
+
+protected:
+    using FormView::FormView;
+    void LayoutPage() override
+    {
+        FormView::LayoutPage();
+        struct Place {
+            std::uint16_t cell;
+            std::int16_t line, column, width;
+        };
+        const Place places[] = {{8, 2, 10, 30}, {9, 3, 10, 10}, {12, 3, 25, 10}, {13, 4, 10, 30}};
+        std::vector<ScreenField> grid;
+        for (const Place& p : places) {
+            const auto field = FieldOfCell(p.cell);
+            if (!field) continue;
+            ScreenField moved = fields_[*field];
+            moved.line = p.line;
+            moved.column = p.column;
+            moved.width = static_cast<std::uint16_t>(p.width);
+            moved.device = Rect{static_cast<std::int16_t>(p.column * columnWidth_),
+                                static_cast<std::int16_t>((p.line - 1) * lineHeight_),
+                                static_cast<std::int16_t>((p.column + p.width) * columnWidth_),
+                                static_cast<std::int16_t>(p.line * lineHeight_)};
+            grid.push_back(moved);
+        }
+        grid.push_back(ScreenField{});
+        fields_ = std::move(grid);
+    }
+};
+
+class FormViewRulesTest : public testing::FormViewFixture {};
+
+// The preparer profile in a table of shared forms and a file of the test's
+// own, so that the program-wide profile is not touched.
+class PreparerProfileTest : public testing::FormViewFixture {
+protected:
+    void SetUp() override
+    {
+        settings_.sharedForms = &profiles_;
+        StartProgram();
+        f_->services.SetPreparerProfile(settings_.preparerProfilePath, profiles_);
+        f_->services.realProfile = true;
+    }
+    SharedFormTable profiles_;
+    SharedFormTable reread_;
+};
+
+TEST_F(PreparerProfileTest, AnEditedProfileIsOfferedForSavingAtExitAndComesBackNextTime)
+{
+    Bind();
+    f_->Trigger(1610);  // Preparer Profile
+    QApplication::processEvents();
+    ASSERT_NE(document_->activeView(), nullptr);
+    FormView* profile = dynamic_cast<FormView*>(document_->activeView());
+    ASSERT_NE(profile, nullptr);
+    ASSERT_EQ(profile->location.form, 217);
+    Enter(*profile, 1, "Cabinet Roy");
+
+    // Exit: the return is not saved (No), the profile is (Yes).
+    f_->boxes.Answer(kButtonNo);
+    f_->boxes.Answer(kButtonYes);
+    f_->Trigger(1118);
+    document_ = nullptr;
+    ASSERT_TRUE(f_->application->HasEnded());
+    std::vector<int> asked;
+    for (const auto& box : f_->boxes.Boxes()) asked.push_back(box.index);
+    EXPECT_EQ(asked, (std::vector<int>{27, 40}));
+    EXPECT_TRUE(fs::exists(settings_.preparerProfilePath));
+    EXPECT_FALSE(f_->services.ProfileChanged());
+
+    // The next start reads the profile file into its own shared forms.
+    f_.reset();
+    settings_.sharedForms = &reread_;
+    StartProgram();
+    Bind();
+    f_->Trigger(1610);
+    QApplication::processEvents();
+    profile = dynamic_cast<FormView*>(document_->activeView());
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(Shown(*profile, 1), "Cabinet Roy");
+    Picture(*profile, "form_view_preparer_profile_en.png");
+    EXPECT_TRUE(f_->boxes.Boxes().empty());
+}
+
+TEST_F(PreparerProfileTest, OnlyEntriesInTheProfileCountAsChangingIt)
+{
+    Bind();
+    FormView* identification = Open("towidt");
+    ASSERT_NE(identification, nullptr);
+    Enter(*identification, 8, "Roy");
+    EXPECT_FALSE(f_->services.ProfileChanged()) << "an entry in the return";
+    // The name copied as a cell selection and pasted into line 1 of the
+    // profile.
+    f_->Trigger(1206);
+    GoTo(*identification, 8);
+    Key(EditorOf(*identification), Qt::Key_Insert);
+    f_->Trigger(1203);
+    f_->Trigger(1610);
+    QApplication::processEvents();
+    auto* profile = dynamic_cast<FormView*>(document_->activeView());
+    ASSERT_NE(profile, nullptr);
+    GoTo(*profile, 1);
+    f_->Trigger(1204);
+    QApplication::processEvents();
+    EXPECT_EQ(Shown(*profile, 1), "Roy");
+    EXPECT_TRUE(f_->services.ProfileChanged()) << "a paste into the profile";
+    EXPECT_TRUE(f_->boxes.Boxes().empty());
+}
+
+TEST_F(FormViewRulesTest, UpAndDownKeepTheFirstFieldFoundOfTwoThatOverlapAlike)
+{
+    Bind();
+    GridView* view = GridView::Open(*document_, f_->frame.get());
+    ASSERT_NE(view, nullptr);
+    QApplication::processEvents();
+    ASSERT_EQ(view->fields().size(), 5u);
+    QLineEdit* edit = EditorOf(*view);
+    ASSERT_NE(edit, nullptr);
+    const auto cellAtCaret = [&] { return view->fields()[*view->caretField()].cell.cell; };
+    // Down scans forwards and meets the left one first; Up scans backwards
+    // and meets the right one first. Only a strictly larger overlap would
+    // take the other.
+    struct Step {
+        const char* what;
+        int key;
+        std::uint16_t cell;
+    } const steps[] = {
+        {"Down from the wide field to the left one", Qt::Key_Down, 9},
+        {"Down to the wide field below", Qt::Key_Down, 13},
+        {"Up from the wide field to the right one", Qt::Key_Up, 12},
+        {"Up to the wide field above", Qt::Key_Up, 8},
+    };
+    ASSERT_EQ(cellAtCaret(), 8);
+    for (const Step& step : steps) {
+        Key(edit, step.key);
+        EXPECT_EQ(cellAtCaret(), step.cell) << step.what;
+    }
+}
+
+// The commit's comparison, on the editor of a T1 view laid over a field of
+// the check box of line 240 (married) or of the last name: the text typed
+// against the text the field showed before.
+TEST_F(FormViewRulesTest, AnEmptyCheckBoxIsChangedOnlyByAnX)
+{
+    Bind();
+    FormView* view = Open("towjac");
+    ASSERT_NE(view, nullptr);
+    struct Case {
+        const char* what;
+        std::uint16_t cell;
+        const char* shown;  // the field's text before
+        const char* typed;
+        bool changed;
+        const char* stored;
+    } const cases[] = {
+        {"anything but X leaves an empty box alone", 240, "", "N", false, ""},
+        {"X ticks it", 240, "", "X", true, "X"},
+        {"emptying a ticked box is a change", 240, "X", "", true, ""},
+        {"an empty text field takes the same letter", 8, "", "N", true, "N"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto at = view->FieldOfCell(c.cell);
+        ASSERT_TRUE(at.has_value());
+        ScreenField field = view->fields()[*at];
+        FormCell& cell = *CellAtLocation(field.cell, *document_->formSet(0));
+        StoreText(cell, c.shown);
+        document_->SetModified(false);
+        CellEditor editor(view->Window(), *document_, 0, {});
+        editor.PlaceEditorOnField(field, Rect{0, 0, 40, 20}, c.shown);
+        editor.SetEditorText(c.typed);
+        char shown[100] = {};
+        std::strncpy(shown, c.shown, sizeof shown - 1);
+        bool changed = false;
+        EXPECT_EQ(editor.CommitFieldEdit(changed, shown), 1);
+        EXPECT_EQ(changed, c.changed);
+        EXPECT_EQ(TextOf(cell), c.stored);
+        EXPECT_EQ(document_->IsModified(), c.changed);
+    }
+}
+
+TEST_F(FormViewRulesTest, TitlesNameTheFormAsTheFormsManagerDoesAndCellNumbersFollowTheCaret)
+{
+    Bind();
+    ASSERT_EQ(LoadFormLists(), "");  // what the forms manager reads when it starts
+    FormView* jacket = Open("towjac");
+    ASSERT_NE(jacket, nullptr);
+    const auto title = [&](FormView& view) {
+        return f_->system.WidgetOf(view.Window())->windowTitle().toStdString();
+    };
+    const std::string start = document_->GetClientFileName(0) + " - " + document_->GetSideTitle(0) + " : ";
+    // The forms manager lists form 242 as "T1 General", not by the page's
+    // heading.
+    EXPECT_EQ(title(*jacket), start + "T1 General");
+    FormView* slip = Open("toatsc");
+    ASSERT_NE(slip, nullptr);
+    EXPECT_EQ(title(*slip), start + "T4");
+
+    // Cell numbers shown: the caret field's form code and cell number (the
+    // first field of the page is the last name, cell 8 of the
+    // identification form), and they follow the caret.
+    f_->Trigger(1501);
+    EXPECT_EQ(title(*jacket), start + "T1 General -- towidt8");
+    Key(EditorOf(*jacket), Qt::Key_Tab);
+    EXPECT_EQ(title(*jacket), start + "T1 General -- towidt9");
+    QApplication::processEvents();
+    const auto picture = testing::TestOutputFolder() / "form_view_titles_with_cell_numbers_en.png";
+    ASSERT_TRUE(f_->frame->grab().save(QString::fromStdString(picture.string())));
+    f_->Trigger(1501);
+    EXPECT_EQ(title(*jacket), start + "T1 General");
+}
+
+TEST_F(FormViewRulesTest, LastFormGoesBackToTheFormLeftLast)
+{
+    Bind();
+    FormView* identification = Open("towidt");
+    ASSERT_NE(identification, nullptr);
+    FormView* jacket = Open("towjac");
+    ASSERT_NE(jacket, nullptr);
+    ASSERT_EQ(document_->activeView(), jacket);
+    ASSERT_TRUE(f_->Enabled(1302));
+    f_->Trigger(1302);
+    QApplication::processEvents();
+    EXPECT_EQ(document_->activeView(), identification);
+    // And back again: the form left last is now the T1.
+    f_->Trigger(1302);
+    QApplication::processEvents();
+    EXPECT_EQ(document_->activeView(), jacket);
+}
+
+TEST_F(FormViewRulesTest, CutAndClearAreOffWhileASelectionModeIsOn)
+{
+    Bind();
+    FormView* slip = Open("toatsc");
+    ASSERT_NE(slip, nullptr);
+    const auto editing = [&](bool on) {
+        EXPECT_EQ(f_->Enabled(1202), on);
+        EXPECT_EQ(f_->Enabled(1205), on);
+        EXPECT_EQ(f_->frame->ToolbarAction(1202)->isEnabled(), on);
+        EXPECT_TRUE(f_->Enabled(1203));
+    };
+    editing(true);
+    for (int mode : {1206, 1207}) {
+        SCOPED_TRACE(mode);
+        f_->Trigger(mode);
+        editing(false);
+        f_->Trigger(mode);
+        editing(true);
+    }
 }
 
 }  // namespace

@@ -105,6 +105,7 @@ TEST_F(LayoutRendererTest, CellsOnPaperFollowTheirFlags)
     const Case cases[] = {
         {"empty amount prints its value", 3, 5, 0, 10, nullptr, "      0.00", false, {"      0.00"}},
         {"empty text is blank", 1, 0, 0, 10, nullptr, "", false, {}},
+        {"empty telephone is blank, not its mask", 1, 4, 0, 13, nullptr, "(   )   -    ", false, {}},
         {"empty underlined text", 1, 0, kUnderlinedBlank, 6, nullptr, "", false, {"      "}},
         {"empty with the cents bar", 1, 0, kCentsBar, 10, nullptr, "", false, {"       |  "}},
         {"cents bar in a filled cell", 1, 0, kCentsBar, 7, "x", "1234.56", false, {"1234|56"}},

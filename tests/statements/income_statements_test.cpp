@@ -57,24 +57,32 @@ struct Statements {
     }
 };
 
-// 60,000 of sales and no expenses over a period; the second half of the year
-// has 184 days after a period ending on 30 June (181 days).
+// 60,000 of sales and no expenses but meals over a period; the second half
+// of the year has 184 days after a period ending on 30 June (181 days).
 TEST_F(IncomeStatementsTest, BusinessChoicePathsWithAJuneYearEnd)
 {
     const double extra = 60994.48;  // 60,000 x 184 / 181
     struct Case {
         std::int32_t choice;
         std::int32_t end;
+        double meals;  // cell 146, of which 80 % is deducted (cell 147)
         std::int32_t wantChoice;
         double summaryIncome;  // towbus column + 5
         double proYearEnd;     // towpro 4 x column + 117
         double extraIncome;    // cell 237
+        double net;            // cell 22
     } const cases[] = {
-        {0, Day(1995, 12, 31), 1, 60000, 0, 0},
-        {0, Day(1995, 6, 30), 2, 60000 + extra, extra, extra},
-        {1, Day(1995, 6, 30), 1, 60000, 0, 0},
-        {2, Day(1995, 6, 30), 2, 60000 + extra, extra, extra},
-        {3, Day(1995, 6, 30), 3, 60000, 0, 0},
+        {0, Day(1995, 12, 31), 0, 1, 60000, 0, 0, 60000},
+        {0, Day(1995, 6, 30), 0, 2, 60000 + extra, extra, extra, 60000},
+        {1, Day(1995, 6, 30), 0, 1, 60000, 0, 0, 60000},
+        {2, Day(1995, 6, 30), 0, 2, 60000 + extra, extra, extra, 60000},
+        {3, Day(1995, 6, 30), 0, 3, 60000, 0, 0, 60000},
+        // 60,000 - 0.8 x 1,000
+        {0, Day(1995, 12, 31), 1000, 1, 60000, 0, 0, 59200},
+        // A loss of 60,000 - 0.8 x 100,000 = -20,000 takes no share of the
+        // rest of the year: the summary keeps the sales of cell 12, and the
+        // year-end part (-20,000 x 184 / 181) is raised to 0.
+        {2, Day(1995, 6, 30), 100000, 2, 60000, 0, 0, -20000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.choice) + " " + std::to_string(c.end));
@@ -83,11 +91,12 @@ TEST_F(IncomeStatementsTest, BusinessChoicePathsWithAJuneYearEnd)
         r.setLong(kToabua, 105, c.choice);
         r.setLong(kToabua, 8, c.end);
         r.setAmount(kToabua, 46, 60000);
+        r.setAmount(kToabua, 146, c.meals);
         r.setAmount(kTowpro, 1, 55);
         st.Business(kToabua, 1);
         EXPECT_EQ(r.longValue(kToabua, 7), Day(1995, 1, 1));
         EXPECT_EQ(r.longValue(kToabua, 105), c.wantChoice);
-        EXPECT_NEAR(r.amount(kToabua, 22), 60000, 0.001);
+        EXPECT_NEAR(r.amount(kToabua, 22), c.net, 0.001);
         EXPECT_NEAR(r.amount(kToabua, 237), c.extraIncome, 0.001);
         EXPECT_NEAR(r.amount(kTowbus, 6), c.summaryIncome, 0.001);
         EXPECT_NEAR(r.amount(kTowpro, 121), c.proYearEnd, 0.001);

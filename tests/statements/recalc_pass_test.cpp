@@ -113,15 +113,24 @@ TEST_F(RecalcPassTest, MarkedCopiesAndChosenTwinsAreComputed)
     for (CalcEntry entry : {CalcEntry::Calc_toabua, CalcEntry::Calc_toatta, CalcEntry::Calc_toacoa})
         RecordBody(entry);
     // Business copy 1 not marked; copy 2 marked and choosing its twin, which
-    // is not marked but computed all the same.
+    // is not marked but computed all the same; copy 3 marked and choosing
+    // its twin while cell 9 says yes, which keeps the twin out.
     ret.addCopy(24);
+    ret.addCopy(24);
+    ret.addCopy(391);
     ret.addCopy(391);
     ret.link(193, 1, 26, 24, 1);
     ret.link(193, 1, 27, 24, 2);
+    ret.link(193, 1, 28, 24, 3);
     ret.link(193, 1, 79, 391, 2);
+    ret.link(193, 1, 84, 391, 3);
     ret.select(24, 2);
     ret.setLong(24, 104, 1);
     ret.setLong(24, 105, 3);
+    ret.select(24, 3);
+    ret.setLong(24, 104, 1);
+    ret.setLong(24, 105, 3);
+    ret.setText(24, 9, "Y");
     // A marked shared-family copy under the business summary whose twin is
     // chosen but not marked: the twin is left alone.
     ret.link(193, 1, 31, 405, 1);
@@ -136,7 +145,8 @@ TEST_F(RecalcPassTest, MarkedCopiesAndChosenTwinsAreComputed)
     EXPECT_EQ(RecalcAllStatements(ret.position()), 0);
     EXPECT_EQ(RecordedBodies(),
               (std::vector<std::string>{"Calc_toabua(24,193,null,null,col 2)", "Calc_toabua(391,193,null,null,col 2)",
-                                        "Calc_toatta(405,193,24,null,null)", "Calc_toacoa(23,200)"}));
+                                        "Calc_toabua(24,193,null,null,col 3)", "Calc_toatta(405,193,24,null,null)",
+                                        "Calc_toacoa(23,200)"}));
     ret.select(24, 2);
     EXPECT_EQ(ret.longValue(24, 10), 0);
     EXPECT_EQ(ret.longValue(405, 321), 0);
