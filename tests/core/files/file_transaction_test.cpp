@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <csignal>
@@ -256,6 +257,50 @@ TEST_F(CoupleSaveTest, AKillAtRandomMomentsLeavesBothFilesOfOneSave)
     }
     document.reset();
     EXPECT_EQ(SavedValue(), highest);
+}
+
+TEST_F(CoupleSaveTest, RecoveriesRacingSavesLeaveBothFilesOfOneSave)
+{
+    // Other users open returns of the folder while this couple is saved
+    // again and again: each open's recovery removes every temporary file
+    // of the folder it can lock, however young. A save either leaves both
+    // files of itself or says it failed.
+    auto document = Open();
+    ASSERT_NE(document, nullptr);
+    struct Opens {
+        std::atomic<bool> stop{false};
+        std::vector<std::thread> threads;
+        ~Opens()
+        {
+            stop = true;
+            for (std::thread& thread : threads) {
+                thread.join();
+            }
+        }
+    } opens;
+    for (int i = 0; i < 3; ++i) {
+        opens.threads.emplace_back([&] {
+            while (!opens.stop) {
+                RecoverFolder(workspace_.dir(), kClientFileExtension);
+            }
+        });
+    }
+    double expected = 1;
+    for (int n = 2; n < 150; ++n) {
+        SetValues(*document, n);
+        host_.shown.clear();
+        const bool saved = document->Save();
+        const double value = RecoveredValue();
+        if (saved) {
+            ASSERT_EQ(value, n) << "save " << n << " reported done";
+        } else {
+            ASSERT_EQ(host_.Numbers(), std::vector<int>{25}) << "save " << n;
+            ASSERT_TRUE(value == expected || value == n) << "save " << n;
+        }
+        expected = value;
+    }
+    document.reset();
+    EXPECT_EQ(SavedValue(), expected);
 }
 
 // ---------------------------------------------------------------------------
