@@ -442,6 +442,33 @@ TEST_F(FolderRecoveryTest, OneFileIsReplacedWithoutAJournal)
     EXPECT_EQ(leftovers(), std::vector<std::string>{"A.95"});
 }
 
+TEST_F(FolderRecoveryTest, ACommitWhoseRenameDidNotHappenFails)
+{
+    // After the journal's commit point the second file's temporary file is
+    // removed by someone who does not heed its lock: its rename cannot
+    // happen, and the commit must not say it is done.
+    Write("A.95", "old1");
+    Write("B.95", "old2");
+    const std::vector<std::uint8_t> one = {'n', 'e', 'w', '1'};
+    const std::vector<std::uint8_t> two = {'n', 'e', 'w', '2'};
+    CommitOptions options;
+    options.probe = [this](CommitStep step, std::size_t file) {
+        if (step == CommitStep::kReplace && file == 1) {
+            for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+                if (entry.path().filename().string().starts_with("B.95.tmp")) {
+                    std::filesystem::remove(entry.path());
+                }
+            }
+        }
+        return true;
+    };
+    const std::vector<PendingFile> files = {{Path("A.95"), one}, {Path("B.95"), two}};
+    const CommitResult result = CommitFiles(files, options);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.failedFile, "B.95");
+    EXPECT_EQ(Read("B.95"), "old2");
+}
+
 TEST_F(FolderRecoveryTest, FilesOfOneCommitMustShareTheirFolder)
 {
     std::filesystem::create_directory(Path("sub"));
