@@ -33,7 +33,8 @@
 //
 // Forms section (kind 0): entries {char[7] code, u32 length of the rest,
 // copies {u16 copy, [v104+] u8 n + n chars parent code, {u16 cell, cell
-// record}..., u16 0xFFFF}..., u16 0xFFFF}, then 7 zero bytes.
+// record}..., u16 0xFFFF}..., u16 0xFFFF}, then 7 zero bytes that end the
+// section; the copies of an entry fill its length exactly.
 // Cell record: u8 type; 1 text: u8 n, n OEM chars scrambled, u8 flags;
 // 2 amount: s32 dollars + s8 cents, each byte scrambled, u8 flags;
 // 3 long: s32 scrambled, u8 flags; any other type: nothing more.
@@ -351,6 +352,12 @@ Expected<void> ReadCopy(ByteReader& in, std::uint16_t copyNumber, std::uint16_t 
     return {};
 }
 
+// A form entry whose copies end before the length it gives.
+ReadError EntryEndsEarly(const std::string& name, std::size_t offset, std::size_t left)
+{
+    return Corrupt(name, "form entry", offset, "length", std::to_string(left) + " bytes past its copies");
+}
+
 // A form entry that the set cannot take, walked to check it and re-encoded
 // as version 105 (a version 103 copy gains an empty parent code). Empty
 // when the entry has no copies (nothing to keep).
@@ -385,6 +392,9 @@ Expected<std::vector<std::uint8_t>> KeepFormEntry(std::span<const std::uint8_t> 
         }
         out.Bytes(bytes.subspan(from, entry.offset() - from));
     }
+    if (entry.remaining() != 0) {
+        return EntryEndsEarly(name, base + entry.offset(), entry.remaining());
+    }
     if (out.size() == lengthAt + 4 + 2) {
         return std::vector<std::uint8_t>{};
     }
@@ -406,7 +416,13 @@ Expected<void> ReadFormsSection(std::span<const std::uint8_t> body, std::size_t 
             return Corrupt(name, "form entry", at, "code", "truncated");
         }
         if (code.empty()) {
-            return {};  // end mark
+            // The end mark closes the section: anything after it means
+            // that a length before it is wrong.
+            if (in.remaining() != 0) {
+                return Corrupt(name, "forms section", at, "end mark",
+                               std::to_string(in.remaining()) + " bytes after it");
+            }
+            return {};
         }
         std::uint32_t length = 0;
         if (!in.U32(length) || !limits::FitsIn(in.offset(), length, in.size())) {
@@ -438,6 +454,9 @@ Expected<void> ReadFormsSection(std::span<const std::uint8_t> body, std::size_t 
                 return Corrupt(name, "form entry", entryBase + entry.offset(), "copy number", "truncated");
             }
             if (copyNumber == kEndMark) {
+                if (entry.remaining() != 0) {
+                    return EntryEndsEarly(name, entryBase + entry.offset(), entry.remaining());
+                }
                 break;
             }
             if (copyNumber == 0) {

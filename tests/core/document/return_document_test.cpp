@@ -174,14 +174,30 @@ TEST_F(ReturnDocumentTest, WrongYearAndDamagedFilesAreRefusedWithTheirMessages)
     ASSERT_TRUE(WriteFileAtomically(workspace_.Path("OLD.95"), bytes));
     const std::vector<std::uint8_t> cut(bytes.begin(), bytes.begin() + 300);
     ASSERT_TRUE(WriteFileAtomically(workspace_.Path("CUT.95"), cut));
+    // The first form entry's length taken over the second entry: read by
+    // its lengths alone, the second form would be skipped without a word.
+    auto swallowed = EncodeClientFile(ReturnFileHeader{}, *set);
+    const std::size_t first = 6 + (swallowed[6] | swallowed[7] << 8) + 2 + 5;
+    const auto lengthAt = [&](std::size_t entry) {
+        return static_cast<std::uint32_t>(swallowed[entry + 7] | swallowed[entry + 8] << 8 |
+                                          swallowed[entry + 9] << 16 | swallowed[entry + 10] << 24);
+    };
+    const std::uint32_t grown = lengthAt(first) + 11 + lengthAt(first + 11 + lengthAt(first));
+    for (int i = 0; i < 4; ++i) {
+        swallowed[first + 7 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(grown >> (8 * i));
+    }
+    ASSERT_TRUE(WriteFileAtomically(workspace_.Path("LENGTH.95"), swallowed));
     struct Case {
         const char* name;
         int message;
     };
-    for (const Case& c : {Case{"OLD.95", 28}, Case{"CUT.95", 23}, Case{"NONE.95", 24}}) {
+    for (const Case& c : {Case{"OLD.95", 28}, Case{"CUT.95", 23}, Case{"LENGTH.95", 23}, Case{"NONE.95", 24}}) {
         host_.shown.clear();
         OpenDocument(c.name, false);
         EXPECT_EQ(host_.Numbers(), std::vector<int>{c.message}) << c.name;
+        if (!host_.shown.empty()) {
+            EXPECT_EQ(host_.shown[0].args[0], c.name);
+        }
     }
     host_.shown.clear();
     OpenDocument("OLD.95", false);
