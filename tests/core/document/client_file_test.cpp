@@ -534,6 +534,45 @@ TEST_F(ClientFileTest, PasswordIsKeptOnlyAsAHash)
     EXPECT_FALSE(CheckPassword(*back, ""));
 }
 
+TEST_F(ClientFileTest, HeaderFieldsNoWriterPutsThereAreDamage)
+{
+    auto set = NewSet();
+    ReturnFileHeader header;
+    header.clientStatus = 6;  // the highest of each field is still whole
+    header.t1Status = 5;
+    header.tp1Status = 5;
+    header.sendTicked = 1;
+    header.warnAfterOpen = 1;
+    header.passwordHash = HashPassword("secret1");
+    const auto good = EncodeClientFile(header, *set);
+    ASSERT_TRUE(DecodeClientFileHeader(good, "x.95").ok());
+    struct Case {
+        std::size_t offset;  // in the file: header fields start at 8
+        std::uint8_t value;
+        const char* field;
+    };
+    const Case cases[] = {
+        {8 + 1, 2, "warning flag"},     {8 + 358, 7, "client status"}, {8 + 359, 6, "T1 status"},
+        {8 + 360, 6, "TP1 status"},     {8 + 361, 2, "send ticked"},
+        {8 + 357, 0x41, "password"},    // the ninth byte of the password field, its NUL
+        {8 + 378, 'x', "password hash"},  // "$argon2id$" no longer
+    };
+    for (const Case& c : cases) {
+        auto bytes = good;
+        if (c.offset == 8 + 357) {
+            std::fill_n(bytes.begin() + 8 + 349, 9, c.value);
+        } else {
+            bytes[c.offset] = c.value;
+        }
+        auto back = DecodeClientFileHeader(bytes, "x.95");
+        EXPECT_FALSE(back.ok()) << c.field;
+        if (!back.ok()) {
+            EXPECT_EQ(back.error().field, c.field);
+            EXPECT_EQ(back.error().file, "x.95");
+        }
+    }
+}
+
 TEST_F(ClientFileTest, OldScrambledPasswordIsStillAccepted)
 {
     auto bytes = WriteOldFile(1995, 105, {});

@@ -247,6 +247,32 @@ TEST_F(ReturnDocumentTest, PasswordIsAskedCheckedAndNeverStored)
     EXPECT_FALSE(FileExists(workspace_.Path("LOCKED.LOK")));
 }
 
+TEST_F(ReturnDocumentTest, AHeaderDamagedIntoAPasswordIsRefusedWithoutAPrompt)
+{
+    // Bytes cut out of the header at offset 149 bring later bytes of the
+    // file into it: here a run of 40 "Q" of a text cell (scrambled, never
+    // zero) comes to lie over the password field and the status bytes, so
+    // the header reads as a return locked by "QQQQQQQQ" with no NUL after.
+    auto maker = NewDocument();
+    auto set = maker->BuildFormSet();
+    CellAt(kTestSingle, 1, 0, *set)->text.Assign(std::string(40, 'Q'));
+    auto bytes = EncodeClientFile(ReturnFileHeader{}, *set);
+    const std::vector<std::uint8_t> run(40, ScrambleByte('Q'));
+    const auto found = std::search(bytes.begin(), bytes.end(), run.begin(), run.end());
+    ASSERT_NE(found, bytes.end());
+    const std::size_t runAt = static_cast<std::size_t>(found - bytes.begin());
+    const std::size_t passwordAt = 8 + 349;
+    ASSERT_GT(runAt, passwordAt + 2);
+    const std::size_t cut = runAt + 2 - passwordAt;  // old runAt + 2 moves to the password field
+    bytes.erase(bytes.begin() + 149, bytes.begin() + static_cast<long>(149 + cut));
+    ASSERT_TRUE(WriteFileAtomically(workspace_.Path("SHIFTED.95"), bytes));
+    host_.shown.clear();
+    OpenDocument("SHIFTED.95", false);
+    EXPECT_EQ(host_.passwordPrompts, 0);
+    EXPECT_EQ(host_.Numbers(), std::vector<int>{23});
+    EXPECT_FALSE(FileExists(workspace_.Path("SHIFTED.LOK")));
+}
+
 TEST_F(ReturnDocumentTest, AnOldScrambledPasswordIsUpgradedAtTheNextSave)
 {
     auto maker = NewDocument();
