@@ -11,7 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace quillon {
 namespace {
@@ -218,6 +225,98 @@ TEST_F(ReturnDocumentTest, AFileHeldByOneDocumentIsRefusedToAnother)
     OpenDocument("ADAM.95", false);
     EXPECT_TRUE(host_.shown.empty());
     EXPECT_EQ(host_.activated, first.get());
+}
+
+// Makes `folder` one that this process cannot write to, as a share or a
+// disc would be: a mode without write permission, or, for root, whom modes
+// do not stop, a read-only bind mount in a mount namespace of its own (so
+// only this process sees it). False when neither can be had.
+bool MakeFolderReadOnly(const std::string& folder)
+{
+    if (::geteuid() != 0) {
+        if (::chmod(folder.c_str(), 0555) != 0) {
+            return false;
+        }
+    } else if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+               ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+               ::mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+        return false;
+    }
+    return ::access(folder.c_str(), W_OK) != 0;
+}
+
+TEST_F(ReturnDocumentTest, AReturnInAFolderThatCannotBeWrittenOpensReadOnly)
+{
+    SaveCouple();
+    const FileBytes adam = ReadFileBytes(workspace_.Path("ADAM.95"), kMaxClientFileBytes);
+    const FileBytes eve = ReadFileBytes(workspace_.Path("EVE.95"), kMaxClientFileBytes);
+    DocumentWorkspace elsewhere;
+    struct stat before {};
+    ASSERT_EQ(::stat(workspace_.dir().c_str(), &before), 0);
+    // The folder is made read-only in a child process; its failures become
+    // its exit status.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (!MakeFolderReadOnly(workspace_.dir())) {
+            ::_exit(77);
+        }
+        [&] {
+            host_.shown.clear();
+            auto document = OpenDocument("ADAM.95");
+            EXPECT_TRUE(document->IsReadOnly());
+            ASSERT_TRUE(document->HasSpouse());
+            EXPECT_EQ(Cell(*document, 1, kTestSingle, 2).amount, 99.95);
+            EXPECT_EQ(host_.Numbers(), std::vector<int>{88});
+            EXPECT_EQ(host_.shown.empty() ? "" : host_.shown[0].args[0], "ADAM.95");
+            EXPECT_FALSE(FileExists(workspace_.Path("ADAM.LOK")));
+            // Save is refused with the file's name and the reason.
+            Cell(*document, 1, kTestSingle, 2).amount = 5;
+            document->SetModified(true);
+            host_.shown.clear();
+            EXPECT_FALSE(document->Save());
+            EXPECT_EQ(host_.Numbers(), std::vector<int>{25});
+            EXPECT_EQ(host_.shown.empty() ? "" : host_.shown[0].args[0], "ADAM.95");
+            EXPECT_TRUE(document->IsModified());
+            // Save As: the same folder is refused and asked again; another
+            // folder takes both files and ends the read-only state.
+            host_.files.push_back(FileSpec{workspace_.dir(), "COPY"});
+            host_.files.push_back(FileSpec{elsewhere.dir(), "ADAM"});
+            host_.shown.clear();
+            EXPECT_TRUE(document->SaveAs());
+            EXPECT_EQ(host_.Numbers(), std::vector<int>{25});
+            EXPECT_FALSE(document->IsReadOnly());
+            EXPECT_FALSE(document->IsModified());
+            EXPECT_TRUE(document->QueryClose());
+        }();
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::chmod(workspace_.dir().c_str(), before.st_mode & 07777);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) {
+        GTEST_SKIP() << "no folder could be made read-only for this process";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's failures are printed above";
+    EXPECT_EQ(ReadFileBytes(workspace_.Path("ADAM.95"), kMaxClientFileBytes).bytes, adam.bytes);
+    EXPECT_EQ(ReadFileBytes(workspace_.Path("EVE.95"), kMaxClientFileBytes).bytes, eve.bytes);
+    auto copy = MakeDocument(elsewhere.Settings());
+    ASSERT_TRUE(copy->OpenFile(FileSpec{elsewhere.dir(), "ADAM.95"}));
+    EXPECT_TRUE(copy->HasSpouse());
+    EXPECT_EQ(Cell(*copy, 1, kTestSingle, 2).amount, 5.0);
+}
+
+TEST_F(ReturnDocumentTest, ALockFileThatCannotBeMadeSaysWhy)
+{
+    SaveCouple();
+    // Something that is not a file stands where the lock file goes.
+    std::filesystem::create_directory(workspace_.Path("ADAM.LOK"));
+    host_.shown.clear();
+    OpenDocument("ADAM.95", false);
+    EXPECT_EQ(host_.Numbers(), std::vector<int>{89});
+    EXPECT_EQ(host_.shown.empty() ? std::vector<std::string>{} : host_.shown[0].args,
+              (std::vector<std::string>{"ADAM.95", std::strerror(EISDIR)}));
 }
 
 TEST_F(ReturnDocumentTest, PasswordIsAskedCheckedAndNeverStored)
