@@ -1,6 +1,7 @@
 // Multi-file commits over POSIX calls: temporary files and the journal are
-// held by an exclusive flock while their commit lives, so a recovery run by
-// another document or process leaves a live commit alone.
+// held by an exclusive flock from before they are named until their commit
+// ends, so a recovery run by another document or process leaves a live
+// commit alone.
 //
 // Journal layout (text, one item a line):
 //   "commit 1"
