@@ -17,6 +17,7 @@
 #include "core/model/form_link.h"
 #include "core/model/form_model.h"
 #include "core/model/form_registry.h"
+#include "core/settings/form_lists.h"
 #include "core/settings/ini_settings.h"
 #include "core/settings/message_box.h"
 #include "core/settings/resource_files.h"
@@ -857,6 +858,9 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const Scri
     const bool french = options.language == "fr";
     CurrentOptions().Set(ProgramOptions::kUseFrench, french);
     LoadRuntimeResources(options.runtimeDirectory);
+    // The printed pages' title lines name the forms as the form lists do;
+    // without the lists a page prints its own title instead.
+    (void)LoadFormLists();
     SetPrinterDefinitionFolder(fs::path(options.runtimeDirectory) / "sys_data");
     Resources().SetFrench(french);
 

@@ -186,8 +186,8 @@ void JobRun::PrintForm(const PrintListRecord& record, std::uint16_t base, PrintP
         const auto deviceSet = static_cast<Charset>(device.GetCharacterSet());
         for (int i = 0; i < 3; ++i) {
             std::string line(block.lines[i], strnlen(block.lines[i], sizeof block.lines[i]));
-            if (line.empty() && i == 2 && block.flag != 0 && layout->TextString(0))
-                line = layout->TextString(0);  // no title from the forms manager: the page's own
+            if (i == 2 && block.flag != 0 && line.find_first_not_of(' ') == std::string::npos && layout->TextString(0))
+                line = layout->TextString(0);  // no title from the form lists: the page's own
             ConvertCharset(line, deviceSet, Charset::kAnsi);
             std::memset(layout->pageLines[i], 0, sizeof layout->pageLines[i]);
             std::memcpy(layout->pageLines[i], line.data(), std::min(line.size(), sizeof layout->pageLines[i] - 1));

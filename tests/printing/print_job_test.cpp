@@ -115,7 +115,7 @@ TEST_F(PrintJobTest, OntarioEmploymentReturnToPcl)
     std::size_t at = 0;
     for (const char* word : {"T1 GENERAL 1995", "Tremblay", "046-454-286", "40,000.00", "Net income and taxable income",
                              "Non-refundable tax credits", "Summary of tax and credits", "2,127.68",
-                             "Marie Tremblay", "SIN: 046-454-286", "Schedule 1 - Federal Tax Calculation",
+                             "Schedule 1 - Federal Tax Calculation",
                              "Ontario Tax Calculation (1995)", "3,648.48"}) {
         const std::size_t found = pcl.find(word, at);
         ASSERT_NE(found, std::string::npos) << word << " after offset " << at;
@@ -128,8 +128,10 @@ TEST_F(PrintJobTest, OntarioEmploymentReturnToPcl)
     }
 }
 
-// Printed in French, the pages come in French (titles and the "NAS: "
-// label) while the program itself stays in English.
+// Printed in French, the pages come in French while the program itself
+// stays in English. (The identification lines of long forms, with their
+// "NAS: " label, are read back from a printed return in both languages in
+// the PDF print tests.)
 TEST_F(PrintJobTest, TheReturnPrintsInTheLanguageOfThePrint)
 {
     const std::string file = SaveClient("Marie", "Tremblay");
@@ -139,7 +141,6 @@ TEST_F(PrintJobTest, TheReturnPrintsInTheLanguageOfThePrint)
     ASSERT_EQ(PrintReturnToFile(*document, pcl.string(), false), "");
     const std::string bytes = ReadAll(pcl);
     EXPECT_NE(bytes.find("1995 - D"), std::string::npos) << "the French title of the jacket";
-    EXPECT_NE(bytes.find("NAS: 046-454-286"), std::string::npos);
     EXPECT_NE(bytes.find("2,127.68"), std::string::npos) << "the balance owing";
     EXPECT_EQ(bytes.find("Income Tax and Benefit Return"), std::string::npos);
     EXPECT_EQ(bytes.find("SIN: "), std::string::npos);
