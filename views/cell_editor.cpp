@@ -148,8 +148,14 @@ int CellEditor::CommitFieldEdit(bool& changed, char* displayText)
     std::string typed = GetEditorText();
     if (typed.size() > field_->width) typed.resize(field_->width);
     std::string old = displayText ? std::string(displayText) : std::string();
-    if (cell->type == CellType::kAmount || cell->type == CellType::kLong) old = WithoutCommas(old);
-    if (typed != old) {
+    // Amounts are compared without their thousands commas on both sides: a
+    // shown value left as it is has not changed.
+    std::string compared = typed;
+    if (cell->type == CellType::kAmount || cell->type == CellType::kLong) {
+        old = WithoutCommas(old);
+        compared = WithoutCommas(compared);
+    }
+    if (compared != old) {
         const bool emptyCheckBox = field_->format == 3 && (typed.empty() || typed[0] != 'X') && old.empty();
         if (!emptyCheckBox) changed = true;
     }

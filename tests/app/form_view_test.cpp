@@ -131,6 +131,33 @@ TEST_F(FormViewTest, AnOverrideAsksShowsItsMarkAndItsRemovalBringsTheCalculatedV
     EXPECT_EQ(Shown(*jacket, 104), "40,000.00");
 }
 
+// The slip's insurable earnings are computed from its income (the lesser
+// of 40,000.00 and the year's 42,380.00); 36,000.00 typed over them asks
+// before it overrides, and is kept through the recalculation: premium
+// payable 3.0 % x 36,000.00 = 1,080.00, so 120.00 of the 1,200.00 deducted
+// is overpaid.
+TEST_F(FormViewTest, InsurableEarningsTypedOnTheSlipAskAndAreKept)
+{
+    Bind();
+    FormView* slip = Open("toatsc");
+    ASSERT_NE(slip, nullptr);
+    Enter(*slip, 4, "40000");  // the caret goes on to the insurable earnings
+    Enter(*slip, 6, "1200");   // and leaves them as they are: no question
+    EXPECT_TRUE(f_->boxes.Boxes().empty());
+    EXPECT_EQ(Shown(*slip, 10), "40,000.00");
+    const FormCell& insurable = *CellOf(FindFormNumber("toatsc"), 10, *document_->formSet(0));
+    GoTo(*slip, 10);
+    Type(EditorOf(*slip), "36000");
+    f_->boxes.Answer(kButtonYes);
+    Key(EditorOf(*slip), Qt::Key_Tab);
+    ASSERT_EQ(f_->boxes.Boxes().size(), 1u);
+    EXPECT_TRUE(IsOverridden(insurable));
+    EXPECT_EQ(Shown(*slip, 10), "36,000.00");
+    Picture(*slip, "form_view_slip_override_en.png");
+    EXPECT_DOUBLE_EQ(AmountOf(*CellOf(FindFormNumber("towovr"), 20, *document_->formSet(0))), 1080.00);
+    EXPECT_DOUBLE_EQ(AmountOf(*CellOf(FindFormNumber("towovr"), 5, *document_->formSet(0))), 120.00);
+}
+
 TEST_F(FormViewTest, TheEditMenuActsOnTheCellInFocus)
 {
     Bind();
