@@ -30,6 +30,8 @@
 #include "printing/devices/driver_port.h"
 #include "printing/devices/print_job_options.h"
 #include "printing/jobs/print_text_file.h"
+#include "printing/layout/layout_renderer.h"
+#include "printing/layout/print_layout.h"
 #include "printing/letters/letter_template.h"
 
 #include <algorithm>
@@ -596,6 +598,22 @@ void ScriptRunner::PrintApplies(const std::string& code)
     out_ << code << " applies = " << answer << "\n";
 }
 
+// The calculated and overridable marks that the form's layout gives a line
+// (all its fields together); 0 for a line it shows as an entry.
+std::uint16_t CalculatedMarksOf(std::uint16_t form, std::uint16_t line)
+{
+    PrintLayout layout;
+    const Location where = InitLocationForm(form, 0);
+    LoadPrintLayout(layout, &where, 1, 1, 0);
+    std::uint16_t marks = 0;
+    for (const LayoutCell& field : layout.cells) {
+        if (field.address.form == form && field.address.cell == line)
+            marks |= field.flags & (layout_cell_flag::kCalculated | layout_cell_flag::kOverridable);
+    }
+    FreeLayoutContents(layout);
+    return marks;
+}
+
 void ScriptRunner::SetCell(const std::string& text, const std::string& value, bool asOverride)
 {
     ReturnDocument& document = Document();
@@ -612,6 +630,18 @@ void ScriptRunner::SetCell(const std::string& text, const std::string& value, bo
         std::string text = FormatMessageText(Text(900, 74), args);
         std::replace(text.begin(), text.end(), '\n', ' ');
         throw ScriptError{text};
+    }
+    // As the window asks before it takes an entry into a calculated line
+    // that the preparer may override: without the override the value would
+    // be replaced at the next recalculation. Once overridden, a new value
+    // replaces the overriding one.
+    if (!asOverride && !IsOverridden(cell)) {
+        constexpr std::uint16_t kOverridableLine = layout_cell_flag::kCalculated | layout_cell_flag::kOverridable;
+        if ((CalculatedMarksOf(name.form, name.cell) & kOverridableLine) == kOverridableLine) {
+            const std::string line = name.code + "." + std::to_string(name.cell);
+            throw ScriptError{line + " is calculated: use override " + line +
+                              " VALUE to keep a value of your own over the calculation"};
+        }
     }
     FormCell previous = cell;
     const std::string previousText(TextOf(cell));
