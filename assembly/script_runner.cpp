@@ -8,6 +8,7 @@
 #include "core/document/return_opener.h"
 #include "core/cells/cell_library.h"
 #include "core/cells/field_formats.h"
+#include "core/document/client_file.h"
 #include "core/document/engine_hooks.h"
 #include "core/document/print_format.h"
 #include "core/document/return_document.h"
@@ -620,11 +621,16 @@ void ScriptRunner::SetCell(const std::string& text, const std::string& value, bo
     const CellName name = ParseCellName(text);
     std::uint16_t copy = 0;
     FormCell& cell = CellOfName(name, &copy);
-    // As typed into a field: an entry the client file could not keep is
-    // refused before it reaches the cell.
+    // As typed into a field: an entry the client file could not keep (its
+    // value, or any entry of a form no client file holds) is refused before
+    // it reaches the cell.
     FormCell candidate = cell;
     StoreValue(candidate, value);
-    if (const int reason = WhyFileCannotKeep(candidate); reason != 0) {
+    const FormSet* set = document.formSet(document.currentSide());
+    int reason = set != nullptr ? WhyClientFileCannotKeepForm(name.form, *set) : 0;
+    if (reason == 0)
+        reason = WhyFileCannotKeep(candidate);
+    if (reason != 0) {
         const MessageArg args[] = {MessageArg(name.code), MessageArg(copy), MessageArg(name.cell),
                                    MessageArg(Text(900, static_cast<std::uint16_t>(reason)))};
         std::string text = FormatMessageText(Text(900, 74), args);

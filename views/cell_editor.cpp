@@ -3,7 +3,10 @@
 
 #include "core/cells/cell_library.h"
 #include "core/cells/field_formats.h"
+#include "core/document/client_file.h"
+#include "core/model/form_registry.h"
 #include "core/settings/message_box.h"
+#include "core/settings/resource_files.h"
 #include "views/form_view.h"
 
 #include <algorithm>
@@ -164,6 +167,13 @@ int CellEditor::CommitFieldEdit(bool& changed, char* displayText)
         if (!IsOverridden(*cell)) changed = false;
     }
     if (!changed) return 1;
+    // An entry the client file would drop at the next save is refused.
+    if (const int reason = WhyClientFileCannotKeepForm(field_->cell.form, *set); reason != 0) {
+        ShowError(74, GetFormCode(field_->cell.form), field_->cell.copy, field_->cell.cell,
+                  Text(900, static_cast<std::uint16_t>(reason)));
+        changed = false;
+        return 0;
+    }
     const int result = ParseFieldValue(*cell, typed, field_->format);
     if (result) {
         const std::string shown = FormatFieldValue(*cell, field_->format, field_->width);

@@ -158,6 +158,32 @@ TEST_F(FormViewTest, InsurableEarningsTypedOnTheSlipAskAndAreKept)
     EXPECT_DOUBLE_EQ(AmountOf(*CellOf(FindFormNumber("towovr"), 5, *document_->formSet(0))), 120.00);
 }
 
+// A form of the Quebec return is not saved in the client file: what is
+// typed there is refused with the message that says so, and the line keeps
+// its value, rather than being lost at the next save.
+TEST_F(FormViewTest, AnEntryOfAQuebecFormIsRefusedWithItsReason)
+{
+    Bind();
+    FormView* view = Open("tobrba");
+    ASSERT_NE(view, nullptr);
+    GoTo(*view, 5);
+    QLineEdit* edit = EditorOf(*view);
+    ASSERT_NE(edit, nullptr);
+    Type(edit, "500");
+    Key(edit, Qt::Key_Tab);
+    ASSERT_EQ(f_->boxes.Boxes().size(), 1u);
+    EXPECT_EQ(f_->boxes.Boxes()[0].index, 74);
+    EXPECT_NE(f_->boxes.Boxes()[0].text.find(Text(900, 81)), std::string::npos) << f_->boxes.Boxes()[0].text;
+    EXPECT_EQ(view->fields()[*view->caretField()].cell.cell, 5);
+    const FormCell* line5 = CellOf(FindFormNumber("tobrba"), 5, *document_->formSet(0));
+    ASSERT_NE(line5, nullptr);
+    EXPECT_EQ(AmountOf(*line5), 0.0);
+    // The shown value put back leaves the line without a further message.
+    edit->setText(QString::fromStdString(view->DisplayText(*view->caretField())));
+    Key(edit, Qt::Key_Tab);
+    EXPECT_EQ(f_->boxes.Boxes().size(), 1u);
+}
+
 TEST_F(FormViewTest, TheEditMenuActsOnTheCellInFocus)
 {
     Bind();
