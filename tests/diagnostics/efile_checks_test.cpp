@@ -62,8 +62,8 @@ TEST(EfileChecks, ProvinceLetters)
         {"Saskatchewan", "SK"}, {"Alberta", "AB"}, {"British Columbia", "BC"}, {"Yukon", "YT"},
         {"PQ", "QC"}, {"nb", "NB"}, {"Nb", "NB"}, {"newf", "NF"}, {"nova", "NS"},
         // French names.
-        {"Nouvelle-\x90" "cosse", "NT"}, {"Nouveau-Brunswick", "NT"}, {"Colombie-Britannique", ""},
-        {"Terre-Neuve", ""}, {"Qu\x82" "bec", "QC"},
+        {"Nouvelle-\xC9" "cosse", "NT"}, {"Nouveau-Brunswick", "NT"}, {"Colombie-Britannique", ""},
+        {"Terre-Neuve", ""}, {"Qu\xE9" "bec", "QC"},
         // Dotted forms, of any case; only four characters count.
         {"B.C.", "BC"}, {"n.s.", "NS"}, {"P.E.", "PE"}, {"P.E.I.", "PE"}, {"N.B.", "NB"}, {"N.W.T.", ""},
         {" Ontario", ""}, {"", ""}, {"O", ""},
