@@ -30,7 +30,7 @@ constexpr int kPlaceUnknownByte = 98;
 constexpr int kPostalOutsideByte = 99;
 
 // The character sets, as the bytes held in the cells (texts are Windows
-// ANSI in memory): é à ç è É ô û ù á ú.
+// ANSI in memory): Ã© Ã  Ã§ Ã¨ Ã‰ Ã´ Ã» Ã¹ Ã¡ Ãº.
 constexpr std::string_view kAccentSet = "\xE9\xE0\xE7\xE8\xC9\xF4\xFB\xF9\xE1\xFA";
 const std::string kNameSet = std::string(" -'") + std::string(kAccentSet);
 const std::string kAddressSet = std::string(" -'.") + std::string(kAccentSet) + "/&";

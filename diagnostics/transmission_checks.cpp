@@ -25,7 +25,7 @@ constexpr std::uint16_t kErrorMark = 2;
 constexpr std::uint16_t kCleanMark = 3;
 
 // Letters of names, as the bytes held in the cells (texts are Windows ANSI
-// in memory): é à ç è É ô û ù á ú Ç É.
+// in memory): Ã© Ã  Ã§ Ã¨ Ã‰ Ã´ Ã» Ã¹ Ã¡ Ãº Ã‡ Ã‰.
 constexpr std::string_view kNameSet = " '\xE9\xE0\xE7\xE8\xC9\xF4\xFB\xF9\xE1\xFA\xC7\xC9";
 constexpr std::string_view kEdgeSet = " \xE9\xE0\xE7\xE8\xC9\xF4\xFB\xF9\xE1\xFA\xC7\xC9";
 

@@ -162,18 +162,18 @@ int CellEditor::CommitFieldEdit(bool& changed, char* displayText)
         const bool emptyCheckBox = field_->format == 3 && (typed.empty() || typed[0] != 'X') && old.empty();
         if (!emptyCheckBox) changed = true;
     }
-    if (changed && (field_->calcFlags & calc_flag::kOverridable) && !IsOverridden(*cell)) {
-        ConfirmOverride(*cell);
-        if (!IsOverridden(*cell)) changed = false;
-    }
-    if (!changed) return 1;
     // An entry the client file would drop at the next save is refused.
-    if (const int reason = WhyClientFileCannotKeepForm(field_->cell.form, *set); reason != 0) {
+    if (const int reason = changed ? WhyClientFileCannotKeepForm(field_->cell.form, *set) : 0; reason != 0) {
         ShowError(74, GetFormCode(field_->cell.form), field_->cell.copy, field_->cell.cell,
                   Text(900, static_cast<std::uint16_t>(reason)));
         changed = false;
         return 0;
     }
+    if (changed && (field_->calcFlags & calc_flag::kOverridable) && !IsOverridden(*cell)) {
+        ConfirmOverride(*cell);
+        if (!IsOverridden(*cell)) changed = false;
+    }
+    if (!changed) return 1;
     const int result = ParseFieldValue(*cell, typed, field_->format);
     if (result) {
         const std::string shown = FormatFieldValue(*cell, field_->format, field_->width);
