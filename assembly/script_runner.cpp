@@ -8,6 +8,7 @@
 #include "core/document/return_opener.h"
 #include "core/cells/cell_library.h"
 #include "core/cells/field_formats.h"
+#include "core/document/client_file.h"
 #include "core/document/engine_hooks.h"
 #include "core/document/print_format.h"
 #include "core/document/return_document.h"
@@ -31,6 +32,8 @@
 #include "printing/devices/driver_port.h"
 #include "printing/devices/print_job_options.h"
 #include "printing/jobs/print_text_file.h"
+#include "printing/layout/layout_renderer.h"
+#include "printing/layout/print_layout.h"
 #include "printing/letters/letter_template.h"
 
 #include <algorithm>
@@ -597,22 +600,55 @@ void ScriptRunner::PrintApplies(const std::string& code)
     out_ << code << " applies = " << answer << "\n";
 }
 
+// The calculated and overridable marks that the form's layout gives a line
+// (all its fields together); 0 for a line it shows as an entry.
+std::uint16_t CalculatedMarksOf(std::uint16_t form, std::uint16_t line)
+{
+    PrintLayout layout;
+    const Location where = InitLocationForm(form, 0);
+    LoadPrintLayout(layout, &where, 1, 1, 0);
+    std::uint16_t marks = 0;
+    for (const LayoutCell& field : layout.cells) {
+        if (field.address.form == form && field.address.cell == line)
+            marks |= field.flags & (layout_cell_flag::kCalculated | layout_cell_flag::kOverridable);
+    }
+    FreeLayoutContents(layout);
+    return marks;
+}
+
 void ScriptRunner::SetCell(const std::string& text, const std::string& value, bool asOverride)
 {
     ReturnDocument& document = Document();
     const CellName name = ParseCellName(text);
     std::uint16_t copy = 0;
     FormCell& cell = CellOfName(name, &copy);
-    // As typed into a field: an entry the client file could not keep is
-    // refused before it reaches the cell.
+    // As typed into a field: an entry the client file could not keep (its
+    // value, or any entry of a form no client file holds) is refused before
+    // it reaches the cell.
     FormCell candidate = cell;
     StoreValue(candidate, value);
-    if (const int reason = WhyFileCannotKeep(candidate); reason != 0) {
+    const FormSet* set = document.formSet(document.currentSide());
+    int reason = set != nullptr ? WhyClientFileCannotKeepForm(name.form, *set) : 0;
+    if (reason == 0)
+        reason = WhyFileCannotKeep(candidate);
+    if (reason != 0) {
         const MessageArg args[] = {MessageArg(name.code), MessageArg(copy), MessageArg(name.cell),
                                    MessageArg(Text(900, static_cast<std::uint16_t>(reason)))};
         std::string text = FormatMessageText(Text(900, 74), args);
         std::replace(text.begin(), text.end(), '\n', ' ');
         throw ScriptError{text};
+    }
+    // As the window asks before it takes an entry into a calculated line
+    // that the preparer may override: without the override the value would
+    // be replaced at the next recalculation. Once overridden, a new value
+    // replaces the overriding one.
+    if (!asOverride && !IsOverridden(cell)) {
+        constexpr std::uint16_t kOverridableLine = layout_cell_flag::kCalculated | layout_cell_flag::kOverridable;
+        if ((CalculatedMarksOf(name.form, name.cell) & kOverridableLine) == kOverridableLine) {
+            const std::string line = name.code + "." + std::to_string(name.cell);
+            throw ScriptError{line + " is calculated: use override " + line +
+                              " VALUE to keep a value of your own over the calculation"};
+        }
     }
     FormCell previous = cell;
     const std::string previousText(TextOf(cell));

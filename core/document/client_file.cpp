@@ -727,6 +727,16 @@ Expected<void> CheckHeaderFields(const ReturnFileHeader& header, std::span<const
 
 }  // namespace
 
+int WhyClientFileCannotKeepForm(std::uint16_t form, const FormSet& set)
+{
+    const FormSlot* slot = FormSlotOf(form, set);
+    if (slot == nullptr || slot->shared != 0)
+        return 0;
+    if (slot->quebec != 0)
+        return kNotKeptQuebecForm;
+    return IsReadableForm(form, set) && !GetFormCode(form).empty() ? 0 : kNotKeptForm;
+}
+
 std::uint8_t ScrambleByte(std::uint8_t byte)
 {
     return kScramble.forward[byte];

@@ -201,6 +201,60 @@ TEST_F(ScriptRunnerTest, EntriesTheClientFileCannotKeepAreRefusedAtEntry)
     }
 }
 
+// The client file keeps no form of the Quebec return: an entry there would
+// be gone after a save and an open, so it is refused at once, as a set and
+// as an override, naming the form, copy and cell and why. A copy made and
+// left empty loses nothing; the federal return's entries are kept.
+TEST_F(ScriptRunnerTest, EntriesOfFormsTheClientFileDoesNotKeepAreRefused)
+{
+    const std::string refusal = "<stdin>:3: tobrba, copy 1, cell 5: the client file cannot keep this entry: " +
+                                Text(900, 81);
+    for (const char* command : {"set", "override"}) {
+        SCOPED_TRACE(command);
+        const Outcome outcome = Run("new\ncopy tobrba 1\n" + std::string(command) + " tobrba.5 500\n");
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_EQ(outcome.err.rfind(refusal, 0), 0u) << outcome.err;
+    }
+    const std::string file = Path("kept.95");
+    const Outcome kept = Run("new\ncopy tobrba 1\nset towdon.13 500\nsave " + file + "\nopen " + file +
+                             "\nget towdon.13\n");
+    EXPECT_EQ(kept.status, 0) << kept.err;
+    EXPECT_EQ(kept.out, "towdon.13 = 500.00\n");
+}
+
+// A line the forms show as calculated takes a value only as an override,
+// as the window asks before one; the slip's boxes 24 and 26 among them.
+// Entry lines, and a calculated line already overridden, take it as typed.
+TEST_F(ScriptRunnerTest, ACalculatedLineTakesAValueOnlyAsAnOverride)
+{
+    const struct {
+        const char* entries;
+        const char* line;  // refused; nullptr: accepted
+        const char* shown;
+    } cases[] = {
+        {"set towjac.1 45000\n", "towjac.1", nullptr},
+        {"copy toatsc 1\nset toatsc.10 36000\n", "toatsc.10", nullptr},
+        {"copy toatsc 1\nset toatsc.11 30000\n", "toatsc.11", nullptr},
+        {"copy toatsc 1\nset toatsc.4 40000\nget toatsc.4\n", nullptr, "toatsc.4 = 40000.00\n"},
+        {"copy toatsc 1\noverride toatsc.10 36000\nset toatsc.10 35000\nget toatsc.10\n", nullptr,
+         "toatsc.10 = 35000.00\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entries);
+        const Outcome outcome = Run(std::string("new\n") + c.entries);
+        if (c.line == nullptr) {
+            EXPECT_EQ(outcome.status, 0) << outcome.err;
+            EXPECT_EQ(outcome.out, c.shown);
+            continue;
+        }
+        EXPECT_EQ(outcome.status, 2);
+        const std::string line(c.line);
+        EXPECT_NE(outcome.err.find(": " + line + " is calculated: use override " + line + " VALUE"),
+                  std::string::npos)
+            << outcome.err;
+    }
+}
+
 TEST_F(ScriptRunnerTest, CopiesLinkedUnderALineAndWhetherAFormApplies)
 {
     InstallProgram();
