@@ -12,6 +12,7 @@
 #include "calc/series_b/road_rules.h"
 #include "calc/series_b/towfat.h"
 #include "core/cells/cell_library.h"
+#include "core/cells/return_cell_record.h"
 #include "engine/calc_table.h"
 
 namespace quillon {
@@ -64,6 +65,19 @@ bool HasCodes(FormPosition& p, std::uint16_t form)
         if (Lng(p, {form, line}) != 0)
             return true;
     }
+    return false;
+}
+
+// Whether any line of the copy's income table, or a sum of its rows, holds
+// an amount.
+bool HoldsForeignAmount(FormPosition& p, std::uint16_t form)
+{
+    for (std::uint16_t line = 13; line <= 42; ++line)
+        if (Amt(p, {form, line}) != 0.0)
+            return true;
+    for (std::uint16_t line : {44, 50, 52, 62, 63})
+        if (Amt(p, {form, line}) != 0.0)
+            return true;
     return false;
 }
 
@@ -336,6 +350,8 @@ void SharedJurisdictionLine82(const ForeignCopy& c, std::int32_t code)
     c.Put(82, 0.0);
 }
 
+bool g_endEarly = true;
+
 // Runs a chain body of the table, result not looked at.
 void Run(FormPosition& p, CalcEntry entry)
 {
@@ -343,6 +359,11 @@ void Run(FormPosition& p, CalcEntry entry)
 }
 
 }  // namespace
+
+void SetForeignPassesEndEarly(bool endEarly)
+{
+    g_endEarly = endEarly;
+}
 
 long Calc_towstc(FormPosition& p)
 {
@@ -521,13 +542,38 @@ long Calc_toaftCopy(FormPosition& p, std::uint16_t form, int ordinal, double fir
     if (!IsCopyForm(form))
         return 0;
     const double first = AtLeastZero(firstLimit);
+    // The copy's lines and towstc before a pass that another may follow (a
+    // counter below 15 leaves room for one more), and the whole return
+    // before a pass that follows one that left those lines as they were:
+    // only a pass after which the whole return is unchanged ends the loop.
+    static ReturnCellRecord lines;
+    static ReturnCellRecord whole;
+    const std::uint16_t watched[] = {form, kTowstc};
+    bool settling = false;
     while (counter <= 15) {
+        const bool room = g_endEarly && counter < 15;
+        const bool wholeRecorded = room && settling;
+        if (wholeRecorded)
+            whole.Take(p);
+        else if (room)
+            lines.TakeForms(p, watched);
+        const bool firstPass = counter == 0;
         PassLines(ForeignCopy{p, form}, first);
         Calc_toaftFederalPart(p, form, secondLimit);
         Calc_toaftProvincialPart(p, form);
         RerunCalcChain(p, form, ordinal, counter);
         if (CheckUserInterrupt() != 0)
             return 1;
+        // Each pass reads only the return and this copy's limits: after a
+        // pass that changed nothing, every further pass would change
+        // nothing, and only the counter would move.
+        if (wholeRecorded && counter <= 15 && whole.Matches(p))
+            break;
+        settling = room && !wholeRecorded && lines.Matches(p);
+        // A copy without a foreign amount whose first pass leaves it one
+        // more pass (line 53 not positive) is done after its first pass.
+        if (g_endEarly && firstPass && counter == 15 && !HoldsForeignAmount(p, form))
+            break;
     }
     if (IsExactly(p, {kTowfat, 43}, "Y"))
         Calc_towfat(p);
