@@ -546,16 +546,21 @@ long Calc_toaftCopy(FormPosition& p, std::uint16_t form, int ordinal, double fir
     // counter below 15 leaves room for one more), and the whole return
     // before a pass that follows one that left those lines as they were:
     // only a pass after which the whole return is unchanged ends the loop.
+    // A return that still moves elsewhere (a cent that comes and goes, a
+    // zero that changes sign) would pay for a record at every other pass:
+    // the whole return is recorded once per copy at most.
     static ReturnCellRecord lines;
     static ReturnCellRecord whole;
     const std::uint16_t watched[] = {form, kTowstc};
     bool settling = false;
+    bool wholeTried = false;
     while (counter <= 15) {
         const bool room = g_endEarly && counter < 15;
-        const bool wholeRecorded = room && settling;
+        const bool wholeRecorded = room && settling && !wholeTried;
+        wholeTried = wholeTried || wholeRecorded;
         if (wholeRecorded)
             whole.Take(p);
-        else if (room)
+        else if (room && !wholeTried)
             lines.TakeForms(p, watched);
         const bool firstPass = counter == 0;
         PassLines(ForeignCopy{p, form}, first);
@@ -569,7 +574,7 @@ long Calc_toaftCopy(FormPosition& p, std::uint16_t form, int ordinal, double fir
         // nothing, and only the counter would move.
         if (wholeRecorded && counter <= 15 && whole.Matches(p))
             break;
-        settling = room && !wholeRecorded && lines.Matches(p);
+        settling = room && !wholeRecorded && !wholeTried && lines.Matches(p);
         // A copy without a foreign amount whose first pass leaves it one
         // more pass (line 53 not positive) is done after its first pass.
         if (g_endEarly && firstPass && counter == 15 && !HoldsForeignAmount(p, form))

@@ -63,7 +63,6 @@ protected:
     void SetUp() override
     {
         MainRoadTest::SetUp();
-        testing::WriteYearConstants(r);
         InstallSpreadAndForeignBodies();
         // The pass counts here are those of the full road: every pass runs,
         // also those that could change nothing.
@@ -71,15 +70,26 @@ protected:
         BindCalcBody(CalcEntry::Calc_towmar, CountingChainEnd);
         g_passes = 0;
         g_chainEffect = nullptr;
-        r.setLong(0, kTab, 524, 5);
+        Prepare(r);
+    }
+    // The year constants, an Ontario resident and the federal amounts that
+    // the chain would compute, held by overrides.
+    static void Prepare(testing::EngineReturn& ret)
+    {
+        testing::WriteYearConstants(ret);
+        ret.setLong(0, kTab, 524, 5);
         for (const auto& [line, value] : {std::pair<std::uint16_t, double>{101, 58}, {500, 5500}, {102, 20},
                                           {182, 8000}, {39, 10}, {93, 45.5}, {94, 8}, {518, 3}, {519, 4}})
-            r.setAmount(0, kTab, line, value);
-        // Federal amounts that the chain would compute, held by overrides.
-        Hold(kJac, 107, 50000.00);
-        Hold(kOne, 6, 8000.00);
-        Hold(kOne, 7, 8000.00);
-        Hold(kOne, 11, 8000.00);
+            ret.setAmount(0, kTab, line, value);
+        Hold(ret, kJac, 107, 50000.00);
+        Hold(ret, kOne, 6, 8000.00);
+        Hold(ret, kOne, 7, 8000.00);
+        Hold(ret, kOne, 11, 8000.00);
+    }
+    static void Hold(testing::EngineReturn& ret, std::uint16_t form, std::uint16_t line, double value)
+    {
+        ret.setAmount(0, form, line, value);
+        ret.override(0, form, line);
     }
     void TearDown() override
     {
@@ -87,11 +97,7 @@ protected:
         SetForeignPassesEndEarly(true);
         MainRoadTest::TearDown();
     }
-    void Hold(std::uint16_t form, std::uint16_t line, double value)
-    {
-        r.setAmount(0, form, line, value);
-        r.override(0, form, line);
-    }
+    void Hold(std::uint16_t form, std::uint16_t line, double value) { Hold(r, form, line, value); }
     // Row 3 of a copy: its code and columns 2 and 4 (income and tax paid).
     void Row3(std::uint16_t form, std::int32_t code, double income, double tax)
     {
@@ -576,6 +582,54 @@ TEST_F(ForeignIncomeRoadsTest, EndingAtAnUnchangedPassGivesTheFullRoadsReturn)
                                     << "\", early end " << std::bit_cast<double>(b.amountBits) << " \"" << b.text
                                     << "\"";
             }
+        }
+    }
+}
+
+// The same in the fixture's return, where line 53 is held and the chain may
+// move it: two returns prepared alike, one on each road, end with the same
+// bits in every cell and request byte, the early road never running more
+// passes than the full one.
+TEST_F(ForeignIncomeTest, EndingAtAnUnchangedPassKeepsTheFullRoadsCells)
+{
+    struct Case {
+        const char* what;
+        double start;
+        double step;
+    };
+    const Case cases[] = {
+        {"not positive after the first pass", 0.00, 0.00},
+        {"constant and positive", 500.00, 0.00},
+        {"falling by 1.00", 500.00, -1.00},
+        {"a change of 3.00 never converges", 500.00, -3.00},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_chainEffect = [&c](FormPosition& position) {
+            FormCell* cell = CellOn(position, {kB, 53});
+            cell->amount = RoundToCents(cell->amount + c.step);
+        };
+        int passes[2] = {0, 0};
+        std::vector<ReturnValues> values;
+        for (const bool endEarly : {false, true}) {
+            testing::EngineReturn ret{false};
+            Prepare(ret);
+            ret.setLong(0, kB, 4, 2);
+            ret.setAmount(0, kB, 19, 1000.00);
+            ret.setAmount(0, kB, 31, 150.00);
+            Hold(ret, kB, 53, c.start);
+            SetForeignPassesEndEarly(endEarly);
+            g_passes = 0;
+            Calc_toaftCopies(ret.position());
+            passes[endEarly ? 1 : 0] = g_passes;
+            values.push_back(ValuesOf(ret.position()));
+        }
+        EXPECT_LE(passes[1], passes[0]);
+        EXPECT_TRUE(values[0].requestBytes == values[1].requestBytes);
+        ASSERT_EQ(values[0].cells.size(), values[1].cells.size());
+        for (std::size_t k = 0; k < values[0].cells.size(); ++k) {
+            const CellValue& a = values[0].cells[k];
+            ASSERT_TRUE(a == values[1].cells[k]) << "form " << a.form << " copy " << a.copy << " cell " << a.cell;
         }
     }
 }
