@@ -14,6 +14,7 @@
 #include "core/cells/cell_library.h"
 #include "core/cells/return_cell_record.h"
 #include "engine/calc_table.h"
+#include "engine/scheduler.h"
 
 namespace quillon {
 
@@ -65,19 +66,6 @@ bool HasCodes(FormPosition& p, std::uint16_t form)
         if (Lng(p, {form, line}) != 0)
             return true;
     }
-    return false;
-}
-
-// Whether any line of the copy's income table, or a sum of its rows, holds
-// an amount.
-bool HoldsForeignAmount(FormPosition& p, std::uint16_t form)
-{
-    for (std::uint16_t line = 13; line <= 42; ++line)
-        if (Amt(p, {form, line}) != 0.0)
-            return true;
-    for (std::uint16_t line : {44, 50, 52, 62, 63})
-        if (Amt(p, {form, line}) != 0.0)
-            return true;
     return false;
 }
 
@@ -350,8 +338,6 @@ void SharedJurisdictionLine82(const ForeignCopy& c, std::int32_t code)
     c.Put(82, 0.0);
 }
 
-bool g_endEarly = true;
-
 // Runs a chain body of the table, result not looked at.
 void Run(FormPosition& p, CalcEntry entry)
 {
@@ -359,11 +345,6 @@ void Run(FormPosition& p, CalcEntry entry)
 }
 
 }  // namespace
-
-void SetForeignPassesEndEarly(bool endEarly)
-{
-    g_endEarly = endEarly;
-}
 
 long Calc_towstc(FormPosition& p)
 {
@@ -555,7 +536,7 @@ long Calc_toaftCopy(FormPosition& p, std::uint16_t form, int ordinal, double fir
     bool settling = false;
     bool wholeTried = false;
     while (counter <= 15) {
-        const bool room = g_endEarly && counter < 15;
+        const bool room = ForeignPassesEndEarly() && counter < 15;
         const bool wholeRecorded = room && settling && !wholeTried;
         wholeTried = wholeTried || wholeRecorded;
         if (wholeRecorded)
@@ -577,7 +558,7 @@ long Calc_toaftCopy(FormPosition& p, std::uint16_t form, int ordinal, double fir
         settling = room && !wholeRecorded && !wholeTried && lines.Matches(p);
         // A copy without a foreign amount whose first pass leaves it one
         // more pass (line 53 not positive) is done after its first pass.
-        if (g_endEarly && firstPass && counter == 15 && !HoldsForeignAmount(p, form))
+        if (ForeignPassesEndEarly() && firstPass && counter == 15 && !ForeignCopyHoldsAmount(p, form))
             break;
     }
     if (IsExactly(p, {kTowfat, 43}, "Y"))

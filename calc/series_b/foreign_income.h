@@ -27,13 +27,6 @@ long Calc_toaftStep(FormPosition& position, std::uint16_t form, std::int32_t& co
 long Calc_toaftFederalPart(FormPosition& position, std::uint16_t form, double secondLimit);
 long Calc_toaftProvincialPart(FormPosition& position, std::uint16_t form);
 
-// A copy's passes end at the first pass that leaves every cell and request
-// byte of the return as it found them (the passes read nothing else, so the
-// ones that would follow could change nothing either), and a copy without a
-// foreign amount ends after its first pass when that pass leaves it only
-// one more. On unless turned off; off runs every pass, to compare the roads.
-void SetForeignPassesEndEarly(bool endEarly);
-
 long Calc_towstc(FormPosition& position);
 long Calc_towfit(FormPosition& position);
 

@@ -12,6 +12,7 @@
 #include "core/model/form_registry.h"
 #include "engine/calc_table.h"
 #include "engine/recalc_drivers.h"
+#include "engine/scheduler.h"
 #include "engine/rule_cells.h"
 #include "tests/support/document_fixtures.h"
 #include "tests/support/main_road_fixture.h"
@@ -553,6 +554,10 @@ TEST_F(ForeignIncomeRoadsTest, EndingAtAnUnchangedPassGivesTheFullRoadsReturn)
         {"last_copy", employee + "set toafte.4 4\nset toafte.19 2000\nset toafte.31 100\n"},
         {"first_copy_row_seven", employee + "set toafta.12 1\nset toafta.23 6000\nset toafta.35 900\n"},
         {"alberta", employee + "set towidt.31 2\nset toaftb.4 1\nset toaftb.19 5000\nset toaftb.31 750\n"},
+        // Foreign income entered, recalculated, then taken out: the copies'
+        // lines and towstc still hold the earlier amounts when the file opens.
+        {"foreign_income_taken_out", employee + "set toaftb.4 2\nset toaftb.19 20000\nset toaftb.31 9000\n"
+                                                "recalc\nset toaftb.19 0\nset toaftb.31 0\nset toaftb.4 0\n"},
         {"couple_both_sides", couple + "set toaftb.4 1\nset toaftb.19 3000\nset toaftb.31 450\n"
                                        "side spouse\nset toaftb.4 3\nset toaftb.19 2500\nset toaftb.31 300\n"
                                        "side taxpayer\n"},
