@@ -1,7 +1,8 @@
 // A 40,000-dollar Ontario employment return entered by script and printed
 // to PDF through the desktop's printing: the text read back with pdftotext
 // shows the forms in print order with their figures; the pages are left
-// as pictures in the test output folder.
+// as pictures in the test output folder. Every output of a return is made
+// for its owner alone.
 #include "assembly/install_program.h"
 #include "platform/qt_printing.h"
 #include "printing/devices/print_job_options.h"
@@ -11,6 +12,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace quillon {
 namespace {
@@ -83,6 +85,36 @@ TEST(PrintJobPdf, OntarioEmploymentReturnPrintsItsFormsInOrder)
     }
     Shell("pdftoppm -png -r 60 '" + pdf.string() + "' '" + (output / "print_job_ontario").string() + "'");
     EXPECT_TRUE(fs::exists(output / "print_job_ontario-01.png"));
+    fs::remove_all(dir);
+}
+
+// Every file a script writes from a return carries the client's data and
+// is made for its owner alone (0600), like the client file itself, under
+// the usual umask that leaves other files readable by everyone.
+TEST(PrintJobPdf, EveryOutputOfAReturnIsItsOwnersAlone)
+{
+    testing::TestWindowSystem();
+    InstallProgram();
+    SetPrintSurfaceFactory(&CreateQtPrintSurface);
+    const mode_t previous = ::umask(022);
+    const fs::path dir = fs::temp_directory_path() / "quillon-output-modes";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const auto outcome = test_support::RunScriptText(test_support::OntarioEmployeeScript("Marie", "Tremblay") +
+                                                         "save client.95\n"
+                                                         "print return.pdf\n"
+                                                         "print return.pcl\n"
+                                                         "letter letter.txt\n"
+                                                         "letter letter.pdf\n",
+                                                     dir.string());
+    ::umask(previous);
+    SetPrintSurfaceFactory(nullptr);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    for (const char* name : {"client.95", "return.pdf", "return.pcl", "letter.txt", "letter.pdf"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(fs::exists(dir / name));
+        EXPECT_EQ(fs::status(dir / name).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    }
     fs::remove_all(dir);
 }
 
