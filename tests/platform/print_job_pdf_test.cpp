@@ -12,7 +12,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace quillon {
 namespace {
@@ -100,20 +102,22 @@ TEST(PrintJobPdf, EveryOutputOfAReturnIsItsOwnersAlone)
     const fs::path dir = fs::temp_directory_path() / "quillon-output-modes";
     fs::remove_all(dir);
     fs::create_directories(dir);
-    const auto outcome = test_support::RunScriptText(test_support::OntarioEmployeeScript("Marie", "Tremblay") +
-                                                         "save client.95\n"
-                                                         "print return.pdf\n"
-                                                         "print return.pcl\n"
-                                                         "letter letter.txt\n"
-                                                         "letter letter.pdf\n",
-                                                     dir.string());
+    const std::vector<std::string> outputs = {"save client.95", "print return.pdf", "print return.pcl",
+                                              "letter letter.txt", "letter letter.pdf"};
+    std::string script = test_support::OntarioEmployeeScript("Marie", "Tremblay");
+    for (const std::string& output : outputs) {
+        const std::size_t blank = output.find(' ');
+        script += output.substr(0, blank) + " " + (dir / output.substr(blank + 1)).string() + "\n";
+    }
+    const auto outcome = test_support::RunScriptText(script, dir.string());
     ::umask(previous);
     SetPrintSurfaceFactory(nullptr);
     ASSERT_EQ(outcome.status, 0) << outcome.err;
-    for (const char* name : {"client.95", "return.pdf", "return.pcl", "letter.txt", "letter.pdf"}) {
-        SCOPED_TRACE(name);
-        ASSERT_TRUE(fs::exists(dir / name));
-        EXPECT_EQ(fs::status(dir / name).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    for (const std::string& output : outputs) {
+        SCOPED_TRACE(output);
+        const fs::path file = dir / output.substr(output.find(' ') + 1);
+        ASSERT_TRUE(fs::exists(file));
+        EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     }
     fs::remove_all(dir);
 }

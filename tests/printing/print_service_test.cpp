@@ -201,7 +201,7 @@ TEST_F(PrintServiceRun, StaleRequestsAndPlantedLinksAreNeverWritten)
             fs::create_symlink(victim, c.planted);
         testing::ScriptedMessageHost boxes;
         EXPECT_EQ(PrintService(request, Opener()), c.succeeds);
-        EXPECT_EQ(ReadAll(victim), "kept\n");
+        EXPECT_TRUE(ReadAll(victim) == "kept\n") << "written through the link";
         EXPECT_FALSE(fs::exists(fs::symlink_status(requestFile))) << "the request is always deleted";
         if (c.succeeds) {
             const std::string result = ReadAll(resultFile);
