@@ -17,7 +17,6 @@
 #include <sstream>
 
 #include "core/files/file_bytes.h"
-#include "core/files/file_utils.h"
 #include "core/settings/message_box.h"
 #include "core/settings/resource_files.h"
 #include "core/text/charset.h"
@@ -47,10 +46,12 @@ QtWindowSystem* QtSystem()
     return dynamic_cast<QtWindowSystem*>(GetWindowSystem());
 }
 
-// A regular file only: a FIFO in the template's place is refused at once.
+// A regular file within the templates' size only: a FIFO in the template's
+// place is refused at once, and a template that could not be shown whole is
+// never shown (and saved) cut.
 bool CanRead(const std::string& name)
 {
-    return FileExists(name);
+    return ReadFileBytes(name, kMaxTemplateBytes).status == FileReadStatus::kOk;
 }
 
 // The template's lines, each cut at 1024 characters, in the platform's set.

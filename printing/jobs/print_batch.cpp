@@ -145,7 +145,10 @@ bool AppendRequestToResult(const fs::path& requestPath, const FileIdentity& made
     int error = errno;
     if (!ok && before >= 0 && ::ftruncate(::fileno(out), before) != 0)
         error = errno;
-    ok = std::fclose(out) == 0 && ok;
+    if (std::fclose(out) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
     std::fclose(in);
     if (!ok) {
         ShowError(kCannotWrite, resultPath.string(), std::strerror(error));
