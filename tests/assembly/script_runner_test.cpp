@@ -1,6 +1,7 @@
 // The script driver in process: the commands on the real document and
 // engine, the commit road of an entry with a routine that refuses it, the
-// routine contract during a recalculation, and script errors.
+// routine contract during a recalculation, script errors, where save, print
+// and letter may write, and a runtime folder with damaged resource files.
 #include "assembly/script_runner.h"
 
 #include "assembly/install_program.h"
@@ -20,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -306,6 +310,95 @@ TEST_F(ScriptRunnerTest, ScriptErrorsNameTheirLine)
         EXPECT_EQ(outcome.status, 2) << c.script;
         EXPECT_EQ(outcome.err.rfind(c.error, 0), 0u) << outcome.err;
     }
+}
+
+// save, print and letter write in the work folder only: a name or a path
+// below it (an absolute one too); "..", an absolute path elsewhere or a link
+// out of the folder is a script error, and nothing is written there.
+TEST_F(ScriptRunnerTest, SavePrintAndLetterWriteOnlyInTheWorkFolder)
+{
+    namespace fs = std::filesystem;
+    InstallProgram();  // the return's forms print as the program prints them
+    const fs::path work = dir_ / "work";
+    const fs::path outside = dir_ / "outside";
+    fs::create_directories(work);
+    fs::create_directories(outside);
+    fs::create_directory_symlink(outside, work / "elsewhere");
+    struct Case {
+        const char* command;
+        std::string path;
+        const char* lands;  // where the file is (accepted) or would be (refused), below dir_
+        bool accepted;
+    };
+    const std::string out = outside.string();
+    const Case cases[] = {
+        {"save", "a.95", "work/a.95", true},
+        {"save", (work / "b.95").string(), "work/b.95", true},
+        {"save", "../a.95", "a.95", false},
+        {"save", out + "/a.95", "outside/a.95", false},
+        {"save", "elsewhere/a.95", "outside/a.95", false},
+        {"print", "r.pcl", "work/r.pcl", true},
+        {"print", "../r.pcl", "r.pcl", false},
+        {"print", "elsewhere/r.pcl", "outside/r.pcl", false},
+        {"letter", "l.txt", "work/l.txt", true},
+        {"letter", "../l.txt", "l.txt", false},
+        {"letter", out + "/l.txt", "outside/l.txt", false},
+    };
+    for (const Case& c : cases) {
+        const std::string line = std::string(c.command) + " " + c.path;
+        SCOPED_TRACE(line);
+        const Outcome outcome =
+            test_support::RunScriptText("new\nset towidt.8 Roy\nrecalc\n" + line + "\n", work.string());
+        EXPECT_EQ(fs::exists(dir_ / c.lands), c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(outcome.status, 0) << outcome.err;
+        } else {
+            EXPECT_EQ(outcome.status, 2);
+            EXPECT_NE(outcome.err.find("is not in the work folder"), std::string::npos) << outcome.err;
+        }
+    }
+}
+
+// A script that may not touch files may not write a letter either.
+TEST_F(ScriptRunnerTest, LettersAreFilesToo)
+{
+    std::istringstream in("new\nletter l.txt\n");
+    std::ostringstream out, err;
+    ScriptOptions options;
+    options.runtimeDirectory = QUILLON_RUNTIME_DIR;
+    options.workDirectory = dir_.string();
+    options.allowFiles = false;
+    EXPECT_EQ(RunScript(in, out, err, options), 2);
+    EXPECT_EQ(err.str().rfind("<stdin>:2: files are not allowed here", 0), 0u) << err.str();
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "l.txt"));
+}
+
+// A runtime folder whose resource files are damaged refuses the script
+// before its first line, naming the file, instead of running with empty
+// texts.
+TEST_F(ScriptRunnerTest, DamagedResourceFilesRefuseTheScript)
+{
+    namespace fs = std::filesystem;
+    const fs::path built = QUILLON_RUNTIME_DIR;
+    const fs::path run = dir_ / "run";
+    fs::create_directories(run / "res");
+    fs::copy_file(built / "K5R_SYS.ini", run / "K5R_SYS.ini");
+    fs::create_symlink(built / "frms.db", run / "frms.db");
+    for (const fs::directory_entry& entry : fs::directory_iterator(built / "res"))
+        fs::create_symlink(entry.path(), run / "res" / entry.path().filename());
+    // The English texts cut to their first 16 bytes.
+    const std::string texts = Contents((built / "res" / "K5RMSGE").string());
+    fs::remove(run / "res" / "K5RMSGE");
+    std::ofstream(run / "res" / "K5RMSGE", std::ios::binary) << texts.substr(0, 16);
+
+    std::istringstream in("new\nget towidt.8\n");
+    std::ostringstream out, err;
+    ScriptOptions options;
+    options.runtimeDirectory = run.string();
+    options.workDirectory = dir_.string();
+    EXPECT_EQ(RunScript(in, out, err, options), 2);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_NE(err.str().find("K5RMSGE"), std::string::npos) << err.str();
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // A 40,000-dollar Ontario employment return entered by script and printed
 // to PDF through the desktop's printing: the text read back with pdftotext
 // shows the forms in print order with their figures; the pages are left
-// as pictures in the test output folder.
+// as pictures in the test output folder. Every output of a return is made
+// for its owner alone.
 #include "assembly/install_program.h"
 #include "platform/qt_printing.h"
 #include "printing/devices/print_job_options.h"
@@ -9,13 +10,14 @@
 #include "tests/platform/qt_test_app.h"
 #include "tests/support/script_fixture.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <regex>
 #include <sstream>
+#include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace quillon {
@@ -195,6 +197,36 @@ TEST(PrintJobPdf, StampedPagesShowTheirTitleAndNoPageIsBlank)
         }
         fs::remove_all(dir);
     }
+// Every file a script writes from a return carries the client's data and
+// is made for its owner alone (0600), like the client file itself, under
+// the usual umask that leaves other files readable by everyone.
+TEST(PrintJobPdf, EveryOutputOfAReturnIsItsOwnersAlone)
+{
+    testing::TestWindowSystem();
+    InstallProgram();
+    SetPrintSurfaceFactory(&CreateQtPrintSurface);
+    const mode_t previous = ::umask(022);
+    const fs::path dir = fs::temp_directory_path() / "quillon-output-modes";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::vector<std::string> outputs = {"save client.95", "print return.pdf", "print return.pcl",
+                                              "letter letter.txt", "letter letter.pdf"};
+    std::string script = test_support::OntarioEmployeeScript("Marie", "Tremblay");
+    for (const std::string& output : outputs) {
+        const std::size_t blank = output.find(' ');
+        script += output.substr(0, blank) + " " + (dir / output.substr(blank + 1)).string() + "\n";
+    }
+    const auto outcome = test_support::RunScriptText(script, dir.string());
+    ::umask(previous);
+    SetPrintSurfaceFactory(nullptr);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    for (const std::string& output : outputs) {
+        SCOPED_TRACE(output);
+        const fs::path file = dir / output.substr(output.find(' ') + 1);
+        ASSERT_TRUE(fs::exists(file));
+        EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace

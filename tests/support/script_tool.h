@@ -2,6 +2,7 @@
 // own (removed afterwards), for the end-to-end tests of the tool. No Qt.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace quillon::testing {
@@ -11,6 +12,9 @@ struct ScriptToolRun {
     std::string out;  // what it wrote on standard output
 };
 
-ScriptToolRun RunScriptTool(const std::string& script, const std::string& language = "en");
+// `keepIn` not empty: the files the script wrote in its folder are copied
+// there (replacing files of the same names) before the folder is removed.
+ScriptToolRun RunScriptTool(const std::string& script, const std::string& language = "en",
+                            const std::filesystem::path& keepIn = {});
 
 }  // namespace quillon::testing
