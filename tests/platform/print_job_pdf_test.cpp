@@ -1,6 +1,7 @@
 // A 40,000-dollar Ontario employment return entered by script and printed
 // to PDF through the desktop's printing: the text read back with pdftotext
-// shows the forms in print order with their figures; the pages are left
+// shows the forms in print order with their figures, the return's numbered
+// lines each once with its amount; the pages are left
 // as pictures in the test output folder. Every output of a return is made
 // for its owner alone.
 #include "assembly/install_program.h"
@@ -95,8 +96,8 @@ TEST(PrintJobPdf, OntarioEmploymentReturnPrintsItsFormsInOrder)
     };
     const Page pages[] = {
         {1, {"T1 GENERAL 1995", "Last name", "Tremblay", "First name", "Marie", "046-454-286", "40,000.00"}},
-        {2, {"Net income and taxable income", "40,000.00"}},
-        {3, {"Non-refundable tax credits", "6,456.00", "1,446.11"}},
+        {2, {"Net income", "40,000.00"}},
+        {3, {"Taxable income and non-refundable tax credits", "6,456.00", "1,446.11"}},
         {4, {"Summary of tax and credits", "6,479.20", "3,648.48", "8,000.00", "Balance owing", "2,127.68"}},
         {5, {"Form TOAJAC"}},
         {6, {"Schedule 1 - Federal Tax Calculation", "40,000.00", "6,479.20"}},
@@ -113,6 +114,52 @@ TEST(PrintJobPdf, OntarioEmploymentReturnPrintsItsFormsInOrder)
             EXPECT_NE(found, std::string::npos) << "page " << n << ": " << word << " in:\n" << words;
             at = found == std::string::npos ? at : found;
         }
+    }
+    // The return's four pages: every numbered line that carries an amount
+    // other than 0.00 stands once on its page, with its number at both ends
+    // of the row and its amount. Worked by hand for 40,000.00 of employment
+    // income, 850.50 of CPP, 1,200.00 of UI premiums and 8,000.00 of tax
+    // deducted: no deductions, so 150, 234, 236 and 260 are 40,000.00; the
+    // credit amounts 6,456.00 + 850.50 + 1,200.00 = 8,506.50 at 17 % give
+    // 350 = 1,446.11; Schedule 1: 5,030.00 + 26 % of (40,000 - 29,590) =
+    // 7,736.60, less 1,446.11 = 400 6,290.49; surtax 3 % of it = 419 188.71;
+    // 420 = 6,479.20; Ontario 58 % of 6,290.49 = 428 3,648.48; 435 =
+    // 10,127.68; 437 = 482 = 8,000.00; 485 = 10,127.68 - 8,000.00 = 2,127.68.
+    struct Amount {
+        int page;
+        std::string line;
+        std::string amount;
+    };
+    const std::vector<Amount> amounts = {
+        {1, "101", "40,000.00"}, {1, "150", "40,000.00"}, {2, "150", "40,000.00"}, {2, "234", "40,000.00"},
+        {2, "236", "40,000.00"}, {3, "236", "40,000.00"}, {3, "260", "40,000.00"}, {3, "300", "6,456.00"},
+        {3, "308", "850.50"},    {3, "312", "1,200.00"},  {3, "350", "1,446.11"},  {4, "400", "6,290.49"},
+        {4, "419", "188.71"},    {4, "420", "6,479.20"},  {4, "428", "3,648.48"},  {4, "435", "10,127.68"},
+        {4, "437", "8,000.00"},  {4, "482", "8,000.00"},  {4, "485", "2,127.68"},
+    };
+    const std::regex numbered(R"re(^(\d{3}) .* (\d{3}) +([\d,]+\.\d\d)$)re");
+    std::vector<Amount> printed;
+    for (int page = 1; page <= 4; ++page) {
+        const std::string n = std::to_string(page);
+        std::istringstream text(Shell("pdftotext -f " + n + " -l " + n + " -layout '" + pdf.string() + "' -"));
+        for (std::string line; std::getline(text, line);) {
+            std::smatch m;
+            if (std::regex_search(line, m, numbered) && m[3] != "0.00") {
+                EXPECT_EQ(m[1], m[2]) << "page " << n << ": " << line;
+                printed.push_back({page, m[1], m[3]});
+            }
+        }
+    }
+    const auto same = [](const Amount& a, const Amount& b) {
+        return a.page == b.page && a.line == b.line && a.amount == b.amount;
+    };
+    for (const Amount& want : amounts) {
+        EXPECT_EQ(std::count_if(printed.begin(), printed.end(), [&](const Amount& a) { return same(a, want); }), 1)
+            << "page " << want.page << " line " << want.line << " " << want.amount;
+    }
+    for (const Amount& got : printed) {
+        EXPECT_TRUE(std::any_of(amounts.begin(), amounts.end(), [&](const Amount& a) { return same(a, got); }))
+            << "page " << got.page << " line " << got.line << " shows " << got.amount;
     }
     // Every word lies inside the printable area of a letter page, a quarter
     // inch (18 points) in from each edge of 612 x 792 points.
