@@ -383,29 +383,26 @@ protected:
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
     }
+    // Opens the form and types each entry into its cell, in order.
+    FormView* OpenAndEnter(std::string_view code, std::initializer_list<std::pair<std::uint16_t, const char*>> entries)
+    {
+        FormView* view = Open(code);
+        if (view)
+            for (const auto& [cell, text] : entries) Enter(*view, cell, text);
+        return view;
+    }
 };
 
 TEST_F(FormViewPicturesTest, AFortyThousandSlipCaseInEnglishAndInFrench)
 {
     Bind();
-    FormView* identification = Open("towidt");
+    FormView* identification = OpenAndEnter("towidt", {{9, "Tremblay"}, {8, "Marie"}, {5, "123456782"},
+                                                       {97, "123 Main Street"}, {12, "Ottawa"}, {13, "Ontario"},
+                                                       {14, "k1a0b1"}, {26, "5"}, {31, "5"}});
     ASSERT_NE(identification, nullptr);
-    Enter(*identification, 9, "Tremblay");
-    Enter(*identification, 8, "Marie");
-    Enter(*identification, 5, "123456782");
-    Enter(*identification, 97, "123 Main Street");
-    Enter(*identification, 12, "Ottawa");
-    Enter(*identification, 13, "Ontario");
-    Enter(*identification, 14, "k1a0b1");
-    Enter(*identification, 26, "5");
-    Enter(*identification, 31, "5");
     EXPECT_EQ(Shown(*identification, 14), "K1A 0B1");
     EXPECT_EQ(Shown(*identification, 5), "123-456-782");
-    FormView* slip = Open("toatsc");
-    ASSERT_NE(slip, nullptr);
-    Enter(*slip, 4, "40000");
-    Enter(*slip, 5, "850.50");
-    Enter(*slip, 6, "1200");
+    ASSERT_NE(OpenAndEnter("toatsc", {{4, "40000"}, {5, "850.50"}, {6, "1200"}}), nullptr);
     ASSERT_NE(Open("towjac"), nullptr);
     EXPECT_TRUE(f_->boxes.Boxes().empty());
 
@@ -450,18 +447,8 @@ TEST_F(FormViewPicturesTest, AFortyThousandSlipCaseInEnglishAndInFrench)
 TEST_F(FormViewPicturesTest, TheReturnsFourPagesAndScheduleOneShowTheLinesOfTheReferenceEmployee)
 {
     Bind();
-    FormView* identification = Open("towidt");
-    ASSERT_NE(identification, nullptr);
-    Enter(*identification, 9, "Tremblay");
-    Enter(*identification, 8, "Marie");
-    Enter(*identification, 26, "6");
-    Enter(*identification, 31, "5");
-    FormView* slip = Open("toatsc");
-    ASSERT_NE(slip, nullptr);
-    Enter(*slip, 4, "40000");
-    Enter(*slip, 5, "850.50");
-    Enter(*slip, 6, "1200");
-    Enter(*slip, 9, "8000");
+    ASSERT_NE(OpenAndEnter("towidt", {{9, "Tremblay"}, {8, "Marie"}, {26, "6"}, {31, "5"}}), nullptr);
+    ASSERT_NE(OpenAndEnter("toatsc", {{4, "40000"}, {5, "850.50"}, {6, "1200"}, {9, "8000"}}), nullptr);
     ASSERT_NE(Open("towjac"), nullptr);
     ASSERT_NE(Open("towone"), nullptr);
     struct Line {
