@@ -447,7 +447,7 @@ TEST_F(FormViewPicturesTest, AFortyThousandSlipCaseInEnglishAndInFrench)
 TEST_F(FormViewPicturesTest, TheReturnsFourPagesAndScheduleOneShowTheLinesOfTheReferenceEmployee)
 {
     Bind();
-    ASSERT_NE(OpenAndEnter("towidt", {{9, "Tremblay"}, {8, "Marie"}, {26, "6"}, {31, "5"}}), nullptr);
+    ASSERT_NE(OpenAndEnter("towidt", {{8, "Tremblay"}, {9, "Marie"}, {5, "123456782"}, {26, "6"}, {31, "5"}}), nullptr);
     ASSERT_NE(OpenAndEnter("toatsc", {{4, "40000"}, {5, "850.50"}, {6, "1200"}, {9, "8000"}}), nullptr);
     ASSERT_NE(Open("towjac"), nullptr);
     ASSERT_NE(Open("towone"), nullptr);

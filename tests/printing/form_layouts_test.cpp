@@ -181,8 +181,7 @@ TEST(FormLayouts, PageFormsCutAtPageEnds)
 }
 
 // The numbered lines of the return's four pages and of Schedule 1, each bound
-// to the cell that holds the line's amount. A line number stands at the left
-// and the right of its row; the row's field is the line's cell.
+// to the cell that holds the line's amount: the field after the number.
 struct NumberedLine {
     int number;
     std::string_view code;
@@ -208,6 +207,8 @@ const NumberedLine kReturnLines[] = {
     {119, "towjac", 8},   {120, "towjac", 9},   {121, "towjac", 10},  {122, "towjac", 11},  {126, "towjac", 12},
     {127, "towjac", 13},  {128, "towjac", 14},  {129, "towjac", 15},  {130, "towjac", 16},  {135, "towjac", 17},
     {137, "towjac", 20},  {139, "towjac", 21},  {141, "towjac", 22},  {143, "towjac", 23},  {146, "towjac", 283},
+    {160, "towjac", 143}, {162, "towjac", 144}, {164, "towjac", 146}, {166, "towjac", 147}, {168, "towjac", 148},
+    {170, "towjac", 150},
     {147, "towjac", 53},  {150, "towjac", 104}, {206, "towjac", 215}, {207, "towjac", 274}, {208, "towjac", 275},
     {209, "towjac", 28},  {212, "towjac", 29},  {214, "towjac", 31},  {215, "towjac", 326}, {217, "towjac", 32},
     {220, "towjac", 34},  {221, "towjac", 35},  {224, "towjac", 36},  {229, "towjac", 37},  {232, "towjac", 39},
@@ -255,21 +256,25 @@ TEST(FormLayouts, TheReturnAndScheduleOneBindEachNumberedLineToItsCell)
             ASSERT_TRUE(bytes) << c.code;
             PrintLayout layout;
             ReadLayoutSections(layout, *bytes, french ? 0 : 1, 0, 0);
-            // The line numbers of each row, and the row's cell. A text stands
-            // on its baseline, a field a little above it: both round to the
-            // row of ten units they share.
+            // A field takes the line number that stands nearest on its left
+            // in its row: the number at the right margin before the amount,
+            // or the gross line's number before the gross amount. A text
+            // stands on its baseline, a field a little above it: both round
+            // to the row of ten units they share.
             const auto rowOf = [](int y) { return (y + 5) / 10; };
-            std::map<int, std::set<int>> numbersOfRow;
+            std::map<int, std::map<int, int>> numbersOfRow;  // row -> x -> number
             for (std::size_t i = 0; i < layout.texts.size(); ++i) {
                 const std::string text = layout.TextString(i);
                 if (text.size() == 3 && std::all_of(text.begin(), text.end(), ::isdigit))
-                    numbersOfRow[rowOf(layout.texts[i].y)].insert(std::stoi(text));
+                    numbersOfRow[rowOf(layout.texts[i].y)][layout.texts[i].x] = std::stoi(text);
             }
             std::map<int, std::set<std::pair<std::uint16_t, std::uint16_t>>> bound;  // number -> cells
             for (const LayoutCell& cell : layout.cells) {
                 const auto row = numbersOfRow.find(rowOf(cell.y));
                 if (row == numbersOfRow.end()) continue;
-                for (int n : row->second) bound[n].insert({cell.address.form, cell.address.cell});
+                const auto right = row->second.lower_bound(cell.x);
+                if (right == row->second.begin()) continue;
+                bound[std::prev(right)->second].insert({cell.address.form, cell.address.cell});
             }
             const std::string where = std::string(c.code) + (french ? " French" : " English");
             std::set<int> listed;
