@@ -652,13 +652,15 @@ TEST_F(FormViewRulesTest, TitlesNameTheFormAsTheFormsManagerDoesAndCellNumbersFo
     ASSERT_NE(slip, nullptr);
     EXPECT_EQ(title(*slip), start + "T4");
 
-    // Cell numbers shown: the caret field's form code and cell number (the
-    // first field of the page is the last name, cell 8 of the
-    // identification form), and they follow the caret.
+    // Cell numbers shown: the caret field's form, by its forms-manager
+    // label, and its cell number (the first field of the page is the last
+    // name, cell 8 of the identification form), and they follow the caret.
     f_->Trigger(1501);
-    EXPECT_EQ(title(*jacket), start + "T1 General -- towidt8");
+    const std::string identification = GetFormLabel(FindFormNumber("towidt"));
+    ASSERT_FALSE(identification.empty());
+    EXPECT_EQ(title(*jacket), start + "T1 General -- " + identification + " 8");
     Key(EditorOf(*jacket), Qt::Key_Tab);
-    EXPECT_EQ(title(*jacket), start + "T1 General -- towidt9");
+    EXPECT_EQ(title(*jacket), start + "T1 General -- " + identification + " 9");
     QApplication::processEvents();
     const auto picture = testing::TestOutputFolder() / "form_view_titles_with_cell_numbers_en.png";
     ASSERT_TRUE(f_->frame->grab().save(QString::fromStdString(picture.string())));

@@ -197,6 +197,8 @@ TEST(PrintJobPdf, StampedPagesShowTheirTitleAndNoPageIsBlank)
         }
         fs::remove_all(dir);
     }
+}
+
 // Every file a script writes from a return carries the client's data and
 // is made for its owner alone (0600), like the client file itself, under
 // the usual umask that leaves other files readable by everyone.
