@@ -7,25 +7,7 @@
 namespace quillon {
 namespace {
 
-class ProvincialWorksheetsTest : public testing::FormViewFixture {
-protected:
-    void SwitchLanguage(bool french)
-    {
-        const auto flags = CurrentOptions().flags;
-        f_->services.featuresFlags = static_cast<std::uint16_t>(french ? flags | ProgramOptions::kUseFrench
-                                                                       : flags & ~ProgramOptions::kUseFrench);
-        f_->Trigger(1602);
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
-    FormView* Find(std::string_view code)
-    {
-        for (DocumentView* view : document_->views())
-            if (auto* form = dynamic_cast<FormView*>(view); form && form->location.form == FindFormNumber(code))
-                return form;
-        return nullptr;
-    }
-};
+using ProvincialWorksheetsTest = testing::FormViewFixture;
 
 // A separated taxpayer born in 1965 with $40,000 of employment income and
 // nothing else: taxable income 40,000.00; federal tax by the 1995 table
@@ -70,6 +52,7 @@ TEST_F(ProvincialWorksheetsTest, EachJurisdictionsWorksheetShowsItsTaxOnATypedT4
         {"12", "towcrl", 25, "2,987.59"},
     };
     Bind();
+    f_->frame->resize(1000, 1100);  // a whole worksheet in each picture
     FormView* identification = Open("towidt");
     ASSERT_NE(identification, nullptr);
     Enter(*identification, 26, "5");
