@@ -80,7 +80,7 @@ TEST(ProvincialLayouts, EachLineStandsOnTheCellOfItsMeaning)
         {"towont", 16, "Surtax (10% of Ontario tax over $8,000)", nullptr, true},
         {"towont", 18, "Other credit", nullptr, false},
         {"towont", 21, "Other credit", nullptr, false},
-        {"towont", 7, "Net Ontario tax (to line 428)", nullptr, true},
+        {"towont", 7, "Net Ontario tax", nullptr, true},
         // New Brunswick: 64%, surtax 8% over $13,500; cell 40 the tax,
         // cell 8 the credits; cells 2, 10 and 15 are typed.
         {"towcrg", 36, "Basic New Brunswick tax (64% of basic federal tax)", nullptr, true},
