@@ -4,7 +4,9 @@
 // layout (LAYOUT files named after the form code, in the layout text form)
 // where there is one and a layout made from the catalogue elsewhere, and
 // the laser page forms. A designed layout must place every line the
-// catalogue labels. Problems name the file and the line; nothing is
+// catalogue labels, and its texts must read as a form in both languages
+// (no placeholder label, no French text that is the English one, no
+// internal form code); the same counts of the other layouts are printed. Problems name the file and the line; nothing is
 // written unless everything compiled.
 // With --generated FOLDER the layouts made from the catalogue are also
 // written there in the text form, named after their form code, as a start
@@ -14,14 +16,17 @@
 #include "core/model/form_registry.h"
 #include "core/model/forms_catalogue.h"
 #include "core/settings/resource_files.h"
+#include "core/text/charset.h"
 #include "printing/layout/generated_layouts.h"
 #include "printing/layout/layout_compiler.h"
 #include "printing/layout/print_layout.h"
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -34,6 +39,59 @@ bool ReadText(const std::string& path, std::string& text)
     if (!in) return false;
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;
+}
+
+// The wording of a layout's texts, as a preparer reads them: placeholder
+// labels ("Line 5", "Ligne 5", "Form TOWCRL", "Choice"), French texts that
+// are the English words, and texts that name an internal form code.
+struct Wording {
+    int placeholders = 0;
+    int frenchCopies = 0;
+    int internalCodes = 0;
+    std::vector<std::string> examples;
+};
+
+// Words that French writes as English does, and texts made only of
+// numbers, box and form numbers, codes and signs.
+bool SameInBothLanguages(const std::string& text)
+{
+    static const std::set<std::string> kSameWords = {"Identification", "Province", "Total", "Date", "Commissions",
+                                                     "Transferts", "Dispositions", "Ontario", "Quebec", "Alberta"};
+    if (kSameWords.contains(text)) return true;
+    for (unsigned char c : text)
+        if (std::islower(c) || c >= 0x80) return false;
+    return true;
+}
+
+bool IsPlaceholder(const std::string& text)
+{
+    static const std::regex kPlaceholder("^(Line|Ligne) [0-9]+$|^(Form|Formulaire) [A-Z0-9]+$|^(Choice|Choix)$");
+    return std::regex_search(text, kPlaceholder);
+}
+
+bool NamesInternalCode(const std::string& text)
+{
+    static const std::regex kCode("\\b(TO|to)[A-Za-z]{4}\\b");
+    std::smatch m;
+    if (!std::regex_search(text, m, kCode)) return false;
+    const std::string word = m.str();
+    return word == "TOTAUX" ? false : word.substr(0, 2) == "TO" || quillon::FindFormNumber(word) != 0xFFFF;
+}
+
+void CountWording(const std::vector<std::uint8_t>& compiled, const std::string& file, Wording& w)
+{
+    quillon::PrintLayout english, french;
+    quillon::ReadLayoutSections(english, compiled, 1, 0, 0);
+    quillon::ReadLayoutSections(french, compiled, 0, 0, 0);
+    for (std::size_t i = 0; i < english.texts.size() && i < french.texts.size(); ++i) {
+        const std::string en = quillon::OemToAnsi(english.TextString(i)), fr = quillon::OemToAnsi(french.TextString(i));
+        const auto note = [&](const char* what) {
+            if (w.examples.size() < 8) w.examples.push_back(file + ": " + what + " \"" + en + "\"");
+        };
+        if (IsPlaceholder(en) || IsPlaceholder(fr)) { ++w.placeholders; note("placeholder"); }
+        else if (en == fr && !SameInBothLanguages(en)) { ++w.frenchCopies; note("French text identical to the English"); }
+        if (NamesInternalCode(en) || NamesInternalCode(fr)) { ++w.internalCodes; note("internal form code in"); }
+    }
 }
 
 // The labelled lines a designed layout leaves out.
@@ -106,6 +164,7 @@ int main(int argc, char** argv)
         designed[form] = {file, std::move(text)};
     }
 
+    Wording designedWording, generatedWording, quebecWording;
     std::map<std::uint16_t, std::string> sources;  // every form's source, for its page forms
     std::vector<quillon::ResourceItem> items;
     for (const quillon::CatalogueForm& form : catalogue.forms) {
@@ -119,6 +178,7 @@ int main(int argc, char** argv)
             ++problems;
             continue;
         }
+        CountWording(*compiled, file, isDesigned ? designedWording : form.attributes.quebec ? quebecWording : generatedWording);
         if (isDesigned) {
             const std::vector<std::uint16_t> missing = MissingLabelledLines(form, *compiled);
             if (!missing.empty()) {
@@ -166,6 +226,21 @@ int main(int argc, char** argv)
                 items.push_back({quillon::resource_group::kLayouts, quillon::LaserPageForm(entry.form, page, english), *compiled});
             }
         }
+    }
+    // A designed layout reads as a form: every text a label in both
+    // languages. The layouts made from the catalogue are counted until they
+    // are designed; the Quebec return's forms, which are neither labelled
+    // line by line nor computed, are counted apart.
+    const auto report = [](const char* which, const Wording& w) {
+        std::printf("build_layouts: %s layouts: %d placeholder labels, %d French texts identical to the English, "
+                    "%d texts naming an internal form code\n", which, w.placeholders, w.frenchCopies, w.internalCodes);
+    };
+    report("designed", designedWording);
+    report("generated", generatedWording);
+    report("Quebec return's", quebecWording);
+    if (designedWording.placeholders + designedWording.frenchCopies + designedWording.internalCodes > 0) {
+        for (const std::string& example : designedWording.examples) std::fprintf(stderr, "%s\n", example.c_str());
+        ++problems;
     }
     if (problems) {
         std::fprintf(stderr, "build_layouts: %d problem(s); no resource file written\n", problems);
