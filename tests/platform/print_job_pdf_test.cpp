@@ -66,7 +66,7 @@ TEST(PrintJobPdf, OntarioEmploymentReturnPrintsItsFormsInOrder)
         {2, {"Net income and taxable income", "40,000.00"}},
         {3, {"Non-refundable tax credits", "6,456.00", "1,446.11"}},
         {4, {"Summary of tax and credits", "6,479.20", "3,648.48", "8,000.00", "Balance owing", "2,127.68"}},
-        {5, {"T1-1995,", "Marie Tremblay", "SIN: 046-454-286", "Form TOAJAC"}},
+        {5, {"T1-1995,", "Marie Tremblay", "SIN: 046-454-286", "Jacket page 4 - Return, refund or balance owing"}},
         {7, {"Schedule 1 - Federal Tax Calculation", "40,000.00", "6,479.20"}},
         {8, {"Ontario Tax Calculation (1995)", "3,648.48"}},
         {9, {"Form TOWTKS"}},

@@ -96,7 +96,7 @@ std::string TextsBesideCell(const PrintLayout& layout, std::uint16_t form, std::
     return "(cell not shown)";
 }
 
-TEST(FormLayouts, DesignedLayoutsBindEachBoxToTheCellOfItsMeaning)
+TEST(FormLayouts, LayoutsBindEachBoxToTheCellOfItsMeaning)
 {
     // T4: box 26 holds the pensionable earnings (cell 11, the smaller of box 14
     // and the year's maximum pensionable earnings), box 24 the insurable
@@ -104,7 +104,10 @@ TEST(FormLayouts, DesignedLayoutsBindEachBoxToTheCellOfItsMeaning)
     // and 22 are the cells that the contribution, premium and tax-deducted
     // worksheets read (5, 6, 9). The identification and the first page of the
     // return keep cell 8 as the last name and cell 9 as the first name, and
-    // the return's marital-status box k stands for status code k.
+    // the return's marital-status box k stands for status code k. A layout
+    // made from the catalogue shows the line table's number and label: the
+    // T5's taxable dividends (cell 5, to line 120) are box 11, the
+    // T4A(OAS)'s taxable pension (to line 113) box 18.
     const struct {
         std::uint16_t form;
         std::uint16_t cell;
@@ -124,6 +127,9 @@ TEST(FormLayouts, DesignedLayoutsBindEachBoxToTheCellOfItsMeaning)
         {242, 243, "4|Marital status: Separated|", "4|\xC9tat civil : S\xE9par\xE9|"},
         {242, 244, "5|Marital status: Single|", "5|\xC9tat civil : C\xE9libataire|"},
         {242, 245, "6|Marital status: Living common-law|", "6|\xC9tat civil : Conjoint de fait|"},
+        {110, 5, "11  Taxable amount of dividends|", "11  Montant imposable des dividendes|"},
+        {110, 6, "13  Interest from Canadian sources|", "13  Int\xE9r\xEAts de source canadienne|"},
+        {385, 4, "18  Taxable pension paid|", "18  Pension imposable pay\xE9" "e|"},
     };
     ResourceFileTable table;
     ASSERT_FALSE(table.Load(std::string(QUILLON_RUNTIME_DIR) + "/res", {"K5RLAYE"}).has_value());
