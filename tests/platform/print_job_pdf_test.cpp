@@ -69,7 +69,7 @@ TEST(PrintJobPdf, OntarioEmploymentReturnPrintsItsFormsInOrder)
         {5, {"T1-1995,", "Marie Tremblay", "SIN: 046-454-286", "Jacket page 4 - Return, refund or balance owing"}},
         {7, {"Schedule 1 - Federal Tax Calculation", "40,000.00", "6,479.20"}},
         {8, {"Ontario Tax Calculation (1995)", "3,648.48"}},
-        {9, {"Form TOWTKS"}},
+        {9, {"Transcript - Transcript of the return"}},
     };
     for (const Page& page : pages) {
         const std::string n = std::to_string(page.number);
