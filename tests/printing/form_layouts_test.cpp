@@ -120,8 +120,13 @@ TEST(FormLayouts, LayoutsBindEachBoxToTheCellOfItsMeaning)
         {106, 5, "16|Employee's CPP contributions|", "16|Cotisations de l'employ\xE9 au RPC|"},
         {106, 6, "18|Employee's UI premiums|", "18|Cotisations de l'employ\xE9 \xE0 l'assurance-ch\xF4mage|"},
         {106, 9, "22|Income tax deducted|", "22|Imp\xF4t sur le revenu retenu|"},
+        {106, 23, "44|Union dues|", "44|Cotisations syndicales|"},
         {237, 8, "Last name|", "Nom de famille|"},
         {237, 9, "First name|", "Pr\xE9nom|"},
+        // Line 212 takes the union dues of the T4 slips (cell 29); cell 41 is
+        // one of the deductions from net income that make taxable income (their total is cell 54).
+        {242, 29, "212|Annual union, professional, or like dues|212|", "212|Cotisations syndicales et professionnelles|212|"},
+        {242, 41, "248|Employee home relocation loan deduction|248|", "248|D\xE9" "duction pour pr\xEAts \xE0 la r\xE9installation|248|"},
         {242, 240, "1|Marital status: Married|", "1|\xC9tat civil : Mari\xE9|"},
         {242, 241, "2|Marital status: Widowed|", "2|\xC9tat civil : Veuf|"},
         {242, 243, "4|Marital status: Separated|", "4|\xC9tat civil : S\xE9par\xE9|"},
