@@ -280,12 +280,12 @@ TEST_F(FormViewTest, ThePopupListStoresTheChosenCode)
     QApplication::processEvents();
     const FormCell& status = *CellOf(FindFormNumber("towidt"), 26, *document_->formSet(0));
     EXPECT_EQ(LongOf(status), 4);
-    EXPECT_EQ(Shown(*view, 26), "Divorced");
+    EXPECT_EQ(Shown(*view, 26), "Separated");
     // F3 opens it too, and a double click on a line chooses it.
     choose(5, true);
     Key(EditorOf(*view), Qt::Key_F3);
     EXPECT_EQ(LongOf(status), 6);
-    EXPECT_EQ(Shown(*view, 26), "Single");
+    EXPECT_EQ(Shown(*view, 26), "Living common-law");
     EXPECT_TRUE(f_->boxes.Boxes().empty());
 }
 
@@ -370,8 +370,8 @@ TEST_F(FormViewPicturesTest, AFortyThousandSlipCaseInEnglishAndInFrench)
     Bind();
     FormView* identification = Open("towidt");
     ASSERT_NE(identification, nullptr);
-    Enter(*identification, 9, "Tremblay");
-    Enter(*identification, 8, "Marie");
+    Enter(*identification, 8, "Tremblay");
+    Enter(*identification, 9, "Marie");
     Enter(*identification, 5, "123456782");
     Enter(*identification, 97, "123 Main Street");
     Enter(*identification, 12, "Ottawa");
