@@ -496,7 +496,8 @@ int FormView::CommitCurrentField()
 
 bool FormView::CommitField()
 {
-    return !caret_ || MoveToField(*caret_, true) != 0;
+    // Without an editor (a table view) nothing can have been typed.
+    return !caret_ || !editor_ || MoveToField(*caret_, true) != 0;
 }
 
 int FormView::MoveToField(std::size_t target, bool commit)
@@ -853,6 +854,13 @@ void FormView::OnClose()
     // Text typed into the caret field is committed first; a refused entry
     // keeps the view open.
     if (ready_ && caret_ && !CommitField()) return;
+    WindowObject::OnClose();
+}
+
+void FormView::Discard()
+{
+    if (CellSelectionMode()) ToggleCellSelectionMode();
+    if (FormSelectionMode()) ToggleFormSelection();
     WindowObject::OnClose();
 }
 

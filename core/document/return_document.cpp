@@ -170,10 +170,20 @@ void ReturnDocument::CloseAllViews()
     while (!views_.empty()) {
         DocumentView* first = views_.front();
         first->OnClose();
-        // A view that stays listed after closing is dropped from the list.
-        if (!views_.empty() && views_.front() == first) {
-            UnregisterView(*first);
-        }
+        DiscardIfStillOpen(first);
+    }
+}
+
+void ReturnDocument::DiscardIfStillOpen(DocumentView* view)
+{
+    // A view whose typed text was refused goes without it: no view
+    // outlives its document or its place in the list.
+    if (views_.empty() || views_.front() != view) {
+        return;
+    }
+    view->Discard();
+    if (!views_.empty() && views_.front() == view) {
+        UnregisterView(*view);
     }
 }
 
@@ -454,9 +464,7 @@ std::int32_t ReturnDocument::DocumentMessage(std::uint32_t message, const Locati
             DocumentView* first = views_.front();
             const Location at = first->location;
             first->OnClose();
-            if (!views_.empty() && views_.front() == first) {
-                UnregisterView(*first);
-            }
+            DiscardIfStillOpen(first);
             OpenFormView(at);
         }
         if (focused) {

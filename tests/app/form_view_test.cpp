@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QListWidget>
 #include <QTimer>
+#include <QTest>
 #include <filesystem>
 
 #include "assembly/install_program.h"
@@ -26,6 +27,7 @@
 #include "tests/app/form_view_fixture.h"
 #include "views/form_view.h"
 #include "views/form_views.h"
+#include "views/table_form_view.h"
 
 namespace quillon {
 namespace {
@@ -296,6 +298,60 @@ TEST_F(FormViewTest, TheCaretMovesByKeysAndTheMouseAsAPreparerExpects)
     QApplication::processEvents();
     EXPECT_EQ(view->caretField(), target);
     EXPECT_EQ(view->verticalPosition(), scrolled);
+}
+
+// The form views alive in the program, whichever document they show.
+int LiveFormViews()
+{
+    int n = 0;
+    for (ObjectBase* object = ObjectBase::FirstObject(); object; object = object->NextObject())
+        n += dynamic_cast<FormView*>(object) != nullptr ? 1 : 0;
+    return n;
+}
+
+TEST_F(FormViewTest, AReturnClosedFromASlipOpenedThroughTheTotalIncomeTakesEveryViewWithIt)
+{
+    Bind();
+    // The recalculations stop for waiting input, as in the program.
+    SetUserInputWaitingPredicate([this] { return f_->system.IsUserInputWaiting(); });
+    // Closed from the slip, or from the T4 summary (a table view, which
+    // has no editor and nothing typed to commit).
+    for (const bool fromSummary : {false, true}) {
+        SCOPED_TRACE(fromSummary ? "from the summary" : "from the slip");
+        if (!document_) {
+            f_->Trigger(1101);
+            auto* adapter = dynamic_cast<ReturnDocumentAdapter*>(f_->application->GetActiveDocument());
+            ASSERT_NE(adapter, nullptr);
+            document_ = &adapter->Document();
+        }
+        FormView* slip = Open("toatsc");
+        ASSERT_NE(slip, nullptr);
+        Enter(*slip, 4, "40000");
+        Key(EditorOf(*slip), Qt::Key_Escape);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FormView* jacket = Open("towjac");
+        ASSERT_NE(jacket, nullptr);
+        GoTo(*jacket, 1);
+        f_->frame->activateWindow();
+        QApplication::processEvents();
+        // F9 on line 101 opens the summary of the T4 slips, Enter its slip.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+        ASSERT_NE(dynamic_cast<TableFormView*>(document_->activeView()), nullptr);
+        if (!fromSummary) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            ASSERT_NE(document_->activeView(), nullptr);
+            EXPECT_EQ(document_->activeView()->location.form, FindFormNumber("toatsc"));
+        }
+        ASSERT_EQ(document_->views().size(), fromSummary ? 2u : 3u);
+        f_->boxes.Answer(kButtonNo);
+        f_->Trigger(1103);
+        ASSERT_EQ(f_->application->GetActiveDocument(), nullptr) << "the return was closed";
+        document_ = nullptr;
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        EXPECT_EQ(LiveFormViews(), 0);
+    }
+    SetUserInputWaitingPredicate(nullptr);
 }
 
 }  // namespace

@@ -319,6 +319,20 @@ TEST_F(ReturnDocumentTest, SaveAndCloseCommitTheActiveViewFirst)
     EXPECT_FALSE(document->IsModified());
 }
 
+TEST_F(ReturnDocumentTest, ClosingTheReturnDiscardsAViewThatKeepsARefusedEntry)
+{
+    auto document = NewDocument();
+    RecordingView refusing(*document, InitLocationCopy(kTestSingle, 1, 0));
+    RecordingView other(*document, InitLocationCopy(kTestMulti, 1, 0));
+    refusing.staysOpen = true;
+    EXPECT_TRUE(document->QueryClose());
+    EXPECT_TRUE(refusing.closed);
+    EXPECT_TRUE(refusing.discarded) << "no view outlives its return";
+    EXPECT_TRUE(other.closed);
+    EXPECT_FALSE(other.discarded);
+    EXPECT_TRUE(document->views().empty());
+}
+
 TEST_F(ReturnDocumentTest, AssignSideFileRefusesBadOrTakenNames)
 {
     auto document = NewDocument();
