@@ -199,6 +199,10 @@ void ReturnDocument::OpenFormView(const Location& requested)
     if (slot == nullptr) {
         return;
     }
+    // Copy 0 names the first copy, whose view may be open already.
+    if (l.copy == 0 && !slot->copies.empty()) {
+        l.copy = FirstCopyNumber(*slot);
+    }
     for (DocumentView* view : views_) {
         if (view->location.form == l.form && view->location.side == l.side &&
             (slot->copyKind == 0 || view->location.copy == l.copy)) {
@@ -208,9 +212,6 @@ void ReturnDocument::OpenFormView(const Location& requested)
         }
     }
     SetPositionSide(l.side, position_);
-    if (l.copy == 0 && !slot->copies.empty()) {
-        l.copy = FirstCopyNumber(*slot);
-    }
     position_.form = static_cast<std::int16_t>(l.form);
     position_.copy = static_cast<std::int16_t>(l.copy);
     position_.cell = static_cast<std::int16_t>(l.cell);

@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QListWidget>
 #include <QTimer>
+#include <QFileDialog>
 #include <QTest>
 #include <filesystem>
 
@@ -352,6 +353,86 @@ TEST_F(FormViewTest, AReturnClosedFromASlipOpenedThroughTheTotalIncomeTakesEvery
         EXPECT_EQ(LiveFormViews(), 0);
     }
     SetUserInputWaitingPredicate(nullptr);
+}
+
+// Answers the next client-file dialog with the file.
+void AnswerFileDialog(const fs::path& file)
+{
+    QTimer::singleShot(0, [file] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr) << "a client-file dialog is shown";
+        dialog->selectFile(QString::fromStdString(file.string()));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+}
+
+TEST_F(FormViewTest, AValueTheRecalculationChangesUnderTheCaretIsNoEntryOfThePreparer)
+{
+    Bind();
+    // Line 101 is calculated from the T4 slips and can be overridden. The
+    // caret waits on it while the slip's box 14 changes; the preparer then
+    // leaves it with a key or a command without typing. A false override
+    // question would be answered Yes, its default.
+    struct Case {
+        const char* what;
+        int key;  // 0: File > Save; else the key pressed in the T1
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {
+        {"Page Down", Qt::Key_PageDown, Qt::NoModifier}, {"Page Up", Qt::Key_PageUp, Qt::NoModifier},
+        {"F9, Expand", Qt::Key_F9, Qt::NoModifier},       {"Ctrl+S, Save", Qt::Key_S, Qt::ControlModifier},
+        {"Escape, Close", Qt::Key_Escape, Qt::NoModifier},
+    };
+    const std::uint16_t t1 = FindFormNumber("towjac");
+    const FormCell* line101 = nullptr;
+    double income = 40000.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FormView* jacket = Open("towjac");
+        ASSERT_NE(jacket, nullptr);
+        GoTo(*jacket, 1);
+        FormView* slip = Open("toatsc");
+        ASSERT_NE(slip, nullptr);
+        income += 1000.0;
+        Enter(*slip, 4, QString::number(income).toStdString().c_str());
+        jacket = Open("towjac");
+        line101 = CellOf(t1, 1, *document_->formSet(0));
+        ASSERT_EQ(AmountOf(*line101), income) << "the recalculation changed line 101";
+        ASSERT_EQ(jacket->fields()[*jacket->caretField()].cell.cell, 1);
+        const std::string shown = EditorOf(*jacket)->text().trimmed().toStdString();
+        // 41,000.00 to 45,000.00: the new total of the slips.
+        EXPECT_EQ(shown, QString("%1,000.00").arg(income / 1000).toStdString()) << "the editor shows the new value";
+        f_->frame->activateWindow();
+        QApplication::processEvents();
+        const std::size_t boxes = f_->boxes.Boxes().size();
+        for (int i = 0; i < 3; ++i) f_->boxes.Answer(kButtonYes);
+        if (c.key == Qt::Key_S) AnswerFileDialog(folder_ / "TREMBLAY.95");
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(c.key), c.modifiers);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        EXPECT_EQ(f_->boxes.Boxes().size(), boxes) << "no question was asked";
+        line101 = CellOf(t1, 1, *document_->formSet(0));
+        EXPECT_FALSE(IsOverridden(*line101));
+        EXPECT_EQ(AmountOf(*line101), income);
+    }
+    EXPECT_TRUE(fs::exists(folder_ / "TREMBLAY.95"));
+
+    // What the preparer typed stays through a recalculation and is
+    // committed: 45,000 overridden by 50,000 (Yes to the question).
+    FormView* jacket = Open("towjac");
+    ASSERT_NE(jacket, nullptr);
+    GoTo(*jacket, 1);
+    Type(EditorOf(*jacket), "50000");
+    Enter(*Open("toatsc"), 4, "46000");
+    jacket = Open("towjac");
+    EXPECT_EQ(EditorOf(*jacket)->text().toStdString(), "50000");
+    const std::size_t boxes = f_->boxes.Boxes().size();
+    f_->boxes.Answer(kButtonYes);
+    Key(EditorOf(*jacket), Qt::Key_Tab);
+    EXPECT_EQ(f_->boxes.Boxes().size(), boxes + 1);
+    line101 = CellOf(t1, 1, *document_->formSet(0));
+    EXPECT_TRUE(IsOverridden(*line101));
+    EXPECT_EQ(AmountOf(*line101), 50000.0);
 }
 
 }  // namespace
