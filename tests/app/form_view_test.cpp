@@ -21,6 +21,7 @@
 
 #include "assembly/install_program.h"
 #include "core/cells/cell_library.h"
+#include "core/cells/field_formats.h"
 #include "core/model/form_registry.h"
 #include "core/ui/return_document_adapter.h"
 #include "engine/calc_table.h"
@@ -299,6 +300,38 @@ TEST_F(FormViewTest, TheCaretMovesByKeysAndTheMouseAsAPreparerExpects)
     QApplication::processEvents();
     EXPECT_EQ(view->caretField(), target);
     EXPECT_EQ(view->verticalPosition(), scrolled);
+}
+
+TEST_F(FormViewTest, ATypoInAnAmountIsRefusedWithItsMessageAndTheAmountStays)
+{
+    Bind();
+    FormView* slip = Open("toatsc");
+    ASSERT_NE(slip, nullptr);
+    Enter(*slip, 4, "4000");
+    const FormCell& box14 = *CellOf(FindFormNumber("toatsc"), 4, *document_->formSet(0));
+    ASSERT_EQ(AmountOf(box14), 4000.0);
+    for (const char* typo : {"4o000", "abc12x", "40.000.00"}) {
+        SCOPED_TRACE(typo);
+        GoTo(*slip, 4);
+        QLineEdit* edit = EditorOf(*slip);
+        edit->selectAll();
+        Type(edit, typo);
+        const std::size_t boxes = f_->boxes.Boxes().size();
+        Key(edit, Qt::Key_Tab);
+        ASSERT_EQ(f_->boxes.Boxes().size(), boxes + 1);
+        EXPECT_EQ(f_->boxes.Boxes().back().index, kMessageBadAmount);
+        EXPECT_EQ(slip->fields()[*slip->caretField()].cell.cell, 4) << "the caret stays";
+        EXPECT_EQ(edit->selectedText().toStdString(), typo) << "the typed text waits, selected";
+        EXPECT_EQ(AmountOf(box14), 4000.0);
+    }
+    // Blanks, commas and a dollar sign are an amount's own.
+    const std::size_t boxes = f_->boxes.Boxes().size();
+    EditorOf(*slip)->selectAll();
+    Type(EditorOf(*slip), "$40,000");
+    Key(EditorOf(*slip), Qt::Key_Tab);
+    EXPECT_EQ(f_->boxes.Boxes().size(), boxes);
+    EXPECT_EQ(AmountOf(box14), 40000.0);
+    EXPECT_EQ(Shown(*slip, 4), "40,000.00");
 }
 
 // The form views alive in the program, whichever document they show.
