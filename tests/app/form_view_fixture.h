@@ -148,7 +148,7 @@ protected:
 
     std::unique_ptr<ReturnDocumentFactory> factory_;
     std::unique_ptr<AppFixture> f_;
-    ReturnDocument* document_ = nullptr;
+    ReturnDocument* document_ = nullptr;  // null once the test closed it
     static inline AppFixture* current_ = nullptr;
 
 public:
