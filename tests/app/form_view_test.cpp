@@ -310,25 +310,7 @@ TEST_F(FormViewTest, TheCaretMovesByKeysAndTheMouseAsAPreparerExpects)
 namespace quillon {
 namespace {
 
-class FormViewPicturesTest : public FormViewTest {
-protected:
-    FormView* Find(std::string_view code)
-    {
-        for (DocumentView* view : document_->views())
-            if (auto* form = dynamic_cast<FormView*>(view); form && form->location.form == FindFormNumber(code))
-                return form;
-        return nullptr;
-    }
-    void SwitchLanguage(bool french)
-    {
-        const auto flags = CurrentOptions().flags;
-        f_->services.featuresFlags = static_cast<std::uint16_t>(french ? flags | ProgramOptions::kUseFrench
-                                                                       : flags & ~ProgramOptions::kUseFrench);
-        f_->Trigger(1602);
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
-};
+class FormViewPicturesTest : public FormViewTest {};
 
 TEST_F(FormViewPicturesTest, AFortyThousandSlipCaseInEnglishAndInFrench)
 {
