@@ -1,7 +1,9 @@
 // Runs the built quillon-script tool on a script in a scratch folder of its
-// own (removed afterwards), for the end-to-end tests of the tool. No Qt.
+// own (removed afterwards), for the end-to-end tests of the tool, and the
+// reading of the files it writes. No Qt.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace quillon::testing {
@@ -12,5 +14,13 @@ struct ScriptToolRun {
 };
 
 ScriptToolRun RunScriptTool(const std::string& script, const std::string& language = "en");
+
+// The folder the tests leave their output files in (made when missing).
+std::filesystem::path OutputFolder();
+// The whole content of a file, empty when it cannot be read.
+std::string ReadFile(const std::filesystem::path& path);
+// The text pdftotext reads from a PDF (written beside it with ".txt"), with
+// its layout kept when asked.
+std::string PdfText(const std::filesystem::path& pdf, bool keepLayout = false);
 
 }  // namespace quillon::testing

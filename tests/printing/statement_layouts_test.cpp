@@ -1,0 +1,162 @@
+// The designed layout of the business statement: every line binds the cell
+// whose meaning its label gives, the cells the statement computes are shown
+// as calculated and the ones a preparer types as entries, in English and in
+// French (the compiled texts are in the PC character set), on the laser
+// page and in the character printer's mode; no generated "Line n" text
+// and no line code of a later year's form is left.
+#include "core/model/form_registry.h"
+#include "core/settings/resource_files.h"
+#include "core/text/charset.h"
+#include "printing/layout/print_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+
+namespace quillon {
+namespace {
+
+constexpr std::uint16_t kCalculatedFlag = 2;
+
+PrintLayout LoadLayout(std::string_view code, bool french, int laser)
+{
+    ResourceFileTable table;
+    EXPECT_FALSE(table.Load(std::string(QUILLON_RUNTIME_DIR) + "/res", {"K5RLAYE"}).has_value());
+    table.SetFrench(french);
+    PrintLayout layout;
+    const auto bytes = table.Read(resource_group::kLayouts, FindFormNumber(code));
+    EXPECT_TRUE(bytes) << code;
+    if (bytes) ReadLayoutSections(layout, *bytes, french ? 0 : 1, laser, 0);
+    return layout;
+}
+
+// The label of a field: the nearest text to its left on its row.
+std::string LabelOf(const PrintLayout& layout, const LayoutCell& cell)
+{
+    std::string label = "<none>";
+    int best = -1;
+    for (std::size_t i = 0; i < layout.texts.size(); ++i) {
+        const LayoutText& text = layout.texts[i];
+        if (text.y < cell.y || text.y >= cell.y + 10 || text.x >= cell.x || text.x <= best) continue;
+        best = text.x;
+        label = layout.TextString(i);
+    }
+    return label;
+}
+
+const LayoutCell* FieldOf(const PrintLayout& layout, std::uint16_t cell)
+{
+    for (const LayoutCell& each : layout.cells)
+        if (each.address.cell == cell) return &each;
+    return nullptr;
+}
+
+// Labels in the program's character set (Latin-1).
+struct Binding {
+    std::uint16_t cell;
+    bool calculated;
+    const char* english;
+    const char* french;
+};
+
+// What the statement does with each cell, from its calculation:
+//   373 = 46 - (48 + 49), the net sales; 12 = 50 + 47 + 373, the gross income
+//   the summary posts beside line 135; 58 = (52 + 53 + 367 + 368 + 369) - 57;
+//   13 = 12 - 58; 51 = 240 x 50 %, 147 = 146 x 80 %; 64 = 257 + 258;
+//   69 = 116 + 114; 371 = 73 + 117; 80 comes from the capital cost schedule,
+//   61 from the eligible capital worksheet; 14 sums the expenses; 15 = 13 - 14;
+//   20 = 15 + the adjustments; 34 = 110 % of 20; 35 = 81 + ... + 84;
+//   216 sums the home expenses, 217 is their part for the personal area
+//   (207 of 205), 26 = 216 - 217, 27 = 25 + 26, 21 = the smaller of 27 and
+//   the income limit 28, 29 = 27 - 28 carried forward (the next period's 25);
+//   22 = 20 - 21 - 151 is the net income the summary takes without a
+//   partnership share, 38 = 36 - 37 - 152 with one; the vehicle chart's total
+//   is 167 and its allowance 177, the interest of line 163 is capped at 261;
+//   the next period's opening inventory is this 57, its reserves deducted
+//   last year this 24.
+constexpr Binding kBusiness[] = {
+    {2, false, "Business name", "Nom de l'entreprise"},
+    {7, false, "Fiscal period: from", "Exercice : du"},
+    {110, false, "Your percentage of the partnership (%)", "Votre pourcentage de la soci\xE9t\xE9 de personnes (%)"},
+    {46, false, "Gross sales, commissions or fees", "Ventes, commissions ou honoraires bruts"},
+    {11, true, "Total of the deductions", "Total des d\xE9" "ductions"},
+    {373, true, "Net sales, commissions or fees", "Ventes, commissions ou honoraires nets"},
+    {47, false, "Reserves deducted last year", "R\xE9serves d\xE9" "duites l'an dernier"},
+    {12, true, "Gross income", "Revenu brut"},
+    {52, false, "Opening inventory", "Stock au d\xE9" "but de l'exercice"},
+    {57, false, "Minus: closing inventory", "Moins : stock \xE0 la fin de l'exercice"},
+    {58, true, "Cost of goods sold", "Co\xFBt des marchandises vendues"},
+    {13, true, "Gross profit", "B\xE9n\xE9" "fice brut"},
+    {64, true, "Total interest", "Total des int\xE9r\xEAts"},
+    {240, false, "Meals and entertainment", "Frais de repas et de repr\xE9sentation"},
+    {51, true, "Allowable part (50%)", "Partie admissible (50 %)"},
+    {146, false, "Meals and entertainment at 80%", "Frais de repas admissibles \xE0 80 %"},
+    {147, true, "Allowable part (80%)", "Partie admissible (80 %)"},
+    {371, true, "Total rent", "Total des loyers"},
+    {69, true, "Salaries, wages and benefits", "Salaires, traitements et avantages"},
+    {24, false, "Reserves deducted this year", "R\xE9serves d\xE9" "duites cette ann\xE9" "e"},
+    {61, true, "Allowance on eligible capital property", "D\xE9" "duction pour immobilisations admissibles"},
+    {80, true, "Capital cost allowance (CCA)", "D\xE9" "duction pour amortissement (DPA)"},
+    {14, true, "Total expenses", "Total des d\xE9penses"},
+    {15, true, "Net income (loss) before adjustments", "Revenu net (perte nette) avant rajustements"},
+    {20, true, "Net income (loss) of the business", "Revenu net (perte nette) de l'entreprise"},
+    {35, true, "Total amounts deductible", "Total des montants d\xE9" "ductibles"},
+    {216, true, "Total home expenses", "Total des frais de la r\xE9sidence"},
+    {217, true, "Minus: personal part", "Moins : partie personnelle"},
+    {26, true, "Business part of the home expenses", "Partie des frais pour l'entreprise"},
+    {25, false, "Expenses carried forward from last year", "Frais report\xE9s de l'an dernier"},
+    {21, true, "Business-use-of-home expenses deducted", "Frais d'utilisation de la r\xE9sidence d\xE9" "duits"},
+    {29, true, "Expenses carried forward to next year", "Frais report\xE9s \xE0 l'an prochain"},
+    {22, true, "Your net income (loss)", "Votre revenu net (perte nette)"},
+    {38, true, "Your net income (loss) from the partnership", "Votre revenu net (perte nette) de la soci\xE9t\xE9 de personnes"},
+    {154, false, "Date acquired", "Date d'acquisition"},
+    {155, false, "Cost of the vehicle", "Co\xFBt du v\xE9hicule"},
+    {163, false, "Interest", "Int\xE9r\xEAts"},
+    {261, true, "Allowable interest", "Int\xE9r\xEAts admissibles"},
+    {167, true, "Total vehicle expenses", "Total des frais de v\xE9hicule"},
+    {177, true, "CCA for the year", "DPA pour l'ann\xE9" "e"},
+    {202, true, "CCA for the year", "DPA pour l'ann\xE9" "e"},
+    {139, true, "Additional business income", "Revenu d'entreprise suppl\xE9mentaire"},
+};
+
+TEST(StatementLayouts, TheBusinessStatementBindsEachLineToTheCellOfItsMeaning)
+{
+    for (bool french : {false, true}) {
+        for (int laser : {0, 1}) {
+            const PrintLayout layout = LoadLayout("toabua", french, laser);
+            ASSERT_EQ(layout.problem, "");
+            for (const Binding& b : kBusiness) {
+                SCOPED_TRACE(std::to_string(b.cell) + (french ? " French" : " English") + (laser ? " laser" : " character printer"));
+                const LayoutCell* field = FieldOf(layout, b.cell);
+                ASSERT_NE(field, nullptr);
+                EXPECT_EQ(field->address.form, FindFormNumber("toabua"));
+                const std::string label = LabelOf(layout, *field);
+                EXPECT_EQ(OemToAnsi(label), french ? b.french : b.english);
+                EXPECT_EQ((field->flags & kCalculatedFlag) != 0, b.calculated);
+            }
+        }
+    }
+}
+
+TEST(StatementLayouts, NoGeneratedLineTextOrLaterLineCodeIsLeft)
+{
+    for (bool french : {false, true}) {
+        const PrintLayout layout = LoadLayout("toabua", french, 1);
+        for (std::size_t i = 0; i < layout.texts.size(); ++i) {
+            const std::string text = layout.TextString(i);
+            EXPECT_NE(text.rfind(french ? "Ligne " : "Line ", 0), 0u) << text;
+            int digits = 0;
+            for (char c : text) {
+                digits = std::isdigit(static_cast<unsigned char>(c)) ? digits + 1 : 0;
+                // T2124 and 1995 are the form's name and year, not line codes.
+                if (digits == 4 && text.find("T2124") == std::string::npos && text.find("1995") == std::string::npos)
+                    ADD_FAILURE() << text;
+            }
+        }
+        for (const LayoutCell& cell : layout.cells) EXPECT_EQ(cell.address.form, FindFormNumber("toabua"));
+    }
+}
+
+}  // namespace
+}  // namespace quillon

@@ -1,0 +1,87 @@
+// A business statement printed by quillon-script with the return, in English
+// and in French, read back with pdftotext: its lines stand in the form's
+// order with their amounts, and line 135 of the return carries its net
+// income. The PDFs stay in test-output/.
+#include "tests/support/script_tool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace quillon {
+namespace {
+
+namespace fs = std::filesystem;
+
+using testing::OutputFolder;
+
+// The text of a PDF with its layout, every run of blanks made one.
+std::string SqueezedPdfText(const fs::path& pdf)
+{
+    std::string squeezed;
+    for (char c : testing::PdfText(pdf, true)) {
+        if (c == ' ' && !squeezed.empty() && squeezed.back() == ' ') continue;
+        squeezed.push_back(c);
+    }
+    return squeezed;
+}
+
+// Sales of 52,000.00 less 2,000.00 of returns: net sales and gross income
+// 50,000.00; advertising 1,200.00, insurance 800.00 and half of 1,000.00 of
+// meals make 2,500.00 of expenses; net income 47,500.00, on line 135.
+const char* const kStatement =
+    "new\n"
+    "link towbus.26 toabua\n"
+    "set toabua.2 \"Atelier Tremblay\"\n"
+    "set toabua.46 52000\n"
+    "set toabua.49 2000\n"
+    "set toabua.60 1200\n"
+    "set toabua.63 800\n"
+    "set toabua.240 1000\n"
+    "recalc\n";
+
+TEST(StatementPrintScript, TheBusinessStatementPrintsItsLinesWithTheirAmounts)
+{
+    const struct {
+        const char* name;
+        const char* language;
+        std::vector<std::string> lines;  // in print order
+    } cases[] = {
+        {"business_statement_en", "en",
+         {"135 Business income (net) 135 47,500.00", "T2124 - Statement of Business Activities (1995)",
+          "Business name Atelier Tremblay", "Gross sales, commissions or fees 52,000.00",
+          "Minus: returns, allowances and discounts 2,000.00", "Net sales, commissions or fees 50,000.00",
+          "Gross income 50,000.00", "Gross profit 50,000.00", "Advertising 1,200.00", "Insurance 800.00",
+          "Meals and entertainment 1,000.00", "Allowable part (50%) 500.00", "Total expenses 2,500.00",
+          "Net income (loss) before adjustments 47,500.00", "Net income (loss) of the business 47,500.00",
+          "Your net income (loss) 47,500.00"}},
+        {"business_statement_fr", "fr",
+         {"T2124 - État des résultats des activités d'une entreprise (1995)", "Nom de l'entreprise Atelier Tremblay",
+          "Ventes, commissions ou honoraires bruts 52,000.00", "Moins : rendus, rabais et escomptes 2,000.00",
+          "Ventes, commissions ou honoraires nets 50,000.00", "Revenu brut 50,000.00", "Publicité 1,200.00",
+          "Assurances 800.00", "Frais de repas et de représentation 1,000.00", "Partie admissible (50 %) 500.00",
+          "Total des dépenses 2,500.00", "Revenu net (perte nette) avant rajustements 47,500.00",
+          "Votre revenu net (perte nette) 47,500.00"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path pdf = OutputFolder() / (std::string(c.name) + ".pdf");
+        fs::remove(pdf);
+        const auto run = testing::RunScriptTool(std::string(kStatement) + "print \"" + pdf.string() + "\"\n", c.language);
+        ASSERT_EQ(run.status, 0) << run.out;
+        ASSERT_TRUE(fs::exists(pdf));
+        const std::string text = SqueezedPdfText(pdf);
+        std::size_t at = 0;
+        for (const std::string& line : c.lines) {
+            const std::size_t found = text.find(line, at);
+            EXPECT_NE(found, std::string::npos) << line << "\nafter:\n" << text.substr(at, 3000);
+            if (found != std::string::npos) at = found;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quillon
