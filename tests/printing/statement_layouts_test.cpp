@@ -1,4 +1,5 @@
-// The designed layout of the business statement: every line binds the cell
+// The designed layouts of the business and professional statements: every
+// line binds the cell
 // whose meaning its label gives, the cells the statement computes are shown
 // as calculated and the ones a preparer types as entries, in English and in
 // French (the compiled texts are in the PC character set), on the laser
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <iterator>
+#include <span>
 #include <string>
 
 namespace quillon {
@@ -60,7 +63,8 @@ struct Binding {
     const char* french;
 };
 
-// What the statement does with each cell, from its calculation:
+// What each statement does with its cells, from its calculation. The
+// business statement:
 //   373 = 46 - (48 + 49), the net sales; 12 = 50 + 47 + 373, the gross income
 //   the summary posts beside line 135; 58 = (52 + 53 + 367 + 368 + 369) - 57;
 //   13 = 12 - 58; 51 = 240 x 50 %, 147 = 146 x 80 %; 64 = 257 + 258;
@@ -120,20 +124,84 @@ constexpr Binding kBusiness[] = {
     {139, true, "Additional business income", "Revenu d'entreprise suppl\xE9mentaire"},
 };
 
-TEST(StatementLayouts, TheBusinessStatementBindsEachLineToTheCellOfItsMeaning)
+// The professional statement: 9 = 270 - 271 + 269 (the work in progress
+//   of the period's end, 271, is the next period's 270); 15 = 9 - (12 + 13),
+//   18 = 15 + 10 + 11 + 17 is the gross income the summary posts; the next
+//   period's 10 is this 29; 53 copies 231, 60 = 65 + 232, 64 = 233 + 365,
+//   86 = 70 + 71 + 230; 76 = 236 x 50 %, 143 = 142 x 80 %; 77 comes from the
+//   capital cost schedule, 54 from the eligible capital worksheet; 19 sums
+//   the expenses, 20 = 18 - 19, 25 = 20 + the adjustments, 39 = 100 % of 25,
+//   40 = 78 + ... + 81; 210 sums the home expenses, 211 is their personal
+//   part, 31 = 210 - 211, 26 the part deducted, 34 carried forward (the next
+//   period's 30); 27 = 25 - 26 - 225 is the net income without a partnership
+//   share, 43 = 41 - 42 - 226 with one; the first vehicle chart starts at
+//   148: its interest 157 is capped at 279, its total is 161, its allowance 171.
+constexpr Binding kProfessional[] = {
+    {2, false, "Business name", "Nom de l'entreprise"},
+    {6, false, "Fiscal period: from", "Exercice : du"},
+    {100, false, "Your percentage of the partnership (%)", "Votre pourcentage de la soci\xE9t\xE9 de personnes (%)"},
+    {269, false, "Professional fees", "Honoraires professionnels"},
+    {271, false, "Work in progress at the end of the period", "Travaux en cours \xE0 la fin de l'exercice"},
+    {9, true, "Adjusted fees", "Honoraires rajust\xE9s"},
+    {15, true, "Net fees", "Honoraires nets"},
+    {10, false, "Reserves deducted last year", "R\xE9serves d\xE9" "duites l'an dernier"},
+    {18, true, "Gross income", "Revenu brut"},
+    {231, false, "Management and administration fees", "Frais de gestion et d'administration"},
+    {53, true, "Management and administration fees (total)", "Frais de gestion et d'administration (total)"},
+    {236, false, "Meals and entertainment", "Frais de repas et de repr\xE9sentation"},
+    {76, true, "Allowable part (50%)", "Partie admissible (50 %)"},
+    {143, true, "Allowable part (80%)", "Partie admissible (80 %)"},
+    {60, true, "Salaries, wages and benefits", "Salaires, traitements et avantages"},
+    {64, true, "Total travel and conventions", "Total des voyages et congr\xE8s"},
+    {86, true, "Total rent", "Total des loyers"},
+    {29, false, "Reserves deducted this year", "R\xE9serves d\xE9" "duites cette ann\xE9" "e"},
+    {54, true, "Allowance on eligible capital property", "D\xE9" "duction pour immobilisations admissibles"},
+    {77, true, "Capital cost allowance (CCA)", "D\xE9" "duction pour amortissement (DPA)"},
+    {19, true, "Total expenses", "Total des d\xE9penses"},
+    {20, true, "Net income (loss) before adjustments", "Revenu net (perte nette) avant rajustements"},
+    {25, true, "Net income (loss) of the business", "Revenu net (perte nette) de l'entreprise"},
+    {40, true, "Total amounts deductible", "Total des montants d\xE9" "ductibles"},
+    {210, true, "Total home expenses", "Total des frais de la r\xE9sidence"},
+    {211, true, "Minus: personal part", "Moins : partie personnelle"},
+    {30, false, "Expenses carried forward from last year", "Frais report\xE9s de l'an dernier"},
+    {34, true, "Expenses carried forward to next year", "Frais report\xE9s \xE0 l'an prochain"},
+    {27, true, "Your net income (loss)", "Votre revenu net (perte nette)"},
+    {43, true, "Your net income (loss) from the partnership", "Votre revenu net (perte nette) de la soci\xE9t\xE9 de personnes"},
+    {148, false, "Date acquired", "Date d'acquisition"},
+    {157, false, "Interest", "Int\xE9r\xEAts"},
+    {279, true, "Allowable interest", "Int\xE9r\xEAts admissibles"},
+    {161, true, "Total vehicle expenses", "Total des frais de v\xE9hicule"},
+    {171, true, "CCA for the year", "DPA pour l'ann\xE9" "e"},
+    {129, true, "Additional professional income", "Revenu professionnel suppl\xE9mentaire"},
+};
+
+struct Statement {
+    const char* code;
+    const Binding* bindings;
+    std::size_t count;
+};
+constexpr Statement kStatements[] = {
+    {"toabua", kBusiness, std::size(kBusiness)},
+    {"toapra", kProfessional, std::size(kProfessional)},
+};
+
+TEST(StatementLayouts, EachLineBindsTheCellOfItsMeaning)
 {
-    for (bool french : {false, true}) {
-        for (int laser : {0, 1}) {
-            const PrintLayout layout = LoadLayout("toabua", french, laser);
-            ASSERT_EQ(layout.problem, "");
-            for (const Binding& b : kBusiness) {
-                SCOPED_TRACE(std::to_string(b.cell) + (french ? " French" : " English") + (laser ? " laser" : " character printer"));
-                const LayoutCell* field = FieldOf(layout, b.cell);
-                ASSERT_NE(field, nullptr);
-                EXPECT_EQ(field->address.form, FindFormNumber("toabua"));
-                const std::string label = LabelOf(layout, *field);
-                EXPECT_EQ(OemToAnsi(label), french ? b.french : b.english);
-                EXPECT_EQ((field->flags & kCalculatedFlag) != 0, b.calculated);
+    for (const Statement& statement : kStatements) {
+        for (bool french : {false, true}) {
+            for (int laser : {0, 1}) {
+                const PrintLayout layout = LoadLayout(statement.code, french, laser);
+                ASSERT_EQ(layout.problem, "");
+                for (const Binding& b : std::span(statement.bindings, statement.count)) {
+                    SCOPED_TRACE(std::string(statement.code) + " " + std::to_string(b.cell) + (french ? " French" : " English") +
+                                 (laser ? " laser" : " character printer"));
+                    const LayoutCell* field = FieldOf(layout, b.cell);
+                    ASSERT_NE(field, nullptr);
+                    EXPECT_EQ(field->address.form, FindFormNumber(statement.code));
+                    const std::string label = LabelOf(layout, *field);
+                    EXPECT_EQ(OemToAnsi(label), french ? b.french : b.english);
+                    EXPECT_EQ((field->flags & kCalculatedFlag) != 0, b.calculated);
+                }
             }
         }
     }
@@ -141,20 +209,23 @@ TEST(StatementLayouts, TheBusinessStatementBindsEachLineToTheCellOfItsMeaning)
 
 TEST(StatementLayouts, NoGeneratedLineTextOrLaterLineCodeIsLeft)
 {
-    for (bool french : {false, true}) {
-        const PrintLayout layout = LoadLayout("toabua", french, 1);
-        for (std::size_t i = 0; i < layout.texts.size(); ++i) {
-            const std::string text = layout.TextString(i);
-            EXPECT_NE(text.rfind(french ? "Ligne " : "Line ", 0), 0u) << text;
-            int digits = 0;
-            for (char c : text) {
-                digits = std::isdigit(static_cast<unsigned char>(c)) ? digits + 1 : 0;
-                // T2124 and 1995 are the form's name and year, not line codes.
-                if (digits == 4 && text.find("T2124") == std::string::npos && text.find("1995") == std::string::npos)
-                    ADD_FAILURE() << text;
+    for (const Statement& statement : kStatements) {
+        for (bool french : {false, true}) {
+            const PrintLayout layout = LoadLayout(statement.code, french, 1);
+            for (std::size_t i = 0; i < layout.texts.size(); ++i) {
+                const std::string text = layout.TextString(i);
+                EXPECT_NE(text.rfind(french ? "Ligne " : "Line ", 0), 0u) << text;
+                int digits = 0;
+                for (char c : text) {
+                    digits = std::isdigit(static_cast<unsigned char>(c)) ? digits + 1 : 0;
+                    // The form's name and the year are not line codes.
+                    if (digits == 4 && text.find("T2124") == std::string::npos &&
+                        text.find("T2032") == std::string::npos && text.find("1995") == std::string::npos)
+                        ADD_FAILURE() << text;
+                }
             }
+            for (const LayoutCell& cell : layout.cells) EXPECT_EQ(cell.address.form, FindFormNumber(statement.code));
         }
-        for (const LayoutCell& cell : layout.cells) EXPECT_EQ(cell.address.form, FindFormNumber("toabua"));
     }
 }
 

@@ -1,7 +1,7 @@
-// A business statement printed by quillon-script with the return, in English
-// and in French, read back with pdftotext: its lines stand in the form's
-// order with their amounts, and line 135 of the return carries its net
-// income. The PDFs stay in test-output/.
+// Business and professional statements printed by quillon-script with the
+// return, read back with pdftotext: their lines stand in the form's order
+// with their amounts, in English and in French, and lines 135 and 137 of the
+// return carry their net incomes. The PDFs stay in test-output/.
 #include "tests/support/script_tool.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +32,7 @@ std::string SqueezedPdfText(const fs::path& pdf)
 // Sales of 52,000.00 less 2,000.00 of returns: net sales and gross income
 // 50,000.00; advertising 1,200.00, insurance 800.00 and half of 1,000.00 of
 // meals make 2,500.00 of expenses; net income 47,500.00, on line 135.
-const char* const kStatement =
+const char* const kBusiness =
     "new\n"
     "link towbus.26 toabua\n"
     "set toabua.2 \"Atelier Tremblay\"\n"
@@ -43,14 +43,28 @@ const char* const kStatement =
     "set toabua.240 1000\n"
     "recalc\n";
 
-TEST(StatementPrintScript, TheBusinessStatementPrintsItsLinesWithTheirAmounts)
+// Fees of 80,000.00 with the work in progress excluded; advertising
+// 1,000.00, legal and accounting fees 2,500.00 and half of 600.00 of meals
+// make 3,800.00 of expenses; net income 76,200.00, on line 137.
+const char* const kProfessional =
+    "new\n"
+    "link towprf.26 toapra\n"
+    "set toapra.2 \"Cabinet Lambert\"\n"
+    "set toapra.269 80000\n"
+    "set toapra.52 1000\n"
+    "set toapra.66 2500\n"
+    "set toapra.236 600\n"
+    "recalc\n";
+
+TEST(StatementPrintScript, TheStatementsPrintTheirLinesWithTheirAmounts)
 {
     const struct {
         const char* name;
+        const char* script;
         const char* language;
         std::vector<std::string> lines;  // in print order
     } cases[] = {
-        {"business_statement_en", "en",
+        {"business_statement_en", kBusiness, "en",
          {"135 Business income (net) 135 47,500.00", "T2124 - Statement of Business Activities (1995)",
           "Business name Atelier Tremblay", "Gross sales, commissions or fees 52,000.00",
           "Minus: returns, allowances and discounts 2,000.00", "Net sales, commissions or fees 50,000.00",
@@ -58,19 +72,31 @@ TEST(StatementPrintScript, TheBusinessStatementPrintsItsLinesWithTheirAmounts)
           "Meals and entertainment 1,000.00", "Allowable part (50%) 500.00", "Total expenses 2,500.00",
           "Net income (loss) before adjustments 47,500.00", "Net income (loss) of the business 47,500.00",
           "Your net income (loss) 47,500.00"}},
-        {"business_statement_fr", "fr",
+        {"business_statement_fr", kBusiness, "fr",
          {"T2124 - État des résultats des activités d'une entreprise (1995)", "Nom de l'entreprise Atelier Tremblay",
           "Ventes, commissions ou honoraires bruts 52,000.00", "Moins : rendus, rabais et escomptes 2,000.00",
           "Ventes, commissions ou honoraires nets 50,000.00", "Revenu brut 50,000.00", "Publicité 1,200.00",
           "Assurances 800.00", "Frais de repas et de représentation 1,000.00", "Partie admissible (50 %) 500.00",
           "Total des dépenses 2,500.00", "Revenu net (perte nette) avant rajustements 47,500.00",
           "Votre revenu net (perte nette) 47,500.00"}},
+        {"professional_statement_en", kProfessional, "en",
+         {"137 Professional income (net) 137 76,200.00", "T2032 - Statement of Professional Activities (1995)",
+          "Business name Cabinet Lambert", "Professional fees 80,000.00", "Net fees 80,000.00",
+          "Gross income 80,000.00", "Advertising 1,000.00", "Meals and entertainment 600.00",
+          "Allowable part (50%) 300.00", "Legal, accounting and other professional fees 2,500.00",
+          "Total expenses 3,800.00", "Net income (loss) before adjustments 76,200.00",
+          "Your net income (loss) 76,200.00"}},
+        {"professional_statement_fr", kProfessional, "fr",
+         {"T2032 - État des résultats des activités d'une profession libérale (1995)",
+          "Honoraires professionnels 80,000.00", "Revenu brut 80,000.00", "Publicité 1,000.00",
+          "Frais comptables, juridiques et autres honoraires 2,500.00", "Total des dépenses 3,800.00",
+          "Votre revenu net (perte nette) 76,200.00"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path pdf = OutputFolder() / (std::string(c.name) + ".pdf");
         fs::remove(pdf);
-        const auto run = testing::RunScriptTool(std::string(kStatement) + "print \"" + pdf.string() + "\"\n", c.language);
+        const auto run = testing::RunScriptTool(std::string(c.script) + "print \"" + pdf.string() + "\"\n", c.language);
         ASSERT_EQ(run.status, 0) << run.out;
         ASSERT_TRUE(fs::exists(pdf));
         const std::string text = SqueezedPdfText(pdf);
