@@ -1,7 +1,8 @@
 // The business statement in its form view on the real frame: opened as the
 // forms manager opens it, amounts typed where a preparer types them, the
-// statement's totals and line 135 of the return follow, in English and in
-// French. Leaves pictures of the statement's income and its net income.
+// statement's totals, its column of the business income summary and line
+// 135 of the return follow, in English and in French. Leaves pictures of
+// the statement's income, its net income and the summary.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -35,6 +36,7 @@ protected:
         Picture(*statement, std::string("business_statement_income_") + language + ".png");
         GoTo(*statement, 22);
         Picture(*statement, std::string("business_statement_net_income_") + language + ".png");
+        Picture(*Find("towbus"), std::string("business_income_summary_") + language + ".png");
     }
 };
 
@@ -65,6 +67,13 @@ TEST_F(StatementViewTest, TypedSalesAndExpensesGiveTheNetIncomeAndLine135)
     EXPECT_EQ(Shown(*statement, 15), "47,500.00");
     EXPECT_EQ(Shown(*statement, 22), "47,500.00");
     EXPECT_EQ(Shown(*Find("towjac"), 17), "47,500.00");  // line 135
+    // The business income summary lists the statement in its first column.
+    FormView* summary = Open("towbus");
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(Shown(*summary, 1), "Atelier Tremblay");
+    EXPECT_EQ(Shown(*summary, 6), "50,000.00");
+    EXPECT_EQ(Shown(*summary, 12), "47,500.00");
+    EXPECT_EQ(Shown(*summary, 17), "47,500.00");
     for (const auto& box : f_->boxes.Boxes()) ADD_FAILURE() << box.group << "/" << box.index << " " << box.text;
 
     SwitchLanguage(true);
@@ -78,7 +87,7 @@ TEST_F(StatementViewTest, TypedSalesAndExpensesGiveTheNetIncomeAndLine135)
     SwitchLanguage(false);
     EXPECT_EQ(Shown(*Find("toabua"), 22), "47,500.00");
     Pictures("en");
-    EXPECT_TRUE(f_->boxes.Boxes().empty());
+    for (const auto& box : f_->boxes.Boxes()) ADD_FAILURE() << box.group << "/" << box.index << " " << box.text;
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The designed layouts of the business and professional statements: every
-// line binds the cell
+// The designed layouts of the business and professional statements and of
+// the business income summary: every line binds the cell
 // whose meaning its label gives, the cells the statement computes are shown
 // as calculated and the ones a preparer types as entries, in English and in
 // French (the compiled texts are in the PC character set), on the laser
@@ -175,6 +175,36 @@ constexpr Binding kProfessional[] = {
     {129, true, "Additional professional income", "Revenu professionnel suppl\xE9mentaire"},
 };
 
+// The business income summary: column k of the statements is on line k
+//   (the statement posts its gross income into cell 5 + k, its net income
+//   into 11 + k, the second form's into 76 + 5(k - 1) and 77 + 5(k - 1), the
+//   amount the period end takes off into 78 + 5(k - 1)); the shared-family
+//   rows 6 and 7 have 18, 19 and 21, 22; 20 and 23 come from the slips, 48
+//   and 49 from the other business income, 50 is a further net amount; 73
+//   totals the amounts taken off, 11 and 17 are the totals the return takes
+//   for line 135, 40 is ticked for more than one source. All are computed.
+constexpr Binding kBusinessSummary[] = {
+    {6, true, "1", "1"},
+    {12, true, "1", "1"},
+    {10, true, "5", "5"},
+    {16, true, "5", "5"},
+    {19, true, "7", "7"},
+    {22, true, "7", "7"},
+    {76, true, "Second form", "Second formulaire"},
+    {77, true, "Second form", "Second formulaire"},
+    {78, true, "Amount deducted from net income (period end)", "Montant d\xE9" "duit du revenu net (fin d'exercice)"},
+    {107, true, "Second form", "Second formulaire"},
+    {108, true, "Amount deducted from net income (period end)", "Montant d\xE9" "duit du revenu net (fin d'exercice)"},
+    {20, true, "Income from slips", "Revenus de feuillets"},
+    {23, true, "Income from slips", "Revenus de feuillets"},
+    {48, true, "Other business income", "Autres revenus d'entreprise"},
+    {49, true, "Other business income", "Autres revenus d'entreprise"},
+    {73, true, "Total amounts deducted from net income", "Total des montants d\xE9" "duits du revenu net"},
+    {11, true, "Total (line 135)", "Total (ligne 135)"},
+    {17, true, "Total (line 135)", "Total (ligne 135)"},
+    {40, true, "More than one source of net income", "Plus d'une source de revenu net"},
+};
+
 struct Statement {
     const char* code;
     const Binding* bindings;
@@ -183,6 +213,7 @@ struct Statement {
 constexpr Statement kStatements[] = {
     {"toabua", kBusiness, std::size(kBusiness)},
     {"toapra", kProfessional, std::size(kProfessional)},
+    {"towbus", kBusinessSummary, std::size(kBusinessSummary)},
 };
 
 TEST(StatementLayouts, EachLineBindsTheCellOfItsMeaning)
