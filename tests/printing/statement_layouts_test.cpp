@@ -1,5 +1,6 @@
 // The designed layouts of the business and professional statements and of
-// the business income summary: every line binds the cell
+// the business, professional, farming and fishing income summaries: every
+// line binds the cell
 // whose meaning its label gives, the cells the statement computes are shown
 // as calculated and the ones a preparer types as entries, in English and in
 // French (the compiled texts are in the PC character set), on the laser
@@ -205,6 +206,21 @@ constexpr Binding kBusinessSummary[] = {
     {40, true, "More than one source of net income", "Plus d'une source de revenu net"},
 };
 
+// The professional, farming and fishing summaries share the columns of the
+// business income summary without its other business income.
+constexpr Binding kColumnSummary[] = {
+    {6, true, "1", "1"},
+    {12, true, "1", "1"},
+    {19, true, "7", "7"},
+    {22, true, "7", "7"},
+    {76, true, "Second form", "Second formulaire"},
+    {78, true, "Amount deducted from net income (period end)", "Montant d\xE9" "duit du revenu net (fin d'exercice)"},
+    {20, true, "Income from slips", "Revenus de feuillets"},
+    {23, true, "Income from slips", "Revenus de feuillets"},
+    {73, true, "Total amounts deducted from net income", "Total des montants d\xE9" "duits du revenu net"},
+    {40, true, "More than one source of net income", "Plus d'une source de revenu net"},
+};
+
 struct Statement {
     const char* code;
     const Binding* bindings;
@@ -214,7 +230,35 @@ constexpr Statement kStatements[] = {
     {"toabua", kBusiness, std::size(kBusiness)},
     {"toapra", kProfessional, std::size(kProfessional)},
     {"towbus", kBusinessSummary, std::size(kBusinessSummary)},
+    {"towprf", kColumnSummary, std::size(kColumnSummary)},
+    {"towfrm", kColumnSummary, std::size(kColumnSummary)},
+    {"towfis", kColumnSummary, std::size(kColumnSummary)},
 };
+
+// Each summary's totals go to the return's line of its kind.
+TEST(StatementLayouts, EachSummaryTotalsOnTheLineOfItsKind)
+{
+    const struct {
+        const char* code;
+        const char* english;
+        const char* french;
+    } cases[] = {
+        {"towbus", "Total (line 135)", "Total (ligne 135)"},
+        {"towprf", "Total (line 137)", "Total (ligne 137)"},
+        {"towfrm", "Total (line 141)", "Total (ligne 141)"},
+        {"towfis", "Total (line 143)", "Total (ligne 143)"},
+    };
+    for (const auto& c : cases) {
+        for (bool french : {false, true}) {
+            const PrintLayout layout = LoadLayout(c.code, french, 1);
+            for (std::uint16_t cell : {11, 17}) {
+                const LayoutCell* field = FieldOf(layout, cell);
+                ASSERT_NE(field, nullptr) << c.code << " " << cell;
+                EXPECT_EQ(OemToAnsi(LabelOf(layout, *field)), french ? c.french : c.english) << c.code << " " << cell;
+            }
+        }
+    }
+}
 
 TEST(StatementLayouts, EachLineBindsTheCellOfItsMeaning)
 {
