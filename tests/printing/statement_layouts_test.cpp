@@ -1,11 +1,11 @@
-// The designed layouts of the business and professional statements and of
-// the business, professional, farming and fishing income summaries: every
-// line binds the cell
-// whose meaning its label gives, the cells the statement computes are shown
-// as calculated and the ones a preparer types as entries, in English and in
-// French (the compiled texts are in the PC character set), on the laser
-// page and in the character printer's mode; no generated "Line n" text
-// and no line code of a later year's form is left.
+// The designed layouts of the business, professional and commission
+// statements and of the business, professional, farming and fishing income
+// summaries: every line binds the cell whose meaning its label gives, the
+// cells the statement computes are shown as calculated and the ones a
+// preparer types as entries, in English and in French (the compiled texts
+// are in the PC character set), on the laser page and in the character
+// printer's mode; no generated "Line n" text and no line code of a later
+// year's form is left.
 #include "core/model/form_registry.h"
 #include "core/settings/resource_files.h"
 #include "core/text/charset.h"
@@ -176,6 +176,51 @@ constexpr Binding kProfessional[] = {
     {129, true, "Additional professional income", "Revenu professionnel suppl\xE9mentaire"},
 };
 
+// The commission statement: 11 = 4 + 5, the commissions of the slips (4)
+//   and the others; 7 = 6 x 50 %, 18 = 32 x 80 %; 17 = 276 + 277,
+//   82 = 81 + 21, 22 = 204 + 15, 25 = 206 + 237; 23 comes from the capital
+//   cost schedule, 106 from the eligible capital worksheet; 37 sums the
+//   expenses, 38 = 11 - 37, 44 = 38 + the adjustments; 65 = 78 % of 44,
+//   74 = 66 + ... + 69; 183 sums the home expenses, 184 is their personal
+//   part, 51 carried forward (the next period's 47); 46 = 44 - 45 - 198 is
+//   the net income without a partnership share, 77 = 75 - 76 - 199 with one;
+//   the first vehicle chart starts at 121: its interest 130 is capped at
+//   282, its total is 134, its allowance 144; 161 counts the period's days.
+constexpr Binding kCommission[] = {
+    {1, false, "Name", "Nom"},
+    {2, false, "Fiscal period: from", "Exercice : du"},
+    {78, false, "Your percentage of the partnership (%)", "Votre pourcentage de la soci\xE9t\xE9 de personnes (%)"},
+    {4, true, "Commissions from slips", "Commissions des feuillets"},
+    {5, false, "Other commissions", "Autres commissions"},
+    {11, true, "Gross commissions", "Commissions brutes"},
+    {6, false, "Meals and entertainment", "Frais de repas et de repr\xE9sentation"},
+    {7, true, "Allowable part (50%)", "Partie admissible (50 %)"},
+    {18, true, "Allowable part (80%)", "Partie admissible (80 %)"},
+    {17, true, "Total interest", "Total des int\xE9r\xEAts"},
+    {82, true, "Total rent", "Total des loyers"},
+    {22, true, "Salaries, wages and benefits", "Salaires, traitements et avantages"},
+    {25, true, "Total travel and conventions", "Total des voyages et congr\xE8s"},
+    {106, true, "Allowance on eligible capital property", "D\xE9" "duction pour immobilisations admissibles"},
+    {23, true, "Capital cost allowance (CCA)", "D\xE9" "duction pour amortissement (DPA)"},
+    {37, true, "Total expenses", "Total des d\xE9penses"},
+    {38, true, "Net income (loss) before adjustments", "Revenu net (perte nette) avant rajustements"},
+    {44, true, "Net income (loss) of the activity", "Revenu net (perte nette) des activit\xE9s"},
+    {74, true, "Total amounts deductible", "Total des montants d\xE9" "ductibles"},
+    {183, true, "Total home expenses", "Total des frais de la r\xE9sidence"},
+    {184, true, "Minus: personal part", "Moins : partie personnelle"},
+    {47, false, "Expenses carried forward from last year", "Frais report\xE9s de l'an dernier"},
+    {51, true, "Expenses carried forward to next year", "Frais report\xE9s \xE0 l'an prochain"},
+    {46, true, "Your net income (loss)", "Votre revenu net (perte nette)"},
+    {77, true, "Your net income (loss) from the partnership", "Votre revenu net (perte nette) de la soci\xE9t\xE9 de personnes"},
+    {121, false, "Date acquired", "Date d'acquisition"},
+    {130, false, "Interest", "Int\xE9r\xEAts"},
+    {282, true, "Allowable interest", "Int\xE9r\xEAts admissibles"},
+    {134, true, "Total vehicle expenses", "Total des frais de v\xE9hicule"},
+    {144, true, "CCA for the year", "DPA pour l'ann\xE9" "e"},
+    {161, true, "Days in the period", "Jours de l'exercice"},
+    {247, true, "Additional commission income", "Revenu de commissions suppl\xE9mentaire"},
+};
+
 // The business income summary: column k of the statements is on line k
 //   (the statement posts its gross income into cell 5 + k, its net income
 //   into 11 + k, the second form's into 76 + 5(k - 1) and 77 + 5(k - 1), the
@@ -229,6 +274,7 @@ struct Statement {
 constexpr Statement kStatements[] = {
     {"toabua", kBusiness, std::size(kBusiness)},
     {"toapra", kProfessional, std::size(kProfessional)},
+    {"toacoa", kCommission, std::size(kCommission)},
     {"towbus", kBusinessSummary, std::size(kBusinessSummary)},
     {"towprf", kColumnSummary, std::size(kColumnSummary)},
     {"towfrm", kColumnSummary, std::size(kColumnSummary)},

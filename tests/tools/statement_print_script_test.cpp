@@ -1,7 +1,8 @@
-// Business and professional statements printed by quillon-script with the
-// return, read back with pdftotext: their lines stand in the form's order
-// with their amounts, in English and in French, and lines 135 and 137 of the
-// return carry their net incomes. The PDFs stay in test-output/.
+// Business, professional and commission statements printed by
+// quillon-script with the return, read back with pdftotext: their lines
+// stand in the form's order with their amounts, in English and in French,
+// and lines 135, 137 and 139 of the return carry their net incomes. The
+// PDFs stay in test-output/.
 #include "tests/support/script_tool.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,17 @@ const char* const kProfessional =
     "set toapra.236 600\n"
     "recalc\n";
 
+// Other commissions of 30,000.00; advertising 500.00 and half of 400.00 of
+// meals make 700.00 of expenses; net income 29,300.00, on line 139.
+const char* const kCommission =
+    "new\n"
+    "link towcom.14 toacoa\n"
+    "set toacoa.1 Lambert\n"
+    "set toacoa.5 30000\n"
+    "set toacoa.13 500\n"
+    "set toacoa.6 400\n"
+    "recalc\n";
+
 TEST(StatementPrintScript, TheStatementsPrintTheirLinesWithTheirAmounts)
 {
     const struct {
@@ -91,6 +103,14 @@ TEST(StatementPrintScript, TheStatementsPrintTheirLinesWithTheirAmounts)
           "Honoraires professionnels 80,000.00", "Revenu brut 80,000.00", "Publicité 1,000.00",
           "Frais comptables, juridiques et autres honoraires 2,500.00", "Total des dépenses 3,800.00",
           "Votre revenu net (perte nette) 76,200.00"}},
+        {"commission_statement_en", kCommission, "en",
+         {"139 Commission income (net) 139 29,300.00", "Commission statement (1995)", "Name Lambert",
+          "Other commissions 30,000.00", "Gross commissions 30,000.00", "Advertising 500.00",
+          "Meals and entertainment 400.00", "Allowable part (50%) 200.00", "Total expenses 700.00",
+          "Net income (loss) before adjustments 29,300.00", "Your net income (loss) 29,300.00"}},
+        {"commission_statement_fr", kCommission, "fr",
+         {"État des commissions (1995)", "Autres commissions 30,000.00", "Commissions brutes 30,000.00",
+          "Total des dépenses 700.00", "Votre revenu net (perte nette) 29,300.00"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
