@@ -8,6 +8,7 @@
 #include "core/document/return_opener.h"
 #include "core/cells/cell_library.h"
 #include "core/cells/field_formats.h"
+#include "core/document/client_file.h"
 #include "core/document/engine_hooks.h"
 #include "core/document/print_format.h"
 #include "core/document/return_document.h"
@@ -17,6 +18,7 @@
 #include "core/model/form_link.h"
 #include "core/model/form_model.h"
 #include "core/model/form_registry.h"
+#include "core/settings/form_lists.h"
 #include "core/settings/ini_settings.h"
 #include "core/settings/message_box.h"
 #include "core/settings/resource_files.h"
@@ -30,6 +32,8 @@
 #include "printing/devices/driver_port.h"
 #include "printing/devices/print_job_options.h"
 #include "printing/jobs/print_text_file.h"
+#include "printing/layout/layout_renderer.h"
+#include "printing/layout/print_layout.h"
 #include "printing/letters/letter_template.h"
 
 #include <algorithm>
@@ -37,7 +41,6 @@
 #include <cstdio>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -297,6 +300,9 @@ private:
     void PrintToFile(const std::string& path);
     void WriteLetter(const std::string& path);
 
+    // Where save, print and letter write PATH: in the work folder (a name,
+    // or a path below it); a path that leads out of it is a script error.
+    fs::path InWorkFolder(const std::string& path) const;
     CellName ParseCellName(const std::string& text) const;
     std::uint16_t FormOf(const std::string& code) const;
     FormCell& CellOfName(const CellName& name, std::uint16_t* copy);
@@ -313,6 +319,22 @@ private:
     bool expectRefusal_ = false;
     bool refused_ = false;
 };
+
+fs::path ScriptRunner::InWorkFolder(const std::string& path) const
+{
+    if (path.empty())
+        throw ScriptError{"a file name is expected"};
+    std::error_code error;
+    // Links already there are followed, so that none leads out unseen.
+    const fs::path folder = fs::weakly_canonical(fs::absolute(settings_.clientsDirectory), error);
+    const fs::path target = error ? fs::path() : fs::weakly_canonical(folder / path, error);
+    if (error || target.filename().empty())
+        throw ScriptError{"not a file in the work folder: " + path};
+    const fs::path below = target.lexically_relative(folder);
+    if (below.empty() || below == "." || *below.begin() == "..")
+        throw ScriptError{path + " is not in the work folder"};
+    return target;
+}
 
 std::uint16_t ScriptRunner::FormOf(const std::string& code) const
 {
@@ -469,7 +491,7 @@ void ScriptRunner::NewDocument()
 void ScriptRunner::OpenDocument(const std::string& path)
 {
     CloseDocument();
-    auto document = OpenClientReturn(host_, settings_, path);
+    auto document = OpenClientReturn(host_, settings_, (fs::path(settings_.clientsDirectory) / path).string());
     if (!document)
         throw ScriptError{"cannot open " + path};
     document_ = std::move(document);
@@ -477,7 +499,7 @@ void ScriptRunner::OpenDocument(const std::string& path)
 
 void ScriptRunner::SaveDocument(const std::string& path)
 {
-    host_.fileToSave = SpecOfPath(path);
+    host_.fileToSave = SpecOfPath(InWorkFolder(path).string());
     const bool saved = Document().SaveAs();
     host_.fileToSave.reset();
     if (!saved)
@@ -596,22 +618,55 @@ void ScriptRunner::PrintApplies(const std::string& code)
     out_ << code << " applies = " << answer << "\n";
 }
 
+// The calculated and overridable marks that the form's layout gives a line
+// (all its fields together); 0 for a line it shows as an entry.
+std::uint16_t CalculatedMarksOf(std::uint16_t form, std::uint16_t line)
+{
+    PrintLayout layout;
+    const Location where = InitLocationForm(form, 0);
+    LoadPrintLayout(layout, &where, 1, 1, 0);
+    std::uint16_t marks = 0;
+    for (const LayoutCell& field : layout.cells) {
+        if (field.address.form == form && field.address.cell == line)
+            marks |= field.flags & (layout_cell_flag::kCalculated | layout_cell_flag::kOverridable);
+    }
+    FreeLayoutContents(layout);
+    return marks;
+}
+
 void ScriptRunner::SetCell(const std::string& text, const std::string& value, bool asOverride)
 {
     ReturnDocument& document = Document();
     const CellName name = ParseCellName(text);
     std::uint16_t copy = 0;
     FormCell& cell = CellOfName(name, &copy);
-    // As typed into a field: an entry the client file could not keep is
-    // refused before it reaches the cell.
+    // As typed into a field: an entry the client file could not keep (its
+    // value, or any entry of a form no client file holds) is refused before
+    // it reaches the cell.
     FormCell candidate = cell;
     StoreValue(candidate, value);
-    if (const int reason = WhyFileCannotKeep(candidate); reason != 0) {
+    const FormSet* set = document.formSet(document.currentSide());
+    int reason = set != nullptr ? WhyClientFileCannotKeepForm(name.form, *set) : 0;
+    if (reason == 0)
+        reason = WhyFileCannotKeep(candidate);
+    if (reason != 0) {
         const MessageArg args[] = {MessageArg(name.code), MessageArg(copy), MessageArg(name.cell),
                                    MessageArg(Text(900, static_cast<std::uint16_t>(reason)))};
         std::string text = FormatMessageText(Text(900, 74), args);
         std::replace(text.begin(), text.end(), '\n', ' ');
         throw ScriptError{text};
+    }
+    // As the window asks before it takes an entry into a calculated line
+    // that the preparer may override: without the override the value would
+    // be replaced at the next recalculation. Once overridden, a new value
+    // replaces the overriding one.
+    if (!asOverride && !IsOverridden(cell)) {
+        constexpr std::uint16_t kOverridableLine = layout_cell_flag::kCalculated | layout_cell_flag::kOverridable;
+        if ((CalculatedMarksOf(name.form, name.cell) & kOverridableLine) == kOverridableLine) {
+            const std::string line = name.code + "." + std::to_string(name.cell);
+            throw ScriptError{line + " is calculated: use override " + line +
+                              " VALUE to keep a value of your own over the calculation"};
+        }
     }
     FormCell previous = cell;
     const std::string previousText(TextOf(cell));
@@ -692,7 +747,7 @@ void ScriptRunner::Dump(const std::string& code)
 void ScriptRunner::PrintToFile(const std::string& path)
 {
     ReturnDocument& document = Document();
-    const fs::path target = fs::path(settings_.clientsDirectory) / path;
+    const fs::path target = InWorkFolder(path);
     const std::string problem = PrintReturnToFile(document, target.string(), !CurrentOptions().UseFrench());
     if (!problem.empty())
         throw ScriptError{"cannot print " + path + ": " + problem};
@@ -784,6 +839,8 @@ void ScriptRunner::Run(const std::vector<std::string>& words)
         expectRefusal_ = true;
     } else if (command == "letter") {
         need(1);
+        if (!allowFiles_)
+            throw ScriptError{"files are not allowed here"};
         WriteLetter(words[1]);
     } else if (command == "review") {
         if (words.size() > 2 || (words.size() == 2 && words[1] != "efile"))
@@ -803,7 +860,7 @@ void ScriptRunner::Run(const std::vector<std::string>& words)
 void ScriptRunner::WriteLetter(const std::string& path)
 {
     ReturnDocument& document = Document();
-    const fs::path target = fs::absolute(path);
+    const fs::path target = InWorkFolder(path);
     const fs::path runtime = fs::path(settings_.formsDatabasePath).parent_path();
     std::error_code error;
     const fs::path previous = fs::current_path(error);
@@ -816,10 +873,11 @@ void ScriptRunner::WriteLetter(const std::string& path)
         throw ScriptError{"the letter could not be made"};
     const std::string oem(letter.bytes().begin(), letter.bytes().end());
     if (target.extension() == ".txt") {
-        std::ofstream out(target, std::ios::binary | std::ios::trunc);
-        out << AnsiToUtf8(OemToAnsi(oem));
-        if (!out.flush())
-            throw ScriptError{"cannot write " + target.string()};
+        const std::string text = AnsiToUtf8(OemToAnsi(oem));
+        std::FILE* out = OpenForWriting(target.string());
+        const bool written = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+        if (!out || std::fclose(out) != 0 || !written)
+            throw ScriptError{"cannot write " + path};
         return;
     }
     PrintJobOptions options = DefaultPrintJobOptions();
@@ -831,19 +889,26 @@ void ScriptRunner::WriteLetter(const std::string& path)
     PrintTextOnPort(SplitTextLines(oem), port, true, 0);
 }
 
-// The resource files named by the settings of the runtime folder, found as
-// the program finds them at start-up from its own folder. Without them the
-// numbered texts are empty and boxes are recorded with their arguments only.
-void LoadRuntimeResources(const std::string& runtimeDirectory)
+// The resource files named by the settings of the runtime folder, found and
+// checked as the program does at start-up from its own folder. Nothing when
+// they can be used; else what is wrong, on one line: the script is refused
+// as the program refuses to start, rather than run with empty texts.
+std::optional<std::string> LoadRuntimeResources(const std::string& runtimeDirectory)
 {
     std::error_code error;
     const fs::path previous = fs::current_path(error);
     fs::current_path(runtimeDirectory, error);
     if (error)
-        return;
-    if (Resources().Load())
-        Resources().Clear();
+        return "the runtime folder " + runtimeDirectory + " cannot be entered";
+    const std::optional<ResourceProblem> problem = Resources().Load();
     fs::current_path(previous, error);
+    if (!problem)
+        return std::nullopt;
+    Resources().Clear();
+    std::string text = ResourceProblemText(*problem) + " (" + problem->path.string() +
+                       (problem->detail.empty() ? "" : ": " + problem->detail) + ")";
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
 }
 
 }  // namespace
@@ -856,7 +921,14 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const Scri
     SetMessageBoxHost(&host);
     const bool french = options.language == "fr";
     CurrentOptions().Set(ProgramOptions::kUseFrench, french);
-    LoadRuntimeResources(options.runtimeDirectory);
+    if (const std::optional<std::string> problem = LoadRuntimeResources(options.runtimeDirectory)) {
+        err << options.scriptName << ": " << AnsiToUtf8(*problem) << "\n";
+        SetMessageBoxHost(nullptr);
+        return 2;
+    }
+    // The printed pages' title lines name the forms as the form lists do;
+    // without the lists a page prints its own title instead.
+    (void)LoadFormLists();
     SetPrinterDefinitionFolder(fs::path(options.runtimeDirectory) / "sys_data");
     Resources().SetFrench(french);
 

@@ -5,6 +5,10 @@
 
 //   new | open PATH | save PATH       as the menu commands (the spouse file
 //                                     is written or read beside the taxpayer's)
+//
+// PATH is resolved in the work folder. What save, print and letter write
+// must stay in it (a name, or a path below it); a path that leads out of it
+// ("..", an absolute path elsewhere, a link to elsewhere) is a script error.
 //   side taxpayer|spouse [NAME]       document message 300; without a spouse
 //                                     return one is made first, as entering
 //                                     its file name NAME (default: the
@@ -51,12 +55,14 @@ struct ScriptOptions {
     std::string runtimeDirectory = ".";  // where frms.db and the resource files are
     std::string workDirectory = ".";     // client files and print formats
     std::string language = "en";         // "en" or "fr"
-    bool allowFiles = true;              // false: open and save are script errors
+    bool allowFiles = true;              // false: open, save, print and letter are script errors
 };
 
 // 0 when every command ran and no entry was refused unexpectedly; 1 when an
 // entry was refused without expect-refusal before it; 2 at the first script
-// error (its line is named on err and nothing after it runs).
+// error (its line is named on err and nothing after it runs), and when the
+// resource files of the runtime folder cannot be used (err says which;
+// nothing runs).
 int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const ScriptOptions& options);
 
 }  // namespace quillon

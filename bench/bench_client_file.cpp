@@ -2,13 +2,15 @@
 // by the program itself (through the script driver) with 1, 10, 100 and 1,000
 // slip copies and a couple, opened through the return document on the built
 // forms database, and a batch of 1,000 files. Each timing has a yardstick
-// measured in the same run (reading or safely writing the same bytes, plain
-// dependent additions, a commit with one slip copy) to compare against.
-// The files are made in QUILLON_BENCH_DIR when it is set (a tmpfs such as
-// /dev/shm separates the program's own cost from the disk's), else in the
-// temporary folder.
+// measured in the same run (reading or safely writing the same bytes, the
+// recalculation's own cell accesses in a tight loop, a commit with one slip
+// copy) to compare against. The files are made in the program's own scratch
+// folder (under QUILLON_BENCH_DIR when it is set).
 #include "assembly/install_program.h"
 #include "assembly/script_runner.h"
+#include "bench/bench_by_turns.h"
+#include "bench/bench_cell_trace.h"
+#include "bench/bench_folder.h"
 #include "core/cells/cell_library.h"
 #include "core/document/return_document.h"
 #include "core/files/file_bytes.h"
@@ -18,9 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -88,10 +88,7 @@ struct Files {
     Files()
     {
         InstallProgram();
-        const char* where = std::getenv("QUILLON_BENCH_DIR");
-        const fs::path root = where != nullptr && *where != '\0' ? fs::path(where) : fs::temp_directory_path();
-        std::string pattern = (root / "quillon-bench-XXXXXX").string();
-        dir = ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string(".");
+        dir = scratch.ok() ? scratch.path().string() : std::string(".");
         fs::create_directories(dir + "/batch");
         fs::create_directories(dir + "/yardstick");
         ok = Make(CoupleScript(Path("couple.95")));
@@ -107,12 +104,6 @@ struct Files {
         settings.networkLocking = false;
         SetInterruptionEnabled(false);
     }
-    ~Files()
-    {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-
     bool Make(const std::string& script)
     {
         std::istringstream in(script);
@@ -130,6 +121,7 @@ struct Files {
     std::string BatchFile(int i) const { return Path("batch/r" + std::to_string(i) + ".95"); }
     std::string YardstickFile(int i) const { return Path("yardstick/r" + std::to_string(i) + ".95"); }
 
+    bench::ScratchFolder scratch{"client-files"};
     std::string dir;
     DocumentSettings settings;
     bool ok = false;
@@ -196,48 +188,7 @@ void BM_OpenReturn(benchmark::State& state)
 }
 BENCHMARK(BM_OpenReturn)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-// The program's step and its yardstick run by turns, each timed on its own,
-// so that both see the same disk at the same moment (fsync on a shared disk
-// varies from one minute to the next). The benchmark's time is the
-// program's; the counters give the yardstick's mean time and the ratio.
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-template <typename Step, typename Yardstick>
-void RunByTurns(benchmark::State& state, Step step, Yardstick yardstick)
-{
-    double program = 0.0;
-    double stick = 0.0;
-    bool stickFirst = false;
-    for (auto _ : state) {
-        if (stickFirst) {
-            const Clock::time_point start = Clock::now();
-            yardstick();
-            stick += SecondsSince(start);
-        }
-        const Clock::time_point start = Clock::now();
-        if (!step()) {
-            state.SkipWithError("the program's step failed");
-            return;
-        }
-        const double took = SecondsSince(start);
-        state.SetIterationTime(took);
-        program += took;
-        if (!stickFirst) {
-            const Clock::time_point then = Clock::now();
-            yardstick();
-            stick += SecondsSince(then);
-        }
-        stickFirst = !stickFirst;
-    }
-    const auto runs = static_cast<double>(state.iterations());
-    state.counters["yardstick_us"] = runs > 0 ? 1e6 * stick / runs : 0.0;
-    state.counters["ratio"] = stick > 0.0 ? program / stick : 0.0;
-}
+using bench::RunByTurns;
 
 // One safe write (write, fsync, rename, folder fsync) of the bytes the
 // return's save writes, beside it on the same filesystem.
@@ -295,20 +246,9 @@ BENCHMARK(BM_OpenRecalculateSave)
 // ---------------------------------------------------------------------------
 // Recalculation of a couple
 
-void BM_YardstickDependentAdditions(benchmark::State& state)
-{
-    double step = 1.25;
-    benchmark::DoNotOptimize(step);
-    for (auto _ : state) {
-        // Each addition waits for the one before: no reordering without fast-math.
-        double total = 0.0;
-        for (int i = 0; i < 10000; ++i)
-            total += step;
-        benchmark::DoNotOptimize(total);
-    }
-}
-BENCHMARK(BM_YardstickDependentAdditions)->Unit(benchmark::kMicrosecond);
-
+// The couple recalculated with every request byte set, and by turns its
+// yardstick: the same recalculation's cell look-ups and amount uses, recorded
+// once, in a tight loop.
 void BM_RecalculateCouple(benchmark::State& state)
 {
     if (!Ready(state))
@@ -319,10 +259,23 @@ void BM_RecalculateCouple(benchmark::State& state)
         state.SkipWithError("the couple does not open");
         return;
     }
-    for (auto _ : state)
-        RecalculateEverything(document);
+    RecalculateEverything(document);
+    bench::CellAccessTrace trace;
+    if (!trace.Record(document.position(), [&] { RecalculateEverything(document); })) {
+        state.SkipWithError("the recalculation's cell accesses differ from one run to the next");
+        return;
+    }
+    RunByTurns(
+        state,
+        [&] {
+            RecalculateEverything(document);
+            return true;
+        },
+        [&] { trace.Replay(); });
+    state.counters["lookups"] = static_cast<double>(trace.Lookups());
+    state.counters["amount_uses"] = static_cast<double>(trace.AmountUses());
 }
-BENCHMARK(BM_RecalculateCouple)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecalculateCouple)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 // ---------------------------------------------------------------------------
 // The batch of 1,000 files

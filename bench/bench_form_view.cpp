@@ -6,9 +6,9 @@
 #include <QApplication>
 #include <QMdiArea>
 
-#include <filesystem>
 #include <memory>
 
+#include "bench/bench_folder.h"
 #include "bench/bench_window_program.h"
 #include "core/model/form_registry.h"
 #include "core/ui/application.h"
@@ -31,20 +31,23 @@ struct Program {
         for (DocumentView* each : document->views())
             if (auto* form = dynamic_cast<FormView*>(each)) view = form;
     }
+    // The views go before their document: a form view that loses the focus
+    // as its window closes writes its side into the document's position.
     ~Program()
     {
+        document->CloseAllViews();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         document.reset();
         area.reset();
-        std::filesystem::remove_all(folder);
     }
 
     QtWindowSystem& system = bench::StartWindowProgram();
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "quillon-bench-form-view";
+    bench::ScratchFolder folder{"form-view"};
     std::unique_ptr<QMdiArea> area = std::make_unique<QMdiArea>();
     AppServices services;
     QtDocumentHost host{services};
     std::unique_ptr<ReturnDocument> document =
-        std::make_unique<ReturnDocument>(host, bench::ScratchDocumentSettings(folder));
+        std::make_unique<ReturnDocument>(host, bench::ScratchDocumentSettings(folder.path()));
     FormView* view = nullptr;
 };
 

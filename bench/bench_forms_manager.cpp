@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/bench_folder.h"
 #include "bench/bench_window_program.h"
 #include "core/document/engine_hooks.h"
 #include "core/model/form_registry.h"
@@ -31,7 +32,7 @@ struct Program {
     Program()
     {
         // The window settings go to a scratch file, not the user's own.
-        SetWindowSettingsFile(folder / "bench.ini");
+        SetWindowSettingsFile(folder.path() / "bench.ini");
         SetUiResources(&ui);
         frame = std::make_unique<FrameWindow>(system);
         application = std::make_unique<ApplicationObject>(*frame, services, factory);
@@ -66,15 +67,14 @@ struct Program {
         application.reset();
         frame.reset();
         SetUiResources(nullptr);
-        std::filesystem::remove_all(folder);
     }
 
     QtWindowSystem& system = bench::StartWindowProgram();
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "quillon-bench-forms-manager";
+    bench::ScratchFolder folder{"forms-manager"};
     ProgramUiResources ui;
     AppServices services;
     QtDocumentHost host{services};
-    ReturnDocumentFactory factory{host, bench::ScratchDocumentSettings(folder)};
+    ReturnDocumentFactory factory{host, bench::ScratchDocumentSettings(folder.path())};
     std::unique_ptr<FrameWindow> frame;
     std::unique_ptr<ApplicationObject> application;
     FormsManager* manager = nullptr;

@@ -1,7 +1,8 @@
 // Whole-return recalculation of a couple with every request byte set: the
 // transfer, the eight scheduler phases for both sides and the status cells,
 // on form sets read from the program's forms database, with the engine's own
-// steps bound and every other body as installed.
+// steps bound and every other body as installed; beside it, by turns, its
+// yardstick: the same run's cell look-ups and amount uses in a tight loop.
 #include "assembly/install_program.h"
 #include "core/cells/cell_library.h"
 #include "core/document/form_position.h"
@@ -9,6 +10,8 @@
 #include "engine/form_numbers.h"
 #include "engine/recalc_drivers.h"
 
+#include "bench/bench_by_turns.h"
+#include "bench/bench_cell_trace.h"
 #include "bench/bench_couple.h"
 
 #include <benchmark/benchmark.h>
@@ -51,13 +54,28 @@ void BM_RecalculateCoupleAllBytes(benchmark::State& state)
         return;
     }
     couple.Fill();
-    for (auto _ : state) {
+    const auto recalculate = [&] {
         couple.position.taxpayerFlags.bytes.fill(1);
         couple.position.spouseFlags.bytes.fill(1);
         benchmark::DoNotOptimize(RecalculateBothPersons(couple.position));
+    };
+    recalculate();
+    bench::CellAccessTrace trace;
+    if (!trace.Record(couple.position, recalculate)) {
+        state.SkipWithError("the recalculation's cell accesses differ from one run to the next");
+        return;
     }
+    bench::RunByTurns(
+        state,
+        [&] {
+            recalculate();
+            return true;
+        },
+        [&] { trace.Replay(); });
+    state.counters["lookups"] = static_cast<double>(trace.Lookups());
+    state.counters["amount_uses"] = static_cast<double>(trace.AmountUses());
     SetInterruptionEnabled(true);
 }
-BENCHMARK(BM_RecalculateCoupleAllBytes);
+BENCHMARK(BM_RecalculateCoupleAllBytes)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 }  // namespace

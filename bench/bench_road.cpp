@@ -5,11 +5,11 @@
 // alone, so the difference is the recalculation. No Qt.
 #include "assembly/install_program.h"
 #include "assembly/script_runner.h"
+#include "bench/bench_folder.h"
 #include "core/model/form_registry.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -31,7 +31,9 @@ void RunReturn(benchmark::State& state, int recalculations)
     InstallProgram();
     ScriptOptions options;
     options.runtimeDirectory = QUILLON_RUNTIME_DIR;
-    options.workDirectory = std::filesystem::temp_directory_path().string();
+    // Untitled returns leave their locks in the work folder: one of its own.
+    static const bench::ScratchFolder folder("road");
+    options.workDirectory = folder.path().string();
     options.allowFiles = false;
     std::string script = kReturns[state.range(0)];
     for (int i = 0; i < recalculations; ++i)

@@ -29,8 +29,9 @@ constexpr std::uint16_t kTowrec = 424;
 constexpr int kPlaceUnknownByte = 98;
 constexpr int kPostalOutsideByte = 99;
 
-// The character sets, as the bytes held in the cells (code page 850).
-constexpr std::string_view kAccentSet = "\x82\x85\x87\x8A\x90\x93\x96\x97\xA0\xA3";
+// The character sets, as the bytes held in the cells (texts are Windows
+// ANSI in memory): é à ç è É ô û ù á ú.
+constexpr std::string_view kAccentSet = "\xE9\xE0\xE7\xE8\xC9\xF4\xFB\xF9\xE1\xFA";
 const std::string kNameSet = std::string(" -'") + std::string(kAccentSet);
 const std::string kAddressSet = std::string(" -'.") + std::string(kAccentSet) + "/&";
 const std::string kCitySet = std::string(" ") + std::string(kAccentSet);
@@ -238,7 +239,7 @@ constexpr Check kChecks[] = {
     {59, kB, "", &ResidenceBad},
     {60, kB, "", &PlaceUnknownOrPostalOutside},
     {61, kB, "", &MaritalStatusBad},
-    {64, kB, "toaefs.5 = toaefs.10"},
+    {64, kB, "toaefs.10 != 0 and toaefs.5 = toaefs.10"},
     {65, kB, "", &ReturnKindBad},
     {66, kB, "", &TransferKindBad},
     {69, kB, "empty(toaefs.3)"},

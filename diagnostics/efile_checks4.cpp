@@ -116,7 +116,6 @@ constexpr Check kBeforeRows[] = {
     {310, 0, "toaefs.357 = 1 and ((towcrd.45 != 0.0 and equal(toaefs.7, \"MB\")) or (towcre.4 != 0.0 and equal(toaefs.7, \"ON\")))"},
     {312, 0, "", &MoreLinesThanCounted},
     {20, kFirstGroupErrors, "", &MoreThanSixLines},
-    {313, 0, "empty(toaefs.1)"},
     {315, 0, "toaefs.249 = 7"},
     {316, 0, "", &CreditAboveCeiling},
     {317, 0,

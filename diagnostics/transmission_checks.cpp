@@ -24,9 +24,10 @@ constexpr std::uint16_t kTowidt = 237;
 constexpr std::uint16_t kErrorMark = 2;
 constexpr std::uint16_t kCleanMark = 3;
 
-// Letters of names, as the bytes held in the cells (code page 850).
-constexpr std::string_view kNameSet = " '\x82\x85\x87\x8A\x90\x93\x96\x97\xA0\xA3\x80\x90";
-constexpr std::string_view kEdgeSet = " \x82\x85\x87\x8A\x90\x93\x96\x97\xA0\xA3\x80\x90";
+// Letters of names, as the bytes held in the cells (texts are Windows ANSI
+// in memory): é à ç è É ô û ù á ú Ç É.
+constexpr std::string_view kNameSet = " '\xE9\xE0\xE7\xE8\xC9\xF4\xFB\xF9\xE1\xFA\xC7\xC9";
+constexpr std::string_view kEdgeSet = " \xE9\xE0\xE7\xE8\xC9\xF4\xFB\xF9\xE1\xFA\xC7\xC9";
 
 // A filled name that holds another character, or begins or ends with one.
 bool NameBad(std::string_view name)

@@ -92,12 +92,16 @@ void TransferIdentification(FormPosition& position, const CoupledReturns& r)
     if (!PositionFlags(r.currentSide, position).IsSet(kIdentityFromPartnerUnit)) {
         CopyCellPlain(r.Partner(kTowidt, 5), r.Current(kTowdep, 6));
         // A birth date typed on the partner's own identification is the
-        // partner's entry and stays; the copy fills only an empty one.
+        // partner's entry and stays; the copy fills only an empty one. A kept
+        // date comes back into this side's dependant worksheet, so that the
+        // credits read the same date whichever side is current.
         if (LongIn(r.Partner(kTowidt, 89)) == 0) {
             CopyCellPlain(r.Partner(kTowidt, 89), r.Current(kTowdep, 7));
             const FormCell* birth = r.Current(kTowdep, 7);
             if (birth != nullptr && LongOf(*birth) != 0)
                 CopyCellPlain(r.Partner(kTowidt, 6), birth);
+        } else {
+            CopyCellPlain(r.Current(kTowdep, 7), r.Partner(kTowidt, 89));
         }
         CopyCellPlain(r.Partner(kTowidt, 7), r.Current(kTowdep, 8));
         CopyCellPlain(r.Partner(kTowidt, 8), r.Current(kTowdep, 9));

@@ -164,6 +164,19 @@ void PhaseFiveSide(FormPosition& p)
     RunCalcBody(p, E::Calc_towtwoParts, {.cells = args});
 }
 
+bool g_foreignEndEarly = true;
+
+constexpr std::uint16_t kFirstForeignCopyForm = 30;  // toafta; toafte is 34
+constexpr std::uint16_t kLastForeignCopyForm = 34;
+
+bool AnyForeignCopyHoldsAmount(FormPosition& p)
+{
+    for (std::uint16_t form = kFirstForeignCopyForm; form <= kLastForeignCopyForm; ++form)
+        if (ForeignCopyHoldsAmount(p, form))
+            return true;
+    return false;
+}
+
 void PhaseSixSide(FormPosition& p)
 {
     Run(p, E::Calc_towjac);
@@ -177,8 +190,13 @@ void PhaseSixSide(FormPosition& p)
     ClearUnitRequest(p, 42);
     ClearCellRange(p, kTowstc, 1, 5);
     ClearCellRange(p, kTowstc, 12, 95);
-    for (CalcEntry entry : {E::Calc_toaftCopies, E::Calc_toaftCopies, E::Calc_towjac, E::Calc_towone, E::Calc_towjac,
-                            E::Calc_towgst, E::Calc_towins, E::Calc_towctbIncome})
+    // Where no copy holds a foreign amount, the second run of the copies
+    // repeats the first.
+    Run(p, E::Calc_toaftCopies);
+    if (!ForeignPassesEndEarly() || AnyForeignCopyHoldsAmount(p))
+        Run(p, E::Calc_toaftCopies);
+    for (CalcEntry entry : {E::Calc_towjac, E::Calc_towone, E::Calc_towjac, E::Calc_towgst, E::Calc_towins,
+                            E::Calc_towctbIncome})
         Run(p, entry);
 }
 
@@ -253,6 +271,27 @@ void PhaseEightSide(FormPosition& p)
 }
 
 }  // namespace
+
+void SetForeignPassesEndEarly(bool endEarly)
+{
+    g_foreignEndEarly = endEarly;
+}
+
+bool ForeignPassesEndEarly()
+{
+    return g_foreignEndEarly;
+}
+
+bool ForeignCopyHoldsAmount(FormPosition& p, std::uint16_t form)
+{
+    for (std::uint16_t line = 13; line <= 42; ++line)
+        if (Amt(p, {form, line}) != 0.0)
+            return true;
+    for (std::uint16_t line : {44, 50, 52, 62, 63})
+        if (Amt(p, {form, line}) != 0.0)
+            return true;
+    return false;
+}
 
 long RunCalcUnits(FormPosition& p)
 {

@@ -75,6 +75,29 @@ OwnerPeriod StartWorksheet(FormPosition& p, std::uint16_t form, std::uint16_t na
     return OwnerPeriodOf(p, form);
 }
 
+// The rates of both columns (cells 1 and 40) follow the class text of cell
+// 2: when the class is committed, and on any run while the first column's
+// rate is still 0 (a class typed before the rate was looked up, or a return
+// saved that way). An overridden rate stays; an unknown class clears the
+// rates only when it is committed.
+void RatesFollowClass(FormPosition& p, std::uint16_t form, const OwnerPeriod& period)
+{
+    FormCell* className = Line(p, form, 2);
+    if (!className)
+        return;
+    const bool committed = IsCommitted(p, form, 2);
+    if (!committed && Amt(p, {form, 1}) != 0.0)
+        return;
+    FormCell rate = MakeAmountCell(0.0);
+    FormCell start = MakeLongCell(period.start);
+    FormCell end = MakeLongCell(period.end);
+    RunBody(p, CalcEntry::CcaRateOfClassText, {&rate, className, &start, &end});
+    if (!committed && AmountOf(rate) == 0.0)
+        return;
+    Store(p, {form, 1}, AmountOf(rate));
+    Store(p, {form, 40}, AmountOf(rate));
+}
+
 // A cell of the copy a link's key names, on the key's side.
 FormCell* LinkedCell(FormPosition& p, const FormLink* link, std::uint16_t cell)
 {
@@ -422,6 +445,7 @@ std::int32_t Form_towcls(FormPosition& p)
     if (!p.currentSet || !Line(p, kTowcls, 2))
         return 0;
     const OwnerPeriod period = StartWorksheet(p, kTowcls, 38);
+    RatesFollowClass(p, kTowcls, period);
     auto a = [&](std::uint16_t n) { return Amt(p, {kTowcls, n}); };
     Store(p, {kTowcls, 5}, -(a(28) - a(30) + a(26)));
     for (auto [to, from] : {std::pair{25, 24}, {14, 3}, {27, 26}, {29, 28}, {31, 30}})

@@ -14,7 +14,9 @@
 
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
+#include "core/files/file_bytes.h"
 #include "core/settings/message_box.h"
 #include "core/settings/resource_files.h"
 #include "core/text/charset.h"
@@ -31,6 +33,7 @@ LetterHooks g_hooks;
 constexpr int kTemplateGroup = 2100;
 constexpr int kFrenchTemplates = 100;
 constexpr int kMaxTemplateLine = 1024;
+constexpr std::size_t kMaxTemplateBytes = 1024 * 1024;
 constexpr int kStripHeight = 24;
 constexpr int kButtonWidth = 100;
 // texts: 3005/1-4
@@ -43,15 +46,19 @@ QtWindowSystem* QtSystem()
     return dynamic_cast<QtWindowSystem*>(GetWindowSystem());
 }
 
+// A regular file within the templates' size only: a FIFO in the template's
+// place is refused at once, and a template that could not be shown whole is
+// never shown (and saved) cut.
 bool CanRead(const std::string& name)
 {
-    return std::ifstream(name, std::ios::binary).good();
+    return ReadFileBytes(name, kMaxTemplateBytes).status == FileReadStatus::kOk;
 }
 
 // The template's lines, each cut at 1024 characters, in the platform's set.
 QString TemplateText(const std::string& name)
 {
-    std::ifstream in(name, std::ios::binary);
+    const FileBytes file = ReadFileBytes(name, kMaxTemplateBytes);
+    std::istringstream in(std::string(file.bytes.begin(), file.bytes.end()));
     std::string line;
     QStringList lines;
     while (std::getline(in, line)) {

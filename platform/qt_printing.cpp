@@ -31,6 +31,7 @@ namespace quillon {
 namespace {
 
 constexpr int kResolution = 300;
+constexpr double kFileMargin = 18.0;  // points
 
 struct FamilyOf {
     const char* face;
@@ -95,7 +96,9 @@ public:
             }
             printer_ = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
             printer_->setResolution(kResolution);
-            printer_->setFullPage(true);
+            // The page's origin is the corner of the printable area, which
+            // is all the device maps the layout onto.
+            printer_->setFullPage(false);
             ApplyChoice(*printer_);
             printer_->setDocName(QString::fromStdString(documentName));
             if (!printer_->isValid()) {
@@ -103,13 +106,17 @@ public:
                 return;
             }
             device_ = printer_.get();
-            const QRect paper = printer_->pageLayout().fullRectPixels(kResolution);
-            width_ = paper.width();
-            height_ = paper.height();
+            const QRect printable = printer_->pageLayout().paintRectPixels(kResolution);
+            width_ = printable.width();
+            height_ = printable.height();
         } else {
             pdf_ = std::make_unique<QPdfWriter>(QString::fromStdString(outputFile));
             pdf_->setResolution(kResolution);
-            pdf_->setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+            // A file is printed as a laser printer prints the page: a quarter
+            // inch all round is outside its printable area.
+            pdf_->setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                                            QMarginsF(kFileMargin, kFileMargin, kFileMargin, kFileMargin),
+                                            QPageLayout::Point));
             pdf_->setTitle(QString::fromStdString(documentName));
             pdf_->setCreator(QString::fromStdString(documentName));
             device_ = pdf_.get();

@@ -36,7 +36,9 @@ void InstallPrinting()
     SetPrintCommands(commands);
     // The print dialogs run the job driver, which asks its alignment
     // question in a window and prints the letters' texts.
-    SetPrintJobRunner(&RunPrintJob);
+    SetPrintJobRunner([](ReturnDocument& document, int mode, std::uint16_t form, PrintJobOptions& options, bool& stop) {
+        (void)RunPrintJob(document, mode, form, options, stop);
+    });
     SetAlignmentQuestion([] { return static_cast<AlignmentAnswer>(AskAlignmentQuestion()); });
     SetLetterTextSource([](ReturnDocument& document, FormSet&, std::uint16_t form) {
         return LetterTextForJob(document.position(), form, PrintServiceMode());

@@ -10,13 +10,13 @@
 // written there in the text form, named after their form code, as a start
 // for designing one.
 // Usage: build_layouts --out FOLDER --name NAME --catalogue FILE... [--generated FOLDER] [LAYOUT...]
-#include "core/files/file_bytes.h"
 #include "core/model/form_registry.h"
 #include "core/model/forms_catalogue.h"
 #include "core/settings/resource_files.h"
 #include "printing/layout/generated_layouts.h"
 #include "printing/layout/layout_compiler.h"
 #include "printing/layout/print_layout.h"
+#include "tools/program_data_file.h"
 
 #include <cstdio>
 #include <fstream>
@@ -135,7 +135,7 @@ int main(int argc, char** argv)
             std::filesystem::create_directories(generatedFolder, ec);
             const std::string code = form.code.empty() ? std::to_string(form.number) : form.code;
             const std::vector<std::uint8_t> bytes(text.begin(), text.end());
-            if (!quillon::WriteFileAtomically((generatedFolder / (code + ".lay")).string(), bytes)) {
+            if (!quillon::tools::WriteProgramDataFile((generatedFolder / (code + ".lay")).string(), bytes)) {
                 std::fprintf(stderr, "build_layouts: cannot write the generated layout of %s\n", code.c_str());
                 ++problems;
             }
@@ -177,7 +177,7 @@ int main(int argc, char** argv)
     const std::vector<std::uint8_t> bytes = quillon::EncodeResourceFile(items);
     for (bool french : {false, true}) {
         const std::filesystem::path path = outFolder / quillon::LanguageFileName(name, french);
-        if (!quillon::WriteFileAtomically(path.string(), bytes)) {
+        if (!quillon::tools::WriteProgramDataFile(path.string(), bytes)) {
             std::fprintf(stderr, "build_layouts: cannot write %s\n", path.string().c_str());
             return 1;
         }

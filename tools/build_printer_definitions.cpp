@@ -2,8 +2,8 @@
 //   build_printer_definitions --out FILE SOURCE.txt
 // Lines "printer NUMBER TYPE NAME", "control INDEX TEXT" and
 // "translate INDEX CHARACTER TEXT"; "#" starts a comment line.
-#include "core/files/file_bytes.h"
 #include "printing/jobs/printer_definitions.h"
+#include "tools/program_data_file.h"
 
 #include <cstdio>
 #include <fstream>
@@ -71,7 +71,7 @@ int main(int argc, char** argv)
     for (const auto& definition : definitions) {
         records.push_back({definition.number, quillon::WritePrinterDefinition(definition)});
     }
-    if (!quillon::WriteFileAtomically(out, quillon::EncodeDefinitionFile(records))) {
+    if (!quillon::tools::WriteProgramDataFile(out, quillon::EncodeDefinitionFile(records))) {
         std::fprintf(stderr, "build_printer_definitions: cannot write %s\n", out.c_str());
         return 1;
     }

@@ -5,9 +5,9 @@
 // the same rendering so that printed and measured widths agree. Written as
 // the resource files K5RFNTE and K5RFNTF.
 //   build_soft_fonts --fonts FOLDER --out FOLDER --name K5RFNTE
-#include "core/files/file_bytes.h"
 #include "core/settings/resource_files.h"
 #include "core/text/charset.h"
+#include "tools/program_data_file.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -229,7 +229,7 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(out);
     for (bool french : {false, true}) {
         const std::filesystem::path path = out / quillon::LanguageFileName(name, french);
-        if (!quillon::WriteFileAtomically(path.string(), bytes)) {
+        if (!quillon::tools::WriteProgramDataFile(path.string(), bytes)) {
             std::fprintf(stderr, "build_soft_fonts: cannot write %s\n", path.string().c_str());
             return 1;
         }

@@ -3,7 +3,10 @@
 
 #include "core/cells/cell_library.h"
 #include "core/cells/field_formats.h"
+#include "core/document/client_file.h"
+#include "core/model/form_registry.h"
 #include "core/settings/message_box.h"
+#include "core/settings/resource_files.h"
 #include "views/form_view.h"
 
 #include <algorithm>
@@ -148,10 +151,23 @@ int CellEditor::CommitFieldEdit(bool& changed, char* displayText)
     std::string typed = GetEditorText();
     if (typed.size() > field_->width) typed.resize(field_->width);
     std::string old = displayText ? std::string(displayText) : std::string();
-    if (cell->type == CellType::kAmount || cell->type == CellType::kLong) old = WithoutCommas(old);
-    if (typed != old) {
+    // Amounts are compared without their thousands commas on both sides: a
+    // shown value left as it is has not changed.
+    std::string compared = typed;
+    if (cell->type == CellType::kAmount || cell->type == CellType::kLong) {
+        old = WithoutCommas(old);
+        compared = WithoutCommas(compared);
+    }
+    if (compared != old) {
         const bool emptyCheckBox = field_->format == 3 && (typed.empty() || typed[0] != 'X') && old.empty();
         if (!emptyCheckBox) changed = true;
+    }
+    // An entry the client file would drop at the next save is refused.
+    if (const int reason = changed ? WhyClientFileCannotKeepForm(field_->cell.form, *set) : 0; reason != 0) {
+        ShowError(74, GetFormCode(field_->cell.form), field_->cell.copy, field_->cell.cell,
+                  Text(900, static_cast<std::uint16_t>(reason)));
+        changed = false;
+        return 0;
     }
     if (changed && (field_->calcFlags & calc_flag::kOverridable) && !IsOverridden(*cell)) {
         ConfirmOverride(*cell);

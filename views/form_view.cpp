@@ -850,8 +850,11 @@ void FormView::UpdateCellNumberTitle()
     ApplicationObject* application = TheApplication();
     if (application && application->CellNumbersShown() && editor_ && caret_) {
         if (const std::size_t cut = title_.find(" --"); cut != std::string::npos) title_.resize(cut);
+        // The caret cell's form by its forms-manager label, then its cell
+        // number: the title never names a form by its internal code.
         const CellAddress& cell = fields_[*caret_].cell;
-        title_ += " -- " + std::string(GetFormCode(cell.form)) + std::to_string(cell.cell);
+        const std::string form = GetFormLabel(cell.form);
+        title_ += " -- " + (form.empty() ? std::string() : form + " ") + std::to_string(cell.cell);
     }
     SetObjectTitle(title_);
 }

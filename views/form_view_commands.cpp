@@ -6,7 +6,11 @@
 
 #include "core/cells/cell_library.h"
 #include "core/cells/field_formats.h"
+#include "core/document/client_file.h"
 #include "core/document/engine_hooks.h"
+#include "core/model/form_registry.h"
+#include "core/settings/message_box.h"
+#include "core/settings/resource_files.h"
 #include "core/ui/selection_clipboard.h"
 #include "platform/screen_canvas.h"
 #include "views/cell_attachments.h"
@@ -225,6 +229,11 @@ void FormView::PasteSelection()
         FormCell kept = *cell;
         std::string text = block->records[r].text;
         if (cell->type == CellType::kAmount) text.erase(std::remove(text.begin(), text.end(), ','), text.end());
+        if (const int reason = WhyClientFileCannotKeepForm(field.cell.form, *set); reason != 0) {
+            ShowError(74, GetFormCode(field.cell.form), field.cell.copy, field.cell.cell,
+                      Text(900, static_cast<std::uint16_t>(reason)));
+            break;
+        }
         if (!ParseFieldValue(*cell, text, field.format, field.cell)) continue;
         if (field.calcFlags & calc_flag::kOverridable) SetCellFlags(*cell, static_cast<std::uint8_t>(cell->flags | kCellOverridden));
         // The pasted cell's routine runs as a commit's does; a refusal

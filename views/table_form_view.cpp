@@ -21,6 +21,17 @@ constexpr std::uint16_t kTorcon = 131, kToacon = 287;
 constexpr std::uint16_t kTorcaa = 124, kToycaa = 130, kTorfa = 138, kTorfaa = 139, kTorfaz = 141;
 constexpr std::uint16_t kTowpv = 270, kTowli = 244, kTowcls = 198, kTowfa = 227, kTowfaa = 228;
 
+// The class text of the class, term and vehicle worksheets.
+constexpr std::uint16_t kClassCell = 2;
+
+// The class of a kind of property of a capital cost line: the kind is the
+// class number, but for a passenger vehicle (class 10.1) and a leasehold
+// improvement (class 13).
+std::string ClassOfPropertyKind(int kind)
+{
+    return kind == 11 ? "10.1" : kind == 14 ? "13" : std::to_string(kind);
+}
+
 // A choice of a popup list as a text, or nothing when cancelled.
 std::optional<std::string> ChooseFromList(int list)
 {
@@ -374,9 +385,12 @@ bool LinkedCopyFormView::AddRow()
         FormCell code = MakeLongCell(0);
         PopupCodeDialog dialog(code, 256);
         if (dialog.Run() != kDialogOk) return false;
-        form = dialog.ChosenCode() == 11 ? kTowpv : dialog.ChosenCode() == 14 ? kTowli : kTowcls;
-        choice = dialog.ResultText();
-        choiceCell = 20;
+        // The kind chosen is the worksheet's class: its text goes into the
+        // class cell, from which the copy's defaults take the class's rate.
+        const int kind = dialog.ChosenCode();
+        form = kind == 11 ? kTowpv : kind == 14 ? kTowli : kTowcls;
+        choice = ClassOfPropertyKind(kind);
+        choiceCell = kClassCell;
         break;
     }
     case kTorfa:

@@ -22,6 +22,9 @@ public:
     void AddCopy() override;
     void DeleteCopy() override;
     void Expand() override;
+    // Nothing is typed in a table, so there is never an entry to commit:
+    // the selected row's field is no editor's and holds nothing to refuse.
+    bool CommitField() override { return true; }
 
     // Adds a row (a new copy); true when one was added.
     virtual bool AddRow();

@@ -12,7 +12,9 @@
 #include "calc/series_b/road_rules.h"
 #include "calc/series_b/towfat.h"
 #include "core/cells/cell_library.h"
+#include "core/cells/return_cell_record.h"
 #include "engine/calc_table.h"
+#include "engine/scheduler.h"
 
 namespace quillon {
 
@@ -521,13 +523,43 @@ long Calc_toaftCopy(FormPosition& p, std::uint16_t form, int ordinal, double fir
     if (!IsCopyForm(form))
         return 0;
     const double first = AtLeastZero(firstLimit);
+    // The copy's lines and towstc before a pass that another may follow (a
+    // counter below 15 leaves room for one more), and the whole return
+    // before a pass that follows one that left those lines as they were:
+    // only a pass after which the whole return is unchanged ends the loop.
+    // A return that still moves elsewhere (a cent that comes and goes, a
+    // zero that changes sign) would pay for a record at every other pass:
+    // the whole return is recorded once per copy at most.
+    static ReturnCellRecord lines;
+    static ReturnCellRecord whole;
+    const std::uint16_t watched[] = {form, kTowstc};
+    bool settling = false;
+    bool wholeTried = false;
     while (counter <= 15) {
+        const bool room = ForeignPassesEndEarly() && counter < 15;
+        const bool wholeRecorded = room && settling && !wholeTried;
+        wholeTried = wholeTried || wholeRecorded;
+        if (wholeRecorded)
+            whole.Take(p);
+        else if (room && !wholeTried)
+            lines.TakeForms(p, watched);
+        const bool firstPass = counter == 0;
         PassLines(ForeignCopy{p, form}, first);
         Calc_toaftFederalPart(p, form, secondLimit);
         Calc_toaftProvincialPart(p, form);
         RerunCalcChain(p, form, ordinal, counter);
         if (CheckUserInterrupt() != 0)
             return 1;
+        // Each pass reads only the return and this copy's limits: after a
+        // pass that changed nothing, every further pass would change
+        // nothing, and only the counter would move.
+        if (wholeRecorded && counter <= 15 && whole.Matches(p))
+            break;
+        settling = room && !wholeRecorded && !wholeTried && lines.Matches(p);
+        // A copy without a foreign amount whose first pass leaves it one
+        // more pass (line 53 not positive) is done after its first pass.
+        if (ForeignPassesEndEarly() && firstPass && counter == 15 && !ForeignCopyHoldsAmount(p, form))
+            break;
     }
     if (IsExactly(p, {kTowfat, 43}, "Y"))
         Calc_towfat(p);

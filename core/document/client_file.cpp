@@ -30,10 +30,13 @@
 // | 376 | 1   | u8       | extension kind: 1 password hash (only when present)  |
 // | 377 | 1   | u8       | n, length of the hash string                         |
 // | 378 | n   | char[n]  | Argon2id hash string (crypto_pwhash_str)             |
+// A readable version's header with a field past its range, a password field
+// without its NUL or a hash of another kind is damaged.
 //
 // Forms section (kind 0): entries {char[7] code, u32 length of the rest,
 // copies {u16 copy, [v104+] u8 n + n chars parent code, {u16 cell, cell
-// record}..., u16 0xFFFF}..., u16 0xFFFF}, then 7 zero bytes.
+// record}..., u16 0xFFFF}..., u16 0xFFFF}, then 7 zero bytes that end the
+// section; the copies of an entry fill its length exactly.
 // Cell record: u8 type; 1 text: u8 n, n OEM chars scrambled, u8 flags;
 // 2 amount: s32 dollars + s8 cents, each byte scrambled, u8 flags;
 // 3 long: s32 scrambled, u8 flags; any other type: nothing more.
@@ -58,6 +61,7 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -351,6 +355,12 @@ Expected<void> ReadCopy(ByteReader& in, std::uint16_t copyNumber, std::uint16_t 
     return {};
 }
 
+// A form entry whose copies end before the length it gives.
+ReadError EntryEndsEarly(const std::string& name, std::size_t offset, std::size_t left)
+{
+    return Corrupt(name, "form entry", offset, "length", std::to_string(left) + " bytes past its copies");
+}
+
 // A form entry that the set cannot take, walked to check it and re-encoded
 // as version 105 (a version 103 copy gains an empty parent code). Empty
 // when the entry has no copies (nothing to keep).
@@ -385,6 +395,9 @@ Expected<std::vector<std::uint8_t>> KeepFormEntry(std::span<const std::uint8_t> 
         }
         out.Bytes(bytes.subspan(from, entry.offset() - from));
     }
+    if (entry.remaining() != 0) {
+        return EntryEndsEarly(name, base + entry.offset(), entry.remaining());
+    }
     if (out.size() == lengthAt + 4 + 2) {
         return std::vector<std::uint8_t>{};
     }
@@ -406,7 +419,13 @@ Expected<void> ReadFormsSection(std::span<const std::uint8_t> body, std::size_t 
             return Corrupt(name, "form entry", at, "code", "truncated");
         }
         if (code.empty()) {
-            return {};  // end mark
+            // The end mark closes the section: anything after it means
+            // that a length before it is wrong.
+            if (in.remaining() != 0) {
+                return Corrupt(name, "forms section", at, "end mark",
+                               std::to_string(in.remaining()) + " bytes after it");
+            }
+            return {};
         }
         std::uint32_t length = 0;
         if (!in.U32(length) || !limits::FitsIn(in.offset(), length, in.size())) {
@@ -438,6 +457,9 @@ Expected<void> ReadFormsSection(std::span<const std::uint8_t> body, std::size_t 
                 return Corrupt(name, "form entry", entryBase + entry.offset(), "copy number", "truncated");
             }
             if (copyNumber == kEndMark) {
+                if (entry.remaining() != 0) {
+                    return EntryEndsEarly(name, entryBase + entry.offset(), entry.remaining());
+                }
                 break;
             }
             if (copyNumber == 0) {
@@ -669,7 +691,51 @@ void WriteHeader(const ReturnFileHeader& header, ByteWriter& out)
     out.PatchU16(lengthAt, static_cast<std::uint16_t>(out.size() - lengthAt));
 }
 
+// The fields of a header this program can read that hold what no writer
+// puts there: a damaged header (its bytes shifted, or overwritten by other
+// bytes of the file), refused before anything of it is used, its password
+// above all. `password` holds the 9 bytes of the password field.
+Expected<void> CheckHeaderFields(const ReturnFileHeader& header, std::span<const std::uint8_t> password,
+                                 const std::string& name)
+{
+    struct Range {
+        std::size_t offset;
+        const char* field;
+        std::uint8_t value;
+        std::uint8_t highest;
+    };
+    const Range ranges[] = {
+        {1, "warning flag", header.warnAfterOpen, 1},  {358, "client status", header.clientStatus, 6},
+        {359, "T1 status", header.t1Status, 5},         {360, "TP1 status", header.tp1Status, 5},
+        {361, "send ticked", header.sendTicked, 1},
+    };
+    for (const Range& range : ranges) {
+        if (range.value > range.highest) {
+            return Corrupt(name, "header", kMagicSize + 2 + range.offset, range.field,
+                           std::to_string(range.value));
+        }
+    }
+    // Up to 8 characters and a NUL: nine characters are no password.
+    if (std::find(password.begin(), password.end(), 0) == password.end()) {
+        return Corrupt(name, "header", kMagicSize + 2 + 349, "password", "no NUL in its 9 bytes");
+    }
+    if (!header.passwordHash.empty() && !header.passwordHash.starts_with(crypto_pwhash_STRPREFIX)) {
+        return Corrupt(name, "header", kMagicSize + 2 + 378, "password hash", "not an Argon2id hash");
+    }
+    return {};
+}
+
 }  // namespace
+
+int WhyClientFileCannotKeepForm(std::uint16_t form, const FormSet& set)
+{
+    const FormSlot* slot = FormSlotOf(form, set);
+    if (slot == nullptr || slot->shared != 0)
+        return 0;
+    if (slot->quebec != 0)
+        return kNotKeptQuebecForm;
+    return IsReadableForm(form, set) && !GetFormCode(form).empty() ? 0 : kNotKeptForm;
+}
 
 std::uint8_t ScrambleByte(std::uint8_t byte)
 {
@@ -736,6 +802,12 @@ Expected<ReturnFileHeader> DecodeClientFileHeader(std::span<const std::uint8_t> 
     }
     if (header.side > 1) {
         return Corrupt(name, "header", kMagicSize + 2 + 92, "side", "side " + std::to_string(header.side));
+    }
+    if (IsSupportedClientFile(header)) {
+        auto consistent = CheckHeaderFields(header, bytes.subspan(kMagicSize + 2 + 349, 9), name);
+        if (!consistent) {
+            return consistent.error();
+        }
     }
     if (sectionsOffset != nullptr) {
         *sectionsOffset = kMagicSize + length;

@@ -84,6 +84,16 @@ struct KeptClientRecords {
     bool empty() const { return formEntries.empty() && links.empty(); }
 };
 
+// Why a client file could not keep an entry into a form of `set`: 0 when it
+// can (shared forms are kept in the preparer profile), else the number of
+// the text of group 900 that says why: kNotKeptQuebecForm for a form of the
+// Quebec return, kNotKeptForm for another form that no client file holds
+// (no code, no cells, a number above kHighestClientFileForm). An entry
+// there is refused rather than lost at the next save.
+inline constexpr int kNotKeptQuebecForm = 81;
+inline constexpr int kNotKeptForm = 82;
+[[nodiscard]] int WhyClientFileCannotKeepForm(std::uint16_t form, const FormSet& set);
+
 // One client file as read: its header, its form set and its link records.
 struct ClientFileData {
     ReturnFileHeader header;

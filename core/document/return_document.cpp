@@ -788,7 +788,7 @@ bool ReturnDocument::AcquireOpenLocks()
         return true;
     }
     if (!locks_[0].Acquire(clientFiles_[0])) {
-        host_.ShowMessage(50, {clientFiles_[0].name});
+        ShowLockRefusal(locks_[0], clientFiles_[0].name);
         return false;
     }
     // The partner named in the file's header is locked as well.
@@ -798,11 +798,20 @@ bool ReturnDocument::AcquireOpenLocks()
         partner.name.clear();  // refused when the file is read
     }
     if (!partner.name.empty() && !locks_[1].Acquire(partner)) {
-        host_.ShowMessage(50, {partner.name});
+        ShowLockRefusal(locks_[1], partner.name);
         locks_[0].Release();
         return false;
     }
     return true;
+}
+
+void ReturnDocument::ShowLockRefusal(const ClientLock& lock, const std::string& name)
+{
+    if (lock.error() != 0) {
+        host_.ShowMessage(89, {name, std::strerror(lock.error())});
+    } else {
+        host_.ShowMessage(50, {name});
+    }
 }
 
 void ReturnDocument::ReleaseLocks()
@@ -821,13 +830,19 @@ bool ReturnDocument::OpenFile(const FileSpec& spec)
     // An interrupted save of this folder is finished (or undone) before
     // anything of it is read.
     RecoverFolder(spec.directory, kClientFileExtension);
-    if (!AcquireOpenLocks()) {
+    // A folder this program cannot write to holds no lock files: its return
+    // is opened read-only.
+    readOnlyError_ = FolderWriteError(spec.directory);
+    if (readOnlyError_ == 0 && !AcquireOpenLocks()) {
         return false;
     }
     recalcPending_ = false;
     if (!LoadReturn()) {
         ReleaseLocks();
         return false;
+    }
+    if (readOnlyError_ != 0) {
+        host_.ShowMessage(88, {spec.name, std::strerror(readOnlyError_)});
     }
     // The side of the file that was opened stays current (LoadReturn chose it).
     SetPositionSide(currentSide_, position_);
@@ -1082,6 +1097,10 @@ bool ReturnDocument::SaveCommitted()
     if (untitled_) {
         return SaveAsCommitted();
     }
+    if (readOnlyError_ != 0) {
+        host_.ShowMessage(25, {clientFiles_[0].name, std::strerror(readOnlyError_)});
+        return false;
+    }
     auto& hooks = ProgramEngineHooks();
     hooks.setInterruptionEnabled(false);
     DocumentMessage(kDocMsgRecalculate);
@@ -1126,6 +1145,10 @@ bool ReturnDocument::SaveAsCommitted()
             host_.ShowMessage(35, {chosen.name});
             continue;
         }
+        if (const int error = FolderWriteError(chosen.directory); error != 0) {
+            host_.ShowMessage(25, {chosen.name, std::strerror(error)});
+            continue;
+        }
         // The spouse's file moves along into the chosen directory; it gets
         // the same question and its own lock there.
         spouse = FileSpec{chosen.directory, clientFiles_[1].name};
@@ -1157,6 +1180,7 @@ bool ReturnDocument::SaveAsCommitted()
         break;
     }
     untitled_ = false;
+    readOnlyError_ = 0;
     clientFiles_[0] = chosen;
     ProgramEngineHooks().storeClientFileNames(position_, 0, WithoutExtension(chosen.name));
     clientFiles_[1] = FileSpec{chosen.directory, clientFiles_[1].name};

@@ -213,6 +213,9 @@ public:
     bool IsModified() const { return modified_; }
     void SetModified(bool modified) { modified_ = modified; }
     bool IsUntitled() const { return untitled_; }
+    // Opened from a folder that this program cannot write to: Save is
+    // refused (message 25), Save As to another folder ends it.
+    bool IsReadOnly() const { return readOnlyError_ != 0; }
     bool IsRecalculationPending() const { return recalcPending_; }
     void SetRecalculationPending(bool pending) { recalcPending_ = pending; }
 
@@ -277,6 +280,9 @@ private:
     void RecalculateNow();
     bool CommitActiveView();
     bool AcquireOpenLocks();
+    // Message 50 for a lock another holder has, 89 with the reason for a
+    // lock file that cannot be made.
+    void ShowLockRefusal(const ClientLock& lock, const std::string& name);
     void ReleaseLocks();
     // Activates the other document that has the file open (the same file
     // as the file system sees it); false when none has.
@@ -298,6 +304,7 @@ private:
     std::array<FileSpec, 2> clientFiles_;
     std::array<std::string, 2> sideTitles_;
     bool untitled_ = true;
+    int readOnlyError_ = 0;  // why the return's folder cannot be written; 0 when it can
     std::array<ClientLock, 2> locks_;
     std::array<std::unique_ptr<FormSet>, 2> sets_;
     // What each side's file held that its set cannot, written back as it was.

@@ -52,6 +52,7 @@ ClientLock& ClientLock::operator=(ClientLock&& other) noexcept
 bool ClientLock::Acquire(const FileSpec& spec)
 {
     Release();
+    error_ = 0;
     const std::string path = LockFileName(spec);
     if (path.empty()) {
         return true;
@@ -62,6 +63,7 @@ bool ClientLock::Acquire(const FileSpec& spec)
     for (int attempt = 0; attempt < 3; ++attempt) {
         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0) {
+            error_ = errno;
             return false;
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -90,6 +92,15 @@ void ClientLock::Release()
     ::close(fd_);
     fd_ = -1;
     path_.clear();
+}
+
+int FolderWriteError(const std::string& directory)
+{
+    if (::access(directory.empty() ? "." : directory.c_str(), W_OK) == 0) {
+        return 0;
+    }
+    const int error = errno;
+    return (error == EACCES || error == EPERM || error == EROFS) ? error : 0;
 }
 
 bool ReadLinkedFileName(const FileSpec& spec, FileSpec& linked)

@@ -42,11 +42,20 @@ public:
     void Release();
     bool IsHeld() const { return fd_ >= 0; }
     const std::string& path() const { return path_; }
+    // After a failed Acquire: the error that kept the lock file from being
+    // made or opened; 0 when another holder has the lock.
+    int error() const { return error_; }
 
 private:
     int fd_ = -1;
+    int error_ = 0;
     std::string path_;
 };
+
+// The error that keeps this program from making files in `directory`, as
+// access() reports it (EACCES, EPERM, EROFS); 0 when it can, or when the
+// folder cannot be looked at for another reason.
+int FolderWriteError(const std::string& directory);
 
 // The client file's spec with the other side's file name of its header as
 // `linked` (an empty name when the file cannot be read). True when the

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,7 +26,95 @@ std::string DirectoryOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+constexpr std::string_view kTempMark = ".tmp";
+constexpr std::size_t kTempRandomChars = 6;
+constexpr int kTempNameAttempts = 100;
+
+std::string RandomTempName(const std::string& path)
+{
+    static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string name = path + std::string(kTempMark);
+    for (std::size_t i = 0; i < kTempRandomChars; ++i) {
+        name += kChars[::arc4random_uniform(sizeof kChars - 1)];
+    }
+    return name;
+}
+
+void CloseKeepingErrno(int fd)
+{
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+}
+
+// True when `path` still names the file open as `fd`.
+bool NamesOpenFile(int fd, const std::string& path)
+{
+    struct stat held {};
+    struct stat named {};
+    return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
 }  // namespace
+
+HeldTempFile CreateHeldTempFile(const std::string& path)
+{
+    HeldTempFile temp;
+    // Unnamed, nobody can reach the file: its lock is taken before it is
+    // linked into the folder, so a recovery never finds it unlocked.
+    const int unnamed = ::open(DirectoryOf(path).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (unnamed >= 0) {
+        if (::flock(unnamed, LOCK_EX | LOCK_NB) != 0) {
+            CloseKeepingErrno(unnamed);
+            return temp;
+        }
+        const std::string self = "/proc/self/fd/" + std::to_string(unnamed);
+        for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
+            std::string name = RandomTempName(path);
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                temp.fd = unnamed;
+                temp.path = std::move(name);
+                return temp;
+            }
+            if (errno != EEXIST) {
+                break;
+            }
+        }
+        CloseKeepingErrno(unnamed);
+        if (errno != ENOENT) {  // ENOENT: no /proc to link through
+            return temp;
+        }
+    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        return temp;
+    }
+    // A named file: a recovery may lock it before this does, and then
+    // removes it; such a file is given up and another one made.
+    for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
+        std::string name = path + std::string(kTempMark) + std::string(kTempRandomChars, 'X');
+        const int fd = ::mkstemp(name.data());
+        if (fd < 0) {
+            return temp;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK) {  // locks do not work here: nothing is safe
+                ::unlink(name.c_str());
+                CloseKeepingErrno(fd);
+                return temp;
+            }
+            ::close(fd);  // the recovery that holds it removes it
+            continue;
+        }
+        if (NamesOpenFile(fd, name)) {
+            temp.fd = fd;
+            temp.path = std::move(name);
+            return temp;
+        }
+        ::close(fd);  // a recovery removed it before the lock was taken
+    }
+    errno = EBUSY;
+    return temp;
+}
 
 namespace {
 
@@ -85,13 +175,13 @@ FileBytes ReadFileHead(const std::string& path, std::size_t count)
 
 bool WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes, std::size_t failAfter)
 {
-    std::string temp = path + ".tmpXXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
+    // Held while it lives, so that a folder's recovery leaves it alone.
+    HeldTempFile held = CreateHeldTempFile(path);
+    if (held.fd < 0) {
         return false;
     }
-    // Held while it lives, so that a folder's recovery leaves it alone.
-    ::flock(fd, LOCK_EX | LOCK_NB);
+    const int fd = held.fd;
+    const std::string temp = std::move(held.path);
     // Keep the permissions of the file being replaced; a new file gets 0600.
     struct stat old {};
     if (::stat(path.c_str(), &old) == 0) {

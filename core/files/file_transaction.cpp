@@ -1,6 +1,7 @@
 // Multi-file commits over POSIX calls: temporary files and the journal are
-// held by an exclusive flock while their commit lives, so a recovery run by
-// another document or process leaves a live commit alone.
+// held by an exclusive flock from before they are named until their commit
+// ends, so a recovery run by another document or process leaves a live
+// commit alone.
 //
 // Journal layout (text, one item a line):
 //   "commit 1"
@@ -8,6 +9,8 @@
 //   "end " 16 hexadecimal digits   FNV-1a 64 of every byte before this line
 // No Qt; knows no file format.
 #include "core/files/file_transaction.h"
+
+#include "core/files/file_bytes.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -27,7 +30,7 @@ namespace {
 
 constexpr std::string_view kJournalSuffix = ".jnl";
 constexpr std::string_view kTempMark = ".tmp";
-constexpr std::size_t kTempRandomChars = 6;      // mkstemp's XXXXXX
+constexpr std::size_t kTempRandomChars = 6;      // as CreateHeldTempFile names them
 constexpr std::size_t kMaxJournalBytes = 64 * 1024;
 
 std::string DirectoryOf(const std::string& path)
@@ -82,26 +85,6 @@ void SyncFolder(const std::string& directory)
         ::fsync(dir);
         ::close(dir);
     }
-}
-
-// A temporary file beside `path`, created and locked; fd -1 on failure.
-struct HeldTemp {
-    int fd = -1;
-    std::string path;
-};
-
-HeldTemp CreateHeldTemp(const std::string& path)
-{
-    HeldTemp temp;
-    std::string pattern = path + std::string(kTempMark) + std::string(kTempRandomChars, 'X');
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) {
-        return temp;
-    }
-    ::flock(fd, LOCK_EX | LOCK_NB);  // fresh: nobody else can hold it
-    temp.fd = fd;
-    temp.path = std::move(pattern);
-    return temp;
 }
 
 struct JournalEntry {
@@ -230,7 +213,7 @@ public:
     }
     ~CommitRun()
     {
-        for (HeldTemp& temp : temps_) {
+        for (HeldTempFile& temp : temps_) {
             if (temp.fd >= 0) {
                 if (!committed_) {
                     ::unlink(temp.path.c_str());
@@ -272,7 +255,7 @@ public:
         }
         const std::string journalPath = InFolder(directory_, JournalNameFor(NameOf(files_[0].path)));
         const std::string text = JournalText(entries);
-        if (!Step(CommitStep::kWriteJournal, 0) || (journal_ = CreateHeldTemp(journalPath)).fd < 0 ||
+        if (!Step(CommitStep::kWriteJournal, 0) || (journal_ = CreateHeldTempFile(journalPath)).fd < 0 ||
             !WriteAll(journal_.fd, reinterpret_cast<const std::uint8_t*>(text.data()), text.size())) {
             return FailErrno(files_[0].path);
         }
@@ -288,22 +271,37 @@ public:
             SyncFolder(directory_);
         }
         // Committed: from here every target gets its new contents, now or,
-        // should this fail, at the next recovery of the folder.
-        bool done = true;
-        for (std::size_t i = 0; i < files_.size() && done; ++i) {
-            done = Step(CommitStep::kReplace, i) && std::rename(temps_[i].path.c_str(), files_[i].path.c_str()) == 0;
+        // should this fail, at the next recovery of the folder. A rename
+        // that failed is tried once more, as that recovery would; the save
+        // is done only when every rename happened.
+        std::vector<bool> replaced(files_.size(), false);
+        for (std::size_t i = 0; i < files_.size(); ++i) {
+            replaced[i] = Step(CommitStep::kReplace, i) && std::rename(temps_[i].path.c_str(), files_[i].path.c_str()) == 0;
+            if (!replaced[i]) {
+                break;
+            }
         }
-        done = done && Step(CommitStep::kSyncFolder, 0);
-        if (done && options_.syncToDisk) {
+        std::optional<std::size_t> failed;
+        int error = 0;
+        for (std::size_t i = 0; i < files_.size(); ++i) {
+            if (!replaced[i] && std::rename(temps_[i].path.c_str(), files_[i].path.c_str()) != 0 && !failed) {
+                failed = i;
+                error = errno;
+            }
+        }
+        static_cast<void>(Step(CommitStep::kSyncFolder, 0));
+        if (options_.syncToDisk) {
             SyncFolder(directory_);
         }
-        if (done && Step(CommitStep::kClearJournal, 0)) {
-            ::unlink(journalPath.c_str());
-            if (options_.syncToDisk) {
-                SyncFolder(directory_);
-            }
-        } else {
-            FinishJournal(directory_, journalPath, entries, options_.syncToDisk);
+        if (failed) {
+            // The journal stays for the next recovery of the folder.
+            errno = error;
+            return FailErrno(files_[*failed].path);
+        }
+        static_cast<void>(Step(CommitStep::kClearJournal, 0));
+        ::unlink(journalPath.c_str());
+        if (options_.syncToDisk) {
+            SyncFolder(directory_);
         }
         return {};
     }
@@ -314,7 +312,7 @@ private:
     bool WriteTemp(std::size_t i)
     {
         const PendingFile& file = files_[i];
-        if (!Step(CommitStep::kCreateTemp, i) || (temps_[i] = CreateHeldTemp(file.path)).fd < 0) {
+        if (!Step(CommitStep::kCreateTemp, i) || (temps_[i] = CreateHeldTempFile(file.path)).fd < 0) {
             return false;
         }
         // Keep the permissions of the file being replaced; a new file gets 0600.
@@ -373,8 +371,8 @@ private:
     std::span<const PendingFile> files_;
     const CommitOptions& options_;
     std::string directory_;
-    std::vector<HeldTemp> temps_;
-    HeldTemp journal_;
+    std::vector<HeldTempFile> temps_;
+    HeldTempFile journal_;
     bool committed_ = false;
 };
 

@@ -35,9 +35,9 @@ std::string NormalizeSeparators(std::string_view path)
     return out;
 }
 
-std::FILE* OpenForReading(const std::string& path)
+std::FILE* OpenForReading(const std::string& path, bool noFollow)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (noFollow ? O_NOFOLLOW : 0));
     if (fd < 0)
         return nullptr;
     struct stat info {};
@@ -47,6 +47,40 @@ std::FILE* OpenForReading(const std::string& path)
         return nullptr;
     }
     std::FILE* file = ::fdopen(fd, "rb");
+    if (!file)
+        ::close(fd);
+    return file;
+}
+
+std::FILE* OpenForWriting(const std::string& path, unsigned how)
+{
+    const bool append = (how & write_open::kAppend) != 0;
+    const bool noFollow = (how & write_open::kNoFollow) != 0;
+    int flags = O_WRONLY | O_CREAT | O_CLOEXEC;
+    if (append)
+        flags |= O_APPEND;
+    if (how & write_open::kCreateNew)
+        flags |= O_EXCL;
+    if (noFollow)
+        flags |= O_NOFOLLOW | O_NONBLOCK;
+    const int fd = ::open(path.c_str(), flags, 0600);
+    if (fd < 0)
+        return nullptr;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 ||
+        (noFollow && (!S_ISREG(info.st_mode) || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0))) {
+        ::close(fd);
+        errno = EINVAL;
+        return nullptr;
+    }
+    // Cut only once the file is known to be the one meant.
+    if (!append && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd, append ? "ab" : "wb");
     if (!file)
         ::close(fd);
     return file;

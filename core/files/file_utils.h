@@ -13,8 +13,23 @@ namespace quillon {
 
 // A regular file opened for reading ("rb"); null for anything else (a FIFO
 // or a device is refused at once, without blocking) or when it cannot be
-// opened.
-std::FILE* OpenForReading(const std::string& path);
+// opened. With `noFollow` a symbolic link as the last part is refused.
+std::FILE* OpenForReading(const std::string& path, bool noFollow = false);
+// How OpenForWriting opens its file: from the start (the old bytes gone)
+// or at the end; kCreateNew: the file must not exist yet; kNoFollow: a
+// symbolic link as the last part of the path is refused, and so is anything
+// that is not a regular file (a FIFO is refused without blocking).
+namespace write_open {
+inline constexpr unsigned kTruncate = 0;
+inline constexpr unsigned kAppend = 1;
+inline constexpr unsigned kCreateNew = 2;
+inline constexpr unsigned kNoFollow = 4;
+}  // namespace write_open
+// A file that carries a client's data opened for writing ("wb", or "ab"
+// with kAppend): a new file is created with mode 0600 whatever the umask;
+// an existing one keeps its mode. Null with errno set when it cannot be
+// opened or is refused.
+std::FILE* OpenForWriting(const std::string& path, unsigned how = write_open::kTruncate);
 // True when the path names a regular file that can be opened for reading.
 bool FileExists(const std::string& path);
 // The length of an open file; its position is kept. -1 when it cannot be measured.

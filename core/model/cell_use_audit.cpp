@@ -1,6 +1,8 @@
 // The watch on amount uses of cells that are not amounts and on look-ups of
-// missing cells; the handler decides what a fault does. No Qt.
+// missing cells; the handler decides what a fault does. The tracer of every
+// use the watch sees. No Qt.
 #include "core/model/cell_use_audit.h"
+#include "core/model/cell_use_trace.h"
 
 #include <array>
 
@@ -9,6 +11,7 @@ namespace quillon {
 namespace {
 
 CellUseHandler g_handler = nullptr;
+CellUseTracer g_tracer = nullptr;
 
 struct Lookup {
     const FormCell* cell = nullptr;
@@ -61,8 +64,17 @@ std::string DescribeCellUse(const CellUseReport& report)
     return where;
 }
 
+CellUseTracer SetCellUseTracer(CellUseTracer tracer)
+{
+    const CellUseTracer previous = g_tracer;
+    g_tracer = tracer;
+    return previous;
+}
+
 void NoteCellLookup(const FormCell* cell, std::uint16_t form, std::uint16_t n)
 {
+    if (g_tracer != nullptr && cell != nullptr)
+        g_tracer(cell, form, n, true);
     if (g_handler == nullptr || cell == nullptr)
         return;
     g_lookups[g_next % g_lookups.size()] = {cell, form, n};
@@ -79,6 +91,8 @@ void ReportMissingCell(std::uint16_t form, std::uint16_t n, std::size_t cellCoun
 
 void CheckAmountUse(const FormCell& cell)
 {
+    if (g_tracer != nullptr)
+        g_tracer(&cell, 0, 0, false);
     if (g_handler == nullptr || cell.type == CellType::kAmount)
         return;
     CellUseReport report{.fault = CellUseFault::kAmountUseOfOtherType, .type = cell.type};

@@ -32,13 +32,15 @@ std::vector<std::string> LoadAutoText(const std::filesystem::path& file, bool fr
 bool SaveAutoText(const std::filesystem::path& file, bool french, const std::vector<std::string>& phrases,
                   std::size_t loadedCount)
 {
-    bool written = true;
+    // One replacement of the file: a failure or a kill leaves the old list
+    // or the new one, never a mixture.
+    std::vector<IniKeyChange> keys;
     std::size_t k = 0;
     for (; k < phrases.size() && k < kAutoTextMaxPhrases; ++k)
-        written = IniWriteKey(file, SectionOf(french), std::to_string(k), AnsiToOem(phrases[k])) && written;
+        keys.push_back({std::to_string(k), AnsiToOem(phrases[k])});
     for (std::size_t stale = k; stale < loadedCount && stale < kAutoTextMaxPhrases; ++stale)
-        written = IniWriteKey(file, SectionOf(french), std::to_string(stale), std::nullopt) && written;
-    return written;
+        keys.push_back({std::to_string(stale), std::nullopt});
+    return keys.empty() || IniWriteKeys(file, SectionOf(french), keys);
 }
 
 }  // namespace quillon

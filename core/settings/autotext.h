@@ -19,7 +19,8 @@ inline constexpr std::size_t kAutoTextMaxLength = 1023;
 std::vector<std::string> LoadAutoText(const std::filesystem::path& file, bool french);
 
 // Writes the first 100 phrases as keys 0..k-1 and deletes the keys from k
-// up to `loadedCount` that the earlier list held. False when the file
+// up to `loadedCount` that the earlier list held, in one replacement of the
+// file (the old list or the new one, whatever strikes). False when the file
 // cannot be written.
 bool SaveAutoText(const std::filesystem::path& file, bool french, const std::vector<std::string>& phrases,
                   std::size_t loadedCount);

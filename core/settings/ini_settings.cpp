@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -230,42 +231,49 @@ std::optional<std::string> IniReadKey(const std::filesystem::path& file, std::st
     return std::nullopt;
 }
 
-bool IniWriteKey(const std::filesystem::path& file, std::string_view section, std::string_view key,
-                 const std::optional<std::string>& value)
+bool IniWriteKeys(const std::filesystem::path& file, std::string_view section, std::span<const IniKeyChange> keys)
 {
     const std::string header = Bracketed(section);
-    std::string keyLine;
-    if (value) {
-        keyLine.append(key);
-        keyLine += '=';
-        keyLine += *value;
-    }
     const auto text = ReadWholeFile(file);
     std::error_code error;
     if (!text && std::filesystem::exists(file, error)) {
-        return false;  // there but unreadable: never replaced by a file of one key
+        return false;  // there but unreadable: never replaced by a file of these keys alone
     }
     std::string out;
     const auto emit = [&out](std::string_view line) {
         out.append(line);
         out += "\r\n";
     };
+    std::vector<bool> done(keys.size(), false);
+    const auto emitKey = [&](std::size_t i) {
+        if (keys[i].value && !done[i]) {
+            std::string line(keys[i].key);
+            line += '=';
+            line += *keys[i].value;
+            emit(line);
+        }
+        done[i] = true;
+    };
+    const auto emitRest = [&] {
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            emitKey(i);
+        }
+    };
+    const bool anyValue = std::any_of(keys.begin(), keys.end(), [](const IniKeyChange& k) { return k.value.has_value(); });
     if (!text) {
-        if (!value) {
+        if (!anyValue) {
             return true;  // nothing to remove
         }
         emit(header);
-        emit(keyLine);
+        emitRest();
         return ReplaceFileAtomically(file, out);
     }
     bool inSection = false;
     bool sectionFound = false;
-    bool written = false;
     for (const std::string& line : SplitLines(*text)) {
         if (!line.empty() && line.front() == '[') {
-            if (inSection && value && !written) {
-                emit(keyLine);
-                written = true;
+            if (inSection) {
+                emitRest();
             }
             inSection = EqualsIgnoringCase(StripComment(line), header);
             sectionFound = sectionFound || inSection;
@@ -274,26 +282,30 @@ bool IniWriteKey(const std::filesystem::path& file, std::string_view section, st
         }
         if (inSection && !line.empty() && line.front() != ';') {
             const std::string_view lineKey = std::string_view(line).substr(0, line.find('='));
-            if (EqualsIgnoringCase(lineKey, key)) {
-                if (value && !written) {
-                    emit(keyLine);
-                    written = true;
-                }
+            const auto match = std::find_if(keys.begin(), keys.end(),
+                                            [&](const IniKeyChange& k) { return EqualsIgnoringCase(lineKey, k.key); });
+            if (match != keys.end()) {
+                emitKey(static_cast<std::size_t>(match - keys.begin()));
                 continue;  // replaced, removed, or a second line of the same key
             }
         }
         emit(line);
     }
-    if (value) {
+    if (anyValue && std::find(done.begin(), done.end(), false) != done.end()) {
         if (!sectionFound) {
             emit("");
             emit(header);
         }
-        if (!written) {
-            emit(keyLine);
-        }
+        emitRest();
     }
     return ReplaceFileAtomically(file, out);
+}
+
+bool IniWriteKey(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                 const std::optional<std::string>& value)
+{
+    const IniKeyChange change{std::string(key), value};
+    return IniWriteKeys(file, section, std::span(&change, 1));
 }
 
 void SetUserIniName(std::string_view name)

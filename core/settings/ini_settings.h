@@ -88,6 +88,17 @@ std::optional<std::string> IniReadKey(const std::filesystem::path& file, std::st
 bool IniWriteKey(const std::filesystem::path& file, std::string_view section, std::string_view key,
                  const std::optional<std::string>& value);
 
+// A key to write, or (value nullopt) to remove.
+struct IniKeyChange {
+    std::string key;
+    std::optional<std::string> value;
+};
+
+// Writes or removes several keys of one section as IniWriteKey does, in one
+// replacement of the file: it holds every change or none of them. Keys the
+// section lacks are added at its end in the order given.
+bool IniWriteKeys(const std::filesystem::path& file, std::string_view section, std::span<const IniKeyChange> keys);
+
 // ---- The program's two INI files ----
 
 inline constexpr const char* kDefaultUserIniName = "K5R_USR.ini";

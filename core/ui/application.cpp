@@ -685,6 +685,14 @@ void ApplicationObject::RollForward()
         return;
     const std::string clients = IniGetString(MakeSetting(IniSection::Path, IniKey::Clients)).value_or("");
     const std::filesystem::path list = std::filesystem::path(startupDirectory_) / "rollfwd.lst";
+    // One name a line: a name holding a line end would hand the outside
+    // program lines that nobody chose.
+    for (const std::string& file : files) {
+        if (file.find_first_of("\r\n") != std::string::npos) {
+            ShowError(87, file);
+            return;
+        }
+    }
     {
         // The outside program must not start on a list that was not written.
         std::ofstream out(list, std::ios::binary | std::ios::trunc);

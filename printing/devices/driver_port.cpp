@@ -3,9 +3,11 @@
 // with their end point drawn, double lines as two, and the three box fills.
 #include "printing/devices/driver_port.h"
 
+#include "core/files/file_utils.h"
 #include "core/settings/resource_files.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace quillon {
 
@@ -44,10 +46,22 @@ int SurfacePenStyle(std::int16_t style)
     }
 }
 
+// A new output file made empty with mode 0600, so that the surface writes
+// into it and keeps that mode; its name, or "" when it existed already.
+std::string MakePrivateOutputFile(const std::string& path)
+{
+    if (path.empty()) return {};
+    std::FILE* file = OpenForWriting(path, write_open::kCreateNew);
+    if (!file) return {};
+    std::fclose(file);
+    return path;
+}
+
 }  // namespace
 
 WindowsDriverPort::WindowsDriverPort(const PrintJobOptions* options, const std::string& outputFile)
-    : PrintPort(options), surface_(CreatePrintSurface(outputFile, Text(1500, 0)))
+    : PrintPort(options), madeFile_(MakePrivateOutputFile(outputFile)),
+      surface_(CreatePrintSurface(outputFile, Text(1500, 0)))
 {
     pen_ = PortPen{0, kBlack, pen_style::kSolid, 1};
     if (Ok()) surface_->SetPen(surface_pen::kSolid, 1, kBlack);
@@ -55,9 +69,13 @@ WindowsDriverPort::WindowsDriverPort(const PrintJobOptions* options, const std::
 
 WindowsDriverPort::~WindowsDriverPort()
 {
-    if (!surface_) return;
-    if (pageOpen_) surface_->EndPage();
-    surface_->EndDocument();
+    if (surface_) {
+        if (pageOpen_) surface_->EndPage();
+        surface_->EndDocument();
+        surface_.reset();
+    }
+    // A document that was never started leaves no empty file behind.
+    if (!madeFile_.empty() && GetFileSizeByName(madeFile_) == 0) std::remove(madeFile_.c_str());
 }
 
 std::string WindowsDriverPort::Error() const

@@ -14,7 +14,9 @@ namespace quillon {
 
 class WindowsDriverPort : public PrintPort {
 public:
-    // `outputFile` empty: the default printer; otherwise a PDF file.
+    // `outputFile` empty: the default printer; otherwise a PDF file, made
+    // with mode 0600 when it is new (it carries a client's data) and
+    // removed again when nothing was printed into it.
     WindowsDriverPort(const PrintJobOptions* options, const std::string& outputFile);
     ~WindowsDriverPort() override;
 
@@ -42,6 +44,7 @@ private:
     bool Drawing() const { return Ok() && pageOpen_; }
     void ApplyPen();
 
+    std::string madeFile_;  // the PDF file this device made, before the surface opens it
     std::unique_ptr<PrintSurface> surface_;
     bool pageOpen_ = false;
 };

@@ -2,6 +2,7 @@
 // texts, and the file, null, queue and device-file sinks.
 #include "printing/devices/printer_channel.h"
 
+#include "core/files/file_utils.h"
 #include "core/settings/ini_settings.h"
 #include "core/settings/message_box.h"
 #include "core/settings/resource_files.h"
@@ -96,7 +97,7 @@ FileChannel::~FileChannel() = default;  // the owner closes or aborts first
 void FileChannel::OpenChannel()
 {
     if (file_) return;
-    file_ = std::fopen(name_.c_str(), "a+b");
+    file_ = OpenForWriting(name_, write_open::kAppend | (noFollow_ ? write_open::kNoFollow : 0u));
     if (!file_) {
         SetChannelError(channel_error::kOpen, std::strerror(errno));
         return;
@@ -141,8 +142,10 @@ void FileChannel::RestoreLength()
     if (lengthBeforeJob_ < 0) return;
     if (lengthBeforeJob_ == 0) {
         std::remove(name_.c_str());
-    } else if (::truncate(name_.c_str(), lengthBeforeJob_) != 0) {
-        SetChannelError(channel_error::kWrite, std::strerror(errno));
+    } else {
+        const int fd = ::open(name_.c_str(), O_WRONLY | O_CLOEXEC | (noFollow_ ? O_NOFOLLOW | O_NONBLOCK : 0));
+        if (fd < 0 || ::ftruncate(fd, lengthBeforeJob_) != 0) SetChannelError(channel_error::kWrite, std::strerror(errno));
+        if (fd >= 0) ::close(fd);
     }
     lengthBeforeJob_ = -1;
 }

@@ -71,12 +71,15 @@ protected:
     bool hasTable_ = false;
 };
 
-// Appends to a file. A cancelled job leaves the file as it was before the
+// Appends to a file, made with mode 0600 when it is new (the output carries
+// a client's data). A cancelled job leaves the file as it was before the
 // job began: abort cuts it back to its length at the job's first opening;
 // so does the end of a job whose writes failed, so that no half job stays.
+// With `noFollow` a symbolic link or anything but a regular file in the
+// file's place is refused (an open error), never written through.
 class FileChannel final : public PrinterChannel {
 public:
-    explicit FileChannel(std::string name) : name_(std::move(name)) {}
+    explicit FileChannel(std::string name, bool noFollow = false) : name_(std::move(name)), noFollow_(noFollow) {}
     ~FileChannel() override;
 
     void OpenChannel() override;
@@ -91,6 +94,7 @@ private:
     void RestoreLength();
 
     std::string name_;
+    bool noFollow_ = false;
     std::FILE* file_ = nullptr;
     long lengthBeforeJob_ = -1;  // -1 until the first opening
 };

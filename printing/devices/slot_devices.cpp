@@ -32,7 +32,7 @@ PrinterChannel* CreateSlotChannel(int slot)
 {
     const int source = PrinterSlotRecord(slot).definition == 0 ? 0 : slot;
     const PrinterSlot& record = PrinterSlotRecord(source);
-    if (PrintServiceMode()) return new FileChannel(PrintServiceRequestFile());
+    if (PrintServiceMode()) return new FileChannel(PrintServiceRequestFile(), true);
     if (UseWindowsDrivers()) return new NullChannel;
     if (record.connection <= 3) {
         const PortTarget target = PortTargetOf(record.connection);
@@ -56,8 +56,6 @@ PrintPort* CreateSlotPort(int slot, const PrintJobOptions* options)
         return SlotDevice(0);
     }
     if (SlotDevice(slot)) return SlotDevice(slot);
-    PrinterDefinition definition;
-    FindPrinterDefinition(definition, printer, true, true);
     PrintPort* device = nullptr;
     if (UseWindowsDrivers()) {
         auto driver = std::make_unique<WindowsDriverPort>(options, record.connection == 5 ? record.outputFile : std::string());
@@ -67,6 +65,9 @@ PrintPort* CreateSlotPort(int slot, const PrintJobOptions* options)
         }
         device = driver.release();
     } else {
+        // The desktop's drivers need no printer definition.
+        PrinterDefinition definition;
+        FindPrinterDefinition(definition, printer, true, true);
         switch (printer_type::DeviceKind(definition.type)) {
         case 0: {
             PrintJobOptions laser = options ? *options : PrintJobOptions{};
@@ -115,6 +116,7 @@ PrintPort* SlotPort(int slot)
 void DownloadFonts()
 {
     if (UseWindowsDrivers()) return;  // the desktop's drivers have their own fonts
+    if (!PrinterDefinitionsReadable()) return;
     PrintJobOptions options = DefaultPrintJobOptions();
     options.flags = static_cast<std::uint16_t>((options.flags | print_flag::kDownloadFonts) & ~print_flag::kFontsSent);
     options.laserMode = 1;

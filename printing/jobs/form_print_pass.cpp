@@ -12,8 +12,10 @@
 #include "printing/layout/layout_renderer.h"
 #include "printing/layout/print_layout.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace quillon {
 
@@ -32,6 +34,29 @@ bool ChannelFailed(const PrintPort& port) {
 bool Cancelled(const PrintPort& port) {
     const ProgressWindow* progress = port.options().progress;
     return progress && progress->cancelled != 0;
+}
+
+// The page bands of the layout, top to bottom: each ends at a page break or
+// after a page's height; on a page that prints the identification lines a
+// full band gives their room up at its foot. The bands cover the layout's
+// pages, and go on while anything is left to draw below them, so that the
+// room the lines take never drops a form's last lines.
+std::vector<Rect> PageRegions(const PrintLayout& layout, bool identified)
+{
+    const int pages = CountLayoutPages(layout);
+    const int end = LayoutContentBottom(layout);
+    std::vector<Rect> regions;
+    int top = 0;
+    do {
+        const std::int16_t band = PageBandHeight(layout, static_cast<std::int16_t>(top));
+        int bottom = top + band;
+        if (identified && band == kPlainBandHeight) bottom -= kIdentificationDrop;
+        // A one-page layout draws all it holds, down to its last line.
+        if (layout.onePage) bottom = std::max(bottom, end);
+        regions.push_back(Rect{0, static_cast<std::int16_t>(top), kRegionRight, static_cast<std::int16_t>(std::min(bottom, 0x7FFF))});
+        top = bottom + 1;
+    } while ((static_cast<int>(regions.size()) < pages || top <= end) && top < 0x7FFF && !layout.onePage);
+    return regions;
 }
 
 void Stop(PrintPort& port) {
@@ -53,18 +78,21 @@ void PrintFormOnPort(PrintLayout& layout, PrintPort& port, bool printService) {
     port.BeginJob(0);
     ProgressWindow* progress = port.options().progress;
     if (!ChannelFailed(port)) {
-        const int pages = CountLayoutPages(layout);
+        std::vector<Rect> regions = PageRegions(layout, false);
+        const bool identified = regions.size() > 1 && layout.pageLinesFlag != 0;
+        if (identified) regions = PageRegions(layout, true);
+        const int pages = static_cast<int>(regions.size());
         if (progress) {
             SetProgressTotal(progress, static_cast<std::uint32_t>(pages) * kProgressPerPage);
             SetProgress(progress, 0);
         }
         std::int16_t xDev = 0, yDev = 0, xLog = 0, yLog = 0;
         port.GetMappingOffsets(&xDev, &yDev, &xLog, &yLog);
-        Rect region{0, 0, kRegionRight, PageBandHeight(layout, 0)};
         for (int page = 0; page < pages && !ChannelFailed(port); ++page) {
+            const Rect& region = regions[static_cast<std::size_t>(page)];
             port.BeginPage();
             if (progress) SetProgress(progress, static_cast<std::uint32_t>(page + 1) * kProgressPerPage);
-            if (pages == 1 || layout.pageLinesFlag == 0) {
+            if (!identified) {
                 port.SetMappingOffsets(xDev, yDev, xLog, static_cast<std::int16_t>(yLog - region.top));
             } else {
                 port.SetMappingOffsets(xDev, yDev, xLog,
@@ -74,15 +102,12 @@ void PrintFormOnPort(PrintLayout& layout, PrintPort& port, bool printService) {
                 for (int i = 0; i < 3; ++i)
                     port.DrawText(0, static_cast<std::int16_t>(region.top - 20 + 10 * i),
                                   std::string(layout.pageLines[i], strnlen(layout.pageLines[i], 81)));
-                if (region.bottom - region.top == kPlainBandHeight) region.bottom -= kIdentificationDrop;
             }
             port.SetClippingRectangle(&region);
             DrawLayoutRegion(layout, region, false, false, port);
             port.EndPage();
             if (Cancelled(port)) Stop(port);
             if (port.options().StopRequested()) break;
-            region.top = static_cast<std::int16_t>(region.bottom + 1);
-            region.bottom = static_cast<std::int16_t>(region.top + PageBandHeight(layout, region.top));
         }
         if (!ChannelFailed(port) && progress)
             SetProgress(progress, static_cast<std::uint32_t>(pages) * kProgressPerPage);

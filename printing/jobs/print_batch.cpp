@@ -4,6 +4,9 @@
 
 #include "core/document/print_format.h"
 #include "core/document/return_document.h"
+#include "core/document/side_files.h"
+#include "core/files/file_bytes.h"
+#include "core/files/file_utils.h"
 #include "core/model/form_model.h"
 #include "core/settings/message_box.h"
 #include "printing/devices/print_job_options.h"
@@ -13,15 +16,20 @@
 
 #include <array>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quillon {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr std::uint16_t kTowjac = 242;
 constexpr std::uint16_t kToajac = 36;
@@ -43,6 +51,110 @@ bool LettersAndDigits(const std::string& text)
 const PrintFormatEntry& EntryOf(const PrintFormatTable& table, std::uint16_t form)
 {
     return table[form];
+}
+
+// ---- The request and result files of the print service ----
+// Both are opened without following a link in their place; the request is
+// this run's own file from its creation to its copy into the result.
+
+constexpr int kDamaged = 23;
+constexpr int kCannotOpen = 24;
+constexpr int kCannotWrite = 25;
+
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+// Whether the service's print format loads: message 24 when its file cannot
+// be opened, 23 when it is damaged.
+bool ServiceFormatReadable(const fs::path& folder)
+{
+    const std::string name = WithPrintFormatExtension(kServiceFormat);
+    const FileBytes file = ReadFileBytes((folder / name).string(), kMaxPrintFormatBytes);
+    if (file.status == FileReadStatus::kCannotOpen) {
+        ShowError(kCannotOpen, name);
+        return false;
+    }
+    PrintFormat format;
+    if (file.status != FileReadStatus::kOk || !DecodePrintFormat(file.bytes, name, format)) {
+        ShowError(kDamaged, name);
+        return false;
+    }
+    return true;
+}
+
+// A new, empty request file for this run. Whatever stands under its name
+// (the request of an interrupted run, a link) is removed first: removing a
+// link never touches its target. Message 24 when it cannot be made.
+std::optional<FileIdentity> StartRequest(const fs::path& path)
+{
+    std::error_code ignored;
+    fs::remove(path, ignored);
+    std::FILE* file = OpenForWriting(path.string(), write_open::kCreateNew | write_open::kNoFollow);
+    struct stat info {};
+    if (!file || ::fstat(::fileno(file), &info) != 0) {
+        if (file)
+            std::fclose(file);
+        ShowError(kCannotOpen, path.string());
+        return std::nullopt;
+    }
+    std::fclose(file);
+    return FileIdentity{info.st_dev, info.st_ino};
+}
+
+// Message 24 when the request cannot be opened, 25 when the text is not
+// written whole.
+bool AppendToRequest(const fs::path& path, const std::string& text)
+{
+    std::FILE* file = OpenForWriting(path.string(), write_open::kAppend | write_open::kNoFollow);
+    if (!file) {
+        ShowError(kCannotOpen, path.string());
+        return false;
+    }
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const int error = errno;
+    if (std::fclose(file) != 0 || !written) {
+        ShowError(kCannotWrite, path.string(), std::strerror(written ? errno : error));
+        return false;
+    }
+    return true;
+}
+
+// The whole request appended to the result file. The request must still be
+// the file this run made; a copy that fails leaves the result at its length
+// before (message 25).
+bool AppendRequestToResult(const fs::path& requestPath, const FileIdentity& made, const fs::path& resultPath)
+{
+    std::FILE* in = OpenForReading(requestPath.string(), true);
+    struct stat info {};
+    if (!in || ::fstat(::fileno(in), &info) != 0 || info.st_dev != made.device || info.st_ino != made.inode) {
+        if (in)
+            std::fclose(in);
+        ShowError(kCannotOpen, requestPath.string());
+        return false;
+    }
+    std::FILE* out = OpenForWriting(resultPath.string(), write_open::kAppend | write_open::kNoFollow);
+    if (!out) {
+        std::fclose(in);
+        ShowError(kCannotOpen, resultPath.string());
+        return false;
+    }
+    const std::int64_t before = GetFileLength(out);
+    bool ok = before >= 0 && CopyFileBlock(out, in, -1) && std::fflush(out) == 0;
+    int error = errno;
+    if (!ok && before >= 0 && ::ftruncate(::fileno(out), before) != 0)
+        error = errno;
+    if (std::fclose(out) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    std::fclose(in);
+    if (!ok) {
+        ShowError(kCannotWrite, resultPath.string(), std::strerror(error));
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -103,12 +215,17 @@ BatchResult PrintBatch(const std::vector<std::string>& files, const std::string&
                     continue;
             }
             PrintJobOptions options = defaults;
-            RunPrintJob(*document, kJobBatch, 0, options, stop);
+            if (!RunPrintJob(*document, kJobBatch, 0, options, stop)) {
+                // Every later job would fail the same way.
+                result.failed = true;
+                stop = true;
+                break;
+            }
             ++result.printed;
         }
     }
     SetBatchPassSlot(0);
-    result.stopped = stop;
+    result.stopped = stop && !result.failed;
     return result;
 }
 
@@ -133,25 +250,40 @@ std::string PrintServiceHeader(const PrintServiceJob& request, bool english, int
 
 bool PrintService(const PrintServiceJob& request, const ReturnOpener& open, bool* stopped)
 {
-    namespace fs = std::filesystem;
     const std::string requestName = PrintServiceFileName(request.region, request.client, ".tmp");
     const std::string resultName = PrintServiceFileName(request.region, request.office, ".psr");
     if (requestName.empty() || resultName.empty()) {
-        ShowError(24, requestName.empty() ? request.client : request.office);
+        ShowError(kCannotOpen, requestName.empty() ? request.client : request.office);
         return false;
     }
     const fs::path requestPath = fs::path(request.directory) / requestName;
     const fs::path resultPath = fs::path(request.directory) / resultName;
+    const std::optional<FileIdentity> made = StartRequest(requestPath);
+    if (!made)
+        return false;
     SetPrintServiceMode(true, requestPath.string());
     bool stop = false;
     bool ok = true;
+    bool formatChecked = false;
+    int written = 0;
     for (const std::string& path : request.files) {
         if (stop)
             break;
         std::unique_ptr<ReturnDocument> document = open(path);
         if (!document)
             continue;
+        // Every return of the run prints with the service's format; a run
+        // that cannot use it sends nothing.
+        if (!formatChecked && !ServiceFormatReadable(document->settings().fmtsDirectory)) {
+            ok = false;
+            break;
+        }
+        formatChecked = true;
         document->SetPrintFormatFile(kServiceFormat, false);
+        if (!SameFileName(document->printFormatFile(document->currentSide()), WithPrintFormatExtension(kServiceFormat))) {
+            ok = false;
+            break;
+        }
         PrintJobOptions options = DefaultPrintJobOptions();
         options.copies = 1;
         const std::time_t now = std::time(nullptr);
@@ -163,29 +295,21 @@ bool PrintService(const PrintServiceJob& request, const ReturnOpener& open, bool
             clientCode = cells.Long(kTowclt, 11);
             fee = cells.Long(kTowpip, 60);
         }
-        {
-            std::ofstream header(requestPath, std::ios::binary | std::ios::app);
-            if (!header) {
-                ShowError(24, requestPath.string());
-                ok = false;
-                break;
-            }
-            header << PrintServiceHeader(request, options.english != 0, local.tm_mon + 1, local.tm_mday,
-                                         local.tm_hour, local.tm_min, local.tm_sec, clientCode, fee);
+        if (!AppendToRequest(requestPath, PrintServiceHeader(request, options.english != 0, local.tm_mon + 1,
+                                                             local.tm_mday, local.tm_hour, local.tm_min,
+                                                             local.tm_sec, clientCode, fee))) {
+            ok = false;
+            break;
         }
-        RunPrintJob(*document, kJobWholeReturn, 0xFFFF, options, stop);
+        if (!RunPrintJob(*document, kJobWholeReturn, 0xFFFF, options, stop)) {
+            ok = false;
+            break;
+        }
+        ++written;
     }
     SetPrintServiceMode(false);
-    if (ok && !stop && fs::exists(requestPath)) {
-        std::ifstream in(requestPath, std::ios::binary);
-        std::ofstream out(resultPath, std::ios::binary | std::ios::app);
-        if (!in || !out) {
-            ShowError(24, (!in ? requestPath : resultPath).string());
-            ok = false;
-        } else {
-            out << in.rdbuf();
-        }
-    }
+    if (ok && !stop && written > 0)
+        ok = AppendRequestToResult(requestPath, *made, resultPath);
     std::error_code error;
     fs::remove(requestPath, error);
     if (stopped)

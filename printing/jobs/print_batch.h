@@ -31,6 +31,7 @@ struct BatchResult {
     int printed = 0;    // print jobs run (a pass whose slot has nothing of a return runs none)
     int unopened = 0;   // files passed over (counted once per pass)
     bool stopped = false;
+    bool failed = false;  // ended because the printers' definitions cannot be read
 };
 
 // `printFormat` (empty: each file's own) is set on every return opened.
@@ -57,9 +58,14 @@ struct PrintServiceJob {
                                              int hour, int minute, int second, std::int32_t clientCode,
                                              std::int32_t fee);
 
-// Writes every opened return into the request file, then (unless stopped)
-// appends it to the result file; the request file is always deleted. False
-// with message 24 when a name is refused or a file cannot be opened.
+// Writes every opened return, with the service's print format (eprnserv.fmt
+// of the returns' formats folder), into a request file made new for the run
+// (whatever stood under its name is removed first), then, unless stopped,
+// appends the request to the result file. Neither file is opened through a
+// link; both are created with mode 0600. The request file is always deleted.
+// False, with its message, when a name is refused, the print format cannot
+// be used (24, 23), a file cannot be opened (24) or written (25), or the
+// printers' definitions cannot be read.
 bool PrintService(const PrintServiceJob& request, const ReturnOpener& open, bool* stopped = nullptr);
 
 }  // namespace quillon

@@ -186,8 +186,8 @@ void JobRun::PrintForm(const PrintListRecord& record, std::uint16_t base, PrintP
         const auto deviceSet = static_cast<Charset>(device.GetCharacterSet());
         for (int i = 0; i < 3; ++i) {
             std::string line(block.lines[i], strnlen(block.lines[i], sizeof block.lines[i]));
-            if (line.empty() && i == 2 && block.flag != 0 && layout->TextString(0))
-                line = layout->TextString(0);  // no title from the forms manager: the page's own
+            if (i == 2 && block.flag != 0 && line.find_first_not_of(' ') == std::string::npos && layout->TextString(0))
+                line = layout->TextString(0);  // no title from the form lists: the page's own
             ConvertCharset(line, deviceSet, Charset::kAnsi);
             std::memset(layout->pageLines[i], 0, sizeof layout->pageLines[i]);
             std::memcpy(layout->pageLines[i], line.data(), std::min(line.size(), sizeof layout->pageLines[i] - 1));
@@ -263,8 +263,11 @@ std::array<bool, 9> SlotsOfPrintList(ReturnDocument& document, int mode, const P
     return slots;
 }
 
-void RunPrintJob(ReturnDocument& document, int mode, std::uint16_t form, PrintJobOptions& options, bool& stop)
+bool RunPrintJob(ReturnDocument& document, int mode, std::uint16_t form, PrintJobOptions& options, bool& stop)
 {
+    // The desktop's drivers print without the definitions.
+    if (!UseWindowsDrivers() && !PrinterDefinitionsReadable())
+        return false;
     const PrintLanguage language(options.english != 0);
     const int side = document.currentSide();
     SetPositionSide(side, document.position());
@@ -308,6 +311,7 @@ void RunPrintJob(ReturnDocument& document, int mode, std::uint16_t form, PrintJo
     CloseAllSlots();
     options.progress = nullptr;
     CloseProgress(progress);
+    return true;
 }
 
 }  // namespace quillon
@@ -373,13 +377,16 @@ std::string PrintReturnToFile(ReturnDocument& document, const std::string& path,
     const PrintFormatTable kept = *table;
     UsePlainPaper(*table);
     bool stop = false;
+    bool printed = false;
     {
         const FilePrinting printing(path, !pcl);
         PrintJobOptions options = DefaultPrintJobOptions();
         options.english = english ? 1 : 0;
-        RunPrintJob(document, kJobWholeReturn, 0, options, stop);
+        printed = RunPrintJob(document, kJobWholeReturn, 0, options, stop);
     }
     *table = kept;
+    if (!printed)
+        return "the printer definitions cannot be read";
     if (stop)
         return "printing was stopped";
     if (!std::filesystem::exists(path, error))

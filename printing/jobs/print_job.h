@@ -43,8 +43,10 @@ std::array<bool, 9> SlotsOfPrintList(ReturnDocument& document, int mode, const P
 int AlignmentTest(int slot);
 
 // `form`: the form of a one-form job. `stop` is set when the user stops
-// (Cancel, a refused alignment test, an aborted channel).
-void RunPrintJob(ReturnDocument& document, int mode, std::uint16_t form, PrintJobOptions& options, bool& stop);
+// (Cancel, a refused alignment test, an aborted channel). False, with
+// nothing printed, when the printers' definitions cannot be read (the file
+// has been named to the user).
+bool RunPrintJob(ReturnDocument& document, int mode, std::uint16_t form, PrintJobOptions& options, bool& stop);
 
 }  // namespace quillon
 

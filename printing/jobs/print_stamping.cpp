@@ -6,6 +6,7 @@
 #include "core/cells/field_formats.h"
 #include "core/document/form_position.h"
 #include "core/model/form_registry.h"
+#include "core/settings/form_lists.h"
 #include "engine/return_defaults.h"
 #include "engine/rule_cells.h"
 #include "printing/devices/print_job_options.h"
@@ -99,16 +100,19 @@ void Put(char* line, std::size_t column, std::string_view text)
     std::memcpy(line + column, text.data(), n);
 }
 
-std::string TitleSourceDefault(std::uint16_t) { return {}; }
-FormTextSource g_title = &TitleSourceDefault;
-FormTextSource g_label = &TitleSourceDefault;
+// Unless a caller sets its own, titles and labels come from the program's
+// form lists, as the forms manager shows them.
+std::string ListedTitle(std::uint16_t form) { return quillon::GetFormTitle(static_cast<int>(form)); }
+std::string ListedLabel(std::uint16_t form) { return quillon::GetFormLabel(static_cast<int>(form)); }
+FormTextSource g_title = &ListedTitle;
+FormTextSource g_label = &ListedLabel;
 
 }  // namespace
 
 void SetFormTitleSource(FormTextSource title, FormTextSource label)
 {
-    g_title = title ? title : &TitleSourceDefault;
-    g_label = label ? label : &TitleSourceDefault;
+    g_title = title ? title : &ListedTitle;
+    g_label = label ? label : &ListedLabel;
 }
 
 std::string GetFormTitle(std::uint16_t form)

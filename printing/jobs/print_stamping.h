@@ -23,7 +23,7 @@ struct PageIdentificationBlock {
 };
 
 // The form titles and labels the identification lines name; the forms
-// manager supplies them (the form's code when none is set).
+// manager shows them (none when the lists have no entry for the form).
 using FormTextSource = std::string (*)(std::uint16_t form);
 void SetFormTitleSource(FormTextSource title, FormTextSource label);
 [[nodiscard]] std::string GetFormTitle(std::uint16_t form);

@@ -78,20 +78,43 @@ void PutWord(std::vector<std::uint8_t>& out, std::uint16_t value)
     out.push_back(static_cast<std::uint8_t>(value >> 8));
 }
 
-// The records of a file; nothing (and message 24) when it cannot be read.
+constexpr int kCannotOpen = 24;
+constexpr int kDamaged = 23;
+
+// The records of a file; nothing when it cannot be read: message 24 when it
+// cannot be opened, 23 when it is damaged.
 std::optional<std::vector<DefinitionRecord>> LoadRecords(const std::filesystem::path& path)
 {
     const FileBytes file = ReadFileBytes(path.string(), kMaxDefinitionFile);
     if (file.status != FileReadStatus::kOk) {
-        ShowError(24, path.string());
+        ShowError(file.status == FileReadStatus::kCannotOpen ? kCannotOpen : kDamaged, path.string());
         return std::nullopt;
     }
     auto records = DecodeDefinitionFile(file.bytes, path.string());
     if (!records) {
-        ShowError(24, path.string());
+        ShowError(kDamaged, path.string());
         return std::nullopt;
     }
     return std::move(records.value());
+}
+
+// A file whose every record reads whole; `needed` refuses one without any.
+bool IsSoundDefinitionFile(const std::filesystem::path& path, bool needed)
+{
+    const auto records = LoadRecords(path);
+    if (!records) return false;
+    for (const DefinitionRecord& record : *records) {
+        PrinterDefinition read;
+        if (!ReadPrinterDefinition(read, false, record.body, path.string())) {
+            ShowError(kDamaged, path.string());
+            return false;
+        }
+    }
+    if (needed && records->empty()) {
+        ShowError(kDamaged, path.string());
+        return false;
+    }
+    return true;
 }
 
 bool FindInFile(const std::filesystem::path& path, PrinterDefinition& definition, std::uint16_t number,
@@ -103,7 +126,7 @@ bool FindInFile(const std::filesystem::path& path, PrinterDefinition& definition
         if (record.number != number) continue;
         PrinterDefinition read;
         if (!ReadPrinterDefinition(read, typeAndNameOnly, record.body, path.string())) {
-            ShowError(24, path.string());
+            ShowError(kDamaged, path.string());
             return false;
         }
         read.number = number;
@@ -230,6 +253,14 @@ bool FindPrinterDefinition(PrinterDefinition& definition, std::uint16_t number, 
         return true;
     }
     return FindInFile(DefaultDefinitionFile(), definition, number, typeAndNameOnly, false);
+}
+
+bool PrinterDefinitionsReadable()
+{
+    std::error_code ignored;
+    if (std::filesystem::exists(UserDefinitionFile(), ignored) && !IsSoundDefinitionFile(UserDefinitionFile(), false))
+        return false;
+    return IsSoundDefinitionFile(DefaultDefinitionFile(), true);
 }
 
 bool StorePrinterDefinition(const PrinterDefinition* definition, std::uint16_t number, bool remove)

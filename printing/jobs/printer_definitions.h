@@ -83,10 +83,18 @@ std::filesystem::path UserDefinitionFile();     // .../printusr.drv
 
 // Number 0 stands for slot 0's printer. The user file first (unless skipped;
 // when it exists), then the default file. A definition from the user file
-// gets "*" after its name. A file that cannot be opened or is damaged shows
-// message 24 with its path. True when found.
+// gets "*" after its name. A file that cannot be opened shows message 24
+// with its path, a damaged one message 23. True when found.
 bool FindPrinterDefinition(PrinterDefinition& definition, std::uint16_t number, bool skipUserFile,
                            bool typeAndNameOnly);
+
+// Whether printing can take its definitions from the files: the user file,
+// when there is one, and the shipped file read whole, every record sound,
+// and the shipped file holding at least one definition. Otherwise the first
+// file that fails is named once (message 24: it cannot be opened; 23: it is
+// damaged or empty) and the answer is false, so that nothing is printed
+// without the printer's control strings.
+[[nodiscard]] bool PrinterDefinitionsReadable();
 
 // Rewrites the user file without the record of `number` and, unless
 // `remove`, with `definition` as that record. The new file replaces the old

@@ -114,7 +114,9 @@ std::string GenerateLayoutText(const CatalogueForm& form)
                 std::to_string(field.width) + "," + code + "[" + number + "], " + field.format + "\n";
         ++line;
     }
-    const int length = std::max(66, line + 2);
+    // Exactly as long as its lines: a page band is 65 lines, so a form that
+    // fits on one page never counts a second, empty one.
+    const int length = line;
     std::string out = "HEAD WIDTH 80 LENGTH " + std::to_string(length) + "\n";
     out += "TEXT #" + std::to_string(id++) + ",X,a-,z0,c0,{2,2,78,2},{*},L,L,f1,f14," + Quoted("Formulaire " + title) +
            "," + Quoted("Form " + title) + ",\"*\",\"*\"\n";

@@ -72,6 +72,9 @@ std::vector<std::uint8_t> EncodeLayoutSections(const CompiledLayoutHeader& heade
 
 namespace {
 
+// The room a printed page leaves above its first line: two text rows.
+constexpr std::int32_t kPageTopMargin = 20;
+
 ReadError CompileError(const std::string& detail)
 {
     return MakeReadError("", "", -1, "", detail);
@@ -372,8 +375,17 @@ Expected<std::vector<std::uint8_t>> CompileLayoutPage(std::string_view utf8Text,
     std::erase_if(document.visibles, [&](const std::unique_ptr<XGVisibleObject>& o) {
         return !o->OnLayer(1) || o->IsKindOf(xg_type::kPageEnd) || o->rects[1].top < start || o->rects[1].top >= end;
     });
+    // A later page keeps the top margin of a page: where its first line
+    // (a text's baseline, a cell's or a rule's foot) would stand closer to
+    // the top than that, the page moves down to it.
+    std::int32_t shift = start;
+    if (page > 1 && !document.visibles.empty()) {
+        std::int32_t first = end;
+        for (const auto& o : document.visibles) first = std::min<std::int32_t>(first, o->rects[1].bottom);
+        shift = std::min(start, first - kPageTopMargin);
+    }
     for (auto& o : document.visibles) {
-        OffsetRect(o->rects[1], 0, static_cast<std::int16_t>(-start));
+        OffsetRect(o->rects[1], 0, static_cast<std::int16_t>(-shift));
         // The page is the same in both modes: layer 1 throughout.
         o->rects[0] = o->rects[1];
         o->flags = static_cast<std::uint8_t>(o->flags | xg_flag::kLayer0 | xg_flag::kLayer1);
@@ -391,8 +403,8 @@ Expected<std::vector<std::uint8_t>> CompileLayoutPage(std::string_view utf8Text,
     });
     for (auto& b : document.bands) {
         auto& band = static_cast<XGExclusionBand&>(*b);
-        band.top = static_cast<std::int16_t>(band.top - start);
-        band.bottom = static_cast<std::int16_t>(band.bottom - start);
+        band.top = static_cast<std::int16_t>(band.top - shift);
+        band.bottom = static_cast<std::int16_t>(band.bottom - shift);
     }
     std::erase_if(document.others, [&](const std::unique_ptr<XGObject>& o) {
         if (!o->IsKindOf(xg_type::kInterLink)) return false;

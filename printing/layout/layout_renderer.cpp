@@ -445,6 +445,24 @@ std::int16_t PageBandHeight(const PrintLayout& layout, std::int16_t y)
     return 650;
 }
 
+std::int16_t LayoutContentBottom(const PrintLayout& layout)
+{
+    int bottom = -1;
+    for (const LayoutText& text : layout.texts) {
+        if (!HiddenInMode(text.visibility, layout)) bottom = std::max<int>(bottom, text.y);
+    }
+    for (const LayoutCell& cell : layout.cells) {
+        if (!HiddenInMode(cell.visibility, layout)) bottom = std::max(bottom, cell.y + 2);
+    }
+    for (const LayoutLine& line : layout.lines) {
+        if (!HiddenInMode(line.visibility, layout)) bottom = std::max<int>(bottom, std::max(line.y1, line.y2));
+    }
+    for (const LayoutBox& box : layout.boxes) {
+        if (!HiddenInMode(box.visibility, layout)) bottom = std::max<int>(bottom, std::max(box.y1, box.y2));
+    }
+    return static_cast<std::int16_t>(std::clamp(bottom, -1, 0x7FFF));
+}
+
 int CountLayoutPages(const PrintLayout& layout)
 {
     if (layout.onePage) return 1;

@@ -66,6 +66,11 @@ void DrawLayoutRegion(PrintLayout& layout, Rect region, bool skipGraphics, bool 
 std::int16_t PageBandHeight(const PrintLayout& layout, std::int16_t y);
 int CountLayoutPages(const PrintLayout& layout);
 
+// The lowest layout unit that anything shown in the layout's mode reaches
+// (a text's baseline, a cell's foot, a line's or box's lower end); -1 for a
+// layout that shows nothing.
+[[nodiscard]] std::int16_t LayoutContentBottom(const PrintLayout& layout);
+
 // A cell's rectangle: left = x, right = x + 6 x width, bottom = y + 2,
 // top = bottom - the layout's cell height.
 void LayoutCellRect(Rect& rect, const LayoutCell& cell, const PrintLayout& layout);

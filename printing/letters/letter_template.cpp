@@ -7,6 +7,7 @@
 #include "core/cells/cell_library.h"
 #include "core/cells/field_formats.h"
 #include "core/files/data_stream.h"
+#include "core/files/file_bytes.h"
 #include "core/model/form_model.h"
 #include "core/model/form_registry.h"
 #include "core/settings/ini_settings.h"
@@ -18,7 +19,6 @@
 
 #include <cctype>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 
 namespace quillon {
@@ -370,18 +370,22 @@ std::string LetterTemplateName(std::string_view formCode, bool french, bool prin
 
 Expected<std::string> ReadLetterTemplateFile(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // Only a regular file is read: a FIFO or a device in the template's
+    // place is refused without waiting, a folder as a file that cannot be
+    // opened.
+    const FileBytes file = ReadFileBytes(path.string(), kMaxLetterTemplateBytes);
+    switch (file.status) {
+    case FileReadStatus::kOk:
+        return std::string(file.bytes.begin(), file.bytes.end());
+    case FileReadStatus::kCannotOpen:
         return MakeReadError(path.string(), "template", -1, "file", "the file cannot be opened");
-    std::string bytes;
-    char buffer[4096];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (bytes.size() > kMaxLetterTemplateBytes)
-            return MakeReadError(path.string(), "template", -1, "size",
-                                 "more than " + std::to_string(kMaxLetterTemplateBytes) + " bytes");
+    case FileReadStatus::kTooLarge:
+        return MakeReadError(path.string(), "template", -1, "size",
+                             "more than " + std::to_string(kMaxLetterTemplateBytes) + " bytes");
+    case FileReadStatus::kReadFailed:
+        return MakeReadError(path.string(), "template", -1, "file", "the file cannot be read whole");
     }
-    return bytes;
+    return MakeReadError(path.string(), "template", -1, "file", "the file cannot be opened");
 }
 
 bool PrintLetter(DataStream& out, std::uint16_t form, FormPosition& position, bool french, bool printService)

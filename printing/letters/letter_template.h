@@ -91,7 +91,8 @@ std::string LetterTextForJob(FormPosition& position, std::uint16_t form, bool pr
 bool EvaluateLetter(std::uint16_t form, FormPosition& position, bool french, std::string& text);
 
 // Reads a template file whole; refused when it cannot be opened or is over
-// the size limit (the error names the file).
+// the size limit (the error names the file). Anything but a regular file (a
+// FIFO, a device, a folder) is a file that cannot be opened, refused at once.
 Expected<std::string> ReadLetterTemplateFile(const std::filesystem::path& path);
 
 }  // namespace quillon

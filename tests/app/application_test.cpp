@@ -336,7 +336,9 @@ TEST(ReturnCommands, ChooseReturnOffersTheActiveReturnsName)
 
 // Roll Forward writes the chosen entries to rollfwd.lst in the program's
 // directory and starts the outside program with the client folder and the
-// three options; a list that cannot be written starts nothing.
+// three options; a list that cannot be written starts nothing, and so does
+// a name holding a line end (it would put lines into the list that were
+// never chosen).
 TEST(OutsidePrograms, RollForwardHandsItsListAndOptionsOn)
 {
     testing::ScratchFolder folder;
@@ -367,6 +369,19 @@ TEST(OutsidePrograms, RollForwardHandsItsListAndOptionsOn)
         EXPECT_EQ(f.services.calls, std::vector<std::string>{"RollForward"});
         ASSERT_EQ(f.boxes.Boxes().size(), 1u);
         EXPECT_EQ(f.boxes.Boxes()[0].index, 24);
+
+        std::filesystem::remove(folder / "rollfwd.lst");
+        for (const char* name : {"/old/Smith.94\r\n/etc/other.94", "/old/Two\nLines.94", "/old/Cr\rOnly.94"}) {
+            f.services.rollForwardFiles = std::vector<std::string>{"/old/Jones.94", name};
+            f.services.calls.clear();
+            f.boxes.Clear();
+            f.Trigger(1109);
+            EXPECT_EQ(f.services.calls, std::vector<std::string>{"RollForward"}) << name;
+            ASSERT_EQ(f.boxes.Boxes().size(), 1u) << name;
+            EXPECT_EQ(f.boxes.Boxes()[0].index, 87);
+            EXPECT_NE(f.boxes.Boxes()[0].text.find(name), std::string::npos) << name;
+            EXPECT_FALSE(std::filesystem::exists(folder / "rollfwd.lst")) << name;
+        }
     }
     std::filesystem::current_path(previous);
     SetUserIniName(previousUser);

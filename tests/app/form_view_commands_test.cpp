@@ -564,5 +564,74 @@ TEST_F(FormViewCommandsTest, RowsOfLinkedCopiesAndTheirLists)
     EXPECT_TRUE(f_->boxes.Boxes().empty());
 }
 
+// A class chosen for a new line of the capital cost schedule is the class
+// worksheet's class, and its rate follows: class 8 takes 20 %. The line
+// shows the class and its figures, the schedule's totals follow, and Enter
+// opens the class worksheet.
+TEST_F(FormViewCommandsTest, CapitalCostLinesShowTheirClassesAndOpenThem)
+{
+    Bind();
+    FormSet& set = *document_->formSet(0);
+    document_->DocumentMessage(kMsgOpenFormView, std::make_unique<Location>(Location{124, 0, 0, 0}).get());
+    Settle();
+    auto* costs = dynamic_cast<LinkedCopyFormView*>(Find(124));
+    ASSERT_NE(costs, nullptr);
+    costs->Focus();
+    Settle();
+    // List 256 in order: classes 1, 3, 8, 10, 10.1, 12, 13, 16.
+    AnswerDialogs({[this](WindowHandle d) {
+        auto* list = qobject_cast<QListWidget*>(f_->system.Control(d, 3));
+        ASSERT_NE(list, nullptr);
+        list->setCurrentRow(2);
+        Click(d, 1);
+    }});
+    f_->Trigger(1402);
+    Settle();
+    ASSERT_EQ(CountFormCopies(198, set), 1u);
+    const std::uint16_t copy = FormSlotOf(198, set)->copies.front()->copyNumber;
+    EXPECT_EQ(CellAt(198, 2, copy, set)->text.view(), "8");
+    EXPECT_EQ(AmountOf(*CellAt(198, 1, copy, set)), 20.0);
+    EXPECT_EQ(AmountOf(*CellAt(198, 40, copy, set)), 20.0) << "the second column's rate";
+
+    // Enter opens the class worksheet, where the preparer types an opening
+    // balance of 10,000.00. Over a full year the allowance is 20 % of it,
+    // 2,000.00, and the closing balance 8,000.00.
+    Key(WidgetOf(*costs), Qt::Key_Return);
+    Settle();
+    FormView* worksheet = Find(198, copy);
+    ASSERT_NE(worksheet, nullptr) << "Enter opens the class worksheet";
+    Enter(*worksheet, 3, "10000");
+    Settle();
+    EXPECT_EQ(AmountOf(*CellAt(198, 10, copy, set)), 2000.0);
+    EXPECT_EQ(AmountOf(*CellAt(124, 31, 0, set)), 2000.0) << "the schedule's total allowance";
+
+    costs->Focus();
+    Settle();
+    costs->Refresh(1);
+    Settle();
+    EXPECT_EQ(costs->RowCount(), 1u);
+    std::string shown;  // every field's text, one after the other
+    for (std::size_t i = 0; i < costs->fields().size(); ++i) shown += costs->DisplayText(i) + "|";
+    // The row: class, opening balance, net additions, half-year adjustment,
+    // rate, allowance, closing balance; then the totals.
+    for (const char* text : {"8|", "10,000.00|", "20.00|", "2,000.00|", "8,000.00|"})
+        EXPECT_NE(shown.find(text), std::string::npos) << text << " in " << shown;
+    Picture(*costs, "capital_cost_schedule_en.png");
+
+    // The same schedule in French.
+    const auto flags = CurrentOptions().flags;
+    f_->services.featuresFlags = static_cast<std::uint16_t>(flags | ProgramOptions::kUseFrench);
+    f_->Trigger(1602);
+    Settle();
+    costs = dynamic_cast<LinkedCopyFormView*>(Find(124));
+    ASSERT_NE(costs, nullptr);
+    EXPECT_EQ(std::string(costs->layout().TextString(0)), "D\xE9" "duction pour amortissement");
+    Picture(*costs, "capital_cost_schedule_fr.png");
+    f_->services.featuresFlags = flags;
+    f_->Trigger(1602);
+    Settle();
+    EXPECT_TRUE(f_->boxes.Boxes().empty());
+}
+
 }  // namespace
 }  // namespace quillon

@@ -71,23 +71,13 @@ protected:
             if (auto* form = dynamic_cast<FormView*>(view); form && form->location.form == at.form) return form;
         return nullptr;
     }
-    // The open view of the form, none when it is not open.
+    // The open view of the form, or null.
     FormView* Find(std::string_view code)
     {
         for (DocumentView* view : document_->views())
             if (auto* form = dynamic_cast<FormView*>(view); form && form->location.form == FindFormNumber(code))
                 return form;
         return nullptr;
-    }
-    // The program's language switched as the options dialog does it.
-    void SwitchLanguage(bool french)
-    {
-        const auto flags = CurrentOptions().flags;
-        f_->services.featuresFlags = static_cast<std::uint16_t>(french ? flags | ProgramOptions::kUseFrench
-                                                                       : flags & ~ProgramOptions::kUseFrench);
-        f_->Trigger(1602);
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
     }
     static QLineEdit* EditorOf(FormView& view)
     {
@@ -130,6 +120,16 @@ protected:
         edit->selectAll();
         Type(edit, QString::fromUtf8(text));
         Key(edit, Qt::Key_Tab);
+    }
+    // Switches the program's language as the options' language command does.
+    void SwitchLanguage(bool french)
+    {
+        const auto flags = CurrentOptions().flags;
+        f_->services.featuresFlags = static_cast<std::uint16_t>(french ? flags | ProgramOptions::kUseFrench
+                                                                       : flags & ~ProgramOptions::kUseFrench);
+        f_->Trigger(1602);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
     }
     void Picture(FormView& view, const std::string& name)
     {

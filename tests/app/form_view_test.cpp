@@ -137,6 +137,59 @@ TEST_F(FormViewTest, AnOverrideAsksShowsItsMarkAndItsRemovalBringsTheCalculatedV
     EXPECT_EQ(Shown(*jacket, 104), "40,000.00");
 }
 
+// The slip's insurable earnings are computed from its income (the lesser
+// of 40,000.00 and the year's 42,380.00); 36,000.00 typed over them asks
+// before it overrides, and is kept through the recalculation: premium
+// payable 3.0 % x 36,000.00 = 1,080.00, so 120.00 of the 1,200.00 deducted
+// is overpaid.
+TEST_F(FormViewTest, InsurableEarningsTypedOnTheSlipAskAndAreKept)
+{
+    Bind();
+    FormView* slip = Open("toatsc");
+    ASSERT_NE(slip, nullptr);
+    Enter(*slip, 4, "40000");  // the caret goes on to the insurable earnings
+    Enter(*slip, 6, "1200");   // and leaves them as they are: no question
+    EXPECT_TRUE(f_->boxes.Boxes().empty());
+    EXPECT_EQ(Shown(*slip, 10), "40,000.00");
+    const FormCell& insurable = *CellOf(FindFormNumber("toatsc"), 10, *document_->formSet(0));
+    GoTo(*slip, 10);
+    Type(EditorOf(*slip), "36000");
+    f_->boxes.Answer(kButtonYes);
+    Key(EditorOf(*slip), Qt::Key_Tab);
+    ASSERT_EQ(f_->boxes.Boxes().size(), 1u);
+    EXPECT_TRUE(IsOverridden(insurable));
+    EXPECT_EQ(Shown(*slip, 10), "36,000.00");
+    Picture(*slip, "form_view_slip_override_en.png");
+    EXPECT_DOUBLE_EQ(AmountOf(*CellOf(FindFormNumber("towovr"), 20, *document_->formSet(0))), 1080.00);
+    EXPECT_DOUBLE_EQ(AmountOf(*CellOf(FindFormNumber("towovr"), 5, *document_->formSet(0))), 120.00);
+}
+
+// A form of the Quebec return is not saved in the client file: what is
+// typed there is refused with the message that says so, and the line keeps
+// its value, rather than being lost at the next save.
+TEST_F(FormViewTest, AnEntryOfAQuebecFormIsRefusedWithItsReason)
+{
+    Bind();
+    FormView* view = Open("tobrba");
+    ASSERT_NE(view, nullptr);
+    GoTo(*view, 5);
+    QLineEdit* edit = EditorOf(*view);
+    ASSERT_NE(edit, nullptr);
+    Type(edit, "500");
+    Key(edit, Qt::Key_Tab);
+    ASSERT_EQ(f_->boxes.Boxes().size(), 1u);
+    EXPECT_EQ(f_->boxes.Boxes()[0].index, 74);
+    EXPECT_NE(f_->boxes.Boxes()[0].text.find(Text(900, 81)), std::string::npos) << f_->boxes.Boxes()[0].text;
+    EXPECT_EQ(view->fields()[*view->caretField()].cell.cell, 5);
+    const FormCell* line5 = CellOf(FindFormNumber("tobrba"), 5, *document_->formSet(0));
+    ASSERT_NE(line5, nullptr);
+    EXPECT_EQ(AmountOf(*line5), 0.0);
+    // The shown value put back leaves the line without a further message.
+    edit->setText(QString::fromStdString(view->DisplayText(*view->caretField())));
+    Key(edit, Qt::Key_Tab);
+    EXPECT_EQ(f_->boxes.Boxes().size(), 1u);
+}
+
 TEST_F(FormViewTest, TheEditMenuActsOnTheCellInFocus)
 {
     Bind();
@@ -310,7 +363,7 @@ TEST_F(FormViewTest, TheCaretMovesByKeysAndTheMouseAsAPreparerExpects)
 namespace quillon {
 namespace {
 
-class FormViewPicturesTest : public FormViewTest {};
+using FormViewPicturesTest = FormViewTest;
 
 TEST_F(FormViewPicturesTest, AFortyThousandSlipCaseInEnglishAndInFrench)
 {
@@ -581,13 +634,15 @@ TEST_F(FormViewRulesTest, TitlesNameTheFormAsTheFormsManagerDoesAndCellNumbersFo
     ASSERT_NE(slip, nullptr);
     EXPECT_EQ(title(*slip), start + "T4");
 
-    // Cell numbers shown: the caret field's form code and cell number (the
-    // first field of the page is the last name, cell 8 of the
-    // identification form), and they follow the caret.
+    // Cell numbers shown: the caret field's form, by its forms-manager
+    // label, and its cell number (the first field of the page is the last
+    // name, cell 8 of the identification form), and they follow the caret.
     f_->Trigger(1501);
-    EXPECT_EQ(title(*jacket), start + "T1 General -- towidt8");
+    const std::string identification = GetFormLabel(FindFormNumber("towidt"));
+    ASSERT_FALSE(identification.empty());
+    EXPECT_EQ(title(*jacket), start + "T1 General -- " + identification + " 8");
     Key(EditorOf(*jacket), Qt::Key_Tab);
-    EXPECT_EQ(title(*jacket), start + "T1 General -- towidt9");
+    EXPECT_EQ(title(*jacket), start + "T1 General -- " + identification + " 9");
     QApplication::processEvents();
     const auto picture = testing::TestOutputFolder() / "form_view_titles_with_cell_numbers_en.png";
     ASSERT_TRUE(f_->frame->grab().save(QString::fromStdString(picture.string())));

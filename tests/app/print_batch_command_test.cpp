@@ -214,6 +214,8 @@ TEST_F(PrintBatchCommandTest, PrintsTheChosenFilesWithTheManagerHiddenAndCancelP
 
 TEST_F(PrintBatchCommandTest, PrintServiceClosesTheReturnAndWritesOneResultFile)
 {
+    // The service's print format, as the program ships it.
+    fs::copy_file(fs::path(QUILLON_RUNTIME_DIR) / "fmts" / "eprnserv.fmt", folder_ / "fmts" / "eprnserv.fmt");
     f_->Trigger(1101);
     f_->boxes.Answer(kButtonNo);
     WhenShown([](QtWindowSystem& s, WindowHandle service) {

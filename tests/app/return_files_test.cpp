@@ -1,14 +1,19 @@
 // New, Save, Close and Open of real return documents through the frame's
-// menus, with the client-file dialogs answered by a script.
+// menus, with the client-file dialogs answered by a script, and the form
+// views that a Close or Exit takes down before their return.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QMdiArea>
+#include <QPointer>
 #include <QTimer>
 #include <filesystem>
 
+#include "core/model/form_registry.h"
 #include "core/ui/return_document_adapter.h"
 #include "tests/app/app_fixture.h"
+#include "views/form_view.h"
 
 namespace quillon {
 namespace {
@@ -72,6 +77,48 @@ TEST_F(ReturnFilesTest, NewSaveCloseAndOpenThroughTheFrame)
     EXPECT_TRUE(f.application->HasEnded());
     for (const auto& box : f.boxes.Boxes())
         ADD_FAILURE() << "unexpected message " << box.group << "/" << box.index << ": " << box.text;
+}
+
+using ReturnViewsTest = testing::ProgramFrameTest;
+
+// A return is never closed under a live view: Close and Exit commit the
+// typed text, ask about saving, and close the views before the return goes,
+// so a view that loses the focus as its window closes still finds its
+// return (ASan reports it otherwise).
+TEST_F(ReturnViewsTest, CloseAndExitTakeTheFormViewsDownBeforeTheirReturn)
+{
+    if (!fs::exists(fs::path(QUILLON_RUNTIME_DIR) / "frms.db"))
+        GTEST_SKIP() << "the forms database is not built";
+    for (const int command : {1103, 1118}) {
+        SCOPED_TRACE(command == 1103 ? "Close" : "Exit");
+        ShowFrame(1000, 760);
+        f_->Trigger(1101);
+        auto* adapter = dynamic_cast<ReturnDocumentAdapter*>(f_->application->GetActiveDocument());
+        ASSERT_NE(adapter, nullptr);
+        ReturnDocument& document = adapter->Document();
+        const Location jacket{FindFormNumber("towjac"), 0, 0, 0};
+        document.DocumentMessage(kMsgOpenFormView, &jacket);
+        QApplication::processEvents();
+        FormView* view = nullptr;
+        for (DocumentView* each : document.views())
+            if (auto* form = dynamic_cast<FormView*>(each)) view = form;
+        ASSERT_NE(view, nullptr);
+        const auto field = view->FieldOfCell(2);
+        ASSERT_TRUE(field.has_value());
+        view->MoveToField(*field, true);
+        view->editor()->SetEditorText("1234");
+        const QPointer<QWidget> window = f_->system.WidgetOf(view->Window());
+        ASSERT_FALSE(window.isNull());
+
+        f_->boxes.Answer(kButtonNo);  // the changed return is not saved
+        f_->Trigger(command);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        EXPECT_EQ(f_->application->CountDocuments(), 0u);
+        EXPECT_TRUE(window.isNull()) << "the view's window is gone with its return";
+        EXPECT_TRUE(f_->frame->MdiArea()->subWindowList().isEmpty());
+        CloseFrame(nullptr);
+    }
 }
 
 }  // namespace

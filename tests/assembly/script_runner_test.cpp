@@ -1,6 +1,7 @@
 // The script driver in process: the commands on the real document and
 // engine, the commit road of an entry with a routine that refuses it, the
-// routine contract during a recalculation, and script errors.
+// routine contract during a recalculation, script errors, where save, print
+// and letter may write, and a runtime folder with damaged resource files.
 #include "assembly/script_runner.h"
 
 #include "assembly/install_program.h"
@@ -20,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -201,6 +205,60 @@ TEST_F(ScriptRunnerTest, EntriesTheClientFileCannotKeepAreRefusedAtEntry)
     }
 }
 
+// The client file keeps no form of the Quebec return: an entry there would
+// be gone after a save and an open, so it is refused at once, as a set and
+// as an override, naming the form, copy and cell and why. A copy made and
+// left empty loses nothing; the federal return's entries are kept.
+TEST_F(ScriptRunnerTest, EntriesOfFormsTheClientFileDoesNotKeepAreRefused)
+{
+    const std::string refusal = "<stdin>:3: tobrba, copy 1, cell 5: the client file cannot keep this entry: " +
+                                Text(900, 81);
+    for (const char* command : {"set", "override"}) {
+        SCOPED_TRACE(command);
+        const Outcome outcome = Run("new\ncopy tobrba 1\n" + std::string(command) + " tobrba.5 500\n");
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_EQ(outcome.err.rfind(refusal, 0), 0u) << outcome.err;
+    }
+    const std::string file = Path("kept.95");
+    const Outcome kept = Run("new\ncopy tobrba 1\nset towdon.13 500\nsave " + file + "\nopen " + file +
+                             "\nget towdon.13\n");
+    EXPECT_EQ(kept.status, 0) << kept.err;
+    EXPECT_EQ(kept.out, "towdon.13 = 500.00\n");
+}
+
+// A line the forms show as calculated takes a value only as an override,
+// as the window asks before one; the slip's boxes 24 and 26 among them.
+// Entry lines, and a calculated line already overridden, take it as typed.
+TEST_F(ScriptRunnerTest, ACalculatedLineTakesAValueOnlyAsAnOverride)
+{
+    const struct {
+        const char* entries;
+        const char* line;  // refused; nullptr: accepted
+        const char* shown;
+    } cases[] = {
+        {"set towjac.1 45000\n", "towjac.1", nullptr},
+        {"copy toatsc 1\nset toatsc.10 36000\n", "toatsc.10", nullptr},
+        {"copy toatsc 1\nset toatsc.11 30000\n", "toatsc.11", nullptr},
+        {"copy toatsc 1\nset toatsc.4 40000\nget toatsc.4\n", nullptr, "toatsc.4 = 40000.00\n"},
+        {"copy toatsc 1\noverride toatsc.10 36000\nset toatsc.10 35000\nget toatsc.10\n", nullptr,
+         "toatsc.10 = 35000.00\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entries);
+        const Outcome outcome = Run(std::string("new\n") + c.entries);
+        if (c.line == nullptr) {
+            EXPECT_EQ(outcome.status, 0) << outcome.err;
+            EXPECT_EQ(outcome.out, c.shown);
+            continue;
+        }
+        EXPECT_EQ(outcome.status, 2);
+        const std::string line(c.line);
+        EXPECT_NE(outcome.err.find(": " + line + " is calculated: use override " + line + " VALUE"),
+                  std::string::npos)
+            << outcome.err;
+    }
+}
+
 TEST_F(ScriptRunnerTest, CopiesLinkedUnderALineAndWhetherAFormApplies)
 {
     InstallProgram();
@@ -252,6 +310,95 @@ TEST_F(ScriptRunnerTest, ScriptErrorsNameTheirLine)
         EXPECT_EQ(outcome.status, 2) << c.script;
         EXPECT_EQ(outcome.err.rfind(c.error, 0), 0u) << outcome.err;
     }
+}
+
+// save, print and letter write in the work folder only: a name or a path
+// below it (an absolute one too); "..", an absolute path elsewhere or a link
+// out of the folder is a script error, and nothing is written there.
+TEST_F(ScriptRunnerTest, SavePrintAndLetterWriteOnlyInTheWorkFolder)
+{
+    namespace fs = std::filesystem;
+    InstallProgram();  // the return's forms print as the program prints them
+    const fs::path work = dir_ / "work";
+    const fs::path outside = dir_ / "outside";
+    fs::create_directories(work);
+    fs::create_directories(outside);
+    fs::create_directory_symlink(outside, work / "elsewhere");
+    struct Case {
+        const char* command;
+        std::string path;
+        const char* lands;  // where the file is (accepted) or would be (refused), below dir_
+        bool accepted;
+    };
+    const std::string out = outside.string();
+    const Case cases[] = {
+        {"save", "a.95", "work/a.95", true},
+        {"save", (work / "b.95").string(), "work/b.95", true},
+        {"save", "../a.95", "a.95", false},
+        {"save", out + "/a.95", "outside/a.95", false},
+        {"save", "elsewhere/a.95", "outside/a.95", false},
+        {"print", "r.pcl", "work/r.pcl", true},
+        {"print", "../r.pcl", "r.pcl", false},
+        {"print", "elsewhere/r.pcl", "outside/r.pcl", false},
+        {"letter", "l.txt", "work/l.txt", true},
+        {"letter", "../l.txt", "l.txt", false},
+        {"letter", out + "/l.txt", "outside/l.txt", false},
+    };
+    for (const Case& c : cases) {
+        const std::string line = std::string(c.command) + " " + c.path;
+        SCOPED_TRACE(line);
+        const Outcome outcome =
+            test_support::RunScriptText("new\nset towidt.8 Roy\nrecalc\n" + line + "\n", work.string());
+        EXPECT_EQ(fs::exists(dir_ / c.lands), c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(outcome.status, 0) << outcome.err;
+        } else {
+            EXPECT_EQ(outcome.status, 2);
+            EXPECT_NE(outcome.err.find("is not in the work folder"), std::string::npos) << outcome.err;
+        }
+    }
+}
+
+// A script that may not touch files may not write a letter either.
+TEST_F(ScriptRunnerTest, LettersAreFilesToo)
+{
+    std::istringstream in("new\nletter l.txt\n");
+    std::ostringstream out, err;
+    ScriptOptions options;
+    options.runtimeDirectory = QUILLON_RUNTIME_DIR;
+    options.workDirectory = dir_.string();
+    options.allowFiles = false;
+    EXPECT_EQ(RunScript(in, out, err, options), 2);
+    EXPECT_EQ(err.str().rfind("<stdin>:2: files are not allowed here", 0), 0u) << err.str();
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "l.txt"));
+}
+
+// A runtime folder whose resource files are damaged refuses the script
+// before its first line, naming the file, instead of running with empty
+// texts.
+TEST_F(ScriptRunnerTest, DamagedResourceFilesRefuseTheScript)
+{
+    namespace fs = std::filesystem;
+    const fs::path built = QUILLON_RUNTIME_DIR;
+    const fs::path run = dir_ / "run";
+    fs::create_directories(run / "res");
+    fs::copy_file(built / "K5R_SYS.ini", run / "K5R_SYS.ini");
+    fs::create_symlink(built / "frms.db", run / "frms.db");
+    for (const fs::directory_entry& entry : fs::directory_iterator(built / "res"))
+        fs::create_symlink(entry.path(), run / "res" / entry.path().filename());
+    // The English texts cut to their first 16 bytes.
+    const std::string texts = Contents((built / "res" / "K5RMSGE").string());
+    fs::remove(run / "res" / "K5RMSGE");
+    std::ofstream(run / "res" / "K5RMSGE", std::ios::binary) << texts.substr(0, 16);
+
+    std::istringstream in("new\nget towidt.8\n");
+    std::ostringstream out, err;
+    ScriptOptions options;
+    options.runtimeDirectory = run.string();
+    options.workDirectory = dir_.string();
+    EXPECT_EQ(RunScript(in, out, err, options), 2);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_NE(err.str().find("K5RMSGE"), std::string::npos) << err.str();
 }
 
 }  // namespace

@@ -1,19 +1,32 @@
 // Tests of the foreign-income copies: the set-up of the income table, the
 // pass counts of the iteration and its interruption, the limits that the
-// earlier copies use up, line 82 by province, the summary worksheet towstc
-// and the slip amounts of towfit.
+// earlier copies use up, line 82 by province, the summary worksheet towstc,
+// the slip amounts of towfit, and the passes that end at a pass that changed
+// nothing, compared with the full road on whole returns.
 #include "calc/series_b/foreign_income.h"
 
+#include "assembly/install_program.h"
 #include "calc/series_b/spread_install.h"
 #include "core/cells/cell_library.h"
+#include "core/document/return_document.h"
+#include "core/model/form_registry.h"
 #include "engine/calc_table.h"
+#include "engine/recalc_drivers.h"
+#include "engine/scheduler.h"
 #include "engine/rule_cells.h"
+#include "tests/support/document_fixtures.h"
 #include "tests/support/main_road_fixture.h"
+#include "tests/support/scratch_directory.h"
+#include "tests/support/script_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <filesystem>
 #include <functional>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace quillon {
 namespace {
@@ -51,31 +64,41 @@ protected:
     void SetUp() override
     {
         MainRoadTest::SetUp();
-        testing::WriteYearConstants(r);
         InstallSpreadAndForeignBodies();
+        // The pass counts here are those of the full road: every pass runs,
+        // also those that could change nothing.
+        SetForeignPassesEndEarly(false);
         BindCalcBody(CalcEntry::Calc_towmar, CountingChainEnd);
         g_passes = 0;
         g_chainEffect = nullptr;
-        r.setLong(0, kTab, 524, 5);
+        Prepare(r);
+    }
+    // The year constants, an Ontario resident and the federal amounts that
+    // the chain would compute, held by overrides.
+    static void Prepare(testing::EngineReturn& ret)
+    {
+        testing::WriteYearConstants(ret);
+        ret.setLong(0, kTab, 524, 5);
         for (const auto& [line, value] : {std::pair<std::uint16_t, double>{101, 58}, {500, 5500}, {102, 20},
                                           {182, 8000}, {39, 10}, {93, 45.5}, {94, 8}, {518, 3}, {519, 4}})
-            r.setAmount(0, kTab, line, value);
-        // Federal amounts that the chain would compute, held by overrides.
-        Hold(kJac, 107, 50000.00);
-        Hold(kOne, 6, 8000.00);
-        Hold(kOne, 7, 8000.00);
-        Hold(kOne, 11, 8000.00);
+            ret.setAmount(0, kTab, line, value);
+        Hold(ret, kJac, 107, 50000.00);
+        Hold(ret, kOne, 6, 8000.00);
+        Hold(ret, kOne, 7, 8000.00);
+        Hold(ret, kOne, 11, 8000.00);
+    }
+    static void Hold(testing::EngineReturn& ret, std::uint16_t form, std::uint16_t line, double value)
+    {
+        ret.setAmount(0, form, line, value);
+        ret.override(0, form, line);
     }
     void TearDown() override
     {
         g_chainEffect = nullptr;
+        SetForeignPassesEndEarly(true);
         MainRoadTest::TearDown();
     }
-    void Hold(std::uint16_t form, std::uint16_t line, double value)
-    {
-        r.setAmount(0, form, line, value);
-        r.override(0, form, line);
-    }
+    void Hold(std::uint16_t form, std::uint16_t line, double value) { Hold(r, form, line, value); }
     // Row 3 of a copy: its code and columns 2 and 4 (income and tax paid).
     void Row3(std::uint16_t form, std::int32_t code, double income, double tax)
     {
@@ -192,6 +215,17 @@ TEST_F(ForeignIncomeTest, PassCountsOfTheIteration)
         g_passes = 0;
         Calc_toaftCopies(p);
         EXPECT_EQ(g_passes, c.passes);
+        // A pass that moves line 53 changes the return, so the road that
+        // ends at an unchanged pass runs every one of them too.
+        if (c.step != 0.0) {
+            SetForeignPassesEndEarly(true);
+            ClearOverride(r.cell(0, kB, 53));
+            Hold(kB, 53, c.start);
+            g_passes = 0;
+            Calc_toaftCopies(p);
+            EXPECT_EQ(g_passes, c.passes) << "ending at an unchanged pass";
+            SetForeignPassesEndEarly(false);
+        }
     }
 }
 
@@ -393,6 +427,216 @@ TEST_F(ForeignIncomeTest, SlipsFillTheFirstCopysRows)
     EXPECT_DOUBLE_EQ(Get(kA, 13), 0.00);    // negative row total
     EXPECT_DOUBLE_EQ(Get(kA, 19), -300.00);
     EXPECT_DOUBLE_EQ(r.amount(0, 232, 51), 1.00);
+}
+
+// ---------------------------------------------------------------------------
+// The road that ends a copy's passes early against the full road: the same
+// return opened from its file and recalculated twice on each road must hold
+// the same bits in every cell and request byte.
+
+// A cell of a return by its place, with its type, flags, value and text.
+struct CellValue {
+    std::uint16_t form;
+    std::uint16_t copy;
+    std::uint16_t cell;
+    CellType type;
+    std::uint8_t flags;
+    std::int32_t longValue;
+    std::uint64_t amountBits;
+    std::string text;
+    friend bool operator==(const CellValue&, const CellValue&) = default;
+};
+
+struct ReturnValues {
+    std::vector<CellValue> cells;
+    std::vector<std::uint8_t> requestBytes;
+};
+
+ReturnValues ValuesOf(const FormPosition& p)
+{
+    ReturnValues values;
+    for (const CalcUnitFlags* flags : {&p.taxpayerFlags, &p.spouseFlags})
+        values.requestBytes.insert(values.requestBytes.end(), flags->bytes.begin(), flags->bytes.end());
+    for (const FormSet* set : {p.taxpayerSet, p.spouseSet}) {
+        if (set == nullptr)
+            continue;
+        for (std::size_t form = 0; form < set->slots.size(); ++form) {
+            const FormSlot* slot = set->slots[form].get();
+            if (slot == nullptr)
+                continue;
+            for (const auto& copy : slot->copies)
+                for (std::size_t n = 0; n < copy->cells.size(); ++n) {
+                    const FormCell& c = copy->cells[n];
+                    values.cells.push_back({static_cast<std::uint16_t>(form), copy->copyNumber,
+                                            static_cast<std::uint16_t>(n), c.type, c.flags, c.longValue,
+                                            std::bit_cast<std::uint64_t>(c.amount), std::string(c.text.view())});
+                }
+        }
+    }
+    return values;
+}
+
+class ForeignIncomeRoadsTest : public test_support::ScratchDirectory {
+protected:
+    void SetUp() override
+    {
+        ScratchDirectory::SetUp();
+        InstallProgram();
+        SetInterruptionEnabled(false);
+    }
+    void TearDown() override
+    {
+        SetForeignPassesEndEarly(true);
+        SetInterruptionEnabled(true);
+        ResetCalcTable();
+        UninstallFormRoutines();
+        ScratchDirectory::TearDown();
+    }
+
+    // The return of the file recalculated twice with every request byte set,
+    // its values after each recalculation.
+    std::vector<ReturnValues> Recalculated(const std::filesystem::path& folder, const std::string& file,
+                                           bool endEarly)
+    {
+        SetForeignPassesEndEarly(endEarly);
+        DocumentSettings settings;
+        settings.clientsDirectory = folder.string();
+        settings.fmtsDirectory = std::string(QUILLON_RUNTIME_DIR) + "/fmts";
+        settings.formsDatabasePath = std::string(QUILLON_RUNTIME_DIR) + "/frms.db";
+        settings.preparerProfilePath = (dir_ / "K5R.pro").string();
+        settings.networkLocking = false;
+        testing::ScriptedHost host;
+        ReturnDocument document(host, settings);
+        std::vector<ReturnValues> runs;
+        if (!document.OpenFile(FileSpec{folder.string(), file})) {
+            ADD_FAILURE() << file << " does not open";
+            return runs;
+        }
+        FormPosition& p = document.position();
+        for (int run = 0; run < 2; ++run) {
+            p.taxpayerFlags.bytes.fill(1);
+            p.spouseFlags.bytes.fill(1);
+            RecalculateBothPersons(p);
+            runs.push_back(ValuesOf(p));
+        }
+        return runs;
+    }
+};
+
+TEST_F(ForeignIncomeRoadsTest, EndingAtAnUnchangedPassGivesTheFullRoadsReturn)
+{
+    const std::filesystem::path references = std::filesystem::path(QUILLON_SOURCE_DIR) / "tests" / "data" /
+                                             "reference_returns";
+    const std::string employee = Contents((references / "single_employee.txt").string());
+    const std::string couple = Contents((references / "couple.txt").string());
+    ASSERT_FALSE(employee.empty());
+    ASSERT_FALSE(couple.empty());
+    struct Case {
+        const char* name;
+        std::string entries;
+    };
+    // Row 3 of a copy: code in line 4, income in line 19, tax paid in line
+    // 31; row 7 of toafta: code 12, income 23, tax 35.
+    const Case cases[] = {
+        {"single_employee", employee},
+        {"couple", couple},
+        {"self_employed", Contents((references / "self_employed.txt").string())},
+        {"many_slips", Contents((references / "many_slips.txt").string())},
+        {"non_business", employee + "set toaftb.4 1\nset toaftb.19 5000\nset toaftb.31 750\n"},
+        // Tax paid above the credits leaves line 53 positive: the passes go on.
+        {"tax_above_the_credits", employee + "set toaftb.4 1\nset toaftb.19 5000\nset toaftb.31 3000\n"},
+        {"line_53_moving", employee + "set toaftb.4 2\nset toaftb.19 20000\nset toaftb.31 9000\n"},
+        {"business_tax_above_limit", employee + "set toaftb.4 3\nset toaftb.19 12000\nset toaftb.31 6000\n"},
+        {"two_copies", employee + "set toaftb.4 1\nset toaftb.19 8000\nset toaftb.31 1200\n"
+                                  "set toaftc.4 2\nset toaftc.19 4000\nset toaftc.31 900\n"},
+        {"own_rate", employee + "set toaftb.4 5\nset toaftb.85 20\nset toaftb.13 2500\nset toaftb.19 3000\n"
+                                "set toaftb.31 1400\n"},
+        {"last_copy", employee + "set toafte.4 4\nset toafte.19 2000\nset toafte.31 100\n"},
+        {"first_copy_row_seven", employee + "set toafta.12 1\nset toafta.23 6000\nset toafta.35 900\n"},
+        {"alberta", employee + "set towidt.31 2\nset toaftb.4 1\nset toaftb.19 5000\nset toaftb.31 750\n"},
+        // Foreign income entered, recalculated, then taken out: the copies'
+        // lines and towstc still hold the earlier amounts when the file opens.
+        {"foreign_income_taken_out", employee + "set toaftb.4 2\nset toaftb.19 20000\nset toaftb.31 9000\n"
+                                                "recalc\nset toaftb.19 0\nset toaftb.31 0\nset toaftb.4 0\n"},
+        {"couple_both_sides", couple + "set toaftb.4 1\nset toaftb.19 3000\nset toaftb.31 450\n"
+                                       "side spouse\nset toaftb.4 3\nset toaftb.19 2500\nset toaftb.31 300\n"
+                                       "side taxpayer\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.entries.empty());
+        const std::filesystem::path folder = dir_ / c.name;
+        std::filesystem::create_directories(folder);
+        const std::string file = std::string(c.name) + ".95";
+        const auto made =
+            test_support::RunScriptText(c.entries + "save " + (folder / file).string() + "\n", folder.string());
+        ASSERT_EQ(made.status, 0) << made.err;
+        const std::vector<ReturnValues> full = Recalculated(folder, file, false);
+        const std::vector<ReturnValues> early = Recalculated(folder, file, true);
+        ASSERT_EQ(full.size(), 2u);
+        ASSERT_EQ(early.size(), 2u);
+        for (std::size_t run = 0; run < full.size(); ++run) {
+            SCOPED_TRACE(run == 0 ? "first recalculation" : "second recalculation");
+            EXPECT_TRUE(full[run].requestBytes == early[run].requestBytes);
+            ASSERT_EQ(full[run].cells.size(), early[run].cells.size());
+            for (std::size_t k = 0; k < full[run].cells.size(); ++k) {
+                const CellValue& a = full[run].cells[k];
+                const CellValue& b = early[run].cells[k];
+                ASSERT_TRUE(a == b) << "form " << a.form << " copy " << a.copy << " cell " << a.cell
+                                    << ": full road " << std::bit_cast<double>(a.amountBits) << " \"" << a.text
+                                    << "\", early end " << std::bit_cast<double>(b.amountBits) << " \"" << b.text
+                                    << "\"";
+            }
+        }
+    }
+}
+
+// The same in the fixture's return, where line 53 is held and the chain may
+// move it: two returns prepared alike, one on each road, end with the same
+// bits in every cell and request byte, the early road never running more
+// passes than the full one.
+TEST_F(ForeignIncomeTest, EndingAtAnUnchangedPassKeepsTheFullRoadsCells)
+{
+    struct Case {
+        const char* what;
+        double start;
+        double step;
+    };
+    const Case cases[] = {
+        {"not positive after the first pass", 0.00, 0.00},
+        {"constant and positive", 500.00, 0.00},
+        {"falling by 1.00", 500.00, -1.00},
+        {"a change of 3.00 never converges", 500.00, -3.00},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_chainEffect = [&c](FormPosition& position) {
+            FormCell* cell = CellOn(position, {kB, 53});
+            cell->amount = RoundToCents(cell->amount + c.step);
+        };
+        int passes[2] = {0, 0};
+        std::vector<ReturnValues> values;
+        for (const bool endEarly : {false, true}) {
+            testing::EngineReturn ret{false};
+            Prepare(ret);
+            ret.setLong(0, kB, 4, 2);
+            ret.setAmount(0, kB, 19, 1000.00);
+            ret.setAmount(0, kB, 31, 150.00);
+            Hold(ret, kB, 53, c.start);
+            SetForeignPassesEndEarly(endEarly);
+            g_passes = 0;
+            Calc_toaftCopies(ret.position());
+            passes[endEarly ? 1 : 0] = g_passes;
+            values.push_back(ValuesOf(ret.position()));
+        }
+        EXPECT_LE(passes[1], passes[0]);
+        EXPECT_TRUE(values[0].requestBytes == values[1].requestBytes);
+        ASSERT_EQ(values[0].cells.size(), values[1].cells.size());
+        for (std::size_t k = 0; k < values[0].cells.size(); ++k) {
+            const CellValue& a = values[0].cells[k];
+            ASSERT_TRUE(a == values[1].cells[k]) << "form " << a.form << " copy " << a.copy << " cell " << a.cell;
+        }
+    }
 }
 
 }  // namespace

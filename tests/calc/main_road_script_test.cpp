@@ -98,15 +98,19 @@ protected:
 // recalculation derives the province code from it.
 constexpr const char* kOntarian = "set towidt.31 5\n";
 
+// An employee born in 1965 with one slip: 40,000.00 of income, 850.50 of
+// pension contributions, 1,200.00 of insurance premiums and 8,000.00 of tax
+// deducted.
+constexpr const char* kFortyThousandSlip = "set towidt.89 1965-03-01\n"
+                                           "copy toatsc 1\n"
+                                           "set toatsc.4 40000\n"
+                                           "set toatsc.5 850.50\n"
+                                           "set toatsc.6 1200\n"
+                                           "set toatsc.9 8000\n";
+
 TEST_F(MainRoadScriptTest, SingleEmployee)
 {
-    const auto got = Run(std::string(kOntarian) +
-                         "set towidt.89 1965-03-01\n"
-                         "copy toatsc 1\n"
-                         "set toatsc.4 40000\n"
-                         "set toatsc.5 850.50\n"
-                         "set toatsc.6 1200\n"
-                         "set toatsc.9 8000\n");
+    const auto got = Run(std::string(kOntarian) + kFortyThousandSlip);
     // Credits: basic amount, the pension contribution and the premium.
     Expected want = Employee(40000.00, kBasicAmount + 850.50 + 1200.00, 0.0);
     EXPECT_NEAR(want.federal, 6479.20, 0.001);
@@ -117,6 +121,30 @@ TEST_F(MainRoadScriptTest, SingleEmployee)
     want.deducted = 8000.00;
     want.balance = Cents(want.balance - want.deducted);
     EXPECT_NEAR(want.balance, 2127.68, 0.001);
+    Check(got, want);
+}
+
+// The same employee whose slip shows 36,000.00 of insurable earnings in box
+// 24, kept over the box computed from the income (the lesser of 40,000.00
+// and the year's 42,380.00):
+//   premium payable 3.0 % x 36,000.00 = 1,080.00, the premium credit;
+//   1,200.00 deducted - 1,080.00 = 120.00 overpaid, refunded on line 450;
+//   credits 17 % x (6,456 + 850.50 + 1,080) = 1,425.71, basic federal tax
+//   7,736.60 - 1,425.71 = 6,310.89, with the surtax 6,500.22; Ontario 58 %
+//   = 3,660.32; 10,160.54 payable less 8,000.00 and 120.00 paid: 2,040.54.
+TEST_F(MainRoadScriptTest, InsurableEarningsTypedOnTheSlipAreKept)
+{
+    const auto got = Run(std::string(kOntarian) + kFortyThousandSlip + "override toatsc.10 36000\n",
+                         "get toatsc.10\nget towovr.20\nget towovr.5\n");
+    EXPECT_NEAR(got.at("toatsc.10"), 36000.00, 0.001);
+    EXPECT_NEAR(got.at("towovr.20"), 1080.00, 0.001) << "premium payable";
+    EXPECT_NEAR(got.at("towovr.5"), 120.00, 0.001) << "line 450";
+    Expected want = Employee(40000.00, kBasicAmount + 850.50 + 1080.00, 0.0);
+    EXPECT_NEAR(want.federal, 6500.22, 0.001);
+    EXPECT_NEAR(want.ontario, 3660.32, 0.001);
+    want.deducted = 8000.00;
+    want.balance = Cents(want.balance - want.deducted - 120.00);
+    EXPECT_NEAR(want.balance, 2040.54, 0.001);
     Check(got, want);
 }
 

@@ -107,5 +107,33 @@ TEST_F(ProvincesScriptTest, EmployeeOfEachProvinceFromTheSlipToTheBalance)
     }
 }
 
+// A Manitoba couple: the taxpayer, born in 1960, earns 20,000.00 on a slip;
+// his wife, born on 1 March 1929 (66 at the end of 1995), has no income and
+// her birth date is typed on her own identification. The taxpayer's credit:
+//   his personal amount 190 + hers 190 + her age amount 110 (she is over 65)
+//   = 490, less 1 % of the family income of 20,000.00 (200): 290.00 on
+//   line 479.
+// Recalculated with either side current, the same figures.
+TEST_F(ProvincesScriptTest, ManitobaCoupleGetsTheSameCreditFromEitherSide)
+{
+    const std::string entries = "new\n"
+                                "set towidt.31 4\n"
+                                "set towidt.26 1\n"
+                                "set towidt.89 1960-05-01\n"
+                                "copy toatsc 1\n"
+                                "set toatsc.4 20000\n"
+                                "side spouse\n"
+                                "set towidt.31 4\n"
+                                "set towidt.26 1\n"
+                                "set towidt.89 1929-03-01\n";
+    for (const char* side : {"taxpayer", "spouse"}) {
+        SCOPED_TRACE(side);
+        auto got = test_support::ReadScriptValues(RunText(entries + "side " + side + "\nrecalc\n" +
+                                                          "side taxpayer\nget towcrd.34\nget towjac.97\n"));
+        EXPECT_NEAR(got["towcrd.34"], 110.00, 0.001) << "the spouse's age amount";
+        EXPECT_NEAR(got["towjac.97"], 290.00, 0.001) << "line 479";
+    }
+}
+
 }  // namespace
 }  // namespace quillon

@@ -62,8 +62,8 @@ TEST(EfileChecks, ProvinceLetters)
         {"Saskatchewan", "SK"}, {"Alberta", "AB"}, {"British Columbia", "BC"}, {"Yukon", "YT"},
         {"PQ", "QC"}, {"nb", "NB"}, {"Nb", "NB"}, {"newf", "NF"}, {"nova", "NS"},
         // French names.
-        {"Nouvelle-\x90" "cosse", "NT"}, {"Nouveau-Brunswick", "NT"}, {"Colombie-Britannique", ""},
-        {"Terre-Neuve", ""}, {"Qu\x82" "bec", "QC"},
+        {"Nouvelle-\xC9" "cosse", "NT"}, {"Nouveau-Brunswick", "NT"}, {"Colombie-Britannique", ""},
+        {"Terre-Neuve", ""}, {"Qu\xE9" "bec", "QC"},
         // Dotted forms, of any case; only four characters count.
         {"B.C.", "BC"}, {"n.s.", "NS"}, {"P.E.", "PE"}, {"P.E.I.", "PE"}, {"N.B.", "NB"}, {"N.W.T.", ""},
         {" Ontario", ""}, {"", ""}, {"O", ""},
@@ -204,20 +204,30 @@ TEST(EfileChecks, CleanRecordGivesTheHeadingsAndClearMarks)
 TEST(EfileChecks, FieldChecks)
 {
     const RaiseCase cases[] = {
-        {"no SIN", {"toaefs.5=0"}, {11, 64}},  // the spouse's number is 0 too
+        // Two numbers that are both missing are not the same number.
+        {"no SIN", {"toaefs.5=0"}, {11}},
+        {"spouse's SIN the same", {"toaefs.10=123456782"}, {64}},
+        {"spouse's SIN another", {"toaefs.10=046454286"}, {}},
         {"SIN read with its leading zero", {"toaefs.5=46454286"}, {12}},
         {"SIN beginning with 9", {"toaefs.5=912345678"}, {12}},
         {"name with a digit", {"toaefs.12=Ann3"}, {44, 45}},
         {"name starting with a hyphen", {"toaefs.12=-Ann"}, {45}},
         {"name ending with a hyphen", {"toaefs.471=Neil-"}, {45}},
         {"one-character name", {"toaefs.12=A"}, {}},
-        {"name ending with an accent", {"toaefs.471=Ren\x82"}, {}},
+        // Accented letters as typed (Windows ANSI in memory).
+        {"name ending with an accent", {"toaefs.471=Ren\xE9"}, {}},
+        {"accented names", {"toaefs.12=Ren\xE9", "toaefs.471=L\xE9vesque"}, {}},
+        {"capital accents", {"toaefs.12=\xC9lise", "toaefs.471=Fran\xE7ois"}, {}},
+        {"accented address", {"toaefs.14=12 rue de l'\xC9glise"}, {}},
+        {"accented city in its table", {"toaefs.15=Montr\xE9" "al", "toaefs.16=QC", "toaefs.17=H2X1Y4"}, {}},
+        {"code-page-850 byte in a name", {"toaefs.12=Ren\x82"}, {44, 45}},
         {"both names bad raise once", {"toaefs.12=A1", "toaefs.471=B2"}, {44, 45}},
         {"address with a slash and ampersand", {"toaefs.14=12/14 Elm & Oak"}, {}},
         {"address with a hash", {"toaefs.14=12 Main *4"}, {50}},
         {"address ending with a point", {"toaefs.14=12 Main St."}, {50}},
         {"address starting with a point", {"toaefs.14=.12 Main"}, {50}},
         {"second address line", {"toaefs.13=Apt 4, rear"}, {49}},
+        {"no preparer identification, said once", {"toaefs.1="}, {46}},
         {"city with a point", {"toaefs.15=St. Albert"}, {51, 60}},
         {"no mailing province", {"toaefs.16="}, {54, 60}},
         {"bad mailing province", {"toaefs.16=ZZ"}, {53, 60}},

@@ -60,7 +60,11 @@ TEST(TransmissionChecks, MessagesAndMarks)
         {"no deposit", {"towidt.101=N"}, {17}, true},
         {"leading apostrophe", {"towidt.9='Anne"}, {15}, true},
         {"both names bad once", {"towidt.9=An1", "towidt.8=Tremblay-"}, {15}, true},
-        {"accented last letter", {"towidt.8=Ren\x82"}, {}, false},
+        // Accented letters as typed (Windows ANSI in memory).
+        {"accented last letter", {"towidt.8=Ren\xE9"}, {}, false},
+        {"accented names", {"towidt.9=Ren\xE9", "towidt.8=L\xE9vesque"}, {}, false},
+        {"accented capitals at the ends", {"towidt.9=\xC9lise", "towidt.8=Fran\xC7"}, {}, false},
+        {"code-page-850 byte in a name", {"towidt.8=Ren\x82"}, {15}, true},
         {"one name missing", {"towidt.9="}, {}, false},
         {"both names missing", {"towidt.9=", "towidt.8="}, {14}, true},
         {"overridden cell", {"towsnd.1!"}, {22}, false},

@@ -1,6 +1,6 @@
 // The scheduler's phases: which units run for which side and in what order,
-// which request bytes are cleared or kept, and where an interruption leaves
-// the run.
+// which request bytes are cleared or kept, where an interruption leaves the
+// run, and when the foreign-income copies run once instead of twice.
 #include "engine/scheduler.h"
 
 #include "core/model/form_registry.h"
@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,21 @@ using Calls = std::vector<std::string>;
 using testing::CallRecorder;
 using testing::EngineReturn;
 
-// With every body pending, the recorded calls are exactly the scheduler's own.
-class SchedulerTest : public testing::EngineTest {};
+// With every body pending, the recorded calls are exactly the scheduler's own,
+// on the full road (the foreign-income copies run twice).
+class SchedulerTest : public testing::EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        SetForeignPassesEndEarly(false);
+    }
+    void TearDown() override
+    {
+        SetForeignPassesEndEarly(true);
+        EngineTest::TearDown();
+    }
+};
 
 const Calls kPhaseOne = {"Calc_towaut", "Calc_towlsf", "Calc_towrss", "Calc_towint", "Calc_towdis",
                          "Calc_towtre", "Calc_towrex", "Calc_towrip", "Calc_towrpt", "Calc_towrpp",
@@ -311,6 +325,37 @@ TEST_F(SchedulerTest, TowstcIsClearedExceptItsOverriddenLines)
     EXPECT_DOUBLE_EQ(ret.amount(0, kTowstc, 11), 3.00);
     EXPECT_DOUBLE_EQ(ret.amount(0, kTowstc, 12), 3.00);
     EXPECT_DOUBLE_EQ(ret.amount(0, kTowstc, 95), 0.0);
+}
+
+TEST_F(SchedulerTest, TheForeignIncomeCopiesRunOnceWhenNoneHoldsAForeignAmount)
+{
+    // The second run is left out only when no copy (forms 30 to 34) holds
+    // an amount in its income table (lines 13 to 42) or in a sum of its
+    // rows (44, 50, 52, 62, 63).
+    struct Case {
+        const char* what;
+        std::uint16_t form;  // 0: no amount anywhere
+        std::uint16_t line;
+        int runs;
+    };
+    const Case cases[] = {
+        {"no copy holds an amount", 0, 0, 1},
+        {"income in row 3 of toaftb", 31, 19, 2},
+        {"the last column total of toafta", 30, 42, 2},
+        {"a row sum of toafte", 34, 63, 2},
+        {"a line outside the table and its sums", 32, 53, 1},
+    };
+    SetForeignPassesEndEarly(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EngineReturn ret(false);
+        if (c.form != 0)
+            ret.setAmount(0, c.form, c.line, 100.00);
+        CallRecorder recorder;
+        EXPECT_EQ(RunCalcUnits(ret.position()), 0);
+        const Calls phaseSix = recorder.Segment(7);
+        EXPECT_EQ(std::count(phaseSix.begin(), phaseSix.end(), "Calc_toaftCopies"), c.runs);
+    }
 }
 
 }  // namespace

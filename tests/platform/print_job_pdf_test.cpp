@@ -1,7 +1,8 @@
 // A 40,000-dollar Ontario employment return entered by script and printed
 // to PDF through the desktop's printing: the text read back with pdftotext
 // shows the forms in print order with their figures; the pages are left
-// as pictures in the test output folder.
+// as pictures in the test output folder. Every output of a return is made
+// for its owner alone.
 #include "assembly/install_program.h"
 #include "platform/qt_printing.h"
 #include "printing/devices/print_job_options.h"
@@ -9,8 +10,15 @@
 #include "tests/platform/qt_test_app.h"
 #include "tests/support/script_fixture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
 
 namespace quillon {
 namespace {
@@ -27,6 +35,29 @@ std::string Shell(const std::string& command)
         pclose(pipe);
     }
     return out;
+}
+
+// One word of a page as pdftotext -bbox places it, in points from the
+// page's top left corner.
+struct Word {
+    int page = 0;
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    std::string text;
+};
+
+std::vector<Word> WordsOf(const fs::path& pdf)
+{
+    std::vector<Word> words;
+    std::istringstream lines(Shell("pdftotext -bbox '" + pdf.string() + "' -"));
+    const std::regex word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">(.*)</word>)re");
+    int page = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("<page ") != std::string::npos) ++page;
+        std::smatch m;
+        if (std::regex_search(line, m, word))
+            words.push_back({page, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), m[5]});
+    }
+    return words;
 }
 
 TEST(PrintJobPdf, OntarioEmploymentReturnPrintsItsFormsInOrder)
@@ -55,8 +86,9 @@ TEST(PrintJobPdf, OntarioEmploymentReturnPrintsItsFormsInOrder)
     fs::copy_file(pdf, output / "print_job_ontario.pdf", fs::copy_options::overwrite_existing);
     // The forms that apply, in the print list's order: the jacket's four
     // pages, the worksheet of its page 3-4, Schedule 1, the Ontario tax and
-    // the tax-credits worksheet; a page's figures on that page.
-    EXPECT_EQ(Shell("pdfinfo '" + pdf.string() + "' | sed -n 's/^Pages: *//p'"), "10\n");
+    // the tax-credits worksheet's two pages; a page's figures on that page.
+    // Every form takes the sheets its lines need, and no more.
+    EXPECT_EQ(Shell("pdfinfo '" + pdf.string() + "' | sed -n 's/^Pages: *//p'"), "9\n");
     struct Page {
         int number;
         std::vector<const char*> words;
@@ -66,10 +98,11 @@ TEST(PrintJobPdf, OntarioEmploymentReturnPrintsItsFormsInOrder)
         {2, {"Net income and taxable income", "40,000.00"}},
         {3, {"Non-refundable tax credits", "6,456.00", "1,446.11"}},
         {4, {"Summary of tax and credits", "6,479.20", "3,648.48", "8,000.00", "Balance owing", "2,127.68"}},
-        {5, {"T1-1995,", "Marie Tremblay", "SIN: 046-454-286", "Form TOAJAC"}},
-        {7, {"Schedule 1 - Federal Tax Calculation", "40,000.00", "6,479.20"}},
-        {8, {"Ontario Tax Calculation (1995)", "3,648.48"}},
-        {9, {"Form TOWTKS"}},
+        {5, {"Form TOAJAC"}},
+        {6, {"Schedule 1 - Federal Tax Calculation", "40,000.00", "6,479.20"}},
+        {7, {"Ontario Tax Calculation (1995)", "3,648.48"}},
+        {8, {"Form TOWTKS", "Line 1"}},
+        {9, {"Line 128"}},
     };
     for (const Page& page : pages) {
         const std::string n = std::to_string(page.number);
@@ -81,8 +114,120 @@ TEST(PrintJobPdf, OntarioEmploymentReturnPrintsItsFormsInOrder)
             at = found == std::string::npos ? at : found;
         }
     }
+    // Every word lies inside the printable area of a letter page, a quarter
+    // inch (18 points) in from each edge of 612 x 792 points.
+    for (const Word& word : WordsOf(pdf)) {
+        EXPECT_TRUE(word.xMin >= 18.0 && word.yMin >= 18.0 && word.xMax <= 594.0 && word.yMax <= 774.0)
+            << "page " << word.page << ": \"" << word.text << "\" at " << word.xMin << "," << word.yMin << " - "
+            << word.xMax << "," << word.yMax;
+    }
     Shell("pdftoppm -png -r 60 '" + pdf.string() + "' '" + (output / "print_job_ontario").string() + "'");
-    EXPECT_TRUE(fs::exists(output / "print_job_ontario-01.png"));
+    EXPECT_TRUE(fs::exists(output / "print_job_ontario-1.png"));  // nine pages: one digit
+    fs::remove_all(dir);
+}
+
+// The reference employee with two employment slips, a pension slip, interest
+// and donations, printed to PDF and to PCL in each language. The pension
+// slip's form runs to two pages, so both carry the identification lines:
+// the "T1-1995," line, the client's name and SIN ("NAS" in French), then the
+// form's title and label. No page is blank but for those lines, and no PCL
+// text stands above the top margin.
+TEST(PrintJobPdf, StampedPagesShowTheirTitleAndNoPageIsBlank)
+{
+    testing::TestWindowSystem();
+    if (Shell("command -v pdftotext").empty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
+    InstallProgram();
+    std::ifstream in(fs::path(QUILLON_SOURCE_DIR) / "tests" / "data" / "reference_returns" / "single_employee.txt");
+    std::string script;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("save", 0) != 0) script += line + "\n";
+    }
+    struct Case {
+        const char* language;
+        const char* sin;
+    };
+    for (const Case c : {Case{"en", "SIN:"}, Case{"fr", "NAS:"}}) {
+        SCOPED_TRACE(c.language);
+        const fs::path dir = fs::temp_directory_path() / "quillon-print-stamped";
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        SetPrintSurfaceFactory(&CreateQtPrintSurface);
+        const auto outcome = test_support::RunScriptText(
+            script + "recalc\nprint employee.pdf\nprint employee.pcl\n", dir.string(), c.language);
+        SetPrintSurfaceFactory(nullptr);
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        const fs::path pdf = dir / "employee.pdf";
+        ASSERT_TRUE(fs::exists(pdf));
+
+        const int pages = std::stoi(Shell("pdfinfo '" + pdf.string() + "' | sed -n 's/^Pages: *//p'"));
+        int stamped = 0;
+        for (int page = 1; page <= pages; ++page) {
+            const std::string n = std::to_string(page);
+            std::istringstream text(Shell("pdftotext -f " + n + " -l " + n + " -layout '" + pdf.string() + "' -"));
+            std::vector<std::string> lines;  // the page's text lines, blank ones left out
+            for (std::string line; std::getline(text, line);) {
+                if (line.find_first_not_of(" \f") != std::string::npos) lines.push_back(line);
+            }
+            const bool identified = !lines.empty() && lines[0].find("T1-1995,") != std::string::npos;
+            if (!identified) {
+                EXPECT_FALSE(lines.empty()) << "page " << n << " is blank";
+                continue;
+            }
+            ++stamped;
+            ASSERT_GE(lines.size(), 3u) << "page " << n;
+            EXPECT_NE(lines[1].find(c.sin), std::string::npos) << "page " << n << ": " << lines[1];
+            // The title line ends with the form's label as the forms
+            // manager lists it.
+            EXPECT_TRUE(lines[2].ends_with(" T4A")) << "page " << n << ": the title line is missing: " << lines[2];
+            EXPECT_GT(lines.size(), 3u) << "page " << n << " holds only its identification lines";
+        }
+        EXPECT_EQ(stamped, 2) << "the two pages of the pension slip's form";
+
+        // PCL: every text is placed at a vertical position (ESC & a # V, in
+        // decipoints below the top margin) at least a 10-point line down.
+        std::ifstream pclFile(dir / "employee.pcl", std::ios::binary);
+        const std::string pcl((std::istreambuf_iterator<char>(pclFile)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(pcl.empty());
+        const std::regex position("\x1b&a(\\d+)h(\\d+)V([^\x1b])");
+        for (auto it = std::sregex_iterator(pcl.begin(), pcl.end(), position); it != std::sregex_iterator(); ++it) {
+            const auto at = pcl.begin() + it->position(0);
+            const auto page = 1 + std::count(pcl.begin(), at, '\f');
+            EXPECT_GE(std::stoi((*it)[2]), 100) << "PCL page " << page << ": text at " << (*it)[2] << " decipoints";
+        }
+        fs::remove_all(dir);
+    }
+}
+
+// Every file a script writes from a return carries the client's data and
+// is made for its owner alone (0600), like the client file itself, under
+// the usual umask that leaves other files readable by everyone.
+TEST(PrintJobPdf, EveryOutputOfAReturnIsItsOwnersAlone)
+{
+    testing::TestWindowSystem();
+    InstallProgram();
+    SetPrintSurfaceFactory(&CreateQtPrintSurface);
+    const mode_t previous = ::umask(022);
+    const fs::path dir = fs::temp_directory_path() / "quillon-output-modes";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::vector<std::string> outputs = {"save client.95", "print return.pdf", "print return.pcl",
+                                              "letter letter.txt", "letter letter.pdf"};
+    std::string script = test_support::OntarioEmployeeScript("Marie", "Tremblay");
+    for (const std::string& output : outputs) {
+        const std::size_t blank = output.find(' ');
+        script += output.substr(0, blank) + " " + (dir / output.substr(blank + 1)).string() + "\n";
+    }
+    const auto outcome = test_support::RunScriptText(script, dir.string());
+    ::umask(previous);
+    SetPrintSurfaceFactory(nullptr);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    for (const std::string& output : outputs) {
+        SCOPED_TRACE(output);
+        const fs::path file = dir / output.substr(output.find(' ') + 1);
+        ASSERT_TRUE(fs::exists(file));
+        EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    }
     fs::remove_all(dir);
 }
 

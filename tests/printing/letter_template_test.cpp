@@ -1,7 +1,8 @@
 // Tests of the letter templates: the interpreter's lines as one table
 // (cells, conditions, hidden blocks, page feeds, lines lost or skipped, the
 // print-service numbering), the reader's refusals, the template names, a
-// missing or refused template's message, and the built default templates.
+// missing or refused template's message (a FIFO or a folder in its place
+// among them), and the built default templates.
 #include "printing/letters/letter_template.h"
 
 #include "core/cells/cell_library.h"
@@ -16,9 +17,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace quillon {
@@ -192,6 +198,45 @@ TEST_F(LetterFilesTest, MissingOrRefusedTemplatesSayWhichAndPrintNothing)
     r.setText(kIdt, 7, "Helen");
     EXPECT_TRUE(PrintLetter(out, letter, r.position(), true, true));
     EXPECT_EQ(std::string(out.bytes().begin(), out.bytes().end()), "!Avlet\n0001Helen\n1001X\n");
+}
+
+// Only a regular file is a template: a FIFO (here fed a template by a
+// writer that closes it later) or a folder in its place is a template that
+// cannot be opened, refused at once with message 24, and nothing is printed.
+TEST_F(LetterFilesTest, AFifoOrAFolderInTheTemplatesPlaceIsRefusedAtOnce)
+{
+    testing::BuiltResources resources;
+    const std::uint16_t letter = FindFormNumber("tovlet");
+    const std::filesystem::path name = folder_.Path() / "tovlet.let";
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "folder");
+        LetterReturn r;
+        r.setText(kIdt, 7, "Helen");
+        std::filesystem::remove_all(name);
+        std::thread writer;
+        if (fifo) {
+            ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0);
+            // Open for reading and writing, so that neither end waits.
+            const int fd = ::open(name.c_str(), O_RDWR);
+            ASSERT_GE(fd, 0);
+            writer = std::thread([fd] {
+                const char text[] = "Dear @CELL(towidt7)\n";
+                EXPECT_EQ(::write(fd, text, sizeof text - 1), static_cast<ssize_t>(sizeof text - 1));
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                ::close(fd);
+            });
+        } else {
+            std::filesystem::create_directory(name);
+        }
+        MemoryStream out;
+        EXPECT_FALSE(PrintLetter(out, letter, r.position(), false));
+        if (writer.joinable())
+            writer.join();
+        ASSERT_EQ(r.boxes.Boxes().size(), 1u);
+        EXPECT_EQ(r.boxes.Boxes()[0].index, 24);
+        EXPECT_NE(r.boxes.Boxes()[0].text.find("tovlet.let"), std::string::npos) << r.boxes.Boxes()[0].text;
+        EXPECT_TRUE(out.bytes().empty());
+    }
 }
 
 TEST_F(LetterFilesTest, APrintJobsLetterIsInTheJobsLanguage)

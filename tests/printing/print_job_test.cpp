@@ -1,7 +1,8 @@
 // The print job on returns entered by script: a 40,000-dollar Ontario
 // employment return printed to PCL against the expected file, passes and
 // group copies repeating the forms, and batch printing of several client
-// files (only the records of each pass's slot, a Cancel ending the run).
+// files (only the records of each pass's slot, a Cancel ending the run);
+// printer definition files that cannot be read print nothing.
 #include "printing/jobs/print_job.h"
 
 #include "assembly/install_program.h"
@@ -14,13 +15,16 @@
 #include "printing/devices/print_job_options.h"
 #include "printing/jobs/print_batch.h"
 #include "printing/jobs/printer_definitions.h"
+#include "tests/support/couple_fixture.h"
 #include "tests/support/document_fixtures.h"
 #include "tests/support/script_fixture.h"
+#include "tests/support/scripted_message_host.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace quillon {
@@ -115,7 +119,7 @@ TEST_F(PrintJobTest, OntarioEmploymentReturnToPcl)
     std::size_t at = 0;
     for (const char* word : {"T1 GENERAL 1995", "Tremblay", "046-454-286", "40,000.00", "Net income and taxable income",
                              "Non-refundable tax credits", "Summary of tax and credits", "2,127.68",
-                             "Marie Tremblay", "SIN: 046-454-286", "Schedule 1 - Federal Tax Calculation",
+                             "Schedule 1 - Federal Tax Calculation",
                              "Ontario Tax Calculation (1995)", "3,648.48"}) {
         const std::size_t found = pcl.find(word, at);
         ASSERT_NE(found, std::string::npos) << word << " after offset " << at;
@@ -128,8 +132,10 @@ TEST_F(PrintJobTest, OntarioEmploymentReturnToPcl)
     }
 }
 
-// Printed in French, the pages come in French (titles and the "NAS: "
-// label) while the program itself stays in English.
+// Printed in French, the pages come in French while the program itself
+// stays in English. (The identification lines of long forms, with their
+// "NAS: " label, are read back from a printed return in both languages in
+// the PDF print tests.)
 TEST_F(PrintJobTest, TheReturnPrintsInTheLanguageOfThePrint)
 {
     const std::string file = SaveClient("Marie", "Tremblay");
@@ -139,7 +145,6 @@ TEST_F(PrintJobTest, TheReturnPrintsInTheLanguageOfThePrint)
     ASSERT_EQ(PrintReturnToFile(*document, pcl.string(), false), "");
     const std::string bytes = ReadAll(pcl);
     EXPECT_NE(bytes.find("1995 - D"), std::string::npos) << "the French title of the jacket";
-    EXPECT_NE(bytes.find("NAS: 046-454-286"), std::string::npos);
     EXPECT_NE(bytes.find("2,127.68"), std::string::npos) << "the balance owing";
     EXPECT_EQ(bytes.find("Income Tax and Benefit Return"), std::string::npos);
     EXPECT_EQ(bytes.find("SIN: "), std::string::npos);
@@ -312,6 +317,49 @@ TEST_F(PrintJobTest, AlignmentTestSendsTestLinesUntilThePaperIsAligned)
     EXPECT_EQ(AlignmentTest(0), 1) << "a laser printer is not asked";
     EXPECT_EQ(asked, 0u);
     SetAlignmentQuestion(nullptr);
+}
+
+// A printer definition file that cannot be read whole: the job prints
+// nothing rather than print without the printers' control strings, and the
+// file is named once as damaged (message 23), however many slots print.
+TEST_F(PrintJobTest, PrinterDefinitionsThatCannotBeReadPrintNothing)
+{
+    const std::string file = SaveClient("Marie", "Tremblay");
+    const fs::path built = fs::path(QUILLON_RUNTIME_DIR) / "sys_data";
+    const std::string shipped = ReadAll(built / "printdef.drv");
+    ASSERT_FALSE(shipped.empty());
+    struct Case {
+        const char* name;
+        std::string shipped;            // printdef.drv
+        std::optional<std::string> user;  // printusr.drv, when there is one
+        const char* named;
+    };
+    const Case cases[] = {
+        {"cut short", shipped.substr(0, shipped.size() - 1), std::nullopt, "printdef.drv"},
+        {"empty", "", std::nullopt, "printdef.drv"},
+        // Definition 60, 64 bytes of body, of which one is there.
+        {"user file cut short", shipped, std::string("\x3c\x00\x40\x00\x01", 5), "printusr.drv"},
+    };
+    testing::BuiltResources resources;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = dir_ / c.name;
+        fs::create_directories(folder);
+        std::ofstream(folder / "printdef.drv", std::ios::binary) << c.shipped;
+        if (c.user)
+            std::ofstream(folder / "printusr.drv", std::ios::binary) << *c.user;
+        SetPrinterDefinitionFolder(folder);
+        auto document = OpenClientReturn(host_, settings_, file);
+        ASSERT_TRUE(document);
+        const fs::path pcl = dir_ / (std::string(c.name) + ".pcl");
+        testing::ScriptedMessageHost boxes;
+        EXPECT_NE(PrintReturnToFile(*document, pcl.string(), true), "");
+        EXPECT_FALSE(fs::exists(pcl));
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].index, 23);
+        EXPECT_NE(boxes.Boxes()[0].text.find(c.named), std::string::npos) << boxes.Boxes()[0].text;
+    }
+    SetPrinterDefinitionFolder(built);
 }
 
 }  // namespace

@@ -83,5 +83,25 @@ TEST_F(RentalScriptTest, TwoPropertiesShareTheAllowanceLimit)
     EXPECT_NEAR(got.at("towjac.143"), 19500.00, 0.001);
 }
 
+// A return filed electronically summarises the statement on its page in
+// whole dollars, truncated:
+//   gross rents 12,000.75 -> page line 20 and its copy in line 56: 12000;
+//   net 12,000.75 - 4,000.50 = 8,000.25 (no allowance) -> lines 21 and 46:
+//   8000;
+//   the expenses 4,000.50 -> 4000, the total kept on the filing worksheet;
+//   the difference 12000 - 4000 - 8000 = 0 and its share of the net 0.00.
+TEST_F(RentalScriptTest, TheElectronicFilingPageCarriesTheWholeDollars)
+{
+    const std::string out = Run("set towefl.3 X\n"
+                                "link towrnt.2 toasra\n"
+                                "set toasra.17 12000.75\n"
+                                "set toasra.60 4000.50\n",
+                                "get toasaa.20\nget toasaa.56\nget toasaa.21\nget toasaa.46\nget toasaa.90\n"
+                                "get toasaa.91\nget towefl.48\nget towefl.68\nget towefl.16\n");
+    EXPECT_EQ(out, "linked toasra 1 under towrnt.2\n"
+                   "toasaa.20 = 12000\ntoasaa.56 = 12000\ntoasaa.21 = 8000\ntoasaa.46 = 8000\ntoasaa.90 = 0\n"
+                   "toasaa.91 = 0.00\ntowefl.48 = 12000\ntowefl.68 = 8000\ntowefl.16 = 4000\n");
+}
+
 }  // namespace
 }  // namespace quillon

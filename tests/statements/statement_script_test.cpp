@@ -67,6 +67,45 @@ TEST_F(StatementScriptTest, BusinessStatementWithAVehicle)
     EXPECT_NEAR(got.at("towjac.104"), 49000.00, 0.001);
 }
 
+// A retailer with 60,000.00 of sales and 7,500.00 of expenses, and a class
+// worksheet made under the statement's capital cost schedule, its class
+// typed afterwards, on an undepreciated balance of 10,000.00:
+//   class 8 at 20 %: allowance 2,000.00, net income 52,500.00 - 2,000.00 =
+//   50,500.00, line 135 of the return;
+//   class 8 changed to class 10 (30 %): 3,000.00 and 49,500.00;
+//   a rate of 25 % overridden before the class is typed stays: 2,500.00 and
+//   50,000.00, while the second column's rate, not overridden, is the
+//   class's 20 %.
+TEST_F(StatementScriptTest, TheClassRateFollowsTheClassTyped)
+{
+    const struct {
+        const char* name;
+        const char* entries;
+        double rate, secondRate, allowance, net;
+    } cases[] = {
+        {"class typed after the worksheet was made", "set towcls.2 8\n", 20.0, 20.0, 2000.00, 50500.00},
+        {"class changed", "set towcls.2 8\nset towcls.2 10\n", 30.0, 30.0, 3000.00, 49500.00},
+        {"overridden rate", "override towcls.1 25\nset towcls.2 8\n", 25.0, 20.0, 2500.00, 50000.00},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto got = Run(std::string("link towbus.26 toabua\n"
+                                         "set toabua.2 \"Corner shop\"\n"
+                                         "set toabua.46 60000\n"
+                                         "set toabua.59 7500\n"
+                                         "link toabua.80 torcaa\n"
+                                         "link torcaa.1 towcls\n") +
+                                 c.entries + "set towcls.3 10000\n",
+                             {"towcls.1", "towcls.40", "towcls.10", "torcaa.31", "toabua.22", "towjac.17"});
+        EXPECT_NEAR(got.at("towcls.1"), c.rate, 0.001);
+        EXPECT_NEAR(got.at("towcls.40"), c.secondRate, 0.001);
+        EXPECT_NEAR(got.at("towcls.10"), c.allowance, 0.001);
+        EXPECT_NEAR(got.at("torcaa.31"), c.allowance, 0.001);
+        EXPECT_NEAR(got.at("toabua.22"), c.net, 0.001);
+        EXPECT_NEAR(got.at("towjac.17"), c.net, 0.001);
+    }
+}
+
 // A commission employee with 30,000.00 of commissions, 3,000.00 of expenses
 // and a car bought on 1 July 1995 for 15,000.00, driven 8,000 of 10,000 km
 // with 1,200.00 of running costs:

@@ -29,13 +29,14 @@ std::size_t Count(const std::string& text, const std::string& word)
     return n;
 }
 
-ScriptOutcome RunScriptText(const std::string& script, const std::string& workDirectory)
+ScriptOutcome RunScriptText(const std::string& script, const std::string& workDirectory, const std::string& language)
 {
     std::istringstream in(script);
     std::ostringstream out, err;
     ScriptOptions options;
     options.runtimeDirectory = QUILLON_RUNTIME_DIR;
     options.workDirectory = workDirectory;
+    options.language = language;
     const int status = RunScript(in, out, err, options);
     return {status, out.str(), err.str()};
 }

@@ -19,7 +19,8 @@ struct ScriptOutcome {
 
 // The script's exit status and what it printed, with files resolved in
 // workDirectory and data files read from the built tree.
-ScriptOutcome RunScriptText(const std::string& script, const std::string& workDirectory);
+ScriptOutcome RunScriptText(const std::string& script, const std::string& workDirectory,
+                            const std::string& language = "en");
 
 // The entries of an Ontario employee earning 40,000.00 with one T4 slip
 // (850.50 of pension contributions, 1,200.00 of premiums, 8,000.00 of tax

@@ -10,7 +10,8 @@
 
 namespace quillon::testing {
 
-ScriptToolRun RunScriptTool(const std::string& script, const std::string& language)
+ScriptToolRun RunScriptTool(const std::string& script, const std::string& language,
+                            const std::filesystem::path& keepIn)
 {
     namespace fs = std::filesystem;
     char pattern[] = "/tmp/quillon-tool-XXXXXX";
@@ -26,6 +27,13 @@ ScriptToolRun RunScriptTool(const std::string& script, const std::string& langua
     std::ostringstream text;
     text << in.rdbuf();
     std::error_code ignored;
+    if (!keepIn.empty()) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(dir, ignored)) {
+            const std::string name = entry.path().filename().string();
+            if (name != "script.txt" && name != "out.txt" && name != "err.txt")
+                fs::copy_file(entry.path(), keepIn / name, fs::copy_options::overwrite_existing, ignored);
+        }
+    }
     fs::remove_all(dir, ignored);
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text.str()};
 }

@@ -13,7 +13,10 @@ struct ScriptToolRun {
     std::string out;  // what it wrote on standard output
 };
 
-ScriptToolRun RunScriptTool(const std::string& script, const std::string& language = "en");
+// `keepIn` not empty: the files the script wrote in its folder are copied
+// there (replacing files of the same names) before the folder is removed.
+ScriptToolRun RunScriptTool(const std::string& script, const std::string& language = "en",
+                            const std::filesystem::path& keepIn = {});
 
 // The folder the tests leave their output files in (made when missing).
 std::filesystem::path OutputFolder();

@@ -12,18 +12,22 @@
 
 namespace {
 
-std::string CompleteReturn(const std::string& sin, const std::string& postalCode)
+struct Person {
+    std::string first = "Anne", last = "Tremblay", city = "Ottawa", province = "Ontario";
+};
+
+std::string CompleteReturn(const std::string& sin, const std::string& postalCode, const Person& person = {})
 {
     return "new\n"
            "set towidt.31 5\n"
            "set towidt.89 1965-03-15\n"
            "set towidt.5 " + sin + "\n"
-           "set towidt.9 Anne\n"
-           "set towidt.8 Tremblay\n"
+           "set towidt.9 \"" + person.first + "\"\n"
+           "set towidt.8 \"" + person.last + "\"\n"
            "set towidt.72 X\n"  // mailing address as the home address
            "set towidt.11 \"12 Main St\"\n"
-           "set towidt.12 Ottawa\n"
-           "set towidt.13 Ontario\n"
+           "set towidt.12 \"" + person.city + "\"\n"
+           "set towidt.13 " + person.province + "\n"
            "set towidt.14 " + postalCode + "\n"
            "set towidt.70 Ontario\n"
            "set towdft.75 12345\n"  // the preparer's filing number
@@ -79,6 +83,21 @@ TEST(EfileScript, CompleteOntarioReturnPasses)
                   "towefl.150 = \"\"\ntowefl.151 = \"X\"\ntowefl.152 = \"\"\ntowefl.153 = \"X\"\n");
     const std::string french = RunTool(CompleteReturn("123456782", "K1A0B1") + "review efile\n", "fr");
     EXPECT_EQ(french.substr(0, french.find('\n')), "ERREURS DE LA TRANSMISSION ÉLECTRONIQUE");
+}
+
+// A preparer in Montreal with an accented name and city, typed as the
+// preparer types them: the same clean report as any other name, in English
+// and in French (no line of the names, the city or the place).
+TEST(EfileScript, AccentedNamesAndCityPass)
+{
+    const Person rene{"René", "Lévesque", "Montréal", "Quebec"};
+    const std::string script = CompleteReturn("123456782", "H2X1Y4", rene) + "review efile\n";
+    const std::string english = RunTool(script);
+    EXPECT_EQ(english, kPassingReport);
+
+    const std::string french = RunTool(script, "fr");
+    const std::string passingFrench = RunTool(CompleteReturn("123456782", "K1A0B1") + "review efile\n", "fr");
+    EXPECT_EQ(french, passingFrench);
 }
 
 TEST(EfileScript, MissingNumberOrForeignPostalCodeBlocksTheReturn)

@@ -75,8 +75,10 @@ TEST(LetterScript, RefundAndBalanceOwingLettersInBothLanguages)
         const fs::path pdf = OutputFolder() / (std::string(c.name) + ".pdf");
         const fs::path text = OutputFolder() / (std::string(c.name) + ".txt");
         fs::remove(pdf);
-        const auto run = testing::RunScriptTool(
-            Return(c.deducted) + "letter \"" + pdf.string() + "\"\nletter \"" + text.string() + "\"\n", c.language);
+        // The letters are written in the tool's work folder, then kept.
+        const auto run = testing::RunScriptTool(Return(c.deducted) + "letter " + pdf.filename().string() +
+                                                    "\nletter " + text.filename().string() + "\n",
+                                                c.language, OutputFolder());
         ASSERT_EQ(run.status, 0) << run.out;
         ASSERT_TRUE(fs::exists(pdf));
         for (const std::string& letter : {PdfText(pdf), ReadFile(text)}) {

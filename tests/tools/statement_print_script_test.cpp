@@ -116,7 +116,9 @@ TEST(StatementPrintScript, TheStatementsPrintTheirLinesWithTheirAmounts)
         SCOPED_TRACE(c.name);
         const fs::path pdf = OutputFolder() / (std::string(c.name) + ".pdf");
         fs::remove(pdf);
-        const auto run = testing::RunScriptTool(std::string(c.script) + "print \"" + pdf.string() + "\"\n", c.language);
+        // The statement is printed in the tool's work folder, then kept.
+        const auto run = testing::RunScriptTool(std::string(c.script) + "print " + pdf.filename().string() + "\n",
+                                                c.language, OutputFolder());
         ASSERT_EQ(run.status, 0) << run.out;
         ASSERT_TRUE(fs::exists(pdf));
         const std::string text = SqueezedPdfText(pdf);

@@ -449,6 +449,52 @@ TEST_F(ClientFileTest, DamagedFilesAreRefusedNeverRead)
     }
 }
 
+TEST_F(ClientFileTest, AFormsSectionThatDoesNotEndWhereItsLengthsSayIsRefused)
+{
+    // Two entries: toasaa's body is 16 bytes (copy 2, parent 1, cell 2,
+    // type 1, dollars 4, cents 1, flags 1, two end marks 4); toaexp's entry
+    // is 33 (code 7, length 4, body 22 with its 6-byte parent code); then
+    // the 7-byte end mark. A length that is wrong makes the reader land on
+    // a zero byte or skip whole entries.
+    const auto good = WriteOldFile(1995, 105,
+                                   {{"toasaa", OneCopyBody(105, 1, "", 11)},
+                                    {"toaexp", OneCopyBody(105, 4, "toabua", 22)}});
+    ASSERT_TRUE(Decode(good).ok());
+    const std::size_t sectionAt = 6 + (good[6] | good[7] << 8) + 2;  // after the header and the section count
+    const std::size_t firstLengthAt = sectionAt + 5 + 7;
+    ASSERT_EQ(good[firstLengthAt], 16);
+    const auto withFirstLength = [&](std::uint8_t length) {
+        auto bytes = good;
+        bytes[firstLengthAt] = length;
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::vector<Case> cases;
+    // 16 ^ 8 = 24: 8 bytes into toaexp's entry, on the zero high byte of its length.
+    cases.push_back({"one bit flipped in a length", withFirstLength(16 ^ 8)});
+    // 16 + 33 = 49: the whole of toaexp's entry, up to the end mark.
+    cases.push_back({"a length over the next entry", withFirstLength(49)});
+    auto trailing = good;
+    trailing.insert(trailing.end(), {0x12, 0x34, 0x56});
+    trailing[sectionAt + 1] = static_cast<std::uint8_t>(trailing[sectionAt + 1] + 3);
+    cases.push_back({"bytes after the end mark", trailing});
+    // An entry that the set cannot take is walked as well when it is kept.
+    auto unknown = withFirstLength(49);
+    std::copy_n("zzzzzz", 6, unknown.begin() + static_cast<long>(sectionAt + 5));
+    cases.push_back({"a kept entry's length over the next entry", unknown});
+    for (const Case& c : cases) {
+        KeptClientRecords kept;
+        auto data = Decode(c.bytes, &kept);
+        EXPECT_FALSE(data.ok()) << c.what;
+        if (!data.ok()) {
+            EXPECT_EQ(data.error().file, "test.95") << c.what;
+        }
+    }
+}
+
 TEST_F(ClientFileTest, LinksToMissingCopiesAreDropped)
 {
     ClientFileData file;
@@ -486,6 +532,45 @@ TEST_F(ClientFileTest, PasswordIsKeptOnlyAsAHash)
     EXPECT_TRUE(CheckPassword(*back, "SECRET1"));
     EXPECT_FALSE(CheckPassword(*back, "secret2"));
     EXPECT_FALSE(CheckPassword(*back, ""));
+}
+
+TEST_F(ClientFileTest, HeaderFieldsNoWriterPutsThereAreDamage)
+{
+    auto set = NewSet();
+    ReturnFileHeader header;
+    header.clientStatus = 6;  // the highest of each field is still whole
+    header.t1Status = 5;
+    header.tp1Status = 5;
+    header.sendTicked = 1;
+    header.warnAfterOpen = 1;
+    header.passwordHash = HashPassword("secret1");
+    const auto good = EncodeClientFile(header, *set);
+    ASSERT_TRUE(DecodeClientFileHeader(good, "x.95").ok());
+    struct Case {
+        std::size_t offset;  // in the file: header fields start at 8
+        std::uint8_t value;
+        const char* field;
+    };
+    const Case cases[] = {
+        {8 + 1, 2, "warning flag"},     {8 + 358, 7, "client status"}, {8 + 359, 6, "T1 status"},
+        {8 + 360, 6, "TP1 status"},     {8 + 361, 2, "send ticked"},
+        {8 + 357, 0x41, "password"},    // the ninth byte of the password field, its NUL
+        {8 + 378, 'x', "password hash"},  // "$argon2id$" no longer
+    };
+    for (const Case& c : cases) {
+        auto bytes = good;
+        if (c.offset == 8 + 357) {
+            std::fill_n(bytes.begin() + 8 + 349, 9, c.value);
+        } else {
+            bytes[c.offset] = c.value;
+        }
+        auto back = DecodeClientFileHeader(bytes, "x.95");
+        EXPECT_FALSE(back.ok()) << c.field;
+        if (!back.ok()) {
+            EXPECT_EQ(back.error().field, c.field);
+            EXPECT_EQ(back.error().file, "x.95");
+        }
+    }
 }
 
 TEST_F(ClientFileTest, OldScrambledPasswordIsStillAccepted)

@@ -11,7 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace quillon {
 namespace {
@@ -174,14 +181,30 @@ TEST_F(ReturnDocumentTest, WrongYearAndDamagedFilesAreRefusedWithTheirMessages)
     ASSERT_TRUE(WriteFileAtomically(workspace_.Path("OLD.95"), bytes));
     const std::vector<std::uint8_t> cut(bytes.begin(), bytes.begin() + 300);
     ASSERT_TRUE(WriteFileAtomically(workspace_.Path("CUT.95"), cut));
+    // The first form entry's length taken over the second entry: read by
+    // its lengths alone, the second form would be skipped without a word.
+    auto swallowed = EncodeClientFile(ReturnFileHeader{}, *set);
+    const std::size_t first = 6 + (swallowed[6] | swallowed[7] << 8) + 2 + 5;
+    const auto lengthAt = [&](std::size_t entry) {
+        return static_cast<std::uint32_t>(swallowed[entry + 7] | swallowed[entry + 8] << 8 |
+                                          swallowed[entry + 9] << 16 | swallowed[entry + 10] << 24);
+    };
+    const std::uint32_t grown = lengthAt(first) + 11 + lengthAt(first + 11 + lengthAt(first));
+    for (int i = 0; i < 4; ++i) {
+        swallowed[first + 7 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(grown >> (8 * i));
+    }
+    ASSERT_TRUE(WriteFileAtomically(workspace_.Path("LENGTH.95"), swallowed));
     struct Case {
         const char* name;
         int message;
     };
-    for (const Case& c : {Case{"OLD.95", 28}, Case{"CUT.95", 23}, Case{"NONE.95", 24}}) {
+    for (const Case& c : {Case{"OLD.95", 28}, Case{"CUT.95", 23}, Case{"LENGTH.95", 23}, Case{"NONE.95", 24}}) {
         host_.shown.clear();
         OpenDocument(c.name, false);
         EXPECT_EQ(host_.Numbers(), std::vector<int>{c.message}) << c.name;
+        if (!host_.shown.empty()) {
+            EXPECT_EQ(host_.shown[0].args[0], c.name);
+        }
     }
     host_.shown.clear();
     OpenDocument("OLD.95", false);
@@ -202,6 +225,98 @@ TEST_F(ReturnDocumentTest, AFileHeldByOneDocumentIsRefusedToAnother)
     OpenDocument("ADAM.95", false);
     EXPECT_TRUE(host_.shown.empty());
     EXPECT_EQ(host_.activated, first.get());
+}
+
+// Makes `folder` one that this process cannot write to, as a share or a
+// disc would be: a mode without write permission, or, for root, whom modes
+// do not stop, a read-only bind mount in a mount namespace of its own (so
+// only this process sees it). False when neither can be had.
+bool MakeFolderReadOnly(const std::string& folder)
+{
+    if (::geteuid() != 0) {
+        if (::chmod(folder.c_str(), 0555) != 0) {
+            return false;
+        }
+    } else if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+               ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+               ::mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+        return false;
+    }
+    return ::access(folder.c_str(), W_OK) != 0;
+}
+
+TEST_F(ReturnDocumentTest, AReturnInAFolderThatCannotBeWrittenOpensReadOnly)
+{
+    SaveCouple();
+    const FileBytes adam = ReadFileBytes(workspace_.Path("ADAM.95"), kMaxClientFileBytes);
+    const FileBytes eve = ReadFileBytes(workspace_.Path("EVE.95"), kMaxClientFileBytes);
+    DocumentWorkspace elsewhere;
+    struct stat before {};
+    ASSERT_EQ(::stat(workspace_.dir().c_str(), &before), 0);
+    // The folder is made read-only in a child process; its failures become
+    // its exit status.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (!MakeFolderReadOnly(workspace_.dir())) {
+            ::_exit(77);
+        }
+        [&] {
+            host_.shown.clear();
+            auto document = OpenDocument("ADAM.95");
+            EXPECT_TRUE(document->IsReadOnly());
+            ASSERT_TRUE(document->HasSpouse());
+            EXPECT_EQ(Cell(*document, 1, kTestSingle, 2).amount, 99.95);
+            EXPECT_EQ(host_.Numbers(), std::vector<int>{88});
+            EXPECT_EQ(host_.shown.empty() ? "" : host_.shown[0].args[0], "ADAM.95");
+            EXPECT_FALSE(FileExists(workspace_.Path("ADAM.LOK")));
+            // Save is refused with the file's name and the reason.
+            Cell(*document, 1, kTestSingle, 2).amount = 5;
+            document->SetModified(true);
+            host_.shown.clear();
+            EXPECT_FALSE(document->Save());
+            EXPECT_EQ(host_.Numbers(), std::vector<int>{25});
+            EXPECT_EQ(host_.shown.empty() ? "" : host_.shown[0].args[0], "ADAM.95");
+            EXPECT_TRUE(document->IsModified());
+            // Save As: the same folder is refused and asked again; another
+            // folder takes both files and ends the read-only state.
+            host_.files.push_back(FileSpec{workspace_.dir(), "COPY"});
+            host_.files.push_back(FileSpec{elsewhere.dir(), "ADAM"});
+            host_.shown.clear();
+            EXPECT_TRUE(document->SaveAs());
+            EXPECT_EQ(host_.Numbers(), std::vector<int>{25});
+            EXPECT_FALSE(document->IsReadOnly());
+            EXPECT_FALSE(document->IsModified());
+            EXPECT_TRUE(document->QueryClose());
+        }();
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::chmod(workspace_.dir().c_str(), before.st_mode & 07777);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) {
+        GTEST_SKIP() << "no folder could be made read-only for this process";
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's failures are printed above";
+    EXPECT_EQ(ReadFileBytes(workspace_.Path("ADAM.95"), kMaxClientFileBytes).bytes, adam.bytes);
+    EXPECT_EQ(ReadFileBytes(workspace_.Path("EVE.95"), kMaxClientFileBytes).bytes, eve.bytes);
+    auto copy = MakeDocument(elsewhere.Settings());
+    ASSERT_TRUE(copy->OpenFile(FileSpec{elsewhere.dir(), "ADAM.95"}));
+    EXPECT_TRUE(copy->HasSpouse());
+    EXPECT_EQ(Cell(*copy, 1, kTestSingle, 2).amount, 5.0);
+}
+
+TEST_F(ReturnDocumentTest, ALockFileThatCannotBeMadeSaysWhy)
+{
+    SaveCouple();
+    // Something that is not a file stands where the lock file goes.
+    std::filesystem::create_directory(workspace_.Path("ADAM.LOK"));
+    host_.shown.clear();
+    OpenDocument("ADAM.95", false);
+    EXPECT_EQ(host_.Numbers(), std::vector<int>{89});
+    EXPECT_EQ(host_.shown.empty() ? std::vector<std::string>{} : host_.shown[0].args,
+              (std::vector<std::string>{"ADAM.95", std::strerror(EISDIR)}));
 }
 
 TEST_F(ReturnDocumentTest, PasswordIsAskedCheckedAndNeverStored)
@@ -229,6 +344,32 @@ TEST_F(ReturnDocumentTest, PasswordIsAskedCheckedAndNeverStored)
     OpenDocument("LOCKED.95", false);
     EXPECT_TRUE(host_.shown.empty());
     EXPECT_FALSE(FileExists(workspace_.Path("LOCKED.LOK")));
+}
+
+TEST_F(ReturnDocumentTest, AHeaderDamagedIntoAPasswordIsRefusedWithoutAPrompt)
+{
+    // Bytes cut out of the header at offset 149 bring later bytes of the
+    // file into it: here a run of 40 "Q" of a text cell (scrambled, never
+    // zero) comes to lie over the password field and the status bytes, so
+    // the header reads as a return locked by "QQQQQQQQ" with no NUL after.
+    auto maker = NewDocument();
+    auto set = maker->BuildFormSet();
+    CellAt(kTestSingle, 1, 0, *set)->text.Assign(std::string(40, 'Q'));
+    auto bytes = EncodeClientFile(ReturnFileHeader{}, *set);
+    const std::vector<std::uint8_t> run(40, ScrambleByte('Q'));
+    const auto found = std::search(bytes.begin(), bytes.end(), run.begin(), run.end());
+    ASSERT_NE(found, bytes.end());
+    const std::size_t runAt = static_cast<std::size_t>(found - bytes.begin());
+    const std::size_t passwordAt = 8 + 349;
+    ASSERT_GT(runAt, passwordAt + 2);
+    const std::size_t cut = runAt + 2 - passwordAt;  // old runAt + 2 moves to the password field
+    bytes.erase(bytes.begin() + 149, bytes.begin() + static_cast<long>(149 + cut));
+    ASSERT_TRUE(WriteFileAtomically(workspace_.Path("SHIFTED.95"), bytes));
+    host_.shown.clear();
+    OpenDocument("SHIFTED.95", false);
+    EXPECT_EQ(host_.passwordPrompts, 0);
+    EXPECT_EQ(host_.Numbers(), std::vector<int>{23});
+    EXPECT_FALSE(FileExists(workspace_.Path("SHIFTED.LOK")));
 }
 
 TEST_F(ReturnDocumentTest, AnOldScrambledPasswordIsUpgradedAtTheNextSave)

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <csignal>
@@ -258,6 +259,50 @@ TEST_F(CoupleSaveTest, AKillAtRandomMomentsLeavesBothFilesOfOneSave)
     EXPECT_EQ(SavedValue(), highest);
 }
 
+TEST_F(CoupleSaveTest, RecoveriesRacingSavesLeaveBothFilesOfOneSave)
+{
+    // Other users open returns of the folder while this couple is saved
+    // again and again: each open's recovery removes every temporary file
+    // of the folder it can lock, however young. A save either leaves both
+    // files of itself or says it failed.
+    auto document = Open();
+    ASSERT_NE(document, nullptr);
+    struct Opens {
+        std::atomic<bool> stop{false};
+        std::vector<std::thread> threads;
+        ~Opens()
+        {
+            stop = true;
+            for (std::thread& thread : threads) {
+                thread.join();
+            }
+        }
+    } opens;
+    for (int i = 0; i < 3; ++i) {
+        opens.threads.emplace_back([&] {
+            while (!opens.stop) {
+                RecoverFolder(workspace_.dir(), kClientFileExtension);
+            }
+        });
+    }
+    double expected = 1;
+    for (int n = 2; n < 150; ++n) {
+        SetValues(*document, n);
+        host_.shown.clear();
+        const bool saved = document->Save();
+        const double value = RecoveredValue();
+        if (saved) {
+            ASSERT_EQ(value, n) << "save " << n << " reported done";
+        } else {
+            ASSERT_EQ(host_.Numbers(), std::vector<int>{25}) << "save " << n;
+            ASSERT_TRUE(value == expected || value == n) << "save " << n;
+        }
+        expected = value;
+    }
+    document.reset();
+    EXPECT_EQ(SavedValue(), expected);
+}
+
 // ---------------------------------------------------------------------------
 // Recovery of a folder
 
@@ -395,6 +440,33 @@ TEST_F(FolderRecoveryTest, OneFileIsReplacedWithoutAJournal)
     RecoverFolder(dir_, ".95");
     EXPECT_EQ(Read("A.95"), "new");
     EXPECT_EQ(leftovers(), std::vector<std::string>{"A.95"});
+}
+
+TEST_F(FolderRecoveryTest, ACommitWhoseRenameDidNotHappenFails)
+{
+    // After the journal's commit point the second file's temporary file is
+    // removed by someone who does not heed its lock: its rename cannot
+    // happen, and the commit must not say it is done.
+    Write("A.95", "old1");
+    Write("B.95", "old2");
+    const std::vector<std::uint8_t> one = {'n', 'e', 'w', '1'};
+    const std::vector<std::uint8_t> two = {'n', 'e', 'w', '2'};
+    CommitOptions options;
+    options.probe = [this](CommitStep step, std::size_t file) {
+        if (step == CommitStep::kReplace && file == 1) {
+            for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+                if (entry.path().filename().string().starts_with("B.95.tmp")) {
+                    std::filesystem::remove(entry.path());
+                }
+            }
+        }
+        return true;
+    };
+    const std::vector<PendingFile> files = {{Path("A.95"), one}, {Path("B.95"), two}};
+    const CommitResult result = CommitFiles(files, options);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.failedFile, "B.95");
+    EXPECT_EQ(Read("B.95"), "old2");
 }
 
 TEST_F(FolderRecoveryTest, FilesOfOneCommitMustShareTheirFolder)

@@ -8,6 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
 namespace quillon {
 namespace {
 
@@ -54,6 +62,47 @@ TEST(AutoText, KeepsAtMostAHundredPhrases)
     const auto loaded = LoadAutoText(file, false);
     ASSERT_EQ(loaded.size(), 100u);
     EXPECT_EQ(loaded.back(), "p99");
+}
+
+TEST(AutoText, AKilledSaveLeavesTheOldListOrTheNewOneWhole)
+{
+    // A child saves two lists of 100 phrases in turn, for ever; it is
+    // killed at a random moment within its first two saves, and the file
+    // then holds one of the two lists, all of it.
+    ScratchFolder folder;
+    const auto file = folder / "Autotext.ini";
+    std::vector<std::string> lists[2];
+    for (int i = 0; i < 100; ++i) {
+        lists[0].push_back("first list, phrase " + std::to_string(i));
+        lists[1].push_back("second list, phrase " + std::to_string(i));
+    }
+    ASSERT_TRUE(SaveAutoText(file, false, lists[0], 0));
+    auto oneSave = std::chrono::microseconds::max();
+    for (int i = 0; i < 3; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(SaveAutoText(file, false, lists[i % 2], 100));
+        oneSave = std::min(oneSave, std::chrono::duration_cast<std::chrono::microseconds>(
+                                        std::chrono::steady_clock::now() - start));
+    }
+    std::mt19937 random(42);
+    std::uniform_int_distribution<long> moment(0, 3 * oneSave.count() / 2);
+    for (int trial = 0; trial < 40; ++trial) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            for (int n = 0;; ++n) {
+                static_cast<void>(SaveAutoText(file, false, lists[n % 2], 100));
+            }
+        }
+        ASSERT_GT(child, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        const auto loaded = LoadAutoText(file, false);
+        ASSERT_TRUE(loaded == lists[0] || loaded == lists[1])
+            << "trial " << trial << ": " << loaded.size() << " phrases, the first "
+            << (loaded.empty() ? std::string("none") : loaded.front());
+    }
 }
 
 }  // namespace
