@@ -224,6 +224,12 @@ long Calc_towjacSecondStep(FormPosition& p)
         CopyInto(OtherCellOn(p, {kTowtwo, 25}), CellOn(p, Jac(127)));
     Store(p, Jac(130), Amt(p, Jac(68)) + Amt(p, Jac(67)));
     Store(p, Jac(131), Amt(p, Jac(73)) + Amt(p, Jac(74)));
+    // The marital-status boxes show the status of the identification, so the
+    // page on screen agrees with the page a print stamps: box k (cell 239 + k)
+    // is marked for status code k.
+    const std::int32_t status = Lng(p, {kTowidt, 26});
+    for (std::int32_t k = 1; k <= 6; ++k)
+        StoreTextInto(CellOn(p, Jac(static_cast<std::uint16_t>(239 + k))), status == k ? "X" : "");
     return 0;
 }
 

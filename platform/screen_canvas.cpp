@@ -222,6 +222,9 @@ public:
     LineEditControl(QWidget* parent, KeyHook hook) : edit_(new HookedLineEdit(parent, std::move(hook)))
     {
         edit_->show();
+        // The focus the window takes (a click, its activation) goes to the
+        // editor, so that typing lands in the caret field.
+        parent->setFocusProxy(edit_);
     }
     ~LineEditControl() override { delete edit_.data(); }
 
@@ -246,6 +249,7 @@ public:
         if (edit_) edit_->setText(FromAnsi(std::string(ansi.substr(0, 99))));
     }
     std::string Text() const override { return edit_ ? ToAnsi(edit_->text()) : std::string(); }
+    bool IsModified() const override { return edit_ && edit_->isModified(); }
     void SetMaxLength(int length) override
     {
         if (edit_) edit_->setMaxLength(std::clamp(length, 1, 99));

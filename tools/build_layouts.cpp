@@ -4,25 +4,37 @@
 // layout (LAYOUT files named after the form code, in the layout text form)
 // where there is one and a layout made from the catalogue elsewhere, and
 // the laser page forms. A designed layout must place every line the
-// catalogue labels. Problems name the file and the line; nothing is
+// catalogue labels, and its texts must read as a form in both languages
+// (no placeholder label, no French text that is the English one, no
+// internal form code); the same counts of the other layouts are printed. Problems name the file and the line; nothing is
 // written unless everything compiled.
 // With --generated FOLDER the layouts made from the catalogue are also
 // written there in the text form, named after their form code, as a start
 // for designing one.
-// Usage: build_layouts --out FOLDER --name NAME --catalogue FILE... [--generated FOLDER] [LAYOUT...]
+// With --lines FILE the layouts made from the catalogue take the labels and
+// 1995 numbers of their lines from the line table (data/lines), and with
+// --form-list FILE their titles from the forms manager's lists.
+// Usage: build_layouts --out FOLDER --name NAME --catalogue FILE... [--lines FILE] [--form-list FILE]
+//        [--generated FOLDER] [LAYOUT...]
+#include "core/files/file_bytes.h"
 #include "core/model/form_registry.h"
 #include "core/model/forms_catalogue.h"
 #include "core/settings/resource_files.h"
+#include "core/text/charset.h"
 #include "printing/layout/generated_layouts.h"
 #include "printing/layout/layout_compiler.h"
 #include "printing/layout/print_layout.h"
 #include "tools/program_data_file.h"
 
+#include <array>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,6 +46,170 @@ bool ReadText(const std::string& path, std::string& text)
     if (!in) return false;
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;
+}
+
+// The wording of a layout's texts, as a preparer reads them: placeholder
+// labels ("Line 5", "Ligne 5", "Form TOWCRL", "Choice"), French texts that
+// are the English words, and texts that name an internal form code.
+struct Wording {
+    int placeholders = 0;
+    int frenchCopies = 0;
+    int internalCodes = 0;
+    std::vector<std::string> examples;
+};
+
+// Words that French writes as English does, and texts made only of
+// numbers, box and form numbers, codes and signs.
+bool SameInBothLanguages(const std::string& text)
+{
+    static const std::set<std::string> kSameWords = {"Identification", "Province", "Total", "Date", "Commissions",
+                                                     "Transferts", "Dispositions", "Ontario", "Quebec", "Alberta"};
+    if (kSameWords.contains(text)) return true;
+    for (unsigned char c : text)
+        if (std::islower(c) || c >= 0x80) return false;
+    return true;
+}
+
+bool IsPlaceholder(const std::string& text)
+{
+    static const std::regex kPlaceholder("^(Line|Ligne) [0-9]+$|^(Form|Formulaire) [A-Z0-9]+$|^(Choice|Choix)$");
+    return std::regex_search(text, kPlaceholder);
+}
+
+bool NamesInternalCode(const std::string& text)
+{
+    static const std::regex kCode("\\b(TO|to)[A-Za-z]{4}\\b");
+    std::smatch m;
+    if (!std::regex_search(text, m, kCode)) return false;
+    const std::string word = m.str();
+    return word == "TOTAUX" ? false : word.substr(0, 2) == "TO" || quillon::FindFormNumber(word) != 0xFFFF;
+}
+
+void CountWording(const std::vector<std::uint8_t>& compiled, const std::string& file, Wording& w)
+{
+    quillon::PrintLayout english, french;
+    quillon::ReadLayoutSections(english, compiled, 1, 0, 0);
+    quillon::ReadLayoutSections(french, compiled, 0, 0, 0);
+    for (std::size_t i = 0; i < english.texts.size() && i < french.texts.size(); ++i) {
+        const std::string en = quillon::OemToAnsi(english.TextString(i)), fr = quillon::OemToAnsi(french.TextString(i));
+        const auto note = [&](const char* what) {
+            if (w.examples.size() < 8) w.examples.push_back(file + ": " + what + " \"" + en + "\"");
+        };
+        if (IsPlaceholder(en) || IsPlaceholder(fr)) { ++w.placeholders; note("placeholder"); }
+        else if (en == fr && !SameInBothLanguages(en)) { ++w.frenchCopies; note("French text identical to the English"); }
+        if (NamesInternalCode(en) || NamesInternalCode(fr)) { ++w.internalCodes; note("internal form code in"); }
+    }
+}
+
+// One line of the line table: its 1995 number ("" for none) and labels.
+struct TableLine {
+    std::string number, english, french;
+};
+using LineTable = std::map<std::string, std::map<std::uint16_t, TableLine>>;  // code -> cell -> line
+
+std::string Trimmed(const std::string& s)
+{
+    const auto first = s.find_first_not_of(' ');
+    const auto last = s.find_last_not_of(' ');
+    return first == std::string::npos ? std::string() : s.substr(first, last - first + 1);
+}
+
+// Reads "CODE CELL | NUMBER | English | French" rows; problems name the file
+// and the line.
+int ReadLineTable(const std::string& file, const std::string& text, LineTable& table)
+{
+    int problems = 0;
+    std::istringstream in(text);
+    std::string row;
+    for (int number = 1; std::getline(in, row); ++number) {
+        if (Trimmed(row).empty() || Trimmed(row)[0] == '#') continue;
+        std::vector<std::string> parts;
+        for (std::size_t at = 0;;) {
+            const std::size_t bar = row.find('|', at);
+            parts.push_back(Trimmed(row.substr(at, bar == std::string::npos ? std::string::npos : bar - at)));
+            if (bar == std::string::npos) break;
+            at = bar + 1;
+        }
+        std::istringstream head(parts[0]);
+        std::string code;
+        int cell = -1;
+        head >> code >> cell;
+        const auto problem = [&](const std::string& what) {
+            std::fprintf(stderr, "%s: line %d: %s\n", file.c_str(), number, what.c_str());
+            ++problems;
+        };
+        if (parts.size() != 4 || cell < 0) { problem("not \"CODE CELL | NUMBER | English | French\""); continue; }
+        if (quillon::FindFormNumber(code) == 0xFFFF) { problem("no form has the code \"" + code + "\""); continue; }
+        if (parts[2].empty() || parts[3].empty()) { problem("a label is missing in one language"); continue; }
+        if (parts[2] == parts[3] && !SameInBothLanguages(parts[2])) { problem("the French label is the English one"); continue; }
+        table[code][static_cast<std::uint16_t>(cell)] = {parts[1] == "-" ? "" : parts[1], parts[2], parts[3]};
+    }
+    return problems;
+}
+
+// The forms manager's label and title of every listed form, English then
+// French, from the "LEVEL FORM NUMBER | label | title | label | title" rows
+// of the tree and the "FORM | label | title | label | title" rows beside it.
+std::map<int, std::array<std::string, 4>> ReadFormList(const std::string& text)
+{
+    std::map<int, std::array<std::string, 4>> titles;
+    static const std::regex kTree("^\\s*[0-9]+ (-?[0-9]+) \\S+ \\| (.*)$");
+    static const std::regex kExtra("^([0-9]+) \\| (.*)$");
+    std::istringstream in(text);
+    std::string row;
+    while (std::getline(in, row)) {
+        std::smatch m;
+        if (!std::regex_match(row, m, kTree) && !std::regex_match(row, m, kExtra)) continue;
+        std::array<std::string, 4> parts;
+        std::string rest = m[2];
+        for (std::size_t i = 0; i < 4; ++i) {
+            const std::size_t bar = rest.find('|');
+            parts[i] = Trimmed(rest.substr(0, bar));
+            rest = bar == std::string::npos ? std::string() : rest.substr(bar + 1);
+        }
+        titles[std::stoi(m[1])] = parts;
+    }
+    return titles;
+}
+
+// A generated layout with the words of the line table and the forms list:
+// the title line becomes "LABEL - Title", and each line the table names
+// shows its 1995 number and label.
+std::string Worded(std::string text, const quillon::CatalogueForm& form, const LineTable& table,
+                   const std::map<int, std::array<std::string, 4>>& titles)
+{
+    const std::string upper = [&] {
+        std::string s = form.code;
+        for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return s;
+    }();
+    if (const auto title = titles.find(form.number); title != titles.end() && !form.code.empty() &&
+                                                      !NamesInternalCode(title->second[0]) && !NamesInternalCode(title->second[1])) {
+        const std::string from = "\"Formulaire " + upper + "\",\"Form " + upper + "\"";
+        const std::string to = "\"" + title->second[2] + " - " + title->second[3] + "\",\"" + title->second[0] + " - " +
+                               title->second[1] + "\"";
+        if (const auto at = text.find(from); at != std::string::npos) text.replace(at, from.size(), to);
+    }
+    const auto lines = table.find(form.code);
+    if (lines == table.end()) return text;
+    std::vector<std::string> rows;
+    std::istringstream in(text);
+    for (std::string row; std::getline(in, row);) rows.push_back(row);
+    static const std::regex kCell("^ENTF .*,[a-z]{6}\\[([0-9]+)\\],");
+    static const std::regex kLabel(",f0,f10,\"[^\"]*\",\"[^\"]*\",\"\\*\",\"\\*\"$");
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        std::smatch m;
+        if (!std::regex_search(rows[i], m, kCell)) continue;
+        const auto line = lines->second.find(static_cast<std::uint16_t>(std::stoi(m[1])));
+        if (line == lines->second.end()) continue;
+        const std::string prefix = line->second.number.empty() ? "" : line->second.number + "  ";
+        rows[i - 1] = std::regex_replace(rows[i - 1], kLabel,
+                                         ",f0,f10,\"" + prefix + line->second.french + "\",\"" + prefix +
+                                             line->second.english + "\",\"*\",\"*\"");
+    }
+    std::string out;
+    for (const std::string& row : rows) out += row + "\n";
+    return out;
 }
 
 // The labelled lines a designed layout leaves out.
@@ -61,12 +237,15 @@ int main(int argc, char** argv)
     std::filesystem::path outFolder, generatedFolder;
     std::string name;
     std::vector<std::string> catalogueFiles, layoutFiles;
+    std::string lineTableFile, formListFile;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--out" && i + 1 < argc) outFolder = argv[++i];
         else if (arg == "--name" && i + 1 < argc) name = argv[++i];
         else if (arg == "--catalogue" && i + 1 < argc) catalogueFiles.push_back(argv[++i]);
         else if (arg == "--generated" && i + 1 < argc) generatedFolder = argv[++i];
+        else if (arg == "--lines" && i + 1 < argc) lineTableFile = argv[++i];
+        else if (arg == "--form-list" && i + 1 < argc) formListFile = argv[++i];
         else layoutFiles.push_back(arg);
     }
     if (outFolder.empty() || name.empty() || quillon::LanguageFileName(name, true) == name || catalogueFiles.empty()) {
@@ -87,9 +266,23 @@ int main(int argc, char** argv)
         }
     }
 
+    LineTable lineTable;
+    std::map<int, std::array<std::string, 4>> titles;
+    int tableProblems = 0;
+    for (const auto& [file, isTable] : {std::pair{lineTableFile, true}, std::pair{formListFile, false}}) {
+        if (file.empty()) continue;
+        std::string text;
+        if (!ReadText(file, text)) {
+            std::fprintf(stderr, "build_layouts: cannot read %s\n", file.c_str());
+            return 1;
+        }
+        if (isTable) tableProblems += ReadLineTable(file, text, lineTable);
+        else titles = ReadFormList(text);
+    }
+
     // Designed layouts by form number.
     std::map<std::uint16_t, std::pair<std::string, std::string>> designed;  // form -> file, text
-    int problems = 0;
+    int problems = tableProblems;
     for (const std::string& file : layoutFiles) {
         std::string text;
         if (!ReadText(file, text)) {
@@ -106,19 +299,21 @@ int main(int argc, char** argv)
         designed[form] = {file, std::move(text)};
     }
 
+    Wording designedWording, generatedWording, quebecWording;
     std::map<std::uint16_t, std::string> sources;  // every form's source, for its page forms
     std::vector<quillon::ResourceItem> items;
     for (const quillon::CatalogueForm& form : catalogue.forms) {
         const auto found = designed.find(form.number);
         const bool isDesigned = found != designed.end();
         const std::string file = isDesigned ? found->second.first : "generated layout of form " + std::to_string(form.number);
-        std::string text = isDesigned ? found->second.second : quillon::GenerateLayoutText(form);
+        std::string text = isDesigned ? found->second.second : Worded(quillon::GenerateLayoutText(form), form, lineTable, titles);
         auto compiled = quillon::CompileLayoutSource(text, file);
         if (!compiled) {
             std::fprintf(stderr, "%s\n", compiled.error().detail.c_str());
             ++problems;
             continue;
         }
+        CountWording(*compiled, file, isDesigned ? designedWording : form.attributes.quebec ? quebecWording : generatedWording);
         if (isDesigned) {
             const std::vector<std::uint16_t> missing = MissingLabelledLines(form, *compiled);
             if (!missing.empty()) {
@@ -166,6 +361,21 @@ int main(int argc, char** argv)
                 items.push_back({quillon::resource_group::kLayouts, quillon::LaserPageForm(entry.form, page, english), *compiled});
             }
         }
+    }
+    // A designed layout reads as a form: every text a label in both
+    // languages. The layouts made from the catalogue are counted until they
+    // are designed; the Quebec return's forms, which are neither labelled
+    // line by line nor computed, are counted apart.
+    const auto report = [](const char* which, const Wording& w) {
+        std::printf("build_layouts: %s layouts: %d placeholder labels, %d French texts identical to the English, "
+                    "%d texts naming an internal form code\n", which, w.placeholders, w.frenchCopies, w.internalCodes);
+    };
+    report("designed", designedWording);
+    report("generated", generatedWording);
+    report("Quebec return's", quebecWording);
+    if (designedWording.placeholders + designedWording.frenchCopies + designedWording.internalCodes > 0) {
+        for (const std::string& example : designedWording.examples) std::fprintf(stderr, "%s\n", example.c_str());
+        ++problems;
     }
     if (problems) {
         std::fprintf(stderr, "build_layouts: %d problem(s); no resource file written\n", problems);

@@ -2,12 +2,17 @@
 // French resource file (NAME, whose last letter is "e" or "E", and the same
 // name ending in "f"; the source format is described in
 // core/settings/resource_compiler.h).
+// Prints, for each source of numbered texts, how many texts still name an
+// internal form code and how many French texts are the English words.
 // Usage: build_resources --out FOLDER --name NAME SOURCE...
 #include "core/settings/resource_compiler.h"
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +31,34 @@ bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t
     std::error_code ec;
     std::filesystem::rename(temporary, path, ec);
     return !ec;
+}
+
+// The counts of one source's numbered texts ("NUMBER en TEXT" and
+// "NUMBER fr TEXT" lines of its @texts blocks).
+void ReportWording(const quillon::ResourceSource& source)
+{
+    static const std::regex kText("^([0-9]+) (en|fr) (.*)$");
+    static const std::regex kCode("\\bto[abeprsvwyz][a-z]{3}\\b");
+    static const std::regex kWords("[a-z\\xC3]{3,}");
+    std::istringstream lines(source.text);
+    std::string line, group;
+    std::map<std::string, std::string> english;
+    int texts = 0, codes = 0, copies = 0;
+    while (std::getline(lines, line)) {
+        if (line.rfind("@texts", 0) == 0) { group = line; english.clear(); continue; }
+        std::smatch m;
+        if (group.empty() || !std::regex_match(line, m, kText)) continue;
+        ++texts;
+        const std::string text = m[3];
+        if (std::regex_search(text, kCode)) ++codes;
+        if (m[2] == "en") english[m[1]] = text;
+        else if (const auto found = english.find(m[1]); found != english.end() && found->second == text &&
+                                                          std::regex_search(text, kWords))
+            ++copies;
+    }
+    if (texts > 0)
+        std::printf("build_resources: %s: %d texts, %d naming an internal form code, %d French texts identical to the English\n",
+                    source.name.c_str(), texts, codes, copies);
 }
 
 }  // namespace
@@ -58,6 +91,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: build_resources --out FOLDER --name NAME(ending in e) SOURCE...\n");
         return 2;
     }
+    for (const quillon::ResourceSource& source : sources) ReportWording(source);
     const auto compiled = quillon::CompileResourceSources(sources);
     if (!compiled) {
         std::fprintf(stderr, "build_resources: %s\n", compiled.error().Describe().c_str());

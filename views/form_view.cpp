@@ -12,11 +12,13 @@
 #include "core/settings/resource_files.h"
 #include "core/ui/return_document_adapter.h"
 #include "core/ui/window_system.h"
+#include "printing/layout/layout_lines.h"
 #include "printing/layout/layout_renderer.h"
 #include "views/navigation_tables.h"
 #include "views/popup_dialog.h"
 
 #include <algorithm>
+#include <functional>
 #include <cstring>
 
 namespace quillon {
@@ -141,12 +143,8 @@ void FormView::OnCreate()
     options.english = ProgramUsesFrench() ? 0 : 1;
     options.returns = 3;
     port_ = std::make_unique<ScreenPort>(&options, *canvas_);
-    LoadPrintLayout(layout_, &location, options.english, 1, 0);
     zoom_ = 12;
-    port_->BeginJob(0);
-    SetViewZoom(true);
-    PrepareLayout(*port_, layout_);
-    port_->EndJob();
+    LoadLayout();
     ComputeViewMetrics();
     Rebuild();
     FormatFromViewCopy();
@@ -158,6 +156,70 @@ void FormView::OnCreate()
         port_->EndJob();
         PlaceEditor(false);
     }
+}
+
+void FormView::InViewCopy(const std::function<void(FormSet&)>& work)
+{
+    FormSet* set = FormSetOfView();
+    if (!set) return;
+    FormSlot* slot = FormSlotOf(location.form, *set);
+    const std::uint16_t kept = slot ? CurrentCopyNumber(*slot) : 0;
+    if (slot) SelectFormCopy(location.form, location.copy, *set);
+    work(*set);
+    if (slot && kept != 0) SelectFormCopy(location.form, kept, *set);
+}
+
+void FormView::LoadLayout()
+{
+    layout_ = PrintLayout{};
+    LoadPrintLayout(layout_, &location, ProgramUsesFrench() ? 0 : 1, 1, 0);
+    bands_ = BandResults();
+    InViewCopy([this](FormSet& set) {
+        port_->options().formSet = &set;
+        port_->BeginJob(0);
+        SetViewZoom(true);
+        PrepareLayout(*port_, layout_);
+        port_->EndJob();
+    });
+}
+
+std::vector<bool> FormView::BandResults()
+{
+    std::vector<bool> results;
+    InViewCopy([this, &results](FormSet& set) {
+        port_->options().formSet = &set;
+        for (const LayoutCondition& condition : layout_.conditions)
+            if (condition.kind == 0) results.push_back(TestLineCondition(condition.text, port_->options()) != 0);
+    });
+    return results;
+}
+
+void FormView::FollowBandConditions()
+{
+    if (!ready_ || !port_ || bands_.empty() || BandResults() == bands_) return;
+    const std::optional<std::uint16_t> caretCell =
+        caret_ ? std::optional<std::uint16_t>(fields_[*caret_].cell.cell) : std::nullopt;
+    const bool edited = editor_ && editor_->IsEdited();
+    const std::string typed = edited ? editor_->GetEditorText() : std::string();
+    const int v = vpos_, h = hpos_;
+    LoadLayout();
+    port_->BeginJob(0);
+    LayoutPage();
+    port_->EndJob();
+    const std::uint16_t openedOn = location.cell;
+    if (caretCell) location.cell = *caretCell;
+    BuildLineTable();
+    location.cell = openedOn;
+    FormatFromViewCopy();
+    UpdateScrollBars();
+    ScrollTo(1, v);
+    ScrollTo(0, h);
+    // The editor still points at the old fields: it is placed again.
+    if (editor_ && caret_) {
+        PlaceEditor(false);
+        if (edited) editor_->EnterText(typed);
+    }
+    InvalidateWindowRect(Window(), nullptr);
 }
 
 void FormView::SetViewZoom(bool offsets)
@@ -469,32 +531,22 @@ void FormView::PaintFormView(const EventRect& update, bool cellsOnly)
 
 void FormView::RefreshView(bool repaint)
 {
-    bool unchanged = false;
-    if (caret_ && editor_) {
-        const ScreenField& field = fields_[*caret_];
-        FormSet* set = FormSetOfView();
-        const FormCell* cell = set ? CellAtLocation(field.cell, *set) : nullptr;
-        const bool amount = cell && cell->type == CellType::kAmount;
-        auto strip = [&](std::string s) {
-            if (amount) s.erase(std::remove(s.begin(), s.end(), ','), s.end());
-            return s;
-        };
-        const std::string before = strip(DisplayText(*caret_));
-        unchanged = strip(editor_->GetEditorText()) == before;
-        FormatFromViewCopy();
-        const std::string after = strip(DisplayText(*caret_));
-        if (unchanged && after != strip(editor_->GetEditorText())) {
-            editor_->SetEditorText(DisplayText(*caret_));
-            editor_->SelectAllText();
+    FormatFromViewCopy();
+    // The editor shows the new value unless the preparer has typed into
+    // it: a text being typed is never overwritten.
+    if (caret_ && editor_ && !editor_->IsEdited()) {
+        const std::string shown = editor_->Masked(DisplayText(*caret_));
+        if (editor_->GetEditorText() != shown) {
+            editor_->SetEditorText(shown);
+            if (fields_[*caret_].IsEditable()) editor_->SelectAllText();
         }
-    } else {
-        FormatFromViewCopy();
     }
     if (!repaintSuppressed_ && repaint) RepaintValues();
 }
 
 void FormView::Refresh(int flag)
 {
+    FollowBandConditions();
     RefreshView(flag != 0);
 }
 
@@ -517,7 +569,8 @@ int FormView::CommitCurrentField()
 
 bool FormView::CommitField()
 {
-    return !caret_ || MoveToField(*caret_, true) != 0;
+    // Without an editor (a table view) nothing can have been typed.
+    return !caret_ || !editor_ || MoveToField(*caret_, true) != 0;
 }
 
 int FormView::MoveToField(std::size_t target, bool commit)
@@ -566,7 +619,7 @@ int FormView::MoveToField(std::size_t target, bool commit)
                     slot[n] = 0;
                 }
                 if (editor_) {
-                    editor_->SetEditorText(shown);
+                    editor_->SetEditorText(editor_->Masked(shown));
                     editor_->SelectAllText();
                 }
             }
@@ -850,8 +903,11 @@ void FormView::UpdateCellNumberTitle()
     ApplicationObject* application = TheApplication();
     if (application && application->CellNumbersShown() && editor_ && caret_) {
         if (const std::size_t cut = title_.find(" --"); cut != std::string::npos) title_.resize(cut);
+        // The caret cell's form by its forms-manager label, then its cell
+        // number: the title never names a form by its internal code.
         const CellAddress& cell = fields_[*caret_].cell;
-        title_ += " -- " + std::string(GetFormCode(cell.form)) + std::to_string(cell.cell);
+        const std::string form = GetFormLabel(cell.form);
+        title_ += " -- " + (form.empty() ? std::string() : form + " ") + std::to_string(cell.cell);
     }
     SetObjectTitle(title_);
 }
@@ -896,6 +952,13 @@ void FormView::OnClose()
     WindowObject::OnClose();
 }
 
+void FormView::Discard()
+{
+    if (CellSelectionMode()) ToggleCellSelectionMode();
+    if (FormSelectionMode()) ToggleFormSelection();
+    WindowObject::OnClose();
+}
+
 void FormView::OnCommand(long tag, bool, bool)
 {
     OnCommand(static_cast<int>(tag), 1);
@@ -922,7 +985,7 @@ void FormView::OnCommand(int command, int extra)
         std::string chosen;
         const bool editor = editor_ && caret_ && !fields_[*caret_].IsReadOnly();
         if (Services().AutoTextToPaste(editor, chosen) && editor) {
-            editor_->SetEditorText(chosen);
+            editor_->EnterText(chosen);
             editor_->SelectAllText();
         }
         break;
@@ -957,11 +1020,15 @@ void FormView::OnCommand(int command, int extra)
 void FormView::ClearCaretField()
 {
     if (!editor_ || !caret_ || fields_[*caret_].IsReadOnly()) return;
-    editor_->SetEditorText(editor_->Masked(""));
-    editor_->SelectAllText();
     FormSet* set = FormSetOfView();
     FormCell* cell = set ? CellAtLocation(fields_[*caret_].cell, *set) : nullptr;
-    if (!cell || !IsOverridden(*cell)) return;
+    const bool overridden = cell && IsOverridden(*cell);
+    // The empty text is the preparer's entry, committed when the caret
+    // leaves; an override is cleared at once instead.
+    if (overridden) editor_->SetEditorText(editor_->Masked(""));
+    else editor_->EnterText(editor_->Masked(""));
+    editor_->SelectAllText();
+    if (!overridden) return;
     // The calculated value comes back: the empty entry and no override.
     (void)ParseFieldValue(*cell, "", fields_[*caret_].format);
     RemoveOverride();
@@ -998,7 +1065,7 @@ void FormView::PasteIntoCaretField()
     } else if (content.popupCode && (field.fieldFlags & field_flag::kPopup) && cell && cell->type == CellType::kLong) {
         text = std::to_string(*content.popupCode);
     }
-    editor_->SetEditorText(editor_->Masked(text));
+    editor_->EnterText(editor_->Masked(text));
     editor_->SelectAllText();
 }
 

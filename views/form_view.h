@@ -15,6 +15,7 @@
 #include "views/screen_port.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,6 +80,7 @@ public:
     // DocumentView
     [[nodiscard]] std::optional<Location> CurrentField() const override;
     bool CommitField() override;
+    void Discard() override;
     void Activate(int cell) override;
     void Refresh(int flag) override;
     void UpdateTitle() override;
@@ -190,6 +192,17 @@ protected:
     void EditCommand(int command);
     void PaintFormView(const EventRect& rect, bool cellsOnly);
     void RefreshView(bool repaint);
+    // Runs `work` with the view's copy selected in its form set, then
+    // selects the form's current copy again; nothing without a set.
+    void InViewCopy(const std::function<void(FormSet&)>& work);
+    // Loads and prepares the layout for the view's copy, its conditional
+    // bands chosen by the cells as they are.
+    void LoadLayout();
+    // The results of the layout's band conditions for the view's copy.
+    [[nodiscard]] std::vector<bool> BandResults();
+    // When a band's condition has changed, the layout is loaded again and
+    // its fields rebuilt; the caret stays on its cell and typed text stays.
+    void FollowBandConditions();
     void SetCurrentField(std::size_t field);
     // With the application's cell numbers shown, the title ends with
     // " -- " and the caret field's form code and cell number.
@@ -232,6 +245,7 @@ protected:
     bool valuesOnly_ = false;  // the paint under way draws the cells only
     std::int32_t routineResult_ = 0;
     PrintLayout layout_;
+    std::vector<bool> bands_;  // the band conditions the layout was prepared with
     int zoom_ = 12;
     std::string title_;
     bool selectionCursor_ = false;

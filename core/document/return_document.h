@@ -108,8 +108,12 @@ public:
     virtual void SetFieldsCopy(std::uint16_t /*copy*/) {}
     virtual bool HasFocus() const { return false; }
     virtual void Focus() {}
-    // Closes the window; the view is destroyed (and so unregistered).
+    // Closes the window; the view is destroyed (and so unregistered). A
+    // form view stays open when the text typed into it is refused.
     virtual void OnClose() = 0;
+    // Closes the window without committing what is typed into it, for a
+    // document that goes away: the view is destroyed.
+    virtual void Discard() { OnClose(); }
 
 private:
     friend class ReturnDocument;
@@ -278,7 +282,10 @@ private:
     ReturnFileHeader BuildSaveHeader(int side);
     void PositionOnView(const DocumentView& view, bool fromField);
     void RecalculateNow();
-    bool CommitActiveView();
+    // Commits the text typed into the views; false when one refused it.
+    bool CommitViews();
+    // Discards `view` when closing left it first in the list.
+    void DiscardIfStillOpen(DocumentView* view);
     bool AcquireOpenLocks();
     // Message 50 for a lock another holder has, 89 with the reason for a
     // lock file that cannot be made.

@@ -47,6 +47,7 @@ constexpr CellRange kClearedRanges[] = {
     {234, 247}, {254, 255}, {260, 261}, {263, 264}, {266, 267}, {304, 308}, {310, 311}, {314, 314},
     {316, 321}, {323, 324}, {327, 329}, {331, 331}, {333, 334}, {340, 340}, {343, 351}, {353, 357},
     {366, 374}, {376, 379}, {382, 383}, {386, 386}, {388, 394}, {400, 409}, {420, 421}, {436, 437},
+    {kJacketCityCell, kJacketCityCell},
 };
 
 // An amount cell and the text (of group 111) it names; text 0 copies the
@@ -298,7 +299,7 @@ void JacketPrintIdentification(FormSet& set, bool french)
     c.SetLong(kTowjac, 351, J(101));
     c.SetText(kTowjac, 238, c.TextAt(kTowidt, 10));
     c.SetText(kTowjac, 239, c.TextAt(kTowidt, 68));
-    c.SetText(kTowjac, 245, c.TextAt(kTowidt, 69));
+    c.SetText(kTowjac, kJacketCityCell, c.TextAt(kTowidt, 69));
     c.SetText(kTowjac, 310, c.TextAt(kTowidt, 70));
 
     c.SetText(kTowjac, 247, "");

@@ -19,6 +19,10 @@ inline constexpr std::uint16_t kTowjac = 242;
 inline constexpr std::uint16_t kTopjac = 15242;
 }  // namespace jacket_form
 
+// The cell of the jacket that prints the mailing city. The six marital-status
+// boxes (240 to 245, box k for status code k) hold only their mark.
+inline constexpr std::uint16_t kJacketCityCell = 440;
+
 // True for the five jacket forms.
 [[nodiscard]] bool IsJacketForm(std::uint32_t form);
 

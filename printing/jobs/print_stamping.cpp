@@ -195,7 +195,7 @@ void StampJacket(std::uint16_t, const PrintJobOptions& options)
     CopyJacketIdentification(options);
     const std::string_view mark = c.TextAt(kTowjac, 246).substr(0, 1);
     if (!mark.empty())
-        c.SetText(kTowjac, 245, std::string(c.TextAt(kTowjac, 245)) + std::string(mark));
+        c.SetText(kTowjac, kJacketCityCell, std::string(c.TextAt(kTowjac, kJacketCityCell)) + std::string(mark));
     c.SetLong(kTowjac, 307, Text111(73));
     c.SetLong(kTowjac, 322, 421);
     c.SetLong(kTowjac, 331, Text111(98));

@@ -406,7 +406,7 @@ TEST_F(FormViewCommandsTest, SchedulesOnBothSidesOfACoupleAndNeverOverAnOverride
                        ASSERT_EQ(list(d, 3004)->count(), 1);
                        EXPECT_EQ(list(d, 3004)->item(0)->text().toStdString(), "Tips");
                        EXPECT_EQ(list(d, 3006)->count(), 3);
-                       EXPECT_EQ(list(d, 3006)->item(0)->text().toStdString(), "T777");
+                       EXPECT_EQ(list(d, 3006)->item(0)->text().toStdString(), "Employment inc.");
                        Click(d, 3003);
                    },
                    [this](WindowHandle d) {

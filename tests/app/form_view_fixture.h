@@ -71,6 +71,14 @@ protected:
             if (auto* form = dynamic_cast<FormView*>(view); form && form->location.form == at.form) return form;
         return nullptr;
     }
+    // The open view of the form, or null.
+    FormView* Find(std::string_view code)
+    {
+        for (DocumentView* view : document_->views())
+            if (auto* form = dynamic_cast<FormView*>(view); form && form->location.form == FindFormNumber(code))
+                return form;
+        return nullptr;
+    }
     static QLineEdit* EditorOf(FormView& view)
     {
         return view.editor() ? dynamic_cast<QWidget*>(f()->system.WidgetOf(view.Window()))->findChild<QLineEdit*>("CellEditor")
@@ -113,6 +121,16 @@ protected:
         Type(edit, QString::fromUtf8(text));
         Key(edit, Qt::Key_Tab);
     }
+    // Switches the program's language as the options' language command does.
+    void SwitchLanguage(bool french)
+    {
+        const auto flags = CurrentOptions().flags;
+        f_->services.featuresFlags = static_cast<std::uint16_t>(french ? flags | ProgramOptions::kUseFrench
+                                                                       : flags & ~ProgramOptions::kUseFrench);
+        f_->Trigger(1602);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
     void Picture(FormView& view, const std::string& name)
     {
         QWidget* widget = f_->system.WidgetOf(view.Window());
@@ -130,7 +148,7 @@ protected:
 
     std::unique_ptr<ReturnDocumentFactory> factory_;
     std::unique_ptr<AppFixture> f_;
-    ReturnDocument* document_ = nullptr;
+    ReturnDocument* document_ = nullptr;  // null once the test closed it
     static inline AppFixture* current_ = nullptr;
 
 public:

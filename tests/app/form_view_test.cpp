@@ -21,11 +21,14 @@
 #include <QAbstractButton>
 #include <QListWidget>
 #include <QTimer>
+#include <QFileDialog>
+#include <QTest>
 #include <cstring>
 #include <filesystem>
 
 #include "assembly/install_program.h"
 #include "core/cells/cell_library.h"
+#include "core/cells/field_formats.h"
 #include "core/model/form_registry.h"
 #include "core/settings/form_lists.h"
 #include "core/ui/return_document_adapter.h"
@@ -34,6 +37,7 @@
 #include "tests/app/form_view_fixture.h"
 #include "views/form_view.h"
 #include "views/form_views.h"
+#include "views/table_form_view.h"
 
 namespace quillon {
 namespace {
@@ -282,12 +286,12 @@ TEST_F(FormViewTest, ThePopupListStoresTheChosenCode)
     QApplication::processEvents();
     const FormCell& status = *CellOf(FindFormNumber("towidt"), 26, *document_->formSet(0));
     EXPECT_EQ(LongOf(status), 4);
-    EXPECT_EQ(Shown(*view, 26), "Divorced");
+    EXPECT_EQ(Shown(*view, 26), "Separated");
     // F3 opens it too, and a double click on a line chooses it.
     choose(5, true);
     Key(EditorOf(*view), Qt::Key_F3);
     EXPECT_EQ(LongOf(status), 6);
-    EXPECT_EQ(Shown(*view, 26), "Single");
+    EXPECT_EQ(Shown(*view, 26), "Living common-law");
     EXPECT_TRUE(f_->boxes.Boxes().empty());
 }
 
@@ -359,6 +363,282 @@ TEST_F(FormViewTest, TheCaretMovesByKeysAndTheMouseAsAPreparerExpects)
     EXPECT_EQ(view->verticalPosition(), scrolled);
 }
 
+TEST_F(FormViewTest, ATypoInAnAmountIsRefusedWithItsMessageAndTheAmountStays)
+{
+    Bind();
+    FormView* slip = Open("toatsc");
+    ASSERT_NE(slip, nullptr);
+    Enter(*slip, 4, "4000");
+    const FormCell& box14 = *CellOf(FindFormNumber("toatsc"), 4, *document_->formSet(0));
+    ASSERT_EQ(AmountOf(box14), 4000.0);
+    for (const char* typo : {"4o000", "abc12x", "40.000.00"}) {
+        SCOPED_TRACE(typo);
+        GoTo(*slip, 4);
+        QLineEdit* edit = EditorOf(*slip);
+        edit->selectAll();
+        Type(edit, typo);
+        const std::size_t boxes = f_->boxes.Boxes().size();
+        Key(edit, Qt::Key_Tab);
+        ASSERT_EQ(f_->boxes.Boxes().size(), boxes + 1);
+        EXPECT_EQ(f_->boxes.Boxes().back().index, kMessageBadAmount);
+        EXPECT_EQ(slip->fields()[*slip->caretField()].cell.cell, 4) << "the caret stays";
+        EXPECT_EQ(edit->selectedText().toStdString(), typo) << "the typed text waits, selected";
+        EXPECT_EQ(AmountOf(box14), 4000.0);
+    }
+    // Blanks, commas and a dollar sign are an amount's own.
+    const std::size_t boxes = f_->boxes.Boxes().size();
+    EditorOf(*slip)->selectAll();
+    Type(EditorOf(*slip), "$40,000");
+    Key(EditorOf(*slip), Qt::Key_Tab);
+    EXPECT_EQ(f_->boxes.Boxes().size(), boxes);
+    EXPECT_EQ(AmountOf(box14), 40000.0);
+    EXPECT_EQ(Shown(*slip, 4), "40,000.00");
+}
+
+TEST_F(FormViewTest, TypingGoesWhereTheCaretIsAndTheMenusFollowIt)
+{
+    Bind();
+    const std::uint16_t t1 = FindFormNumber("towjac");
+    const auto cell = [&](std::uint16_t n) -> const FormCell& { return *CellOf(t1, n, *document_->formSet(0)); };
+    const auto click = [](FormView& view, std::uint16_t n) {
+        const auto field = view.FieldOfCell(n);
+        ASSERT_TRUE(field.has_value());
+        const Rect r = view.FieldRectOnWindow(*field);
+        QTest::mouseClick(f()->system.WidgetOf(view.Window()), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(r.left + 3, (r.top + r.bottom) / 2));
+    };
+    const auto typeAndTab = [](const char* text) {
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(text));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    };
+
+    // A click on the identification's last name (cell 9) puts the caret
+    // there, ready for typing.
+    FormView* identification = Open("towidt");
+    ASSERT_NE(identification, nullptr);
+    f_->frame->activateWindow();
+    QApplication::processEvents();
+    click(*identification, 9);
+    EXPECT_EQ(identification->fields()[*identification->caretField()].cell.cell, 9);
+    EXPECT_EQ(QApplication::focusWidget(), EditorOf(*identification));
+    typeAndTab("Tremblay");
+    QApplication::processEvents();
+    EXPECT_EQ(Shown(*identification, 9), "Tremblay");
+    Picture(*identification, "form_view_click_typed_en.png");
+
+    FormView* jacket = Open("towjac");
+    ASSERT_NE(jacket, nullptr);
+    // Line 101 overridden by the mouse and the keyboard, then left.
+    click(*jacket, 1);
+    f_->boxes.Answer(kButtonYes);
+    typeAndTab("45000");
+    ASSERT_TRUE(IsOverridden(cell(1)));
+    // Back on it with the keyboard, the Edit menu acts on it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    ASSERT_EQ(jacket->fields()[*jacket->caretField()].cell.cell, 1);
+    for (const int command : {1202, 1203, 1204, 1205, 1213})
+        EXPECT_TRUE(f_->Enabled(command)) << command;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::ControlModifier);  // Remove Override
+    EXPECT_FALSE(IsOverridden(cell(1)));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_FALSE(f_->Enabled(1213)) << "line 104 has no override";
+
+    // The first field of a slip opened from the summary takes the typing.
+    click(*jacket, 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    ASSERT_NE(dynamic_cast<TableFormView*>(document_->activeView()), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::ControlModifier);  // a new line
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);                    // opens its slip
+    auto* slip = dynamic_cast<FormView*>(document_->activeView());
+    ASSERT_NE(slip, nullptr);
+    ASSERT_EQ(slip->location.form, FindFormNumber("toatsc"));
+    EXPECT_EQ(QApplication::focusWidget(), EditorOf(*slip));
+    typeAndTab("40000");
+    EXPECT_EQ(AmountOf(*CellOf(slip->location.form, 4, *document_->formSet(0))), 40000.0);
+    Picture(*slip, "form_view_new_slip_typed_en.png");
+    EXPECT_EQ(f_->boxes.Boxes().size(), 1u) << "only the override asked";
+}
+
+// Whether the view's layout holds the text (in the program's language).
+bool ShowsText(const FormView& view, std::string_view text)
+{
+    for (std::size_t i = 0; i < view.layout().texts.size(); ++i)
+        if (view.layout().TextString(i) == text) return true;
+    return false;
+}
+
+TEST_F(FormViewTest, TheRefundAndBalanceLinesFollowTheBalanceAsItChanges)
+{
+    Bind();
+    // Line 484 shows while the balance (cell 134) is below zero, 485 from
+    // zero up. An empty return is owed the 50.00 that the province gives
+    // back; a 40,000 T4 with no tax deducted leaves a balance owing.
+    f_->Trigger(1407);
+    FormView* jacket = Open("towjac");
+    ASSERT_NE(jacket, nullptr);
+    const FormCell& balance = *CellOf(FindFormNumber("towjac"), 134, *document_->formSet(0));
+    struct Step {
+        const char* income;
+        bool refund;
+    };
+    for (const Step& step : {Step{nullptr, true}, Step{"40000", false}, Step{"0", true}}) {
+        SCOPED_TRACE(step.income ? step.income : "empty");
+        if (step.income) {
+            Enter(*Open("toatsc"), 4, step.income);
+            jacket = Open("towjac");
+        }
+        ASSERT_EQ(AmountOf(balance) < 0.0, step.refund) << AmountOf(balance);
+        EXPECT_EQ(ShowsText(*jacket, "Refund"), step.refund);
+        EXPECT_EQ(ShowsText(*jacket, "Balance owing"), !step.refund);
+        // One field shows the balance, on the line of the band shown.
+        int fields = 0;
+        for (std::size_t i = 0; i + 1 < jacket->fields().size(); ++i)
+            fields += jacket->fields()[i].cell.cell == 134 ? 1 : 0;
+        EXPECT_EQ(fields, 1);
+    }
+    // The caret and the screen stay where they were.
+    GoTo(*jacket, 1);
+    Enter(*Open("toatsc"), 4, "40000");
+    jacket = Open("towjac");
+    EXPECT_EQ(jacket->fields()[*jacket->caretField()].cell.cell, 1);
+    GoTo(*jacket, 134);
+    Picture(*jacket, "form_view_balance_owing_en.png");
+}
+
+// The form views alive in the program, whichever document they show.
+int LiveFormViews()
+{
+    int n = 0;
+    for (ObjectBase* object = ObjectBase::FirstObject(); object; object = object->NextObject())
+        n += dynamic_cast<FormView*>(object) != nullptr ? 1 : 0;
+    return n;
+}
+
+TEST_F(FormViewTest, AReturnClosedFromASlipOpenedThroughTheTotalIncomeTakesEveryViewWithIt)
+{
+    Bind();
+    // The recalculations stop for waiting input, as in the program.
+    SetUserInputWaitingPredicate([this] { return f_->system.IsUserInputWaiting(); });
+    // Closed from the slip, or from the T4 summary (a table view, which
+    // has no editor and nothing typed to commit).
+    for (const bool fromSummary : {false, true}) {
+        SCOPED_TRACE(fromSummary ? "from the summary" : "from the slip");
+        if (!document_) {
+            f_->Trigger(1101);
+            auto* adapter = dynamic_cast<ReturnDocumentAdapter*>(f_->application->GetActiveDocument());
+            ASSERT_NE(adapter, nullptr);
+            document_ = &adapter->Document();
+        }
+        FormView* slip = Open("toatsc");
+        ASSERT_NE(slip, nullptr);
+        Enter(*slip, 4, "40000");
+        Key(EditorOf(*slip), Qt::Key_Escape);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FormView* jacket = Open("towjac");
+        ASSERT_NE(jacket, nullptr);
+        GoTo(*jacket, 1);
+        f_->frame->activateWindow();
+        QApplication::processEvents();
+        // F9 on line 101 opens the summary of the T4 slips, Enter its slip.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+        ASSERT_NE(dynamic_cast<TableFormView*>(document_->activeView()), nullptr);
+        if (!fromSummary) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            ASSERT_NE(document_->activeView(), nullptr);
+            EXPECT_EQ(document_->activeView()->location.form, FindFormNumber("toatsc"));
+        }
+        ASSERT_EQ(document_->views().size(), fromSummary ? 2u : 3u);
+        f_->boxes.Answer(kButtonNo);
+        f_->Trigger(1103);
+        ASSERT_EQ(f_->application->GetActiveDocument(), nullptr) << "the return was closed";
+        document_ = nullptr;
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        EXPECT_EQ(LiveFormViews(), 0);
+    }
+    SetUserInputWaitingPredicate(nullptr);
+}
+
+// Answers the next client-file dialog with the file.
+void AnswerFileDialog(const fs::path& file)
+{
+    QTimer::singleShot(0, [file] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr) << "a client-file dialog is shown";
+        dialog->selectFile(QString::fromStdString(file.string()));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+}
+
+TEST_F(FormViewTest, AValueTheRecalculationChangesUnderTheCaretIsNoEntryOfThePreparer)
+{
+    Bind();
+    // Line 101 is calculated from the T4 slips and can be overridden. The
+    // caret waits on it while the slip's box 14 changes; the preparer then
+    // leaves it with a key or a command without typing. A false override
+    // question would be answered Yes, its default.
+    struct Case {
+        const char* what;
+        int key;  // 0: File > Save; else the key pressed in the T1
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {
+        {"Page Down", Qt::Key_PageDown, Qt::NoModifier}, {"Page Up", Qt::Key_PageUp, Qt::NoModifier},
+        {"F9, Expand", Qt::Key_F9, Qt::NoModifier},       {"Ctrl+S, Save", Qt::Key_S, Qt::ControlModifier},
+        {"Escape, Close", Qt::Key_Escape, Qt::NoModifier},
+    };
+    const std::uint16_t t1 = FindFormNumber("towjac");
+    const FormCell* line101 = nullptr;
+    double income = 40000.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FormView* jacket = Open("towjac");
+        ASSERT_NE(jacket, nullptr);
+        GoTo(*jacket, 1);
+        FormView* slip = Open("toatsc");
+        ASSERT_NE(slip, nullptr);
+        income += 1000.0;
+        Enter(*slip, 4, QString::number(income).toStdString().c_str());
+        jacket = Open("towjac");
+        line101 = CellOf(t1, 1, *document_->formSet(0));
+        ASSERT_EQ(AmountOf(*line101), income) << "the recalculation changed line 101";
+        ASSERT_EQ(jacket->fields()[*jacket->caretField()].cell.cell, 1);
+        const std::string shown = EditorOf(*jacket)->text().trimmed().toStdString();
+        // 41,000.00 to 45,000.00: the new total of the slips.
+        EXPECT_EQ(shown, QString("%1,000.00").arg(income / 1000).toStdString()) << "the editor shows the new value";
+        f_->frame->activateWindow();
+        QApplication::processEvents();
+        const std::size_t boxes = f_->boxes.Boxes().size();
+        for (int i = 0; i < 3; ++i) f_->boxes.Answer(kButtonYes);
+        if (c.key == Qt::Key_S) AnswerFileDialog(folder_ / "TREMBLAY.95");
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(c.key), c.modifiers);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        EXPECT_EQ(f_->boxes.Boxes().size(), boxes) << "no question was asked";
+        line101 = CellOf(t1, 1, *document_->formSet(0));
+        EXPECT_FALSE(IsOverridden(*line101));
+        EXPECT_EQ(AmountOf(*line101), income);
+    }
+    EXPECT_TRUE(fs::exists(folder_ / "TREMBLAY.95"));
+
+    // What the preparer typed stays through a recalculation and is
+    // committed: 45,000 overridden by 50,000 (Yes to the question).
+    FormView* jacket = Open("towjac");
+    ASSERT_NE(jacket, nullptr);
+    GoTo(*jacket, 1);
+    Type(EditorOf(*jacket), "50000");
+    Enter(*Open("toatsc"), 4, "46000");
+    jacket = Open("towjac");
+    EXPECT_EQ(EditorOf(*jacket)->text().toStdString(), "50000");
+    const std::size_t boxes = f_->boxes.Boxes().size();
+    f_->boxes.Answer(kButtonYes);
+    Key(EditorOf(*jacket), Qt::Key_Tab);
+    EXPECT_EQ(f_->boxes.Boxes().size(), boxes + 1);
+    line101 = CellOf(t1, 1, *document_->formSet(0));
+    EXPECT_TRUE(IsOverridden(*line101));
+    EXPECT_EQ(AmountOf(*line101), 50000.0);
+}
+
 }  // namespace
 }  // namespace quillon
 
@@ -367,22 +647,6 @@ namespace {
 
 class FormViewPicturesTest : public FormViewTest {
 protected:
-    FormView* Find(std::string_view code)
-    {
-        for (DocumentView* view : document_->views())
-            if (auto* form = dynamic_cast<FormView*>(view); form && form->location.form == FindFormNumber(code))
-                return form;
-        return nullptr;
-    }
-    void SwitchLanguage(bool french)
-    {
-        const auto flags = CurrentOptions().flags;
-        f_->services.featuresFlags = static_cast<std::uint16_t>(french ? flags | ProgramOptions::kUseFrench
-                                                                       : flags & ~ProgramOptions::kUseFrench);
-        f_->Trigger(1602);
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
     // Opens the form and types each entry into its cell, in order.
     FormView* OpenAndEnter(std::string_view code, std::initializer_list<std::pair<std::uint16_t, const char*>> entries)
     {
@@ -396,10 +660,17 @@ protected:
 TEST_F(FormViewPicturesTest, AFortyThousandSlipCaseInEnglishAndInFrench)
 {
     Bind();
-    FormView* identification = OpenAndEnter("towidt", {{9, "Tremblay"}, {8, "Marie"}, {5, "123456782"},
-                                                       {97, "123 Main Street"}, {12, "Ottawa"}, {13, "Ontario"},
-                                                       {14, "k1a0b1"}, {26, "5"}, {31, "5"}});
+    FormView* identification = Open("towidt");
     ASSERT_NE(identification, nullptr);
+    Enter(*identification, 8, "Tremblay");
+    Enter(*identification, 9, "Marie");
+    Enter(*identification, 5, "123456782");
+    Enter(*identification, 97, "123 Main Street");
+    Enter(*identification, 12, "Ottawa");
+    Enter(*identification, 13, "Ontario");
+    Enter(*identification, 14, "k1a0b1");
+    Enter(*identification, 26, "5");
+    Enter(*identification, 31, "5");
     EXPECT_EQ(Shown(*identification, 14), "K1A 0B1");
     EXPECT_EQ(Shown(*identification, 5), "123-456-782");
     ASSERT_NE(OpenAndEnter("toatsc", {{4, "40000"}, {5, "850.50"}, {6, "1200"}}), nullptr);
@@ -678,7 +949,7 @@ TEST_F(FormViewRulesTest, AnEmptyCheckBoxIsChangedOnlyByAnX)
         document_->SetModified(false);
         CellEditor editor(view->Window(), *document_, 0, {});
         editor.PlaceEditorOnField(field, Rect{0, 0, 40, 20}, c.shown);
-        editor.SetEditorText(c.typed);
+        editor.EnterText(c.typed);  // as the preparer types it
         char shown[100] = {};
         std::strncpy(shown, c.shown, sizeof shown - 1);
         bool changed = false;
@@ -706,13 +977,15 @@ TEST_F(FormViewRulesTest, TitlesNameTheFormAsTheFormsManagerDoesAndCellNumbersFo
     ASSERT_NE(slip, nullptr);
     EXPECT_EQ(title(*slip), start + "T4");
 
-    // Cell numbers shown: the caret field's form code and cell number (the
-    // first field of the page is the last name, cell 8 of the
-    // identification form), and they follow the caret.
+    // Cell numbers shown: the caret field's form, by its forms-manager
+    // label, and its cell number (the first field of the page is the last
+    // name, cell 8 of the identification form), and they follow the caret.
     f_->Trigger(1501);
-    EXPECT_EQ(title(*jacket), start + "T1 General -- towidt8");
+    const std::string identification = GetFormLabel(FindFormNumber("towidt"));
+    ASSERT_FALSE(identification.empty());
+    EXPECT_EQ(title(*jacket), start + "T1 General -- " + identification + " 8");
     Key(EditorOf(*jacket), Qt::Key_Tab);
-    EXPECT_EQ(title(*jacket), start + "T1 General -- towidt9");
+    EXPECT_EQ(title(*jacket), start + "T1 General -- " + identification + " 9");
     QApplication::processEvents();
     const auto picture = testing::TestOutputFolder() / "form_view_titles_with_cell_numbers_en.png";
     ASSERT_TRUE(f_->frame->grab().save(QString::fromStdString(picture.string())));

@@ -60,7 +60,7 @@ TEST_F(ReportWindowTest, ShowDiagnosticsOpensTheReviewAndRunsItAgainAtEachFocus)
     ASSERT_NE(report->TextEdit(), nullptr);
     const auto text = [&] { return report->TextEdit()->toPlainText().toStdString(); };
     EXPECT_EQ(text().substr(0, text().find('\n')), "REVIEW DIAGNOSTICS");
-    EXPECT_NE(text().find("The date of birth is missing (towidt)."), std::string::npos);
+    EXPECT_NE(text().find("The date of birth is missing (Identification)."), std::string::npos);
     EXPECT_NE(text().find("End of the review diagnostics."), std::string::npos);
     EXPECT_EQ(report->Widget()->windowTitle().toStdString(),
               document.GetClientFileName(0) + " - " + document.GetSideTitle(0) + " : Diagnostics");

@@ -168,6 +168,19 @@ TEST_F(JacketStepsTest, SecondStepPensionPlansAndThePushToThePartner)
     EXPECT_DOUBLE_EQ(ret.amount(1, kTowjac, 92), 0.00);
 }
 
+TEST_F(JacketStepsTest, MaritalStatusBoxesFollowTheIdentification)
+{
+    // Box k of the six boxes (cells 240 to 245) is marked for status code k;
+    // a changed status moves the mark, and no status leaves every box empty.
+    EngineReturn ret(false);
+    for (const std::int32_t status : {1, 4, 6, 0}) {
+        ret.setLong(0, kTowidt, 26, status);
+        Calc_towjacSecondStep(ret.position());
+        for (std::uint16_t box = 240; box <= 245; ++box)
+            EXPECT_EQ(ret.text(0, kTowjac, box), box == 239 + status ? "X" : "") << status << " " << box;
+    }
+}
+
 TEST_F(JacketStepsTest, EarnedIncomeAddsOnlyPositiveStatementResults)
 {
     struct Case {

@@ -99,11 +99,10 @@ TEST(PrintJobPdf, OntarioEmploymentReturnPrintsItsFormsInOrder)
         {2, {"Net income", "40,000.00"}},
         {3, {"Taxable income and non-refundable tax credits", "6,456.00", "1,446.11"}},
         {4, {"Summary of tax and credits", "6,479.20", "3,648.48", "8,000.00", "Balance owing", "2,127.68"}},
-        {5, {"Form TOAJAC"}},
+        {5, {"Jacket page 4 - Return, refund or balance owing"}},
         {6, {"Schedule 1 - Federal Tax Calculation", "40,000.00", "6,479.20"}},
         {7, {"Ontario Tax Calculation (1995)", "3,648.48"}},
-        {8, {"Form TOWTKS", "Line 1"}},
-        {9, {"Line 128"}},
+        {8, {"Transcript - Transcript of the return"}},
     };
     for (const Page& page : pages) {
         const std::string n = std::to_string(page.number);

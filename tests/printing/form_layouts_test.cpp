@@ -5,6 +5,7 @@
 // return's pages and Schedule 1 bind each numbered line to its cell.
 #include "core/model/forms_catalogue.h"
 #include "core/settings/resource_files.h"
+#include "core/text/charset.h"
 #include "printing/layout/generated_layouts.h"
 #include "printing/layout/layout_compiler.h"
 #include "printing/layout/print_layout.h"
@@ -82,6 +83,85 @@ TEST(FormLayouts, EveryCatalogueFormHasALayoutPlacingItsLabelledLines)
                 }
             }
         }
+    }
+}
+
+// The texts on the line of a cell of a designed layout: the box or
+// line number and its label, in the language asked for.
+std::string TextsBesideCell(const PrintLayout& layout, std::uint16_t form, std::uint16_t cell)
+{
+    for (const LayoutCell& c : layout.cells) {
+        if (c.address.form != form || c.address.cell != cell) continue;
+        std::string line;
+        // A text's y is its baseline, within the ten units of the cell's line.
+        for (std::size_t i = 0; i < layout.texts.size(); ++i)
+            if (layout.texts[i].y >= c.y && layout.texts[i].y < c.y + 10) line += OemToAnsi(layout.TextString(i)) + "|";
+        return line;
+    }
+    return "(cell not shown)";
+}
+
+TEST(FormLayouts, LayoutsBindEachBoxToTheCellOfItsMeaning)
+{
+    // T4: box 26 holds the pensionable earnings (cell 11, the smaller of box 14
+    // and the year's maximum pensionable earnings), box 24 the insurable
+    // earnings (cell 10, against the maximum insurable earnings); boxes 16, 18
+    // and 22 are the cells that the contribution, premium and tax-deducted
+    // worksheets read (5, 6, 9). The identification and the first page of the
+    // return keep cell 8 as the last name and cell 9 as the first name, and
+    // the return's marital-status box k stands for status code k. A layout
+    // made from the catalogue shows the line table's number and label: the
+    // T5's taxable dividends (cell 5, to line 120) are box 11, the
+    // T4A(OAS)'s taxable pension (to line 113) box 18.
+    const struct {
+        std::uint16_t form;
+        std::uint16_t cell;
+        const char* english;
+        const char* french;
+    } cases[] = {
+        {106, 4, "14|Employment income|14|", "14|Revenus d'emploi|14|"},
+        {106, 11, "26|CPP/QPP pensionable earnings|26|", "26|Gains ouvrant droit \xE0 pension du RPC/RRQ|26|"},
+        {106, 10, "24|UI insurable earnings|24|", "24|Gains assurables d'assurance-ch\xF4mage|24|"},
+        {106, 5, "16|Employee's CPP contributions|", "16|Cotisations de l'employ\xE9 au RPC|"},
+        {106, 6, "18|Employee's UI premiums|", "18|Cotisations de l'employ\xE9 \xE0 l'assurance-ch\xF4mage|"},
+        {106, 9, "22|Income tax deducted|", "22|Imp\xF4t sur le revenu retenu|"},
+        {106, 23, "44|Union dues|", "44|Cotisations syndicales|"},
+        {237, 8, "Last name|", "Nom de famille|"},
+        {237, 9, "First name|", "Pr\xE9nom|"},
+        // Line 212 takes the union dues of the T4 slips (cell 29); cell 41 is
+        // one of the deductions from net income that make taxable income (their total is cell 54).
+        {242, 29, "212|Annual union, professional, or like dues|212|", "212|Cotisations syndicales et professionnelles|212|"},
+        {242, 41, "248|Employee home relocation loan deduction|248|", "248|D\xE9" "duction pour pr\xEAts \xE0 la r\xE9installation|248|"},
+        {242, 240, "1|Marital status: Married|", "1|\xC9tat civil : Mari\xE9|"},
+        {242, 241, "2|Marital status: Widowed|", "2|\xC9tat civil : Veuf|"},
+        {242, 243, "4|Marital status: Separated|", "4|\xC9tat civil : S\xE9par\xE9|"},
+        {242, 244, "5|Marital status: Single|", "5|\xC9tat civil : C\xE9libataire|"},
+        {242, 245, "6|Marital status: Living common-law|", "6|\xC9tat civil : Conjoint de fait|"},
+        {110, 5, "11  Taxable amount of dividends|", "11  Montant imposable des dividendes|"},
+        {110, 6, "13  Interest from Canadian sources|", "13  Int\xE9r\xEAts de source canadienne|"},
+        {385, 4, "18  Taxable pension paid|", "18  Pension imposable pay\xE9" "e|"},
+    };
+    ResourceFileTable table;
+    ASSERT_FALSE(table.Load(std::string(QUILLON_RUNTIME_DIR) + "/res", {"K5RLAYE"}).has_value());
+    for (bool french : {false, true}) {
+        table.SetFrench(french);
+        for (const auto& c : cases) {
+            const auto bytes = table.Read(resource_group::kLayouts, c.form);
+            ASSERT_TRUE(bytes) << c.form;
+            PrintLayout layout;
+            ReadLayoutSections(layout, *bytes, french ? 0 : 1, 0, 0);
+            EXPECT_EQ(TextsBesideCell(layout, c.form, c.cell), french ? c.french : c.english)
+                << "form " << c.form << " cell " << c.cell;
+        }
+    }
+    // On the identification and the return's page the name cells are those of
+    // the identification form.
+    for (std::uint16_t form : {237, 242}) {
+        PrintLayout layout;
+        table.SetFrench(false);
+        ReadLayoutSections(layout, *table.Read(resource_group::kLayouts, form), 1, 0, 0);
+        EXPECT_EQ(TextsBesideCell(layout, 237, 8), "Last name|") << form;
+        EXPECT_EQ(TextsBesideCell(layout, 237, 9), "First name|") << form;
     }
 }
 

@@ -185,11 +185,17 @@ TEST_F(PrintPreparation, JacketPostalCodeAndMaritalBox)
         JacketPrintIdentification(r.taxpayer(), false);
         EXPECT_EQ(TextAt(kTowjac, 247), shown) << entered;
     }
-    c.SetText(kTowidt, 69, "apt 4");
-    c.SetLong(kTowidt, 26, 6);
-    JacketPrintIdentification(r.taxpayer(), false);
-    EXPECT_EQ(TextAt(kTowjac, 245), "X") << "single: the box replaces the copied text";
-    EXPECT_EQ(TextAt(kTowjac, 240), "");
+    // Box k of the six marital-status boxes (cells 240 to 245) is marked for
+    // status code k and no other; the mailing city has a cell of its own, so
+    // no status prints the city's initial in the box of code 6.
+    c.SetText(kTowidt, 69, "Toronto");
+    for (std::int32_t status = 1; status <= 6; ++status) {
+        c.SetLong(kTowidt, 26, status);
+        JacketPrintIdentification(r.taxpayer(), false);
+        for (std::uint16_t box = 240; box <= 245; ++box)
+            EXPECT_EQ(TextAt(kTowjac, box), box == 239 + status ? "X" : "") << status << " " << box;
+        EXPECT_EQ(TextAt(kTowjac, kJacketCityCell), "Toronto") << status;
+    }
 }
 
 TEST_F(PrintPreparation, RefundAndBalanceUnderTwoDollarsAreNotShown)

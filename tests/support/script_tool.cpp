@@ -1,4 +1,5 @@
-// The quillon-script tool run from the built tree on a script file.
+// The quillon-script tool run from the built tree on a script file, and the
+// folder and file reading of the tests that check its output files.
 #include "tests/support/script_tool.h"
 
 #include <cstdlib>
@@ -35,6 +36,30 @@ ScriptToolRun RunScriptTool(const std::string& script, const std::string& langua
     }
     fs::remove_all(dir, ignored);
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text.str()};
+}
+
+std::filesystem::path OutputFolder()
+{
+    const std::filesystem::path folder = std::filesystem::path(QUILLON_RUNTIME_DIR).parent_path() / "test-output";
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string PdfText(const std::filesystem::path& pdf, bool keepLayout)
+{
+    const std::filesystem::path text = pdf.string() + ".txt";
+    const std::string command =
+        std::string("pdftotext ") + (keepLayout ? "-layout '" : "'") + pdf.string() + "' '" + text.string() + "'";
+    if (std::system(command.c_str()) != 0) return "pdftotext failed: " + command;
+    return ReadFile(text);
 }
 
 }  // namespace quillon::testing

@@ -1,5 +1,6 @@
 // Runs the built quillon-script tool on a script in a scratch folder of its
-// own (removed afterwards), for the end-to-end tests of the tool. No Qt.
+// own (removed afterwards), for the end-to-end tests of the tool, and the
+// reading of the files it writes. No Qt.
 #pragma once
 
 #include <filesystem>
@@ -16,5 +17,13 @@ struct ScriptToolRun {
 // there (replacing files of the same names) before the folder is removed.
 ScriptToolRun RunScriptTool(const std::string& script, const std::string& language = "en",
                             const std::filesystem::path& keepIn = {});
+
+// The folder the tests leave their output files in (made when missing).
+std::filesystem::path OutputFolder();
+// The whole content of a file, empty when it cannot be read.
+std::string ReadFile(const std::filesystem::path& path);
+// The text pdftotext reads from a PDF (written beside it with ".txt"), with
+// its layout kept when asked.
+std::string PdfText(const std::filesystem::path& pdf, bool keepLayout = false);
 
 }  // namespace quillon::testing

@@ -18,29 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path OutputFolder()
-{
-    const fs::path folder = fs::path(QUILLON_RUNTIME_DIR).parent_path() / "test-output";
-    fs::create_directories(folder);
-    return folder;
-}
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The text of a PDF as pdftotext reads it, the lines' blanks squeezed.
-std::string PdfText(const fs::path& pdf)
-{
-    const fs::path text = pdf.string() + ".txt";
-    const std::string command = "pdftotext '" + pdf.string() + "' '" + text.string() + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    return ReadFile(text);
-}
+using testing::OutputFolder;
+using testing::PdfText;
+using testing::ReadFile;
 
 // An Ontario employee of 40,000.00 (pension contribution 850.50, premium
 // 1,200.00): federal 6,479.20 and Ontario 3,648.48 payable, so 15,000.00

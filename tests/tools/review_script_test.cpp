@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <regex>
 #include <string>
 
 namespace {
@@ -44,7 +45,7 @@ TEST(ReviewScript, CleanOntarioEmployeeGivesTheFixedLinesAndItsCreditAndInstalme
               "Correct what is missing; confirm what is doubtful.\n"
               " \n"
               "Missing and doubtful entries\n"
-              "Check towins lines 9, 3, 41.\n"
+              "Check UI premiums, lines 9, 3 and 41.\n"
               " \n"
               "Amounts and claims to check\n"
               "---------------------------\n"
@@ -54,9 +55,9 @@ TEST(ReviewScript, CleanOntarioEmployeeGivesTheFixedLinesAndItsCreditAndInstalme
               " \n"
               "Credits, benefits and provincial claims\n"
               "---------------------------------------\n"
-              "Check towgst lines 6, 29 and towidt lines 78, 79.\n"
-              "Ontario tax credits: the claim on towcre is reduced to nil by the income; check towcre and towdep "
-              "line 243.\n"
+              "The family income gives no GST credit: check the family income on the GST credit worksheet (line 29).\n"
+              "Ontario tax credits: the claim on T1C (ONT.) is reduced to nil by the income; check T1C (ONT.) and "
+              "Schedule 5, line 243.\n"
               " \n"
               "Amounts replaced by hand (overrides)\n"
               "------------------------------------\n"
@@ -73,12 +74,30 @@ TEST(ReviewScript, LinesComeInTheScriptsLanguageAndFollowTheReturn)
     // Without the birth date, and with an override of the net income line.
     const std::string changed = RunTool(
         std::string(kCleanReturn) + "set towidt.89 0\noverride towjac.215 100\nreview\n", "en");
-    EXPECT_NE(changed.find("The date of birth is missing (towidt).\n"), std::string::npos);
-    EXPECT_NE(changed.find("Amount replaced by hand: towjac line 215.\n"), std::string::npos);
+    EXPECT_NE(changed.find("The date of birth is missing (Identification).\n"), std::string::npos);
+    EXPECT_NE(changed.find("Amount replaced by hand: T1 General, line 206 Pension adjustment.\n"), std::string::npos);
 
     // The review needs an open return.
     EXPECT_EQ(std::system(("echo review | '" + std::string(QUILLON_RUNTIME_DIR) +
                            "/quillon-script' > /dev/null 2>&1").c_str()) >> 8, 2);
+}
+
+TEST(ReviewScript, TheLinesNameFormsAsThePreparerKnowsThem)
+{
+    // A form code of the program (a "to" code of six letters, such as the
+    // identification's) never reaches a line the preparer reads, in either
+    // language, in the review or in the electronic-filing report; the forms
+    // are named by their labels in the forms manager.
+    const std::regex code("\\bto[abeprsvwyz][a-z]{3}\\b");
+    for (const char* language : {"en", "fr"}) {
+        const std::string out = RunTool(std::string(kCleanReturn) + "review\nreview efile\n", language);
+        std::smatch found;
+        EXPECT_FALSE(std::regex_search(out, found, code)) << language << ": " << found.str() << "\n" << out;
+    }
+    const std::string english = RunTool(std::string(kCleanReturn) + "review\n", "en");
+    EXPECT_NE(english.find("Check UI premiums, lines 9, 3 and 41.\n"), std::string::npos) << english;
+    const std::string french = RunTool(std::string(kCleanReturn) + "review\n", "fr");
+    EXPECT_NE(french.find("V\u00e9rifiez Cotisations d'assurance-ch\u00f4mage, lignes 9, 3 et 41.\n"), std::string::npos) << french;
 }
 
 }  // namespace

@@ -29,7 +29,10 @@ TEST_F(PopupListsTest, TheMaritalStatusListIsInTheResourceFiles)
     const auto list = LoadPopupList(1);
     ASSERT_TRUE(list.has_value());
     EXPECT_EQ(list->choices.size(), 6u);
-    EXPECT_EQ(GetPopupChoiceText(5, 1), std::optional<std::string>("Separated"));
+    // Codes 1 and 6 are a couple's, 5 takes no spouse data.
+    EXPECT_EQ(GetPopupChoiceText(1, 1), std::optional<std::string>("Married"));
+    EXPECT_EQ(GetPopupChoiceText(5, 1), std::optional<std::string>("Single"));
+    EXPECT_EQ(GetPopupChoiceText(6, 1), std::optional<std::string>("Living common-law"));
     EXPECT_EQ(GetPopupChoiceText(7, 1), std::nullopt);
 }
 
@@ -45,11 +48,11 @@ TEST_F(PopupListsTest, TypedChoicesAreStoredOrRefused)
         const char* after;  // what the field shows afterwards
     };
     const Case cases[] = {
-        {"a listed code into a long cell", false, "0", "5", 129, 1, "Separated"},
-        {"an unlisted code into a long cell", false, "2", "9", 129, 0, "Living common-law"},
-        {"the shown text of the code is no change", false, "2", "Living common-law", 129, 1, "Living common-law"},
-        {"another text into a long cell", false, "2", "Single", 129, 0, "Living common-law"},
-        {"a listed code into a text cell", true, "", "6", 129, 1, "Single"},
+        {"a listed code into a long cell", false, "0", "4", 129, 1, "Separated"},
+        {"an unlisted code into a long cell", false, "6", "9", 129, 0, "Living common-law"},
+        {"the shown text of the code is no change", false, "6", "Living common-law", 129, 1, "Living common-law"},
+        {"another text into a long cell", false, "6", "Single", 129, 0, "Living common-law"},
+        {"a listed code into a text cell", true, "", "5", 129, 1, "Single"},
         {"an unlisted code into a text cell", true, "", "9", 129, 1, "9 -"},
         {"a blank text empties a text cell", true, "Single", "  ", 129, 1, ""},
         {"a text into a text cell is refused", true, "", "Single", 129, 0, ""},

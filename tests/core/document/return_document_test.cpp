@@ -460,6 +460,39 @@ TEST_F(ReturnDocumentTest, SaveAndCloseCommitTheActiveViewFirst)
     EXPECT_FALSE(document->IsModified());
 }
 
+TEST_F(ReturnDocumentTest, SaveCommitsWhatWasTypedInAViewThatLostTheFocus)
+{
+    SaveCouple();
+    auto document = OpenDocument("ADAM.95");
+    RecordingView active(*document, InitLocationCopy(kTestSingle, 1, 0));
+    RecordingView left(*document, InitLocationCopy(kTestMulti, 1, 0));
+    document->SetActiveView(&active);
+    document->SetModified(true);
+    left.acceptCommit = false;
+    EXPECT_FALSE(document->Save());
+    EXPECT_EQ(active.commits, 1);
+    EXPECT_EQ(left.commits, 1);
+    EXPECT_TRUE(document->IsModified());
+    left.acceptCommit = true;
+    EXPECT_TRUE(document->Save());
+    EXPECT_EQ(left.commits, 2);
+    EXPECT_FALSE(document->IsModified());
+}
+
+TEST_F(ReturnDocumentTest, ClosingTheReturnDiscardsAViewThatKeepsARefusedEntry)
+{
+    auto document = NewDocument();
+    RecordingView refusing(*document, InitLocationCopy(kTestSingle, 1, 0));
+    RecordingView other(*document, InitLocationCopy(kTestMulti, 1, 0));
+    refusing.staysOpen = true;
+    EXPECT_TRUE(document->QueryClose());
+    EXPECT_TRUE(refusing.closed);
+    EXPECT_TRUE(refusing.discarded) << "no view outlives its return";
+    EXPECT_TRUE(other.closed);
+    EXPECT_FALSE(other.discarded);
+    EXPECT_TRUE(document->views().empty());
+}
+
 TEST_F(ReturnDocumentTest, AssignSideFileRefusesBadOrTakenNames)
 {
     auto document = NewDocument();
@@ -565,6 +598,10 @@ TEST_F(ReturnDocumentTest, ViewMessagesOnASingleReturn)
     EXPECT_EQ(CountFormCopies(kTestMulti, *document->formSet(0)), 1);
     RecordingView duplicate(*document, host_.created[0]->location);
     EXPECT_EQ(document->views().size(), 1u);
+    // Asked again for the form's first copy, it shows the open view.
+    document->DocumentMessage(kMsgOpenFormView, &multi);
+    EXPECT_EQ(host_.created.size(), 1u);
+    EXPECT_EQ(document->activeView(), host_.created[0].get());
     // A refused form shows message 34.
     const Location refused = InitLocationCopy(20, 0, 0);
     document->DocumentMessage(kMsgOpenFormView, &refused);

@@ -1,0 +1,135 @@
+// Business, professional and commission statements printed by
+// quillon-script with the return, read back with pdftotext: their lines
+// stand in the form's order with their amounts, in English and in French,
+// and lines 135, 137 and 139 of the return carry their net incomes. The
+// PDFs stay in test-output/.
+#include "tests/support/script_tool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace quillon {
+namespace {
+
+namespace fs = std::filesystem;
+
+using testing::OutputFolder;
+
+// The text of a PDF with its layout, every run of blanks made one.
+std::string SqueezedPdfText(const fs::path& pdf)
+{
+    std::string squeezed;
+    for (char c : testing::PdfText(pdf, true)) {
+        if (c == ' ' && !squeezed.empty() && squeezed.back() == ' ') continue;
+        squeezed.push_back(c);
+    }
+    return squeezed;
+}
+
+// Sales of 52,000.00 less 2,000.00 of returns: net sales and gross income
+// 50,000.00; advertising 1,200.00, insurance 800.00 and half of 1,000.00 of
+// meals make 2,500.00 of expenses; net income 47,500.00, on line 135.
+const char* const kBusiness =
+    "new\n"
+    "link towbus.26 toabua\n"
+    "set toabua.2 \"Atelier Tremblay\"\n"
+    "set toabua.46 52000\n"
+    "set toabua.49 2000\n"
+    "set toabua.60 1200\n"
+    "set toabua.63 800\n"
+    "set toabua.240 1000\n"
+    "recalc\n";
+
+// Fees of 80,000.00 with the work in progress excluded; advertising
+// 1,000.00, legal and accounting fees 2,500.00 and half of 600.00 of meals
+// make 3,800.00 of expenses; net income 76,200.00, on line 137.
+const char* const kProfessional =
+    "new\n"
+    "link towprf.26 toapra\n"
+    "set toapra.2 \"Cabinet Lambert\"\n"
+    "set toapra.269 80000\n"
+    "set toapra.52 1000\n"
+    "set toapra.66 2500\n"
+    "set toapra.236 600\n"
+    "recalc\n";
+
+// Other commissions of 30,000.00; advertising 500.00 and half of 400.00 of
+// meals make 700.00 of expenses; net income 29,300.00, on line 139.
+const char* const kCommission =
+    "new\n"
+    "link towcom.14 toacoa\n"
+    "set toacoa.1 Lambert\n"
+    "set toacoa.5 30000\n"
+    "set toacoa.13 500\n"
+    "set toacoa.6 400\n"
+    "recalc\n";
+
+TEST(StatementPrintScript, TheStatementsPrintTheirLinesWithTheirAmounts)
+{
+    const struct {
+        const char* name;
+        const char* script;
+        const char* language;
+        std::vector<std::string> lines;  // in print order
+    } cases[] = {
+        {"business_statement_en", kBusiness, "en",
+         {"135 Business income (net) 135 47,500.00", "T2124 - Statement of Business Activities (1995)",
+          "Business name Atelier Tremblay", "Gross sales, commissions or fees 52,000.00",
+          "Minus: returns, allowances and discounts 2,000.00", "Net sales, commissions or fees 50,000.00",
+          "Gross income 50,000.00", "Gross profit 50,000.00", "Advertising 1,200.00", "Insurance 800.00",
+          "Meals and entertainment 1,000.00", "Allowable part (50%) 500.00", "Total expenses 2,500.00",
+          "Net income (loss) before adjustments 47,500.00", "Net income (loss) of the business 47,500.00",
+          "Your net income (loss) 47,500.00"}},
+        {"business_statement_fr", kBusiness, "fr",
+         {"T2124 - État des résultats des activités d'une entreprise (1995)", "Nom de l'entreprise Atelier Tremblay",
+          "Ventes, commissions ou honoraires bruts 52,000.00", "Moins : rendus, rabais et escomptes 2,000.00",
+          "Ventes, commissions ou honoraires nets 50,000.00", "Revenu brut 50,000.00", "Publicité 1,200.00",
+          "Assurances 800.00", "Frais de repas et de représentation 1,000.00", "Partie admissible (50 %) 500.00",
+          "Total des dépenses 2,500.00", "Revenu net (perte nette) avant rajustements 47,500.00",
+          "Votre revenu net (perte nette) 47,500.00"}},
+        {"professional_statement_en", kProfessional, "en",
+         {"137 Professional income (net) 137 76,200.00", "T2032 - Statement of Professional Activities (1995)",
+          "Business name Cabinet Lambert", "Professional fees 80,000.00", "Net fees 80,000.00",
+          "Gross income 80,000.00", "Advertising 1,000.00", "Meals and entertainment 600.00",
+          "Allowable part (50%) 300.00", "Legal, accounting and other professional fees 2,500.00",
+          "Total expenses 3,800.00", "Net income (loss) before adjustments 76,200.00",
+          "Your net income (loss) 76,200.00"}},
+        {"professional_statement_fr", kProfessional, "fr",
+         {"T2032 - État des résultats des activités d'une profession libérale (1995)",
+          "Honoraires professionnels 80,000.00", "Revenu brut 80,000.00", "Publicité 1,000.00",
+          "Frais comptables, juridiques et autres honoraires 2,500.00", "Total des dépenses 3,800.00",
+          "Votre revenu net (perte nette) 76,200.00"}},
+        {"commission_statement_en", kCommission, "en",
+         {"139 Commission income (net) 139 29,300.00", "Commission statement (1995)", "Name Lambert",
+          "Other commissions 30,000.00", "Gross commissions 30,000.00", "Advertising 500.00",
+          "Meals and entertainment 400.00", "Allowable part (50%) 200.00", "Total expenses 700.00",
+          "Net income (loss) before adjustments 29,300.00", "Your net income (loss) 29,300.00"}},
+        {"commission_statement_fr", kCommission, "fr",
+         {"État des commissions (1995)", "Autres commissions 30,000.00", "Commissions brutes 30,000.00",
+          "Total des dépenses 700.00", "Votre revenu net (perte nette) 29,300.00"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path pdf = OutputFolder() / (std::string(c.name) + ".pdf");
+        fs::remove(pdf);
+        // The statement is printed in the tool's work folder, then kept.
+        const auto run = testing::RunScriptTool(std::string(c.script) + "print " + pdf.filename().string() + "\n",
+                                                c.language, OutputFolder());
+        ASSERT_EQ(run.status, 0) << run.out;
+        ASSERT_TRUE(fs::exists(pdf));
+        const std::string text = SqueezedPdfText(pdf);
+        std::size_t at = 0;
+        for (const std::string& line : c.lines) {
+            const std::size_t found = text.find(line, at);
+            EXPECT_NE(found, std::string::npos) << line << "\nafter:\n" << text.substr(at, 3000);
+            if (found != std::string::npos) at = found;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quillon
