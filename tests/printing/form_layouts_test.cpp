@@ -270,8 +270,10 @@ struct NumberedLine {
 
 // The return worksheet's cells by what the calculation puts in them:
 // total income sums 1, 2, 4-6, 8-17, 20-23 and 53 (53 = 283 + 269 + 268, the
-// three payments, 283 the net supplements of the old-age slips); the
-// deductions total 40 = 274 + 275 + 28..30 + 326 + 32..37 + 365 + 39 + 31;
+// three payments, 283 the net supplements of the old-age slips); beside
+// them the commissions of the T4 slips (137, part of line 101) and the
+// gross amounts of the rental and the four self-employment summaries (143,
+// 144, 146, 147, 148, 150); the deductions total 40 = 274 + 275 + 28..30 + 326 + 32..37 + 365 + 39 + 31;
 // 38 = 104 - 106, 107 = 38 - 108 (108 the benefits repayment, equal to 129
 // on the summary); 54 = 41 + 42 + 43 + 45..52 + 429 + 27 + 112 + 330, 110 =
 // 54, 111 = 109 - 110; the credit amounts 78 = 55..57 + 66..77 + 3, 113 =
@@ -283,7 +285,7 @@ struct NumberedLine {
 // transfer base, 99 = 229 - 230; 103 = 92..95 + 97..102 + 214, 133 = 103,
 // 134 = 132 - 133.
 const NumberedLine kReturnLines[] = {
-    {101, "towjac", 1},   {104, "towjac", 2},   {113, "towjac", 4},   {114, "towjac", 5},   {115, "towjac", 6},
+    {101, "towjac", 1},   {102, "towjac", 137}, {104, "towjac", 2},   {113, "towjac", 4},   {114, "towjac", 5},   {115, "towjac", 6},
     {119, "towjac", 8},   {120, "towjac", 9},   {121, "towjac", 10},  {122, "towjac", 11},  {126, "towjac", 12},
     {127, "towjac", 13},  {128, "towjac", 14},  {129, "towjac", 15},  {130, "towjac", 16},  {135, "towjac", 17},
     {137, "towjac", 20},  {139, "towjac", 21},  {141, "towjac", 22},  {143, "towjac", 23},  {146, "towjac", 283},
