@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
 #include <algorithm>
 #include <array>
 #include <gtest/gtest.h>
@@ -190,6 +192,21 @@ public:
         return startError;
     }
 };
+
+// Answers the next client-file dialog with a file, or cancels it.
+inline void AnswerFileDialog(const std::filesystem::path& file)
+{
+    QTimer::singleShot(0, [file] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr) << "a client-file dialog is shown";
+        if (file.empty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(QString::fromStdString(file.string()));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+}
 
 // Where window tests leave their pictures (made when missing).
 inline std::filesystem::path TestOutputFolder()

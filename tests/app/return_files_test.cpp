@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFileDialog>
-#include <QTimer>
 #include <filesystem>
 
 #include "core/ui/return_document_adapter.h"
@@ -15,21 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Answers the next client-file dialog with a file, or cancels it.
-void AnswerFileDialog(const fs::path& file)
-{
-    QTimer::singleShot(0, [file] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr) << "a client-file dialog is shown";
-        if (file.empty()) {
-            dialog->reject();
-            return;
-        }
-        dialog->selectFile(QString::fromStdString(file.string()));
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
-}
-
+using testing::AnswerFileDialog;
 using ReturnFilesTest = testing::RealReturnsTest;
 
 TEST_F(ReturnFilesTest, NewSaveCloseAndOpenThroughTheFrame)
