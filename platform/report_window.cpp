@@ -8,14 +8,22 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTimer>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <cctype>
 #include <functional>
 
 #include "core/files/data_stream.h"
 #include "core/settings/resource_files.h"
 #include "core/files/temp_stream.h"
+#include "core/model/form_registry.h"
 #include "platform/escape_filter.h"
 #include "platform/qt_text.h"
 #include "platform/qt_window_system.h"
@@ -63,6 +71,7 @@ ReportWindow* ReportWindow::Open(ReturnDocument& document, const Location& locat
         delete window;
         return nullptr;
     }
+    window->OpenLargeEnough();
     window->Focus();
     return window;
 }
@@ -108,10 +117,88 @@ QTextEdit* CreateReportTextEdit(QWidget* window, std::function<void()> onEscape,
     return edit;
 }
 
+namespace {
+
+// Calls back with the point of a double click on the watched widget.
+class DoubleClickFilter final : public QObject {
+public:
+    DoubleClickFilter(std::function<void(QPoint)> onDoubleClick, QObject* parent)
+        : QObject(parent), onDoubleClick_(std::move(onDoubleClick))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            onDoubleClick_(static_cast<QMouseEvent*>(event)->position().toPoint());
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(QPoint)> onDoubleClick_;
+};
+
+// Lines and columns the window opens with, so that a report line of the
+// usual length shows whole.
+constexpr int kShownColumns = 90;
+constexpr int kShownLines = 24;
+
+}  // namespace
+
+std::uint16_t ReportWindow::FormNamedIn(std::string_view line)
+{
+    std::string word;
+    for (std::size_t i = 0; i <= line.size(); ++i) {
+        const char c = i < line.size() ? line[i] : ' ';
+        if (std::isalnum(static_cast<unsigned char>(c))) {
+            word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            continue;
+        }
+        if (word.size() > 2 && word.compare(0, 2, "to") == 0) {
+            const std::uint16_t form = FindFormNumber(word);
+            if (form != kNoFormNumber)
+                return form;
+        }
+        word.clear();
+    }
+    return kNoFormNumber;
+}
+
+void ReportWindow::OpenLargeEnough()
+{
+    QWidget* widget = Widget();
+    if (!widget || !edit_)
+        return;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(widget->parentWidget())) {
+        const int frameWidth = sub->width() - widget->width();
+        const int frameHeight = sub->height() - widget->height();
+        QSize wanted(kShownColumns * characterWidth_ + edit_->verticalScrollBar()->sizeHint().width() + frameWidth,
+                     kShownLines * lineHeight_ + edit_->horizontalScrollBar()->sizeHint().height() + frameHeight);
+        if (QMdiArea* area = sub->mdiArea())
+            wanted = wanted.boundedTo(area->viewport()->size());
+        sub->resize(wanted);
+    }
+}
+
 void ReportWindow::OnCreate()
 {
-    if (QWidget* widget = Widget())
-        edit_ = CreateReportTextEdit(widget, [this] { OnChar(27, false, false); }, characterWidth_, lineHeight_);
+    QWidget* widget = Widget();
+    if (!widget)
+        return;
+    edit_ = CreateReportTextEdit(widget, [this] { OnChar(27, false, false); }, characterWidth_, lineHeight_);
+    // A double click on a line that names a form opens that form.
+    edit_->viewport()->installEventFilter(new DoubleClickFilter(
+        [this](QPoint at) {
+            const std::uint16_t form = FormNamedIn(edit_->cursorForPosition(at).block().text().toStdString());
+            if (form == kNoFormNumber)
+                return;
+            const Location target = InitLocationCell(form, 0, 0, location.side);
+            QTimer::singleShot(0, edit_, [this, target] { document().DocumentMessage(kMsgOpenFormView, &target); });
+        },
+        edit_));
 }
 
 QStringList ReportWindow::ParagraphsOf(DataStream& text)

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 class QTextEdit;
 class QWidget;
@@ -67,10 +68,14 @@ public:
     // by a line feed; a longer line gives several paragraphs of at most
     // kMaxLineLength characters, a last line without its line feed none.
     static QStringList ParagraphsOf(DataStream& text);
+    // The form whose code a report line names (the first such word), or
+    // kNoFormNumber.
+    static std::uint16_t FormNamedIn(std::string_view line);
 
 private:
     ReportWindow(ReturnDocument& document, const Location& location, FrameHost* frame);
     void ShowStatusText();
+    void OpenLargeEnough();
 
     FrameHost* frame_;
     QTextEdit* edit_ = nullptr;
