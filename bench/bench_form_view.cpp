@@ -66,7 +66,7 @@ void BM_KeystrokeCommitToRepaintedFirstPage(benchmark::State& state)
     view->MoveToField(*field, true);
     long amount = 100;
     for (auto _ : state) {
-        view->editor()->SetEditorText(std::to_string(++amount));
+        view->editor()->EnterText(std::to_string(++amount));
         view->MoveToField(next, true);
         program.document->DocumentMessage(kDocMsgRecalculate);
         // The view's own repaint (the recalculation repaints only views

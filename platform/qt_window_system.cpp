@@ -26,6 +26,9 @@
 
 #include "platform/qt_text.h"
 
+#include <memory>
+#include <typeinfo>
+
 namespace quillon {
 
 namespace {
@@ -117,6 +120,17 @@ int CharacterOf(const QKeyEvent& key)
 }
 
 namespace {
+
+// A copy of the event with all its data, or nothing when its class does
+// not copy itself whole (Qt's private event classes inherit the bare
+// QEvent copy, which drops the data that their handlers read).
+std::unique_ptr<QEvent> WholeCopyOf(const QEvent& event)
+{
+    std::unique_ptr<QEvent> copy(event.clone());
+    if (!copy || typeid(*copy) != typeid(event))
+        return nullptr;
+    return copy;
+}
 
 bool IsUserInput(QEvent::Type type)
 {
@@ -735,7 +749,8 @@ bool QtWindowSystem::IsUserInputWaiting() const
     // it, so the test lets the event loop run once with a filter that holds
     // back every event (timer ticks are skipped) and notes user input among
     // them. The held events go back into the queue in their order: nothing
-    // is lost and no handler of the program runs during the test.
+    // is lost and no window handler of the program runs during the test
+    // (the few events of Qt's own that cannot be held are in eventFilter).
     if (checkingInput_)
         return false;
     checkingInput_ = true;
@@ -801,9 +816,18 @@ bool QtWindowSystem::eventFilter(QObject* watched, QEvent* event)
             inputSeen_ = true;
         // Every event is held back, paint and resize included: the check
         // only looks at the queue, and no handler runs in the middle of a
-        // recalculation.
-        deferred_.emplace_back(watched, event->clone());
-        return true;
+        // recalculation. A held event goes back as a copy, since Qt
+        // deletes the one it delivers.
+        if (std::unique_ptr<QEvent> copy = WholeCopyOf(*event)) {
+            deferred_.emplace_back(watched, copy.release());
+            return true;
+        }
+        // Qt's own events without a public class (a deferred update of a
+        // region, a queued call) cannot be copied: a copy would be a bare
+        // event of their type without their data. They are Qt's
+        // bookkeeping and go on now; what they start (a repaint) is only
+        // posted, and runs after the check.
+        return false;
     }
     auto it = windows_.find(watched);
     if (it == windows_.end() || it->second->destroyed)

@@ -246,6 +246,7 @@ public:
         if (edit_) edit_->setText(FromAnsi(std::string(ansi.substr(0, 99))));
     }
     std::string Text() const override { return edit_ ? ToAnsi(edit_->text()) : std::string(); }
+    bool IsModified() const override { return edit_ && edit_->isModified(); }
     void SetMaxLength(int length) override
     {
         if (edit_) edit_->setMaxLength(std::clamp(length, 1, 99));

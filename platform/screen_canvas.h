@@ -87,6 +87,8 @@ public:
     virtual void SetColours(std::uint32_t text, std::uint32_t background) = 0;
     virtual void SetText(std::string_view ansi) = 0;
     [[nodiscard]] virtual std::string Text() const = 0;
+    // Whether the user has edited the text since it was last set.
+    [[nodiscard]] virtual bool IsModified() const = 0;
     virtual void SetMaxLength(int length) = 0;
     virtual void SetReadOnly(bool readOnly) = 0;
     [[nodiscard]] virtual bool IsReadOnly() const = 0;

@@ -39,6 +39,7 @@ void CellEditor::PlaceEditorOnField(ScreenField& field, const Rect& onWindow, co
     control_->SetMaxLength(field.width);
     field_ = &field;
     control_->SetText(Masked(displayText));
+    entered_ = false;
     if (field.IsEditable()) {
         control_->SelectAll();
     } else {
@@ -61,6 +62,18 @@ std::string CellEditor::GetEditorText() const
 void CellEditor::SetEditorText(const std::string& text)
 {
     if (control_) control_->SetText(text.substr(0, 99));
+    entered_ = false;
+}
+
+void CellEditor::EnterText(const std::string& text)
+{
+    SetEditorText(text);
+    entered_ = control_ != nullptr;
+}
+
+bool CellEditor::IsEdited() const
+{
+    return control_ && (entered_ || control_->IsModified());
 }
 
 void CellEditor::SelectAllText()
@@ -114,6 +127,7 @@ bool CellEditor::EditorKey(int character, bool, bool)
         if (!mask_.Apply(typed, start, end, caret)) return true;
         control_->SetText(mask_.Display());
         control_->SetCaret(caret);
+        entered_ = true;
         return true;
     }
     switch (character) {
@@ -140,7 +154,9 @@ int CellEditor::CommitFieldEdit(bool& changed, char* displayText)
 {
     changed = false;
     if (!control_) return 0;
-    if (control_->IsReadOnly() || !field_) return 1;
+    // A text the preparer did not type (the value shown before a
+    // recalculation changed it) is never an entry.
+    if (control_->IsReadOnly() || !field_ || !IsEdited()) return 1;
     SetPositionSide(side_, document_.position());
     FormSet* set = document_.formSet(side_);
     FormCell* cell = set ? CellAtLocation(field_->cell, *set) : nullptr;

@@ -1,7 +1,8 @@
 // CellEditor: the one text edit of a form view, laid over the caret field.
 // The typed text stays in the control until the caret leaves the field;
-// CommitFieldEdit then compares it with the shown value, confirms an
-// override of a calculated field and parses it into the cell. No Qt.
+// CommitFieldEdit then compares what the preparer typed with the shown
+// value, confirms an override of a calculated field and parses it into the
+// cell. No Qt.
 #pragma once
 
 #include "core/document/return_document.h"
@@ -26,7 +27,15 @@ public:
     void PlaceEditorOnField(ScreenField& field, const Rect& onWindow, const std::string& displayText);
     void Move(const Rect& onWindow);
     [[nodiscard]] std::string GetEditorText() const;
-    void SetEditorText(const std::string& text);  // at most 99 characters
+    // Shows a text of the program's (at most 99 characters): the editor is
+    // unedited again.
+    void SetEditorText(const std::string& text);
+    // Puts in a text that the preparer entered (pasted, chosen, cleared).
+    void EnterText(const std::string& text);
+    // Whether the preparer has typed or entered anything since the editor
+    // was placed or last given a text of the program's. Only such a text
+    // is committed.
+    [[nodiscard]] bool IsEdited() const;
     void SelectAllText();
     void SetFont(const CanvasFontSpec& spec);
     void Focus();
@@ -53,6 +62,7 @@ private:
     ScreenField* field_ = nullptr;
     InputMask mask_;
     int side_ = 0;
+    bool entered_ = false;  // a text entered by the preparer, or a masked key
 };
 
 // An amount's display text with its commas taken out, keeping its length:

@@ -448,26 +448,15 @@ void FormView::PaintFormView(const EventRect& update, bool cellsOnly)
 
 void FormView::RefreshView(bool repaint)
 {
-    bool unchanged = false;
-    if (caret_ && editor_) {
-        const ScreenField& field = fields_[*caret_];
-        FormSet* set = FormSetOfView();
-        const FormCell* cell = set ? CellAtLocation(field.cell, *set) : nullptr;
-        const bool amount = cell && cell->type == CellType::kAmount;
-        auto strip = [&](std::string s) {
-            if (amount) s.erase(std::remove(s.begin(), s.end(), ','), s.end());
-            return s;
-        };
-        const std::string before = strip(DisplayText(*caret_));
-        unchanged = strip(editor_->GetEditorText()) == before;
-        FormatFromViewCopy();
-        const std::string after = strip(DisplayText(*caret_));
-        if (unchanged && after != strip(editor_->GetEditorText())) {
-            editor_->SetEditorText(DisplayText(*caret_));
-            editor_->SelectAllText();
+    FormatFromViewCopy();
+    // The editor shows the new value unless the preparer has typed into
+    // it: a text being typed is never overwritten.
+    if (caret_ && editor_ && !editor_->IsEdited()) {
+        const std::string shown = editor_->Masked(DisplayText(*caret_));
+        if (editor_->GetEditorText() != shown) {
+            editor_->SetEditorText(shown);
+            if (fields_[*caret_].IsEditable()) editor_->SelectAllText();
         }
-    } else {
-        FormatFromViewCopy();
     }
     if (!repaintSuppressed_ && repaint) RepaintValues();
 }
@@ -496,7 +485,8 @@ int FormView::CommitCurrentField()
 
 bool FormView::CommitField()
 {
-    return !caret_ || MoveToField(*caret_, true) != 0;
+    // Without an editor (a table view) nothing can have been typed.
+    return !caret_ || !editor_ || MoveToField(*caret_, true) != 0;
 }
 
 int FormView::MoveToField(std::size_t target, bool commit)
@@ -545,7 +535,7 @@ int FormView::MoveToField(std::size_t target, bool commit)
                     slot[n] = 0;
                 }
                 if (editor_) {
-                    editor_->SetEditorText(shown);
+                    editor_->SetEditorText(editor_->Masked(shown));
                     editor_->SelectAllText();
                 }
             }
@@ -856,6 +846,13 @@ void FormView::OnClose()
     WindowObject::OnClose();
 }
 
+void FormView::Discard()
+{
+    if (CellSelectionMode()) ToggleCellSelectionMode();
+    if (FormSelectionMode()) ToggleFormSelection();
+    WindowObject::OnClose();
+}
+
 void FormView::OnCommand(long tag, bool, bool)
 {
     OnCommand(static_cast<int>(tag), 1);
@@ -882,7 +879,7 @@ void FormView::OnCommand(int command, int extra)
         std::string chosen;
         const bool editor = editor_ && caret_ && !fields_[*caret_].IsReadOnly();
         if (Services().AutoTextToPaste(editor, chosen) && editor) {
-            editor_->SetEditorText(chosen);
+            editor_->EnterText(chosen);
             editor_->SelectAllText();
         }
         break;
@@ -917,11 +914,15 @@ void FormView::OnCommand(int command, int extra)
 void FormView::ClearCaretField()
 {
     if (!editor_ || !caret_ || fields_[*caret_].IsReadOnly()) return;
-    editor_->SetEditorText(editor_->Masked(""));
-    editor_->SelectAllText();
     FormSet* set = FormSetOfView();
     FormCell* cell = set ? CellAtLocation(fields_[*caret_].cell, *set) : nullptr;
-    if (!cell || !IsOverridden(*cell)) return;
+    const bool overridden = cell && IsOverridden(*cell);
+    // The empty text is the preparer's entry, committed when the caret
+    // leaves; an override is cleared at once instead.
+    if (overridden) editor_->SetEditorText(editor_->Masked(""));
+    else editor_->EnterText(editor_->Masked(""));
+    editor_->SelectAllText();
+    if (!overridden) return;
     // The calculated value comes back: the empty entry and no override.
     (void)ParseFieldValue(*cell, "", fields_[*caret_].format);
     RemoveOverride();
@@ -958,7 +959,7 @@ void FormView::PasteIntoCaretField()
     } else if (content.popupCode && (field.fieldFlags & field_flag::kPopup) && cell && cell->type == CellType::kLong) {
         text = std::to_string(*content.popupCode);
     }
-    editor_->SetEditorText(editor_->Masked(text));
+    editor_->EnterText(editor_->Masked(text));
     editor_->SelectAllText();
 }
 

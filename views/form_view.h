@@ -79,6 +79,7 @@ public:
     // DocumentView
     [[nodiscard]] std::optional<Location> CurrentField() const override;
     bool CommitField() override;
+    void Discard() override;
     void Activate(int cell) override;
     void Refresh(int flag) override;
     void UpdateTitle() override;

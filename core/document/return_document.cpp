@@ -170,10 +170,20 @@ void ReturnDocument::CloseAllViews()
     while (!views_.empty()) {
         DocumentView* first = views_.front();
         first->OnClose();
-        // A view that stays listed after closing is dropped from the list.
-        if (!views_.empty() && views_.front() == first) {
-            UnregisterView(*first);
-        }
+        DiscardIfStillOpen(first);
+    }
+}
+
+void ReturnDocument::DiscardIfStillOpen(DocumentView* view)
+{
+    // A view whose typed text was refused goes without it: no view
+    // outlives its document or its place in the list.
+    if (views_.empty() || views_.front() != view) {
+        return;
+    }
+    view->Discard();
+    if (!views_.empty() && views_.front() == view) {
+        UnregisterView(*view);
     }
 }
 
@@ -189,6 +199,10 @@ void ReturnDocument::OpenFormView(const Location& requested)
     if (slot == nullptr) {
         return;
     }
+    // Copy 0 names the first copy, whose view may be open already.
+    if (l.copy == 0 && !slot->copies.empty()) {
+        l.copy = FirstCopyNumber(*slot);
+    }
     for (DocumentView* view : views_) {
         if (view->location.form == l.form && view->location.side == l.side &&
             (slot->copyKind == 0 || view->location.copy == l.copy)) {
@@ -198,9 +212,6 @@ void ReturnDocument::OpenFormView(const Location& requested)
         }
     }
     SetPositionSide(l.side, position_);
-    if (l.copy == 0 && !slot->copies.empty()) {
-        l.copy = FirstCopyNumber(*slot);
-    }
     position_.form = static_cast<std::int16_t>(l.form);
     position_.copy = static_cast<std::int16_t>(l.copy);
     position_.cell = static_cast<std::int16_t>(l.cell);
@@ -454,9 +465,7 @@ std::int32_t ReturnDocument::DocumentMessage(std::uint32_t message, const Locati
             DocumentView* first = views_.front();
             const Location at = first->location;
             first->OnClose();
-            if (!views_.empty() && views_.front() == first) {
-                UnregisterView(*first);
-            }
+            DiscardIfStillOpen(first);
             OpenFormView(at);
         }
         if (focused) {

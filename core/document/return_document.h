@@ -108,8 +108,12 @@ public:
     virtual void SetFieldsCopy(std::uint16_t /*copy*/) {}
     virtual bool HasFocus() const { return false; }
     virtual void Focus() {}
-    // Closes the window; the view is destroyed (and so unregistered).
+    // Closes the window; the view is destroyed (and so unregistered). A
+    // form view stays open when the text typed into it is refused.
     virtual void OnClose() = 0;
+    // Closes the window without committing what is typed into it, for a
+    // document that goes away: the view is destroyed.
+    virtual void Discard() { OnClose(); }
 
 private:
     friend class ReturnDocument;
@@ -263,6 +267,8 @@ private:
     void PositionOnView(const DocumentView& view, bool fromField);
     void RecalculateNow();
     bool CommitActiveView();
+    // Discards `view` when closing left it first in the list.
+    void DiscardIfStillOpen(DocumentView* view);
     bool AcquireOpenLocks();
     void ReleaseLocks();
     // Activates the other document that has the file open (the same file

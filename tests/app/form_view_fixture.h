@@ -53,7 +53,7 @@ protected:
     void TearDown() override
     {
         f_->boxes.Answer(kButtonNo);
-        document_->CloseAllViews();
+        if (document_) document_->CloseAllViews();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         f_.reset();
         factory_.reset();
@@ -127,7 +127,7 @@ protected:
 
     std::unique_ptr<ReturnDocumentFactory> factory_;
     std::unique_ptr<AppFixture> f_;
-    ReturnDocument* document_ = nullptr;
+    ReturnDocument* document_ = nullptr;  // null once the test closed it
     static inline AppFixture* current_ = nullptr;
 
 public:

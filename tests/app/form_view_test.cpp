@@ -15,6 +15,8 @@
 #include <QAbstractButton>
 #include <QListWidget>
 #include <QTimer>
+#include <QFileDialog>
+#include <QTest>
 #include <filesystem>
 
 #include "assembly/install_program.h"
@@ -26,6 +28,7 @@
 #include "tests/app/form_view_fixture.h"
 #include "views/form_view.h"
 #include "views/form_views.h"
+#include "views/table_form_view.h"
 
 namespace quillon {
 namespace {
@@ -385,6 +388,140 @@ TEST_F(FormViewTest, TheCaretMovesByKeysAndTheMouseAsAPreparerExpects)
     QApplication::processEvents();
     EXPECT_EQ(view->caretField(), target);
     EXPECT_EQ(view->verticalPosition(), scrolled);
+}
+
+// The form views alive in the program, whichever document they show.
+int LiveFormViews()
+{
+    int n = 0;
+    for (ObjectBase* object = ObjectBase::FirstObject(); object; object = object->NextObject())
+        n += dynamic_cast<FormView*>(object) != nullptr ? 1 : 0;
+    return n;
+}
+
+TEST_F(FormViewTest, AReturnClosedFromASlipOpenedThroughTheTotalIncomeTakesEveryViewWithIt)
+{
+    Bind();
+    // The recalculations stop for waiting input, as in the program.
+    SetUserInputWaitingPredicate([this] { return f_->system.IsUserInputWaiting(); });
+    // Closed from the slip, or from the T4 summary (a table view, which
+    // has no editor and nothing typed to commit).
+    for (const bool fromSummary : {false, true}) {
+        SCOPED_TRACE(fromSummary ? "from the summary" : "from the slip");
+        if (!document_) {
+            f_->Trigger(1101);
+            auto* adapter = dynamic_cast<ReturnDocumentAdapter*>(f_->application->GetActiveDocument());
+            ASSERT_NE(adapter, nullptr);
+            document_ = &adapter->Document();
+        }
+        FormView* slip = Open("toatsc");
+        ASSERT_NE(slip, nullptr);
+        Enter(*slip, 4, "40000");
+        Key(EditorOf(*slip), Qt::Key_Escape);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FormView* jacket = Open("towjac");
+        ASSERT_NE(jacket, nullptr);
+        GoTo(*jacket, 1);
+        f_->frame->activateWindow();
+        QApplication::processEvents();
+        // F9 on line 101 opens the summary of the T4 slips, Enter its slip.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+        ASSERT_NE(dynamic_cast<TableFormView*>(document_->activeView()), nullptr);
+        if (!fromSummary) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            ASSERT_NE(document_->activeView(), nullptr);
+            EXPECT_EQ(document_->activeView()->location.form, FindFormNumber("toatsc"));
+        }
+        ASSERT_EQ(document_->views().size(), fromSummary ? 2u : 3u);
+        f_->boxes.Answer(kButtonNo);
+        f_->Trigger(1103);
+        ASSERT_EQ(f_->application->GetActiveDocument(), nullptr) << "the return was closed";
+        document_ = nullptr;
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        EXPECT_EQ(LiveFormViews(), 0);
+    }
+    SetUserInputWaitingPredicate(nullptr);
+}
+
+// Answers the next client-file dialog with the file.
+void AnswerFileDialog(const fs::path& file)
+{
+    QTimer::singleShot(0, [file] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr) << "a client-file dialog is shown";
+        dialog->selectFile(QString::fromStdString(file.string()));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+}
+
+TEST_F(FormViewTest, AValueTheRecalculationChangesUnderTheCaretIsNoEntryOfThePreparer)
+{
+    Bind();
+    // Line 101 is calculated from the T4 slips and can be overridden. The
+    // caret waits on it while the slip's box 14 changes; the preparer then
+    // leaves it with a key or a command without typing. A false override
+    // question would be answered Yes, its default.
+    struct Case {
+        const char* what;
+        int key;  // 0: File > Save; else the key pressed in the T1
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {
+        {"Page Down", Qt::Key_PageDown, Qt::NoModifier}, {"Page Up", Qt::Key_PageUp, Qt::NoModifier},
+        {"F9, Expand", Qt::Key_F9, Qt::NoModifier},       {"Ctrl+S, Save", Qt::Key_S, Qt::ControlModifier},
+        {"Escape, Close", Qt::Key_Escape, Qt::NoModifier},
+    };
+    const std::uint16_t t1 = FindFormNumber("towjac");
+    const FormCell* line101 = nullptr;
+    double income = 40000.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FormView* jacket = Open("towjac");
+        ASSERT_NE(jacket, nullptr);
+        GoTo(*jacket, 1);
+        FormView* slip = Open("toatsc");
+        ASSERT_NE(slip, nullptr);
+        income += 1000.0;
+        Enter(*slip, 4, QString::number(income).toStdString().c_str());
+        jacket = Open("towjac");
+        line101 = CellOf(t1, 1, *document_->formSet(0));
+        ASSERT_EQ(AmountOf(*line101), income) << "the recalculation changed line 101";
+        ASSERT_EQ(jacket->fields()[*jacket->caretField()].cell.cell, 1);
+        const std::string shown = EditorOf(*jacket)->text().trimmed().toStdString();
+        // 41,000.00 to 45,000.00: the new total of the slips.
+        EXPECT_EQ(shown, QString("%1,000.00").arg(income / 1000).toStdString()) << "the editor shows the new value";
+        f_->frame->activateWindow();
+        QApplication::processEvents();
+        const std::size_t boxes = f_->boxes.Boxes().size();
+        for (int i = 0; i < 3; ++i) f_->boxes.Answer(kButtonYes);
+        if (c.key == Qt::Key_S) AnswerFileDialog(folder_ / "TREMBLAY.95");
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(c.key), c.modifiers);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        EXPECT_EQ(f_->boxes.Boxes().size(), boxes) << "no question was asked";
+        line101 = CellOf(t1, 1, *document_->formSet(0));
+        EXPECT_FALSE(IsOverridden(*line101));
+        EXPECT_EQ(AmountOf(*line101), income);
+    }
+    EXPECT_TRUE(fs::exists(folder_ / "TREMBLAY.95"));
+
+    // What the preparer typed stays through a recalculation and is
+    // committed: 45,000 overridden by 50,000 (Yes to the question).
+    FormView* jacket = Open("towjac");
+    ASSERT_NE(jacket, nullptr);
+    GoTo(*jacket, 1);
+    Type(EditorOf(*jacket), "50000");
+    Enter(*Open("toatsc"), 4, "46000");
+    jacket = Open("towjac");
+    EXPECT_EQ(EditorOf(*jacket)->text().toStdString(), "50000");
+    const std::size_t boxes = f_->boxes.Boxes().size();
+    f_->boxes.Answer(kButtonYes);
+    Key(EditorOf(*jacket), Qt::Key_Tab);
+    EXPECT_EQ(f_->boxes.Boxes().size(), boxes + 1);
+    line101 = CellOf(t1, 1, *document_->formSet(0));
+    EXPECT_TRUE(IsOverridden(*line101));
+    EXPECT_EQ(AmountOf(*line101), 50000.0);
 }
 
 }  // namespace

@@ -204,6 +204,57 @@ TEST(IsUserInputWaiting, SeesAWaitingKeyAndLeavesItInTheQueue)
     system.DestroyWindow(system.HandleOf(&widget));
 }
 
+// Counts its paints; the first one asks for a repaint of a corner, which
+// Qt keeps as a deferred update of its own (an event of a private class)
+// until the paint is over.
+class RepaintingWidget final : public QWidget {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (++paints == 1)
+            update(0, 0, 8, 8);
+    }
+};
+
+TEST(IsUserInputWaiting, QtsOwnEventsWaitingInTheQueueArriveWholeAfterTheCheck)
+{
+    QtWindowSystem& system = testing::TestWindowSystem();
+    RecordingObject object;
+    RepaintingWidget widget;
+    widget.resize(60, 40);
+    system.AdoptWidget(&widget, &object, false);
+    widget.show();
+    QCoreApplication::processEvents();
+
+    // A deferred update waits while the check runs, then repaints the
+    // corner once.
+    widget.paints = 0;
+    widget.repaint();
+    ASSERT_EQ(widget.paints, 1);
+    EXPECT_FALSE(system.IsUserInputWaiting());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(widget.paints, 2);
+
+    // A queued call behind a key: the check sees the key and runs none of
+    // the program's handlers; afterwards the key arrives and the call runs
+    // once.
+    object.calls.clear();
+    int calls = 0;
+    QCoreApplication::postEvent(&widget, new QKeyEvent(QEvent::KeyPress, Qt::Key_C, Qt::NoModifier,
+                                                       QStringLiteral("c")));
+    QMetaObject::invokeMethod(&widget, [&calls] { ++calls; }, Qt::QueuedConnection);
+    EXPECT_TRUE(system.IsUserInputWaiting());
+    EXPECT_TRUE(object.calls.empty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(object.calls, std::vector<std::string>{"Char"});
+    EXPECT_EQ(calls, 1);
+    system.DestroyWindow(system.HandleOf(&widget));
+}
+
 }  // namespace
 }  // namespace quillon
 

@@ -82,13 +82,24 @@ public:
     }
     void Refresh(int flag) override { refreshes.push_back(flag); }
     void StoreRoutineResult(std::int32_t result) override { routineResults.push_back(result); }
-    void OnClose() override { closed = true; document().UnregisterView(*this); }
+    void OnClose() override
+    {
+        closed = true;
+        if (!staysOpen) document().UnregisterView(*this);
+    }
+    void Discard() override
+    {
+        discarded = true;
+        document().UnregisterView(*this);
+    }
 
     std::uint8_t kind = 0;
     std::optional<Location> field;
     bool acceptCommit = true;
     int commits = 0;
     bool closed = false;
+    bool staysOpen = false;  // OnClose keeps the view, as a refused entry does
+    bool discarded = false;
     std::vector<int> refreshes;
     std::vector<std::int32_t> routineResults;
 };

@@ -319,6 +319,20 @@ TEST_F(ReturnDocumentTest, SaveAndCloseCommitTheActiveViewFirst)
     EXPECT_FALSE(document->IsModified());
 }
 
+TEST_F(ReturnDocumentTest, ClosingTheReturnDiscardsAViewThatKeepsARefusedEntry)
+{
+    auto document = NewDocument();
+    RecordingView refusing(*document, InitLocationCopy(kTestSingle, 1, 0));
+    RecordingView other(*document, InitLocationCopy(kTestMulti, 1, 0));
+    refusing.staysOpen = true;
+    EXPECT_TRUE(document->QueryClose());
+    EXPECT_TRUE(refusing.closed);
+    EXPECT_TRUE(refusing.discarded) << "no view outlives its return";
+    EXPECT_TRUE(other.closed);
+    EXPECT_FALSE(other.discarded);
+    EXPECT_TRUE(document->views().empty());
+}
+
 TEST_F(ReturnDocumentTest, AssignSideFileRefusesBadOrTakenNames)
 {
     auto document = NewDocument();
@@ -424,6 +438,10 @@ TEST_F(ReturnDocumentTest, ViewMessagesOnASingleReturn)
     EXPECT_EQ(CountFormCopies(kTestMulti, *document->formSet(0)), 1);
     RecordingView duplicate(*document, host_.created[0]->location);
     EXPECT_EQ(document->views().size(), 1u);
+    // Asked again for the form's first copy, it shows the open view.
+    document->DocumentMessage(kMsgOpenFormView, &multi);
+    EXPECT_EQ(host_.created.size(), 1u);
+    EXPECT_EQ(document->activeView(), host_.created[0].get());
     // A refused form shows message 34.
     const Location refused = InitLocationCopy(20, 0, 0);
     document->DocumentMessage(kMsgOpenFormView, &refused);
