@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -29,6 +30,7 @@
 #include "core/cells/cell_library.h"
 #include "core/model/form_registry.h"
 #include "core/ui/return_document_adapter.h"
+#include "platform/letter_window.h"
 #include "platform/qt_printing.h"
 #include "platform/report_window.h"
 #include "printing/devices/print_job_options.h"
@@ -163,7 +165,7 @@ protected:
     // The next popup list: its line of `row` chosen by a double click.
     void ChooseFromList(int row, const char* expected)
     {
-        QTimer::singleShot(0, [this, row, expected] {
+        QTimer::singleShot(0, f_->frame.get(), [this, row, expected] {
             WindowHandle dialog = f_->system.ActiveModalDialog();
             ASSERT_NE(dialog, nullptr);
             auto* list = qobject_cast<QListWidget*>(f_->system.Control(dialog, 3));
@@ -178,7 +180,7 @@ protected:
     // The next program print dialog answered with OK.
     void AnswerPrintDialogOk()
     {
-        QTimer::singleShot(0, [this] {
+        QTimer::singleShot(0, f_->frame.get(), [this] {
             WindowHandle dialog = f_->system.ActiveModalDialog();
             ASSERT_NE(dialog, nullptr);
             qobject_cast<QPushButton*>(f_->system.Control(dialog, 1))->click();
@@ -187,7 +189,7 @@ protected:
     // Print Setup of the desktop's printing, with a PDF file as the printer.
     void ChoosePdfFile(const fs::path& pdf)
     {
-        QTimer::singleShot(0, [pdf] {
+        QTimer::singleShot(0, f_->frame.get(), [pdf] {
             auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
@@ -398,6 +400,21 @@ TEST_P(PreparerWalkTest, AT4ReturnFromTheNewReturnToItsPrintsAndReview)
     Snap("8_letter");
     const fs::path letterPdf = folder_ / ("walk_letter_" + Language() + ".pdf");
     ChoosePdfFile(letterPdf);
+    LetterWindow* letterWindow = nullptr;
+    for (DocumentView* view : document_->views())
+        if (auto* w = dynamic_cast<LetterWindow*>(view)) letterWindow = w;
+    ASSERT_NE(letterWindow, nullptr);
+    // Back in the letter's window with a click.
+    f_->frame->activateWindow();
+    Settle();
+    QWidget* letterArea = letterWindow->TextEdit()->viewport();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, QPointF(20, 20), letterArea->mapToGlobal(QPointF(20, 20)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(letterArea, &click);
+    }
+    Settle();
+    EXPECT_TRUE(f_->Enabled(1111));
     AnswerPrintDialogOk();
     f_->Trigger(1111);
     ASSERT_TRUE(fs::exists(letterPdf));
