@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <filesystem>
+#include <fstream>
 
 #include "core/ui/return_document_adapter.h"
 #include "tests/app/app_fixture.h"
@@ -56,6 +57,23 @@ TEST_F(ReturnFilesTest, NewSaveCloseAndOpenThroughTheFrame)
     EXPECT_TRUE(f.application->HasEnded());
     for (const auto& box : f.boxes.Boxes())
         ADD_FAILURE() << "unexpected message " << box.group << "/" << box.index << ": " << box.text;
+}
+
+// A file that is not a return is refused as an error, with the stop icon.
+TEST_F(ReturnFilesTest, ADamagedFileIsRefusedWithTheStopIcon)
+{
+    if (!fs::exists(fs::path(QUILLON_RUNTIME_DIR) / "frms.db"))
+        GTEST_SKIP() << "the forms database is not built";
+    {
+        std::ofstream out(folder_ / "DAMAGED.95", std::ios::binary);
+        out << "not a return at all";
+    }
+    testing::ScriptedMessageHost boxes;
+    ReturnDocument document(host_, settings_);
+    EXPECT_FALSE(document.OpenFile(FileSpec{folder_.string(), "DAMAGED.95"}));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].index, 23);
+    EXPECT_EQ(boxes.Boxes()[0].icon, MessageIcon::Stop);
 }
 
 }  // namespace
