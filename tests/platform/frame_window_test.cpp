@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialogButtonBox>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -78,6 +80,20 @@ TEST_F(FrameTest, StoresItsPlacementAndMaximizedStateForTheNextStart)
     FrameWindow again(testing::TestWindowSystem());
     again.RestorePlacement();
     EXPECT_EQ(again.geometry(), QRect(60, 70, 500, 300));
+}
+
+// The frame in French shows Qt's own dialogs in French.
+TEST_F(FrameTest, QtsOwnButtonsFollowTheFramesLanguage)
+{
+    FrameWindow frame(testing::TestWindowSystem());
+    const auto cancelText = [] {
+        QDialogButtonBox box(QDialogButtonBox::Cancel);
+        return box.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')).toStdString();
+    };
+    frame.SetToolbarLanguage(true);
+    EXPECT_EQ(cancelText(), "Annuler");
+    frame.SetToolbarLanguage(false);
+    EXPECT_EQ(cancelText(), "Cancel");
 }
 
 TEST_F(FrameTest, TheClockShowsTheTimeInItsPane)
