@@ -46,18 +46,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string PdfText(const fs::path& pdf)
-{
-    std::string out;
-    if (FILE* pipe = popen(("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null").c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
-
 // "12,345.67" as cents; the text of an empty amount is 0.
 long long CentsOf(std::string text)
 {
@@ -387,7 +375,7 @@ TEST_P(PreparerWalkTest, AT4ReturnFromTheNewReturnToItsPrintsAndReview)
     AnswerPrintDialogOk();
     f_->Trigger(1112);
     ASSERT_TRUE(fs::exists(returnPdf));
-    const std::string printed = PdfText(returnPdf);
+    const std::string printed = testing::PdfText(returnPdf);
     EXPECT_NE(printed.find("Tremblay"), std::string::npos) << printed;
     EXPECT_NE(printed.find("40,000.00"), std::string::npos);
     EXPECT_NE(printed.find(balance), std::string::npos) << balance;
@@ -418,7 +406,7 @@ TEST_P(PreparerWalkTest, AT4ReturnFromTheNewReturnToItsPrintsAndReview)
     AnswerPrintDialogOk();
     f_->Trigger(1111);
     ASSERT_TRUE(fs::exists(letterPdf));
-    const std::string letterText = PdfText(letterPdf);
+    const std::string letterText = testing::PdfText(letterPdf);
     EXPECT_NE(letterText.find("Tremblay"), std::string::npos) << letterText;
     EXPECT_NE(letterText.find(balance), std::string::npos) << letterText;
     fs::copy_file(letterPdf, testing::TestOutputFolder() / letterPdf.filename(), fs::copy_options::overwrite_existing);

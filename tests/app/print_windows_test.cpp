@@ -315,18 +315,6 @@ protected:
     fs::path previous_;
 };
 
-std::string PdfText(const fs::path& pdf)
-{
-    std::string out;
-    if (FILE* pipe = popen(("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null").c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
-
 // With the program's own printers, a printer port that leads nowhere says
 // why nothing was printed.
 TEST_F(WindowPrintingTest, APrintThatCannotReachItsPrinterSaysWhy)
@@ -380,7 +368,7 @@ TEST_F(WindowPrintingTest, TheDesktopPrinterSetupPrintsTheReturnIntoAPdfFile)
     for (const auto& box : f_->boxes.Boxes())
         ADD_FAILURE() << "unexpected message " << box.index << ": " << box.text;
     ASSERT_TRUE(fs::exists(pdf));
-    const std::string text = PdfText(pdf);
+    const std::string text = testing::PdfText(pdf);
     EXPECT_NE(text.find("T1 GENERAL 1995"), std::string::npos) << text;
     EXPECT_NE(text.find("Lambert"), std::string::npos) << text;
     CloseFrame(&document);
