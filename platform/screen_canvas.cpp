@@ -222,6 +222,9 @@ public:
     LineEditControl(QWidget* parent, KeyHook hook) : edit_(new HookedLineEdit(parent, std::move(hook)))
     {
         edit_->show();
+        // The focus the window takes (a click, its activation) goes to the
+        // editor, so that typing lands in the caret field.
+        parent->setFocusProxy(edit_);
     }
     ~LineEditControl() override { delete edit_.data(); }
 

@@ -272,7 +272,12 @@ int ParseCheckBox(FormCell& cell, std::string_view text, int)
 
 int ParseAmount(FormCell& cell, std::string_view text, int)
 {
-    StoreAmountAlways(cell, ParseAmountText(text));
+    const std::optional<double> amount = ParseAmountText(text);
+    if (!amount) {
+        ShowError(kMessageBadAmount);
+        return 0;
+    }
+    StoreAmountAlways(cell, *amount);
     return 1;
 }
 
@@ -284,7 +289,12 @@ int ParseHiPrecision(FormCell& cell, std::string_view text, int)
 
 int ParseDecimalInteger(FormCell& cell, std::string_view text, int)
 {
-    cell.longValue = SaturateToLong(ParseAmountText(text));
+    const std::optional<double> amount = ParseAmountText(text);
+    if (!amount) {
+        ShowError(kMessageBadAmount);
+        return 0;
+    }
+    cell.longValue = SaturateToLong(*amount);
     return 1;
 }
 
@@ -678,19 +688,46 @@ int IsFieldEmpty(const FormCell& cell)
     return 1;
 }
 
-double ParseAmountText(std::string_view text)
+std::optional<double> ParseAmountText(std::string_view text)
 {
-    // An amount in parentheses, as accountants write a negative one, is
-    // negative.
-    const std::size_t open = text.find_first_not_of(" \t$");
-    const std::size_t close = text.find_last_not_of(" \t");
-    const bool parenthesised = open != std::string_view::npos && text[open] == '(' && text[close] == ')';
-    std::string kept;
-    for (const char c : text)
-        if ((c >= '0' && c <= '9') || c == '.' || c == '-')
-            kept += c;
-    const double value = AmountValueOfText(kept);
-    return parenthesised ? -value : value;
+    std::string number;  // the sign, digits and point, in their order
+    bool digits = false, point = false, sign = false, open = false, close = false;
+    for (const char c : text) {
+        const bool started = digits || point;
+        if (c >= '0' && c <= '9') {
+            if (close)
+                return std::nullopt;
+            digits = true;
+            number += c;
+        } else if (c == '.') {
+            if (point || close)
+                return std::nullopt;
+            point = true;
+            number += c;
+        } else if (c == '-' || c == '+') {
+            if (sign || open || started)
+                return std::nullopt;
+            sign = true;
+            if (c == '-')
+                number += c;
+        } else if (c == '(') {
+            // An amount in parentheses, as accountants write a negative
+            // one, is negative.
+            if (open || sign || started)
+                return std::nullopt;
+            open = true;
+        } else if (c == ')') {
+            if (!open || close)
+                return std::nullopt;
+            close = true;
+        } else if (c != ' ' && c != '\t' && c != ',' && c != '$') {
+            return std::nullopt;
+        }
+    }
+    if (open != close)
+        return std::nullopt;
+    const double value = AmountValueOfText(number);
+    return open ? -value : value;
 }
 
 std::int32_t ParseFixedPoint4(std::string_view text)

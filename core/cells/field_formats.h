@@ -51,6 +51,7 @@ inline constexpr int kPopupDescriptionFirst = 192;  // .. 255
 
 // Messages of group 900 that the parsers show.
 inline constexpr int kMessageBadSin = 29;
+inline constexpr int kMessageBadAmount = 30;
 inline constexpr int kMessageBadPopupValue = 31;
 inline constexpr int kMessageBadDate = 32;
 
@@ -121,10 +122,12 @@ void SetFieldFormatBeeper(std::function<void()> beeper);
 // types always.
 [[nodiscard]] int IsFieldEmpty(const FormCell& cell);
 
-// Amount text: the digits, "." and "-" of the text taken as a decimal
-// number (commas, blanks and "$" fall away); an amount written in
-// parentheses, "(1,234.50)", is negative. Never refuses.
-[[nodiscard]] double ParseAmountText(std::string_view text);
+// Amount text: digits with at most one decimal point, one sign before
+// them or parentheses around them for a negative amount ("(1,234.50)"),
+// and blanks, commas and "$" anywhere, which fall away. A text without
+// digits is 0. Nothing for any other character or arrangement ("4o000",
+// "1.2.3", "12-"), so that a typo never changes an amount silently.
+[[nodiscard]] std::optional<double> ParseAmountText(std::string_view text);
 // Fixed point with four decimals: leading blanks skipped, whole digits,
 // after a point up to four decimals (padded with zeros). No sign. The value
 // saturates in 32 bits.

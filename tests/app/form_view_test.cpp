@@ -21,6 +21,7 @@
 
 #include "assembly/install_program.h"
 #include "core/cells/cell_library.h"
+#include "core/cells/field_formats.h"
 #include "core/model/form_registry.h"
 #include "core/ui/return_document_adapter.h"
 #include "engine/calc_table.h"
@@ -388,6 +389,102 @@ TEST_F(FormViewTest, TheCaretMovesByKeysAndTheMouseAsAPreparerExpects)
     QApplication::processEvents();
     EXPECT_EQ(view->caretField(), target);
     EXPECT_EQ(view->verticalPosition(), scrolled);
+}
+
+TEST_F(FormViewTest, ATypoInAnAmountIsRefusedWithItsMessageAndTheAmountStays)
+{
+    Bind();
+    FormView* slip = Open("toatsc");
+    ASSERT_NE(slip, nullptr);
+    Enter(*slip, 4, "4000");
+    const FormCell& box14 = *CellOf(FindFormNumber("toatsc"), 4, *document_->formSet(0));
+    ASSERT_EQ(AmountOf(box14), 4000.0);
+    for (const char* typo : {"4o000", "abc12x", "40.000.00"}) {
+        SCOPED_TRACE(typo);
+        GoTo(*slip, 4);
+        QLineEdit* edit = EditorOf(*slip);
+        edit->selectAll();
+        Type(edit, typo);
+        const std::size_t boxes = f_->boxes.Boxes().size();
+        Key(edit, Qt::Key_Tab);
+        ASSERT_EQ(f_->boxes.Boxes().size(), boxes + 1);
+        EXPECT_EQ(f_->boxes.Boxes().back().index, kMessageBadAmount);
+        EXPECT_EQ(slip->fields()[*slip->caretField()].cell.cell, 4) << "the caret stays";
+        EXPECT_EQ(edit->selectedText().toStdString(), typo) << "the typed text waits, selected";
+        EXPECT_EQ(AmountOf(box14), 4000.0);
+    }
+    // Blanks, commas and a dollar sign are an amount's own.
+    const std::size_t boxes = f_->boxes.Boxes().size();
+    EditorOf(*slip)->selectAll();
+    Type(EditorOf(*slip), "$40,000");
+    Key(EditorOf(*slip), Qt::Key_Tab);
+    EXPECT_EQ(f_->boxes.Boxes().size(), boxes);
+    EXPECT_EQ(AmountOf(box14), 40000.0);
+    EXPECT_EQ(Shown(*slip, 4), "40,000.00");
+}
+
+TEST_F(FormViewTest, TypingGoesWhereTheCaretIsAndTheMenusFollowIt)
+{
+    Bind();
+    const std::uint16_t t1 = FindFormNumber("towjac");
+    const auto cell = [&](std::uint16_t n) -> const FormCell& { return *CellOf(t1, n, *document_->formSet(0)); };
+    const auto click = [](FormView& view, std::uint16_t n) {
+        const auto field = view.FieldOfCell(n);
+        ASSERT_TRUE(field.has_value());
+        const Rect r = view.FieldRectOnWindow(*field);
+        QTest::mouseClick(f()->system.WidgetOf(view.Window()), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(r.left + 3, (r.top + r.bottom) / 2));
+    };
+    const auto typeAndTab = [](const char* text) {
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(text));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    };
+
+    // A click on the identification's last name (cell 9) puts the caret
+    // there, ready for typing.
+    FormView* identification = Open("towidt");
+    ASSERT_NE(identification, nullptr);
+    f_->frame->activateWindow();
+    QApplication::processEvents();
+    click(*identification, 9);
+    EXPECT_EQ(identification->fields()[*identification->caretField()].cell.cell, 9);
+    EXPECT_EQ(QApplication::focusWidget(), EditorOf(*identification));
+    typeAndTab("Tremblay");
+    QApplication::processEvents();
+    EXPECT_EQ(Shown(*identification, 9), "Tremblay");
+    Picture(*identification, "form_view_click_typed_en.png");
+
+    FormView* jacket = Open("towjac");
+    ASSERT_NE(jacket, nullptr);
+    // Line 101 overridden by the mouse and the keyboard, then left.
+    click(*jacket, 1);
+    f_->boxes.Answer(kButtonYes);
+    typeAndTab("45000");
+    ASSERT_TRUE(IsOverridden(cell(1)));
+    // Back on it with the keyboard, the Edit menu acts on it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    ASSERT_EQ(jacket->fields()[*jacket->caretField()].cell.cell, 1);
+    for (const int command : {1202, 1203, 1204, 1205, 1213})
+        EXPECT_TRUE(f_->Enabled(command)) << command;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::ControlModifier);  // Remove Override
+    EXPECT_FALSE(IsOverridden(cell(1)));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_FALSE(f_->Enabled(1213)) << "line 104 has no override";
+
+    // The first field of a slip opened from the summary takes the typing.
+    click(*jacket, 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    ASSERT_NE(dynamic_cast<TableFormView*>(document_->activeView()), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::ControlModifier);  // a new line
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);                    // opens its slip
+    auto* slip = dynamic_cast<FormView*>(document_->activeView());
+    ASSERT_NE(slip, nullptr);
+    ASSERT_EQ(slip->location.form, FindFormNumber("toatsc"));
+    EXPECT_EQ(QApplication::focusWidget(), EditorOf(*slip));
+    typeAndTab("40000");
+    EXPECT_EQ(AmountOf(*CellOf(slip->location.form, 4, *document_->formSet(0))), 40000.0);
+    Picture(*slip, "form_view_new_slip_typed_en.png");
+    EXPECT_EQ(f_->boxes.Boxes().size(), 1u) << "only the override asked";
 }
 
 // The form views alive in the program, whichever document they show.

@@ -172,7 +172,16 @@ TEST_F(FieldFormats, ParsesTypedTextIntoTheCell)
         {"parentheses are negative", ff::kDollar, CellType::kAmount, "(1,234.50)", 1, -1234.50, 0, "", {}},
         {"minus", ff::kDollar, CellType::kAmount, " -12.345", 1, -12.35, 0, "", {}},
         {"empty amount", ff::kDollar, CellType::kAmount, "", 1, 0.0, 0, "", {}},
-        {"garbage amount", ff::kDollar, CellType::kAmount, "abc", 1, 0.0, 0, "", {}},
+        {"garbage amount", ff::kDollar, CellType::kAmount, "abc", 0, 0.0, 0, "", {kMessageBadAmount}},
+        {"letter o for a zero", ff::kDollar, CellType::kAmount, "4o000", 0, 0.0, 0, "", {kMessageBadAmount}},
+        {"letters around digits", ff::kDollar, CellType::kAmount, "abc12x", 0, 0.0, 0, "", {kMessageBadAmount}},
+        {"two points", ff::kDollar, CellType::kAmount, "1.2.3", 0, 0.0, 0, "", {kMessageBadAmount}},
+        {"sign after the digits", ff::kDollar, CellType::kAmount, "12-", 0, 0.0, 0, "", {kMessageBadAmount}},
+        {"unclosed parenthesis", ff::kDollar, CellType::kAmount, "(12", 0, 0.0, 0, "", {kMessageBadAmount}},
+        {"exponent", ff::kDollar, CellType::kAmount, "1e5", 0, 0.0, 0, "", {kMessageBadAmount}},
+        {"plus sign, dollar and blanks", ff::kDollar, CellType::kAmount, " + $ 40 000.5 ", 1, 40000.50, 0, "", {}},
+        {"sign before the dollar", ff::kDollar, CellType::kAmount, "-$12", 1, -12.0, 0, "", {}},
+        {"decimal integer typo", ff::kDecimalInteger, CellType::kLong, "1,2l4", 0, 0, 0, "", {kMessageBadAmount}},
         {"no cents keeps cents", ff::kDollarNoCents, CellType::kAmount, "12.34", 1, 12.34, 0, "", {}},
         {"decimal integer truncates", ff::kDecimalInteger, CellType::kLong, "-1,234.99", 1, 0, -1234, "", {}},
         {"integer", ff::kInteger, CellType::kLong, " -42", 1, 0, -42, "", {}},
@@ -227,7 +236,10 @@ TEST_F(FieldFormats, RefusedTextLeavesTheCellAsItWas)
     FormCell sin = MakeLongCell(130692544);
     EXPECT_EQ(ParseFieldValue(sin, "999 999 999 9", ff::kSin), 0);
     EXPECT_EQ(sin.longValue, 130692544);
-    EXPECT_EQ(Shown(), (std::vector<int>{kMessageBadDate, kMessageBadSin}));
+    FormCell income = MakeAmountCell(4000.0);
+    EXPECT_EQ(ParseFieldValue(income, "4o000", ff::kDollar), 0);
+    EXPECT_DOUBLE_EQ(income.amount, 4000.0);
+    EXPECT_EQ(Shown(), (std::vector<int>{kMessageBadDate, kMessageBadSin, kMessageBadAmount}));
 
     // The user's entry replaces an overridden amount; a numbered-text field
     // keeps an overridden cell.
