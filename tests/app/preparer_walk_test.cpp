@@ -260,6 +260,8 @@ TEST_P(PreparerWalkTest, AT4ReturnFromTheNewReturnToItsPrintsAndReview)
     EXPECT_EQ(LongOf(*CellOf(identification_, 31, set)), 5);
     EXPECT_EQ(Shown(*id, 31), "Ontario");
     EXPECT_EQ(Shown(*id, 5), "123-456-782");
+    // The form in front can be printed.
+    EXPECT_TRUE(f_->Enabled(1111));
     Snap("2_identification");
 
     // The T4: from line 101 of the return, Expand (F9) opens the table of
@@ -277,6 +279,7 @@ TEST_P(PreparerWalkTest, AT4ReturnFromTheNewReturnToItsPrintsAndReview)
     EXPECT_EQ(table->location.form, slips_);
     f_->Trigger(1402);
     Settle();
+    Snap("3_t4_table");
     Key(f_->system.WidgetOf(table->Window()), Qt::Key_Return);
     Settle();
     FormView* slip = Find(slip_);
@@ -295,7 +298,7 @@ TEST_P(PreparerWalkTest, AT4ReturnFromTheNewReturnToItsPrintsAndReview)
     TypeText("8000");
     Press(Qt::Key_Tab);
     EXPECT_EQ(Shown(*slip, 4), "40,000.00");
-    Snap("3_t4_slip");
+    Snap("4_t4_slip");
 
     // The return: 101 and 150 are the slip's 40,000.00. The tax on 40,000
     // (17 % to 29,590 and 26 % above, less 17 % of 6,456 + 850.50 + 1,200,
@@ -312,10 +315,10 @@ TEST_P(PreparerWalkTest, AT4ReturnFromTheNewReturnToItsPrintsAndReview)
     EXPECT_GT(payable, credits);
     EXPECT_EQ(ShownLinesOf(*jac, 134), std::vector<std::int16_t>{219});
     EXPECT_EQ(CentsOf(Shown(*jac, 134)), payable - credits);
-    Snap("4_t1_totals");
+    Snap("5_t1_totals");
     ClickOn(*jac, 99);
     Press(Qt::Key_PageDown);
-    Snap("5_balance_band");
+    Snap("6_balance_band");
 
     // An override of line 101 asks first; Yes keeps it, and its removal
     // brings the slip's amount back.
@@ -328,7 +331,7 @@ TEST_P(PreparerWalkTest, AT4ReturnFromTheNewReturnToItsPrintsAndReview)
     EXPECT_TRUE(IsOverridden(*CellOf(jacket_, 1, set)));
     EXPECT_EQ(Shown(*jac, 1), "45,000.00");
     EXPECT_EQ(Shown(*jac, 104), "45,000.00");
-    Snap("6_override");
+    Snap("7_override");
     ClickOn(*jac, 1);
     Press(Qt::Key_U, Qt::ControlModifier);
     Settle();
@@ -366,7 +369,7 @@ TEST_P(PreparerWalkTest, AT4ReturnFromTheNewReturnToItsPrintsAndReview)
     EXPECT_EQ(Shown(*jac, 1), "40,000.00");
     const std::string balance = Shown(*jac, 134);
     EXPECT_EQ(CentsOf(balance), payable - credits);
-    Snap("7_reopened");
+    Snap("8_reopened");
 
     // The return printed into a PDF file through the desktop's printing.
     SetUseWindowsDrivers(true);
@@ -385,7 +388,7 @@ TEST_P(PreparerWalkTest, AT4ReturnFromTheNewReturnToItsPrintsAndReview)
     const Location letter{180, 0, 0, 0};
     document_->DocumentMessage(kMsgOpenFormView, &letter);
     Settle();
-    Snap("8_letter");
+    Snap("9_letter");
     const fs::path letterPdf = folder_ / ("walk_letter_" + Language() + ".pdf");
     ChoosePdfFile(letterPdf);
     LetterWindow* letterWindow = nullptr;
@@ -420,7 +423,7 @@ TEST_P(PreparerWalkTest, AT4ReturnFromTheNewReturnToItsPrintsAndReview)
     ASSERT_NE(review, nullptr);
     const std::string reviewText = review->TextEdit()->toPlainText().toStdString();
     EXPECT_EQ(reviewText.substr(0, reviewText.find('\n')), french_ ? "DIAGNOSTICS DE RÉVISION" : "REVIEW DIAGNOSTICS");
-    Snap("9_review");
+    Snap("10_review");
     ExpectNoOtherBoxes(afterOverride);
 }
 
