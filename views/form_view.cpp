@@ -10,6 +10,7 @@
 #include "core/model/form_registry.h"
 #include "core/settings/resource_files.h"
 #include "core/ui/window_system.h"
+#include "printing/layout/layout_lines.h"
 #include "printing/layout/layout_renderer.h"
 #include "views/popup_dialog.h"
 
@@ -120,12 +121,8 @@ void FormView::OnCreate()
     options.english = ProgramUsesFrench() ? 0 : 1;
     options.returns = 3;
     port_ = std::make_unique<ScreenPort>(&options, *canvas_);
-    LoadPrintLayout(layout_, &location, options.english, 1, 0);
     zoom_ = 12;
-    port_->BeginJob(0);
-    SetViewZoom(true);
-    PrepareLayout(*port_, layout_);
-    port_->EndJob();
+    LoadLayout();
     ComputeViewMetrics();
     Rebuild();
     FormatFromViewCopy();
@@ -137,6 +134,66 @@ void FormView::OnCreate()
         port_->EndJob();
         PlaceEditor(false);
     }
+}
+
+void FormView::LoadLayout()
+{
+    layout_ = PrintLayout{};
+    LoadPrintLayout(layout_, &location, ProgramUsesFrench() ? 0 : 1, 1, 0);
+    FormSet* set = FormSetOfView();
+    FormSlot* slot = set ? FormSlotOf(location.form, *set) : nullptr;
+    const std::uint16_t kept = slot ? CurrentCopyNumber(*slot) : 0;
+    if (slot) SelectFormCopy(location.form, location.copy, *set);
+    port_->options().formSet = set;
+    bands_ = BandResults();
+    port_->BeginJob(0);
+    SetViewZoom(true);
+    PrepareLayout(*port_, layout_);
+    port_->EndJob();
+    if (slot && kept != 0) SelectFormCopy(location.form, kept, *set);
+}
+
+std::vector<bool> FormView::BandResults()
+{
+    std::vector<bool> results;
+    FormSet* set = FormSetOfView();
+    if (!set || !port_) return results;
+    FormSlot* slot = FormSlotOf(location.form, *set);
+    const std::uint16_t kept = slot ? CurrentCopyNumber(*slot) : 0;
+    if (slot) SelectFormCopy(location.form, location.copy, *set);
+    port_->options().formSet = set;
+    for (const LayoutCondition& condition : layout_.conditions)
+        if (condition.kind == 0) results.push_back(TestLineCondition(condition.text, port_->options()) != 0);
+    if (slot && kept != 0) SelectFormCopy(location.form, kept, *set);
+    return results;
+}
+
+void FormView::FollowBandConditions()
+{
+    if (!ready_ || !port_ || bands_.empty() || BandResults() == bands_) return;
+    const std::optional<std::uint16_t> caretCell =
+        caret_ ? std::optional<std::uint16_t>(fields_[*caret_].cell.cell) : std::nullopt;
+    const bool edited = editor_ && editor_->IsEdited();
+    const std::string typed = edited ? editor_->GetEditorText() : std::string();
+    const int v = vpos_, h = hpos_;
+    LoadLayout();
+    port_->BeginJob(0);
+    LayoutPage();
+    port_->EndJob();
+    const std::uint16_t openedOn = location.cell;
+    if (caretCell) location.cell = *caretCell;
+    BuildLineTable();
+    location.cell = openedOn;
+    FormatFromViewCopy();
+    UpdateScrollBars();
+    ScrollTo(1, v);
+    ScrollTo(0, h);
+    // The editor still points at the old fields: it is placed again.
+    if (editor_ && caret_) {
+        PlaceEditor(false);
+        if (edited) editor_->EnterText(typed);
+    }
+    InvalidateWindowRect(Window(), nullptr);
 }
 
 void FormView::SetViewZoom(bool offsets)
@@ -463,6 +520,7 @@ void FormView::RefreshView(bool repaint)
 
 void FormView::Refresh(int flag)
 {
+    FollowBandConditions();
     RefreshView(flag != 0);
 }
 

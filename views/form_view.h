@@ -191,6 +191,14 @@ protected:
     void EditCommand(int command);
     void PaintFormView(const EventRect& rect, bool cellsOnly);
     void RefreshView(bool repaint);
+    // Loads and prepares the layout for the view's copy, its conditional
+    // bands chosen by the cells as they are.
+    void LoadLayout();
+    // The results of the layout's band conditions for the view's copy.
+    [[nodiscard]] std::vector<bool> BandResults();
+    // When a band's condition has changed, the layout is loaded again and
+    // its fields rebuilt; the caret stays on its cell and typed text stays.
+    void FollowBandConditions();
     void SetCurrentField(std::size_t field);
     void EnsureFieldVisible(std::size_t field, bool repaint);
     void ScrollViewBy(int action, int axis, int position);
@@ -230,6 +238,7 @@ protected:
     bool valuesOnly_ = false;  // the paint under way draws the cells only
     std::int32_t routineResult_ = 0;
     PrintLayout layout_;
+    std::vector<bool> bands_;  // the band conditions the layout was prepared with
     int zoom_ = 12;
     std::string title_;
     bool selectionCursor_ = false;

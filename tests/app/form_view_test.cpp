@@ -487,6 +487,52 @@ TEST_F(FormViewTest, TypingGoesWhereTheCaretIsAndTheMenusFollowIt)
     EXPECT_EQ(f_->boxes.Boxes().size(), 1u) << "only the override asked";
 }
 
+// Whether the view's layout holds the text (in the program's language).
+bool ShowsText(const FormView& view, std::string_view text)
+{
+    for (std::size_t i = 0; i < view.layout().texts.size(); ++i)
+        if (view.layout().TextString(i) == text) return true;
+    return false;
+}
+
+TEST_F(FormViewTest, TheRefundAndBalanceLinesFollowTheBalanceAsItChanges)
+{
+    Bind();
+    // Line 484 shows while the balance (cell 134) is below zero, 485 from
+    // zero up. An empty return is owed the 50.00 that the province gives
+    // back; a 40,000 T4 with no tax deducted leaves a balance owing.
+    f_->Trigger(1407);
+    FormView* jacket = Open("towjac");
+    ASSERT_NE(jacket, nullptr);
+    const FormCell& balance = *CellOf(FindFormNumber("towjac"), 134, *document_->formSet(0));
+    struct Step {
+        const char* income;
+        bool refund;
+    };
+    for (const Step& step : {Step{nullptr, true}, Step{"40000", false}, Step{"0", true}}) {
+        SCOPED_TRACE(step.income ? step.income : "empty");
+        if (step.income) {
+            Enter(*Open("toatsc"), 4, step.income);
+            jacket = Open("towjac");
+        }
+        ASSERT_EQ(AmountOf(balance) < 0.0, step.refund) << AmountOf(balance);
+        EXPECT_EQ(ShowsText(*jacket, "Refund"), step.refund);
+        EXPECT_EQ(ShowsText(*jacket, "Balance owing"), !step.refund);
+        // One field shows the balance, on the line of the band shown.
+        int fields = 0;
+        for (std::size_t i = 0; i + 1 < jacket->fields().size(); ++i)
+            fields += jacket->fields()[i].cell.cell == 134 ? 1 : 0;
+        EXPECT_EQ(fields, 1);
+    }
+    // The caret and the screen stay where they were.
+    GoTo(*jacket, 1);
+    Enter(*Open("toatsc"), 4, "40000");
+    jacket = Open("towjac");
+    EXPECT_EQ(jacket->fields()[*jacket->caretField()].cell.cell, 1);
+    GoTo(*jacket, 134);
+    Picture(*jacket, "form_view_balance_owing_en.png");
+}
+
 // The form views alive in the program, whichever document they show.
 int LiveFormViews()
 {
