@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "core/cells/cell_library.h"
 #include "core/model/form_registry.h"
@@ -190,14 +191,12 @@ protected:
         });
         f_->Trigger(1113);
     }
-    // The fields of the cell that its band shows now.
-    static std::vector<std::int16_t> ShownLinesOf(const FormView& view, std::uint16_t cell)
+    // Whether the view's layout holds the text now (its bands chosen).
+    static bool ShowsText(const FormView& view, std::string_view text)
     {
-        std::vector<std::int16_t> lines;
-        for (const ScreenField& field : view.fields())
-            if (field.kind == 2 && field.cell.cell == cell && !(field.fieldFlags & field_flag::kHidden))
-                lines.push_back(field.line);
-        return lines;
+        for (std::size_t i = 0; i < view.layout().texts.size(); ++i)
+            if (view.layout().TextString(i) == text) return true;
+        return false;
     }
     // The message boxes shown so far besides the expected ones.
     void ExpectNoOtherBoxes(std::size_t expected)
@@ -313,7 +312,8 @@ TEST_P(PreparerWalkTest, AT4ReturnFromTheNewReturnToItsPrintsAndReview)
     const long long credits = CentsOf(Shown(*jac, 133));
     EXPECT_EQ(credits, 800000);
     EXPECT_GT(payable, credits);
-    EXPECT_EQ(ShownLinesOf(*jac, 134), std::vector<std::int16_t>{219});
+    EXPECT_TRUE(ShowsText(*jac, french_ ? "Solde d\xFB" : "Balance owing"));
+    EXPECT_FALSE(ShowsText(*jac, french_ ? "Remboursement" : "Refund"));
     EXPECT_EQ(CentsOf(Shown(*jac, 134)), payable - credits);
     Snap("5_t1_totals");
     ClickOn(*jac, 99);
