@@ -178,13 +178,16 @@ protected:
     // Print Setup of the desktop's printing, with a PDF file as the printer.
     void ChoosePdfFile(const fs::path& pdf)
     {
-        QTimer::singleShot(0, f_->frame.get(), [pdf] {
+        QTimer::singleShot(0, f_->frame.get(), [pdf, french = french_] {
             auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
             ASSERT_NE(printers, nullptr);
             const int entry = printers->findText(QStringLiteral("PDF"), Qt::MatchContains);
             ASSERT_GE(entry, 0);
+            // Qt's dialog speaks the program's language, its printer kinds too.
+            const std::string kind = printers->itemText(entry).toStdString();
+            EXPECT_EQ(kind.find("Print to File"), french ? std::string::npos : 0u) << kind;
             printers->setCurrentIndex(entry);
             dialog->findChild<QLineEdit*>(QStringLiteral("filename"))->setText(QString::fromStdString(pdf.string()));
             dialog->accept();
