@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -321,6 +322,33 @@ TEST_F(FormViewTest, ATickedCheckBoxIsShownTickedAfterReopening)
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(Shown(*view, 97), "12 Harbour Road");
     EXPECT_EQ(Shown(*view, 72), "X");
+}
+
+// A name as long as its field shows whole in the editor: its first letter
+// is not cut at the editor's left edge.
+TEST_F(FormViewTest, TheEditorShowsTheFirstLetterOfAFullFieldWhole)
+{
+    Bind();
+    FormView* view = Open("towidt");
+    ASSERT_NE(view, nullptr);
+    GoTo(*view, 8);
+    QLineEdit* edit = EditorOf(*view);
+    ASSERT_NE(edit, nullptr);
+    Type(edit, "Wxyzabcdefghijklmnopqrstuv");  // the field's 26 characters
+    QApplication::processEvents();
+    const QImage image = edit->grab().toImage();
+    const auto darkIn = [&](int column) {
+        for (int y = 0; y < image.height(); ++y)
+            if (qGray(image.pixel(column, y)) < 128) return true;
+        return false;
+    };
+    EXPECT_FALSE(darkIn(0));
+    EXPECT_FALSE(darkIn(1));
+    bool letter = false;
+    for (int x = 2; x < 10; ++x) letter = letter || darkIn(x);
+    EXPECT_TRUE(letter) << "the W begins just inside the editor";
+    Key(edit, Qt::Key_Tab);
+    EXPECT_EQ(Shown(*view, 8), "Wxyzabcdefghijklmnopqrstuv");
 }
 
 TEST_F(FormViewTest, TheCaretMovesByKeysAndTheMouseAsAPreparerExpects)
