@@ -176,6 +176,14 @@ void FrameWindow::SetMenuBar(const MenuTree& tree)
     }
     if (tree.popups.empty())
         menuBar()->addMenu(windowMenu_);
+    KeepMenusShown();
+}
+
+void FrameWindow::KeepMenusShown()
+{
+    // The frame is never narrower than its menus, in either language: none
+    // hides behind the bar's extension button.
+    setMinimumWidth(menuBar()->sizeHint().width());
 }
 
 void FrameWindow::BuildToolbar()
@@ -295,6 +303,7 @@ void FrameWindow::LocalizeWindowMenu()
     windowItems_[1]->setText(FromAnsi(UiText(1300, 5)));
     windowItems_[2]->setText(FromAnsi(UiText(1300, 7)));
     FillWindowMenu();
+    KeepMenusShown();
 }
 
 void FrameWindow::FillWindowMenu()

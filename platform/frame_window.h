@@ -76,6 +76,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void KeepMenusShown();
     void SendCommand(int command);
     QMenu* BuildPopup(const MenuItem& item);
     void BuildToolbar();
