@@ -426,7 +426,7 @@ std::int32_t ReturnDocument::DocumentMessage(std::uint32_t message, const Locati
         return 0;
     case kDocMsgSwitchSide:
         // Text typed into the active field belongs to the side being left.
-        if (!CommitActiveView()) {
+        if (!CommitViews()) {
             return 0;
         }
         if (currentSide_ != 0) {
@@ -998,9 +998,21 @@ bool ReturnDocument::LoadReturn()
     return true;
 }
 
-bool ReturnDocument::CommitActiveView()
+bool ReturnDocument::CommitViews()
 {
-    return activeView_ == nullptr || activeView_->CommitField();
+    // The active view first, then any other view that still holds text
+    // typed before the focus left it; a refusal stops the command with the
+    // refusing view in front.
+    if (activeView_ != nullptr && !activeView_->CommitField()) {
+        return false;
+    }
+    for (DocumentView* view : std::vector<DocumentView*>(views_)) {
+        if (view != activeView_ && !view->CommitField()) {
+            view->Activate(0);
+            return false;
+        }
+    }
+    return true;
 }
 
 ReturnFileHeader ReturnDocument::BuildSaveHeader(int side)
@@ -1065,7 +1077,7 @@ bool ReturnDocument::SaveReturn()
 
 bool ReturnDocument::Save()
 {
-    return CommitActiveView() && SaveCommitted();
+    return CommitViews() && SaveCommitted();
 }
 
 bool ReturnDocument::SaveCommitted()
@@ -1091,7 +1103,7 @@ bool ReturnDocument::SaveCommitted()
 
 bool ReturnDocument::SaveAs()
 {
-    return CommitActiveView() && SaveAsCommitted();
+    return CommitViews() && SaveAsCommitted();
 }
 
 bool ReturnDocument::SaveAsCommitted()
@@ -1159,7 +1171,7 @@ bool ReturnDocument::SaveAsCommitted()
 
 bool ReturnDocument::QueryClose()
 {
-    if (!CommitActiveView()) {
+    if (!CommitViews()) {
         return false;
     }
     if (modified_) {

@@ -266,7 +266,8 @@ private:
     ReturnFileHeader BuildSaveHeader(int side);
     void PositionOnView(const DocumentView& view, bool fromField);
     void RecalculateNow();
-    bool CommitActiveView();
+    // Commits the text typed into the views; false when one refused it.
+    bool CommitViews();
     // Discards `view` when closing left it first in the list.
     void DiscardIfStillOpen(DocumentView* view);
     bool AcquireOpenLocks();

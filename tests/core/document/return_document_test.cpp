@@ -319,6 +319,25 @@ TEST_F(ReturnDocumentTest, SaveAndCloseCommitTheActiveViewFirst)
     EXPECT_FALSE(document->IsModified());
 }
 
+TEST_F(ReturnDocumentTest, SaveCommitsWhatWasTypedInAViewThatLostTheFocus)
+{
+    SaveCouple();
+    auto document = OpenDocument("ADAM.95");
+    RecordingView active(*document, InitLocationCopy(kTestSingle, 1, 0));
+    RecordingView left(*document, InitLocationCopy(kTestMulti, 1, 0));
+    document->SetActiveView(&active);
+    document->SetModified(true);
+    left.acceptCommit = false;
+    EXPECT_FALSE(document->Save());
+    EXPECT_EQ(active.commits, 1);
+    EXPECT_EQ(left.commits, 1);
+    EXPECT_TRUE(document->IsModified());
+    left.acceptCommit = true;
+    EXPECT_TRUE(document->Save());
+    EXPECT_EQ(left.commits, 2);
+    EXPECT_FALSE(document->IsModified());
+}
+
 TEST_F(ReturnDocumentTest, ClosingTheReturnDiscardsAViewThatKeepsARefusedEntry)
 {
     auto document = NewDocument();
