@@ -167,20 +167,24 @@ std::uint16_t ReportWindow::FormNamedIn(std::string_view line)
     return kNoFormNumber;
 }
 
+void OpenTextWindowLargeEnough(QWidget* window, QTextEdit* edit, int characterWidth, int lineHeight, int columns,
+                               int lines)
+{
+    auto* sub = window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
+    if (!sub || !edit)
+        return;
+    const int frameWidth = sub->width() - window->width();
+    const int frameHeight = sub->height() - window->height();
+    QSize wanted(columns * characterWidth + edit->verticalScrollBar()->sizeHint().width() + frameWidth,
+                 lines * lineHeight + edit->horizontalScrollBar()->sizeHint().height() + frameHeight);
+    if (QMdiArea* area = sub->mdiArea())
+        wanted = wanted.boundedTo(area->viewport()->size());
+    sub->resize(wanted);
+}
+
 void ReportWindow::OpenLargeEnough()
 {
-    QWidget* widget = Widget();
-    if (!widget || !edit_)
-        return;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(widget->parentWidget())) {
-        const int frameWidth = sub->width() - widget->width();
-        const int frameHeight = sub->height() - widget->height();
-        QSize wanted(kShownColumns * characterWidth_ + edit_->verticalScrollBar()->sizeHint().width() + frameWidth,
-                     kShownLines * lineHeight_ + edit_->horizontalScrollBar()->sizeHint().height() + frameHeight);
-        if (QMdiArea* area = sub->mdiArea())
-            wanted = wanted.boundedTo(area->viewport()->size());
-        sub->resize(wanted);
-    }
+    OpenTextWindowLargeEnough(Widget(), edit_, characterWidth_, lineHeight_, kShownColumns, kShownLines);
 }
 
 void ReportWindow::OnCreate()

@@ -33,6 +33,10 @@ void SetReportRunner(ReportRunner runner);
 // Escape calling `onEscape`. Gives the font's character width ("W") and
 // line height.
 QTextEdit* CreateReportTextEdit(QWidget* window, std::function<void()> onEscape, int& characterWidth, int& lineHeight);
+// Resizes the document window of such a text edit to show `columns`
+// characters by `lines` lines, within the frame's document area.
+void OpenTextWindowLargeEnough(QWidget* window, QTextEdit* edit, int characterWidth, int lineHeight, int columns,
+                               int lines);
 
 class ReportWindow final : public WindowObject, public DocumentView {
 public:
