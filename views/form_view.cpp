@@ -15,6 +15,7 @@
 #include "views/popup_dialog.h"
 
 #include <algorithm>
+#include <functional>
 #include <cstring>
 
 namespace quillon {
@@ -136,35 +137,39 @@ void FormView::OnCreate()
     }
 }
 
+void FormView::InViewCopy(const std::function<void(FormSet&)>& work)
+{
+    FormSet* set = FormSetOfView();
+    if (!set) return;
+    FormSlot* slot = FormSlotOf(location.form, *set);
+    const std::uint16_t kept = slot ? CurrentCopyNumber(*slot) : 0;
+    if (slot) SelectFormCopy(location.form, location.copy, *set);
+    work(*set);
+    if (slot && kept != 0) SelectFormCopy(location.form, kept, *set);
+}
+
 void FormView::LoadLayout()
 {
     layout_ = PrintLayout{};
     LoadPrintLayout(layout_, &location, ProgramUsesFrench() ? 0 : 1, 1, 0);
-    FormSet* set = FormSetOfView();
-    FormSlot* slot = set ? FormSlotOf(location.form, *set) : nullptr;
-    const std::uint16_t kept = slot ? CurrentCopyNumber(*slot) : 0;
-    if (slot) SelectFormCopy(location.form, location.copy, *set);
-    port_->options().formSet = set;
     bands_ = BandResults();
-    port_->BeginJob(0);
-    SetViewZoom(true);
-    PrepareLayout(*port_, layout_);
-    port_->EndJob();
-    if (slot && kept != 0) SelectFormCopy(location.form, kept, *set);
+    InViewCopy([this](FormSet& set) {
+        port_->options().formSet = &set;
+        port_->BeginJob(0);
+        SetViewZoom(true);
+        PrepareLayout(*port_, layout_);
+        port_->EndJob();
+    });
 }
 
 std::vector<bool> FormView::BandResults()
 {
     std::vector<bool> results;
-    FormSet* set = FormSetOfView();
-    if (!set || !port_) return results;
-    FormSlot* slot = FormSlotOf(location.form, *set);
-    const std::uint16_t kept = slot ? CurrentCopyNumber(*slot) : 0;
-    if (slot) SelectFormCopy(location.form, location.copy, *set);
-    port_->options().formSet = set;
-    for (const LayoutCondition& condition : layout_.conditions)
-        if (condition.kind == 0) results.push_back(TestLineCondition(condition.text, port_->options()) != 0);
-    if (slot && kept != 0) SelectFormCopy(location.form, kept, *set);
+    InViewCopy([this, &results](FormSet& set) {
+        port_->options().formSet = &set;
+        for (const LayoutCondition& condition : layout_.conditions)
+            if (condition.kind == 0) results.push_back(TestLineCondition(condition.text, port_->options()) != 0);
+    });
     return results;
 }
 

@@ -15,6 +15,7 @@
 #include "views/screen_port.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -191,6 +192,9 @@ protected:
     void EditCommand(int command);
     void PaintFormView(const EventRect& rect, bool cellsOnly);
     void RefreshView(bool repaint);
+    // Runs `work` with the view's copy selected in its form set, then
+    // selects the form's current copy again; nothing without a set.
+    void InViewCopy(const std::function<void(FormSet&)>& work);
     // Loads and prepares the layout for the view's copy, its conditional
     // bands chosen by the cells as they are.
     void LoadLayout();
