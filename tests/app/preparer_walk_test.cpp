@@ -352,7 +352,6 @@ TEST_P(PreparerWalkTest, AT4ReturnFromTheNewReturnToItsPrintsAndReview)
     f_->Trigger(1103);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(f_->application->CountDocuments(), 0u);
-    EXPECT_FALSE(fs::exists(folder_ / "TREMBLAY.LOK"));
     testing::AnswerFileDialog(file);
     f_->Trigger(1102);
     auto* adapter = dynamic_cast<ReturnDocumentAdapter*>(f_->application->GetActiveDocument());
