@@ -85,15 +85,6 @@ protected:
     }
 
     std::string Language() const { return french_ ? "fr" : "en"; }
-    void SwitchLanguage(bool french)
-    {
-        const auto flags = CurrentOptions().flags;
-        f_->services.featuresFlags = static_cast<std::uint16_t>(french ? flags | ProgramOptions::kUseFrench
-                                                                       : flags & ~ProgramOptions::kUseFrench);
-        f_->Trigger(1602);
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
     static void Settle()
     {
         for (int i = 0; i < 3; ++i) QApplication::processEvents();
