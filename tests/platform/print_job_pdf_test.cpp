@@ -61,6 +61,16 @@ std::vector<Word> WordsOf(const fs::path& pdf)
     return words;
 }
 
+// The lines of one page as pdftotext -layout lays them out.
+std::vector<std::string> PageLines(const fs::path& pdf, int page)
+{
+    const std::string n = std::to_string(page);
+    std::istringstream text(Shell("pdftotext -f " + n + " -l " + n + " -layout '" + pdf.string() + "' -"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    return lines;
+}
+
 TEST(PrintJobPdf, OntarioEmploymentReturnPrintsItsFormsInOrder)
 {
     testing::TestWindowSystem();
@@ -164,9 +174,8 @@ TEST(PrintJobPdf, StampedPagesShowTheirTitleAndNoPageIsBlank)
         int stamped = 0;
         for (int page = 1; page <= pages; ++page) {
             const std::string n = std::to_string(page);
-            std::istringstream text(Shell("pdftotext -f " + n + " -l " + n + " -layout '" + pdf.string() + "' -"));
             std::vector<std::string> lines;  // the page's text lines, blank ones left out
-            for (std::string line; std::getline(text, line);) {
+            for (const std::string& line : PageLines(pdf, page)) {
                 if (line.find_first_not_of(" \f") != std::string::npos) lines.push_back(line);
             }
             const bool identified = !lines.empty() && lines[0].find("T1-1995,") != std::string::npos;
@@ -247,10 +256,7 @@ TEST(PrintJobPdf, OntarioCreditsOfATenantPrintWholeOnTheirPage)
     int page = 0;
     std::vector<std::string> lines;
     for (int p = 1; p <= pages && page == 0; ++p) {
-        const std::string n = std::to_string(p);
-        std::istringstream text(Shell("pdftotext -f " + n + " -l " + n + " -layout '" + pdf.string() + "' -"));
-        std::vector<std::string> read;
-        for (std::string line; std::getline(text, line);) read.push_back(line);
+        const std::vector<std::string> read = PageLines(pdf, p);
         for (const std::string& line : read) {
             if (line.find("Ontario Tax Credits (1995)") != std::string::npos) {
                 page = p;
