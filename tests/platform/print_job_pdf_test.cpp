@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -58,6 +59,16 @@ std::vector<Word> WordsOf(const fs::path& pdf)
             words.push_back({page, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), m[5]});
     }
     return words;
+}
+
+// The lines of one page as pdftotext -layout lays them out.
+std::vector<std::string> PageLines(const fs::path& pdf, int page)
+{
+    const std::string n = std::to_string(page);
+    std::istringstream text(Shell("pdftotext -f " + n + " -l " + n + " -layout '" + pdf.string() + "' -"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    return lines;
 }
 
 TEST(PrintJobPdf, OntarioEmploymentReturnPrintsItsFormsInOrder)
@@ -163,9 +174,8 @@ TEST(PrintJobPdf, StampedPagesShowTheirTitleAndNoPageIsBlank)
         int stamped = 0;
         for (int page = 1; page <= pages; ++page) {
             const std::string n = std::to_string(page);
-            std::istringstream text(Shell("pdftotext -f " + n + " -l " + n + " -layout '" + pdf.string() + "' -"));
             std::vector<std::string> lines;  // the page's text lines, blank ones left out
-            for (std::string line; std::getline(text, line);) {
+            for (const std::string& line : PageLines(pdf, page)) {
                 if (line.find_first_not_of(" \f") != std::string::npos) lines.push_back(line);
             }
             const bool identified = !lines.empty() && lines[0].find("T1-1995,") != std::string::npos;
@@ -196,6 +206,131 @@ TEST(PrintJobPdf, StampedPagesShowTheirTitleAndNoPageIsBlank)
         }
         fs::remove_all(dir);
     }
+}
+
+// A single Ontario tenant born in 1965, $24,000 of employment income and
+// nothing else, $12,000 of rent on Schedule 5 with the Ontario claim
+// ticked, $1,000 paid into an OHOSP and $300 given to Ontario parties. By
+// hand: basic federal tax 17% x 24,000 - 17% x 6,456 = 2,982.48; Ontario
+// tax 58% = 1,729.84, no surtax, the reduction 3 x 205 - 2 x 1,729.84 nil.
+// Property tax credit: occupancy cost 20% x 12,000 = 2,400; 250 of it up
+// to the limit + 10% of it 240 = 490. Sales tax credit: 100 for the
+// taxpayer alone. Family income 24,000 - 4,000 = 20,000 x 2% = 400 off the
+// 590: 190. OHOSP: the rate 25% - 1.25% x (24,000 - 20,000) / 1,000 = 20%
+// of 1,000 = 200. Political: 75% x 200 + 50% x 100 = 200, under the tax
+// left (1,729.84 - 190 = 1,539.84). Line 479: 190 + 200 + 200 = 590.00.
+// The worksheet prints on one page, every line with its figure and the
+// total last.
+TEST(PrintJobPdf, OntarioCreditsOfATenantPrintWholeOnTheirPage)
+{
+    testing::TestWindowSystem();
+    if (Shell("command -v pdftotext").empty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
+    InstallProgram();
+    const fs::path dir = fs::temp_directory_path() / "quillon-print-ontario-credits";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    SetPrintSurfaceFactory(&CreateQtPrintSurface);
+    const auto outcome = test_support::RunScriptText("new\n"
+                                                     "set towidt.9 Anne\n"
+                                                     "set towidt.8 Lavoie\n"
+                                                     "set towidt.5 046454286\n"
+                                                     "set towidt.26 5\n"
+                                                     "set towidt.31 5\n"
+                                                     "set towidt.89 1965-03-01\n"
+                                                     "copy toatsc 1\n"
+                                                     "set toatsc.4 24000\n"
+                                                     "set towdep.292 12000\n"
+                                                     "set towdep.243 X\n"
+                                                     "set towcre.36 1000\n"
+                                                     "set towcre.46 300\n"
+                                                     "recalc\n"
+                                                     "print credits.pdf\n",
+                                                     dir.string());
+    SetPrintSurfaceFactory(nullptr);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    const fs::path pdf = dir / "credits.pdf";
+    ASSERT_TRUE(fs::exists(pdf));
+
+    const int pages = std::stoi(Shell("pdfinfo '" + pdf.string() + "' | sed -n 's/^Pages: *//p'"));
+    int page = 0;
+    std::vector<std::string> lines;
+    for (int p = 1; p <= pages && page == 0; ++p) {
+        const std::vector<std::string> read = PageLines(pdf, p);
+        for (const std::string& line : read) {
+            if (line.find("Ontario Tax Credits (1995)") != std::string::npos) {
+                page = p;
+                lines = read;
+                break;
+            }
+        }
+    }
+    ASSERT_NE(page, 0) << "no page of the Ontario tax credits";
+    const struct {
+        const char* label;
+        const char* amount;
+    } expected[] = {
+        {"Rent paid", "12,000.00"},
+        {"Property tax paid", "0.00"},
+        {"20% of the rent paid", "2,400.00"},
+        {"Occupancy cost (20% of rent, property tax, residence)", "2,400.00"},
+        {"Limit ($250, or $500 at 65 or older)", "250.00"},
+        {"Occupancy cost up to the limit", "250.00"},
+        {"10% of the occupancy cost", "240.00"},
+        {"Property tax credit", "490.00"},
+        {"Yourself ($100)", "100.00"},
+        {"Your spouse ($100)", "0.00"},
+        {"Sales tax credit", "100.00"},
+        {"Total of the credits", "590.00"},
+        {"Family income", "24,000.00"},
+        {"Family income over the threshold", "20,000.00"},
+        {"Reduction rate (2%, or 4% at 65 or older)", "2"},
+        {"Reduction", "400.00"},
+        {"Property and sales tax credits (at most $1,000)", "190.00"},
+        {"Eligible for the OHOSP credit (Y or N)", "Y"},
+        {"Your OHOSP contributions (at most $2,000)", "1,000.00"},
+        {"Credit rate (25%, nil at an income of $40,000)", "20.00"},
+        {"OHOSP credit", "200.00"},
+        {"Ontario political contributions", "300.00"},
+        {"75% of the first $200", "150.00"},
+        {"50% of the next $600", "50.00"},
+        {"Credit on the contributions (at most $750)", "200.00"},
+        {"Net Ontario tax", "1,729.84"},
+        {"Ontario tax less those credits", "1,539.84"},
+        {"Political contribution tax credit", "200.00"},
+        {"Ontario tax credits (to line 479)", "590.00"},
+    };
+    // In the form's order, each label on a line of its own that ends with
+    // its figure.
+    std::size_t at = 0;
+    for (const auto& e : expected) {
+        const std::size_t from = at;
+        for (; at < lines.size(); ++at) {
+            const std::string& line = lines[at];
+            const std::size_t start = line.find_first_not_of(' ');
+            const std::size_t end = line.find_last_not_of(' ');
+            if (start == std::string::npos || line.compare(start, std::strlen(e.label), e.label) != 0) continue;
+            const std::string after = line.substr(start + std::strlen(e.label), end + 1 - start - std::strlen(e.label));
+            if (after.find_first_not_of(' ') == std::string::npos) continue;  // a section's heading
+            if (after.substr(after.find_first_not_of(' ')) == e.amount) break;
+        }
+        EXPECT_LT(at, lines.size()) << "page " << page << ": " << e.label << " " << e.amount;
+        if (at == lines.size()) at = from;
+        else ++at;
+    }
+    // Nothing of the page is cut off: every word lies inside the printable
+    // area of the letter page.
+    for (const Word& word : WordsOf(pdf)) {
+        if (word.page != page) continue;
+        EXPECT_TRUE(word.xMin >= 18.0 && word.yMin >= 18.0 && word.xMax <= 594.0 && word.yMax <= 774.0)
+            << "\"" << word.text << "\" at " << word.xMin << "," << word.yMin << " - " << word.xMax << "," << word.yMax;
+    }
+    const fs::path output = fs::path(QUILLON_RUNTIME_DIR).parent_path() / "test-output";
+    fs::create_directories(output);
+    const std::string n = std::to_string(page);
+    Shell("pdftoppm -f " + n + " -l " + n + " -singlefile -png -r 60 '" + pdf.string() + "' '" +
+          (output / "print_job_ontario_credits").string() + "'");
+    fs::remove_all(dir);
 }
 
 // Every file a script writes from a return carries the client's data and
