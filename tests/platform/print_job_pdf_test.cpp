@@ -21,6 +21,8 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include <unistd.h>
+
 namespace quillon {
 namespace {
 
@@ -82,7 +84,7 @@ TEST(PrintJobPdf, OntarioEmploymentReturnPrintsItsFormsInOrder)
     defaults.override = 1;
     defaults.overrideDate = DayNumberOfDate(1996, 4, 15).value_or(0);
     const fs::path output = fs::path(QUILLON_RUNTIME_DIR).parent_path() / "test-output";
-    const fs::path dir = fs::temp_directory_path() / "quillon-print-pdf";
+    const fs::path dir = fs::temp_directory_path() / ("quillon-print-pdf-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::create_directories(output);
@@ -159,7 +161,7 @@ TEST(PrintJobPdf, StampedPagesShowTheirTitleAndNoPageIsBlank)
     };
     for (const Case c : {Case{"en", "SIN:"}, Case{"fr", "NAS:"}}) {
         SCOPED_TRACE(c.language);
-        const fs::path dir = fs::temp_directory_path() / "quillon-print-stamped";
+        const fs::path dir = fs::temp_directory_path() / ("quillon-print-stamped-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         SetPrintSurfaceFactory(&CreateQtPrintSurface);
@@ -227,7 +229,7 @@ TEST(PrintJobPdf, OntarioCreditsOfATenantPrintWholeOnTheirPage)
     if (Shell("command -v pdftotext").empty())
         GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
     InstallProgram();
-    const fs::path dir = fs::temp_directory_path() / "quillon-print-ontario-credits";
+    const fs::path dir = fs::temp_directory_path() / ("quillon-print-ontario-credits-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     SetPrintSurfaceFactory(&CreateQtPrintSurface);
@@ -342,7 +344,7 @@ TEST(PrintJobPdf, EveryOutputOfAReturnIsItsOwnersAlone)
     InstallProgram();
     SetPrintSurfaceFactory(&CreateQtPrintSurface);
     const mode_t previous = ::umask(022);
-    const fs::path dir = fs::temp_directory_path() / "quillon-output-modes";
+    const fs::path dir = fs::temp_directory_path() / ("quillon-output-modes-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::vector<std::string> outputs = {"save client.95", "print return.pdf", "print return.pcl",
