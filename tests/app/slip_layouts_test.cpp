@@ -1,7 +1,7 @@
 // The designed slips on the real frame: a preparer types an amount in a box
-// of the T5 and of the T4A slip and reads it on the line of the return the
-// box reaches, with the slip's boxes shown in English and in French. Leaves
-// a picture of each slip in both languages.
+// of each slip (T5, T4A, T3, T4RSP, T4PS) and reads it on the line of the
+// return the box reaches, with the slip's boxes shown in English and in
+// French. Leaves a picture of each slip in both languages.
 #include "tests/app/form_view_fixture.h"
 
 namespace quillon {
@@ -10,19 +10,27 @@ namespace {
 using SlipLayoutsTest = testing::FormViewFixture;
 
 // A new T5 copy is the taxpayer's whole (share 100 %), so its interest,
-// box 13, reaches line 121 (cell 10 of the return) as typed; the T4A's
-// pension, box 16, reaches line 115 (cell 6) as typed. Nothing else is
-// entered, so each line holds the one amount: 1,000.00.
+// box 13, reaches line 121 (cell 10 of the return) as typed: 1,000.00. The
+// T4A's pension, box 16, reaches line 115 (cell 6): 1,000.00. The T3's
+// other income (cell 9, whole share) joins the T5 interest still in the
+// return on line 121: 1,000.00 + 1,000.00 = 2,000.00. The T4RSP's cell 4 is
+// the only line of the RRSP income worksheet, whose total is line 129
+// (cell 15): 1,000.00; the T4PS's allocation, box 35, is line 104 (cell 2):
+// 1,000.00.
 TEST_F(SlipLayoutsTest, AnAmountTypedInASlipsBoxReachesItsLineOfTheReturn)
 {
     const struct {
         const char* slip;
         std::uint16_t box;
         std::uint16_t line;
+        const char* shown;
         const char* picture;
     } cases[] = {
-        {"toatsg", 6, 10, "slip_t5"},
-        {"toatsb", 4, 6, "slip_t4a"},
+        {"toatsg", 6, 10, "1,000.00", "slip_t5"},
+        {"toatsb", 4, 6, "1,000.00", "slip_t4a"},
+        {"toatsf", 9, 10, "2,000.00", "slip_t3"},
+        {"toatse", 4, 15, "1,000.00", "slip_t4rsp"},
+        {"toatsh", 5, 2, "1,000.00", "slip_t4ps"},
     };
     Bind();
     f_->frame->resize(1000, 800);
@@ -42,7 +50,7 @@ TEST_F(SlipLayoutsTest, AnAmountTypedInASlipsBoxReachesItsLineOfTheReturn)
         SwitchLanguage(false);
         FormView* jacket = Open("towjac");
         ASSERT_NE(jacket, nullptr);
-        EXPECT_EQ(Shown(*jacket, c.line), "1,000.00");
+        EXPECT_EQ(Shown(*jacket, c.line), c.shown);
         document_->CloseAllViews();
         QApplication::processEvents();
     }

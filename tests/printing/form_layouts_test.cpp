@@ -7,6 +7,7 @@
 #include "core/text/charset.h"
 #include "printing/layout/generated_layouts.h"
 #include "printing/layout/layout_compiler.h"
+#include "printing/layout/layout_renderer.h"
 #include "printing/layout/print_layout.h"
 #include "tests/support/scratch_directory.h"
 
@@ -183,6 +184,37 @@ TEST(FormLayouts, LayoutsBindEachBoxToTheCellOfItsMeaning)
         ReadLayoutSections(layout, *table.Read(resource_group::kLayouts, form), 1, 0, 0);
         EXPECT_EQ(TextsBesideCell(layout, 237, 8), "Last name|") << form;
         EXPECT_EQ(TextsBesideCell(layout, 237, 9), "First name|") << form;
+    }
+}
+
+// The designed slips draw the boxes a preparer copies from the slip as
+// entries and the person's share of a shared slip, which the slip's own
+// routine works out from the boxes and the percentage, as calculated
+// lines: the T5's shares of its dividends, interest and annuities (13, 14,
+// 31), the T3's of its dividends and other income (39, 42).
+TEST(FormLayouts, DesignedSlipsTellTypedBoxesFromCalculatedShares)
+{
+    const struct {
+        std::uint16_t form;
+        std::set<std::uint16_t> calculated;
+    } slips[] = {
+        {110, {13, 14, 31}}, {109, {39, 42}}, {105, {}}, {108, {}}, {111, {}},
+    };
+    ResourceFileTable table;
+    ASSERT_FALSE(table.Load(std::string(QUILLON_RUNTIME_DIR) + "/res", {"K5RLAYE"}).has_value());
+    for (const auto& slip : slips) {
+        const auto bytes = table.Read(resource_group::kLayouts, slip.form);
+        ASSERT_TRUE(bytes) << slip.form;
+        PrintLayout layout;
+        ReadLayoutSections(layout, *bytes, 1, 0, 0);
+        std::set<std::uint16_t> shown;
+        for (const LayoutCell& c : layout.cells) {
+            if (c.address.form != slip.form) continue;
+            shown.insert(c.address.cell);
+            EXPECT_EQ((c.flags & layout_cell_flag::kCalculated) != 0, slip.calculated.contains(c.address.cell))
+                << "form " << slip.form << " cell " << c.address.cell;
+        }
+        for (std::uint16_t cell : slip.calculated) EXPECT_TRUE(shown.contains(cell)) << "form " << slip.form << " cell " << cell;
     }
 }
 
