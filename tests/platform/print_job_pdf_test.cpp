@@ -139,11 +139,13 @@ TEST(PrintJobPdf, OntarioEmploymentReturnPrintsItsFormsInOrder)
 }
 
 // The reference employee with two employment slips, a pension slip, interest
-// and donations, printed to PDF and to PCL in each language. The pension
-// slip's form runs to two pages, so both carry the identification lines:
-// the "T1-1995," line, the client's name and SIN ("NAS" in French), then the
-// form's title and label. No page is blank but for those lines, and no PCL
-// text stands above the top margin.
+// and donations, printed to PDF and to PCL in each language. A form that
+// runs to more pages heads each with the identification lines: the
+// "T1-1995," line, the client's name and SIN ("NAS" in French), then the
+// form's title and label. The pension slip's form is one page (box 16 holds
+// the 2,400.00 pension), so it carries none and no page is left holding
+// only those lines. No page is blank, and no PCL text stands above the top
+// margin.
 TEST(PrintJobPdf, StampedPagesShowTheirTitleAndNoPageIsBlank)
 {
     testing::TestWindowSystem();
@@ -174,6 +176,7 @@ TEST(PrintJobPdf, StampedPagesShowTheirTitleAndNoPageIsBlank)
 
         const int pages = std::stoi(Shell("pdfinfo '" + pdf.string() + "' | sed -n 's/^Pages: *//p'"));
         int stamped = 0;
+        int pensionSlips = 0;
         for (int page = 1; page <= pages; ++page) {
             const std::string n = std::to_string(page);
             std::vector<std::string> lines;  // the page's text lines, blank ones left out
@@ -181,6 +184,15 @@ TEST(PrintJobPdf, StampedPagesShowTheirTitleAndNoPageIsBlank)
                 if (line.find_first_not_of(" \f") != std::string::npos) lines.push_back(line);
             }
             const bool identified = !lines.empty() && lines[0].find("T1-1995,") != std::string::npos;
+            const bool pensionSlip = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+                return line.find("T4A - ") != std::string::npos;
+            });
+            if (pensionSlip) {
+                ++pensionSlips;
+                EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+                    return line.find("16 ") != std::string::npos && line.ends_with("2,400.00");
+                })) << "page " << n << ": the pension of box 16";
+            }
             if (!identified) {
                 EXPECT_FALSE(lines.empty()) << "page " << n << " is blank";
                 continue;
@@ -193,7 +205,8 @@ TEST(PrintJobPdf, StampedPagesShowTheirTitleAndNoPageIsBlank)
             EXPECT_TRUE(lines[2].ends_with(" T4A")) << "page " << n << ": the title line is missing: " << lines[2];
             EXPECT_GT(lines.size(), 3u) << "page " << n << " holds only its identification lines";
         }
-        EXPECT_EQ(stamped, 2) << "the two pages of the pension slip's form";
+        EXPECT_EQ(pensionSlips, 1) << "the one page of the pension slip's form";
+        EXPECT_EQ(stamped, 0) << "a one-page form carries no identification lines";
 
         // PCL: every text is placed at a vertical position (ESC & a # V, in
         // decipoints below the top margin) at least a 10-point line down.
