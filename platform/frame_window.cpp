@@ -6,6 +6,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLibraryInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -15,6 +16,9 @@
 #include <QTime>
 #include <QTimerEvent>
 #include <QToolBar>
+#include <QTranslator>
+
+#include <memory>
 
 #include "core/settings/ini_settings.h"
 #include "platform/qt_text.h"
@@ -172,6 +176,14 @@ void FrameWindow::SetMenuBar(const MenuTree& tree)
     }
     if (tree.popups.empty())
         menuBar()->addMenu(windowMenu_);
+    KeepMenusShown();
+}
+
+void FrameWindow::KeepMenusShown()
+{
+    // The frame is never narrower than its menus, in either language: none
+    // hides behind the bar's extension button.
+    setMinimumWidth(menuBar()->sizeHint().width());
 }
 
 void FrameWindow::BuildToolbar()
@@ -198,9 +210,29 @@ void FrameWindow::BuildToolbar()
     SetToolbarLanguage(french_);
 }
 
+bool UseQtTranslations(bool french)
+{
+    static QTranslator* translator = nullptr;
+    if (translator != nullptr) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+        translator = nullptr;
+    }
+    if (!french)
+        return true;
+    auto loaded = std::make_unique<QTranslator>();
+    if (!loaded->load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    translator = loaded.release();
+    QCoreApplication::installTranslator(translator);
+    return true;
+}
+
 void FrameWindow::SetToolbarLanguage(bool french)
 {
     french_ = french;
+    // Qt's own dialogs (files, printing) speak the program's language too.
+    (void)UseQtTranslations(french);
     const UiResources* resources = GetUiResources();
     if (!resources)
         return;
@@ -271,6 +303,7 @@ void FrameWindow::LocalizeWindowMenu()
     windowItems_[1]->setText(FromAnsi(UiText(1300, 5)));
     windowItems_[2]->setText(FromAnsi(UiText(1300, 7)));
     FillWindowMenu();
+    KeepMenusShown();
 }
 
 void FrameWindow::FillWindowMenu()

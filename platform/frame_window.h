@@ -27,6 +27,11 @@ class QtWindowSystem;
 // a narrower screen becomes 630, a bottom edge below a lower one 470.
 [[nodiscard]] QRect PlacementFromSettings(int x1, int y1, int x2, int y2, QSize screen);
 
+// Qt's own texts (its file and print dialogs, standard buttons) in French
+// or in English; false when Qt's French translations are not installed
+// (the texts then stay English).
+bool UseQtTranslations(bool french);
+
 class FrameWindow final : public QMainWindow, public FrameHost {
     Q_OBJECT
 public:
@@ -71,6 +76,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void KeepMenusShown();
     void SendCommand(int command);
     QMenu* BuildPopup(const MenuItem& item);
     void BuildToolbar();

@@ -110,6 +110,13 @@ public:
             ShowStatusText();
         WindowObject::OnFocus(gained);
     }
+    // Opened wide enough for the note's lines (its text is 100 characters
+    // wide) and a screenful of them.
+    void ShowWhole()
+    {
+        OpenTextWindowLargeEnough(QtSystem() ? QtSystem()->WidgetOf(Window()) : nullptr, edit_, characterWidth_,
+                                  lineHeight_, 101, 24);
+    }
     void OnChar(int character, bool, bool) override
     {
         if (character == 27)
@@ -192,6 +199,7 @@ void OpenVersionNoteWindow(FrameHost* frame)
         delete window;
         return;
     }
+    window->ShowWhole();
     window->TakeFocus();
 }
 

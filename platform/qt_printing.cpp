@@ -43,10 +43,11 @@ constexpr FamilyOf kFamilies[] = {
 };
 
 // What the user chose in the desktop's printer setup for the default
-// printer: the printer (empty: the system's default), the paper and its
-// orientation. Kept while the program runs.
+// printer: the printer (empty: the system's default) or a PDF file, the
+// paper and its orientation. Kept while the program runs.
 struct DesktopPrinterChoice {
     QString printer;
+    QString pdfFile;
     std::optional<QPageSize> paper;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
 };
@@ -86,12 +87,14 @@ QString FromAnsi(std::string_view ansi)
 
 class QtPrintSurface final : public PrintSurface {
 public:
-    QtPrintSurface(const std::string& outputFile, const std::string& documentName)
+    QtPrintSurface(const std::string& slotFile, const std::string& documentName)
     {
+        // A slot's own file comes first, then the file chosen in Print Setup.
+        const std::string outputFile = slotFile.empty() ? Choice().pdfFile.toStdString() : slotFile;
         if (outputFile.empty()) {
             const QPrinterInfo info = ChosenPrinter();
             if (info.isNull()) {
-                error_ = "no printer is set up on this computer";
+                error_ = "no printer is set up on this computer (Print Setup can choose a PDF file instead)";
                 return;
             }
             printer_ = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
@@ -385,14 +388,22 @@ bool RunDesktopPrinterSetup()
     auto printer = info.isNull() ? std::make_unique<QPrinter>(QPrinter::HighResolution)
                                  : std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     ApplyChoice(*printer);
+    if (!Choice().pdfFile.isEmpty()) {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(Choice().pdfFile);
+    }
     QPrintDialog dialog(printer.get(), QApplication::activeWindow());
     dialog.setObjectName(QStringLiteral("DesktopPrinterSetup"));
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    // A PDF file is always offered, so that a computer without a printer
+    // can print too.
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    Choice().printer = printer->printerName();
+    const bool toFile = printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty();
+    Choice().pdfFile = toFile ? printer->outputFileName() : QString();
+    Choice().printer = toFile ? QString() : printer->printerName();
     Choice().paper = printer->pageLayout().pageSize();
     Choice().orientation = printer->pageLayout().orientation();
     return true;
@@ -400,7 +411,19 @@ bool RunDesktopPrinterSetup()
 
 std::string DesktopPrinterName()
 {
+    if (!Choice().pdfFile.isEmpty())
+        return Choice().pdfFile.toStdString();
     return ChosenPrinter().printerName().toStdString();
+}
+
+bool DesktopPrintsIntoPdfFile()
+{
+    return !Choice().pdfFile.isEmpty();
+}
+
+void ForgetDesktopPrinterChoice()
+{
+    Choice() = DesktopPrinterChoice{};
 }
 
 std::unique_ptr<PrintSurface> CreateQtPrintSurface(const std::string& outputFile, const std::string& documentName)

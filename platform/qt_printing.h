@@ -31,10 +31,16 @@ QWidget* ProgressDisplayWidget(ProgressDisplay* display);
 std::string InstalledFamilyFor(const std::string& face);
 
 // Print Setup when printing through the desktop: the desktop's print
-// dialog for the default printer; on OK the printer, paper and orientation
-// chosen are used by every later print on it. True on OK.
+// dialog for the default printer; on OK the printer (or the PDF file),
+// paper and orientation chosen are used by every later print on it. True
+// on OK.
 bool RunDesktopPrinterSetup();
-// The printer such prints go to (empty when none is set up).
+// The printer such prints go to (empty when none is set up), or the PDF
+// file chosen instead of a printer.
 std::string DesktopPrinterName();
+// True when Print Setup chose a PDF file.
+bool DesktopPrintsIntoPdfFile();
+// Back to the system's default printer, as at the program's start.
+void ForgetDesktopPrinterChoice();
 
 }  // namespace quillon

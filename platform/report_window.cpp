@@ -4,18 +4,28 @@
 // several paragraphs; a last line without its line end is not shown).
 #include "platform/report_window.h"
 
+#include "core/settings/form_lists.h"
+
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTimer>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <cctype>
 #include <functional>
 
 #include "core/files/data_stream.h"
 #include "core/settings/resource_files.h"
 #include "core/files/temp_stream.h"
+#include "core/model/form_registry.h"
 #include "platform/escape_filter.h"
 #include "platform/qt_text.h"
 #include "platform/qt_window_system.h"
@@ -63,6 +73,7 @@ ReportWindow* ReportWindow::Open(ReturnDocument& document, const Location& locat
         delete window;
         return nullptr;
     }
+    window->OpenLargeEnough();
     window->Focus();
     return window;
 }
@@ -108,10 +119,121 @@ QTextEdit* CreateReportTextEdit(QWidget* window, std::function<void()> onEscape,
     return edit;
 }
 
+namespace {
+
+// Calls back with the point of a double click on the watched widget.
+class DoubleClickFilter final : public QObject {
+public:
+    DoubleClickFilter(std::function<void(QPoint)> onDoubleClick, QObject* parent)
+        : QObject(parent), onDoubleClick_(std::move(onDoubleClick))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            onDoubleClick_(static_cast<QMouseEvent*>(event)->position().toPoint());
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(QPoint)> onDoubleClick_;
+};
+
+// Lines and columns the window opens with, so that a report line of the
+// usual length shows whole.
+constexpr int kShownColumns = 90;
+constexpr int kShownLines = 24;
+
+}  // namespace
+
+std::uint16_t ReportWindow::FormNamedIn(std::string_view line)
+{
+    std::string word;
+    for (std::size_t i = 0; i <= line.size(); ++i) {
+        const char c = i < line.size() ? line[i] : ' ';
+        if (std::isalnum(static_cast<unsigned char>(c))) {
+            word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            continue;
+        }
+        if (word.size() > 2 && word.compare(0, 2, "to") == 0) {
+            const std::uint16_t form = FindFormNumber(word);
+            if (form != kNoFormNumber)
+                return form;
+        }
+        word.clear();
+    }
+    // Else the form whose forms-manager label or title the line names as a
+    // whole word, the longest such name first ("T4A" before "T4").
+    std::uint16_t found = kNoFormNumber;
+    std::size_t longest = 0;
+    const auto names = [&](const std::string& name) {
+        if (name.size() <= longest || name.size() < 2)
+            return false;
+        for (std::size_t at = line.find(name); at != std::string_view::npos; at = line.find(name, at + 1)) {
+            const auto boundary = [&](std::size_t i) {
+                return i >= line.size() || !std::isalnum(static_cast<unsigned char>(line[i]));
+            };
+            if ((at == 0 || boundary(at - 1)) && boundary(at + name.size()))
+                return true;
+        }
+        return false;
+    };
+    const FormLists& lists = ProgramFormLists();
+    for (const std::vector<FormListEntry>* entries : {&lists.tree, &lists.extra}) {
+        for (const FormListEntry& entry : *entries) {
+            if (entry.form < 0)
+                continue;
+            for (const std::string* name : {&entry.label, &entry.title}) {
+                if (names(*name)) {
+                    found = static_cast<std::uint16_t>(entry.form);
+                    longest = name->size();
+                }
+            }
+        }
+    }
+    return found;
+}
+
+void OpenTextWindowLargeEnough(QWidget* window, QTextEdit* edit, int characterWidth, int lineHeight, int columns,
+                               int lines)
+{
+    auto* sub = window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
+    if (!sub || !edit)
+        return;
+    const int frameWidth = sub->width() - window->width();
+    const int frameHeight = sub->height() - window->height();
+    QSize wanted(columns * characterWidth + edit->verticalScrollBar()->sizeHint().width() + frameWidth,
+                 lines * lineHeight + edit->horizontalScrollBar()->sizeHint().height() + frameHeight);
+    if (QMdiArea* area = sub->mdiArea())
+        wanted = wanted.boundedTo(area->viewport()->size());
+    sub->resize(wanted);
+}
+
+void ReportWindow::OpenLargeEnough()
+{
+    OpenTextWindowLargeEnough(Widget(), edit_, characterWidth_, lineHeight_, kShownColumns, kShownLines);
+}
+
 void ReportWindow::OnCreate()
 {
-    if (QWidget* widget = Widget())
-        edit_ = CreateReportTextEdit(widget, [this] { OnChar(27, false, false); }, characterWidth_, lineHeight_);
+    QWidget* widget = Widget();
+    if (!widget)
+        return;
+    edit_ = CreateReportTextEdit(widget, [this] { OnChar(27, false, false); }, characterWidth_, lineHeight_);
+    // A double click on a line that names a form opens that form.
+    edit_->viewport()->installEventFilter(new DoubleClickFilter(
+        [this](QPoint at) {
+            const std::uint16_t form = FormNamedIn(edit_->cursorForPosition(at).block().text().toStdString());
+            if (form == kNoFormNumber)
+                return;
+            const Location target = InitLocationCell(form, 0, 0, location.side);
+            QTimer::singleShot(0, edit_, [this, target] { document().DocumentMessage(kMsgOpenFormView, &target); });
+        },
+        edit_));
 }
 
 QStringList ReportWindow::ParagraphsOf(DataStream& text)
@@ -144,6 +266,10 @@ void ReportWindow::Refill()
 
 void ReportWindow::OnFocus(bool gained)
 {
+    if (!HasDocument()) {
+        WindowObject::OnFocus(gained);
+        return;
+    }
     if (gained) {
         Refill();
         document().SetActiveView(this);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 class QTextEdit;
 class QWidget;
@@ -32,6 +33,10 @@ void SetReportRunner(ReportRunner runner);
 // Escape calling `onEscape`. Gives the font's character width ("W") and
 // line height.
 QTextEdit* CreateReportTextEdit(QWidget* window, std::function<void()> onEscape, int& characterWidth, int& lineHeight);
+// Resizes the document window of such a text edit to show `columns`
+// characters by `lines` lines, within the frame's document area.
+void OpenTextWindowLargeEnough(QWidget* window, QTextEdit* edit, int characterWidth, int lineHeight, int columns,
+                               int lines);
 
 class ReportWindow final : public WindowObject, public DocumentView {
 public:
@@ -67,10 +72,14 @@ public:
     // by a line feed; a longer line gives several paragraphs of at most
     // kMaxLineLength characters, a last line without its line feed none.
     static QStringList ParagraphsOf(DataStream& text);
+    // The form whose code a report line names (the first such word), or
+    // kNoFormNumber.
+    static std::uint16_t FormNamedIn(std::string_view line);
 
 private:
     ReportWindow(ReturnDocument& document, const Location& location, FrameHost* frame);
     void ShowStatusText();
+    void OpenLargeEnough();
 
     FrameHost* frame_;
     QTextEdit* edit_ = nullptr;

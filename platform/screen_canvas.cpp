@@ -217,6 +217,10 @@ private:
     TextEditControl::KeyHook hook_;
 };
 
+// QLineEdit's own horizontal margin around its text, and its cursor.
+constexpr int kTextMargin = 2;
+constexpr int kCursorWidth = 1;
+
 class LineEditControl final : public TextEditControl {
 public:
     LineEditControl(QWidget* parent, KeyHook hook) : edit_(new HookedLineEdit(parent, std::move(hook)))
@@ -230,7 +234,12 @@ public:
 
     void Move(int left, int top, int right, int bottom) override
     {
-        if (edit_) edit_->setGeometry(left, top, std::max(right - left, 4), std::max(bottom - top, 4));
+        // A line edit keeps a margin of kTextMargin on each side of its text
+        // and room for its cursor: placed that much wider, a field's full
+        // width of characters shows whole, where the field shows them.
+        if (edit_)
+            edit_->setGeometry(left - kTextMargin, top, std::max(right - left, 4) + 2 * kTextMargin + kCursorWidth,
+                               std::max(bottom - top, 4));
     }
     void SetFont(const CanvasFontSpec& spec) override
     {

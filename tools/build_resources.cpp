@@ -2,8 +2,9 @@
 // French resource file (NAME, whose last letter is "e" or "E", and the same
 // name ending in "f"; the source format is described in
 // core/settings/resource_compiler.h).
-// Prints, for each source of numbered texts, how many texts still name an
-// internal form code and how many French texts are the English words.
+// Prints, for each source of numbered texts, how many texts name an internal
+// form code and how many French texts are the English words, and refuses a
+// source whose texts name an internal form code.
 // Usage: build_resources --out FOLDER --name NAME SOURCE...
 #include "core/settings/resource_compiler.h"
 
@@ -34,8 +35,10 @@ bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t
 }
 
 // The counts of one source's numbered texts ("NUMBER en TEXT" and
-// "NUMBER fr TEXT" lines of its @texts blocks).
-void ReportWording(const quillon::ResourceSource& source)
+// "NUMBER fr TEXT" lines of its @texts blocks). Returns false, after naming
+// the first such text, when a text names an internal form code: a preparer
+// knows a form by its forms-manager label, never by its code.
+bool ReportWording(const quillon::ResourceSource& source)
 {
     static const std::regex kText("^([0-9]+) (en|fr) (.*)$");
     static const std::regex kCode("\\bto[abeprsvwyz][a-z]{3}\\b");
@@ -44,13 +47,14 @@ void ReportWording(const quillon::ResourceSource& source)
     std::string line, group;
     std::map<std::string, std::string> english;
     int texts = 0, codes = 0, copies = 0;
+    std::string firstCode;
     while (std::getline(lines, line)) {
         if (line.rfind("@texts", 0) == 0) { group = line; english.clear(); continue; }
         std::smatch m;
         if (group.empty() || !std::regex_match(line, m, kText)) continue;
         ++texts;
         const std::string text = m[3];
-        if (std::regex_search(text, kCode)) ++codes;
+        if (std::regex_search(text, kCode) && codes++ == 0) firstCode = line;
         if (m[2] == "en") english[m[1]] = text;
         else if (const auto found = english.find(m[1]); found != english.end() && found->second == text &&
                                                           std::regex_search(text, kWords))
@@ -59,6 +63,12 @@ void ReportWording(const quillon::ResourceSource& source)
     if (texts > 0)
         std::printf("build_resources: %s: %d texts, %d naming an internal form code, %d French texts identical to the English\n",
                     source.name.c_str(), texts, codes, copies);
+    if (codes > 0) {
+        std::fprintf(stderr, "build_resources: %s: a text names an internal form code: %s\n", source.name.c_str(),
+                     firstCode.c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -91,7 +101,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: build_resources --out FOLDER --name NAME(ending in e) SOURCE...\n");
         return 2;
     }
-    for (const quillon::ResourceSource& source : sources) ReportWording(source);
+    bool worded = true;
+    for (const quillon::ResourceSource& source : sources) worded = ReportWording(source) && worded;
+    if (!worded) return 1;
     const auto compiled = quillon::CompileResourceSources(sources);
     if (!compiled) {
         std::fprintf(stderr, "build_resources: %s\n", compiled.error().Describe().c_str());

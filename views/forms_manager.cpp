@@ -422,16 +422,24 @@ void FormsManager::SetFrameHint()
 
 void FormsManager::Search()
 {
-    for (std::size_t row = 0; row < visible_.size(); ++row) {
-        const FormListEntry& e = RowEntry(row);
-        const std::string& text = selColumn_ == 1 ? e.number : selColumn_ == 2 ? e.label : e.title;
-        if (MatchesSearch(text, search_)) {
-            topRow_ = row;
-            SelectCell(row, selColumn_);
-            topRow_ = row;
-            UpdateScrollBars();
-            InvalidateWindowRect(ListWindow(), nullptr);
-            return;
+    // The selected column first; when none of its rows matches, the other
+    // shown columns of numbers, labels and titles, so that a form is found
+    // by whichever of them the preparer types.
+    std::vector<int> columns{selColumn_};
+    for (int column = 1; column <= 3; ++column)
+        if (column != selColumn_ && ColumnShown(column)) columns.push_back(column);
+    for (const int column : columns) {
+        for (std::size_t row = 0; row < visible_.size(); ++row) {
+            const FormListEntry& e = RowEntry(row);
+            const std::string& text = column == 1 ? e.number : column == 2 ? e.label : e.title;
+            if (MatchesSearch(text, search_)) {
+                topRow_ = row;
+                SelectCell(row, column);
+                topRow_ = row;
+                UpdateScrollBars();
+                InvalidateWindowRect(ListWindow(), nullptr);
+                return;
+            }
         }
     }
     if (!search_.empty()) search_.pop_back();

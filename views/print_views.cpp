@@ -11,6 +11,7 @@
 #include "platform/letter_window.h"
 #include "platform/qt_document_host.h"
 #include "platform/qt_printing.h"
+#include "printing/devices/print_job_options.h"
 #include "printing/jobs/print_dialogs.h"
 #include "printing/jobs/applicable_forms.h"
 #include "printing/layout/print_layout.h"
@@ -68,7 +69,10 @@ void InstallPrintViews()
         const std::uint16_t own = GetCopyFormNumber(document.position(), location);
         PrintFormCommand(document, location, own != 0 ? own : location.form);
     };
-    SetDriverSetupDialog([] { (void)RunDesktopPrinterSetup(); });
+    SetDriverSetupDialog([] {
+        if (RunDesktopPrinterSetup())
+            SetDesktopPrintsToFile(DesktopPrintsIntoPdfFile());
+    });
     SetApplicableFormsLister(&ApplicableForms);
     SetPrintFormatChooser([](bool save, const std::string& folder, std::string& name,
                              std::array<std::string, kPrintFormatDescriptions>& lines) {

@@ -239,12 +239,19 @@ long CopyIdentification(FormPosition& p)
         std::uint16_t profile;
     };
     static constexpr Pair kCopied[] = {
-        {.identification = 102, .profile = 63}, {.identification = 72, .profile = 70},
-        {.identification = 73, .profile = 71},  {.identification = 22, .profile = 73},
+        {.identification = 102, .profile = 63},
+        {.identification = 22, .profile = 73},
         {.identification = 55, .profile = 6},
     };
     for (const Pair& pair : kCopied)
         CopyTextCell(p, Idt(pair.identification), Dft(pair.profile));
+    // The mailing address choice is the client's once made: the profile
+    // only fills it in when neither box is ticked, so that a reopened
+    // return keeps it whatever the profile says.
+    if (Empty(p, Idt(72)) && Empty(p, Idt(73))) {
+        CopyTextCell(p, Idt(72), Dft(70));
+        CopyTextCell(p, Idt(73), Dft(71));
+    }
     if (Lng(p, Idt(31)) == 0) {
         CopyLongInto(CellOn(p, Idt(31)), CellOn(p, Dft(58)));
         ProvinceNameText(p);

@@ -18,6 +18,9 @@ Severity SeverityOf(int number)
 {
     switch (number) {
     case 22:
+    case 23:  // a client or profile file that is damaged or not ours
+    case 24:  // a file that cannot be opened
+    case 25:  // a file that cannot be written
     case 43:
     case 50:
     case 51:

@@ -87,6 +87,8 @@ public:
     DocumentView& operator=(const DocumentView&) = delete;
 
     ReturnDocument& document() const { return *document_; }
+    // False once the document has gone while the view's window lives on.
+    [[nodiscard]] bool HasDocument() const { return document_ != nullptr; }
 
     Location location;
     // 0: the view's current screen field gives the position of messages 200

@@ -6,6 +6,7 @@ namespace quillon {
 namespace {
 PrintJobOptions g_defaults;
 bool g_useWindowsDrivers = false;
+bool g_desktopPrintsToFile = false;
 bool g_assumeLaserFonts = false;
 int g_batchPassSlot = 0;
 bool g_printService = false;
@@ -32,6 +33,16 @@ bool UseWindowsDrivers()
 void SetUseWindowsDrivers(bool on)
 {
     g_useWindowsDrivers = on;
+}
+
+bool DesktopPrintsToFile()
+{
+    return g_desktopPrintsToFile;
+}
+
+void SetDesktopPrintsToFile(bool on)
+{
+    g_desktopPrintsToFile = on;
 }
 
 bool AssumeLaserFonts()

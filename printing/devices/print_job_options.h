@@ -52,6 +52,10 @@ void ResetPrintJobDefaults();
 // Print using Windows drivers; assume the laser fonts are downloaded.
 bool UseWindowsDrivers();
 void SetUseWindowsDrivers(bool on);
+// The desktop's printing goes into a PDF file chosen in its Print Setup
+// rather than to a printer.
+bool DesktopPrintsToFile();
+void SetDesktopPrintsToFile(bool on);
 bool AssumeLaserFonts();
 void SetAssumeLaserFonts(bool on);
 

@@ -99,7 +99,13 @@ void CloseAllSlots()
     for (int slot = 0; slot < kPrinterSlots; ++slot) {
         if (!SlotDevice(slot)) continue;
         PrinterChannel* channel = SlotDevice(slot)->options().channel;
-        if (channel) channel->FinishChannelJob();
+        if (channel) {
+            channel->FinishChannelJob();
+            // A job that could not be handed to its printer says why; a
+            // stopped one has said so already.
+            if (channel->error() != 0 && channel->error() != channel_error::kAborted)
+                ShowError(36, channel->ChannelErrorText());
+        }
         delete SlotDevice(slot);
         delete channel;
         SlotDevice(slot) = nullptr;

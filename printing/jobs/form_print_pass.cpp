@@ -38,13 +38,15 @@ bool Cancelled(const PrintPort& port) {
 
 // The page bands of the layout, top to bottom: each ends at a page break or
 // after a page's height; on a page that prints the identification lines a
-// full band gives their room up at its foot. The bands cover the layout's
-// pages, and go on while anything is left to draw below them, so that the
-// room the lines take never drops a form's last lines.
+// full band gives their room up at its foot. The bands go on while anything
+// is left to draw below them, so a form takes the sheets its lines need: no
+// sheet holding only the identification lines because the layout's nominal
+// length runs past its last line, and no last line dropped for the room the
+// lines take. A layout that draws nothing counts its pages by its length.
 std::vector<Rect> PageRegions(const PrintLayout& layout, bool identified)
 {
-    const int pages = CountLayoutPages(layout);
     const int end = LayoutContentBottom(layout);
+    const int pages = end < 0 ? CountLayoutPages(layout) : 1;
     std::vector<Rect> regions;
     int top = 0;
     do {

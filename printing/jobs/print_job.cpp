@@ -243,6 +243,18 @@ int AlignmentTest(int slot)
     }
 }
 
+namespace {
+
+// With the desktop's printing, slot 0's file or the file of its Print
+// Setup receives the job.
+bool DesktopPrintsIntoFile()
+{
+    constexpr std::uint8_t kFileConnectionOfSlot = 5;
+    return UseWindowsDrivers() && (DesktopPrintsToFile() || PrinterSlotRecord(0).connection == kFileConnectionOfSlot);
+}
+
+}  // namespace
+
 std::array<bool, 9> SlotsOfPrintList(ReturnDocument& document, int mode, const PrintJobOptions& options)
 {
     std::array<bool, 9> slots{};
@@ -253,7 +265,8 @@ std::array<bool, 9> SlotsOfPrintList(ReturnDocument& document, int mode, const P
     if (!job.formSet)
         return slots;
     MemoryStream list("print list");
-    const PrintListSource source{job.formSet, document.printFormatTable(side), PrintServiceMode(), UseWindowsDrivers()};
+    const PrintListSource source{job.formSet, document.printFormatTable(side), PrintServiceMode(), UseWindowsDrivers(),
+                                 DesktopPrintsIntoFile()};
     GeneratePrintList(list, job, 0, source);
     list.Seek(0, SeekOrigin::kStart);
     for (const PrintListRecord& record : ReadPrintList(list)) {
@@ -295,7 +308,7 @@ bool RunPrintJob(ReturnDocument& document, int mode, std::uint16_t form, PrintJo
     if (options.formSet) {
         MemoryStream list("print list");
         const PrintListSource source{options.formSet, document.printFormatTable(side), PrintServiceMode(),
-                                     UseWindowsDrivers()};
+                                     UseWindowsDrivers(), DesktopPrintsIntoFile()};
         GeneratePrintList(list, options, form, source);
         list.Seek(0, SeekOrigin::kStart);
         records = ReadPrintList(list);

@@ -48,14 +48,15 @@ struct EntryOutput {
     bool preprinted = false;
 };
 
-EntryOutput OutputOf(const PrintFormatEntry& entry, bool windowsDrivers) {
+EntryOutput OutputOf(const PrintFormatEntry& entry, bool windowsDrivers, bool plainPaper) {
     EntryOutput out;
     if (entry.copies == kFormNotAvailable) return out;
     out.copies = entry.copies;
     // The desktop's printer takes every form on one slot; it prints on
-    // plain paper, so a form chosen for the laser keeps its laser pages.
+    // plain paper, so a form chosen for the laser keeps its laser pages,
+    // and into a file so do the forms chosen for preprinted forms or text.
     if (windowsDrivers) {
-        out.laser = entry.chosenOutput == 4 ? 1 : 0;
+        out.laser = entry.chosenOutput == 4 || (plainPaper && entry.chosenOutput <= 2) ? 1 : 0;
         return out;
     }
     if (entry.chosenOutput == kPreprintedOutput) {
@@ -262,7 +263,7 @@ void ExpandPrintListEntry(DataStream& out, PrintJobOptions& options, std::uint16
     const PrintFormatEntry& entry = (*source.table)[form];
     const bool singleForm = options.jobMode == 1;
     if (!singleForm && !EntryPrinted(entry)) return;
-    EntryOutput output = OutputOf(entry, source.windowsDrivers);
+    EntryOutput output = OutputOf(entry, source.windowsDrivers, source.plainPaper);
     const FormSet& set = *source.forms;
 
     PageList list;

@@ -51,6 +51,10 @@ struct PrintListSource {
     const PrintFormatTable* table = nullptr;
     bool printService = false;
     bool windowsDrivers = false;
+    // The desktop's printing goes into a file: no preprinted forms are in
+    // it, so the forms for them and for the text printer print their
+    // plain-paper (laser) pages.
+    bool plainPaper = false;
 };
 
 // Writes the records of a job from a print-list text (lines "*code",

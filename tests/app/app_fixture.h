@@ -5,7 +5,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
 #include <algorithm>
+#include <cstdio>
 #include <array>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -197,6 +200,35 @@ public:
         return startError;
     }
 };
+
+// Answers the next client-file dialog with a file, or cancels it.
+inline void AnswerFileDialog(const std::filesystem::path& file)
+{
+    QTimer::singleShot(0, [file] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr) << "a client-file dialog is shown";
+        if (file.empty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(QString::fromStdString(file.string()));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+}
+
+// The text of a PDF file as pdftotext reads it, its layout kept; empty
+// when it cannot be read.
+inline std::string PdfText(const std::filesystem::path& pdf)
+{
+    std::string out;
+    if (FILE* pipe = popen(("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null").c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            out.append(buffer, n);
+        pclose(pipe);
+    }
+    return out;
+}
 
 // Where window tests leave their pictures (made when missing).
 inline std::filesystem::path TestOutputFolder()

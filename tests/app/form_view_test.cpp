@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -293,6 +294,122 @@ TEST_F(FormViewTest, ThePopupListStoresTheChosenCode)
     EXPECT_EQ(LongOf(status), 6);
     EXPECT_EQ(Shown(*view, 26), "Living common-law");
     EXPECT_TRUE(f_->boxes.Boxes().empty());
+}
+
+// The province or status code takes a code from its list, which names the
+// twelve provinces and territories in the order of the province codes and
+// the three residence statuses; the field shows the chosen one's name.
+TEST_F(FormViewTest, TheProvinceCodeIsChosenFromItsListAndShowsItsName)
+{
+    Bind();
+    FormView* view = Open("towidt");
+    ASSERT_NE(view, nullptr);
+    const FormCell& province = *CellOf(FindFormNumber("towidt"), 31, *document_->formSet(0));
+    // A new return starts from the preparer's profile: British Columbia.
+    EXPECT_EQ(LongOf(province), 1);
+    EXPECT_EQ(Shown(*view, 31), "British Columbia");
+    GoTo(*view, 31);
+    QTimer::singleShot(0, [this] {
+        WindowHandle dialog = f_->system.ActiveModalDialog();
+        ASSERT_NE(dialog, nullptr);
+        auto* list = qobject_cast<QListWidget*>(f_->system.Control(dialog, 3));
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->count(), 15);
+        struct Row {
+            int row;
+            const char* text;
+        };
+        for (const Row& r : {Row{0, " 1:  British Columbia"}, Row{4, " 5:  Ontario"}, Row{5, " 6:  Quebec"},
+                             Row{11, "12:  Northwest Territories"}, Row{12, "13:  Non-resident"},
+                             Row{14, "15:  Emigrant"}})
+            EXPECT_EQ(list->item(r.row)->text().toStdString(), r.text);
+        list->setCurrentRow(4);
+        Q_EMIT list->itemDoubleClicked(list->item(4));
+    });
+    Key(EditorOf(*view), Qt::Key_F3);
+    EXPECT_EQ(LongOf(province), 5);
+    EXPECT_EQ(Shown(*view, 31), "Ontario");
+    // A typed code is taken too; a code outside the list is refused.
+    Enter(*view, 31, "6");
+    EXPECT_EQ(LongOf(province), 6);
+    EXPECT_EQ(Shown(*view, 31), "Quebec");
+    EXPECT_TRUE(f_->boxes.Boxes().empty());
+    Enter(*view, 31, "16");
+    EXPECT_EQ(f_->boxes.Boxes().size(), 1u);
+    EXPECT_EQ(LongOf(province), 6);
+    Enter(*view, 31, "5");
+    EXPECT_EQ(Shown(*view, 31), "Ontario");
+}
+
+// A ticked check box comes back ticked when its return is saved, closed
+// and opened again.
+TEST_F(FormViewTest, ATickedCheckBoxIsShownTickedAfterReopening)
+{
+    Bind();
+    FormView* view = Open("towidt");
+    ASSERT_NE(view, nullptr);
+    // A new return has it ticked from the preparer's profile.
+    EXPECT_EQ(Shown(*view, 72), "X");
+    Enter(*view, 97, "12 Harbour Road");
+    const fs::path file = folder_ / "CHECKBOX.95";
+    testing::AnswerFileDialog(file);
+    f_->Trigger(1104);
+    ASSERT_TRUE(fs::exists(file));
+    f_->Trigger(1103);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(f_->application->CountDocuments(), 0u);
+    // Opened at the next start of the program, before any new return, by a
+    // preparer without a profile.
+    f_.reset();
+    factory_.reset();
+    fs::remove(settings_.preparerProfilePath);
+    static SharedFormTable sharedForms;
+    sharedForms = SharedFormTable{};
+    settings_.sharedForms = &sharedForms;
+    factory_ = std::make_unique<ReturnDocumentFactory>(host_, settings_);
+    f_ = std::make_unique<testing::AppFixture>(factory_.get());
+    Bind();
+    host_.SetApplication(f_->application.get());
+    host_.SetFrame(f_->frame.get());
+    *f_->application->AutomaticCalculationSwitch() = true;
+    f_->frame->resize(1000, 760);
+    f_->frame->show();
+    testing::AnswerFileDialog(file);
+    f_->Trigger(1102);
+    auto* adapter = dynamic_cast<ReturnDocumentAdapter*>(f_->application->GetActiveDocument());
+    ASSERT_NE(adapter, nullptr);
+    document_ = &adapter->Document();
+    view = Open("towidt");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(Shown(*view, 97), "12 Harbour Road");
+    EXPECT_EQ(Shown(*view, 72), "X");
+}
+
+// A name as long as its field shows whole in the editor: its first letter
+// is not cut at the editor's left edge.
+TEST_F(FormViewTest, TheEditorShowsTheFirstLetterOfAFullFieldWhole)
+{
+    Bind();
+    FormView* view = Open("towidt");
+    ASSERT_NE(view, nullptr);
+    GoTo(*view, 8);
+    QLineEdit* edit = EditorOf(*view);
+    ASSERT_NE(edit, nullptr);
+    Type(edit, "Wxyzabcdefghijklmnopqrstuv");  // the field's 26 characters
+    QApplication::processEvents();
+    const QImage image = edit->grab().toImage();
+    const auto darkIn = [&](int column) {
+        for (int y = 0; y < image.height(); ++y)
+            if (qGray(image.pixel(column, y)) < 128) return true;
+        return false;
+    };
+    EXPECT_FALSE(darkIn(0));
+    EXPECT_FALSE(darkIn(1));
+    bool letter = false;
+    for (int x = 2; x < 10; ++x) letter = letter || darkIn(x);
+    EXPECT_TRUE(letter) << "the W begins just inside the editor";
+    Key(edit, Qt::Key_Tab);
+    EXPECT_EQ(Shown(*view, 8), "Wxyzabcdefghijklmnopqrstuv");
 }
 
 TEST_F(FormViewTest, TheCaretMovesByKeysAndTheMouseAsAPreparerExpects)

@@ -200,6 +200,16 @@ TEST_F(FormsManagerTest, TypingSearchesTheSelectedColumn)
         }
         Key(Qt::Key_Escape);
     }
+    // A text that no row of the selected column starts with is looked for
+    // in the other shown columns: a form's label typed in its number column.
+    const std::size_t identification = *RowOf(FindFormNumber("towidt"));
+    Key(Qt::Key_Home);
+    while (manager_->selectedColumn() != 1) Key(manager_->selectedColumn() < 1 ? Qt::Key_Right : Qt::Key_Left);
+    Type("Identif");
+    EXPECT_EQ(manager_->searchText(), "Identif");
+    EXPECT_EQ(manager_->selectedRow(), identification);
+    EXPECT_EQ(manager_->selectedColumn(), 2);
+    Key(Qt::Key_Escape);
     // Column 0 and the status column do not search.
     Key(Qt::Key_Home);
     while (manager_->selectedColumn() != 0) Key(Qt::Key_Left);

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -16,6 +19,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -27,7 +31,9 @@
 #include "core/ui/return_document_adapter.h"
 #include "platform/applicable_forms_window.h"
 #include "platform/letter_window.h"
+#include "platform/qt_printing.h"
 #include "platform/qt_window_system.h"
+#include "printing/devices/print_job_options.h"
 #include "printing/jobs/print_dialogs.h"
 #include "tests/app/app_fixture.h"
 #include "views/print_views.h"
@@ -275,6 +281,97 @@ TEST_F(PrintWindowsTest, TheApplicableFormsWindowListsWhatWillPrint)
     f.boxes.Answer(kButtonNo);
     f.Trigger(1103);
     ProgramFormLists() = FormLists{};
+}
+
+// Printing from the frame on a computer without a printer.
+class WindowPrintingTest : public testing::ProgramFrameTest {
+protected:
+    // Runs in the program's built tree, where it finds its printer
+    // definitions.
+    WindowPrintingTest() : previous_(fs::current_path())
+    {
+        fs::current_path(QUILLON_RUNTIME_DIR);
+        InstallQtPrinting();
+        InstallPrintViews();
+    }
+    ~WindowPrintingTest() override
+    {
+        fs::current_path(previous_);
+        SetUseWindowsDrivers(false);
+        ForgetDesktopPrinterChoice();
+        SetDesktopPrintsToFile(false);
+        SetPrintSurfaceFactory(nullptr);
+    }
+    // Answers the program's Print Return or Print Form dialog with OK.
+    void AnswerPrintDialogOk()
+    {
+        QTimer::singleShot(0, [this] {
+            WindowHandle dialog = f_->system.ActiveModalDialog();
+            ASSERT_NE(dialog, nullptr);
+            qobject_cast<QPushButton*>(f_->system.Control(dialog, 1))->click();
+        });
+    }
+
+    fs::path previous_;
+};
+
+// With the program's own printers, a printer port that leads nowhere says
+// why nothing was printed.
+TEST_F(WindowPrintingTest, APrintThatCannotReachItsPrinterSaysWhy)
+{
+    ShowFrame(900, 620);
+    f_->Trigger(1101);
+    auto* adapter = dynamic_cast<ReturnDocumentAdapter*>(f_->application->GetActiveDocument());
+    ASSERT_NE(adapter, nullptr);
+    ASSERT_FALSE(UseWindowsDrivers());
+    adapter->Document().SetRecalculationPending(true);
+    adapter->Document().DocumentMessage(kDocMsgRecalculate);
+    AnswerPrintDialogOk();
+    f_->Trigger(1112);
+    ASSERT_EQ(f_->boxes.Boxes().size(), 1u);
+    EXPECT_EQ(f_->boxes.Boxes()[0].index, 36) << f_->boxes.Boxes()[0].text;
+    CloseFrame(&adapter->Document());
+}
+
+// With the desktop's printing, Print Setup offers a PDF file, which the
+// return and a form are then printed into.
+TEST_F(WindowPrintingTest, TheDesktopPrinterSetupPrintsTheReturnIntoAPdfFile)
+{
+    ShowFrame(900, 620);
+    f_->Trigger(1101);
+    auto* adapter = dynamic_cast<ReturnDocumentAdapter*>(f_->application->GetActiveDocument());
+    ASSERT_NE(adapter, nullptr);
+    ReturnDocument& document = adapter->Document();
+    FormSet& set = *document.position().taxpayerSet;
+    StoreText(*CellOf(237, 8, set), "Helen");
+    StoreText(*CellOf(237, 9, set), "Lambert");
+    document.SetRecalculationPending(true);
+    document.DocumentMessage(kDocMsgRecalculate);
+    SetUseWindowsDrivers(true);
+    const fs::path pdf = folder_ / "lambert.pdf";
+    QTimer::singleShot(0, [pdf] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr) << "the desktop's print dialog is shown";
+        auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+        ASSERT_NE(printers, nullptr);
+        const int pdfEntry = printers->findText(QStringLiteral("PDF"), Qt::MatchContains);
+        ASSERT_GE(pdfEntry, 0) << "the dialog offers a PDF file";
+        printers->setCurrentIndex(pdfEntry);
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+        ASSERT_NE(name, nullptr);
+        name->setText(QString::fromStdString(pdf.string()));
+        dialog->accept();
+    });
+    f_->Trigger(1113);
+    AnswerPrintDialogOk();
+    f_->Trigger(1112);
+    for (const auto& box : f_->boxes.Boxes())
+        ADD_FAILURE() << "unexpected message " << box.index << ": " << box.text;
+    ASSERT_TRUE(fs::exists(pdf));
+    const std::string text = testing::PdfText(pdf);
+    EXPECT_NE(text.find("T1 GENERAL 1995"), std::string::npos) << text;
+    EXPECT_NE(text.find("Lambert"), std::string::npos) << text;
+    CloseFrame(&document);
 }
 
 }  // namespace

@@ -81,5 +81,58 @@ TEST_F(ProvincialWorksheetsTest, EachJurisdictionsWorksheetShowsItsTaxOnATypedT4
     EXPECT_TRUE(f_->boxes.Boxes().empty());
 }
 
+// The Ontario tax credits of a single tenant born in 1965 with a T4 income
+// of $24,000: the rent and the claim typed on Schedule 5, the OHOSP
+// contributions and the political contributions on the credits form. By
+// hand: occupancy cost 20% x 12,000 = 2,400, 250 of it + 10% of it = 490
+// property tax credit; sales tax credit 100; family income over $4,000,
+// 20,000 x 2% = 400 off: 190. OHOSP 1,000 at 25% - 1.25% x 4 = 20%: 200.
+// Political 75% x 200 + 50% x 100 = 200 (Ontario tax 58% of 2,982.48 =
+// 1,729.84 less 190 leaves room). To line 479: 190 + 200 + 200 = 590.00.
+TEST_F(ProvincialWorksheetsTest, OntarioCreditsOfATypedTenantReturn)
+{
+    Bind();
+    f_->frame->resize(1000, 1100);
+    FormView* identification = Open("towidt");
+    ASSERT_NE(identification, nullptr);
+    Enter(*identification, 26, "5");
+    Enter(*identification, 31, "5");
+    Enter(*identification, 89, "01031965");
+    FormView* slip = Open("toatsc");
+    ASSERT_NE(slip, nullptr);
+    Enter(*slip, 4, "24000");
+    FormView* dependants = Open("towdep");
+    ASSERT_NE(dependants, nullptr);
+    Enter(*dependants, 292, "12000");
+    Enter(*dependants, 243, "X");
+    // Schedule 5 notes that these entries are made on a single person's
+    // return; the entries stay, and the credits form raises nothing.
+    const std::size_t noted = f_->boxes.Boxes().size();
+    document_->CloseAllViews();
+    QApplication::processEvents();
+    FormView* credits = Open("towcre");
+    ASSERT_NE(credits, nullptr);
+    Enter(*credits, 36, "1000");
+    Enter(*credits, 46, "300");
+    const struct {
+        std::uint16_t cell;
+        const char* shown;
+    } lines[] = {
+        {42, "12,000.00"}, {21, "2,400.00"}, {10, "490.00"}, {25, "100.00"}, {13, "400.00"},
+        {15, "190.00"},    {40, "20.00"},    {39, "200.00"}, {29, "200.00"}, {30, "1,729.84"},
+        {16, "200.00"},    {17, "590.00"},
+    };
+    for (bool french : {false, true}) {
+        SCOPED_TRACE(french ? "French" : "English");
+        if (french) SwitchLanguage(true);
+        credits = Find("towcre");
+        ASSERT_NE(credits, nullptr);
+        for (const auto& line : lines) EXPECT_EQ(Shown(*credits, line.cell), line.shown) << "cell " << line.cell;
+        Picture(*credits, french ? "ontario_credits_fr.png" : "ontario_credits_en.png");
+    }
+    SwitchLanguage(false);
+    EXPECT_EQ(f_->boxes.Boxes().size(), noted);
+}
+
 }  // namespace
 }  // namespace quillon

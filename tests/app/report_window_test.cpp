@@ -9,16 +9,24 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
+#include <QMouseEvent>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <algorithm>
 #include <filesystem>
 
 #include "core/cells/cell_library.h"
 #include "core/files/data_stream.h"
+#include "core/model/form_registry.h"
+#include "core/settings/form_lists.h"
 #include "core/ui/return_document_adapter.h"
 #include "diagnostics/diagnostics_install.h"
 #include "diagnostics/report_stream.h"
 #include "platform/report_window.h"
 #include "tests/app/app_fixture.h"
+#include "views/form_views.h"
 #include "views/report_views.h"
 
 namespace quillon {
@@ -41,6 +49,7 @@ protected:
     {
         InstallDiagnostics();
         InstallReportViews();
+        InstallFormViews();
     }
     ~ReportWindowTest() override { InstallReportRoutine(kReviewReportForm, nullptr); }
 };
@@ -67,6 +76,34 @@ TEST_F(ReportWindowTest, ShowDiagnosticsOpensTheReviewAndRunsItAgainAtEachFocus)
     EXPECT_EQ(document.activeView(), report);
     EXPECT_NE(f.frame->StatusPaneText(kPaneMessages).toStdString().find("Esc"), std::string::npos);
     EXPECT_TRUE(f.Enabled(1111));
+    // The window opens large enough for its lines and a screenful of them.
+    const QFontMetrics metrics(report->TextEdit()->font());
+    const QStringList lines = report->TextEdit()->toPlainText().split(QLatin1Char('\n'));
+    for (const QString& line : lines)
+        EXPECT_LE(metrics.horizontalAdvance(line), report->TextEdit()->viewport()->width()) << line.toStdString();
+    EXPECT_GE(report->TextEdit()->viewport()->height(), 20 * metrics.lineSpacing());
+
+    // A double click on a line that names a form opens that form; the line
+    // names it by its label in the form lists the forms manager reads.
+    ASSERT_EQ(LoadFormLists(), "");
+    const QTextBlock birth = report->TextEdit()->document()->find(QStringLiteral("(Identification)")).block();
+    ASSERT_TRUE(birth.isValid());
+    QTextCursor at(birth);
+    const QPoint point = report->TextEdit()->cursorRect(at).center() + QPoint(4, 0);
+    QMouseEvent press(QEvent::MouseButtonPress, point, report->TextEdit()->viewport()->mapToGlobal(point),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, point, report->TextEdit()->viewport()->mapToGlobal(point),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(report->TextEdit()->viewport(), &press);
+    QApplication::sendEvent(report->TextEdit()->viewport(), &twice);
+    QApplication::processEvents();
+    const auto isIdentification = [](DocumentView* view) { return view->location.form == 237; };
+    const auto identification = std::find_if(document.views().begin(), document.views().end(), isIdentification);
+    ASSERT_NE(identification, document.views().end());
+    dynamic_cast<WindowObject*>(*identification)->OnClose();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    report->Focus();
+    QApplication::processEvents();
 
     f.frame->MdiArea()->setActiveSubWindow(f.frame->MdiArea()->subWindowList().front());
     QApplication::processEvents();
@@ -104,7 +141,8 @@ TEST_F(ReportWindowTest, ShowDiagnosticsOpensTheReviewAndRunsItAgainAtEachFocus)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(ReportOf(document), nullptr);
 
-    EXPECT_TRUE(f.boxes.Boxes().empty());
+    for (const auto& box : f.boxes.Boxes())
+        ADD_FAILURE() << "unexpected message " << box.index << ": " << box.text;
 
     // Closing the return closes its report window with it.
     f.Trigger(1311);
@@ -116,6 +154,39 @@ TEST_F(ReportWindowTest, ShowDiagnosticsOpensTheReviewAndRunsItAgainAtEachFocus)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(f.application->CountDocuments(), 0u);
     EXPECT_EQ(f.frame->MdiArea()->subWindowList().size(), windows - 1);
+}
+
+// The form a line opens: the first word that is a form's code.
+TEST(ReportWindowText, ALineOpensTheFormItsCodeOrLabelNames)
+{
+    // A small form list: the line names a form by its label or title.
+    const FormLists kept = ProgramFormLists();
+    ProgramFormLists().tree = {
+        {.form = 237, .label = "Identification", .title = "Identification"},
+        {.form = 242, .label = "T1 General", .title = "The return"},
+        {.form = 106, .label = "T4", .title = "Statement of remuneration paid"},
+        {.form = 105, .label = "T4A", .title = "Statement of pension and other income"},
+    };
+    ProgramFormLists().extra.clear();
+    struct Case {
+        const char* line;
+        const char* form;  // nullptr: none
+    };
+    const Case cases[] = {
+        {"The date of birth is missing (towidt).", "towidt"},
+        {"Check towtsb lines 9, 11, 61, 62.", "towtsb"},
+        {"The date of birth is missing (Identification).", "towidt"},
+        {"T1 General, line 113 Old Age Security pension: check the amount.", "towjac"},
+        {"T4A, box 22 Income tax deducted is more than the income.", "toatsb"},
+        {"T4, box 14 is empty.", "toatsc"},
+        {"T4s of the return", nullptr},  // no whole word
+        {"REVIEW DIAGNOSTICS", nullptr},
+        {"Total income: see line 150 of the return.", nullptr},
+        {"", nullptr},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReportWindow::FormNamedIn(c.line), c.form ? FindFormNumber(c.form) : kNoFormNumber) << c.line;
+    ProgramFormLists() = kept;
 }
 
 TEST(ReportWindowText, LongLinesBecomeSeveralParagraphsAndAnUnendedLastLineIsDropped)

@@ -4,11 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QMdiArea>
 #include <QPointer>
-#include <QTimer>
 #include <filesystem>
+#include <fstream>
 
 #include "core/model/form_registry.h"
 #include "core/ui/return_document_adapter.h"
@@ -20,21 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Answers the next client-file dialog with a file, or cancels it.
-void AnswerFileDialog(const fs::path& file)
-{
-    QTimer::singleShot(0, [file] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr) << "a client-file dialog is shown";
-        if (file.empty()) {
-            dialog->reject();
-            return;
-        }
-        dialog->selectFile(QString::fromStdString(file.string()));
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
-}
-
+using testing::AnswerFileDialog;
 using ReturnFilesTest = testing::RealReturnsTest;
 
 TEST_F(ReturnFilesTest, NewSaveCloseAndOpenThroughTheFrame)
@@ -106,7 +91,7 @@ TEST_F(ReturnViewsTest, CloseAndExitTakeTheFormViewsDownBeforeTheirReturn)
         const auto field = view->FieldOfCell(2);
         ASSERT_TRUE(field.has_value());
         view->MoveToField(*field, true);
-        view->editor()->SetEditorText("1234");
+        view->editor()->EnterText("1234");  // typed, not yet committed
         const QPointer<QWidget> window = f_->system.WidgetOf(view->Window());
         ASSERT_FALSE(window.isNull());
 
@@ -119,6 +104,23 @@ TEST_F(ReturnViewsTest, CloseAndExitTakeTheFormViewsDownBeforeTheirReturn)
         EXPECT_TRUE(f_->frame->MdiArea()->subWindowList().isEmpty());
         CloseFrame(nullptr);
     }
+}
+
+// A file that is not a return is refused as an error, with the stop icon.
+TEST_F(ReturnFilesTest, ADamagedFileIsRefusedWithTheStopIcon)
+{
+    if (!fs::exists(fs::path(QUILLON_RUNTIME_DIR) / "frms.db"))
+        GTEST_SKIP() << "the forms database is not built";
+    {
+        std::ofstream out(folder_ / "DAMAGED.95", std::ios::binary);
+        out << "not a return at all";
+    }
+    testing::ScriptedMessageHost boxes;
+    ReturnDocument document(host_, settings_);
+    EXPECT_FALSE(document.OpenFile(FileSpec{folder_.string(), "DAMAGED.95"}));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].index, 23);
+    EXPECT_EQ(boxes.Boxes()[0].icon, MessageIcon::Stop);
 }
 
 }  // namespace

@@ -277,5 +277,25 @@ TEST(ProgramTexts, DocumentMessagesShowTheirNumbersInBothLanguages)
     }
 }
 
+// The status bar's message pane keeps 80 characters of a text: the hints
+// of the views and the forms manager (group 1000) fit whole in both
+// languages.
+TEST(ProgramTexts, StatusBarHintsFitTheMessagePane)
+{
+    ResourceFileTable table;
+    ASSERT_FALSE(table.Load(std::filesystem::path(QUILLON_RUNTIME_DIR) / "res", BuiltResourceNames()).has_value());
+    int found = 0;
+    for (const bool french : {false, true}) {
+        table.SetFrench(french);
+        for (std::uint16_t index = 0; index < 64; ++index) {
+            if (!table.Locate(1000, index)) continue;
+            ++found;
+            const std::string hint = table.GetText(1000, index);
+            EXPECT_LE(hint.size(), 80u) << "1000/" << index << (french ? " fr: " : " en: ") << hint;
+        }
+    }
+    EXPECT_GT(found, 0);
+}
+
 }  // namespace
 }  // namespace quillon

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialogButtonBox>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QApplication>
 #include <QRegularExpression>
 #include <filesystem>
 #include <fstream>
@@ -80,6 +83,20 @@ TEST_F(FrameTest, StoresItsPlacementAndMaximizedStateForTheNextStart)
     EXPECT_EQ(again.geometry(), QRect(60, 70, 500, 300));
 }
 
+// The frame in French shows Qt's own dialogs in French.
+TEST_F(FrameTest, QtsOwnButtonsFollowTheFramesLanguage)
+{
+    FrameWindow frame(testing::TestWindowSystem());
+    const auto cancelText = [] {
+        QDialogButtonBox box(QDialogButtonBox::Cancel);
+        return box.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')).toStdString();
+    };
+    frame.SetToolbarLanguage(true);
+    EXPECT_EQ(cancelText(), "Annuler");
+    frame.SetToolbarLanguage(false);
+    EXPECT_EQ(cancelText(), "Cancel");
+}
+
 TEST_F(FrameTest, TheClockShowsTheTimeInItsPane)
 {
     FrameWindow frame(testing::TestWindowSystem());
@@ -98,6 +115,27 @@ TEST_F(FrameTest, AnOpenMenuSuspendsIdleRecalculation)
     Q_EMIT file->aboutToShow();
     Q_EMIT file->aboutToHide();
     EXPECT_EQ(reports, (std::vector<bool>{false, true}));
+}
+
+// At the first start's size every menu of the bar shows, in English and in
+// French, whose titles are longer.
+TEST_F(FrameTest, EveryMenuShowsInTheFirstStartsFrame)
+{
+    FrameWindow frame(testing::TestWindowSystem());
+    frame.show();
+    for (const int menus : {1000, 2000}) {
+        SCOPED_TRACE(menus);
+        SetProgramUsesFrench(menus == 2000);
+        frame.SetMenuBar(*resources_.Menu(menus));
+        frame.LocalizeWindowMenu();
+        frame.resize(550, 370);
+        QApplication::processEvents();
+        for (QAction* menu : frame.menuBar()->actions()) {
+            const QRect at = frame.menuBar()->actionGeometry(menu);
+            EXPECT_TRUE(!at.isEmpty() && at.right() < frame.menuBar()->width()) << menu->text().toStdString();
+        }
+    }
+    SetProgramUsesFrench(false);
 }
 
 TEST_F(FrameTest, TheWindowMenuStandsBeforeHelpAndListsTheDocumentWindows)

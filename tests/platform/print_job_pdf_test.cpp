@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -20,6 +21,8 @@
 #include <string>
 #include <sys/stat.h>
 #include <vector>
+
+#include <unistd.h>
 
 namespace quillon {
 namespace {
@@ -61,6 +64,16 @@ std::vector<Word> WordsOf(const fs::path& pdf)
     return words;
 }
 
+// The lines of one page as pdftotext -layout lays them out.
+std::vector<std::string> PageLines(const fs::path& pdf, int page)
+{
+    const std::string n = std::to_string(page);
+    std::istringstream text(Shell("pdftotext -f " + n + " -l " + n + " -layout '" + pdf.string() + "' -"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    return lines;
+}
+
 // A numbered line of the return's four pages and its amount as printed.
 struct Amount {
     int page;
@@ -76,12 +89,10 @@ void ExpectNumberedLines(const fs::path& pdf, const std::vector<Amount>& amounts
     const std::regex numbered(R"re(^(\d{3}) .* (\d{3}) +([\d,]+\.\d\d)$)re");
     std::vector<Amount> printed;
     for (int page = 1; page <= 4; ++page) {
-        const std::string n = std::to_string(page);
-        std::istringstream text(Shell("pdftotext -f " + n + " -l " + n + " -layout '" + pdf.string() + "' -"));
-        for (std::string line; std::getline(text, line);) {
+        for (const std::string& line : PageLines(pdf, page)) {
             std::smatch m;
             if (std::regex_search(line, m, numbered) && m[3] != "0.00") {
-                EXPECT_EQ(m[1], m[2]) << "page " << n << ": " << line;
+                EXPECT_EQ(m[1], m[2]) << "page " << page << ": " << line;
                 printed.push_back({page, m[1], m[3]});
             }
         }
@@ -110,7 +121,7 @@ TEST(PrintJobPdf, OntarioEmploymentReturnPrintsItsFormsInOrder)
     defaults.override = 1;
     defaults.overrideDate = DayNumberOfDate(1996, 4, 15).value_or(0);
     const fs::path output = fs::path(QUILLON_RUNTIME_DIR).parent_path() / "test-output";
-    const fs::path dir = fs::temp_directory_path() / "quillon-print-pdf";
+    const fs::path dir = fs::temp_directory_path() / ("quillon-print-pdf-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::create_directories(output);
@@ -194,7 +205,7 @@ TEST(PrintJobPdf, TheReferenceReturnWithInterestAndADonationPrintsEachLineOnce)
     if (Shell("command -v pdftotext").empty())
         GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
     InstallProgram();
-    const fs::path dir = fs::temp_directory_path() / "quillon-print-reference";
+    const fs::path dir = fs::temp_directory_path() / ("quillon-print-reference-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     SetPrintSurfaceFactory(&CreateQtPrintSurface);
@@ -223,11 +234,13 @@ TEST(PrintJobPdf, TheReferenceReturnWithInterestAndADonationPrintsEachLineOnce)
 }
 
 // The reference employee with two employment slips, a pension slip, interest
-// and donations, printed to PDF and to PCL in each language. The pension
-// slip's form runs to two pages, so both carry the identification lines:
-// the "T1-1995," line, the client's name and SIN ("NAS" in French), then the
-// form's title and label. No page is blank but for those lines, and no PCL
-// text stands above the top margin.
+// and donations, printed to PDF and to PCL in each language. A form that
+// runs to more pages heads each with the identification lines: the
+// "T1-1995," line, the client's name and SIN ("NAS" in French), then the
+// form's title and label. The pension slip's form is one page (box 16 holds
+// the 2,400.00 pension), so it carries none and no page is left holding
+// only those lines. No page is blank, and no PCL text stands above the top
+// margin.
 TEST(PrintJobPdf, StampedPagesShowTheirTitleAndNoPageIsBlank)
 {
     testing::TestWindowSystem();
@@ -245,7 +258,7 @@ TEST(PrintJobPdf, StampedPagesShowTheirTitleAndNoPageIsBlank)
     };
     for (const Case c : {Case{"en", "SIN:"}, Case{"fr", "NAS:"}}) {
         SCOPED_TRACE(c.language);
-        const fs::path dir = fs::temp_directory_path() / "quillon-print-stamped";
+        const fs::path dir = fs::temp_directory_path() / ("quillon-print-stamped-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         SetPrintSurfaceFactory(&CreateQtPrintSurface);
@@ -258,14 +271,23 @@ TEST(PrintJobPdf, StampedPagesShowTheirTitleAndNoPageIsBlank)
 
         const int pages = std::stoi(Shell("pdfinfo '" + pdf.string() + "' | sed -n 's/^Pages: *//p'"));
         int stamped = 0;
+        int pensionSlips = 0;
         for (int page = 1; page <= pages; ++page) {
             const std::string n = std::to_string(page);
-            std::istringstream text(Shell("pdftotext -f " + n + " -l " + n + " -layout '" + pdf.string() + "' -"));
             std::vector<std::string> lines;  // the page's text lines, blank ones left out
-            for (std::string line; std::getline(text, line);) {
+            for (const std::string& line : PageLines(pdf, page)) {
                 if (line.find_first_not_of(" \f") != std::string::npos) lines.push_back(line);
             }
             const bool identified = !lines.empty() && lines[0].find("T1-1995,") != std::string::npos;
+            const bool pensionSlip = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+                return line.find("T4A - ") != std::string::npos;
+            });
+            if (pensionSlip) {
+                ++pensionSlips;
+                EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+                    return line.find("16 ") != std::string::npos && line.ends_with("2,400.00");
+                })) << "page " << n << ": the pension of box 16";
+            }
             if (!identified) {
                 EXPECT_FALSE(lines.empty()) << "page " << n << " is blank";
                 continue;
@@ -278,7 +300,8 @@ TEST(PrintJobPdf, StampedPagesShowTheirTitleAndNoPageIsBlank)
             EXPECT_TRUE(lines[2].ends_with(" T4A")) << "page " << n << ": the title line is missing: " << lines[2];
             EXPECT_GT(lines.size(), 3u) << "page " << n << " holds only its identification lines";
         }
-        EXPECT_EQ(stamped, 2) << "the two pages of the pension slip's form";
+        EXPECT_EQ(pensionSlips, 1) << "the one page of the pension slip's form";
+        EXPECT_EQ(stamped, 0) << "a one-page form carries no identification lines";
 
         // PCL: every text is placed at a vertical position (ESC & a # V, in
         // decipoints below the top margin) at least a 10-point line down.
@@ -295,6 +318,131 @@ TEST(PrintJobPdf, StampedPagesShowTheirTitleAndNoPageIsBlank)
     }
 }
 
+// A single Ontario tenant born in 1965, $24,000 of employment income and
+// nothing else, $12,000 of rent on Schedule 5 with the Ontario claim
+// ticked, $1,000 paid into an OHOSP and $300 given to Ontario parties. By
+// hand: basic federal tax 17% x 24,000 - 17% x 6,456 = 2,982.48; Ontario
+// tax 58% = 1,729.84, no surtax, the reduction 3 x 205 - 2 x 1,729.84 nil.
+// Property tax credit: occupancy cost 20% x 12,000 = 2,400; 250 of it up
+// to the limit + 10% of it 240 = 490. Sales tax credit: 100 for the
+// taxpayer alone. Family income 24,000 - 4,000 = 20,000 x 2% = 400 off the
+// 590: 190. OHOSP: the rate 25% - 1.25% x (24,000 - 20,000) / 1,000 = 20%
+// of 1,000 = 200. Political: 75% x 200 + 50% x 100 = 200, under the tax
+// left (1,729.84 - 190 = 1,539.84). Line 479: 190 + 200 + 200 = 590.00.
+// The worksheet prints on one page, every line with its figure and the
+// total last.
+TEST(PrintJobPdf, OntarioCreditsOfATenantPrintWholeOnTheirPage)
+{
+    testing::TestWindowSystem();
+    if (Shell("command -v pdftotext").empty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
+    InstallProgram();
+    const fs::path dir = fs::temp_directory_path() / ("quillon-print-ontario-credits-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    SetPrintSurfaceFactory(&CreateQtPrintSurface);
+    const auto outcome = test_support::RunScriptText("new\n"
+                                                     "set towidt.9 Anne\n"
+                                                     "set towidt.8 Lavoie\n"
+                                                     "set towidt.5 046454286\n"
+                                                     "set towidt.26 5\n"
+                                                     "set towidt.31 5\n"
+                                                     "set towidt.89 1965-03-01\n"
+                                                     "copy toatsc 1\n"
+                                                     "set toatsc.4 24000\n"
+                                                     "set towdep.292 12000\n"
+                                                     "set towdep.243 X\n"
+                                                     "set towcre.36 1000\n"
+                                                     "set towcre.46 300\n"
+                                                     "recalc\n"
+                                                     "print credits.pdf\n",
+                                                     dir.string());
+    SetPrintSurfaceFactory(nullptr);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    const fs::path pdf = dir / "credits.pdf";
+    ASSERT_TRUE(fs::exists(pdf));
+
+    const int pages = std::stoi(Shell("pdfinfo '" + pdf.string() + "' | sed -n 's/^Pages: *//p'"));
+    int page = 0;
+    std::vector<std::string> lines;
+    for (int p = 1; p <= pages && page == 0; ++p) {
+        const std::vector<std::string> read = PageLines(pdf, p);
+        for (const std::string& line : read) {
+            if (line.find("Ontario Tax Credits (1995)") != std::string::npos) {
+                page = p;
+                lines = read;
+                break;
+            }
+        }
+    }
+    ASSERT_NE(page, 0) << "no page of the Ontario tax credits";
+    const struct {
+        const char* label;
+        const char* amount;
+    } expected[] = {
+        {"Rent paid", "12,000.00"},
+        {"Property tax paid", "0.00"},
+        {"20% of the rent paid", "2,400.00"},
+        {"Occupancy cost (20% of rent, property tax, residence)", "2,400.00"},
+        {"Limit ($250, or $500 at 65 or older)", "250.00"},
+        {"Occupancy cost up to the limit", "250.00"},
+        {"10% of the occupancy cost", "240.00"},
+        {"Property tax credit", "490.00"},
+        {"Yourself ($100)", "100.00"},
+        {"Your spouse ($100)", "0.00"},
+        {"Sales tax credit", "100.00"},
+        {"Total of the credits", "590.00"},
+        {"Family income", "24,000.00"},
+        {"Family income over the threshold", "20,000.00"},
+        {"Reduction rate (2%, or 4% at 65 or older)", "2"},
+        {"Reduction", "400.00"},
+        {"Property and sales tax credits (at most $1,000)", "190.00"},
+        {"Eligible for the OHOSP credit (Y or N)", "Y"},
+        {"Your OHOSP contributions (at most $2,000)", "1,000.00"},
+        {"Credit rate (25%, nil at an income of $40,000)", "20.00"},
+        {"OHOSP credit", "200.00"},
+        {"Ontario political contributions", "300.00"},
+        {"75% of the first $200", "150.00"},
+        {"50% of the next $600", "50.00"},
+        {"Credit on the contributions (at most $750)", "200.00"},
+        {"Net Ontario tax", "1,729.84"},
+        {"Ontario tax less those credits", "1,539.84"},
+        {"Political contribution tax credit", "200.00"},
+        {"Ontario tax credits (to line 479)", "590.00"},
+    };
+    // In the form's order, each label on a line of its own that ends with
+    // its figure.
+    std::size_t at = 0;
+    for (const auto& e : expected) {
+        const std::size_t from = at;
+        for (; at < lines.size(); ++at) {
+            const std::string& line = lines[at];
+            const std::size_t start = line.find_first_not_of(' ');
+            const std::size_t end = line.find_last_not_of(' ');
+            if (start == std::string::npos || line.compare(start, std::strlen(e.label), e.label) != 0) continue;
+            const std::string after = line.substr(start + std::strlen(e.label), end + 1 - start - std::strlen(e.label));
+            if (after.find_first_not_of(' ') == std::string::npos) continue;  // a section's heading
+            if (after.substr(after.find_first_not_of(' ')) == e.amount) break;
+        }
+        EXPECT_LT(at, lines.size()) << "page " << page << ": " << e.label << " " << e.amount;
+        if (at == lines.size()) at = from;
+        else ++at;
+    }
+    // Nothing of the page is cut off: every word lies inside the printable
+    // area of the letter page.
+    for (const Word& word : WordsOf(pdf)) {
+        if (word.page != page) continue;
+        EXPECT_TRUE(word.xMin >= 18.0 && word.yMin >= 18.0 && word.xMax <= 594.0 && word.yMax <= 774.0)
+            << "\"" << word.text << "\" at " << word.xMin << "," << word.yMin << " - " << word.xMax << "," << word.yMax;
+    }
+    const fs::path output = fs::path(QUILLON_RUNTIME_DIR).parent_path() / "test-output";
+    fs::create_directories(output);
+    const std::string n = std::to_string(page);
+    Shell("pdftoppm -f " + n + " -l " + n + " -singlefile -png -r 60 '" + pdf.string() + "' '" +
+          (output / "print_job_ontario_credits").string() + "'");
+    fs::remove_all(dir);
+}
+
 // Every file a script writes from a return carries the client's data and
 // is made for its owner alone (0600), like the client file itself, under
 // the usual umask that leaves other files readable by everyone.
@@ -304,7 +452,7 @@ TEST(PrintJobPdf, EveryOutputOfAReturnIsItsOwnersAlone)
     InstallProgram();
     SetPrintSurfaceFactory(&CreateQtPrintSurface);
     const mode_t previous = ::umask(022);
-    const fs::path dir = fs::temp_directory_path() / "quillon-output-modes";
+    const fs::path dir = fs::temp_directory_path() / ("quillon-output-modes-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::vector<std::string> outputs = {"save client.95", "print return.pdf", "print return.pcl",

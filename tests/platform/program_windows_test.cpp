@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTextEdit>
 
 #include "platform/qt_app_services.h"
@@ -95,7 +96,7 @@ TEST_F(ProgramWindowsTest, AboutShowsTheSystemAndEitherButtonEndsItWithOne)
 TEST_F(ProgramWindowsTest, VersionNoteShowsTheNotesUpToTheFirstHashLine)
 {
     QMdiArea area;
-    area.resize(640, 400);
+    area.resize(1000, 600);
     area.show();
     area.activateWindow();
     QApplication::processEvents();
@@ -121,7 +122,8 @@ TEST_F(ProgramWindowsTest, VersionNoteShowsTheNotesUpToTheFirstHashLine)
         EXPECT_FALSE(notes.contains(french ? QStringLiteral("prochaine version") : QStringLiteral("next version")));
         EXPECT_EQ(frame.status, french ? "Notes de version. \xC9" "chap ferme la fen\xEAtre."
                                        : "Version notes. Esc closes the window.");
-        window->resize(620, 300);
+        // It opens wide enough for its lines: nothing to scroll sideways.
+        EXPECT_EQ(text->horizontalScrollBar()->maximum(), 0);
         Picture(window, french ? "version_note_fr.png" : "version_note_en.png");
         // A language change reads the status text again.
         SetProgramUsesFrench(!french);

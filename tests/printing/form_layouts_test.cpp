@@ -8,6 +8,7 @@
 #include "core/text/charset.h"
 #include "printing/layout/generated_layouts.h"
 #include "printing/layout/layout_compiler.h"
+#include "printing/layout/layout_renderer.h"
 #include "printing/layout/print_layout.h"
 #include "tests/support/scratch_directory.h"
 
@@ -111,8 +112,19 @@ TEST(FormLayouts, LayoutsBindEachBoxToTheCellOfItsMeaning)
     // return keep cell 8 as the last name and cell 9 as the first name, and
     // the return's marital-status box k stands for status code k. A layout
     // made from the catalogue shows the line table's number and label: the
-    // T5's taxable dividends (cell 5, to line 120) are box 11, the
-    // T4A(OAS)'s taxable pension (to line 113) box 18.
+    // T4A(OAS)'s taxable pension (to line 113) is box 18.
+    // The designed slips: the T5's taxable dividends (cell 5, to line 120)
+    // are box 11 and its interest (cell 6, to line 121) box 13, cell 4 the
+    // share of the slip that is this person's; the T4A's pension (cell 4,
+    // to line 115) is box 16, its self-employed commissions (cell 5) box 20,
+    // its tax deducted (cell 26, the tax-deducted total) box 22, its past
+    // service contributions (cell 27, beside the T4's past service in box 20
+    // on line 207) box 32, its pension adjustment (cell 30, added to the T4's
+    // box 52 on line 206) box 34, its donations (cell 10, beside the T4's
+    // box 46 among the gifts) box 46, and cell 15 reaches line 104; the T3's dividends (cell 6) are box 32 and cell 34 is
+    // the share; the T4RSP's cell 4 reaches line 129 and cell 13, its tax
+    // deducted, is box 30; the T4PS's dividends (cell 4) are box 31 and its
+    // allocation under the plan (cell 5, to line 104) box 35.
     const struct {
         std::uint16_t form;
         std::uint16_t cell;
@@ -137,8 +149,23 @@ TEST(FormLayouts, LayoutsBindEachBoxToTheCellOfItsMeaning)
         {242, 243, "4|Marital status: Separated|", "4|\xC9tat civil : S\xE9par\xE9|"},
         {242, 244, "5|Marital status: Single|", "5|\xC9tat civil : C\xE9libataire|"},
         {242, 245, "6|Marital status: Living common-law|", "6|\xC9tat civil : Conjoint de fait|"},
-        {110, 5, "11  Taxable amount of dividends|", "11  Montant imposable des dividendes|"},
-        {110, 6, "13  Interest from Canadian sources|", "13  Int\xE9r\xEAts de source canadienne|"},
+        {110, 4, "Your share of the slip (%)|", "Votre part du feuillet (%)|"},
+        {110, 5, "11|Taxable amount of dividends|", "11|Montant imposable des dividendes|"},
+        {110, 6, "13|Interest from Canadian sources|", "13|Int\xE9r\xEAts de source canadienne|"},
+        {110, 14, "Your share: interest (line 121)|", "Votre part : int\xE9r\xEAts (ligne 121)|"},
+        {105, 4, "16|Pension or superannuation|", "16|Prestations de retraite ou autres pensions|"},
+        {105, 5, "20|Self-employed commissions|", "20|Commissions d'un travail ind\xE9pendant|"},
+        {105, 26, "22|Income tax deducted|", "22|Imp\xF4t sur le revenu retenu|"},
+        {105, 15, "Other employment income (line 104)|", "Autres revenus d'emploi (ligne 104)|"},
+        {105, 27, "32|RPP contributions (past service)|", "32|Cotisations \xE0 un RPA (services pass\xE9s)|"},
+        {105, 30, "34|Pension adjustment|", "34|Facteur d'\xE9quivalence|"},
+        {105, 10, "46|Charitable donations|", "46|Dons de bienfaisance|"},
+        {109, 34, "Your share of the slip (%)|", "Votre part du feuillet (%)|"},
+        {109, 6, "32|Taxable amount of dividends|", "32|Montant imposable des dividendes|"},
+        {108, 4, "RRSP income (line 129)|", "Revenus d'un REER (ligne 129)|"},
+        {108, 13, "30|Income tax deducted|", "30|Imp\xF4t sur le revenu retenu|"},
+        {111, 4, "31|Taxable dividends|", "31|Dividendes imposables|"},
+        {111, 5, "35|Allocated under the plan|", "35|Sommes attribu\xE9" "es selon le r\xE9gime|"},
         {385, 4, "18  Taxable pension paid|", "18  Pension imposable pay\xE9" "e|"},
     };
     ResourceFileTable table;
@@ -162,6 +189,37 @@ TEST(FormLayouts, LayoutsBindEachBoxToTheCellOfItsMeaning)
         ReadLayoutSections(layout, *table.Read(resource_group::kLayouts, form), 1, 0, 0);
         EXPECT_EQ(TextsBesideCell(layout, 237, 8), "Last name|") << form;
         EXPECT_EQ(TextsBesideCell(layout, 237, 9), "First name|") << form;
+    }
+}
+
+// The designed slips draw the boxes a preparer copies from the slip as
+// entries and the person's share of a shared slip, which the slip's own
+// routine works out from the boxes and the percentage, as calculated
+// lines: the T5's shares of its dividends, interest and annuities (13, 14,
+// 31), the T3's of its dividends and other income (39, 42).
+TEST(FormLayouts, DesignedSlipsTellTypedBoxesFromCalculatedShares)
+{
+    const struct {
+        std::uint16_t form;
+        std::set<std::uint16_t> calculated;
+    } slips[] = {
+        {110, {13, 14, 31}}, {109, {39, 42}}, {105, {}}, {108, {}}, {111, {}},
+    };
+    ResourceFileTable table;
+    ASSERT_FALSE(table.Load(std::string(QUILLON_RUNTIME_DIR) + "/res", {"K5RLAYE"}).has_value());
+    for (const auto& slip : slips) {
+        const auto bytes = table.Read(resource_group::kLayouts, slip.form);
+        ASSERT_TRUE(bytes) << slip.form;
+        PrintLayout layout;
+        ReadLayoutSections(layout, *bytes, 1, 0, 0);
+        std::set<std::uint16_t> shown;
+        for (const LayoutCell& c : layout.cells) {
+            if (c.address.form != slip.form) continue;
+            shown.insert(c.address.cell);
+            EXPECT_EQ((c.flags & layout_cell_flag::kCalculated) != 0, slip.calculated.contains(c.address.cell))
+                << "form " << slip.form << " cell " << c.address.cell;
+        }
+        for (std::uint16_t cell : slip.calculated) EXPECT_TRUE(shown.contains(cell)) << "form " << slip.form << " cell " << cell;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "printing/jobs/print_stamping.h"
 
 #include "core/cells/cell_library.h"
+#include "core/settings/form_lists.h"
 #include "core/settings/ini_settings.h"
 #include "core/settings/resource_files.h"
 #include "engine/rule_cells.h"
@@ -146,6 +147,24 @@ TEST_F(PrintPreparation, PageIdentificationLines)
     PageIdentification(kTowlet, kTowlet, block, options);
     EXPECT_EQ(block.flag, 0);
     EXPECT_EQ(c.Long(kTowclt, 12), 0);
+}
+
+// Unless a caller sets its own source, the title line names the form as
+// the program's form lists do: its title, and its label at the right.
+TEST_F(PrintPreparation, TheTitleLineTakesTheFormListsTitleAndLabel)
+{
+    const FormLists kept = ProgramFormLists();
+    ProgramFormLists().tree = {{.form = static_cast<std::int16_t>(kTowidt), .label = "Identification",
+                                .title = "Identification and personal information"}};
+    ProgramFormLists().extra.clear();
+    PageIdentificationBlock block;
+    PageIdentification(kTowidt, kTowidt, block, options);
+    ProgramFormLists() = kept;
+    ASSERT_EQ(block.flag, 1);
+    const std::string line3 = block.lines[2];
+    ASSERT_EQ(line3.size(), 79u);
+    EXPECT_EQ(line3.substr(0, 39), "Identification and personal information");
+    EXPECT_EQ(line3.substr(65), "Identification") << "the label ends at column 78";
 }
 
 TEST_F(PrintPreparation, JacketNameIsCutToFitAndAnOverrideIsKept)

@@ -81,6 +81,29 @@ TEST(ProvincialLayouts, EachLineStandsOnTheCellOfItsMeaning)
         {"towont", 18, "Other credit", nullptr, false},
         {"towont", 21, "Other credit", nullptr, false},
         {"towont", 7, "Net Ontario tax", nullptr, true},
+        // Ontario credits: rent and property tax come from Schedule 5, so
+        // only the student residence amount, the OHOSP answer and
+        // contributions and the political contributions are typed here;
+        // cell 21 is the occupancy cost, 10 the property tax credit, 25 the
+        // sales tax credit, 15 the two after the income reduction, 39 the
+        // OHOSP credit, 16 the political credit, 17 the total to line 479.
+        {"towcre", 42, "Rent paid", "Loyer pay\xC3\xA9", true},
+        {"towcre", 19, "Property tax paid", nullptr, true},
+        {"towcre", 20, "Student residence (at most $25)", nullptr, false},
+        {"towcre", 21, "Occupancy cost (20% of rent, property tax, residence)", nullptr, true},
+        {"towcre", 10, "Property tax credit", "Cr\xC3\xA9" "dit d'imp\xC3\xB4t foncier", true},
+        {"towcre", 25, "Sales tax credit", "Cr\xC3\xA9" "dit de taxe de vente", true},
+        {"towcre", 13, "Reduction", nullptr, true},
+        {"towcre", 15, "Property and sales tax credits (at most $1,000)", nullptr, true},
+        {"towcre", 47, "Eligible for the OHOSP credit (Y or N)", "Admissible au cr\xC3\xA9" "dit pour REL (O ou N)", false},
+        {"towcre", 48, "Spouse or equivalent-to-spouse amount", nullptr, true},
+        {"towcre", 36, "Your OHOSP contributions (at most $2,000)", nullptr, false},
+        {"towcre", 37, "Spouse's OHOSP contributions (at most $2,000)", nullptr, false},
+        {"towcre", 39, "OHOSP credit", "Cr\xC3\xA9" "dit pour REL", true},
+        {"towcre", 46, "Ontario political contributions", "Contributions politiques ontariennes", false},
+        {"towcre", 29, "Credit on the contributions (at most $750)", nullptr, true},
+        {"towcre", 16, "Political contribution tax credit", nullptr, true},
+        {"towcre", 17, "Ontario tax credits (to line 479)", "Cr\xC3\xA9" "dits d'imp\xC3\xB4t de l'Ontario (\xC3\xA0 la ligne 479)", true},
         // New Brunswick: 64%, surtax 8% over $13,500; cell 40 the tax,
         // cell 8 the credits; cells 2, 10 and 15 are typed.
         {"towcrg", 36, "Basic New Brunswick tax (64% of basic federal tax)", nullptr, true},

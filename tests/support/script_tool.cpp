@@ -2,6 +2,8 @@
 // folder and file reading of the tests that check its output files.
 #include "tests/support/script_tool.h"
 
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +38,18 @@ ScriptToolRun RunScriptTool(const std::string& script, const std::string& langua
     }
     fs::remove_all(dir, ignored);
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text.str()};
+}
+
+ScriptToolRun RunCommand(const std::string& command)
+{
+    ScriptToolRun run;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) return run;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) run.out += buffer.data();
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
 }
 
 std::filesystem::path OutputFolder()

@@ -18,6 +18,10 @@ struct ScriptToolRun {
 ScriptToolRun RunScriptTool(const std::string& script, const std::string& language = "en",
                             const std::filesystem::path& keepIn = {});
 
+// Runs a shell command; its exit status and what it wrote on both streams
+// (the build tools' tests run the built tools this way).
+ScriptToolRun RunCommand(const std::string& command);
+
 // The folder the tests leave their output files in (made when missing).
 std::filesystem::path OutputFolder();
 // The whole content of a file, empty when it cannot be read.

@@ -3,16 +3,13 @@
 // names an internal form code are each refused with the file and the text,
 // nothing is written, and the counts of the wording are printed.
 #include "tests/support/scratch_directory.h"
+#include "tests/support/script_tool.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <sys/wait.h>
 
 namespace {
 
@@ -29,14 +26,9 @@ std::pair<std::string, int> RunBuildLayouts(const fs::path& out, const std::stri
                           "' --out '" + out.string() + "' --name K5RLAYE";
     for (const auto& file : fs::directory_iterator(fs::path(QUILLON_SOURCE_DIR) / "data" / "forms"))
         command += " --catalogue '" + file.path().string() + "'";
-    command += layouts + " 2>&1";
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return {"", -1};
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) output += buffer.data();
-    const int status = pclose(pipe);
-    return {output, WEXITSTATUS(status)};
+    command += layouts;
+    const quillon::testing::ScriptToolRun run = quillon::testing::RunCommand(command);
+    return {run.out, run.status};
 }
 
 TEST_F(BuildLayoutsTest, ADesignedLayoutThatDoesNotReadAsAFormIsRefused)

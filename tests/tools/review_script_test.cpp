@@ -88,16 +88,52 @@ TEST(ReviewScript, TheLinesNameFormsAsThePreparerKnowsThem)
     // identification's) never reaches a line the preparer reads, in either
     // language, in the review or in the electronic-filing report; the forms
     // are named by their labels in the forms manager.
-    const std::regex code("\\bto[abeprsvwyz][a-z]{3}\\b");
-    for (const char* language : {"en", "fr"}) {
-        const std::string out = RunTool(std::string(kCleanReturn) + "review\nreview efile\n", language);
-        std::smatch found;
-        EXPECT_FALSE(std::regex_search(out, found, code)) << language << ": " << found.str() << "\n" << out;
+    // The second return also replaces amounts of the T1, the T4 totals and
+    // two worksheets by hand, so that the review names those forms too. A
+    // code written as a forms-manager label would be in capitals.
+    const std::regex code("\\bto[abeprsvwyz][a-z]{3}\\b|\\bTO[ABEPRSVWYZ][A-Z]{3}\\b");
+    const std::string overrides =
+        "override towjac.33 100\noverride towtsc.10 5\noverride towoet.20 5\noverride townor.80 5\n";
+    for (const std::string& entries : {std::string(), overrides}) {
+        for (const char* language : {"en", "fr"}) {
+            const std::string out = RunTool(kCleanReturn + entries + "review\nreview efile\n", language);
+            std::smatch found;
+            EXPECT_FALSE(std::regex_search(out, found, code)) << language << ": " << found.str() << "\n" << out;
+        }
     }
     const std::string english = RunTool(std::string(kCleanReturn) + "review\n", "en");
     EXPECT_NE(english.find("Check UI premiums, lines 9, 3 and 41.\n"), std::string::npos) << english;
     const std::string french = RunTool(std::string(kCleanReturn) + "review\n", "fr");
     EXPECT_NE(french.find("V\u00e9rifiez Cotisations d'assurance-ch\u00f4mage, lignes 9, 3 et 41.\n"), std::string::npos) << french;
+}
+
+TEST(ReviewScript, AmountsReplacedByHandNameTheFormAndItsLines)
+{
+    // Each override gives the line of its form: the T1's cells that its page
+    // does not show and the T4 totals' cells are named by cell number (their
+    // pages number lines as the 1995 forms do); the worksheets' generated
+    // pages number their lines by cell, so their lines keep those numbers.
+    struct Case {
+        const char* entry;
+        const char* english;
+        const char* french;
+    };
+    const Case cases[] = {
+        {"override towjac.33 100\n", "Amount replaced by hand: T1 General, cell 33.\n",
+         "Montant remplac\u00e9 \u00e0 la main : T1 G\u00e9n\u00e9rale, cellule 33.\n"},
+        {"override towtsc.10 5\n", "Amount replaced by hand: T4 total, cells 4 to 41.\n",
+         "Montant remplac\u00e9 \u00e0 la main : Total T4, cellules 4 \u00e0 41.\n"},
+        {"override towoet.20 5\n", "Amount replaced by hand: Prorated credit, lines 15 to 51.\n",
+         "Montant remplac\u00e9 \u00e0 la main : Cr\u00e9dit prorata, lignes 15 \u00e0 51.\n"},
+        {"override townor.80 5\n", "Amount replaced by hand: North. deduct., lines 7 to 101.\n",
+         "Montant remplac\u00e9 \u00e0 la main : D\u00e9ductions nord, lignes 7 \u00e0 101.\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string english = RunTool(kCleanReturn + std::string(c.entry) + "review\n", "en");
+        EXPECT_NE(english.find(c.english), std::string::npos) << c.entry << english;
+        const std::string french = RunTool(kCleanReturn + std::string(c.entry) + "review\n", "fr");
+        EXPECT_NE(french.find(c.french), std::string::npos) << c.entry << french;
+    }
 }
 
 }  // namespace

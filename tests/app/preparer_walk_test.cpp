@@ -1,0 +1,429 @@
+// A preparer files a simple return through the window, in English and in
+// French, by keys and mouse clicks only: a new return, the identification
+// (names and SIN typed after clicks, marital status and province chosen
+// from their lists), a T4 reached from line 101 by Expand, the return's
+// totals and its balance band, an override and its removal, save, close
+// and reopen, the return and the client letter printed into PDF files and
+// read back, and the review. Leaves a picture of each step in test-output.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "core/cells/cell_library.h"
+#include "core/model/form_registry.h"
+#include "core/ui/return_document_adapter.h"
+#include "platform/letter_window.h"
+#include "platform/qt_printing.h"
+#include "platform/report_window.h"
+#include "printing/devices/print_job_options.h"
+#include "tests/app/app_fixture.h"
+#include "tests/app/form_view_fixture.h"
+#include "views/form_view.h"
+#include "views/print_views.h"
+#include "views/report_views.h"
+#include "views/table_form_view.h"
+
+namespace quillon {
+namespace {
+
+namespace fs = std::filesystem;
+
+// "12,345.67" as cents; the text of an empty amount is 0.
+long long CentsOf(std::string text)
+{
+    long long cents = 0;
+    bool negative = false;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') cents = cents * 10 + (c - '0');
+        if (c == '-') negative = true;
+    }
+    return negative ? -cents : cents;
+}
+
+// The program runs in its built tree (printer definitions, letter
+// templates); the client files go to the test's folder.
+class PreparerWalkTest : public testing::FormViewFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    PreparerWalkTest() : previous_(fs::current_path())
+    {
+        fs::current_path(QUILLON_RUNTIME_DIR);
+        InstallQtPrinting();
+        InstallPrintViews();
+        InstallReportViews();
+    }
+    ~PreparerWalkTest() override
+    {
+        SetUseWindowsDrivers(false);
+        SetDesktopPrintsToFile(false);
+        ForgetDesktopPrinterChoice();
+        SetPrintSurfaceFactory(nullptr);
+        fs::current_path(previous_);
+    }
+    void TearDown() override
+    {
+        if (french_) SwitchLanguage(false);
+        FormViewFixture::TearDown();
+    }
+
+    std::string Language() const { return french_ ? "fr" : "en"; }
+    static void Settle()
+    {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    }
+    // The whole frame, as the preparer sees it.
+    void Snap(const std::string& step)
+    {
+        Settle();
+        const auto path = testing::TestOutputFolder() / ("walk_" + Language() + "_" + step + ".png");
+        ASSERT_TRUE(f_->frame->grab().save(QString::fromStdString(path.string())));
+    }
+    FormView* Find(std::uint16_t form)
+    {
+        for (DocumentView* view : document_->views())
+            if (auto* v = dynamic_cast<FormView*>(view); v && v->location.form == form) return v;
+        return nullptr;
+    }
+    // A click on the field of the cell, where the preparer then types.
+    void ClickOn(FormView& view, std::uint16_t cell)
+    {
+        const auto field = view.FieldOfCell(cell);
+        ASSERT_TRUE(field.has_value()) << cell;
+        QWidget* widget = f_->system.WidgetOf(view.Window());
+        // A click makes the frame the active window, as the desktop does.
+        f_->frame->activateWindow();
+        Settle();
+        Rect r = view.FieldRectOnWindow(*field);
+        if (r.top < 0 || r.bottom > widget->height()) {
+            // Out of sight: scrolled there first, as with the scroll bar.
+            view.MoveToField(*field, true);
+            Settle();
+            r = view.FieldRectOnWindow(*field);
+        }
+        const QPointF at(r.left + 3, (r.top + r.bottom) / 2);
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent click(type, at, widget->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(widget, &click);
+        }
+        Settle();
+        EXPECT_EQ(view.fields()[*view.caretField()].cell.cell, cell);
+    }
+    // Keys go where the keyboard's focus is.
+    static QWidget* Typed()
+    {
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_NE(focus, nullptr) << "a widget takes the keys";
+        return focus;
+    }
+    static void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        if (QWidget* to = Typed()) Key(to, key, modifiers);
+    }
+    static void TypeText(const char* text)
+    {
+        if (QWidget* to = Typed()) Type(to, QString::fromUtf8(text));
+    }
+    // The next popup list: its line of `row` chosen by a double click.
+    void ChooseFromList(int row, const char* expected)
+    {
+        QTimer::singleShot(0, f_->frame.get(), [this, row, expected] {
+            WindowHandle dialog = f_->system.ActiveModalDialog();
+            ASSERT_NE(dialog, nullptr);
+            auto* list = qobject_cast<QListWidget*>(f_->system.Control(dialog, 3));
+            ASSERT_NE(list, nullptr);
+            ASSERT_LT(row, list->count());
+            EXPECT_NE(list->item(row)->text().toStdString().find(expected), std::string::npos)
+                << list->item(row)->text().toStdString();
+            list->setCurrentRow(row);
+            Q_EMIT list->itemDoubleClicked(list->item(row));
+        });
+    }
+    // The next program print dialog answered with OK.
+    void AnswerPrintDialogOk()
+    {
+        QTimer::singleShot(0, f_->frame.get(), [this] {
+            WindowHandle dialog = f_->system.ActiveModalDialog();
+            ASSERT_NE(dialog, nullptr);
+            qobject_cast<QPushButton*>(f_->system.Control(dialog, 1))->click();
+        });
+    }
+    // Print Setup of the desktop's printing, with a PDF file as the printer.
+    void ChoosePdfFile(const fs::path& pdf)
+    {
+        QTimer::singleShot(0, f_->frame.get(), [pdf, french = french_] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+            ASSERT_NE(printers, nullptr);
+            const int entry = printers->findText(QStringLiteral("PDF"), Qt::MatchContains);
+            ASSERT_GE(entry, 0);
+            // Qt's dialog speaks the program's language, its printer kinds too.
+            const std::string kind = printers->itemText(entry).toStdString();
+            EXPECT_EQ(kind.find("Print to File"), french ? std::string::npos : 0u) << kind;
+            printers->setCurrentIndex(entry);
+            dialog->findChild<QLineEdit*>(QStringLiteral("filename"))->setText(QString::fromStdString(pdf.string()));
+            dialog->accept();
+        });
+        f_->Trigger(1113);
+    }
+    // Whether the view's layout holds the text now (its bands chosen).
+    static bool ShowsText(const FormView& view, std::string_view text)
+    {
+        for (std::size_t i = 0; i < view.layout().texts.size(); ++i)
+            if (view.layout().TextString(i) == text) return true;
+        return false;
+    }
+    // The message boxes shown so far besides the expected ones.
+    void ExpectNoOtherBoxes(std::size_t expected)
+    {
+        for (std::size_t i = expected; i < f_->boxes.Boxes().size(); ++i)
+            ADD_FAILURE() << "unexpected message " << f_->boxes.Boxes()[i].group << "/" << f_->boxes.Boxes()[i].index
+                          << ": " << f_->boxes.Boxes()[i].text;
+    }
+
+    fs::path previous_;
+    bool french_ = false;
+    const std::uint16_t identification_ = FindFormNumber("towidt");
+    const std::uint16_t jacket_ = FindFormNumber("towjac");
+    const std::uint16_t slip_ = FindFormNumber("toatsc");
+    const std::uint16_t slips_ = FindFormNumber("towtsc");
+};
+
+TEST_P(PreparerWalkTest, AT4ReturnFromTheNewReturnToItsPrintsAndReview)
+{
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
+    Bind();
+    french_ = GetParam();
+    if (french_) SwitchLanguage(true);
+    f_->frame->activateWindow();
+    Snap("1_new_return");
+
+    // The identification: names and SIN typed after a click, Tab between
+    // them; the marital status and the province from their lists (F3).
+    const Location idLocation{identification_, 0, 0, 0};
+    document_->DocumentMessage(kMsgOpenFormView, &idLocation);
+    Settle();
+    FormView* id = Find(identification_);
+    ASSERT_NE(id, nullptr);
+    ClickOn(*id, 8);
+    EXPECT_EQ(Typed(), EditorOf(*id));
+    TypeText("Tremblay");
+    Press(Qt::Key_Tab);
+    TypeText("Marie");
+    Press(Qt::Key_Tab);
+    TypeText("123456782");
+    Press(Qt::Key_Tab);
+
+    TypeText("01031965");
+    Press(Qt::Key_Tab);
+    ClickOn(*id, 26);
+    ChooseFromList(4, french_ ? "Célibataire" : "Single");  // code 5, the fifth line
+    Press(Qt::Key_F3);
+    ClickOn(*id, 31);
+    ChooseFromList(4, "Ontario");
+    Press(Qt::Key_F3);
+    ClickOn(*id, 97);
+    TypeText("12 Harbour Road");
+    Press(Qt::Key_Tab);
+    FormSet& set = *document_->formSet(0);
+    EXPECT_EQ(std::string(TextOf(*CellOf(identification_, 8, set))), "Tremblay");
+    EXPECT_EQ(std::string(TextOf(*CellOf(identification_, 9, set))), "Marie");
+    EXPECT_EQ(LongOf(*CellOf(identification_, 5, set)), 123456782);
+    EXPECT_EQ(LongOf(*CellOf(identification_, 26, set)), 5);
+    EXPECT_EQ(LongOf(*CellOf(identification_, 31, set)), 5);
+    EXPECT_EQ(Shown(*id, 31), "Ontario");
+    EXPECT_EQ(Shown(*id, 5), "123-456-782");
+    // The form in front can be printed.
+    EXPECT_TRUE(f_->Enabled(1111));
+    Snap("2_identification");
+
+    // The T4: from line 101 of the return, Expand (F9) opens the table of
+    // T4 slips; a new copy and Enter open the slip, whose boxes are typed.
+    const Location jacLocation{jacket_, 0, 0, 0};
+    document_->DocumentMessage(kMsgOpenFormView, &jacLocation);
+    Settle();
+    FormView* jac = Find(jacket_);
+    ASSERT_NE(jac, nullptr);
+    ClickOn(*jac, 1);
+    Press(Qt::Key_F9);
+    Settle();
+    auto* table = dynamic_cast<TableFormView*>(document_->activeView());
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->location.form, slips_);
+    f_->Trigger(1402);
+    Settle();
+    Snap("3_t4_table");
+    Key(f_->system.WidgetOf(table->Window()), Qt::Key_Return);
+    Settle();
+    FormView* slip = Find(slip_);
+    ASSERT_NE(slip, nullptr);
+    // Box 14 employment income, 16 CPP, 18 UI premiums, 22 tax deducted.
+    ClickOn(*slip, 4);
+    TypeText("40000");
+    Press(Qt::Key_Tab);
+    ClickOn(*slip, 5);
+    TypeText("850.50");
+    Press(Qt::Key_Tab);
+    ClickOn(*slip, 6);
+    TypeText("1200");
+    Press(Qt::Key_Tab);
+    ClickOn(*slip, 9);
+    TypeText("8000");
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Shown(*slip, 4), "40,000.00");
+    Snap("4_t4_slip");
+
+    // The return: 101 and 150 are the slip's 40,000.00. The tax on 40,000
+    // (17 % to 29,590 and 26 % above, less 17 % of 6,456 + 850.50 + 1,200,
+    // a 3 % surtax, Ontario's 58 %: about 10,100) is above the 8,000
+    // deducted, so the balance band shows line 485 = 435 - 482 and the
+    // refund band is hidden.
+    document_->DocumentMessage(kMsgOpenFormView, &jacLocation);
+    Settle();
+    EXPECT_EQ(Shown(*jac, 1), "40,000.00");
+    EXPECT_EQ(Shown(*jac, 104), "40,000.00");
+    const long long payable = CentsOf(Shown(*jac, 132));
+    const long long credits = CentsOf(Shown(*jac, 133));
+    EXPECT_EQ(credits, 800000);
+    EXPECT_GT(payable, credits);
+    EXPECT_TRUE(ShowsText(*jac, french_ ? "Solde d\xFB" : "Balance owing"));
+    EXPECT_FALSE(ShowsText(*jac, french_ ? "Remboursement" : "Refund"));
+    EXPECT_EQ(CentsOf(Shown(*jac, 134)), payable - credits);
+    Snap("5_t1_totals");
+    ClickOn(*jac, 99);
+    Press(Qt::Key_PageDown);
+    Snap("6_balance_band");
+
+    // An override of line 101 asks first; Yes keeps it, and its removal
+    // brings the slip's amount back.
+    ClickOn(*jac, 1);
+    const std::size_t before = f_->boxes.Boxes().size();
+    f_->boxes.Answer(kButtonYes);
+    TypeText("45000");
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(f_->boxes.Boxes().size(), before + 1);
+    EXPECT_TRUE(IsOverridden(*CellOf(jacket_, 1, set)));
+    EXPECT_EQ(Shown(*jac, 1), "45,000.00");
+    EXPECT_EQ(Shown(*jac, 104), "45,000.00");
+    Snap("7_override");
+    ClickOn(*jac, 1);
+    Press(Qt::Key_U, Qt::ControlModifier);
+    Settle();
+    EXPECT_FALSE(IsOverridden(*CellOf(jacket_, 1, set)));
+    EXPECT_EQ(Shown(*jac, 1), "40,000.00");
+    EXPECT_EQ(Shown(*jac, 104), "40,000.00");
+    ExpectNoOtherBoxes(before + 1);
+    const std::size_t afterOverride = f_->boxes.Boxes().size();
+
+    // Save, close and open again: what was typed and chosen comes back.
+    const fs::path file = folder_ / "TREMBLAY.95";
+    testing::AnswerFileDialog(file);
+    f_->Trigger(1104);
+    ASSERT_TRUE(fs::exists(file));
+    f_->Trigger(1103);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(f_->application->CountDocuments(), 0u);
+    testing::AnswerFileDialog(file);
+    f_->Trigger(1102);
+    auto* adapter = dynamic_cast<ReturnDocumentAdapter*>(f_->application->GetActiveDocument());
+    ASSERT_NE(adapter, nullptr);
+    document_ = &adapter->Document();
+    document_->DocumentMessage(kMsgOpenFormView, &idLocation);
+    Settle();
+    id = Find(identification_);
+    ASSERT_NE(id, nullptr);
+    EXPECT_EQ(Shown(*id, 8), "Tremblay");
+    EXPECT_EQ(Shown(*id, 31), "Ontario");
+    EXPECT_EQ(Shown(*id, 72), "X");
+    document_->DocumentMessage(kMsgOpenFormView, &jacLocation);
+    Settle();
+    jac = Find(jacket_);
+    ASSERT_NE(jac, nullptr);
+    EXPECT_EQ(Shown(*jac, 1), "40,000.00");
+    const std::string balance = Shown(*jac, 134);
+    EXPECT_EQ(CentsOf(balance), payable - credits);
+    Snap("8_reopened");
+
+    // The return printed into a PDF file through the desktop's printing.
+    SetUseWindowsDrivers(true);
+    const fs::path returnPdf = folder_ / ("walk_return_" + Language() + ".pdf");
+    ChoosePdfFile(returnPdf);
+    AnswerPrintDialogOk();
+    f_->Trigger(1112);
+    ASSERT_TRUE(fs::exists(returnPdf));
+    const std::string printed = testing::PdfText(returnPdf);
+    EXPECT_NE(printed.find("Tremblay"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("40,000.00"), std::string::npos);
+    EXPECT_NE(printed.find(balance), std::string::npos) << balance;
+    fs::copy_file(returnPdf, testing::TestOutputFolder() / returnPdf.filename(), fs::copy_options::overwrite_existing);
+
+    // The client letter: its window, then Print Form into another file.
+    const Location letter{180, 0, 0, 0};
+    document_->DocumentMessage(kMsgOpenFormView, &letter);
+    Settle();
+    Snap("9_letter");
+    const fs::path letterPdf = folder_ / ("walk_letter_" + Language() + ".pdf");
+    ChoosePdfFile(letterPdf);
+    LetterWindow* letterWindow = nullptr;
+    for (DocumentView* view : document_->views())
+        if (auto* w = dynamic_cast<LetterWindow*>(view)) letterWindow = w;
+    ASSERT_NE(letterWindow, nullptr);
+    // Back in the letter's window with a click.
+    f_->frame->activateWindow();
+    Settle();
+    QWidget* letterArea = letterWindow->TextEdit()->viewport();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, QPointF(20, 20), letterArea->mapToGlobal(QPointF(20, 20)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(letterArea, &click);
+    }
+    Settle();
+    EXPECT_TRUE(f_->Enabled(1111));
+    AnswerPrintDialogOk();
+    f_->Trigger(1111);
+    ASSERT_TRUE(fs::exists(letterPdf));
+    const std::string letterText = testing::PdfText(letterPdf);
+    EXPECT_NE(letterText.find("Tremblay"), std::string::npos) << letterText;
+    EXPECT_NE(letterText.find(balance), std::string::npos) << letterText;
+    fs::copy_file(letterPdf, testing::TestOutputFolder() / letterPdf.filename(), fs::copy_options::overwrite_existing);
+
+    // The review: Show Diagnostics opens it over the return.
+    f_->Trigger(1311);
+    Settle();
+    ReportWindow* review = nullptr;
+    for (DocumentView* view : document_->views())
+        if (auto* r = dynamic_cast<ReportWindow*>(view)) review = r;
+    ASSERT_NE(review, nullptr);
+    const std::string reviewText = review->TextEdit()->toPlainText().toStdString();
+    EXPECT_EQ(reviewText.substr(0, reviewText.find('\n')), french_ ? "DIAGNOSTICS DE RÉVISION" : "REVIEW DIAGNOSTICS");
+    Snap("10_review");
+    ExpectNoOtherBoxes(afterOverride);
+}
+
+INSTANTIATE_TEST_SUITE_P(InBothLanguages, PreparerWalkTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("French") : std::string("English");
+                         });
+
+}  // namespace
+}  // namespace quillon
