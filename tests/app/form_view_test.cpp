@@ -6,8 +6,9 @@
 // alike), the commit of an empty check box, titles with and without cell
 // numbers, Last Form, Cut and Clear in the selection modes, the preparer
 // profile saved at Exit, and French views. Leaves pictures of the
-// identification form, the T4 slip, the return's first page, a title with
-// cell numbers and the profile read back.
+// identification form, the T4 slip, the return's four pages and Schedule 1
+// with the reference employee's figures, a title with cell numbers and the
+// profile read back.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QAbstractButton>
 #include <QListWidget>
 #include <QTimer>
@@ -760,7 +762,17 @@ TEST_F(FormViewTest, AValueTheRecalculationChangesUnderTheCaretIsNoEntryOfThePre
 namespace quillon {
 namespace {
 
-using FormViewPicturesTest = FormViewTest;
+class FormViewPicturesTest : public FormViewTest {
+protected:
+    // Opens the form and types each entry into its cell, in order.
+    FormView* OpenAndEnter(std::string_view code, std::initializer_list<std::pair<std::uint16_t, const char*>> entries)
+    {
+        FormView* view = Open(code);
+        if (view)
+            for (const auto& [cell, text] : entries) Enter(*view, cell, text);
+        return view;
+    }
+};
 
 TEST_F(FormViewPicturesTest, AFortyThousandSlipCaseInEnglishAndInFrench)
 {
@@ -778,11 +790,7 @@ TEST_F(FormViewPicturesTest, AFortyThousandSlipCaseInEnglishAndInFrench)
     Enter(*identification, 31, "5");
     EXPECT_EQ(Shown(*identification, 14), "K1A 0B1");
     EXPECT_EQ(Shown(*identification, 5), "123-456-782");
-    FormView* slip = Open("toatsc");
-    ASSERT_NE(slip, nullptr);
-    Enter(*slip, 4, "40000");
-    Enter(*slip, 5, "850.50");
-    Enter(*slip, 6, "1200");
+    ASSERT_NE(OpenAndEnter("toatsc", {{4, "40000"}, {5, "850.50"}, {6, "1200"}}), nullptr);
     ASSERT_NE(Open("towjac"), nullptr);
     EXPECT_TRUE(f_->boxes.Boxes().empty());
 
@@ -812,6 +820,61 @@ TEST_F(FormViewPicturesTest, AFortyThousandSlipCaseInEnglishAndInFrench)
     Picture(*Find("towjac"), "form_view_return_page1_en.png");
     Picture(*Find("toatsc"), "form_view_t4_slip_en.png");
     Picture(*Find("towidt"), "form_view_identification_en.png");
+    EXPECT_TRUE(f_->boxes.Boxes().empty());
+}
+
+// The return's four pages and Schedule 1 of the reference employee, in
+// each language: 40,000.00 of employment income, 850.50 of CPP and 1,200.00
+// of UI premiums, 8,000.00 of tax deducted. Worked by hand: taxable income
+// 40,000.00; credit amounts 6,456.00 + 850.50 + 1,200.00 = 8,506.50, at 17 %
+// 1,446.11; Schedule 1 tax 5,030.00 + 26 % of 10,410.00 = 7,736.60, less
+// 1,446.11 = 6,290.49 of basic federal tax; surtax 3 % = 188.71 (nothing
+// above 12,500); net federal tax 6,479.20; Ontario 58 % of 6,290.49 =
+// 3,648.48; total payable 10,127.68; balance owing 10,127.68 - 8,000.00 =
+// 2,127.68.
+TEST_F(FormViewPicturesTest, TheReturnsFourPagesAndScheduleOneShowTheLinesOfTheReferenceEmployee)
+{
+    Bind();
+    ASSERT_NE(OpenAndEnter("towidt", {{8, "Tremblay"}, {9, "Marie"}, {5, "123456782"}, {26, "6"}, {31, "5"}}), nullptr);
+    ASSERT_NE(OpenAndEnter("toatsc", {{4, "40000"}, {5, "850.50"}, {6, "1200"}, {9, "8000"}}), nullptr);
+    ASSERT_NE(Open("towjac"), nullptr);
+    ASSERT_NE(Open("towone"), nullptr);
+    struct Line {
+        std::string_view code;
+        std::uint16_t cell;
+        const char* shown;
+    };
+    const Line lines[] = {
+        {"towjac", 1, "40,000.00"},    {"towjac", 104, "40,000.00"}, {"towjac", 107, "40,000.00"},
+        {"towjac", 111, "40,000.00"},  {"towjac", 55, "6,456.00"},   {"towjac", 67, "850.50"},
+        {"towjac", 69, "1,200.00"},    {"towjac", 78, "8,506.50"},   {"towjac", 116, "1,446.11"},
+        {"towjac", 122, "6,290.49"},   {"towjac", 125, "188.71"},    {"towjac", 126, "6,479.20"},
+        {"towjac", 88, "3,648.48"},    {"towjac", 132, "10,127.68"}, {"towjac", 229, "8,000.00"},
+        {"towjac", 133, "8,000.00"},   {"towjac", 134, "2,127.68"},  {"towone", 1, "7,736.60"},
+        {"towone", 25, "1,446.11"},    {"towone", 5, "6,290.49"},    {"towone", 10, "6,290.49"},
+        {"towone", 11, "188.71"},      {"towone", 15, "188.71"},
+    };
+    // A field on each page, then the scroll bar dragged to the page's top.
+    const std::uint16_t pages[] = {104, 215, 41, 122};
+    for (bool french : {false, true}) {
+        SwitchLanguage(french);
+        const std::string language = french ? "fr" : "en";
+        for (const Line& line : lines)
+            EXPECT_EQ(Shown(*Find(line.code), line.cell), line.shown) << line.code << " " << line.cell << " " << language;
+        FormView* jacket = Find("towjac");
+        // A frame tall enough for a whole page in each picture.
+        dynamic_cast<QWidget*>(f_->system.WidgetOf(jacket->Window()))->window()->resize(1000, 1250);
+        for (int page = 1; page <= 4; ++page) {
+            GoTo(*jacket, pages[page - 1]);
+            auto* bar = dynamic_cast<QWidget*>(f_->system.WidgetOf(jacket->Window()))->findChild<QScrollBar*>("VerticalBar");
+            ASSERT_NE(bar, nullptr);
+            bar->setSliderPosition((page - 1) * (bar->maximum() + bar->pageStep()) / 4);
+            bar->triggerAction(QAbstractSlider::SliderMove);
+            QApplication::processEvents();
+            Picture(*jacket, "form_view_return_page" + std::to_string(page) + "_lines_" + language + ".png");
+        }
+        Picture(*Find("towone"), "form_view_schedule1_" + language + ".png");
+    }
     EXPECT_TRUE(f_->boxes.Boxes().empty());
 }
 

@@ -1,8 +1,9 @@
 // A 40,000-dollar Ontario employment return entered by script and printed
 // to PDF through the desktop's printing: the text read back with pdftotext
-// shows the forms in print order with their figures; the pages are left
-// as pictures in the test output folder. Every output of a return is made
-// for its owner alone.
+// shows the forms in print order with their figures, the return's numbered
+// lines each once with its amount (also with a T5 slip and a donation);
+// the pages are left as pictures in the test output folder. Every output of
+// a return is made for its owner alone.
 #include "assembly/install_program.h"
 #include "platform/qt_printing.h"
 #include "printing/devices/print_job_options.h"
@@ -73,6 +74,42 @@ std::vector<std::string> PageLines(const fs::path& pdf, int page)
     return lines;
 }
 
+// A numbered line of the return's four pages and its amount as printed.
+struct Amount {
+    int page;
+    std::string line;
+    std::string amount;
+};
+
+// Every numbered line of pages 1 to 4 that carries an amount other than
+// 0.00 stands once on its page, with its number at both ends of the row and
+// its amount, and no other numbered line carries one.
+void ExpectNumberedLines(const fs::path& pdf, const std::vector<Amount>& amounts)
+{
+    const std::regex numbered(R"re(^(\d{3}) .* (\d{3}) +([\d,]+\.\d\d)$)re");
+    std::vector<Amount> printed;
+    for (int page = 1; page <= 4; ++page) {
+        for (const std::string& line : PageLines(pdf, page)) {
+            std::smatch m;
+            if (std::regex_search(line, m, numbered) && m[3] != "0.00") {
+                EXPECT_EQ(m[1], m[2]) << "page " << page << ": " << line;
+                printed.push_back({page, m[1], m[3]});
+            }
+        }
+    }
+    const auto same = [](const Amount& a, const Amount& b) {
+        return a.page == b.page && a.line == b.line && a.amount == b.amount;
+    };
+    for (const Amount& want : amounts) {
+        EXPECT_EQ(std::count_if(printed.begin(), printed.end(), [&](const Amount& a) { return same(a, want); }), 1)
+            << "page " << want.page << " line " << want.line << " " << want.amount;
+    }
+    for (const Amount& got : printed) {
+        EXPECT_TRUE(std::any_of(amounts.begin(), amounts.end(), [&](const Amount& a) { return same(a, got); }))
+            << "page " << got.page << " line " << got.line << " shows " << got.amount;
+    }
+}
+
 TEST(PrintJobPdf, OntarioEmploymentReturnPrintsItsFormsInOrder)
 {
     testing::TestWindowSystem();
@@ -108,8 +145,8 @@ TEST(PrintJobPdf, OntarioEmploymentReturnPrintsItsFormsInOrder)
     };
     const Page pages[] = {
         {1, {"T1 GENERAL 1995", "Last name", "Tremblay", "First name", "Marie", "046-454-286", "40,000.00"}},
-        {2, {"Net income and taxable income", "40,000.00"}},
-        {3, {"Non-refundable tax credits", "6,456.00", "1,446.11"}},
+        {2, {"Net income", "40,000.00"}},
+        {3, {"Taxable income and non-refundable tax credits", "6,456.00", "1,446.11"}},
         {4, {"Summary of tax and credits", "6,479.20", "3,648.48", "8,000.00", "Balance owing", "2,127.68"}},
         {5, {"Jacket page 4 - Return, refund or balance owing"}},
         {6, {"Schedule 1 - Federal Tax Calculation", "40,000.00", "6,479.20"}},
@@ -126,6 +163,21 @@ TEST(PrintJobPdf, OntarioEmploymentReturnPrintsItsFormsInOrder)
             at = found == std::string::npos ? at : found;
         }
     }
+    // The return's four pages, worked by hand for 40,000.00 of employment
+    // income, 850.50 of CPP, 1,200.00 of UI premiums and 8,000.00 of tax
+    // deducted: no deductions, so 150, 234, 236 and 260 are 40,000.00; the
+    // credit amounts 6,456.00 + 850.50 + 1,200.00 = 8,506.50 at 17 % give
+    // 350 = 1,446.11; Schedule 1: 5,030.00 + 26 % of (40,000 - 29,590) =
+    // 7,736.60, less 1,446.11 = 400 6,290.49; surtax 3 % of it = 419 188.71;
+    // 420 = 6,479.20; Ontario 58 % of 6,290.49 = 428 3,648.48; 435 =
+    // 10,127.68; 437 = 482 = 8,000.00; 485 = 10,127.68 - 8,000.00 = 2,127.68.
+    ExpectNumberedLines(pdf, {
+        {1, "101", "40,000.00"}, {1, "150", "40,000.00"}, {2, "150", "40,000.00"}, {2, "234", "40,000.00"},
+        {2, "236", "40,000.00"}, {3, "236", "40,000.00"}, {3, "260", "40,000.00"}, {3, "300", "6,456.00"},
+        {3, "308", "850.50"},    {3, "312", "1,200.00"},  {3, "350", "1,446.11"},  {4, "400", "6,290.49"},
+        {4, "419", "188.71"},    {4, "420", "6,479.20"},  {4, "428", "3,648.48"},  {4, "435", "10,127.68"},
+        {4, "437", "8,000.00"},  {4, "482", "8,000.00"},  {4, "485", "2,127.68"},
+    });
     // Every word lies inside the printable area of a letter page, a quarter
     // inch (18 points) in from each edge of 612 x 792 points.
     for (const Word& word : WordsOf(pdf)) {
@@ -135,6 +187,49 @@ TEST(PrintJobPdf, OntarioEmploymentReturnPrintsItsFormsInOrder)
     }
     Shell("pdftoppm -png -r 60 '" + pdf.string() + "' '" + (output / "print_job_ontario").string() + "'");
     EXPECT_TRUE(fs::exists(output / "print_job_ontario-1.png"));  // nine pages: one digit
+    fs::remove_all(dir);
+}
+
+// The reference employee with a T5 slip of 250.00 of interest (box 13) and
+// 300.00 of charitable donations in box 46 of the T4, printed to PDF: the
+// return's numbered lines each once with its amount. Worked by hand: line
+// 121 250.00, total and net income 40,250.00; the credit amounts 8,506.50
+// at 17 % = 1,446.11, donations 300.00 (under 20 % of net income): 17 % of
+// 200.00 + 29 % of 100.00 = 63.00, line 350 = 1,509.11; Schedule 1:
+// 5,030.00 + 26 % of 10,660.00 = 7,801.60, less 1,509.11 = 400 6,292.49;
+// surtax 3 % = 419 188.77; 420 = 6,481.26; Ontario 58 % of 6,292.49 = 428
+// 3,649.64; 435 = 10,130.90; 485 = 10,130.90 - 8,000.00 = 2,130.90.
+TEST(PrintJobPdf, TheReferenceReturnWithInterestAndADonationPrintsEachLineOnce)
+{
+    testing::TestWindowSystem();
+    if (Shell("command -v pdftotext").empty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
+    InstallProgram();
+    const fs::path dir = fs::temp_directory_path() / ("quillon-print-reference-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    SetPrintSurfaceFactory(&CreateQtPrintSurface);
+    const auto outcome = test_support::RunScriptText(test_support::OntarioEmployeeScript("Marie", "Tremblay") +
+                                                         "set toatsc.22 300\n"
+                                                         "copy toatsg 1\n"
+                                                         "set toatsg.6 250\n"
+                                                         "recalc\n"
+                                                         "print reference.pdf\n",
+                                                     dir.string());
+    SetPrintSurfaceFactory(nullptr);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    const fs::path pdf = dir / "reference.pdf";
+    ASSERT_TRUE(fs::exists(pdf));
+    fs::copy_file(pdf, fs::path(QUILLON_RUNTIME_DIR).parent_path() / "test-output" / "print_job_reference.pdf",
+                  fs::copy_options::overwrite_existing);
+    ExpectNumberedLines(pdf, {
+        {1, "101", "40,000.00"}, {1, "121", "250.00"},    {1, "150", "40,250.00"}, {2, "150", "40,250.00"},
+        {2, "234", "40,250.00"}, {2, "236", "40,250.00"}, {3, "236", "40,250.00"}, {3, "260", "40,250.00"},
+        {3, "300", "6,456.00"},  {3, "308", "850.50"},    {3, "312", "1,200.00"},  {3, "340", "300.00"},
+        {3, "350", "1,509.11"},  {4, "400", "6,292.49"},  {4, "419", "188.77"},    {4, "420", "6,481.26"},
+        {4, "428", "3,649.64"},  {4, "435", "10,130.90"}, {4, "437", "8,000.00"},  {4, "482", "8,000.00"},
+        {4, "485", "2,130.90"},
+    });
     fs::remove_all(dir);
 }
 

@@ -1,7 +1,8 @@
 // The built layouts: every form of the catalogue has one in both resource
 // files, loads in both modes and places every line the catalogue labels;
 // the laser page forms exist; a designed layout that leaves out a labelled
-// line or does not compile is refused with the file and the line.
+// line or does not compile is refused with the file and the line; the
+// return's pages and Schedule 1 bind each numbered line to its cell.
 #include "core/model/forms_catalogue.h"
 #include "core/settings/resource_files.h"
 #include "core/text/charset.h"
@@ -15,8 +16,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <iterator>
+#include <map>
 #include <set>
+#include <span>
+#include <string_view>
 
 namespace quillon {
 namespace {
@@ -309,6 +314,117 @@ TEST(FormLayouts, PageFormsCutAtPageEnds)
         EXPECT_EQ(strings, want[page - 1]) << page;
         if (page == 2) {
             EXPECT_EQ(layout.texts[0].y, 20);
+        }
+    }
+}
+
+// The numbered lines of the return's four pages and of Schedule 1, each bound
+// to the cell that holds the line's amount: the field after the number.
+struct NumberedLine {
+    int number;
+    std::string_view code;
+    std::uint16_t cell;
+};
+
+// The return worksheet's cells by what the calculation puts in them:
+// total income sums 1, 2, 4-6, 8-17, 20-23 and 53 (53 = 283 + 269 + 268, the
+// three payments, 283 the net supplements of the old-age slips); beside
+// them the commissions of the T4 slips (137, part of line 101) and the
+// gross amounts of the rental and the four self-employment summaries (143,
+// 144, 146, 147, 148, 150); the deductions total 40 = 274 + 275 + 28..30 + 326 + 32..37 + 365 + 39 + 31;
+// 38 = 104 - 106, 107 = 38 - 108 (108 the benefits repayment, equal to 129
+// on the summary); 54 = 41 + 42 + 43 + 45..52 + 429 + 27 + 112 + 330, 110 =
+// 54, 111 = 109 - 110; the credit amounts 78 = 55..57 + 66..77 + 3, 113 =
+// 17 % of 78, 209 = donations claimed (207 + 208), 248 = the donations
+// credit, 116 = 248 + 113; 122 = the tax after credits of Schedule 1, 123 =
+// 84 + 85 + 86 (political credit on 213, investment credit, 20 % of the
+// labour-sponsored shares up to 1,000), 125 = the surtax, 126 = 124 + 125;
+// 132 = 126 + 128 + 129 + 88; 229 = tax deducted, 230 = 45 % of the Quebec
+// transfer base, 99 = 229 - 230; 103 = 92..95 + 97..102 + 214, 133 = 103,
+// 134 = 132 - 133.
+const NumberedLine kReturnLines[] = {
+    {101, "towjac", 1},   {102, "towjac", 137}, {104, "towjac", 2},   {113, "towjac", 4},   {114, "towjac", 5},   {115, "towjac", 6},
+    {119, "towjac", 8},   {120, "towjac", 9},   {121, "towjac", 10},  {122, "towjac", 11},  {126, "towjac", 12},
+    {127, "towjac", 13},  {128, "towjac", 14},  {129, "towjac", 15},  {130, "towjac", 16},  {135, "towjac", 17},
+    {137, "towjac", 20},  {139, "towjac", 21},  {141, "towjac", 22},  {143, "towjac", 23},  {146, "towjac", 283},
+    {160, "towjac", 143}, {162, "towjac", 144}, {164, "towjac", 146}, {166, "towjac", 147}, {168, "towjac", 148},
+    {170, "towjac", 150},
+    {147, "towjac", 53},  {150, "towjac", 104}, {206, "towjac", 215}, {207, "towjac", 274}, {208, "towjac", 275},
+    {209, "towjac", 28},  {212, "towjac", 29},  {214, "towjac", 31},  {215, "towjac", 326}, {217, "towjac", 32},
+    {220, "towjac", 34},  {221, "towjac", 35},  {224, "towjac", 36},  {229, "towjac", 37},  {232, "towjac", 39},
+    {234, "towjac", 38},  {235, "towjac", 108}, {236, "towjac", 107}, {248, "towjac", 41},  {249, "towjac", 42},
+    {250, "towjac", 429}, {251, "towjac", 45},  {253, "towjac", 80},  {254, "towjac", 51},  {255, "towjac", 52},
+    {256, "towjac", 330}, {260, "towjac", 111}, {300, "towjac", 55},  {301, "towjac", 56},  {303, "towjac", 57},
+    {305, "towjac", 66},  {306, "towjac", 3},   {308, "towjac", 67},  {310, "towjac", 68},  {312, "towjac", 69},
+    {314, "towjac", 70},  {316, "towjac", 71},  {318, "towjac", 72},  {320, "towjac", 73},  {322, "towjac", 74},
+    {324, "towjac", 75},  {326, "towjac", 76},  {330, "towjac", 77},  {340, "towjac", 209}, {350, "towjac", 116},
+    {400, "towjac", 122}, {409, "towjac", 213}, {410, "towjac", 84},  {412, "towjac", 85},  {414, "towjac", 86},
+    {419, "towjac", 125}, {420, "towjac", 126}, {421, "towjac", 128}, {422, "towjac", 129}, {428, "towjac", 88},
+    {435, "towjac", 132}, {437, "towjac", 229}, {438, "towjac", 230}, {440, "towjac", 100}, {448, "towjac", 92},
+    {450, "towjac", 93},  {454, "towjac", 94},  {456, "towjac", 95},  {457, "towjac", 214}, {479, "towjac", 97},
+    {482, "towjac", 133}, {484, "towjac", 134}, {485, "towjac", 134},
+};
+
+// Schedule 1: 17 = the return's taxable income, 1 = tax on it by the
+// brackets, 25 = the return's 116, 26 = 2/15 of the dividends (the dividend
+// credit), 10 = 7 - 9 - 39 the tax after credits (the return's line 400),
+// 15 = the surtax less its credits (the return's 419), the net federal tax
+// the return's 126.
+const NumberedLine kScheduleOneLines[] = {
+    {260, "towone", 17}, {350, "towone", 25}, {400, "towone", 10},
+    {419, "towone", 15}, {420, "towjac", 126}, {502, "towone", 26},
+};
+
+TEST(FormLayouts, TheReturnAndScheduleOneBindEachNumberedLineToItsCell)
+{
+    ResourceFileTable table;
+    ASSERT_FALSE(table.Load(std::string(QUILLON_RUNTIME_DIR) + "/res", {"K5RLAYE"}).has_value());
+    struct Case {
+        std::string_view code;
+        std::span<const NumberedLine> lines;
+    };
+    const Catalogue catalogue = ReadCatalogue();
+    const auto number = [&](std::string_view code) {
+        for (const CatalogueForm& form : catalogue.forms)
+            if (form.code == code) return form.number;
+        return std::uint16_t{0};
+    };
+    for (const Case c : {Case{"towjac", kReturnLines}, Case{"towone", kScheduleOneLines}}) {
+        for (bool french : {false, true}) {
+            table.SetFrench(french);
+            const auto bytes = table.Read(resource_group::kLayouts, number(c.code));
+            ASSERT_TRUE(bytes) << c.code;
+            PrintLayout layout;
+            ReadLayoutSections(layout, *bytes, french ? 0 : 1, 0, 0);
+            // A field takes the line number that stands nearest on its left
+            // in its row: the number at the right margin before the amount,
+            // or the gross line's number before the gross amount. A text
+            // stands on its baseline, a field a little above it: both round
+            // to the row of ten units they share.
+            const auto rowOf = [](int y) { return (y + 5) / 10; };
+            std::map<int, std::map<int, int>> numbersOfRow;  // row -> x -> number
+            for (std::size_t i = 0; i < layout.texts.size(); ++i) {
+                const std::string text = layout.TextString(i);
+                if (text.size() == 3 && std::all_of(text.begin(), text.end(), ::isdigit))
+                    numbersOfRow[rowOf(layout.texts[i].y)][layout.texts[i].x] = std::stoi(text);
+            }
+            std::map<int, std::set<std::pair<std::uint16_t, std::uint16_t>>> bound;  // number -> cells
+            for (const LayoutCell& cell : layout.cells) {
+                const auto row = numbersOfRow.find(rowOf(cell.y));
+                if (row == numbersOfRow.end()) continue;
+                const auto right = row->second.lower_bound(cell.x);
+                if (right == row->second.begin()) continue;
+                bound[std::prev(right)->second].insert({cell.address.form, cell.address.cell});
+            }
+            const std::string where = std::string(c.code) + (french ? " French" : " English");
+            std::set<int> listed;
+            for (const NumberedLine& line : c.lines) {
+                listed.insert(line.number);
+                const std::set<std::pair<std::uint16_t, std::uint16_t>> want = {{number(line.code), line.cell}};
+                EXPECT_EQ(bound[line.number], want) << where << " line " << line.number;
+            }
+            for (const auto& [n, cells] : bound)
+                EXPECT_TRUE(listed.contains(n)) << where << ": line " << n << " is bound but not in the table";
         }
     }
 }

@@ -32,7 +32,8 @@ std::string SqueezedPdfText(const fs::path& pdf)
 
 // Sales of 52,000.00 less 2,000.00 of returns: net sales and gross income
 // 50,000.00; advertising 1,200.00, insurance 800.00 and half of 1,000.00 of
-// meals make 2,500.00 of expenses; net income 47,500.00, on line 135.
+// meals make 2,500.00 of expenses; net income 47,500.00, on line 135, with
+// the gross income beside it on line 162.
 const char* const kBusiness =
     "new\n"
     "link towbus.26 toabua\n"
@@ -77,7 +78,7 @@ TEST(StatementPrintScript, TheStatementsPrintTheirLinesWithTheirAmounts)
         std::vector<std::string> lines;  // in print order
     } cases[] = {
         {"business_statement_en", kBusiness, "en",
-         {"135 Business income (net) 135 47,500.00", "T2124 - Statement of Business Activities (1995)",
+         {"135 Business income (net) 162 50,000.00 135 47,500.00", "T2124 - Statement of Business Activities (1995)",
           "Business name Atelier Tremblay", "Gross sales, commissions or fees 52,000.00",
           "Minus: returns, allowances and discounts 2,000.00", "Net sales, commissions or fees 50,000.00",
           "Gross income 50,000.00", "Gross profit 50,000.00", "Advertising 1,200.00", "Insurance 800.00",
@@ -92,7 +93,7 @@ TEST(StatementPrintScript, TheStatementsPrintTheirLinesWithTheirAmounts)
           "Total des dépenses 2,500.00", "Revenu net (perte nette) avant rajustements 47,500.00",
           "Votre revenu net (perte nette) 47,500.00"}},
         {"professional_statement_en", kProfessional, "en",
-         {"137 Professional income (net) 137 76,200.00", "T2032 - Statement of Professional Activities (1995)",
+         {"137 Professional income (net) 164 80,000.00 137 76,200.00", "T2032 - Statement of Professional Activities (1995)",
           "Business name Cabinet Lambert", "Professional fees 80,000.00", "Net fees 80,000.00",
           "Gross income 80,000.00", "Advertising 1,000.00", "Meals and entertainment 600.00",
           "Allowable part (50%) 300.00", "Legal, accounting and other professional fees 2,500.00",
@@ -104,7 +105,7 @@ TEST(StatementPrintScript, TheStatementsPrintTheirLinesWithTheirAmounts)
           "Frais comptables, juridiques et autres honoraires 2,500.00", "Total des dépenses 3,800.00",
           "Votre revenu net (perte nette) 76,200.00"}},
         {"commission_statement_en", kCommission, "en",
-         {"139 Commission income (net) 139 29,300.00", "Commission statement (1995)", "Name Lambert",
+         {"139 Commission income (net) 166 30,000.00 139 29,300.00", "Commission statement (1995)", "Name Lambert",
           "Other commissions 30,000.00", "Gross commissions 30,000.00", "Advertising 500.00",
           "Meals and entertainment 400.00", "Allowable part (50%) 200.00", "Total expenses 700.00",
           "Net income (loss) before adjustments 29,300.00", "Your net income (loss) 29,300.00"}},
