@@ -161,11 +161,18 @@ TEST(ReportWindowText, ALineOpensTheFormItsCodeOrLabelNames)
 {
     // A small form list: the line names a form by its label or title.
     const FormLists kept = ProgramFormLists();
+    const auto entry = [](std::int16_t form, const char* label, const char* title) {
+        FormListEntry e;
+        e.form = form;
+        e.label = label;
+        e.title = title;
+        return e;
+    };
     ProgramFormLists().tree = {
-        {.form = 237, .label = "Identification", .title = "Identification"},
-        {.form = 242, .label = "T1 General", .title = "The return"},
-        {.form = 106, .label = "T4", .title = "Statement of remuneration paid"},
-        {.form = 105, .label = "T4A", .title = "Statement of pension and other income"},
+        entry(237, "Identification", "Identification"),
+        entry(242, "T1 General", "The return"),
+        entry(106, "T4", "Statement of remuneration paid"),
+        entry(105, "T4A", "Statement of pension and other income"),
     };
     ProgramFormLists().extra.clear();
     struct Case {

@@ -154,8 +154,11 @@ TEST_F(PrintPreparation, PageIdentificationLines)
 TEST_F(PrintPreparation, TheTitleLineTakesTheFormListsTitleAndLabel)
 {
     const FormLists kept = ProgramFormLists();
-    ProgramFormLists().tree = {{.form = static_cast<std::int16_t>(kTowidt), .label = "Identification",
-                                .title = "Identification and personal information"}};
+    FormListEntry identification;
+    identification.form = static_cast<std::int16_t>(kTowidt);
+    identification.label = "Identification";
+    identification.title = "Identification and personal information";
+    ProgramFormLists().tree = {identification};
     ProgramFormLists().extra.clear();
     PageIdentificationBlock block;
     PageIdentification(kTowidt, kTowidt, block, options);
