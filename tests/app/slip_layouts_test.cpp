@@ -31,6 +31,9 @@ TEST_F(SlipLayoutsTest, AnAmountTypedInASlipsBoxReachesItsLineOfTheReturn)
         {"toatsf", 9, 10, "2,000.00", "slip_t3"},
         {"toatse", 4, 15, "1,000.00", "slip_t4rsp"},
         {"toatsh", 5, 2, "1,000.00", "slip_t4ps"},
+        // The T5's box 11 is the taxable amount of dividends: line 120
+        // (cell 9) as typed.
+        {"toatsg", 5, 9, "1,000.00", "slip_t5_dividends"},
     };
     Bind();
     f_->frame->resize(1000, 800);
@@ -50,7 +53,18 @@ TEST_F(SlipLayoutsTest, AnAmountTypedInASlipsBoxReachesItsLineOfTheReturn)
         SwitchLanguage(false);
         FormView* jacket = Open("towjac");
         ASSERT_NE(jacket, nullptr);
-        EXPECT_EQ(Shown(*jacket, c.line), c.shown);
+        // The return's own field of the line: the page also shows cells of
+        // the identification, whose numbers are the same.
+        std::string shown = "<none>";
+        for (std::size_t i = 0; i < jacket->fields().size(); ++i) {
+            const CellAddress& at = jacket->fields()[i].cell;
+            if (at.form == jacket->location.form && at.cell == c.line) {
+                shown = jacket->DisplayText(i);
+                shown.erase(0, shown.find_first_not_of(' '));
+                break;
+            }
+        }
+        EXPECT_EQ(shown, c.shown);
         document_->CloseAllViews();
         QApplication::processEvents();
     }
