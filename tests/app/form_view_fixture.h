@@ -131,6 +131,17 @@ protected:
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
     }
+    // Save As of the active return into `file` through the client-file
+    // dialog, then File > Close: no return is left open.
+    void SaveAsAndClose(const std::filesystem::path& file)
+    {
+        AnswerFileDialog(file);
+        f_->Trigger(1104);
+        ASSERT_TRUE(std::filesystem::exists(file));
+        f_->Trigger(1103);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(f_->application->CountDocuments(), 0u);
+    }
     void Picture(FormView& view, const std::string& name)
     {
         QWidget* widget = f_->system.WidgetOf(view.Window());

@@ -352,12 +352,7 @@ TEST_F(FormViewTest, ATickedCheckBoxIsShownTickedAfterReopening)
     EXPECT_EQ(Shown(*view, 72), "X");
     Enter(*view, 97, "12 Harbour Road");
     const fs::path file = folder_ / "CHECKBOX.95";
-    testing::AnswerFileDialog(file);
-    f_->Trigger(1104);
-    ASSERT_TRUE(fs::exists(file));
-    f_->Trigger(1103);
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_EQ(f_->application->CountDocuments(), 0u);
+    ASSERT_NO_FATAL_FAILURE(SaveAsAndClose(file));
     // Opened at the next start of the program, before any new return, by a
     // preparer without a profile.
     f_.reset();

@@ -337,12 +337,7 @@ TEST_P(PreparerWalkTest, AT4ReturnFromTheNewReturnToItsPrintsAndReview)
 
     // Save, close and open again: what was typed and chosen comes back.
     const fs::path file = folder_ / "TREMBLAY.95";
-    testing::AnswerFileDialog(file);
-    f_->Trigger(1104);
-    ASSERT_TRUE(fs::exists(file));
-    f_->Trigger(1103);
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_EQ(f_->application->CountDocuments(), 0u);
+    ASSERT_NO_FATAL_FAILURE(SaveAsAndClose(file));
     testing::AnswerFileDialog(file);
     f_->Trigger(1102);
     auto* adapter = dynamic_cast<ReturnDocumentAdapter*>(f_->application->GetActiveDocument());

@@ -64,6 +64,28 @@ std::vector<Word> WordsOf(const fs::path& pdf)
     return words;
 }
 
+// Every word of the PDF (of one page, or of all when page is 0) lies inside
+// the printable area of a letter page, a quarter inch (18 points) in from
+// each edge of 612 x 792 points.
+void ExpectInsideThePrintableArea(const fs::path& pdf, int page = 0)
+{
+    for (const Word& word : WordsOf(pdf)) {
+        if (page != 0 && word.page != page) continue;
+        EXPECT_TRUE(word.xMin >= 18.0 && word.yMin >= 18.0 && word.xMax <= 594.0 && word.yMax <= 774.0)
+            << "page " << word.page << ": \"" << word.text << "\" at " << word.xMin << "," << word.yMin << " - "
+            << word.xMax << "," << word.yMax;
+    }
+}
+
+// A new empty folder of this process for a test's files.
+fs::path FreshFolder(const std::string& name)
+{
+    const fs::path dir = fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
 // The lines of one page as pdftotext -layout lays them out.
 std::vector<std::string> PageLines(const fs::path& pdf, int page)
 {
@@ -121,9 +143,7 @@ TEST(PrintJobPdf, OntarioEmploymentReturnPrintsItsFormsInOrder)
     defaults.override = 1;
     defaults.overrideDate = DayNumberOfDate(1996, 4, 15).value_or(0);
     const fs::path output = fs::path(QUILLON_RUNTIME_DIR).parent_path() / "test-output";
-    const fs::path dir = fs::temp_directory_path() / ("quillon-print-pdf-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = FreshFolder("quillon-print-pdf");
     fs::create_directories(output);
     const auto outcome = test_support::RunScriptText(
         test_support::OntarioEmployeeScript("Marie", "Tremblay") + "print ontario.pdf\n", dir.string());
@@ -178,13 +198,7 @@ TEST(PrintJobPdf, OntarioEmploymentReturnPrintsItsFormsInOrder)
         {4, "419", "188.71"},    {4, "420", "6,479.20"},  {4, "428", "3,648.48"},  {4, "435", "10,127.68"},
         {4, "437", "8,000.00"},  {4, "482", "8,000.00"},  {4, "485", "2,127.68"},
     });
-    // Every word lies inside the printable area of a letter page, a quarter
-    // inch (18 points) in from each edge of 612 x 792 points.
-    for (const Word& word : WordsOf(pdf)) {
-        EXPECT_TRUE(word.xMin >= 18.0 && word.yMin >= 18.0 && word.xMax <= 594.0 && word.yMax <= 774.0)
-            << "page " << word.page << ": \"" << word.text << "\" at " << word.xMin << "," << word.yMin << " - "
-            << word.xMax << "," << word.yMax;
-    }
+    ExpectInsideThePrintableArea(pdf);
     Shell("pdftoppm -png -r 60 '" + pdf.string() + "' '" + (output / "print_job_ontario").string() + "'");
     EXPECT_TRUE(fs::exists(output / "print_job_ontario-1.png"));  // nine pages: one digit
     fs::remove_all(dir);
@@ -205,9 +219,7 @@ TEST(PrintJobPdf, TheReferenceReturnWithInterestAndADonationPrintsEachLineOnce)
     if (Shell("command -v pdftotext").empty())
         GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
     InstallProgram();
-    const fs::path dir = fs::temp_directory_path() / ("quillon-print-reference-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = FreshFolder("quillon-print-reference");
     SetPrintSurfaceFactory(&CreateQtPrintSurface);
     const auto outcome = test_support::RunScriptText(test_support::OntarioEmployeeScript("Marie", "Tremblay") +
                                                          "set toatsc.22 300\n"
@@ -258,9 +270,7 @@ TEST(PrintJobPdf, StampedPagesShowTheirTitleAndNoPageIsBlank)
     };
     for (const Case c : {Case{"en", "SIN:"}, Case{"fr", "NAS:"}}) {
         SCOPED_TRACE(c.language);
-        const fs::path dir = fs::temp_directory_path() / ("quillon-print-stamped-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        const fs::path dir = FreshFolder("quillon-print-stamped");
         SetPrintSurfaceFactory(&CreateQtPrintSurface);
         const auto outcome = test_support::RunScriptText(
             script + "recalc\nprint employee.pdf\nprint employee.pcl\n", dir.string(), c.language);
@@ -337,9 +347,7 @@ TEST(PrintJobPdf, OntarioCreditsOfATenantPrintWholeOnTheirPage)
     if (Shell("command -v pdftotext").empty())
         GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
     InstallProgram();
-    const fs::path dir = fs::temp_directory_path() / ("quillon-print-ontario-credits-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = FreshFolder("quillon-print-ontario-credits");
     SetPrintSurfaceFactory(&CreateQtPrintSurface);
     const auto outcome = test_support::RunScriptText("new\n"
                                                      "set towidt.9 Anne\n"
@@ -428,13 +436,8 @@ TEST(PrintJobPdf, OntarioCreditsOfATenantPrintWholeOnTheirPage)
         if (at == lines.size()) at = from;
         else ++at;
     }
-    // Nothing of the page is cut off: every word lies inside the printable
-    // area of the letter page.
-    for (const Word& word : WordsOf(pdf)) {
-        if (word.page != page) continue;
-        EXPECT_TRUE(word.xMin >= 18.0 && word.yMin >= 18.0 && word.xMax <= 594.0 && word.yMax <= 774.0)
-            << "\"" << word.text << "\" at " << word.xMin << "," << word.yMin << " - " << word.xMax << "," << word.yMax;
-    }
+    // Nothing of the page is cut off.
+    ExpectInsideThePrintableArea(pdf, page);
     const fs::path output = fs::path(QUILLON_RUNTIME_DIR).parent_path() / "test-output";
     fs::create_directories(output);
     const std::string n = std::to_string(page);
@@ -452,9 +455,7 @@ TEST(PrintJobPdf, EveryOutputOfAReturnIsItsOwnersAlone)
     InstallProgram();
     SetPrintSurfaceFactory(&CreateQtPrintSurface);
     const mode_t previous = ::umask(022);
-    const fs::path dir = fs::temp_directory_path() / ("quillon-output-modes-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = FreshFolder("quillon-output-modes");
     const std::vector<std::string> outputs = {"save client.95", "print return.pdf", "print return.pcl",
                                               "letter letter.txt", "letter letter.pdf"};
     std::string script = test_support::OntarioEmployeeScript("Marie", "Tremblay");
