@@ -45,7 +45,7 @@ TEST(ReviewScript, CleanOntarioEmployeeGivesTheFixedLinesAndItsCreditAndInstalme
               "Correct what is missing; confirm what is doubtful.\n"
               " \n"
               "Missing and doubtful entries\n"
-              "Check UI premiums, lines 9, 3 and 41.\n"
+              "Check Instalments, lines 9, 3 and 41.\n"
               " \n"
               "Amounts and claims to check\n"
               "---------------------------\n"
@@ -102,7 +102,7 @@ TEST(ReviewScript, TheLinesNameFormsAsThePreparerKnowsThem)
         }
     }
     const std::string english = RunTool(std::string(kCleanReturn) + "review\n", "en");
-    EXPECT_NE(english.find("Check UI premiums, lines 9, 3 and 41.\n"), std::string::npos) << english;
+    EXPECT_NE(english.find("Check Instalments, lines 9, 3 and 41.\n"), std::string::npos) << english;
     const std::string french = RunTool(std::string(kCleanReturn) + "review\n", "fr");
     EXPECT_NE(french.find("V\u00e9rifiez Cotisations d'assurance-ch\u00f4mage, lignes 9, 3 et 41.\n"), std::string::npos) << french;
 }
