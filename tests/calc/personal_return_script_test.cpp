@@ -208,7 +208,7 @@ TEST_F(PersonalReturnScriptTest, StudentTransfersTuitionAndEducationToAParent)
         "set toatsc.5 850.50\n"
         "set toatsc.6 1271.40\n"
         "set toatsc.9 15000\n"
-        "set towdep.44 Student\n"
+        "set towdep.47 Student\n"
         "set towdep.50 1975-05-01\n"
         "set towtrn.11 8000\n"
         "set towtrn.86 2500\n"

@@ -104,7 +104,7 @@ TEST(ReviewScript, TheLinesNameFormsAsThePreparerKnowsThem)
     const std::string english = RunTool(std::string(kCleanReturn) + "review\n", "en");
     EXPECT_NE(english.find("Check Instalments, lines 9, 3 and 41.\n"), std::string::npos) << english;
     const std::string french = RunTool(std::string(kCleanReturn) + "review\n", "fr");
-    EXPECT_NE(french.find("V\u00e9rifiez Cotisations d'assurance-ch\u00f4mage, lignes 9, 3 et 41.\n"), std::string::npos) << french;
+    EXPECT_NE(french.find("V\u00e9rifiez Acomptes, lignes 9, 3 et 41.\n"), std::string::npos) << french;
 }
 
 TEST(ReviewScript, AmountsReplacedByHandNameTheFormAndItsLines)
