@@ -43,6 +43,8 @@ TEST_F(LabelledFormsTest, EachFormShowsEveryLineWithItsWordsInBothLanguages)
         "toafia",  // fishing statement
         "toafrd",  // farming statement
         "towmia",  // mandatory inventory adjustment
+        "towpen",  // pension income amount
+        "towtwo",  // amounts transferred from the spouse
     };
     Bind();
     f_->frame->resize(1000, 1100);
