@@ -8,6 +8,7 @@
 #include "core/text/string_object.h"
 #include "engine/child_care_slots.h"
 #include "engine/form_numbers.h"
+#include "formroutines/dependant_routines.h"
 #include "formroutines/routine_support.h"
 
 #include <string>
@@ -126,6 +127,11 @@ void NamePartnerFile(FormPosition& p)
 std::int32_t Form_towdep(FormPosition& p)
 {
     if (IsCurrentForm(p, kTowdep)) {
+        // Schedule 5 is where the dependants are typed: an entry there is
+        // checked and coded by the dependant-entry routine first, and one it
+        // refuses goes no further.
+        if (const std::int32_t refused = Form_toadep(p))
+            return refused;
         if (IsCommitted(p, kTowdep, 1)) {
             if (Lng(p, {kTowidt, 26}) == kNoPartnerStatus)
                 return ShowEditCheck(4);

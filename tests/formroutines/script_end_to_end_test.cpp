@@ -103,6 +103,37 @@ TEST_F(ScriptEndToEndTest, ARefusedSlipEntryIsPutBackWithItsMessage)
               "800/16: Only one amount may be entered in this group of lines.\n");
 }
 
+TEST_F(ScriptEndToEndTest, DependantEntriesTypedOnScheduleFiveAreCheckedAndCoded)
+{
+    // Row 2 of Schedule 5 starts at cell 62: its disability code is cell 64
+    // ("", "1" or "2"), its relationship word cell 63 with its code in cell
+    // 356 (DAUGHTER is code 1, BROTHER code 6). Cell 187 counts 0 to 10.
+    const Outcome outcome = Run(
+        "new\n"
+        "expect-refusal\n"
+        "set towdep.64 3\n"
+        "set towdep.64 1\n"
+        "set towdep.63 DAUGHTER\n"
+        "get towdep.64\n"
+        "get towdep.356\n"
+        "set towdep.63 brother\n"
+        "get towdep.356\n"
+        "expect-refusal\n"
+        "set towdep.187 11\n"
+        "get towdep.187\n"
+        "messages\n");
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out,
+              "refused towdep.64\n"
+              "towdep.64 = \"1\"\n"
+              "towdep.356 = 1\n"
+              "towdep.356 = 6\n"
+              "refused towdep.187\n"
+              "towdep.187 = 0\n"
+              "800/11: Enter 1 or 2, or leave the entry empty.\n"
+              "800/8: The value must be from 0 to 10.\n");
+}
+
 TEST_F(ScriptEndToEndTest, StatementEntriesAreCheckedAndTheRentalSplitIsRead)
 {
     const Outcome outcome = Run(
