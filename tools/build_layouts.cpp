@@ -11,10 +11,12 @@
 // With --generated FOLDER the layouts made from the catalogue are also
 // written there in the text form, named after their form code, as a start
 // for designing one.
-// With --lines FILE the layouts made from the catalogue take the labels and
-// 1995 numbers of their lines from the line table (data/lines), and with
-// --form-list FILE their titles from the forms manager's lists.
-// Usage: build_layouts --out FOLDER --name NAME --catalogue FILE... [--lines FILE] [--form-list FILE]
+// With --lines FILE (once per file of the line table, data/lines) a form
+// that the table gives lines shows exactly those lines, with their 1995
+// numbers, labels and calculated marks; the copies of a form and a form
+// "like" another take its lines and its designed layout. With --form-list
+// FILE the titles come from the forms manager's lists.
+// Usage: build_layouts --out FOLDER --name NAME --catalogue FILE... [--lines FILE]... [--form-list FILE]
 //        [--generated FOLDER] [LAYOUT...]
 #include "core/files/file_bytes.h"
 #include "core/model/form_registry.h"
@@ -101,11 +103,13 @@ void CountWording(const std::vector<std::uint8_t>& compiled, const std::string& 
     }
 }
 
-// One line of the line table: its 1995 number ("" for none) and labels.
-struct TableLine {
-    std::string number, english, french;
+// The line table: per form code, its lines in the order of the rows (cells
+// and headings), and the form whose lines it shares ("CODE like OTHER").
+struct FormLines {
+    std::vector<quillon::GeneratedLine> lines;
+    std::string like;
 };
-using LineTable = std::map<std::string, std::map<std::uint16_t, TableLine>>;  // code -> cell -> line
+using LineTable = std::map<std::string, FormLines>;
 
 std::string Trimmed(const std::string& s)
 {
@@ -114,15 +118,21 @@ std::string Trimmed(const std::string& s)
     return first == std::string::npos ? std::string() : s.substr(first, last - first + 1);
 }
 
-// Reads "CODE CELL | NUMBER | English | French" rows; problems name the file
-// and the line.
+// Reads "CODE CELL | NUMBER | English | French | KIND" rows (KIND entry,
+// calc or heading, CELL "-" for a heading) and "CODE like OTHER" rows;
+// problems name the file and the line.
 int ReadLineTable(const std::string& file, const std::string& text, LineTable& table)
 {
     int problems = 0;
     std::istringstream in(text);
     std::string row;
     for (int number = 1; std::getline(in, row); ++number) {
+        if (!row.empty() && row.back() == '\r') row.pop_back();
         if (Trimmed(row).empty() || Trimmed(row)[0] == '#') continue;
+        const auto problem = [&](const std::string& what) {
+            std::fprintf(stderr, "%s: line %d: %s\n", file.c_str(), number, what.c_str());
+            ++problems;
+        };
         std::vector<std::string> parts;
         for (std::size_t at = 0;;) {
             const std::size_t bar = row.find('|', at);
@@ -131,20 +141,80 @@ int ReadLineTable(const std::string& file, const std::string& text, LineTable& t
             at = bar + 1;
         }
         std::istringstream head(parts[0]);
-        std::string code;
-        int cell = -1;
-        head >> code >> cell;
-        const auto problem = [&](const std::string& what) {
-            std::fprintf(stderr, "%s: line %d: %s\n", file.c_str(), number, what.c_str());
-            ++problems;
-        };
-        if (parts.size() != 4 || cell < 0) { problem("not \"CODE CELL | NUMBER | English | French\""); continue; }
+        std::string code, cellText, other, rest;
+        head >> code >> cellText >> other >> rest;
         if (quillon::FindFormNumber(code) == 0xFFFF) { problem("no form has the code \"" + code + "\""); continue; }
+        if (parts.size() == 1 && cellText == "like" && !other.empty() && rest.empty()) {
+            if (quillon::FindFormNumber(other) == 0xFFFF) { problem("no form has the code \"" + other + "\""); continue; }
+            if (!table[code].like.empty()) { problem(code + " is already like " + table[code].like); continue; }
+            table[code].like = other;
+            continue;
+        }
+        const bool heading = parts.size() == 5 && parts[4] == "heading";
+        int cell = -1;
+        if (!heading) {
+            try {
+                std::size_t used = 0;
+                cell = std::stoi(cellText, &used);
+                if (used != cellText.size()) cell = -1;
+            } catch (const std::exception&) {
+                cell = -1;
+            }
+        }
+        if (parts.size() != 5 || !other.empty() || (heading ? cellText != "-" : cell < 0)) {
+            problem("not \"CODE CELL | NUMBER | English | French | entry, calc or heading\" nor \"CODE like OTHER\"");
+            continue;
+        }
+        if (!heading && parts[4] != "entry" && parts[4] != "calc") { problem("the kind is not entry, calc or heading"); continue; }
         if (parts[2].empty() || parts[3].empty()) { problem("a label is missing in one language"); continue; }
         if (parts[2] == parts[3] && !SameInBothLanguages(parts[2])) { problem("the French label is the English one"); continue; }
-        table[code][static_cast<std::uint16_t>(cell)] = {parts[1] == "-" ? "" : parts[1], parts[2], parts[3]};
+        if (IsPlaceholder(parts[2]) || IsPlaceholder(parts[3])) { problem("the label is a placeholder"); continue; }
+        if (NamesInternalCode(parts[2]) || NamesInternalCode(parts[3])) { problem("the label names an internal form code"); continue; }
+        for (const quillon::GeneratedLine& line : table[code].lines) {
+            if (!heading && line.cell == cell) { problem(code + " " + cellText + " has a row already"); break; }
+        }
+        table[code].lines.push_back({cell, parts[1] == "-" ? "" : parts[1], parts[2], parts[3], parts[4] == "calc"});
     }
     return problems;
+}
+
+// The routine that names a form's copy set (the forms that share it are
+// copies of one form); empty when the form has none.
+std::string_view CopySetOf(const std::string& code)
+{
+    for (const quillon::FormRegistryEntry& entry : quillon::FormRegistry()) {
+        if (entry.code == code) return entry.routine;
+    }
+    return {};
+}
+
+// The code whose rows or designed layout a form takes: its own, the form it
+// is "like", or another form of its copy set that has them.
+template <class Has>
+std::string SourceOf(const std::string& code, const LineTable& table, const Has& has)
+{
+    std::set<std::string> seen;
+    for (std::string at = code; !at.empty() && seen.insert(at).second;) {
+        if (has(at)) return at;
+        const std::string_view set = CopySetOf(at);
+        if (!set.empty()) {
+            for (const quillon::FormRegistryEntry& entry : quillon::FormRegistry()) {
+                if (entry.routine == set && has(std::string(entry.code))) return std::string(entry.code);
+            }
+        }
+        const auto row = table.find(at);
+        at = row == table.end() ? std::string() : row->second.like;
+        if (at.empty() && !set.empty()) {
+            for (const quillon::FormRegistryEntry& entry : quillon::FormRegistry()) {
+                const auto other = table.find(std::string(entry.code));
+                if (entry.routine == set && other != table.end() && !other->second.like.empty()) {
+                    at = other->second.like;
+                    break;
+                }
+            }
+        }
+    }
+    return {};
 }
 
 // The forms manager's label and title of every listed form, English then
@@ -172,10 +242,9 @@ std::map<int, std::array<std::string, 4>> ReadFormList(const std::string& text)
     return titles;
 }
 
-// A generated layout with the words of the line table and the forms list:
-// the title line becomes "LABEL - Title", and each line the table names
-// shows its 1995 number and label.
-std::string Worded(std::string text, const quillon::CatalogueForm& form, const LineTable& table,
+// A generated layout with the title of the forms list: the title line
+// becomes "LABEL - Title".
+std::string Titled(std::string text, const quillon::CatalogueForm& form,
                    const std::map<int, std::array<std::string, 4>>& titles)
 {
     const std::string upper = [&] {
@@ -190,26 +259,13 @@ std::string Worded(std::string text, const quillon::CatalogueForm& form, const L
                                title->second[1] + "\"";
         if (const auto at = text.find(from); at != std::string::npos) text.replace(at, from.size(), to);
     }
-    const auto lines = table.find(form.code);
-    if (lines == table.end()) return text;
-    std::vector<std::string> rows;
-    std::istringstream in(text);
-    for (std::string row; std::getline(in, row);) rows.push_back(row);
-    static const std::regex kCell("^ENTF .*,[a-z]{6}\\[([0-9]+)\\],");
-    static const std::regex kLabel(",f0,f10,\"[^\"]*\",\"[^\"]*\",\"\\*\",\"\\*\"$");
-    for (std::size_t i = 1; i < rows.size(); ++i) {
-        std::smatch m;
-        if (!std::regex_search(rows[i], m, kCell)) continue;
-        const auto line = lines->second.find(static_cast<std::uint16_t>(std::stoi(m[1])));
-        if (line == lines->second.end()) continue;
-        const std::string prefix = line->second.number.empty() ? "" : line->second.number + "  ";
-        rows[i - 1] = std::regex_replace(rows[i - 1], kLabel,
-                                         ",f0,f10,\"" + prefix + line->second.french + "\",\"" + prefix +
-                                             line->second.english + "\",\"*\",\"*\"");
-    }
-    std::string out;
-    for (const std::string& row : rows) out += row + "\n";
-    return out;
+    return text;
+}
+
+// Whether two forms have the same cells, so that one's lines serve the other.
+bool SameCells(const quillon::CatalogueForm& a, const quillon::CatalogueForm& b)
+{
+    return a.types == b.types;
 }
 
 // The labelled lines a designed layout leaves out.
@@ -237,14 +293,15 @@ int main(int argc, char** argv)
     std::filesystem::path outFolder, generatedFolder;
     std::string name;
     std::vector<std::string> catalogueFiles, layoutFiles;
-    std::string lineTableFile, formListFile;
+    std::vector<std::string> lineTableFiles;
+    std::string formListFile;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--out" && i + 1 < argc) outFolder = argv[++i];
         else if (arg == "--name" && i + 1 < argc) name = argv[++i];
         else if (arg == "--catalogue" && i + 1 < argc) catalogueFiles.push_back(argv[++i]);
         else if (arg == "--generated" && i + 1 < argc) generatedFolder = argv[++i];
-        else if (arg == "--lines" && i + 1 < argc) lineTableFile = argv[++i];
+        else if (arg == "--lines" && i + 1 < argc) lineTableFiles.push_back(argv[++i]);
         else if (arg == "--form-list" && i + 1 < argc) formListFile = argv[++i];
         else layoutFiles.push_back(arg);
     }
@@ -269,8 +326,10 @@ int main(int argc, char** argv)
     LineTable lineTable;
     std::map<int, std::array<std::string, 4>> titles;
     int tableProblems = 0;
-    for (const auto& [file, isTable] : {std::pair{lineTableFile, true}, std::pair{formListFile, false}}) {
-        if (file.empty()) continue;
+    std::vector<std::pair<std::string, bool>> wordFiles;
+    for (const std::string& file : lineTableFiles) wordFiles.emplace_back(file, true);
+    if (!formListFile.empty()) wordFiles.emplace_back(formListFile, false);
+    for (const auto& [file, isTable] : wordFiles) {
         std::string text;
         if (!ReadText(file, text)) {
             std::fprintf(stderr, "build_layouts: cannot read %s\n", file.c_str());
@@ -279,9 +338,14 @@ int main(int argc, char** argv)
         if (isTable) tableProblems += ReadLineTable(file, text, lineTable);
         else titles = ReadFormList(text);
     }
+    std::map<std::string, const quillon::CatalogueForm*> byCode;
+    for (const quillon::CatalogueForm& form : catalogue.forms) {
+        if (!form.code.empty()) byCode[form.code] = &form;
+    }
 
     // Designed layouts by form number.
     std::map<std::uint16_t, std::pair<std::string, std::string>> designed;  // form -> file, text
+    std::set<std::string> designedCodes;
     int problems = tableProblems;
     for (const std::string& file : layoutFiles) {
         std::string text;
@@ -297,16 +361,61 @@ int main(int argc, char** argv)
             continue;
         }
         designed[form] = {file, std::move(text)};
+        designedCodes.insert(code);
+    }
+    // A form "like" another and the copies of one form share its lines and
+    // its designed layout: their cells must be the same.
+    for (const auto& [code, lines] : lineTable) {
+        if (lines.like.empty()) continue;
+        const auto a = byCode.find(code), b = byCode.find(lines.like);
+        if (a == byCode.end() || b == byCode.end() || !SameCells(*a->second, *b->second)) {
+            std::fprintf(stderr, "line table: %s is like %s, but their cells differ\n", code.c_str(), lines.like.c_str());
+            ++problems;
+        }
     }
 
     Wording designedWording, generatedWording, quebecWording;
     std::map<std::uint16_t, std::string> sources;  // every form's source, for its page forms
     std::vector<quillon::ResourceItem> items;
     for (const quillon::CatalogueForm& form : catalogue.forms) {
-        const auto found = designed.find(form.number);
+        auto found = designed.find(form.number);
+        std::string text;
+        if (found == designed.end() && !form.code.empty()) {
+            // The designed layout of the form it shares its cells with.
+            const std::string source = SourceOf(form.code, lineTable, [&](const std::string& c) {
+                const auto other = byCode.find(c);
+                return designedCodes.contains(c) && other != byCode.end() && SameCells(form, *other->second);
+            });
+            if (!source.empty()) {
+                found = designed.find(quillon::FindFormNumber(source));
+                text = found->second.second;
+                for (std::size_t at = 0; (at = text.find(source + "[", at)) != std::string::npos; at += form.code.size())
+                    text.replace(at, source.size(), form.code);
+            }
+        } else if (found != designed.end()) {
+            text = found->second.second;
+        }
         const bool isDesigned = found != designed.end();
         const std::string file = isDesigned ? found->second.first : "generated layout of form " + std::to_string(form.number);
-        std::string text = isDesigned ? found->second.second : Worded(quillon::GenerateLayoutText(form), form, lineTable, titles);
+        if (!isDesigned) {
+            const std::string source = form.code.empty() ? std::string() : SourceOf(form.code, lineTable, [&](const std::string& c) {
+                const auto rows = lineTable.find(c);
+                return rows != lineTable.end() && !rows->second.lines.empty();
+            });
+            if (source.empty()) {
+                text = Titled(quillon::GenerateLayoutText(form), form, titles);
+            } else {
+                const std::vector<quillon::GeneratedLine>& lines = lineTable.at(source).lines;
+                for (const quillon::GeneratedLine& line : lines) {
+                    if (line.cell >= 0 && (static_cast<std::size_t>(line.cell) >= form.types.size() ||
+                                           form.types[static_cast<std::size_t>(line.cell)] == quillon::CellType::kNone)) {
+                        std::fprintf(stderr, "line table: %s has no cell %d\n", form.code.c_str(), line.cell);
+                        ++problems;
+                    }
+                }
+                text = Titled(quillon::GenerateLayoutText(form, lines), form, titles);
+            }
+        }
         auto compiled = quillon::CompileLayoutSource(text, file);
         if (!compiled) {
             std::fprintf(stderr, "%s\n", compiled.error().detail.c_str());

@@ -74,19 +74,55 @@ GeneratedField GeneratedFieldOf(CellType type, const std::string& label)
     }
 }
 
+namespace {
+
+// The objects of a generated layout, numbered in order, then its head,
+// title and rule.
+class GeneratedText {
+public:
+    explicit GeneratedText(const CatalogueForm& form)
+        : code_(form.code.empty() ? std::to_string(form.number) : form.code),
+          title_(form.code.empty() ? std::to_string(form.number) : Upper(form.code))
+    {
+    }
+
+    void Text(int row, int left, int right, int font0, int font1, const std::string& french, const std::string& english)
+    {
+        rows_ += "TEXT #" + std::to_string(id_++) + ",X,a-,z0,c0,{" + std::to_string(left) + "," + std::to_string(row) +
+                 "," + std::to_string(right) + "," + std::to_string(row) + "},{*},L,L,f" + std::to_string(font0) + ",f" +
+                 std::to_string(font1) + "," + Quoted(french) + "," + Quoted(english) + ",\"*\",\"*\"\n";
+    }
+
+    void Field(int row, int left, const GeneratedField& field, std::size_t cell, bool calculated)
+    {
+        rows_ += "ENTF #" + std::to_string(id_++) + ",X,a-,z1,c0,{" + std::to_string(left) + "," + std::to_string(row) +
+                 "," + std::to_string(left + field.width) + "," + std::to_string(row) + "},{*},L" +
+                 std::to_string(field.width) + "," + code_ + "[" + std::to_string(cell) + "], " + field.format +
+                 (calculated ? ", calculated, overridable" : "") + "\n";
+    }
+
+    // Exactly as long as its lines: a page band is 65 lines, so a form that
+    // fits on one page never counts a second, empty one.
+    std::string Finish(int length)
+    {
+        std::string out = "HEAD WIDTH 80 LENGTH " + std::to_string(length) + "\n";
+        out += "TEXT #" + std::to_string(id_++) + ",X,a-,z0,c0,{2,2,78,2},{*},L,L,f1,f14," +
+               Quoted("Formulaire " + title_) + "," + Quoted("Form " + title_) + ",\"*\",\"*\"\n";
+        out += "LINE #" + std::to_string(id_++) + ",X,a-,z0,c0,{12,25,468,25},{*},1,SOLID\n";
+        return out + rows_;
+    }
+
+private:
+    std::string code_, title_, rows_;
+    int id_ = 1;
+};
+
+}  // namespace
+
 std::string GenerateLayoutText(const CatalogueForm& form)
 {
-    const std::string code = form.code.empty() ? std::to_string(form.number) : form.code;
-    const std::string title = form.code.empty() ? std::to_string(form.number) : Upper(form.code);
-    std::string rows;
-    int id = 1;
+    GeneratedText out(form);
     int line = 4;  // lines 1 to 3 hold the title and its rule
-    const auto text = [&](int row, int left, int right, int font0, int font1, const std::string& french,
-                          const std::string& english) {
-        rows += "TEXT #" + std::to_string(id++) + ",X,a-,z0,c0,{" + std::to_string(left) + "," + std::to_string(row) +
-                "," + std::to_string(right) + "," + std::to_string(row) + "},{*},L,L,f" + std::to_string(font0) +
-                ",f" + std::to_string(font1) + "," + Quoted(french) + "," + Quoted(english) + ",\"*\",\"*\"\n";
-    };
     std::string heading;
     for (std::size_t cell = 0; cell < form.types.size(); ++cell) {
         const CellType type = form.types[cell];
@@ -98,7 +134,7 @@ std::string GenerateLayoutText(const CatalogueForm& form)
         if ((sharedWithNext || sharedWithPrevious) && heading != label) {
             heading = label;
             ++line;
-            text(line++, kLabelLeft, kLabelRight + 20, 1, 11, label, label);
+            out.Text(line++, kLabelLeft, kLabelRight + 20, 1, 11, label, label);
         } else if (!sharedWithNext && !sharedWithPrevious) {
             heading.clear();
         }
@@ -106,22 +142,36 @@ std::string GenerateLayoutText(const CatalogueForm& form)
         const bool underHeading = !heading.empty() && heading == label;
         const std::string english = underHeading || label.empty() ? "Line " + number : number + "  " + label;
         const std::string french = underHeading || label.empty() ? "Ligne " + number : number + "  " + label;
-        const GeneratedField field = GeneratedFieldOf(type, label);
-        text(line, kLabelLeft + (underHeading ? 2 : 0), kLabelRight, 0, 10, french, english);
-        const int left = type == CellType::kAmount ? kMoneyLeft : kFieldLeft;
-        rows += "ENTF #" + std::to_string(id++) + ",X,a-,z1,c0,{" + std::to_string(left) + "," + std::to_string(line) +
-                "," + std::to_string(left + field.width) + "," + std::to_string(line) + "},{*},L" +
-                std::to_string(field.width) + "," + code + "[" + number + "], " + field.format + "\n";
+        out.Text(line, kLabelLeft + (underHeading ? 2 : 0), kLabelRight, 0, 10, french, english);
+        out.Field(line, type == CellType::kAmount ? kMoneyLeft : kFieldLeft, GeneratedFieldOf(type, label), cell, false);
         ++line;
     }
-    // Exactly as long as its lines: a page band is 65 lines, so a form that
-    // fits on one page never counts a second, empty one.
-    const int length = line;
-    std::string out = "HEAD WIDTH 80 LENGTH " + std::to_string(length) + "\n";
-    out += "TEXT #" + std::to_string(id++) + ",X,a-,z0,c0,{2,2,78,2},{*},L,L,f1,f14," + Quoted("Formulaire " + title) +
-           "," + Quoted("Form " + title) + ",\"*\",\"*\"\n";
-    out += "LINE #" + std::to_string(id++) + ",X,a-,z0,c0,{12,25,468,25},{*},1,SOLID\n";
-    return out + rows;
+    return out.Finish(line);
+}
+
+std::string GenerateLayoutText(const CatalogueForm& form, std::span<const GeneratedLine> lines)
+{
+    GeneratedText out(form);
+    int row = 4;
+    bool underHeading = false;
+    for (const GeneratedLine& line : lines) {
+        if (line.cell < 0) {
+            if (row > 4) ++row;
+            out.Text(row++, kLabelLeft, kLabelRight + 20, 1, 11, line.french, line.english);
+            underHeading = true;
+            continue;
+        }
+        const auto cell = static_cast<std::size_t>(line.cell);
+        const CellType type = cell < form.types.size() ? form.types[cell] : CellType::kNone;
+        if (type == CellType::kNone) continue;
+        // Amounts sit in the money column, so their labels may run up to it.
+        const int left = type == CellType::kAmount ? kMoneyLeft : kFieldLeft;
+        const std::string prefix = line.number.empty() ? std::string() : line.number + "  ";
+        out.Text(row, kLabelLeft + (underHeading ? 2 : 0), left - 2, 0, 10, prefix + line.french, prefix + line.english);
+        out.Field(row, left, GeneratedFieldOf(type, line.english), cell, line.calculated);
+        ++row;
+    }
+    return out.Finish(row);
 }
 
 }  // namespace quillon

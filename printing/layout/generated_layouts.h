@@ -18,6 +18,22 @@ namespace quillon {
 // The layout text form (UTF-8) of a catalogue form.
 std::string GenerateLayoutText(const CatalogueForm& form);
 
+// One line of a form as the line table gives it: the cell (or a heading
+// when `cell` is negative), its 1995 line or box number ("" for none), its
+// labels, and whether the calculation fills it (a calculated line that the
+// preparer may override).
+struct GeneratedLine {
+    int cell = -1;
+    std::string number;
+    std::string english;
+    std::string french;
+    bool calculated = false;
+};
+
+// The layout text form of a catalogue form that shows exactly the given
+// lines, in their order, under its title "Form CODE".
+std::string GenerateLayoutText(const CatalogueForm& form, std::span<const GeneratedLine> lines);
+
 // The field format word and width in characters the builder gives a cell.
 struct GeneratedField {
     const char* format;

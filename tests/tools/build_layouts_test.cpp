@@ -1,7 +1,9 @@
 // build_layouts on designed layouts that do not read as a form: a
 // placeholder label, a French text that is the English one and a text that
 // names an internal form code are each refused with the file and the text,
-// nothing is written, and the counts of the wording are printed.
+// nothing is written, and the counts of the wording are printed. The line
+// table: rows that cannot be shown are refused with their file and line; a
+// form the table gives lines shows exactly those, and its copies too.
 #include "tests/support/scratch_directory.h"
 #include "tests/support/script_tool.h"
 
@@ -10,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -19,14 +22,15 @@ class BuildLayoutsTest : public quillon::test_support::ScratchDirectory {};
 
 // Runs the built tool with the catalogue of data/forms and the given layout
 // files; the output of both streams and the exit status.
-std::pair<std::string, int> RunBuildLayouts(const fs::path& out, const std::string& layouts)
+std::pair<std::string, int> RunBuildLayouts(const fs::path& out, const std::string& layouts,
+                                            const std::string& more = "")
 {
     std::string command = "ASAN_OPTIONS=detect_leaks=0 '" +
                           (fs::path(QUILLON_RUNTIME_DIR).parent_path() / "tools" / "build_layouts").string() +
                           "' --out '" + out.string() + "' --name K5RLAYE";
     for (const auto& file : fs::directory_iterator(fs::path(QUILLON_SOURCE_DIR) / "data" / "forms"))
         command += " --catalogue '" + file.path().string() + "'";
-    command += layouts;
+    command += more + layouts;
     const quillon::testing::ScriptToolRun run = quillon::testing::RunCommand(command);
     return {run.out, run.status};
 }
@@ -59,6 +63,69 @@ TEST_F(BuildLayoutsTest, ADesignedLayoutThatDoesNotReadAsAFormIsRefused)
               std::string::npos)
         << output;
     EXPECT_FALSE(fs::exists(dir_ / "out" / "K5RLAYE"));
+}
+
+TEST_F(BuildLayoutsTest, LineTableRowsThatCannotBeShownAreRefusedWithTheirLine)
+{
+    const struct {
+        const char* row;
+        const char* problem;
+    } cases[] = {
+        {"towcld 118 | - | Deduction | Deduction | calc", "the French label is the English one"},
+        {"towcld 122 | - | Line 122 | Ligne 122 | calc", "the label is a placeholder"},
+        {"towcld 124 | - | Limit of towcld | Plafond de towcld | calc", "the label names an internal form code"},
+        {"towcld 125 | - | Total | Total", "not \"CODE CELL | NUMBER"},
+        {"towcld 126 | - | Total claimed | Total demand\xC3\xA9 | typed", "the kind is not entry, calc or heading"},
+        {"towcld 9 | - | Deduction claimed | | entry", "a label is missing in one language"},
+        {"towxyz 1 | - | Deduction | D\xC3\xA9" "duction | entry", "no form has the code \"towxyz\""},
+        {"towcld 5 | - | Second name | Deuxi\xC3\xA8me nom | entry", "towcld 5 has a row already"},
+        {"towcld like toacaa", "towcld is like toacaa, but their cells differ"},
+        {"towcld 9999 | - | Far away | Tr\xC3\xA8s loin | entry", "towcld has no cell 9999"},
+    };
+    std::ofstream table(dir_ / "lines.txt");
+    table << "# a comment\ntowcld 5 | - | First name | Pr\xC3\xA9nom | entry\n";
+    for (const auto& c : cases) table << c.row << "\n";
+    table.close();
+    const auto [output, status] = RunBuildLayouts(dir_ / "out", "", " --lines '" + (dir_ / "lines.txt").string() + "'");
+    EXPECT_EQ(status, 1) << output;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        // The rows read one by one name their line; the checks made once
+        // every form is known name the forms.
+        const std::string at = "lines.txt: line " + std::to_string(i + 3) + ": ";
+        const std::string& problem = cases[i].problem;
+        const bool named = output.find(at + problem) != std::string::npos ||
+                           (i >= 8 && output.find(problem) != std::string::npos);
+        EXPECT_TRUE(named) << problem << "\n" << output;
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "out" / "K5RLAYE"));
+}
+
+TEST_F(BuildLayoutsTest, AFormTheLineTableGivesLinesShowsThoseAndItsCopiesToo)
+{
+    // The class schedule's copies (the second one is toacab) share its lines;
+    // nothing else of the form is shown, and the calculated line is marked
+    // as one the preparer may override.
+    std::ofstream(dir_ / "lines.txt") << "toacaa - | - | Additions | Acquisitions | heading\n"
+                                      << "toacaa 3 | - | Allowance claimed | D\xC3\xA9" "duction demand\xC3\xA9" "e | calc\n"
+                                      << "toacaa 1 | - | Cost of additions | Co\xC3\xBBt des acquisitions | entry\n";
+    const auto [output, status] = RunBuildLayouts(dir_ / "out", "",
+                                                  " --lines '" + (dir_ / "lines.txt").string() + "' --generated '" +
+                                                      (dir_ / "gen").string() + "'");
+    ASSERT_EQ(status, 0) << output;
+    for (const char* code : {"toacaa", "toacab"}) {
+        std::ifstream in(dir_ / "gen" / (std::string(code) + ".lay"));
+        std::vector<std::string> fields;
+        std::string text, row;
+        while (std::getline(in, row)) {
+            text += row + "\n";
+            if (row.starts_with("ENTF")) fields.push_back(row.substr(row.find(",L14,") + 5));
+        }
+        const std::vector<std::string> expected = {std::string(code) + "[3], dollar, calculated, overridable",
+                                                   std::string(code) + "[1], dollar"};
+        EXPECT_EQ(fields, expected) << text;
+        EXPECT_NE(text.find("\"Acquisitions\",\"Additions\""), std::string::npos) << text;
+        EXPECT_EQ(text.find("Line "), std::string::npos) << text;
+    }
 }
 
 }  // namespace
