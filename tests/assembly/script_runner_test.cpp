@@ -85,7 +85,7 @@ TEST_F(ScriptRunnerTest, RefusedEntryPutsTheValueBackAndLeavesNothingBehind)
     ASSERT_TRUE(BindCalcRoutine("Form_towdep", CheckedDependants));
     const Outcome outcome = Run(
         "new\n"
-        "set towdep.18 1\n"
+        "override towdep.18 1\n"
         "set towdep.6 2\n"
         "get towdep.7\n"
         "set towdep.6 0\n"  // below line 18: refused
@@ -110,7 +110,7 @@ TEST_F(ScriptRunnerTest, RecalculationRunsRoutinesWithoutEditChecks)
         "expect-refusal\n"
         "set towdep.6 -1\n"  // below line 18 (0): refused, as expected
         "set towdep.6 5\n"
-        "set towdep.18 9\n"  // line 6 now holds what a commit of it would refuse
+        "override towdep.18 9\n"  // line 6 now holds what a commit of it would refuse
         "messages\n"
         "recalc\n"           // the scheduler runs the routine with no current cell
         "messages\n"
