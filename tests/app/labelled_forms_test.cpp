@@ -45,6 +45,8 @@ TEST_F(LabelledFormsTest, EachFormShowsEveryLineWithItsWordsInBothLanguages)
         "towmia",  // mandatory inventory adjustment
         "towpen",  // pension income amount
         "towtwo",  // amounts transferred from the spouse
+        "towdep",  // Schedule 5, the spouse and the dependants
+        "towcld",  // child care expenses
     };
     Bind();
     f_->frame->resize(1000, 1100);
