@@ -68,5 +68,23 @@ TEST_F(LabelledFormsTest, EachFormShowsEveryLineWithItsWordsInBothLanguages)
     EXPECT_TRUE(f_->boxes.Boxes().empty());
 }
 
+TEST_F(LabelledFormsTest, OpeningTheChildCareWorksheetLeavesItsClaimBoxesToTheCalculation)
+{
+    // A view runs its form's routine with the caret's cell when it gains
+    // the focus. The child care routine takes a ticked claim box as the
+    // preparer's choice and locks the other two empty; the worksheet opens
+    // on the first child's row instead, so the boxes stay the
+    // calculation's. For a person without a spouse the calculation ticks
+    // box 1.
+    Bind();
+    FormSet& set = *document_->formSet(0);
+    const std::uint16_t childCare = FindFormNumber("towcld");
+    StoreText(*CellOf(childCare, 1, set), "X");
+    ASSERT_NE(Open("towcld"), nullptr);
+    EXPECT_FALSE(IsOverridden(*CellOf(childCare, 2, set)));
+    EXPECT_FALSE(IsOverridden(*CellOf(childCare, 3, set)));
+    EXPECT_TRUE(f_->boxes.Boxes().empty());
+}
+
 }  // namespace
 }  // namespace quillon
