@@ -43,6 +43,13 @@ TEST_F(LabelledFormsTest, EachFormShowsEveryLineWithItsWordsInBothLanguages)
         "toafia",  // fishing statement
         "toafrd",  // farming statement
         "towmia",  // mandatory inventory adjustment
+        "toasra",  // rental statement
+        "toatta",  // business partnership statement
+        "toatso",  // jointly held investments
+        "towtso",  // their totals
+        "towrnt",  // rental income summary
+        "towefl",  // electronic filing worksheet
+        "towsum",  // return summary
     };
     Bind();
     f_->frame->resize(1000, 1100);
