@@ -436,6 +436,13 @@ protected:
         QApplication::sendEvent(ManagerList(), &press);
         Settle();
     }
+    // A click on the cell's field, the text typed, Tab.
+    void TypeInto(FormView& view, std::uint16_t cell, const char* text)
+    {
+        ClickOn(view, cell);
+        TypeText(text);
+        Press(Qt::Key_Tab);
+    }
     TableFormView* ActiveTable() const { return dynamic_cast<TableFormView*>(document_->activeView()); }
     // Whether a line of the printed text holds both the label and the amount.
     static bool PrintedLineHas(const std::string& text, std::string_view label, std::string_view amount)
@@ -476,18 +483,12 @@ TEST_P(CapitalCostWalkTest, AClass8AdditionOf1995ReachesLine135AndThePrintedStat
     ManagerKey(Qt::Key_Return);
     FormView* statement = Find(FindFormNumber("toabua"));
     ASSERT_NE(statement, nullptr);
-    Picture(*statement, "cca_walk_1_statement.png");
+    Picture(*statement, "cca_walk_" + Language() + "_1_statement.png");
 
     // Sales of 60,000.00 and advertising of 7,500.00.
-    ClickOn(*statement, 2);
-    TypeText("Atelier Tremblay");
-    Press(Qt::Key_Tab);
-    ClickOn(*statement, 46);
-    TypeText("60000");
-    Press(Qt::Key_Tab);
-    ClickOn(*statement, 60);
-    TypeText("7500");
-    Press(Qt::Key_Tab);
+    TypeInto(*statement, 2, "Atelier Tremblay");
+    TypeInto(*statement, 46, "60000");
+    TypeInto(*statement, 60, "7500");
     EXPECT_EQ(Shown(*statement, 12), "60,000.00");
 
     // The allowance line: Expand opens the capital cost table.
@@ -500,7 +501,7 @@ TEST_P(CapitalCostWalkTest, AClass8AdditionOf1995ReachesLine135AndThePrintedStat
     ChooseFromList(2, french_ ? "Catégorie 8" : "Class 8");
     f_->Trigger(1402);
     Settle();
-    Picture(*table, "cca_walk_2_table.png");
+    Picture(*table, "cca_walk_" + Language() + "_2_table.png");
     const std::uint16_t cls = FindFormNumber("towcls");
     FormSet& set = *document_->formSet(0);
     EXPECT_EQ(std::string(TextOf(*CellAt(cls, 2, CurrentFormCopyNumber(cls, set), set))), "8");
@@ -511,7 +512,7 @@ TEST_P(CapitalCostWalkTest, AClass8AdditionOf1995ReachesLine135AndThePrintedStat
     ASSERT_NE(worksheet, nullptr);
     EXPECT_EQ(Shown(*worksheet, 2), "8");
     EXPECT_EQ(Shown(*worksheet, 1), "20.00");
-    Picture(*worksheet, "cca_walk_3_class.png");
+    Picture(*worksheet, "cca_walk_" + Language() + "_3_class.png");
 
     // The desk bought in 1995 for 10,000.00. With no list of assets under
     // the class, the year's additions line is the calculation's and keeps
@@ -532,7 +533,7 @@ TEST_P(CapitalCostWalkTest, AClass8AdditionOf1995ReachesLine135AndThePrintedStat
     EXPECT_EQ(Shown(*worksheet, 9), "5,000.00");
     EXPECT_EQ(Shown(*worksheet, 10), "1,000.00");
     EXPECT_EQ(Shown(*worksheet, 11), "9,000.00");
-    Picture(*worksheet, "cca_walk_4_class_addition.png");
+    Picture(*worksheet, "cca_walk_" + Language() + "_4_class_addition.png");
 
     // Back in the table, its row and totals; then the statement: expenses
     // 7,500.00 + 1,000.00 = 8,500.00, net income 60,000.00 - 8,500.00 =
@@ -544,7 +545,7 @@ TEST_P(CapitalCostWalkTest, AClass8AdditionOf1995ReachesLine135AndThePrintedStat
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(Shown(*table, 10), "1,000.00");
     EXPECT_EQ(Shown(*table, 31), "1,000.00");
-    Picture(*table, "cca_walk_5_table_with_class.png");
+    Picture(*table, "cca_walk_" + Language() + "_5_table_with_class.png");
     Key(f_->system.WidgetOf(table->Window()), Qt::Key_Escape);
     Settle();
     statement = Find(FindFormNumber("toabua"));
@@ -552,7 +553,7 @@ TEST_P(CapitalCostWalkTest, AClass8AdditionOf1995ReachesLine135AndThePrintedStat
     EXPECT_EQ(Shown(*statement, 80), "1,000.00");
     EXPECT_EQ(Shown(*statement, 14), "8,500.00");
     EXPECT_EQ(Shown(*statement, 22), "51,500.00");
-    Picture(*statement, "cca_walk_6_statement_with_cca.png");
+    Picture(*statement, "cca_walk_" + Language() + "_6_statement_with_cca.png");
     const Location jacLocation{jacket_, 0, 0, 0};
     document_->DocumentMessage(kMsgOpenFormView, &jacLocation);
     Settle();
@@ -560,7 +561,7 @@ TEST_P(CapitalCostWalkTest, AClass8AdditionOf1995ReachesLine135AndThePrintedStat
     ASSERT_NE(jac, nullptr);
     EXPECT_EQ(Shown(*jac, 17), "51,500.00");
     GoTo(*jac, 17);
-    Picture(*jac, "cca_walk_7_line_135.png");
+    Picture(*jac, "cca_walk_" + Language() + "_7_line_135.png");
 
     // The return printed into a PDF file: the statement with its allowance
     // and net income, and the capital cost table with its class row.
@@ -575,14 +576,22 @@ TEST_P(CapitalCostWalkTest, AClass8AdditionOf1995ReachesLine135AndThePrintedStat
     const std::string printed = testing::PdfText(pdf);
     fs::copy_file(pdf, testing::TestOutputFolder() / pdf.filename(), fs::copy_options::overwrite_existing);
     EXPECT_NE(printed.find("Atelier Tremblay"), std::string::npos) << printed;
-    EXPECT_TRUE(PrintedLineHas(printed, "Capital cost allowance (CCA)", "1,000.00")) << printed;
-    EXPECT_TRUE(PrintedLineHas(printed, "Net income (loss) of the business", "51,500.00")) << printed;
-    EXPECT_TRUE(PrintedLineHas(printed, "Business income (net)", "51,500.00")) << printed;
+    EXPECT_TRUE(PrintedLineHas(printed, french_ ? "Déduction pour amortissement (DPA)" : "Capital cost allowance (CCA)",
+                               "1,000.00"))
+        << printed;
+    EXPECT_TRUE(PrintedLineHas(printed,
+                               french_ ? "Revenu net (perte nette) de l'entreprise" : "Net income (loss) of the business",
+                               "51,500.00"))
+        << printed;
+    EXPECT_TRUE(PrintedLineHas(printed, french_ ? "Revenus d'entreprise nets" : "Business income (net)", "51,500.00"))
+        << printed;
     ExpectNoOtherBoxes(before + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(InEnglish, CapitalCostWalkTest, ::testing::Values(false),
-                         [](const ::testing::TestParamInfo<bool>&) { return std::string("English"); });
+INSTANTIATE_TEST_SUITE_P(InBothLanguages, CapitalCostWalkTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("French") : std::string("English");
+                         });
 
 }  // namespace
 }  // namespace quillon
