@@ -512,6 +512,8 @@ TEST_P(CapitalCostWalkTest, AClass8AdditionOf1995ReachesLine135AndThePrintedStat
     ASSERT_NE(worksheet, nullptr);
     EXPECT_EQ(Shown(*worksheet, 2), "8");
     EXPECT_EQ(Shown(*worksheet, 1), "20.00");
+    // The class names the statement it belongs to, the first business one.
+    EXPECT_EQ(Shown(*worksheet, 38), french_ ? "\xC9tat entreprise 1" : "Business statement 1");
     Picture(*worksheet, "cca_walk_" + Language() + "_3_class.png");
 
     // The desk bought in 1995 for 10,000.00. With no list of assets under
