@@ -43,6 +43,8 @@ TEST_F(LabelledFormsTest, EachFormShowsEveryLineWithItsWordsInBothLanguages)
         "toafia",  // fishing statement
         "toafrd",  // farming statement
         "towmia",  // mandatory inventory adjustment
+        "toacfd",  // balances carried forward
+        "toadbl",  // forms in use and their fees
     };
     Bind();
     f_->frame->resize(1000, 1100);
