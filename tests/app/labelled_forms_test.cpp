@@ -50,6 +50,12 @@ TEST_F(LabelledFormsTest, EachFormShowsEveryLineWithItsWordsInBothLanguages)
         "towrnt",  // rental income summary
         "towefl",  // electronic filing worksheet
         "towsum",  // return summary
+        "toacfd",  // balances carried forward
+        "toadbl",  // forms in use and their fees
+        "towint",  // Schedule 4
+        "towcrd",  // Manitoba tax credits
+        "towtre",  // Schedule 3
+        "towmin",  // minimum tax
     };
     Bind();
     f_->frame->resize(1000, 1100);
