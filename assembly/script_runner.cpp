@@ -42,6 +42,7 @@
 #include <deque>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -726,6 +727,44 @@ void ScriptRunner::PrintCell(const CellName& name)
     out_ << name.code << "." << name.cell << " = " << AnsiToUtf8(FormatValue(cell)) << "\n";
 }
 
+// The words that the form's screen layout shows on the row of each of its
+// lines, left of the line's first field (its number and its label), in the
+// script's language.
+std::map<std::uint16_t, std::string> LineLabelsOf(std::uint16_t form)
+{
+    PrintLayout layout;
+    const Location where = InitLocationForm(form, 0);
+    LoadPrintLayout(layout, &where, CurrentOptions().UseFrench() ? 0 : 1, 0, 0);
+    std::map<std::uint16_t, std::string> labels;
+    for (const LayoutCell& field : layout.cells) {
+        if (field.address.form != form || labels.contains(field.address.cell))
+            continue;
+        // A text stands on a field's row when its baseline is at the
+        // field's foot, a few units below the field's top.
+        std::map<int, std::string> row;
+        for (std::size_t i = 0; i < layout.texts.size(); ++i) {
+            const LayoutText& text = layout.texts[i];
+            if (text.x >= field.x || text.y < field.y || text.y > field.y + 4)
+                continue;
+            std::string words = OemToAnsi(layout.TextString(i));
+            words.erase(0, words.find_first_not_of(' '));
+            words.erase(words.find_last_not_of(' ') + 1);
+            if (!words.empty())
+                row[text.x] = std::move(words);
+        }
+        // The line's number, shown in both margins, is said once.
+        std::string label;
+        for (const auto& [x, words] : row) {
+            if (words != row.begin()->second || label.empty())
+                label += (label.empty() ? "" : "  ") + words;
+        }
+        if (!label.empty())
+            labels[field.address.cell] = std::move(label);
+    }
+    FreeLayoutContents(layout);
+    return labels;
+}
+
 void ScriptRunner::Dump(const std::string& code)
 {
     CellName name;
@@ -736,11 +775,17 @@ void ScriptRunner::Dump(const std::string& code)
     FormCopy* copy = set ? FindFormCopy(name.form, 0, *set) : nullptr;
     if (!copy)
         throw ScriptError{code + " has no copy (use copy " + code + " N)"};
+    const std::map<std::uint16_t, std::string> labels = LineLabelsOf(name.form);
     for (std::uint16_t i = 0; i < copy->cellCount(); ++i) {
         if (IsBlankCell(copy->cells[i]))
             continue;
         name.cell = i;
         PrintCell(name);
+        if (const auto label = labels.find(i); label != labels.end()) {
+            // The value's line ends with the words the form shows for it.
+            out_.seekp(-1, std::ios::cur);
+            out_ << "  (" << AnsiToUtf8(label->second) << ")\n";
+        }
     }
 }
 

@@ -13,7 +13,8 @@
 
 namespace {
 
-// "CODE.CELL = VALUE" lines of the tool's output, by "CODE.CELL".
+// "CODE.CELL = VALUE" lines of the tool's output, by "CODE.CELL" (without
+// the words a dump adds after the value).
 std::map<std::string, std::string> ValuesOf(const std::string& out)
 {
     std::map<std::string, std::string> values;
@@ -22,7 +23,7 @@ std::map<std::string, std::string> ValuesOf(const std::string& out)
     while (std::getline(lines, line)) {
         const auto at = line.find(" = ");
         if (at != std::string::npos)
-            values[line.substr(0, at)] = line.substr(at + 3);
+            values[line.substr(0, at)] = line.substr(at + 3, line.find("  (", at) - at - 3);
     }
     return values;
 }

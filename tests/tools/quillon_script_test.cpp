@@ -170,6 +170,28 @@ TEST_F(QuillonScriptTest, CopiesAndDump)
     EXPECT_EQ(run.out.find("= 7.00", 16), std::string::npos) << run.out;
 }
 
+TEST_F(QuillonScriptTest, DumpNamesEachValueByTheLineTheFormShows)
+{
+    // A T5's interest (box 13) reaches line 121 and, alone, total income
+    // (line 150); each dumped value carries the number and label its form
+    // shows beside it, in the script's language, the number once.
+    const struct {
+        const char* options;
+        const char* slipLine;
+        const char* totalLine;
+    } cases[] = {
+        {"", "toatsg.6 = 1000.00  (13  Interest from Canadian sources)\n", "towjac.104 = 1000.00  (150  Total income)\n"},
+        {"--lang fr", "toatsg.6 = 1000.00  (13  Int\xC3\xA9r\xC3\xAAts de source canadienne)\n",
+         "towjac.104 = 1000.00  (150  Revenu total)\n"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = RunScript("new\ncopy toatsg 1\nset toatsg.6 1000\nrecalc\ndump toatsg\ndump towjac\n", c.options);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find(c.slipLine), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find(c.totalLine), std::string::npos) << run.out;
+    }
+}
+
 TEST_F(QuillonScriptTest, BadScriptsEndWithStatusTwo)
 {
     const ToolRun run = RunScript("new\nget towjac.1\nbogus\nget towjac.1\n");
