@@ -66,7 +66,7 @@ GeneratedField GeneratedFieldOf(CellType type, const std::string& label)
     case CellType::kText:
         if (Contains(label, "box")) return {"check_box", 1};
         if (Contains(label, "more than one") || Contains(label, "several") || Contains(label, "not a whole") ||
-            Contains(label, "applies")) {
+            Contains(label, "applies") || Contains(label, "(y/n)")) {
             return {"yes_no", 1};
         }
         if (Contains(label, "postal code")) return {"postal_code", 7};
