@@ -27,6 +27,8 @@
 #include <optional>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace quillon {
 namespace {
 
@@ -47,7 +49,8 @@ protected:
     void SetUp() override
     {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("quillon-print-" + std::string(test->name()));
+        // The process id keeps apart the runs of other builds on the same machine.
+        dir_ = fs::temp_directory_path() / ("quillon-print-" + std::string(test->name()) + "-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         InstallProgram();
