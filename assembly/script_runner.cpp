@@ -295,7 +295,7 @@ private:
     void SetCell(const std::string& name, const std::string& value, bool asOverride);
     void RemoveOverride(const std::string& name);
     void Recalculate();
-    void PrintCell(const CellName& name);
+    void PrintCell(const CellName& name, const std::string& label = {});
     void Dump(const std::string& code);
     void PrintMessages();
     void PrintToFile(const std::string& path);
@@ -721,10 +721,13 @@ void ScriptRunner::Recalculate()
     SetInterruptionEnabled(saved);
 }
 
-void ScriptRunner::PrintCell(const CellName& name)
+void ScriptRunner::PrintCell(const CellName& name, const std::string& label)
 {
     const FormCell& cell = CellOfName(name, nullptr);
-    out_ << name.code << "." << name.cell << " = " << AnsiToUtf8(FormatValue(cell)) << "\n";
+    out_ << name.code << "." << name.cell << " = " << AnsiToUtf8(FormatValue(cell));
+    if (!label.empty())
+        out_ << "  (" << AnsiToUtf8(label) << ")";
+    out_ << "\n";
 }
 
 // The words that the form's screen layout shows on the row of each of its
@@ -780,12 +783,9 @@ void ScriptRunner::Dump(const std::string& code)
         if (IsBlankCell(copy->cells[i]))
             continue;
         name.cell = i;
-        PrintCell(name);
-        if (const auto label = labels.find(i); label != labels.end()) {
-            // The value's line ends with the words the form shows for it.
-            out_.seekp(-1, std::ios::cur);
-            out_ << "  (" << AnsiToUtf8(label->second) << ")\n";
-        }
+        // Each value with the words the form shows for its line.
+        const auto label = labels.find(i);
+        PrintCell(name, label != labels.end() ? label->second : std::string());
     }
 }
 

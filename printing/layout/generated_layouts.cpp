@@ -44,6 +44,7 @@ std::string Upper(std::string_view code)
 // Columns of the generated page (layer 0 is in columns and lines).
 constexpr int kLabelLeft = 2;
 constexpr int kLabelRight = 50;
+constexpr int kNumberRight = 6;  // a line's number in the left margin
 constexpr int kFieldLeft = 52;
 constexpr int kMoneyLeft = 62;
 
@@ -65,7 +66,7 @@ GeneratedField GeneratedFieldOf(CellType type, const std::string& label)
     case CellType::kText:
         if (Contains(label, "box")) return {"check_box", 1};
         if (Contains(label, "more than one") || Contains(label, "several") || Contains(label, "not a whole") ||
-            Contains(label, "applies")) {
+            Contains(label, "applies") || Contains(label, "(y/n)")) {
             return {"yes_no", 1};
         }
         if (Contains(label, "postal code")) return {"postal_code", 7};
@@ -164,10 +165,17 @@ std::string GenerateLayoutText(const CatalogueForm& form, std::span<const Genera
         const auto cell = static_cast<std::size_t>(line.cell);
         const CellType type = cell < form.types.size() ? form.types[cell] : CellType::kNone;
         if (type == CellType::kNone) continue;
-        // Amounts sit in the money column, so their labels may run up to it.
-        const int left = type == CellType::kAmount ? kMoneyLeft : kFieldLeft;
-        const std::string prefix = line.number.empty() ? std::string() : line.number + "  ";
-        out.Text(row, kLabelLeft + (underHeading ? 2 : 0), left - 2, 0, 10, prefix + line.french, prefix + line.english);
+        // As on the paper forms: the line's number in the left margin and
+        // again just before the money column; amounts sit in that column,
+        // so their labels may run up to the number.
+        const bool amount = type == CellType::kAmount;
+        const int left = amount ? kMoneyLeft : kFieldLeft;
+        const int labelLeft = kNumberRight + 1 + (underHeading ? 2 : 0);
+        if (!line.number.empty()) {
+            out.Text(row, kLabelLeft, kNumberRight, 1, 11, line.number, line.number);
+            if (amount) out.Text(row, left - 5, left - 1, 1, 11, line.number, line.number);
+        }
+        out.Text(row, labelLeft, left - (amount ? 6 : 2), 0, 10, line.french, line.english);
         out.Field(row, left, GeneratedFieldOf(type, line.english), cell, line.calculated);
         ++row;
     }

@@ -166,7 +166,7 @@ TEST(FormLayouts, LayoutsBindEachBoxToTheCellOfItsMeaning)
         {108, 13, "30|Income tax deducted|", "30|Imp\xF4t sur le revenu retenu|"},
         {111, 4, "31|Taxable dividends|", "31|Dividendes imposables|"},
         {111, 5, "35|Allocated under the plan|", "35|Sommes attribu\xE9" "es selon le r\xE9gime|"},
-        {385, 4, "18  Taxable pension paid|", "18  Pension imposable pay\xE9" "e|"},
+        {385, 4, "18|18|Taxable pension paid|", "18|18|Pension imposable pay\xE9" "e|"},  // the number in both margins
     };
     ResourceFileTable table;
     ASSERT_FALSE(table.Load(std::string(QUILLON_RUNTIME_DIR) + "/res", {"K5RLAYE"}).has_value());

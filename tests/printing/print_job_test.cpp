@@ -22,12 +22,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
-
-#include <unistd.h>
 
 namespace quillon {
 namespace {
@@ -49,8 +49,7 @@ protected:
     void SetUp() override
     {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        // The process id keeps apart the runs of other builds on the same machine.
-        dir_ = fs::temp_directory_path() / ("quillon-print-" + std::string(test->name()) + "-" + std::to_string(::getpid()));
+        dir_ = fs::temp_directory_path() / ("quillon-print-" + std::string(test->name()) + "-" + std::to_string(getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         InstallProgram();

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -83,7 +85,7 @@ protected:
         // The umask most desktops have: a file made without a mode of its
         // own is readable by everyone.
         umask_ = ::umask(022);
-        dir_ = fs::temp_directory_path() / ("quillon-service-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir_ = fs::temp_directory_path() / ("quillon-service-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + std::to_string(getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         InstallProgram();

@@ -189,6 +189,11 @@ TEST_F(QuillonScriptTest, DumpNamesEachValueByTheLineTheFormShows)
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_NE(run.out.find(c.slipLine), std::string::npos) << run.out;
         EXPECT_NE(run.out.find(c.totalLine), std::string::npos) << run.out;
+        // The same output into a pipe, which cannot be rewound.
+        const std::string tool = std::string(QUILLON_RUNTIME_DIR) + "/quillon-script";
+        const std::string piped = "cd '" + dir_.string() + "' && '" + tool + "' " + c.options + " < script.txt | cat > piped.txt";
+        ASSERT_EQ(std::system(piped.c_str()), 0);
+        EXPECT_EQ(Slurp(dir_ / "piped.txt"), run.out);
     }
 }
 
