@@ -238,6 +238,7 @@ long SetOwnerStatementText(FormPosition& position, std::uint16_t worksheet, Form
     const FormLink* summary = FederalParent(position, *owner);
     const std::int32_t pair = summary ? OwnerTextPair(owner->key.form, summary->key.form, summary->key.cell)
                                       : OwnerTextPair(owner->key.form, 0, 0);
+    // texts: 103/1-16, 103/18-47, 103/49-62
     SetTextFromResource(*target, pair >> 16, pair & 0xFFFF);
     return 0;
 }

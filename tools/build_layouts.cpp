@@ -143,7 +143,10 @@ int ReadLineTable(const std::string& file, const std::string& text, LineTable& t
         std::istringstream head(parts[0]);
         std::string code, cellText, other, rest;
         head >> code >> cellText >> other >> rest;
-        if (quillon::FindFormNumber(code) == 0xFFFF) { problem("no form has the code \"" + code + "\""); continue; }
+        // A form known only by its number is named by it (checked against
+        // the catalogue once it is read).
+        const bool byNumber = !code.empty() && code.find_first_not_of("0123456789") == std::string::npos;
+        if (!byNumber && quillon::FindFormNumber(code) == 0xFFFF) { problem("no form has the code \"" + code + "\""); continue; }
         if (parts.size() == 1 && cellText == "like" && !other.empty() && rest.empty()) {
             if (quillon::FindFormNumber(other) == 0xFFFF) { problem("no form has the code \"" + other + "\""); continue; }
             if (!table[code].like.empty()) { problem(code + " is already like " + table[code].like); continue; }
@@ -339,8 +342,13 @@ int main(int argc, char** argv)
         else titles = ReadFormList(text);
     }
     std::map<std::string, const quillon::CatalogueForm*> byCode;
-    for (const quillon::CatalogueForm& form : catalogue.forms) {
-        if (!form.code.empty()) byCode[form.code] = &form;
+    for (const quillon::CatalogueForm& form : catalogue.forms)
+        byCode[form.code.empty() ? std::to_string(form.number) : form.code] = &form;
+    for (const auto& [code, lines] : lineTable) {
+        if (!byCode.contains(code)) {
+            std::fprintf(stderr, "line table: no form of the catalogue is known as \"%s\"\n", code.c_str());
+            ++tableProblems;
+        }
     }
 
     // Designed layouts by form number.
@@ -380,17 +388,18 @@ int main(int argc, char** argv)
     for (const quillon::CatalogueForm& form : catalogue.forms) {
         auto found = designed.find(form.number);
         std::string text;
-        if (found == designed.end() && !form.code.empty()) {
+        const std::string key = form.code.empty() ? std::to_string(form.number) : form.code;
+        if (found == designed.end()) {
             // The designed layout of the form it shares its cells with.
-            const std::string source = SourceOf(form.code, lineTable, [&](const std::string& c) {
+            const std::string source = SourceOf(key, lineTable, [&](const std::string& c) {
                 const auto other = byCode.find(c);
                 return designedCodes.contains(c) && other != byCode.end() && SameCells(form, *other->second);
             });
             if (!source.empty()) {
                 found = designed.find(quillon::FindFormNumber(source));
                 text = found->second.second;
-                for (std::size_t at = 0; (at = text.find(source + "[", at)) != std::string::npos; at += form.code.size())
-                    text.replace(at, source.size(), form.code);
+                for (std::size_t at = 0; (at = text.find(source + "[", at)) != std::string::npos; at += key.size())
+                    text.replace(at, source.size(), key);
             }
         } else if (found != designed.end()) {
             text = found->second.second;
@@ -398,7 +407,7 @@ int main(int argc, char** argv)
         const bool isDesigned = found != designed.end();
         const std::string file = isDesigned ? found->second.first : "generated layout of form " + std::to_string(form.number);
         if (!isDesigned) {
-            const std::string source = form.code.empty() ? std::string() : SourceOf(form.code, lineTable, [&](const std::string& c) {
+            const std::string source = SourceOf(key, lineTable, [&](const std::string& c) {
                 const auto rows = lineTable.find(c);
                 return rows != lineTable.end() && !rows->second.lines.empty();
             });
@@ -409,7 +418,7 @@ int main(int argc, char** argv)
                 for (const quillon::GeneratedLine& line : lines) {
                     if (line.cell >= 0 && (static_cast<std::size_t>(line.cell) >= form.types.size() ||
                                            form.types[static_cast<std::size_t>(line.cell)] == quillon::CellType::kNone)) {
-                        std::fprintf(stderr, "line table: %s has no cell %d\n", form.code.c_str(), line.cell);
+                        std::fprintf(stderr, "line table: %s has no cell %d\n", key.c_str(), line.cell);
                         ++problems;
                     }
                 }

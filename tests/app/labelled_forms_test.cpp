@@ -43,6 +43,19 @@ TEST_F(LabelledFormsTest, EachFormShowsEveryLineWithItsWordsInBothLanguages)
         "toafia",  // fishing statement
         "toafrd",  // farming statement
         "towmia",  // mandatory inventory adjustment
+        "toasra",  // rental statement
+        "toatta",  // business partnership statement
+        "toatso",  // jointly held investments
+        "towtso",  // their totals
+        "towrnt",  // rental income summary
+        "towefl",  // electronic filing worksheet
+        "towsum",  // return summary
+        "toacfd",  // balances carried forward
+        "toadbl",  // forms in use and their fees
+        "towint",  // Schedule 4
+        "towcrd",  // Manitoba tax credits
+        "towtre",  // Schedule 3
+        "towmin",  // minimum tax
         "towpen",  // pension income amount
         "towtwo",  // amounts transferred from the spouse
         "towdep",  // Schedule 5, the spouse and the dependants

@@ -38,6 +38,7 @@
 #include "tests/app/app_fixture.h"
 #include "tests/app/form_view_fixture.h"
 #include "views/form_view.h"
+#include "views/forms_manager.h"
 #include "views/print_views.h"
 #include "views/report_views.h"
 #include "views/table_form_view.h"
@@ -416,6 +417,180 @@ TEST_P(PreparerWalkTest, AT4ReturnFromTheNewReturnToItsPrintsAndReview)
 }
 
 INSTANTIATE_TEST_SUITE_P(InBothLanguages, PreparerWalkTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("French") : std::string("English");
+                         });
+
+// A business statement with a class 8 addition, entered through the views
+// as a preparer enters it: the statement opened from the forms manager by
+// its label, the gross income and an expense typed, the capital cost table
+// opened from the statement's allowance line, the class chosen from the
+// table's list, the class opened, and the asset bought in 1995 typed.
+class CapitalCostWalkTest : public PreparerWalkTest {
+protected:
+    FormsManager* manager_ = nullptr;
+    QWidget* ManagerList() const { return f_->system.WidgetOf(manager_->ListWindow()); }
+    void ManagerKey(int key, const QString& text = {})
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(ManagerList(), &press);
+        Settle();
+    }
+    // A click on the cell's field, the text typed, Tab.
+    void TypeInto(FormView& view, std::uint16_t cell, const char* text)
+    {
+        ClickOn(view, cell);
+        TypeText(text);
+        Press(Qt::Key_Tab);
+    }
+    TableFormView* ActiveTable() const { return dynamic_cast<TableFormView*>(document_->activeView()); }
+    // Whether a line of the printed text holds both the label and the amount.
+    static bool PrintedLineHas(const std::string& text, std::string_view label, std::string_view amount)
+    {
+        std::size_t at = 0;
+        while ((at = text.find(label, at)) != std::string::npos) {
+            const std::size_t end = text.find('\n', at);
+            if (text.substr(at, end - at).find(amount) != std::string::npos) return true;
+            at = end;
+        }
+        return false;
+    }
+    TableFormView* OpenTable(std::uint16_t form) const
+    {
+        for (DocumentView* view : document_->views())
+            if (auto* t = dynamic_cast<TableFormView*>(view); t && t->location.form == form) return t;
+        return nullptr;
+    }
+};
+
+TEST_P(CapitalCostWalkTest, AClass8AdditionOf1995ReachesLine135AndThePrintedStatements)
+{
+    Bind();
+    french_ = GetParam();
+    if (french_) SwitchLanguage(true);
+    f_->frame->activateWindow();
+
+    // The forms manager: the label column, "T2124" typed, Enter.
+    manager_ = FormsManager::Create(*f_->application, *f_->frame);
+    ASSERT_NE(manager_, nullptr);
+    for (int e : {400, 410, 420}) manager_->OnUser(e, 0);
+    manager_->SetDisplay(true, true, true);
+    Settle();
+    ManagerKey(Qt::Key_Home);
+    while (manager_->selectedColumn() != 2) ManagerKey(manager_->selectedColumn() < 2 ? Qt::Key_Right : Qt::Key_Left);
+    for (const QChar c : QStringLiteral("T2124")) ManagerKey(c.unicode(), QString(c));
+    EXPECT_EQ(manager_->RowEntry(manager_->selectedRow()).form, FindFormNumber("toabua"));
+    ManagerKey(Qt::Key_Return);
+    FormView* statement = Find(FindFormNumber("toabua"));
+    ASSERT_NE(statement, nullptr);
+    Picture(*statement, "cca_walk_" + Language() + "_1_statement.png");
+
+    // Sales of 60,000.00 and advertising of 7,500.00.
+    TypeInto(*statement, 2, "Atelier Tremblay");
+    TypeInto(*statement, 46, "60000");
+    TypeInto(*statement, 60, "7500");
+    EXPECT_EQ(Shown(*statement, 12), "60,000.00");
+
+    // The allowance line: Expand opens the capital cost table.
+    ClickOn(*statement, 80);
+    Press(Qt::Key_F9);
+    Settle();
+    TableFormView* table = ActiveTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->location.form, FindFormNumber("torcaa"));
+    ChooseFromList(2, french_ ? "Catégorie 8" : "Class 8");
+    f_->Trigger(1402);
+    Settle();
+    Picture(*table, "cca_walk_" + Language() + "_2_table.png");
+    const std::uint16_t cls = FindFormNumber("towcls");
+    FormSet& set = *document_->formSet(0);
+    EXPECT_EQ(std::string(TextOf(*CellAt(cls, 2, CurrentFormCopyNumber(cls, set), set))), "8");
+    EXPECT_EQ(AmountOf(*CellAt(cls, 1, CurrentFormCopyNumber(cls, set), set)), 20.0);
+    Key(f_->system.WidgetOf(table->Window()), Qt::Key_Return);
+    Settle();
+    FormView* worksheet = Find(cls);
+    ASSERT_NE(worksheet, nullptr);
+    EXPECT_EQ(Shown(*worksheet, 2), "8");
+    EXPECT_EQ(Shown(*worksheet, 1), "20.00");
+    // The class names the statement it belongs to, the first business one.
+    EXPECT_EQ(Shown(*worksheet, 38), french_ ? "\xC9tat entreprise 1" : "Business statement 1");
+    Picture(*worksheet, "cca_walk_" + Language() + "_3_class.png");
+
+    // The desk bought in 1995 for 10,000.00. With no list of assets under
+    // the class, the year's additions line is the calculation's and keeps
+    // a typed amount as an override, which the program asks about first.
+    ClickOn(*worksheet, 32);
+    const std::size_t before = f_->boxes.Boxes().size();
+    f_->boxes.Answer(kButtonYes);
+    TypeText("10000");
+    Press(Qt::Key_Tab);
+    Settle();
+    ASSERT_EQ(f_->boxes.Boxes().size(), before + 1);
+    // Half-year rule on an addition of the year: UCC after the addition
+    // 10,000.00, adjustment 1/2 x 10,000.00 = 5,000.00, base 5,000.00,
+    // allowance 20 % x 5,000.00 = 1,000.00 (= 20 % x cost / 2), UCC at the
+    // end 10,000.00 - 1,000.00 = 9,000.00.
+    EXPECT_EQ(Shown(*worksheet, 7), "10,000.00");
+    EXPECT_EQ(Shown(*worksheet, 8), "5,000.00");
+    EXPECT_EQ(Shown(*worksheet, 9), "5,000.00");
+    EXPECT_EQ(Shown(*worksheet, 10), "1,000.00");
+    EXPECT_EQ(Shown(*worksheet, 11), "9,000.00");
+    Picture(*worksheet, "cca_walk_" + Language() + "_4_class_addition.png");
+
+    // Back in the table, its row and totals; then the statement: expenses
+    // 7,500.00 + 1,000.00 = 8,500.00, net income 60,000.00 - 8,500.00 =
+    // 51,500.00, which is line 135 of the return.
+    Press(Qt::Key_Escape);
+    Settle();
+    EXPECT_EQ(Find(cls), nullptr) << "Escape closes the class";
+    table = OpenTable(FindFormNumber("torcaa"));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(Shown(*table, 10), "1,000.00");
+    EXPECT_EQ(Shown(*table, 31), "1,000.00");
+    Picture(*table, "cca_walk_" + Language() + "_5_table_with_class.png");
+    Key(f_->system.WidgetOf(table->Window()), Qt::Key_Escape);
+    Settle();
+    statement = Find(FindFormNumber("toabua"));
+    ASSERT_NE(statement, nullptr);
+    EXPECT_EQ(Shown(*statement, 80), "1,000.00");
+    EXPECT_EQ(Shown(*statement, 14), "8,500.00");
+    EXPECT_EQ(Shown(*statement, 22), "51,500.00");
+    Picture(*statement, "cca_walk_" + Language() + "_6_statement_with_cca.png");
+    const Location jacLocation{jacket_, 0, 0, 0};
+    document_->DocumentMessage(kMsgOpenFormView, &jacLocation);
+    Settle();
+    FormView* jac = Find(jacket_);
+    ASSERT_NE(jac, nullptr);
+    EXPECT_EQ(Shown(*jac, 17), "51,500.00");
+    GoTo(*jac, 17);
+    Picture(*jac, "cca_walk_" + Language() + "_7_line_135.png");
+
+    // The return printed into a PDF file: the statement with its allowance
+    // and net income, and the capital cost table with its class row.
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
+    SetUseWindowsDrivers(true);
+    const fs::path pdf = folder_ / ("cca_return_" + Language() + ".pdf");
+    ChoosePdfFile(pdf);
+    AnswerPrintDialogOk();
+    f_->Trigger(1112);
+    ASSERT_TRUE(fs::exists(pdf));
+    const std::string printed = testing::PdfText(pdf);
+    fs::copy_file(pdf, testing::TestOutputFolder() / pdf.filename(), fs::copy_options::overwrite_existing);
+    EXPECT_NE(printed.find("Atelier Tremblay"), std::string::npos) << printed;
+    EXPECT_TRUE(PrintedLineHas(printed, french_ ? "Déduction pour amortissement (DPA)" : "Capital cost allowance (CCA)",
+                               "1,000.00"))
+        << printed;
+    EXPECT_TRUE(PrintedLineHas(printed,
+                               french_ ? "Revenu net (perte nette) de l'entreprise" : "Net income (loss) of the business",
+                               "51,500.00"))
+        << printed;
+    EXPECT_TRUE(PrintedLineHas(printed, french_ ? "Revenus d'entreprise nets" : "Business income (net)", "51,500.00"))
+        << printed;
+    ExpectNoOtherBoxes(before + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(InBothLanguages, CapitalCostWalkTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? std::string("French") : std::string("English");
                          });

@@ -242,6 +242,10 @@ TEST_F(ScriptRunnerTest, ACalculatedLineTakesAValueOnlyAsAnOverride)
         {"copy toatsc 1\nset toatsc.4 40000\nget toatsc.4\n", nullptr, "toatsc.4 = 40000.00\n"},
         {"copy toatsc 1\noverride toatsc.10 36000\nset toatsc.10 35000\nget toatsc.10\n", nullptr,
          "toatsc.10 = 35000.00\n"},
+        // Schedule 4: line 121 is the total of the worksheet's interest lines, so it is refused; an
+        // interest line is typed, and with no slips 2000 on it alone is the total carried to line 121.
+        {"set towint.40 2000\n", "towint.40", nullptr},
+        {"set towint.32 2000\nrecalc\nget towjac.10\n", nullptr, "towjac.10 = 2000.00\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entries);
