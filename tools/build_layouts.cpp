@@ -246,17 +246,24 @@ std::map<int, std::array<std::string, 4>> ReadFormList(const std::string& text)
 }
 
 // A generated layout with the title of the forms list: the title line
-// becomes "LABEL - Title".
+// becomes "LABEL - Title". A further copy that the lists do not name takes
+// the title of the first of its copy set that they do.
 std::string Titled(std::string text, const quillon::CatalogueForm& form,
                    const std::map<int, std::array<std::string, 4>>& titles)
 {
+    auto title = titles.find(form.number);
+    if (const std::string_view set = CopySetOf(form.code); title == titles.end() && !set.empty()) {
+        for (const quillon::FormRegistryEntry& entry : quillon::FormRegistry()) {
+            if (entry.routine == set && (title = titles.find(entry.number)) != titles.end()) break;
+        }
+    }
     const std::string upper = [&] {
         std::string s = form.code;
         for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         return s;
     }();
-    if (const auto title = titles.find(form.number); title != titles.end() && !form.code.empty() &&
-                                                      !NamesInternalCode(title->second[0]) && !NamesInternalCode(title->second[1])) {
+    if (title != titles.end() && !form.code.empty() && !NamesInternalCode(title->second[0]) &&
+        !NamesInternalCode(title->second[1])) {
         const std::string from = "\"Formulaire " + upper + "\",\"Form " + upper + "\"";
         const std::string to = "\"" + title->second[2] + " - " + title->second[3] + "\",\"" + title->second[0] + " - " +
                                title->second[1] + "\"";
