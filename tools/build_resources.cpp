@@ -41,7 +41,7 @@ bool WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t
 bool ReportWording(const quillon::ResourceSource& source)
 {
     static const std::regex kText("^([0-9]+) (en|fr) (.*)$");
-    static const std::regex kCode("\\bto[abeprsvwyz][a-z]{3}\\b");
+    static const std::regex kCode("\\b(to[abeprsvwyz][a-z]{3}|TO[ABEPRSVWYZ][A-Z]{3})\\b");
     static const std::regex kWords("[a-z\\xC3]{3,}");
     std::istringstream lines(source.text);
     std::string line, group;

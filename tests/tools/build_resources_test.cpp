@@ -42,6 +42,11 @@ TEST_F(BuildResourcesTest, ATextNamingAnInternalFormCodeIsRefused)
          "a text names an internal form code: 1 en Check towidt line 31."},
         {"Check Identification, Province or status (code).", "V\u00e9rifiez towjac ligne 51.", 1,
          "a text names an internal form code: 1 fr V\u00e9rifiez towjac ligne 51."},
+        // A code in capitals, as a worksheet's title once read; words in
+        // capitals that are no code (TOTAL, TORONTO) are not counted.
+        {"Amount replaced by hand: TOWRRS, line 3.", "Montant remplac\u00e9 \u00e0 la main : TOTAL, TORONTO.", 1,
+         "a text names an internal form code: 1 en Amount replaced by hand: TOWRRS, line 3."},
+        {"TOTAL for TORONTO.", "TOTAL pour TORONTO.", 0, ""},
     };
     int index = 0;
     for (const auto& c : cases) {
