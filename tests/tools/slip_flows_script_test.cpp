@@ -1,7 +1,7 @@
-// Each slip and receipt of the forms manager's tree, found by its label in
-// the built form list and entered through the script tool where a preparer
-// types it: a 1,000.00 entry in the box that carries it reaches the line of
-// the return that the slip's title names. The taxpayer is an Ontario
+// Each slip, receipt and income statement of the forms manager's tree,
+// found by its label in the built form list and entered through the script
+// tool where a preparer types it: a 1,000.00 entry in the box that carries
+// it reaches the line of the return that the slip's title names. The taxpayer is an Ontario
 // resident aged 30, so nothing is routed by age.
 #include "core/model/forms_catalogue.h"
 #include "core/settings/form_lists.h"
@@ -115,6 +115,14 @@ TEST(SlipFlows, AThousandDollarsInTheBoxReachesTheLineOfTheReturn)
         // Medical receipts: the receipts add up into the medical expenses of
         // the medical expenses worksheet.
         {"Med. receipts", "set @.203 1000\n", "towmed.120", "1000.00"},
+        // Business statement, linked under the business summary: sales of
+        // 1,000.00 less 250.00 of advertising is a net income of 750.00 on
+        // line 135 (towjac.17).
+        {"T2124 1", "link towbus.26 @\nset @.46 1000\nset @.60 250\n", "towjac.17", "750.00"},
+        // Rental statement, linked under the rental summary: rents of
+        // 1,000.00 less 250.00 of advertising, no building: net rental
+        // income 750.00 on line 126 (towjac.12).
+        {"T776 1", "link towrnt.2 @\nset @.17 1000\nset @.60 250\n", "towjac.12", "750.00"},
     };
     const auto codes = CodesByLabel();
     for (const Case& c : cases) {
