@@ -4,9 +4,10 @@
 // layout (LAYOUT files named after the form code, in the layout text form)
 // where there is one and a layout made from the catalogue elsewhere, and
 // the laser page forms. A designed layout must place every line the
-// catalogue labels, and its texts must read as a form in both languages
-// (no placeholder label, no French text that is the English one, no
-// internal form code); the same counts of the other layouts are printed. Problems name the file and the line; nothing is
+// catalogue labels, and the texts of every layout outside the Quebec return
+// must read as a form in both languages (no placeholder label, no French
+// text that is the English one, no internal form code); the counts are
+// printed, those of the Quebec return's layouts too. Problems name the file and the line; nothing is
 // written unless everything compiled.
 // With --generated FOLDER the layouts made from the catalogue are also
 // written there in the text form, named after their form code, as a start
@@ -487,10 +488,10 @@ int main(int argc, char** argv)
             }
         }
     }
-    // A designed layout reads as a form: every text a label in both
-    // languages. The layouts made from the catalogue are counted until they
-    // are designed; the Quebec return's forms, which are neither labelled
-    // line by line nor computed, are counted apart.
+    // Every layout outside the Quebec return reads as a form: every text a
+    // label in both languages, whether designed or laid out from the line
+    // table. The Quebec return's forms, which are neither labelled line by
+    // line nor computed, are counted apart.
     const auto report = [](const char* which, const Wording& w) {
         std::printf("build_layouts: %s layouts: %d placeholder labels, %d French texts identical to the English, "
                     "%d texts naming an internal form code\n", which, w.placeholders, w.frenchCopies, w.internalCodes);
@@ -498,9 +499,11 @@ int main(int argc, char** argv)
     report("designed", designedWording);
     report("generated", generatedWording);
     report("Quebec return's", quebecWording);
-    if (designedWording.placeholders + designedWording.frenchCopies + designedWording.internalCodes > 0) {
-        for (const std::string& example : designedWording.examples) std::fprintf(stderr, "%s\n", example.c_str());
-        ++problems;
+    for (const Wording* w : {&designedWording, &generatedWording}) {
+        if (w->placeholders + w->frenchCopies + w->internalCodes > 0) {
+            for (const std::string& example : w->examples) std::fprintf(stderr, "%s\n", example.c_str());
+            ++problems;
+        }
     }
     if (problems) {
         std::fprintf(stderr, "build_layouts: %d problem(s); no resource file written\n", problems);

@@ -100,32 +100,59 @@ TEST_F(BuildLayoutsTest, LineTableRowsThatCannotBeShownAreRefusedWithTheirLine)
     EXPECT_FALSE(fs::exists(dir_ / "out" / "K5RLAYE"));
 }
 
+// The program's own words: every file of the line table, the forms lists
+// and every designed layout, as the build passes them.
+std::string ProgramWords()
+{
+    const fs::path data = fs::path(QUILLON_SOURCE_DIR) / "data";
+    std::string args = " --form-list '" + (data / "tables" / "form_lists.txt").string() + "'";
+    for (const auto& file : fs::directory_iterator(data / "lines")) args += " --lines '" + file.path().string() + "'";
+    for (const auto& file : fs::directory_iterator(data / "layouts")) args += " '" + file.path().string() + "'";
+    return args;
+}
+
+// The field lines (after the width) of a generated layout, and its text.
+std::pair<std::vector<std::string>, std::string> FieldsOf(const fs::path& file)
+{
+    std::ifstream in(file);
+    std::vector<std::string> fields;
+    std::string text, row;
+    while (std::getline(in, row)) {
+        text += row + "\n";
+        if (row.starts_with("ENTF")) fields.push_back(row.substr(row.find(",L", row.find("}") + 5) + 1));
+    }
+    return {fields, text};
+}
+
 TEST_F(BuildLayoutsTest, AFormTheLineTableGivesLinesShowsThoseAndItsCopiesToo)
 {
-    // The class schedule's copies (the second one is toacab) share its lines;
-    // nothing else of the form is shown, and the calculated line is marked
-    // as one the preparer may override.
-    std::ofstream(dir_ / "lines.txt") << "toacaa - | - | Additions | Acquisitions | heading\n"
-                                      << "toacaa 3 | - | Allowance claimed | D\xC3\xA9" "duction demand\xC3\xA9" "e | calc\n"
-                                      << "toacaa 1 | - | Cost of additions | Co\xC3\xBBt des acquisitions | entry\n";
-    const auto [output, status] = RunBuildLayouts(dir_ / "out", "",
+    // Two forms of the Quebec return with the same cells, whose layouts the
+    // program's table leaves to the catalogue: the first shown by the lines
+    // given here only (the calculated one marked as one the preparer may
+    // override, under the heading), the second "like" it.
+    std::ofstream(dir_ / "lines.txt") << "tobcaa - | - | Additions | Acquisitions | heading\n"
+                                      << "tobcaa 3 | - | Allowance claimed | D\xC3\xA9" "duction demand\xC3\xA9" "e | calc\n"
+                                      << "tobcaa 1 | - | Cost of additions | Co\xC3\xBBt des acquisitions | entry\n"
+                                      << "tobcab like tobcaa\n";
+    const auto [output, status] = RunBuildLayouts(dir_ / "out", ProgramWords(),
                                                   " --lines '" + (dir_ / "lines.txt").string() + "' --generated '" +
                                                       (dir_ / "gen").string() + "'");
     ASSERT_EQ(status, 0) << output;
-    for (const char* code : {"toacaa", "toacab"}) {
-        std::ifstream in(dir_ / "gen" / (std::string(code) + ".lay"));
-        std::vector<std::string> fields;
-        std::string text, row;
-        while (std::getline(in, row)) {
-            text += row + "\n";
-            if (row.starts_with("ENTF")) fields.push_back(row.substr(row.find(",L14,") + 5));
-        }
-        const std::vector<std::string> expected = {std::string(code) + "[3], dollar, calculated, overridable",
-                                                   std::string(code) + "[1], dollar"};
+    for (const char* code : {"tobcaa", "tobcab"}) {
+        const auto [fields, text] = FieldsOf(dir_ / "gen" / (std::string(code) + ".lay"));
+        const std::vector<std::string> expected = {"L14," + std::string(code) + "[3], dollar, calculated, overridable",
+                                                   "L14," + std::string(code) + "[1], dollar"};
         EXPECT_EQ(fields, expected) << text;
         EXPECT_NE(text.find("\"Acquisitions\",\"Additions\""), std::string::npos) << text;
         EXPECT_EQ(text.find("Line "), std::string::npos) << text;
     }
+    // A copy of a form (the second class schedule shares the first one's
+    // routine) shows the same lines as the form, bound to its own cells.
+    auto [first, firstText] = FieldsOf(dir_ / "gen" / "toacaa.lay");
+    const auto [second, secondText] = FieldsOf(dir_ / "gen" / "toacab.lay");
+    ASSERT_FALSE(first.empty()) << firstText;
+    for (std::string& field : first) field.replace(field.find("toacaa["), 6, "toacab");
+    EXPECT_EQ(second, first) << secondText;
 }
 
 }  // namespace

@@ -119,6 +119,17 @@ TEST(SlipFlows, AThousandDollarsInTheBoxReachesTheLineOfTheReturn)
         // 1,000.00 less 250.00 of advertising is a net income of 750.00 on
         // line 135 (towjac.17).
         {"T2124 1", "link towbus.26 @\nset @.46 1000\nset @.60 250\n", "towjac.17", "750.00"},
+        // Professional statement under its summary: fees of 1,000.00 less
+        // 250.00 of advertising, 750.00 on line 137 (towjac.20).
+        {"T2032 1", "link towprf.26 @\nset @.269 1000\nset @.52 250\n", "towjac.20", "750.00"},
+        // Commission statement under its summary: commissions of 1,000.00
+        // less 250.00 of advertising, 750.00 on line 139 (towjac.21).
+        {"COM 1", "link towcom.14 @\nset @.5 1000\nset @.13 250\n", "towjac.21", "750.00"},
+        // Farming statement with NISA under the farming summary: 1,000.00 of
+        // income code 61 less 250.00 of expense code 100, 750.00 on line
+        // 141 (towjac.22).
+        {"NISA farm 1", "link towfrm.26 @\nset @.361 \"61\"\nset @.13 1000\nset @.372 \"100\"\nset @.46 250\n",
+         "towjac.22", "750.00"},
         // Rental statement, linked under the rental summary: rents of
         // 1,000.00 less 250.00 of advertising, no building: net rental
         // income 750.00 on line 126 (towjac.12).
