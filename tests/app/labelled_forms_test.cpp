@@ -60,6 +60,12 @@ TEST_F(LabelledFormsTest, EachFormShowsEveryLineWithItsWordsInBothLanguages)
         "towtwo",  // amounts transferred from the spouse
         "towdep",  // Schedule 5, the spouse and the dependants
         "towcld",  // child care expenses
+        "towdon",  // Schedule 9
+        "towmed",  // medical expenses
+        "towlos",  // losses of other years
+        "towfit",  // federal foreign tax credit
+        "towcra",  // British Columbia tax credits
+        "towtab",  // year parameters
     };
     Bind();
     f_->frame->resize(1000, 1100);
