@@ -55,7 +55,7 @@ TEST(ReviewScript, CleanOntarioEmployeeGivesTheFixedLinesAndItsCreditAndInstalme
               " \n"
               "Credits, benefits and provincial claims\n"
               "---------------------------------------\n"
-              "The family income gives no GST credit: check the family income on the GST credit worksheet (line 29).\n"
+              "The family income gives no GST credit: check GST credit, Family net income (Credit).\n"
               "Ontario tax credits: the claim on T1C (ONT.) is reduced to nil by the income; check T1C (ONT.); "
               "Schedule 5: Ontario credits: you claim (X).\n"
               " \n"
