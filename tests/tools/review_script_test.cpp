@@ -45,7 +45,7 @@ TEST(ReviewScript, CleanOntarioEmployeeGivesTheFixedLinesAndItsCreditAndInstalme
               "Correct what is missing; confirm what is doubtful.\n"
               " \n"
               "Missing and doubtful entries\n"
-              "Check Instalments, lines 9, 3 and 41.\n"
+              "Check Instalments: instalments are paid on the 1994 base but Instalment base for 1994 is empty.\n"
               " \n"
               "Amounts and claims to check\n"
               "---------------------------\n"
@@ -55,9 +55,9 @@ TEST(ReviewScript, CleanOntarioEmployeeGivesTheFixedLinesAndItsCreditAndInstalme
               " \n"
               "Credits, benefits and provincial claims\n"
               "---------------------------------------\n"
-              "The family income gives no GST credit: check the family income on the GST credit worksheet (line 29).\n"
-              "Ontario tax credits: the claim on T1C (ONT.) is reduced to nil by the income; check T1C (ONT.) and "
-              "Schedule 5, line 243.\n"
+              "The family income gives no GST credit: check GST credit, Family net income (Credit).\n"
+              "Ontario tax credits: the claim on T1C (ONT.) is reduced to nil by the income; check T1C (ONT.); "
+              "Schedule 5: Ontario credits: you claim (X).\n"
               " \n"
               "Amounts replaced by hand (overrides)\n"
               "------------------------------------\n"
@@ -102,31 +102,36 @@ TEST(ReviewScript, TheLinesNameFormsAsThePreparerKnowsThem)
         }
     }
     const std::string english = RunTool(std::string(kCleanReturn) + "review\n", "en");
-    EXPECT_NE(english.find("Check Instalments, lines 9, 3 and 41.\n"), std::string::npos) << english;
+    EXPECT_NE(english.find("Check Instalments: instalments are paid on the 1994 base but Instalment base for 1994 "
+                           "is empty.\n"),
+              std::string::npos)
+        << english;
     const std::string french = RunTool(std::string(kCleanReturn) + "review\n", "fr");
-    EXPECT_NE(french.find("V\u00e9rifiez Acomptes, lignes 9, 3 et 41.\n"), std::string::npos) << french;
+    EXPECT_NE(french.find("V\u00e9rifiez Acomptes : les acomptes suivent la base de 1994, mais Base des acomptes "
+                          "de 1994 est vide.\n"),
+              std::string::npos)
+        << french;
 }
 
 TEST(ReviewScript, AmountsReplacedByHandNameTheFormAndItsLines)
 {
-    // Each override gives the line of its form: the T1's cells that its page
-    // does not show and the T4 totals' cells are named by cell number (their
-    // pages number lines as the 1995 forms do); the worksheets' generated
-    // pages number their lines by cell, so their lines keep those numbers.
+    // Each override names its form; where the check covers many lines, or
+    // lines the form's page does not show (the T1's cells off its page, the
+    // T4 totals), the text says a calculated line of that form was replaced.
     struct Case {
         const char* entry;
         const char* english;
         const char* french;
     };
     const Case cases[] = {
-        {"override towjac.33 100\n", "Amount replaced by hand: T1 General, cell 33.\n",
-         "Montant remplac\u00e9 \u00e0 la main : T1 G\u00e9n\u00e9rale, cellule 33.\n"},
-        {"override towtsc.10 5\n", "Amount replaced by hand: T4 total, cells 4 to 41.\n",
-         "Montant remplac\u00e9 \u00e0 la main : Total T4, cellules 4 \u00e0 41.\n"},
-        {"override towoet.20 5\n", "Amount replaced by hand: Prorated credit, lines 15 to 51.\n",
-         "Montant remplac\u00e9 \u00e0 la main : Cr\u00e9dit prorata, lignes 15 \u00e0 51.\n"},
-        {"override townor.80 5\n", "Amount replaced by hand: North. deduct., lines 7 to 101.\n",
-         "Montant remplac\u00e9 \u00e0 la main : D\u00e9ductions nord, lignes 7 \u00e0 101.\n"},
+        {"override towjac.33 100\n", "Amount replaced by hand: T1 General, one of its calculated lines.\n",
+         "Montant remplac\u00e9 \u00e0 la main : T1 G\u00e9n\u00e9rale, une de ses lignes calcul\u00e9es.\n"},
+        {"override towtsc.10 5\n", "Amount replaced by hand: T4 total, one of its calculated lines.\n",
+         "Montant remplac\u00e9 \u00e0 la main : Total T4, une de ses lignes calcul\u00e9es.\n"},
+        {"override towoet.20 5\n", "Amount replaced by hand: Prorated credit, one of its calculated lines.\n",
+         "Montant remplac\u00e9 \u00e0 la main : Cr\u00e9dit prorata, une de ses lignes calcul\u00e9es.\n"},
+        {"override townor.80 5\n", "Amount replaced by hand: North. deduct., one of its calculated lines.\n",
+         "Montant remplac\u00e9 \u00e0 la main : D\u00e9ductions nord, une de ses lignes calcul\u00e9es.\n"},
     };
     for (const Case& c : cases) {
         const std::string english = RunTool(kCleanReturn + std::string(c.entry) + "review\n", "en");
