@@ -182,40 +182,47 @@ int ReadLineTable(const std::string& file, const std::string& text, LineTable& t
     return problems;
 }
 
-// The routine that names a form's copy set (the forms that share it are
-// copies of one form); empty when the form has none.
-std::string_view CopySetOf(const std::string& code)
+// The forms of a form's copy set (the forms that share its routine are
+// copies of one form), the form itself first; only the form when it has no
+// routine.
+std::vector<const quillon::FormRegistryEntry*> CopySetOf(const std::string& code)
 {
+    std::string_view routine;
+    const quillon::FormRegistryEntry* own = nullptr;
     for (const quillon::FormRegistryEntry& entry : quillon::FormRegistry()) {
-        if (entry.code == code) return entry.routine;
+        if (entry.code == code) {
+            routine = entry.routine;
+            own = &entry;
+            break;
+        }
     }
-    return {};
+    std::vector<const quillon::FormRegistryEntry*> set;
+    if (own != nullptr) set.push_back(own);
+    if (routine.empty()) return set;
+    for (const quillon::FormRegistryEntry& entry : quillon::FormRegistry()) {
+        if (entry.routine == routine && &entry != own) set.push_back(&entry);
+    }
+    return set;
 }
 
-// The code whose rows or designed layout a form takes: its own, the form it
-// is "like", or another form of its copy set that has them.
+// The code whose rows or designed layout a form takes: its own, another form
+// of its copy set that has them, or those of the form it (or its copy set)
+// is "like".
 template <class Has>
 std::string SourceOf(const std::string& code, const LineTable& table, const Has& has)
 {
     std::set<std::string> seen;
     for (std::string at = code; !at.empty() && seen.insert(at).second;) {
         if (has(at)) return at;
-        const std::string_view set = CopySetOf(at);
-        if (!set.empty()) {
-            for (const quillon::FormRegistryEntry& entry : quillon::FormRegistry()) {
-                if (entry.routine == set && has(std::string(entry.code))) return std::string(entry.code);
-            }
+        const auto set = CopySetOf(at);
+        for (const quillon::FormRegistryEntry* entry : set) {
+            if (has(std::string(entry->code))) return std::string(entry->code);
         }
         const auto row = table.find(at);
         at = row == table.end() ? std::string() : row->second.like;
-        if (at.empty() && !set.empty()) {
-            for (const quillon::FormRegistryEntry& entry : quillon::FormRegistry()) {
-                const auto other = table.find(std::string(entry.code));
-                if (entry.routine == set && other != table.end() && !other->second.like.empty()) {
-                    at = other->second.like;
-                    break;
-                }
-            }
+        for (std::size_t i = 0; at.empty() && i < set.size(); ++i) {
+            const auto other = table.find(std::string(set[i]->code));
+            if (other != table.end()) at = other->second.like;
         }
     }
     return {};
@@ -253,10 +260,9 @@ std::string Titled(std::string text, const quillon::CatalogueForm& form,
                    const std::map<int, std::array<std::string, 4>>& titles)
 {
     auto title = titles.find(form.number);
-    if (const std::string_view set = CopySetOf(form.code); title == titles.end() && !set.empty()) {
-        for (const quillon::FormRegistryEntry& entry : quillon::FormRegistry()) {
-            if (entry.routine == set && (title = titles.find(entry.number)) != titles.end()) break;
-        }
+    for (const quillon::FormRegistryEntry* entry : CopySetOf(form.code)) {
+        if (title != titles.end()) break;
+        title = titles.find(entry->number);
     }
     const std::string upper = [&] {
         std::string s = form.code;
