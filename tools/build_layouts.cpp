@@ -15,7 +15,10 @@
 // With --lines FILE (once per file of the line table, data/lines) a form
 // that the table gives lines shows exactly those lines, with their 1995
 // numbers, labels and calculated marks; the copies of a form and a form
-// "like" another take its lines and its designed layout. With --form-list
+// "like" another take its lines and its designed layout, and a designed
+// layout of a form the table gives lines must show each of them as the
+// table says (its cell, typed or calculated, its number and label on its
+// line). With --form-list
 // FILE the titles come from the forms manager's lists.
 // Usage: build_layouts --out FOLDER --name NAME --catalogue FILE... [--lines FILE]... [--form-list FILE]
 //        [--generated FOLDER] [LAYOUT...]
@@ -303,6 +306,54 @@ std::vector<std::uint16_t> MissingLabelledLines(const quillon::CatalogueForm& fo
     return missing;
 }
 
+// Where a designed layout parts from the line table of its form: a line of
+// the table whose cell it does not show, shows as typed when the table says
+// the calculation fills it (or the other way round), or shows without the
+// line's number or label on its line or the two above it (a slip's box
+// names stand over their amounts). The table is the one source of what a
+// line is; a designed layout only places it.
+std::vector<std::string> DifferencesFromTheLineTable(const quillon::CatalogueForm& form,
+                                                     const std::vector<quillon::GeneratedLine>& lines,
+                                                     const std::vector<std::uint8_t>& compiled)
+{
+    std::vector<std::string> differences;
+    for (int english : {1, 0}) {
+        quillon::PrintLayout layout;
+        quillon::ReadLayoutSections(layout, compiled, english, 0, 0);
+        for (const quillon::GeneratedLine& line : lines) {
+            if (line.cell < 0) continue;
+            const std::string which = "cell " + std::to_string(line.cell);
+            const quillon::LayoutCell* shown = nullptr;
+            for (const quillon::LayoutCell& c : layout.cells) {
+                if (c.address.form == form.number && c.address.cell == line.cell) {
+                    shown = &c;
+                    break;
+                }
+            }
+            if (shown == nullptr) {
+                if (english == 1) differences.push_back(which + " is not shown");
+                continue;
+            }
+            if (english == 1 && ((shown->flags & 2) != 0) != line.calculated)
+                differences.push_back(which + (line.calculated ? " is calculated but shown as typed" : " is typed but shown as calculated"));
+            const auto near = [&](const std::string& want) {
+                const std::string ansi = quillon::Utf8ToAnsi(want);
+                for (std::size_t i = 0; i < layout.texts.size(); ++i) {
+                    const int y = layout.texts[i].y;
+                    if (y >= shown->y - 20 && y < shown->y + 10 && Trimmed(quillon::OemToAnsi(layout.TextString(i))) == ansi)
+                        return true;
+                }
+                return false;
+            };
+            if (english == 1 && !line.number.empty() && !near(line.number))
+                differences.push_back(which + " is shown without its number " + line.number);
+            const std::string& label = english == 1 ? line.english : line.french;
+            if (!near(label)) differences.push_back(which + " is shown without its label \"" + label + "\"");
+        }
+    }
+    return differences;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -455,6 +506,19 @@ int main(int argc, char** argv)
                              lines.c_str(), form.code.c_str());
                 ++problems;
                 continue;
+            }
+            const std::string rowsOf = SourceOf(key, lineTable, [&](const std::string& c) {
+                const auto rows = lineTable.find(c);
+                return rows != lineTable.end() && !rows->second.lines.empty();
+            });
+            if (!rowsOf.empty()) {
+                const auto differences = DifferencesFromTheLineTable(form, lineTable.at(rowsOf).lines, *compiled);
+                for (const std::string& d : differences)
+                    std::fprintf(stderr, "%s: the line table's %s %s\n", file.c_str(), key.c_str(), d.c_str());
+                if (!differences.empty()) {
+                    ++problems;
+                    continue;
+                }
             }
         }
         if (!isDesigned && !generatedFolder.empty()) {

@@ -3,7 +3,8 @@
 // names an internal form code are each refused with the file and the text,
 // nothing is written, and the counts of the wording are printed. The line
 // table: rows that cannot be shown are refused with their file and line; a
-// form the table gives lines shows exactly those, and its copies too.
+// form the table gives lines shows exactly those, and its copies too; a
+// designed layout shows the table's lines as the table says they are.
 #include "tests/support/scratch_directory.h"
 #include "tests/support/script_tool.h"
 
@@ -153,6 +154,70 @@ TEST_F(BuildLayoutsTest, AFormTheLineTableGivesLinesShowsThoseAndItsCopiesToo)
     ASSERT_FALSE(first.empty()) << firstText;
     for (std::string& field : first) field.replace(field.find("toacaa["), 6, "toacab");
     EXPECT_EQ(second, first) << secondText;
+}
+
+TEST_F(BuildLayoutsTest, ADesignedLayoutShowsEachLineOfTheTableAsTheTableSaysItIs)
+{
+    // Six forms of the Quebec return with the same three lines in the table
+    // (an amount typed with its number 14, a typed tax with its number 22,
+    // a calculated share) and a designed layout each: the first as the table
+    // says, each other one parting from it in one way, named with its file
+    // and cell.
+    const auto text = [](int line, const char* number, const char* english, const char* french) {
+        std::string t;
+        if (*number != '\0')
+            t = "TEXT #" + std::to_string(line * 3) + ",X,a-,z0,c0,{2," + std::to_string(line) + ",6," +
+                std::to_string(line) + "},{*},L,L,f0,f10,\"" + number + "\",\"" + number + "\",\"*\",\"*\"\n";
+        return t + "TEXT #" + std::to_string(line * 3 + 1) + ",X,a-,z0,c0,{7," + std::to_string(line) + ",55," +
+               std::to_string(line) + "},{*},L,L,f0,f10,\"" + french + "\",\"" + english + "\",\"*\",\"*\"\n";
+    };
+    const auto field = [](int line, int cell, const char* flags) {
+        return "ENTF #" + std::to_string(line * 3 + 2) + ",X,a-,z1,c0,{62," + std::to_string(line) + ",76," +
+               std::to_string(line) + "},{*},L14,CODE[" + std::to_string(cell) + "], dollar" + flags + "\n";
+    };
+    const char* const paid[] = {"Total benefits paid", "Total des prestations vers\xC3\xA9" "es"};
+    const char* const tax[] = {"Income tax deducted", "Imp\xC3\xB4t retenu"};
+    const char* const share[] = {"Your share", "Votre part"};
+    const std::string box14 = text(2, "14", paid[0], paid[1]) + field(2, 3, "");
+    const std::string box22 = text(3, "22", tax[0], tax[1]) + field(3, 4, "");
+    const std::string yours = text(4, "", share[0], share[1]) + field(4, 5, ", calculated, overridable");
+    const struct {
+        const char* code;
+        std::string body;
+        const char* problem;  // "" when the layout is as the table says
+    } cases[] = {
+        {"tobcaz", box14 + box22 + yours, ""},
+        {"tobcaw", box14 + yours, "cell 4 is not shown"},
+        {"tobcay", box14 + box22 + text(4, "", share[0], share[1]) + field(4, 5, ""), "cell 5 is calculated but shown as typed"},
+        {"tobcax", box14 + text(3, "22", tax[0], tax[1]) + field(3, 4, ", calculated") + yours,
+         "cell 4 is typed but shown as calculated"},
+        {"tobcac", text(2, "24", paid[0], paid[1]) + field(2, 3, "") + box22 + yours, "cell 3 is shown without its number 14"},
+        // Each line's words stand on it: here the labels of boxes 14 and 22 are swapped.
+        {"tobcad", text(2, "14", tax[0], tax[1]) + field(2, 3, "") + text(6, "22", paid[0], paid[1]) + field(6, 4, "") + yours,
+         "cell 3 is shown without its label \"Total benefits paid\""},
+    };
+    std::ofstream table(dir_ / "lines.txt");
+    std::string layouts;
+    for (const auto& c : cases) {
+        table << c.code << " 3 | 14 | " << paid[0] << " | " << paid[1] << " | entry\n"
+              << c.code << " 4 | 22 | " << tax[0] << " | " << tax[1] << " | entry\n"
+              << c.code << " 5 | - | " << share[0] << " | " << share[1] << " | calc\n";
+        std::string body = c.body;
+        for (std::size_t at = 0; (at = body.find("CODE[", at)) != std::string::npos;) body.replace(at, 4, c.code);
+        const fs::path file = dir_ / (std::string(c.code) + ".lay");
+        std::ofstream(file) << "HEAD WIDTH 80 LENGTH 10\n" << body;
+        layouts += " '" + file.string() + "'";
+    }
+    table.close();
+    const auto [output, status] = RunBuildLayouts(dir_ / "out", ProgramWords() + layouts,
+                                                  " --lines '" + (dir_ / "lines.txt").string() + "'");
+    EXPECT_EQ(status, 1) << output;
+    for (const auto& c : cases) {
+        const std::string named = std::string(c.code) + ".lay: the line table's " + c.code + " ";
+        if (*c.problem == '\0') EXPECT_EQ(output.find(named), std::string::npos) << output;
+        else EXPECT_NE(output.find(named + c.problem), std::string::npos) << c.problem << "\n" << output;
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "out" / "K5RLAYE"));
 }
 
 }  // namespace
