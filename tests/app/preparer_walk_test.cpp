@@ -518,6 +518,14 @@ protected:
         Picture(*worksheet, "cca_walk_" + Language() + "_3_class.png");
         return worksheet;
     }
+    // The return's first page, opened as from the forms manager.
+    FormView* OpenTheReturn()
+    {
+        const Location at{jacket_, 0, 0, 0};
+        document_->DocumentMessage(kMsgOpenFormView, &at);
+        Settle();
+        return Find(jacket_);
+    }
     TableFormView* OpenTable(std::uint16_t form) const
     {
         for (DocumentView* view : document_->views())
@@ -572,10 +580,7 @@ TEST_P(CapitalCostWalkTest, AClass8AdditionOf1995ReachesLine135AndThePrintedStat
     EXPECT_EQ(Shown(*statement, 14), "8,500.00");
     EXPECT_EQ(Shown(*statement, 22), "51,500.00");
     Picture(*statement, "cca_walk_" + Language() + "_6_statement_with_cca.png");
-    const Location jacLocation{jacket_, 0, 0, 0};
-    document_->DocumentMessage(kMsgOpenFormView, &jacLocation);
-    Settle();
-    FormView* jac = Find(jacket_);
+    FormView* jac = OpenTheReturn();
     ASSERT_NE(jac, nullptr);
     EXPECT_EQ(Shown(*jac, 17), "51,500.00");
     GoTo(*jac, 17);
@@ -661,10 +666,7 @@ TEST_P(CapitalCostWalkTest, AnAssetEnteredThroughTheClassesAssetListReachesTheCl
     EXPECT_EQ(Shown(*worksheet, 11), "9,000.00");
     Picture(*worksheet, "cca_walk_" + Language() + "_10_class_from_assets.png");
     // Net income 60,000.00 - 7,500.00 - 1,000.00 = 51,500.00 on line 135.
-    const Location jacLocation{jacket_, 0, 0, 0};
-    document_->DocumentMessage(kMsgOpenFormView, &jacLocation);
-    Settle();
-    FormView* jac = Find(jacket_);
+    FormView* jac = OpenTheReturn();
     ASSERT_NE(jac, nullptr);
     EXPECT_EQ(Shown(*jac, 17), "51,500.00");
     ExpectNoOtherBoxes(before);
