@@ -608,6 +608,13 @@ TEST_P(CapitalCostWalkTest, AClass8AdditionOf1995ReachesLine135AndThePrintedStat
         << printed;
     EXPECT_TRUE(PrintedLineHas(printed, french_ ? "Revenus d'entreprise nets" : "Business income (net)", "51,500.00"))
         << printed;
+    // The statement's capital cost schedule, printed from its own copy: the
+    // class 8 line and the allowance claimed.
+    EXPECT_TRUE(PrintedLineHas(printed, french_ ? "Total de la déduction pour amortissement demandée"
+                                                : "Total capital cost allowance claimed",
+                               "1,000.00"))
+        << printed;
+    EXPECT_TRUE(PrintedLineHas(printed, "8 ", "9,000.00")) << printed;
     ExpectNoOtherBoxes(before + 1);
 }
 
