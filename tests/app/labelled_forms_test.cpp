@@ -66,6 +66,8 @@ TEST_F(LabelledFormsTest, EachFormShowsEveryLineWithItsWordsInBothLanguages)
         "towfit",  // federal foreign tax credit
         "towcra",  // British Columbia tax credits
         "towtab",  // year parameters
+        "toatha",  // capital gains eligible for the deduction
+        "toathe",  // dispositions with a reduction of the gain
     };
     Bind();
     f_->frame->resize(1000, 1100);
