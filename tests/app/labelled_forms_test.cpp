@@ -66,6 +66,9 @@ TEST_F(LabelledFormsTest, EachFormShowsEveryLineWithItsWordsInBothLanguages)
         "towfit",  // federal foreign tax credit
         "towcra",  // British Columbia tax credits
         "towtab",  // year parameters
+        "toattk",  // business partnership statement, second form
+        "towcrh",  // Nova Scotia tax credits
+        "toaoht",  // Ontario health tax on self-employment income
     };
     Bind();
     f_->frame->resize(1000, 1100);
