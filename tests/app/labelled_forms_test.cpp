@@ -75,6 +75,9 @@ TEST_F(LabelledFormsTest, EachFormShowsEveryLineWithItsWordsInBothLanguages)
         "towtrn",  // transfer of unused amounts
         "towbil",  // billing worksheet
         "towala",  // Alberta credit application
+        "toattk",  // business partnership statement, second form
+        "towcrh",  // Nova Scotia tax credits
+        "toaoht",  // Ontario health tax on self-employment income
     };
     Bind();
     f_->frame->resize(1000, 1100);
