@@ -66,6 +66,10 @@ TEST_F(LabelledFormsTest, EachFormShowsEveryLineWithItsWordsInBothLanguages)
         "towfit",  // federal foreign tax credit
         "towcra",  // British Columbia tax credits
         "towtab",  // year parameters
+        "toaefa",  // T183 information return for e-filing
+        "toaefr",  // electronic filing record
+        "toaefs",  // electronic filing summary record
+        "toaefp",  // electronic filing printout
     };
     Bind();
     f_->frame->resize(1000, 1100);
