@@ -78,6 +78,10 @@ TEST_F(LabelledFormsTest, EachFormShowsEveryLineWithItsWordsInBothLanguages)
         "toattk",  // business partnership statement, second form
         "towcrh",  // Nova Scotia tax credits
         "toaoht",  // Ontario health tax on self-employment income
+        "toaefa",  // T183 information return for e-filing
+        "toaefr",  // electronic filing record
+        "toaefs",  // electronic filing summary record
+        "toaefp",  // electronic filing printout
     };
     Bind();
     f_->frame->resize(1000, 1100);
