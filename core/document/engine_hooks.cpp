@@ -23,9 +23,10 @@ EngineHooks MakeDefaultHooks()
     hooks.storeClientFileNames = [](FormPosition&, int, const std::string&) {};
     hooks.updatePersonNames = [](ReturnDocument&) {};
     hooks.prepareSideForSave = [](FormPosition& position) {
-        // The form routines that bring the filing status and the send box
-        // up to date; each runs only when installed.
-        for (const char* name : {"Form_towefl", "Form_towsnd", "Form_toaefr"}) {
+        // The form routines that bring the filing status, the send box,
+        // the information return and the filing record up to date, in this
+        // order; each runs only when installed.
+        for (const char* name : {"Form_towefl", "Form_towsnd", "Form_toaefa", "Form_toaefr"}) {
             if (FormRoutine routine = InstalledFormRoutine(name)) {
                 routine(position);
             }
