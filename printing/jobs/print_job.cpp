@@ -194,8 +194,15 @@ void JobRun::PrintForm(const PrintListRecord& record, std::uint16_t base, PrintP
     auto layout = std::make_unique<PrintLayout>();
     const Location where = InitLocationCopy(page, copy, static_cast<std::int16_t>(document_.currentSide()));
     LoadPrintLayout(*layout, &where, options_.english, record.laser, 0);
-    // A page without a layout of its own prints nothing.
-    const bool drawable = layout->problem.empty() && (!layout->texts.empty() || !layout->cells.empty());
+    const auto drawn = [&] { return layout->problem.empty() && (!layout->texts.empty() || !layout->cells.empty()); };
+    if (!drawn() && page != base) {
+        // A page form this program has no layout for: the form prints in
+        // its own layout rather than not at all.
+        const Location own = InitLocationCopy(base, copy, static_cast<std::int16_t>(document_.currentSide()));
+        LoadPrintLayout(*layout, &own, options_.english, record.laser, 0);
+    }
+    // A form without a layout of its own prints nothing.
+    const bool drawable = drawn();
     if (drawable) {
         layout->baseForm = base;
         device.options().laserMode = record.laser;

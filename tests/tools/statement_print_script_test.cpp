@@ -1,7 +1,7 @@
-// Business, professional and commission statements printed by
+// Business, professional, commission and rental statements printed by
 // quillon-script with the return, read back with pdftotext: their lines
 // stand in the form's order with their amounts, in English and in French,
-// and lines 135, 137 and 139 of the return carry their net incomes. The
+// and lines 126, 135, 137 and 139 of the return carry their net incomes. The
 // PDFs stay in test-output/.
 #include "tests/support/script_tool.h"
 
@@ -69,6 +69,18 @@ const char* const kCommission =
     "set toacoa.6 400\n"
     "recalc\n";
 
+// Gross rents of 12,000.00; property taxes 2,000.00 and insurance 500.00
+// make 2,500.00 of expenses; net income 9,500.00, on line 126. The rental
+// statement has no page form of its own: it prints in its layout.
+const char* const kRental =
+    "new\n"
+    "link towrnt.2 toasra\n"
+    "set toasra.131 \"12 rue des \xC3\x89rables\"\n"
+    "set toasra.17 12000\n"
+    "set toasra.68 2000\n"
+    "set toasra.61 500\n"
+    "recalc\n";
+
 TEST(StatementPrintScript, TheStatementsPrintTheirLinesWithTheirAmounts)
 {
     const struct {
@@ -109,6 +121,10 @@ TEST(StatementPrintScript, TheStatementsPrintTheirLinesWithTheirAmounts)
           "Other commissions 30,000.00", "Gross commissions 30,000.00", "Advertising 500.00",
           "Meals and entertainment 400.00", "Allowable part (50%) 200.00", "Total expenses 700.00",
           "Net income (loss) before adjustments 29,300.00", "Your net income (loss) 29,300.00"}},
+        {"rental_statement_en", kRental, "en",
+         {"126 Rental income (net)", "9,500.00", "Gross rents 12,000.00", "Insurance 500.00", "Property taxes 2,000.00",
+          "Total expenses 2,500.00"}},
+        {"rental_statement_fr", kRental, "fr", {"Loyers bruts 12,000.00", "Impôts fonciers 2,000.00"}},
         {"commission_statement_fr", kCommission, "fr",
          {"État des commissions (1995)", "Autres commissions 30,000.00", "Commissions brutes 30,000.00",
           "Total des dépenses 700.00", "Votre revenu net (perte nette) 29,300.00"}},
