@@ -66,6 +66,17 @@ TEST_F(LabelledFormsTest, EachFormShowsEveryLineWithItsWordsInBothLanguages)
         "towfit",  // federal foreign tax credit
         "towcra",  // British Columbia tax credits
         "towtab",  // year parameters
+        "toatsc",  // T4 slip
+        "toatsg",  // T5 slip
+        "toatsb",  // T4A slip
+        "toatsf",  // T3 slip
+        "toatse",  // T4RSP slip
+        "toatsh",  // T4PS slip
+        "towtsa",  // T4A(P) slip
+        "towtsl",  // T4A(OAS) slip
+        "towtsm",  // T4U slip
+        "toatsd",  // T4RIF slip
+        "toatsi",  // T4F slip
     };
     Bind();
     f_->frame->resize(1000, 1100);
