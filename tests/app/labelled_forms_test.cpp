@@ -77,6 +77,8 @@ TEST_F(LabelledFormsTest, EachFormShowsEveryLineWithItsWordsInBothLanguages)
         "towtsm",  // T4U slip
         "toatsd",  // T4RIF slip
         "toatsi",  // T4F slip
+        "toatsn",  // T5013 slip
+        "toamed",  // medical expense receipts
     };
     Bind();
     f_->frame->resize(1000, 1100);
