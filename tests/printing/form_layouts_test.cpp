@@ -240,7 +240,13 @@ TEST(FormLayouts, SlipsShowEachAmountInTheBoxOfItsMeaning)
 // entries and the person's share of a shared slip, which the slip's own
 // routine works out from the boxes and the percentage, as calculated
 // lines: the T5's shares of its dividends, interest and annuities (13, 14,
-// 31), the T3's of its dividends and other income (39, 42).
+// 31), the T3's of its dividends and other income (39, 42). The T4's
+// routine fills its insurable and pensionable earnings (10, 11: box 14
+// against the year's maxima), the amounts carried to the Quebec return
+// (12 to 16 copied from 4 to 8, 18 the QPP pensionable earnings, 26 to 30
+// copied from 21 to 25) and the kept past service and pension adjustment
+// (40, 41 copied from 35, 36); the boxes it only caps (8, 21, 35) stay
+// typed.
 TEST(FormLayouts, DesignedSlipsTellTypedBoxesFromCalculatedShares)
 {
     const struct {
@@ -248,6 +254,7 @@ TEST(FormLayouts, DesignedSlipsTellTypedBoxesFromCalculatedShares)
         std::set<std::uint16_t> calculated;
     } slips[] = {
         {110, {13, 14, 31}}, {109, {39, 42}}, {105, {}}, {108, {}}, {111, {}},
+        {106, {10, 11, 12, 13, 14, 15, 16, 18, 26, 27, 28, 29, 30, 40, 41}},
     };
     ResourceFileTable table;
     ASSERT_FALSE(table.Load(std::string(QUILLON_RUNTIME_DIR) + "/res", {"K5RLAYE"}).has_value());
@@ -295,6 +302,25 @@ TEST(FormLayouts, GeneratedLayoutsDrawEachKindOfCellAsSuch)
     EXPECT_EQ(strings, (std::vector<std::string>{"Form TOWIDT", "1  Marital status box", "2  More than one source of net income",
                                                  "3  Total income", "4  Birth date", "Line 5", "Gross income of a column",
                                                  "Line 6", "Line 7"}));
+}
+
+// A layout made from the line table shows a numbered line's number in both
+// margins beside its label; an unnumbered line shows its label alone.
+TEST(FormLayouts, GeneratedLinesShowTheirNumberInBothMargins)
+{
+    CatalogueForm form;
+    form.number = 385;
+    form.code = "towtsl";
+    form.types = {CellType::kNone, CellType::kNone, CellType::kNone, CellType::kAmount, CellType::kAmount};
+    form.labels = {"", "", "", "", ""};
+    const GeneratedLine lines[] = {{4, "18", "Taxable pension paid", "Pension imposable pay\xC3\xA9" "e", false},
+                                   {3, "", "Other box of the slip (1)", "Autre case du feuillet (1)", false}};
+    auto compiled = CompileLayoutSource(GenerateLayoutText(form, lines), "generated");
+    ASSERT_TRUE(compiled) << compiled.error().detail;
+    PrintLayout layout;
+    ReadLayoutSections(layout, *compiled, 1, 0, 0);
+    EXPECT_EQ(TextsBesideCell(layout, 385, 4), "18|18|Taxable pension paid|");
+    EXPECT_EQ(TextsBesideCell(layout, 385, 3), "Other box of the slip (1)|");
 }
 
 TEST(FormLayouts, CompilerRefusesBadSourcesNamingFileAndLine)
