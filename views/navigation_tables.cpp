@@ -224,7 +224,7 @@ constexpr BaseRange kBaseRanges[] = {
 constexpr std::uint16_t kSummaryForms[] = {193, 231, 234, 268};
 constexpr std::uint16_t kFishingSummary = 234, kAnsa = 40;
 constexpr std::uint16_t kCommissionSummary = 200, kRental = 348, kRentalSlip = 92, kElectronic = 2,
-                        kElectronicSlip = 3, kCapitalLosses = 198, kLoans = 244, kRetirement = 353;
+                        kElectronicSlip = 3, kClassWorksheet = 198, kLoans = 244, kRetirement = 353;
 
 FormSet* SetOfSide(const FormPosition& position, std::int16_t side)
 {
@@ -420,13 +420,13 @@ int OtherFormExpand(FormPosition& position, Location& location)
             if (kElectronicLines[i] == line)
                 return FindOrCreateLinkedSlip(position, location, kElectronic, kElectronicSlip, kElectronicNumbers[i]);
         return 0;
-    case kCapitalLosses:
+    case kClassWorksheet:
         if (line != 6 && line != 32 && line != 34)
             return 0;
+        // The class's asset list, under line 32; a class without one gets
+        // it here, or its assets could never be entered.
         location.cell = 32;
-        if (std::optional<Location> found = LinkedTarget(position, location, 138))
-            location = *found;
-        return 1;
+        return FindOrCreateLinkedSlip(position, location, kClassWorksheet, 138, 138);
     case kLoans: {
         if (line != 27 && line != 28)
             return 0;

@@ -394,10 +394,11 @@ bool LinkedCopyFormView::AddRow()
         break;
     }
     case kTorfa:
+        // The kind chosen starts the asset's description (cell 4).
         choice = ChooseFromList(257);
         if (!choice) return false;
         form = kTowfa;
-        choiceCell = 50;
+        choiceCell = 4;
         break;
     case kTorfaa:
     case kTorfaz: form = kTowfaa; break;

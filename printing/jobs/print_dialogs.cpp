@@ -353,7 +353,7 @@ std::vector<std::pair<std::string, std::uint16_t>> ListPrinterDefinitions()
             PrinterDefinition definition;
             if (!ReadPrinterDefinition(definition, true, record.body, path.string()))
                 continue;
-            list.emplace_back(definition.name + (user ? "*" : ""), record.number);
+            list.emplace_back(ShownPrinterName(record.number, definition.name + (user ? "*" : "")), record.number);
         }
     }
     std::sort(list.begin(), list.end());
@@ -442,7 +442,7 @@ void PrinterSelectionDialog::OnControl(int id, long information)
         (void)definition.Run();
         PrinterDefinition current;
         if (FindPrinterDefinition(current, record_.definition, false, true)) {
-            printers_[static_cast<std::size_t>(index)].first = current.name;
+            printers_[static_cast<std::size_t>(index)].first = ShownPrinterName(record_.definition, current.name);
             std::vector<std::string> names;
             for (const auto& printer : printers_)
                 names.push_back(printer.first);
@@ -541,7 +541,7 @@ void PrinterDefinitionDialog::OnCreate()
 {
     WindowSystem& w = System();
     (void)FindPrinterDefinition(definition_, number_, false, false);
-    w.SetControlText(Window(), 27, definition_.name);
+    w.SetControlText(Window(), 27, ShownPrinterName(number_, definition_.name));
     const bool laser = definition_.type < 32;
     w.SetControlChecked(Window(), laser ? 17 : 18, true);
     for (const TypeBox& box : kTypeBoxes)

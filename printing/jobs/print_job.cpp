@@ -52,6 +52,22 @@ bool AlignedSlot(int slot)
     return slot == 1 || slot == 2 || slot == 6;
 }
 
+// A form numbered for a statement whose copies are kept as copies of
+// another form (the capital cost schedule of a business statement is a copy
+// of the schedule made on behalf of that number): the form and the copy that
+// hold it, or nothing when the form keeps copies of its own or none was made.
+std::optional<std::pair<std::uint16_t, std::uint16_t>> NumberedCopyOf(std::uint16_t listed, const FormSet& set)
+{
+    const FormSlot* own = FormSlotOf(listed, set);
+    if (own == nullptr || !own->copies.empty() || own->copyKind == 0) return std::nullopt;
+    for (const auto& slot : set.slots) {
+        if (!slot || slot->formNumber == listed) continue;
+        for (const auto& copy : slot->copies)
+            if (copy->parentForm == listed) return std::pair{slot->formNumber, copy->copyNumber};
+    }
+    return std::nullopt;
+}
+
 // The language of the job's texts and layouts for the job's duration.
 class PrintLanguage {
 public:
@@ -156,7 +172,11 @@ void JobRun::PrintForm(const PrintListRecord& record, std::uint16_t base, PrintP
     // A form without a copy prints from an empty one made for the job.
     std::uint16_t added = 0;
     std::uint16_t copy = 0;
-    if (CountFormCopies(base, set) == 0) {
+    if (const auto numbered = NumberedCopyOf(base, set); numbered && base == record.listedForm) {
+        // Printed from the copy made for it.
+        base = numbered->first;
+        copy = numbered->second;
+    } else if (CountFormCopies(base, set) == 0) {
         added = AddFormCopy(base, set);
         copy = added;
     } else {

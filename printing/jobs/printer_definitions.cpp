@@ -255,6 +255,28 @@ bool FindPrinterDefinition(PrinterDefinition& definition, std::uint16_t number, 
     return FindInFile(DefaultDefinitionFile(), definition, number, typeAndNameOnly, false);
 }
 
+std::string ShownPrinterName(std::uint16_t number, const std::string& stored)
+{
+    // texts: 3002/951-952
+    // texts: 3002/960-961
+    if (number > 99 || !LocateResource(3002, static_cast<std::uint16_t>(900 + number))) return stored;
+    const bool user = !stored.empty() && stored.back() == '*';
+    const std::string name = user ? stored.substr(0, stored.size() - 1) : stored;
+    // Read quietly: whoever read the definition has named a file that fails.
+    const FileBytes file = ReadFileBytes(DefaultDefinitionFile().string(), kMaxDefinitionFile);
+    if (file.status != FileReadStatus::kOk) return stored;
+    const auto records = DecodeDefinitionFile(file.bytes, DefaultDefinitionFile().string());
+    if (!records) return stored;
+    for (const DefinitionRecord& record : *records) {
+        PrinterDefinition shipped;
+        if (record.number != number || !ReadPrinterDefinition(shipped, true, record.body, DefaultDefinitionFile().string()))
+            continue;
+        if (shipped.name != name) return stored;
+        return Text(3002, static_cast<std::uint16_t>(900 + number)) + (user ? "*" : "");
+    }
+    return stored;
+}
+
 bool PrinterDefinitionsReadable()
 {
     std::error_code ignored;
@@ -366,7 +388,8 @@ std::string PrinterSlotName(int slot)
     PrinterDefinition definition;
     FindPrinterDefinition(definition, record.definition, false, false);
     // texts: 3002/600-606
-    return definition.name + Text(3002, static_cast<std::uint16_t>(600 + std::min<std::uint16_t>(record.connection, 6)));
+    return ShownPrinterName(definition.number, definition.name) +
+           Text(3002, static_cast<std::uint16_t>(600 + std::min<std::uint16_t>(record.connection, 6)));
 }
 
 void ResetPrinterSlots()

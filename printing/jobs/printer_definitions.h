@@ -88,6 +88,12 @@ std::filesystem::path UserDefinitionFile();     // .../printusr.drv
 bool FindPrinterDefinition(PrinterDefinition& definition, std::uint16_t number, bool skipUserFile,
                            bool typeAndNameOnly);
 
+// The name a preparer reads for definition `number` whose stored name is
+// `stored` ("*" after it for the user's copy): a shipped printer's name in
+// the program's language (texts 3002/900 + number), on the user's changed
+// copy too while it keeps the shipped name; any other name as it is stored.
+std::string ShownPrinterName(std::uint16_t number, const std::string& stored);
+
 // Whether printing can take its definitions from the files: the user file,
 // when there is one, and the shipped file read whole, every record sound,
 // and the shipped file holding at least one definition. Otherwise the first

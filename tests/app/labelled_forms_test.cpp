@@ -66,6 +66,22 @@ TEST_F(LabelledFormsTest, EachFormShowsEveryLineWithItsWordsInBothLanguages)
         "towfit",  // federal foreign tax credit
         "towcra",  // British Columbia tax credits
         "towtab",  // year parameters
+        "toatha",  // capital gains eligible for the deduction
+        "toathe",  // dispositions with a reduction of the gain
+        "towsix",  // Schedule 6, infirm dependants
+        "towsev",  // Schedule 7, RRSP contributions
+        "towegt",  // Schedule 8, CPP on self-employment earnings
+        "towins",  // instalment payments
+        "towtrn",  // transfer of unused amounts
+        "towbil",  // billing worksheet
+        "towala",  // Alberta credit application
+        "toattk",  // business partnership statement, second form
+        "towcrh",  // Nova Scotia tax credits
+        "toaoht",  // Ontario health tax on self-employment income
+        "toaefa",  // T183 information return for e-filing
+        "toaefr",  // electronic filing record
+        "toaefs",  // electronic filing summary record
+        "toaefp",  // electronic filing printout
         "toatsc",  // T4 slip
         "toatsg",  // T5 slip
         "toatsb",  // T4A slip
@@ -97,6 +113,35 @@ TEST_F(LabelledFormsTest, EachFormShowsEveryLineWithItsWordsInBothLanguages)
         document_->CloseAllViews();
         QApplication::processEvents();
     }
+    EXPECT_TRUE(f_->boxes.Boxes().empty());
+}
+
+// Donations are typed on Schedule 9, one official receipt a row. A receipt
+// whose separate-limit box is empty is an other gift: receipts 1 and 2 make
+// 250.00 + 100.00 = 350.00 in the total of the other receipts (no opening
+// amount is typed), and nothing is under the separate limit. Receipt 3
+// typed with its box ticked goes to that total instead: 40.00.
+TEST_F(LabelledFormsTest, ReceiptsTypedOnScheduleNineAreTotalledByTheirLimit)
+{
+    Bind();
+    f_->frame->resize(1000, 1100);
+    FormView* view = Open("towdon");
+    ASSERT_NE(view, nullptr);
+    Enter(*view, 13, "250");
+    Enter(*view, 16, "100");
+    EXPECT_EQ(Shown(*view, 163), "350.00");
+    EXPECT_EQ(Shown(*view, 164), "0.00");
+    Enter(*view, 19, "40");
+    Enter(*view, 20, "X");
+    EXPECT_EQ(Shown(*view, 164), "40.00");
+    EXPECT_EQ(Shown(*view, 163), "350.00");
+    Picture(*view, "schedule9_donation_en.png");
+    SwitchLanguage(true);
+    view = Find("towdon");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(Shown(*view, 163), "350.00") << "in French";
+    Picture(*view, "schedule9_donation_fr.png");
+    SwitchLanguage(false);
     EXPECT_TRUE(f_->boxes.Boxes().empty());
 }
 

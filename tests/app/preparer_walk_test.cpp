@@ -455,6 +455,77 @@ protected:
         }
         return false;
     }
+    // The walk to the class worksheet: the business statement opened from
+    // the forms manager by "T2124", its name, sales of 60,000.00 and
+    // advertising of 7,500.00 typed, Expand on the allowance line into the
+    // capital cost table, a new line of class 8 chosen from its list and
+    // opened. Pictures 1 to 3.
+    FormView* OpenAClass8OfANewBusinessStatement()
+    {
+        Bind();
+        french_ = GetParam();
+        if (french_) SwitchLanguage(true);
+        f_->frame->activateWindow();
+
+        // The forms manager: the label column, "T2124" typed, Enter.
+        manager_ = FormsManager::Create(*f_->application, *f_->frame);
+        EXPECT_NE(manager_, nullptr);
+        if (!manager_) return nullptr;
+        for (int e : {400, 410, 420}) manager_->OnUser(e, 0);
+        manager_->SetDisplay(true, true, true);
+        Settle();
+        ManagerKey(Qt::Key_Home);
+        while (manager_->selectedColumn() != 2) ManagerKey(manager_->selectedColumn() < 2 ? Qt::Key_Right : Qt::Key_Left);
+        for (const QChar c : QStringLiteral("T2124")) ManagerKey(c.unicode(), QString(c));
+        EXPECT_EQ(manager_->RowEntry(manager_->selectedRow()).form, FindFormNumber("toabua"));
+        ManagerKey(Qt::Key_Return);
+        FormView* statement = Find(FindFormNumber("toabua"));
+        EXPECT_NE(statement, nullptr);
+        if (!statement) return nullptr;
+        Picture(*statement, "cca_walk_" + Language() + "_1_statement.png");
+
+        // Sales of 60,000.00 and advertising of 7,500.00.
+        TypeInto(*statement, 2, "Atelier Tremblay");
+        TypeInto(*statement, 46, "60000");
+        TypeInto(*statement, 60, "7500");
+        EXPECT_EQ(Shown(*statement, 12), "60,000.00");
+
+        // The allowance line: Expand opens the capital cost table.
+        ClickOn(*statement, 80);
+        Press(Qt::Key_F9);
+        Settle();
+        TableFormView* table = ActiveTable();
+        EXPECT_NE(table, nullptr);
+        if (!table) return nullptr;
+        EXPECT_EQ(table->location.form, FindFormNumber("torcaa"));
+        ChooseFromList(2, french_ ? "Catégorie 8" : "Class 8");
+        f_->Trigger(1402);
+        Settle();
+        Picture(*table, "cca_walk_" + Language() + "_2_table.png");
+        const std::uint16_t cls = FindFormNumber("towcls");
+        FormSet& set = *document_->formSet(0);
+        EXPECT_EQ(std::string(TextOf(*CellAt(cls, 2, CurrentFormCopyNumber(cls, set), set))), "8");
+        EXPECT_EQ(AmountOf(*CellAt(cls, 1, CurrentFormCopyNumber(cls, set), set)), 20.0);
+        Key(f_->system.WidgetOf(table->Window()), Qt::Key_Return);
+        Settle();
+        FormView* worksheet = Find(cls);
+        EXPECT_NE(worksheet, nullptr);
+        if (!worksheet) return nullptr;
+        EXPECT_EQ(Shown(*worksheet, 2), "8");
+        EXPECT_EQ(Shown(*worksheet, 1), "20.00");
+        // The class names the statement it belongs to, the first business one.
+        EXPECT_EQ(Shown(*worksheet, 38), french_ ? "\xC9tat entreprise 1" : "Business statement 1");
+        Picture(*worksheet, "cca_walk_" + Language() + "_3_class.png");
+        return worksheet;
+    }
+    // The return's first page, opened as from the forms manager.
+    FormView* OpenTheReturn()
+    {
+        const Location at{jacket_, 0, 0, 0};
+        document_->DocumentMessage(kMsgOpenFormView, &at);
+        Settle();
+        return Find(jacket_);
+    }
     TableFormView* OpenTable(std::uint16_t form) const
     {
         for (DocumentView* view : document_->views())
@@ -465,56 +536,9 @@ protected:
 
 TEST_P(CapitalCostWalkTest, AClass8AdditionOf1995ReachesLine135AndThePrintedStatements)
 {
-    Bind();
-    french_ = GetParam();
-    if (french_) SwitchLanguage(true);
-    f_->frame->activateWindow();
-
-    // The forms manager: the label column, "T2124" typed, Enter.
-    manager_ = FormsManager::Create(*f_->application, *f_->frame);
-    ASSERT_NE(manager_, nullptr);
-    for (int e : {400, 410, 420}) manager_->OnUser(e, 0);
-    manager_->SetDisplay(true, true, true);
-    Settle();
-    ManagerKey(Qt::Key_Home);
-    while (manager_->selectedColumn() != 2) ManagerKey(manager_->selectedColumn() < 2 ? Qt::Key_Right : Qt::Key_Left);
-    for (const QChar c : QStringLiteral("T2124")) ManagerKey(c.unicode(), QString(c));
-    EXPECT_EQ(manager_->RowEntry(manager_->selectedRow()).form, FindFormNumber("toabua"));
-    ManagerKey(Qt::Key_Return);
-    FormView* statement = Find(FindFormNumber("toabua"));
-    ASSERT_NE(statement, nullptr);
-    Picture(*statement, "cca_walk_" + Language() + "_1_statement.png");
-
-    // Sales of 60,000.00 and advertising of 7,500.00.
-    TypeInto(*statement, 2, "Atelier Tremblay");
-    TypeInto(*statement, 46, "60000");
-    TypeInto(*statement, 60, "7500");
-    EXPECT_EQ(Shown(*statement, 12), "60,000.00");
-
-    // The allowance line: Expand opens the capital cost table.
-    ClickOn(*statement, 80);
-    Press(Qt::Key_F9);
-    Settle();
-    TableFormView* table = ActiveTable();
-    ASSERT_NE(table, nullptr);
-    EXPECT_EQ(table->location.form, FindFormNumber("torcaa"));
-    ChooseFromList(2, french_ ? "Catégorie 8" : "Class 8");
-    f_->Trigger(1402);
-    Settle();
-    Picture(*table, "cca_walk_" + Language() + "_2_table.png");
-    const std::uint16_t cls = FindFormNumber("towcls");
-    FormSet& set = *document_->formSet(0);
-    EXPECT_EQ(std::string(TextOf(*CellAt(cls, 2, CurrentFormCopyNumber(cls, set), set))), "8");
-    EXPECT_EQ(AmountOf(*CellAt(cls, 1, CurrentFormCopyNumber(cls, set), set)), 20.0);
-    Key(f_->system.WidgetOf(table->Window()), Qt::Key_Return);
-    Settle();
-    FormView* worksheet = Find(cls);
+    FormView* worksheet = OpenAClass8OfANewBusinessStatement();
     ASSERT_NE(worksheet, nullptr);
-    EXPECT_EQ(Shown(*worksheet, 2), "8");
-    EXPECT_EQ(Shown(*worksheet, 1), "20.00");
-    // The class names the statement it belongs to, the first business one.
-    EXPECT_EQ(Shown(*worksheet, 38), french_ ? "\xC9tat entreprise 1" : "Business statement 1");
-    Picture(*worksheet, "cca_walk_" + Language() + "_3_class.png");
+    const std::uint16_t cls = FindFormNumber("towcls");
 
     // The desk bought in 1995 for 10,000.00. With no list of assets under
     // the class, the year's additions line is the calculation's and keeps
@@ -543,23 +567,20 @@ TEST_P(CapitalCostWalkTest, AClass8AdditionOf1995ReachesLine135AndThePrintedStat
     Press(Qt::Key_Escape);
     Settle();
     EXPECT_EQ(Find(cls), nullptr) << "Escape closes the class";
-    table = OpenTable(FindFormNumber("torcaa"));
+    TableFormView* table = OpenTable(FindFormNumber("torcaa"));
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(Shown(*table, 10), "1,000.00");
     EXPECT_EQ(Shown(*table, 31), "1,000.00");
     Picture(*table, "cca_walk_" + Language() + "_5_table_with_class.png");
     Key(f_->system.WidgetOf(table->Window()), Qt::Key_Escape);
     Settle();
-    statement = Find(FindFormNumber("toabua"));
+    FormView* statement = Find(FindFormNumber("toabua"));
     ASSERT_NE(statement, nullptr);
     EXPECT_EQ(Shown(*statement, 80), "1,000.00");
     EXPECT_EQ(Shown(*statement, 14), "8,500.00");
     EXPECT_EQ(Shown(*statement, 22), "51,500.00");
     Picture(*statement, "cca_walk_" + Language() + "_6_statement_with_cca.png");
-    const Location jacLocation{jacket_, 0, 0, 0};
-    document_->DocumentMessage(kMsgOpenFormView, &jacLocation);
-    Settle();
-    FormView* jac = Find(jacket_);
+    FormView* jac = OpenTheReturn();
     ASSERT_NE(jac, nullptr);
     EXPECT_EQ(Shown(*jac, 17), "51,500.00");
     GoTo(*jac, 17);
@@ -587,7 +608,75 @@ TEST_P(CapitalCostWalkTest, AClass8AdditionOf1995ReachesLine135AndThePrintedStat
         << printed;
     EXPECT_TRUE(PrintedLineHas(printed, french_ ? "Revenus d'entreprise nets" : "Business income (net)", "51,500.00"))
         << printed;
+    // The statement's capital cost schedule, printed from its own copy: the
+    // class 8 line and the allowance claimed.
+    EXPECT_TRUE(PrintedLineHas(printed, french_ ? "Total de la déduction pour amortissement demandée"
+                                                : "Total capital cost allowance claimed",
+                               "1,000.00"))
+        << printed;
+    EXPECT_TRUE(PrintedLineHas(printed, "8 ", "9,000.00")) << printed;
     ExpectNoOtherBoxes(before + 1);
+}
+
+// The same desk entered as an asset of the class: Expand on the year's
+// additions opens the class's asset list (made the first time), a new line
+// of the kind chosen from its list, the asset opened by Enter, its date and
+// cost typed. No override and no message: the list carries the addition
+// to the class.
+TEST_P(CapitalCostWalkTest, AnAssetEnteredThroughTheClassesAssetListReachesTheClassAndLine135)
+{
+    FormView* worksheet = OpenAClass8OfANewBusinessStatement();
+    ASSERT_NE(worksheet, nullptr);
+    const std::size_t before = f_->boxes.Boxes().size();
+    const std::uint16_t cls = FindFormNumber("towcls"), asset = FindFormNumber("towfa");
+    ClickOn(*worksheet, 32);
+    Press(Qt::Key_F9);
+    Settle();
+    TableFormView* list = ActiveTable();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->location.form, FindFormNumber("torfa"));
+    ChooseFromList(1, french_ ? "Mobilier et agencements" : "Furniture and fixtures");
+    f_->Trigger(1402);
+    Settle();
+    Key(f_->system.WidgetOf(list->Window()), Qt::Key_Return);
+    Settle();
+    FormView* desk = Find(asset);
+    ASSERT_NE(desk, nullptr);
+    // The kind chosen starts the description; the class is the class's.
+    EXPECT_EQ(Shown(*desk, 4), french_ ? "Mobilier et agencements" : "Furniture and fixtures");
+    EXPECT_EQ(Shown(*desk, 2), "8");
+    TypeInto(*desk, 10, "15-06-95");
+    TypeInto(*desk, 12, "10000");
+    // Acquired within the fiscal period (1995): the cost of the addition is
+    // the capital cost, 10,000.00.
+    EXPECT_EQ(Shown(*desk, 19), "10,000.00");
+    Picture(*desk, "cca_walk_" + Language() + "_8_asset.png");
+    Press(Qt::Key_Escape);
+    Settle();
+    list = OpenTable(FindFormNumber("torfa"));
+    ASSERT_NE(list, nullptr);
+    // The half-year rule applies to the desk (its default): an addition
+    // under the rule, 10,000.00.
+    EXPECT_EQ(Shown(*list, 9), "10,000.00");
+    EXPECT_EQ(Shown(*list, 8), "0.00");
+    Picture(*list, "cca_walk_" + Language() + "_9_asset_list.png");
+    Key(f_->system.WidgetOf(list->Window()), Qt::Key_Escape);
+    Settle();
+    worksheet = Find(cls);
+    ASSERT_NE(worksheet, nullptr);
+    // As with the addition typed on the class: 10,000.00 added, half of it
+    // 5,000.00 taken off for the year, allowance 20 % x 5,000.00 =
+    // 1,000.00, UCC at the end 9,000.00.
+    EXPECT_EQ(Shown(*worksheet, 32), "10,000.00");
+    EXPECT_EQ(Shown(*worksheet, 8), "5,000.00");
+    EXPECT_EQ(Shown(*worksheet, 10), "1,000.00");
+    EXPECT_EQ(Shown(*worksheet, 11), "9,000.00");
+    Picture(*worksheet, "cca_walk_" + Language() + "_10_class_from_assets.png");
+    // Net income 60,000.00 - 7,500.00 - 1,000.00 = 51,500.00 on line 135.
+    FormView* jac = OpenTheReturn();
+    ASSERT_NE(jac, nullptr);
+    EXPECT_EQ(Shown(*jac, 17), "51,500.00");
+    ExpectNoOtherBoxes(before);
 }
 
 INSTANTIATE_TEST_SUITE_P(InBothLanguages, CapitalCostWalkTest, ::testing::Values(false, true),

@@ -531,8 +531,16 @@ TEST_F(PrintDialogsTest, InFrenchEveryDialogShowsItsFrenchTexts)
     EXPECT_EQ(PrintSetupDialog().Run(), 2);
     shot("printer_selection_dialog_fr.png", 0, "");
     EXPECT_FALSE(ChangeSlotPrinter(4));
-    shot("printer_definition_dialog_fr.png", 6, "Page 1 de 6");
+    // The shipped printers are named in French: the character printer in its
+    // definition, the laser printer of slot 1 in the slots' list.
+    WhenShown([](QtWindowSystem& system, WindowHandle dialog) {
+        EXPECT_EQ(system.ControlText(dialog, 6), "Page 1 de 6");
+        EXPECT_EQ(system.ControlText(dialog, 27), "Imprimante \xE0 caract\xE8res");
+        Picture(system, dialog, "printer_definition_dialog_fr.png");
+        Click(system, dialog, 2);
+    });
     EXPECT_EQ(PrinterDefinitionDialog(60).Run(), 2);
+    EXPECT_EQ(PrinterSlotName(0).rfind("Imprimante laser PCL sur LPT1:", 0), 0u) << PrinterSlotName(0);
     std::array<std::string, 4> titles{};
     std::string name = "default.fmt";
     shot("load_print_format_dialog_fr.png", 5, "default");

@@ -389,7 +389,9 @@ TEST(FormLayouts, PageFormsCutAtPageEnds)
 }
 
 // The numbered lines of the return's four pages and of Schedule 1, each bound
-// to the cell that holds the line's amount: the field after the number.
+// to the cell that holds the line's amount: the field after the number. A
+// line of several parts shows its first part, the others on rows of their
+// own under it.
 struct NumberedLine {
     int number;
     std::string_view code;
@@ -411,8 +413,15 @@ struct NumberedLine {
 // labour-sponsored shares up to 1,000), 125 = the surtax, 126 = 124 + 125;
 // 132 = 126 + 128 + 129 + 88; 229 = tax deducted, 230 = 45 % of the Quebec
 // transfer base, 99 = 229 - 230; 103 = 92..95 + 97..102 + 214, 133 = 103,
-// 134 = 132 - 133.
+// 134 = 132 - 133. Lines 144 and 145 are 268 and 269, the worksheet of
+// compensation and assistance payments; the parts of a line: 212 = 29 (the
+// T4 slips' union dues) + 30 (other dues typed); 219 = 33 (this year's
+// moving expenses claimed) + 365 (those brought forward); 249 = 42 + 43;
+// 252 = 48 (non-capital losses) + 47 (farming and fishing) + 46 (restricted
+// farm losses); 476, the instalments paid, is 101, typed.
 const NumberedLine kReturnLines[] = {
+    {144, "towjac", 268}, {145, "towjac", 269}, {212, "towjac", 29}, {219, "towjac", 33},
+    {249, "towjac", 42},  {252, "towjac", 48},  {476, "towjac", 101},
     {101, "towjac", 1},   {102, "towjac", 137}, {104, "towjac", 2},   {113, "towjac", 4},   {114, "towjac", 5},   {115, "towjac", 6},
     {119, "towjac", 8},   {120, "towjac", 9},   {121, "towjac", 10},  {122, "towjac", 11},  {126, "towjac", 12},
     {127, "towjac", 13},  {128, "towjac", 14},  {129, "towjac", 15},  {130, "towjac", 16},  {135, "towjac", 17},
@@ -420,9 +429,9 @@ const NumberedLine kReturnLines[] = {
     {160, "towjac", 143}, {162, "towjac", 144}, {164, "towjac", 146}, {166, "towjac", 147}, {168, "towjac", 148},
     {170, "towjac", 150},
     {147, "towjac", 53},  {150, "towjac", 104}, {206, "towjac", 215}, {207, "towjac", 274}, {208, "towjac", 275},
-    {209, "towjac", 28},  {212, "towjac", 29},  {214, "towjac", 31},  {215, "towjac", 326}, {217, "towjac", 32},
+    {209, "towjac", 28},  {214, "towjac", 31},  {215, "towjac", 326}, {217, "towjac", 32},
     {220, "towjac", 34},  {221, "towjac", 35},  {224, "towjac", 36},  {229, "towjac", 37},  {232, "towjac", 39},
-    {234, "towjac", 38},  {235, "towjac", 108}, {236, "towjac", 107}, {248, "towjac", 41},  {249, "towjac", 42},
+    {234, "towjac", 38},  {235, "towjac", 108}, {236, "towjac", 107}, {248, "towjac", 41},
     {250, "towjac", 429}, {251, "towjac", 45},  {253, "towjac", 80},  {254, "towjac", 51},  {255, "towjac", 52},
     {256, "towjac", 330}, {260, "towjac", 111}, {300, "towjac", 55},  {301, "towjac", 56},  {303, "towjac", 57},
     {305, "towjac", 66},  {306, "towjac", 3},   {308, "towjac", 67},  {310, "towjac", 68},  {312, "towjac", 69},
@@ -439,9 +448,9 @@ const NumberedLine kReturnLines[] = {
 // brackets, 25 = the return's 116, 26 = 2/15 of the dividends (the dividend
 // credit), 10 = 7 - 9 - 39 the tax after credits (the return's line 400),
 // 15 = the surtax less its credits (the return's 419), the net federal tax
-// the return's 126.
+// the return's 126, 27 the minimum tax carried over from earlier years.
 const NumberedLine kScheduleOneLines[] = {
-    {260, "towone", 17}, {350, "towone", 25}, {400, "towone", 10},
+    {260, "towone", 17}, {350, "towone", 25}, {400, "towone", 10}, {504, "towone", 27},
     {419, "towone", 15}, {420, "towjac", 126}, {502, "towone", 26},
 };
 

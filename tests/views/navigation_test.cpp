@@ -411,9 +411,17 @@ TEST(Navigation, OtherFormRules)
     EXPECT_EQ(ExpandTarget(r.position(), rent), 1);
     EXPECT_EQ(CopyOf(r, rent)->parentForm, 570);
 
+    // The class worksheet's additions and dispositions (lines 6, 32, 34)
+    // open its asset list under line 32, made the first time and found
+    // again after.
     Location losses{198, 0, 6, 0};
     EXPECT_EQ(ExpandTarget(r.position(), losses), 1);
-    EXPECT_EQ(losses, (Location{198, 0, 32, 0}));  // no slip linked: the line only
+    ASSERT_EQ(losses.form, 138);
+    EXPECT_NE(FirstLineChild(r.taxpayer(), CellAddress{198, 0, 32}, Location{138, 0, 0, -1}), nullptr);
+    Location again{198, 0, 34, 0};
+    EXPECT_EQ(ExpandTarget(r.position(), again), 1);
+    EXPECT_EQ(again, losses);
+    EXPECT_EQ(CountFormCopies(138, r.taxpayer()), 1);
 
     Location loans{244, 0, 28, 0};
     EXPECT_EQ(ExpandTarget(r.position(), loans), 1);
