@@ -730,9 +730,41 @@ void ScriptRunner::PrintCell(const CellName& name, const std::string& label)
     out_ << "\n";
 }
 
+// A slip's box: a drawn box that frames this field and no other.
+const LayoutBox* BoxOfField(const PrintLayout& layout, const LayoutCell& field)
+{
+    const auto frames = [](const LayoutBox& box, const LayoutCell& c) {
+        return c.x >= box.x1 && c.x < box.x2 && c.y >= box.y1 && c.y <= box.y2;
+    };
+    for (const LayoutBox& box : layout.boxes) {
+        if (!frames(box, field)) continue;
+        const auto held = std::count_if(layout.cells.begin(), layout.cells.end(),
+                                        [&](const LayoutCell& c) { return frames(box, c); });
+        return held == 1 ? &box : nullptr;
+    }
+    return nullptr;
+}
+
+// The words of a slip's box: its number, beside the amount, then its name,
+// over it.
+std::string WordsOfBox(const PrintLayout& layout, const LayoutBox& box, const LayoutCell& field)
+{
+    std::string number, name;
+    for (std::size_t i = 0; i < layout.texts.size(); ++i) {
+        const LayoutText& text = layout.texts[i];
+        if (text.x < box.x1 || text.x >= box.x2 || text.y < box.y1 || text.y > box.y2) continue;
+        std::string words = OemToAnsi(layout.TextString(i));
+        words.erase(0, words.find_first_not_of(' '));
+        words.erase(words.find_last_not_of(' ') + 1);
+        std::string& part = text.y >= field.y ? number : name;
+        if (!words.empty()) part += (part.empty() ? "" : " ") + words;
+    }
+    return number.empty() || name.empty() ? number + name : number + "  " + name;
+}
+
 // The words that the form's screen layout shows on the row of each of its
-// lines, left of the line's first field (its number and its label), in the
-// script's language.
+// lines, left of the line's first field (its number and its label), or in
+// the slip's box that holds it, in the script's language.
 std::map<std::uint16_t, std::string> LineLabelsOf(std::uint16_t form)
 {
     PrintLayout layout;
@@ -742,6 +774,11 @@ std::map<std::uint16_t, std::string> LineLabelsOf(std::uint16_t form)
     for (const LayoutCell& field : layout.cells) {
         if (field.address.form != form || labels.contains(field.address.cell))
             continue;
+        if (const LayoutBox* box = BoxOfField(layout, field)) {
+            if (std::string words = WordsOfBox(layout, *box, field); !words.empty())
+                labels[field.address.cell] = std::move(words);
+            continue;
+        }
         // A text stands on a field's row when its baseline is at the
         // field's foot, a few units below the field's top.
         std::map<int, std::string> row;

@@ -251,8 +251,10 @@ TEST_F(FormViewCommandsTest, SelectedCellsCopyAndPasteThroughTheClipboard)
     ASSERT_EQ(block->records.size(), 2u);
     EXPECT_EQ(block->records[0].text, "850.50");
     EXPECT_EQ(block->records[1].text, "1,200.00");
-    // Lines 15 and 17 of the slip: an empty line between them.
-    EXPECT_EQ(data->text().toStdString(), std::string(62, ' ') + "850.50\r\n\r\n" + std::string(62, ' ') + "1,200.00");
+    // Boxes 16 and 20 stand one above the other in the slip's right-hand
+    // column (column 62), three lines apart: two empty lines between them.
+    EXPECT_EQ(data->text().toStdString(),
+              std::string(62, ' ') + "850.50\r\n\r\n\r\n" + std::string(62, ' ') + "1,200.00");
 
     // Pasted on a new copy at the first cell's place the block keeps its
     // shape.
@@ -267,15 +269,15 @@ TEST_F(FormViewCommandsTest, SelectedCellsCopyAndPasteThroughTheClipboard)
     EXPECT_EQ(Amount(slip, 6, second), 0.0);
     EXPECT_EQ(EditorOf(*view)->text().trimmed().toStdString(), "850.50");
 
-    // At box 24 (line 9) the second cell has no field two lines below:
-    // asked, and No pastes nothing.
-    const double insurable = Amount(slip, 11, second);
-    GoTo(*view, 11);
+    // At box 52, the last box of the slip's grid, the second cell has no
+    // field three lines below: asked, and No pastes nothing.
+    Enter(*view, 36, "500");
+    GoTo(*view, 36);
     f_->boxes.Answer(kButtonNo);
     f_->Trigger(1204);
     ASSERT_EQ(f_->boxes.Boxes().size(), 1u);
     EXPECT_NE(f_->boxes.Boxes()[0].text.find("no field at their place"), std::string::npos);
-    EXPECT_EQ(Amount(slip, 11, second), insurable);
+    EXPECT_EQ(Amount(slip, 36, second), 500.0);
 
     // The entire form: every entered cell at its own place.
     f_->Trigger(1403);  // back to the first copy

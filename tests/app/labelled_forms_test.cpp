@@ -82,6 +82,19 @@ TEST_F(LabelledFormsTest, EachFormShowsEveryLineWithItsWordsInBothLanguages)
         "toaefr",  // electronic filing record
         "toaefs",  // electronic filing summary record
         "toaefp",  // electronic filing printout
+        "toatsc",  // T4 slip
+        "toatsg",  // T5 slip
+        "toatsb",  // T4A slip
+        "toatsf",  // T3 slip
+        "toatse",  // T4RSP slip
+        "toatsh",  // T4PS slip
+        "towtsa",  // T4A(P) slip
+        "towtsl",  // T4A(OAS) slip
+        "towtsm",  // T4U slip
+        "toatsd",  // T4RIF slip
+        "toatsi",  // T4F slip
+        "toatsn",  // T5013 slip
+        "toamed",  // medical expense receipts
     };
     Bind();
     f_->frame->resize(1000, 1100);

@@ -294,8 +294,15 @@ TEST(PrintJobPdf, StampedPagesShowTheirTitleAndNoPageIsBlank)
             });
             if (pensionSlip) {
                 ++pensionSlips;
+                // The slip's boxes stand side by side: box 16's amount is the
+                // first thing after its number on its line.
                 EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
-                    return line.find("16 ") != std::string::npos && line.ends_with("2,400.00");
+                    for (std::size_t box = line.find("16 "); box != std::string::npos; box = line.find("16 ", box + 1)) {
+                        if (box > 0 && line[box - 1] != ' ') continue;
+                        const std::size_t amount = line.find_first_not_of(' ', box + 2);
+                        if (amount != std::string::npos && line.compare(amount, 8, "2,400.00") == 0) return true;
+                    }
+                    return false;
                 })) << "page " << n << ": the pension of box 16";
             }
             if (!identified) {

@@ -102,42 +102,42 @@ std::string TextsBesideCell(const PrintLayout& layout, std::uint16_t form, std::
     return "(cell not shown)";
 }
 
+// The words of a layout's cell as a reader finds them, in both languages.
+struct CellWords {
+    std::uint16_t form;
+    std::uint16_t cell;
+    const char* english;
+    const char* french;
+};
+
+void ExpectWordsOfCells(std::span<const CellWords> cases,
+                        std::string (*read)(const PrintLayout&, std::uint16_t, std::uint16_t))
+{
+    ResourceFileTable table;
+    ASSERT_FALSE(table.Load(std::string(QUILLON_RUNTIME_DIR) + "/res", {"K5RLAYE"}).has_value());
+    for (bool french : {false, true}) {
+        table.SetFrench(french);
+        for (const auto& c : cases) {
+            const auto bytes = table.Read(resource_group::kLayouts, c.form);
+            ASSERT_TRUE(bytes) << c.form;
+            PrintLayout layout;
+            ReadLayoutSections(layout, *bytes, french ? 0 : 1, 0, 0);
+            EXPECT_EQ(read(layout, c.form, c.cell), french ? c.french : c.english)
+                << "form " << c.form << " cell " << c.cell;
+        }
+    }
+}
+
 TEST(FormLayouts, LayoutsBindEachBoxToTheCellOfItsMeaning)
 {
-    // T4: box 26 holds the pensionable earnings (cell 11, the smaller of box 14
-    // and the year's maximum pensionable earnings), box 24 the insurable
-    // earnings (cell 10, against the maximum insurable earnings); boxes 16, 18
-    // and 22 are the cells that the contribution, premium and tax-deducted
-    // worksheets read (5, 6, 9). The identification and the first page of the
+    // The identification and the first page of the
     // return keep cell 8 as the last name and cell 9 as the first name, and
-    // the return's marital-status box k stands for status code k. A layout
-    // made from the catalogue shows the line table's number and label: the
-    // T4A(OAS)'s taxable pension (to line 113) is box 18.
-    // The designed slips: the T5's taxable dividends (cell 5, to line 120)
-    // are box 11 and its interest (cell 6, to line 121) box 13, cell 4 the
-    // share of the slip that is this person's; the T4A's pension (cell 4,
-    // to line 115) is box 16, its self-employed commissions (cell 5) box 20,
-    // its tax deducted (cell 26, the tax-deducted total) box 22, its past
-    // service contributions (cell 27, beside the T4's past service in box 20
-    // on line 207) box 32, its pension adjustment (cell 30, added to the T4's
-    // box 52 on line 206) box 34, its donations (cell 10, beside the T4's
-    // box 46 among the gifts) box 46, and cell 15 reaches line 104; the T3's dividends (cell 6) are box 32 and cell 34 is
-    // the share; the T4RSP's cell 4 reaches line 129 and cell 13, its tax
-    // deducted, is box 30; the T4PS's dividends (cell 4) are box 31 and its
-    // allocation under the plan (cell 5, to line 104) box 35.
-    const struct {
-        std::uint16_t form;
-        std::uint16_t cell;
-        const char* english;
-        const char* french;
-    } cases[] = {
-        {106, 4, "14|Employment income|14|", "14|Revenus d'emploi|14|"},
-        {106, 11, "26|CPP/QPP pensionable earnings|26|", "26|Gains ouvrant droit \xE0 pension du RPC/RRQ|26|"},
-        {106, 10, "24|UI insurable earnings|24|", "24|Gains assurables d'assurance-ch\xF4mage|24|"},
-        {106, 5, "16|Employee's CPP contributions|", "16|Cotisations de l'employ\xE9 au RPC|"},
-        {106, 6, "18|Employee's UI premiums|", "18|Cotisations de l'employ\xE9 \xE0 l'assurance-ch\xF4mage|"},
-        {106, 9, "22|Income tax deducted|", "22|Imp\xF4t sur le revenu retenu|"},
-        {106, 23, "44|Union dues|", "44|Cotisations syndicales|"},
+    // the return's marital-status box k stands for status code k.
+    // The designed slips' list lines: cell 4 of the T5 and cell 34 of the T3
+    // are the share of the slip that is this person's, cell 14 of the T5 the
+    // share of its interest; the T4A's cell 15 reaches line 104, the T4RSP's
+    // cell 4 line 129.
+    const CellWords cases[] = {
         {237, 8, "Last name|", "Nom de famille|"},
         {237, 9, "First name|", "Pr\xE9nom|"},
         // Line 212 takes the union dues of the T4 slips (cell 29); cell 41 is
@@ -150,37 +150,14 @@ TEST(FormLayouts, LayoutsBindEachBoxToTheCellOfItsMeaning)
         {242, 244, "5|Marital status: Single|", "5|\xC9tat civil : C\xE9libataire|"},
         {242, 245, "6|Marital status: Living common-law|", "6|\xC9tat civil : Conjoint de fait|"},
         {110, 4, "Your share of the slip (%)|", "Votre part du feuillet (%)|"},
-        {110, 5, "11|Taxable amount of dividends|", "11|Montant imposable des dividendes|"},
-        {110, 6, "13|Interest from Canadian sources|", "13|Int\xE9r\xEAts de source canadienne|"},
         {110, 14, "Your share: interest (line 121)|", "Votre part : int\xE9r\xEAts (ligne 121)|"},
-        {105, 4, "16|Pension or superannuation|", "16|Prestations de retraite ou autres pensions|"},
-        {105, 5, "20|Self-employed commissions|", "20|Commissions d'un travail ind\xE9pendant|"},
-        {105, 26, "22|Income tax deducted|", "22|Imp\xF4t sur le revenu retenu|"},
-        {105, 15, "Other employment income (line 104)|", "Autres revenus d'emploi (ligne 104)|"},
-        {105, 27, "32|RPP contributions (past service)|", "32|Cotisations \xE0 un RPA (services pass\xE9s)|"},
-        {105, 30, "34|Pension adjustment|", "34|Facteur d'\xE9quivalence|"},
-        {105, 10, "46|Charitable donations|", "46|Dons de bienfaisance|"},
         {109, 34, "Your share of the slip (%)|", "Votre part du feuillet (%)|"},
-        {109, 6, "32|Taxable amount of dividends|", "32|Montant imposable des dividendes|"},
+        {105, 15, "Other employment income (line 104)|", "Autres revenus d'emploi (ligne 104)|"},
         {108, 4, "RRSP income (line 129)|", "Revenus d'un REER (ligne 129)|"},
-        {108, 13, "30|Income tax deducted|", "30|Imp\xF4t sur le revenu retenu|"},
-        {111, 4, "31|Taxable dividends|", "31|Dividendes imposables|"},
-        {111, 5, "35|Allocated under the plan|", "35|Sommes attribu\xE9" "es selon le r\xE9gime|"},
-        {385, 4, "18|18|Taxable pension paid|", "18|18|Pension imposable pay\xE9" "e|"},  // the number in both margins
     };
+    ExpectWordsOfCells(cases, TextsBesideCell);
     ResourceFileTable table;
     ASSERT_FALSE(table.Load(std::string(QUILLON_RUNTIME_DIR) + "/res", {"K5RLAYE"}).has_value());
-    for (bool french : {false, true}) {
-        table.SetFrench(french);
-        for (const auto& c : cases) {
-            const auto bytes = table.Read(resource_group::kLayouts, c.form);
-            ASSERT_TRUE(bytes) << c.form;
-            PrintLayout layout;
-            ReadLayoutSections(layout, *bytes, french ? 0 : 1, 0, 0);
-            EXPECT_EQ(TextsBesideCell(layout, c.form, c.cell), french ? c.french : c.english)
-                << "form " << c.form << " cell " << c.cell;
-        }
-    }
     // On the identification and the return's page the name cells are those of
     // the identification form.
     for (std::uint16_t form : {237, 242}) {
@@ -192,11 +169,84 @@ TEST(FormLayouts, LayoutsBindEachBoxToTheCellOfItsMeaning)
     }
 }
 
+// The texts inside the drawn box that holds a cell of a designed slip: the
+// box's name over its amount and its number beside it, in the language
+// asked for.
+std::string TextsInBoxOfCell(const PrintLayout& layout, std::uint16_t form, std::uint16_t cell)
+{
+    for (const LayoutCell& c : layout.cells) {
+        if (c.address.form != form || c.address.cell != cell) continue;
+        for (const LayoutBox& box : layout.boxes) {
+            if (c.x < box.x1 || c.x >= box.x2 || c.y < box.y1 || c.y > box.y2) continue;
+            std::string texts;
+            for (std::size_t i = 0; i < layout.texts.size(); ++i) {
+                const LayoutText& t = layout.texts[i];
+                if (t.x >= box.x1 && t.x < box.x2 && t.y >= box.y1 && t.y <= box.y2)
+                    texts += OemToAnsi(layout.TextString(i)) + "|";
+            }
+            return texts;
+        }
+        return "(cell in no box)";
+    }
+    return "(cell not shown)";
+}
+
+// A slip is drawn as the paper slip's grid of boxes, each box holding one
+// amount, its 1995 name and its number: the box of each amount the return
+// reads must be the one named for it. T4: box 14 is the employment income
+// (cell 4, to line 101), box 26 the pensionable earnings (cell 11), box 24
+// the insurable earnings (cell 10), boxes 16, 18 and 22 the cells that the
+// contribution, premium and tax-deducted worksheets read (5, 6, 9) and box
+// 44 the union dues (cell 23, to line 212). The T5's taxable dividends
+// (cell 5, to line 120) are box 11 and its interest (cell 6, to line 121)
+// box 13; the T4A's pension (cell 4, to line 115) is box 16, its
+// self-employed commissions (cell 5) box 20, its tax deducted (cell 26, the
+// tax-deducted total) box 22, its past service contributions (cell 27,
+// beside the T4's past service in box 20 on line 207) box 32, its pension
+// adjustment (cell 30, added to the T4's box 52 on line 206) box 34, its
+// donations (cell 10, beside the T4's box 46 among the gifts) box 46; the
+// T3's dividends (cell 6) are box 32; the T4RSP's tax deducted (cell 13) is
+// box 30; the T4PS's dividends (cell 4) are box 31 and its allocation under
+// the plan (cell 5, to line 104) box 35; the T4A(OAS)'s taxable pension
+// (cell 4, to line 113) is box 18.
+TEST(FormLayouts, SlipsShowEachAmountInTheBoxOfItsMeaning)
+{
+    const CellWords cases[] = {
+        {106, 4, "Employment income|14|", "Revenus d'emploi|14|"},
+        {106, 11, "CPP/QPP pensionable earnings|26|", "Gains ouvrant droit \xE0 pension du RPC/RRQ|26|"},
+        {106, 10, "UI insurable earnings|24|", "Gains assurables d'assurance-ch\xF4mage|24|"},
+        {106, 5, "Employee's CPP contributions|16|", "Cotisations de l'employ\xE9 au RPC|16|"},
+        {106, 6, "Employee's UI premiums|18|", "Cotisations de l'employ\xE9 \xE0 l'assurance-ch\xF4mage|18|"},
+        {106, 9, "Income tax deducted|22|", "Imp\xF4t sur le revenu retenu|22|"},
+        {106, 23, "Union dues|44|", "Cotisations syndicales|44|"},
+        {110, 5, "Taxable amount of dividends|11|", "Montant imposable des dividendes|11|"},
+        {110, 6, "Interest from Canadian sources|13|", "Int\xE9r\xEAts de source canadienne|13|"},
+        {105, 4, "Pension or superannuation|16|", "Prestations de retraite ou autres pensions|16|"},
+        {105, 5, "Self-employed commissions|20|", "Commissions d'un travail ind\xE9pendant|20|"},
+        {105, 26, "Income tax deducted|22|", "Imp\xF4t sur le revenu retenu|22|"},
+        {105, 27, "RPP contributions (past service)|32|", "Cotisations \xE0 un RPA (services pass\xE9s)|32|"},
+        {105, 30, "Pension adjustment|34|", "Facteur d'\xE9quivalence|34|"},
+        {105, 10, "Charitable donations|46|", "Dons de bienfaisance|46|"},
+        {109, 6, "Taxable amount of dividends|32|", "Montant imposable des dividendes|32|"},
+        {108, 13, "Income tax deducted|30|", "Imp\xF4t sur le revenu retenu|30|"},
+        {111, 4, "Taxable dividends|31|", "Dividendes imposables|31|"},
+        {111, 5, "Allocated under the plan|35|", "Sommes attribu\xE9" "es selon le r\xE9gime|35|"},
+        {385, 4, "Taxable pension paid|18|", "Pension imposable pay\xE9" "e|18|"},
+    };
+    ExpectWordsOfCells(cases, TextsInBoxOfCell);
+}
+
 // The designed slips draw the boxes a preparer copies from the slip as
 // entries and the person's share of a shared slip, which the slip's own
 // routine works out from the boxes and the percentage, as calculated
 // lines: the T5's shares of its dividends, interest and annuities (13, 14,
-// 31), the T3's of its dividends and other income (39, 42).
+// 31), the T3's of its dividends and other income (39, 42). The T4's
+// routine fills its insurable and pensionable earnings (10, 11: box 14
+// against the year's maxima), the amounts carried to the Quebec return
+// (12 to 16 copied from 4 to 8, 18 the QPP pensionable earnings, 26 to 30
+// copied from 21 to 25) and the kept past service and pension adjustment
+// (40, 41 copied from 35, 36); the boxes it only caps (8, 21, 35) stay
+// typed.
 TEST(FormLayouts, DesignedSlipsTellTypedBoxesFromCalculatedShares)
 {
     const struct {
@@ -204,6 +254,7 @@ TEST(FormLayouts, DesignedSlipsTellTypedBoxesFromCalculatedShares)
         std::set<std::uint16_t> calculated;
     } slips[] = {
         {110, {13, 14, 31}}, {109, {39, 42}}, {105, {}}, {108, {}}, {111, {}},
+        {106, {10, 11, 12, 13, 14, 15, 16, 18, 26, 27, 28, 29, 30, 40, 41}},
     };
     ResourceFileTable table;
     ASSERT_FALSE(table.Load(std::string(QUILLON_RUNTIME_DIR) + "/res", {"K5RLAYE"}).has_value());
@@ -251,6 +302,25 @@ TEST(FormLayouts, GeneratedLayoutsDrawEachKindOfCellAsSuch)
     EXPECT_EQ(strings, (std::vector<std::string>{"Form TOWIDT", "1  Marital status box", "2  More than one source of net income",
                                                  "3  Total income", "4  Birth date", "Line 5", "Gross income of a column",
                                                  "Line 6", "Line 7"}));
+}
+
+// A layout made from the line table shows a numbered line's number in both
+// margins beside its label; an unnumbered line shows its label alone.
+TEST(FormLayouts, GeneratedLinesShowTheirNumberInBothMargins)
+{
+    CatalogueForm form;
+    form.number = 385;
+    form.code = "towtsl";
+    form.types = {CellType::kNone, CellType::kNone, CellType::kNone, CellType::kAmount, CellType::kAmount};
+    form.labels = {"", "", "", "", ""};
+    const GeneratedLine lines[] = {{4, "18", "Taxable pension paid", "Pension imposable pay\xC3\xA9" "e", false},
+                                   {3, "", "Other box of the slip (1)", "Autre case du feuillet (1)", false}};
+    auto compiled = CompileLayoutSource(GenerateLayoutText(form, lines), "generated");
+    ASSERT_TRUE(compiled) << compiled.error().detail;
+    PrintLayout layout;
+    ReadLayoutSections(layout, *compiled, 1, 0, 0);
+    EXPECT_EQ(TextsBesideCell(layout, 385, 4), "18|18|Taxable pension paid|");
+    EXPECT_EQ(TextsBesideCell(layout, 385, 3), "Other box of the slip (1)|");
 }
 
 TEST(FormLayouts, CompilerRefusesBadSourcesNamingFileAndLine)
