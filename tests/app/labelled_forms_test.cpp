@@ -66,6 +66,8 @@ TEST_F(LabelledFormsTest, EachFormShowsEveryLineWithItsWordsInBothLanguages)
         "towfit",  // federal foreign tax credit
         "towcra",  // British Columbia tax credits
         "towtab",  // year parameters
+        "toafra",  // farming statement with the NISA worksheet
+        "toansa",  // NISA worksheet
     };
     Bind();
     f_->frame->resize(1000, 1100);
