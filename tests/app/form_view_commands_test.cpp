@@ -635,5 +635,38 @@ TEST_F(FormViewCommandsTest, CapitalCostLinesShowTheirClassesAndOpenThem)
     EXPECT_TRUE(f_->boxes.Boxes().empty());
 }
 
+
+// The fishing and farming statements' allowance lines open the worksheets
+// their amounts come from: the capital cost table, the class schedule, the
+// eligible capital worksheet and the inventory adjustment.
+TEST_F(FormViewCommandsTest, TheFishingAndFarmingStatementsOpenTheirWorksheetsFromTheirLines)
+{
+    struct Case {
+        const char* statement;
+        std::uint16_t cell;
+        const char* opened;
+    };
+    const Case cases[] = {
+        {"toafia", 26, "torcaa"}, {"toafia", 53, "toacaa"},  {"toafia", 27, "toweaa"},
+        {"toafrd", 43, "torcaa"}, {"toafrd", 157, "towmia"}, {"toafra", 279, "torcaa"},
+        {"toafra", 309, "towmia"},
+    };
+    Bind();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.statement) + " line " + std::to_string(c.cell));
+        FormView* statement = Open(c.statement);
+        ASSERT_NE(statement, nullptr);
+        GoTo(*statement, c.cell);
+        f_->Trigger(1303);  // Expand
+        Settle();
+        FormView* opened = Find(FindFormNumber(c.opened));
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(document_->activeView(), opened);
+        document_->CloseAllViews();
+        Settle();
+    }
+    EXPECT_TRUE(f_->boxes.Boxes().empty());
+}
+
 }  // namespace
 }  // namespace quillon

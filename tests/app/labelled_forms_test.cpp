@@ -95,6 +95,8 @@ TEST_F(LabelledFormsTest, EachFormShowsEveryLineWithItsWordsInBothLanguages)
         "toatsi",  // T4F slip
         "toatsn",  // T5013 slip
         "toamed",  // medical expense receipts
+        "toafra",  // farming statement with the NISA worksheet
+        "toansa",  // NISA worksheet
     };
     Bind();
     f_->frame->resize(1000, 1100);
