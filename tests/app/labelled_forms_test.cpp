@@ -66,6 +66,11 @@ TEST_F(LabelledFormsTest, EachFormShowsEveryLineWithItsWordsInBothLanguages)
         "towfit",  // federal foreign tax credit
         "towcra",  // British Columbia tax credits
         "towtab",  // year parameters
+        "towcap",  // capital gains deduction
+        "towsnd",  // transmission record
+        "towdec",  // capital losses in the year of death
+        "towmar",  // Manitoba tax, second calculation
+        "towclt",  // client copy summary
     };
     Bind();
     f_->frame->resize(1000, 1100);
