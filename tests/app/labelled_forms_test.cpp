@@ -71,6 +71,11 @@ TEST_F(LabelledFormsTest, EachFormShowsEveryLineWithItsWordsInBothLanguages)
         "towdec",  // capital losses in the year of death
         "towmar",  // Manitoba tax, second calculation
         "towclt",  // client copy summary
+        "toajac",  // jacket page 4
+        "toejac",  // return jacket, electronic copy
+        "tosjac",  // return jacket, signature copy
+        "toeefr",  // electronic filing record copy
+        "towqqo",  // questions for the client
     };
     Bind();
     f_->frame->resize(1000, 1100);
