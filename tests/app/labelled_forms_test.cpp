@@ -76,6 +76,12 @@ TEST_F(LabelledFormsTest, EachFormShowsEveryLineWithItsWordsInBothLanguages)
         "tosjac",  // return jacket, signature copy
         "toeefr",  // electronic filing record copy
         "towqqo",  // questions for the client
+        "towtsd",  // T4RIF slips, totals
+        "towtse",  // T4RSP slips, totals
+        "towtsf",  // T3 slips, totals
+        "towtsh",  // T4PS slips, totals
+        "towtsi",  // T4F slips, totals
+        "towtsn",  // T5013 slips, totals
     };
     Bind();
     f_->frame->resize(1000, 1100);
