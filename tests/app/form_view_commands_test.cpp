@@ -2,9 +2,10 @@
 // scripted keys and dialogs: Expand from the return's employment income
 // to the table of T4 slips, rows that make and remove copies with the
 // total following, the copies of a slip, selections copied and pasted
-// through the "SELC" clipboard (malformed data refused), and notes and
+// through the "SELC" clipboard (malformed data refused), the T4A and T5
+// tables adding the slips typed in their windows, and notes and
 // schedules attached on both sides of a couple. Leaves pictures of the
-// slips' table and of a return with an attached schedule.
+// slips' tables and of a return with an attached schedule.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -178,6 +179,86 @@ TEST_F(FormViewCommandsTest, ExpandReachesTheSlipsTableWhoseRowsMakeCopiesThatTh
     EXPECT_FALSE(table->SelectedRow().has_value());
     EXPECT_EQ(Shown(*jacket, 1), "0.00");
     EXPECT_TRUE(f_->boxes.Boxes().empty());
+}
+
+// The T4A and T5 tables: each slip typed through its own window is a row
+// of the table, and the table's total row and totals lines add the rows.
+TEST_F(FormViewCommandsTest, TheT4aAndT5TablesAddTheSlipsTypedInTheirWindows)
+{
+    struct Entry {
+        std::uint16_t cell;
+        const char* text;
+    };
+    struct Total {
+        std::uint16_t cell;
+        const char* shown;
+    };
+    struct Case {
+        const char* table;
+        const char* slip;
+        std::vector<Entry> first, second;
+        std::vector<Total> totals;
+        const char* picture;
+    };
+    // T4A: box 16 12,000.00 + 3,500.00 = 15,500.00; box 22 1,800.00 +
+    // 500.00 = 2,300.00; box 46 only on the second slip, 150.00.
+    // T5: box 11 1,250.00 on the first slip only; box 13 300.00 + 800.00 =
+    // 1,100.00. The shares: the first slip is all the taxpayer's (100 %),
+    // the second half (50 %), so the dividends are 1,250.00 and the
+    // interest 300.00 + 400.00 = 700.00.
+    const Case cases[] = {
+        {"towtsb", "toatsb", {{4, "12000"}, {26, "1800"}}, {{4, "3500"}, {26, "500"}, {10, "150"}},
+         {{4, "15,500.00"}, {26, "2,300.00"}, {10, "150.00"}}, "table_view_t4a_slips"},
+        {"towtsg", "toatsg", {{4, "100"}, {5, "1250"}, {6, "300"}}, {{4, "50"}, {6, "800"}},
+         {{5, "1,250.00"}, {6, "1,100.00"}, {13, "1,250.00"}, {14, "700.00"}}, "table_view_t5_slips"},
+    };
+    Bind();
+    f_->frame->resize(1000, 1100);  // the pictures show the totals and the slips' rows
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        const std::uint16_t tableForm = FindFormNumber(c.table), slipForm = FindFormNumber(c.slip);
+        auto* table = dynamic_cast<TableFormView*>(Open(c.table));
+        ASSERT_NE(table, nullptr);
+        for (const std::vector<Entry>* entries : {&c.first, &c.second}) {
+            ASSERT_EQ(Open(c.table), table);
+            f_->Trigger(1402);  // a new row is a new slip
+            Settle();
+            Key(WidgetOf(*table), Qt::Key_Return);
+            FormView* slipView = nullptr;
+            for (DocumentView* view : document_->views())
+                if (auto* v = dynamic_cast<FormView*>(view); v && v->location.form == slipForm && v != table)
+                    slipView = v;
+            ASSERT_NE(slipView, nullptr);
+            for (const Entry& e : *entries) Enter(*slipView, e.cell, e.text);
+            slipView->OnClose();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            Settle();
+        }
+        ASSERT_EQ(Open(c.table), table);
+        Settle();
+        EXPECT_EQ(table->rowCount(), 2u);
+        for (const Total& t : c.totals) {
+            // Each total is shown on its own line and again in the total row
+            // under its column: both show the same sum.
+            std::vector<std::string> shown;
+            for (std::size_t i = 0; i + 1 < table->fields().size(); ++i)
+                if (table->fields()[i].cell.form == tableForm && table->fields()[i].cell.cell == t.cell) {
+                    std::string text = table->DisplayText(i);
+                    shown.push_back(text.substr(text.find_first_not_of(' ')));
+                }
+            ASSERT_FALSE(shown.empty()) << t.cell;
+            for (const std::string& text : shown) EXPECT_EQ(text, t.shown) << t.cell;
+        }
+        Picture(*table, std::string(c.picture) + "_en.png");
+        SwitchLanguage(true);
+        table = dynamic_cast<TableFormView*>(Find(tableForm));
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->rowCount(), 2u);
+        Picture(*table, std::string(c.picture) + "_fr.png");
+        SwitchLanguage(false);
+        document_->CloseAllViews();
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(FormViewCommandsTest, TheCopiesOfASlipAndTheLastOneDeleted)

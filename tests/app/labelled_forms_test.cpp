@@ -97,6 +97,22 @@ TEST_F(LabelledFormsTest, EachFormShowsEveryLineWithItsWordsInBothLanguages)
         "toamed",  // medical expense receipts
         "toafra",  // farming statement with the NISA worksheet
         "toansa",  // NISA worksheet
+        "towcap",  // capital gains deduction
+        "towsnd",  // transmission record
+        "towdec",  // capital losses in the year of death
+        "towmar",  // Manitoba tax, second calculation
+        "towclt",  // client copy summary
+        "toajac",  // jacket page 4
+        "toejac",  // return jacket, electronic copy
+        "tosjac",  // return jacket, signature copy
+        "toeefr",  // electronic filing record copy
+        "towqqo",  // questions for the client
+        "towtsd",  // T4RIF slips, totals
+        "towtse",  // T4RSP slips, totals
+        "towtsf",  // T3 slips, totals
+        "towtsh",  // T4PS slips, totals
+        "towtsi",  // T4F slips, totals
+        "towtsn",  // T5013 slips, totals
     };
     Bind();
     f_->frame->resize(1000, 1100);
