@@ -155,10 +155,12 @@ TEST(PrintJobPdf, OntarioEmploymentReturnPrintsItsFormsInOrder)
     ASSERT_TRUE(fs::exists(pdf));
     fs::copy_file(pdf, output / "print_job_ontario.pdf", fs::copy_options::overwrite_existing);
     // The forms that apply, in the print list's order: the jacket's four
-    // pages, the worksheet of its page 3-4, Schedule 1, the Ontario tax and
-    // the tax-credits worksheet's two pages; a page's figures on that page.
-    // Every form takes the sheets its lines need, and no more.
-    EXPECT_EQ(Shell("pdfinfo '" + pdf.string() + "' | sed -n 's/^Pages: *//p'"), "9\n");
+    // pages, the worksheet of its page 3-4, Schedule 1, the instalments for
+    // 1996 (its net tax owing is filled: 10,127.68 - 8,000.00 = 2,127.68),
+    // the Ontario tax and the tax-credits worksheet's two pages; a page's
+    // figures on that page. Every form takes the sheets its lines need, and
+    // no more.
+    EXPECT_EQ(Shell("pdfinfo '" + pdf.string() + "' | sed -n 's/^Pages: *//p'"), "10\n");
     struct Page {
         int number;
         std::vector<const char*> words;
@@ -170,8 +172,9 @@ TEST(PrintJobPdf, OntarioEmploymentReturnPrintsItsFormsInOrder)
         {4, {"Summary of tax and credits", "6,479.20", "3,648.48", "8,000.00", "Balance owing", "2,127.68"}},
         {5, {"Jacket page 4 - Return, refund or balance owing"}},
         {6, {"Schedule 1 - Federal Tax Calculation", "40,000.00", "6,479.20"}},
-        {7, {"Ontario Tax Calculation (1995)", "3,648.48"}},
-        {8, {"Transcript - Transcript of the return"}},
+        {7, {"Instalment Payments for 1996", "2,127.68"}},
+        {8, {"Ontario Tax Calculation (1995)", "3,648.48"}},
+        {9, {"Transcript - Transcript of the return"}},
     };
     for (const Page& page : pages) {
         const std::string n = std::to_string(page.number);
@@ -200,7 +203,7 @@ TEST(PrintJobPdf, OntarioEmploymentReturnPrintsItsFormsInOrder)
     });
     ExpectInsideThePrintableArea(pdf);
     Shell("pdftoppm -png -r 60 '" + pdf.string() + "' '" + (output / "print_job_ontario").string() + "'");
-    EXPECT_TRUE(fs::exists(output / "print_job_ontario-1.png"));  // nine pages: one digit
+    EXPECT_TRUE(fs::exists(output / "print_job_ontario-01.png"));  // ten pages: two digits
     fs::remove_all(dir);
 }
 
@@ -313,12 +316,14 @@ TEST(PrintJobPdf, StampedPagesShowTheirTitleAndNoPageIsBlank)
             ASSERT_GE(lines.size(), 3u) << "page " << n;
             EXPECT_NE(lines[1].find(c.sin), std::string::npos) << "page " << n << ": " << lines[1];
             // The title line ends with the form's label as the forms
-            // manager lists it.
-            EXPECT_TRUE(lines[2].ends_with(" T4A")) << "page " << n << ": the title line is missing: " << lines[2];
+            // manager lists it: only Schedule 9, for the donations of the
+            // T4 slip's box 46, takes more than one page.
+            EXPECT_TRUE(lines[2].ends_with(" Schedule 9") || lines[2].ends_with(" Annexe 9"))
+                << "page " << n << ": the title line is missing: " << lines[2];
             EXPECT_GT(lines.size(), 3u) << "page " << n << " holds only its identification lines";
         }
         EXPECT_EQ(pensionSlips, 1) << "the one page of the pension slip's form";
-        EXPECT_EQ(stamped, 0) << "a one-page form carries no identification lines";
+        EXPECT_EQ(stamped, 2) << "Schedule 9's two pages, and no one-page form, carry identification lines";
 
         // PCL: every text is placed at a vertical position (ESC & a # V, in
         // decipoints below the top margin) at least a 10-point line down.
