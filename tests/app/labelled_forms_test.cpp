@@ -66,6 +66,11 @@ TEST_F(LabelledFormsTest, EachFormShowsEveryLineWithItsWordsInBothLanguages)
         "towfit",  // federal foreign tax credit
         "towcra",  // British Columbia tax credits
         "towtab",  // year parameters
+        "towgst",  // GST credit
+        "towctb",  // child tax benefit
+        "towemp",  // other employment income
+        "towrpt",  // amounts that may be transferred to an RRSP
+        "towstc",  // foreign income, the five copies
     };
     Bind();
     f_->frame->resize(1000, 1100);
