@@ -113,6 +113,11 @@ TEST_F(LabelledFormsTest, EachFormShowsEveryLineWithItsWordsInBothLanguages)
         "towtsh",  // T4PS slips, totals
         "towtsi",  // T4F slips, totals
         "towtsn",  // T5013 slips, totals
+        "towgst",  // GST credit
+        "towctb",  // child tax benefit
+        "towemp",  // other employment income
+        "towrpt",  // amounts that may be transferred to an RRSP
+        "towstc",  // foreign income, the five copies
     };
     Bind();
     f_->frame->resize(1000, 1100);
