@@ -409,7 +409,9 @@ void DrawLayoutRegion(PrintLayout& layout, Rect region, bool skipGraphics, bool 
     }
     if (!skipGraphics) {
         for (const LayoutBox& box : layout.boxes) {
-            DrawLayoutBox(port, box);
+            // A box of another page, or of the other mode, is not drawn here.
+            const bool outside = std::max(box.y1, box.y2) < region.top || std::min(box.y1, box.y2) > region.bottom;
+            if (!outside && !HiddenInMode(box.visibility, layout)) DrawLayoutBox(port, box);
             if (port.options().StopRequested()) return;
         }
     }

@@ -204,6 +204,48 @@ TEST_F(LayoutRendererTest, InterlinksMoveOrStretchTheTargetAndLeadersFillTheirWi
     EXPECT_EQ(layout.texts[0].repeat, 1);
 }
 
+// A long form drawn page by page: each page draws the boxes that stand on
+// it, not those of the next or the last page, which would leave empty
+// frames at the foot or the head of a sheet.
+TEST_F(LayoutRendererTest, APageDrawsOnlyItsOwnBoxes)
+{
+    PrintLayout layout;
+    layout.width = 480;
+    layout.height = 1320;
+    for (const auto [top, bottom] : {std::pair{80, 300}, std::pair{560, 640}, std::pair{700, 900}}) {
+        LayoutBox box;
+        box.x1 = 6;
+        box.x2 = 474;
+        box.y1 = static_cast<std::int16_t>(top);
+        box.y2 = static_cast<std::int16_t>(bottom);
+        layout.boxes.push_back(box);
+    }
+    const struct {
+        Rect region;
+        std::vector<std::string> boxes;  // their tops, as the trace writes them
+    } pages[] = {
+        {Rect{0, 0, 480, 659}, {"80", "560"}},
+        {Rect{0, 660, 480, 1319}, {"700"}},
+    };
+    for (const auto& page : pages) {
+        PrintJobOptions options;
+        {
+            DumperPort port(&options, Path("boxes.lst"));
+            DrawLayoutRegion(layout, page.region, false, false, port);
+        }
+        std::vector<std::string> tops;
+        std::istringstream in(ReadFile("boxes.lst"));
+        for (std::string line; std::getline(in, line);) {
+            const auto at = line.find("DrawBox(");
+            if (at == std::string::npos) continue;
+            const auto first = line.find(',', at);
+            tops.push_back(line.substr(first + 1, line.find(',', first + 1) - first - 1));
+        }
+        for (std::string& t : tops) t.erase(0, t.find_first_not_of(' '));
+        EXPECT_EQ(tops, page.boxes) << page.region.top;
+    }
+}
+
 TEST_F(LayoutRendererTest, PageBandsEndAtPageBreaksAndCountThePages)
 {
     struct Case {
