@@ -688,16 +688,42 @@ TEST_F(FormViewCommandsTest, CapitalCostLinesShowTheirClassesAndOpenThem)
     EXPECT_EQ(AmountOf(*CellAt(198, 10, copy, set)), 2000.0);
     EXPECT_EQ(AmountOf(*CellAt(124, 31, 0, set)), 2000.0) << "the schedule's total allowance";
 
+    // A second line, class 10 (30 %), with an opening balance of 5,000.00:
+    // allowance 1,500.00, closing balance 3,500.00; the schedule's total
+    // allowance 2,000.00 + 1,500.00 = 3,500.00.
+    costs->Focus();
+    Settle();
+    AnswerDialogs({[this](WindowHandle d) {
+        auto* list = qobject_cast<QListWidget*>(f_->system.Control(d, 3));
+        ASSERT_NE(list, nullptr);
+        list->setCurrentRow(3);
+        Click(d, 1);
+    }});
+    f_->Trigger(1402);
+    Settle();
+    ASSERT_EQ(CountFormCopies(198, set), 2u);
+    const std::uint16_t second = FormSlotOf(198, set)->copies.back()->copyNumber;
+    EXPECT_EQ(CellAt(198, 2, second, set)->text.view(), "10");
+    Key(WidgetOf(*costs), Qt::Key_Return);
+    Settle();
+    FormView* vehicles = Find(198, second);
+    ASSERT_NE(vehicles, nullptr) << "Enter opens the second class";
+    Enter(*vehicles, 3, "5000");
+    Settle();
+    EXPECT_EQ(AmountOf(*CellAt(198, 10, second, set)), 1500.0);
+    EXPECT_EQ(AmountOf(*CellAt(124, 31, 0, set)), 3500.0) << "the schedule's total allowance";
+
     costs->Focus();
     Settle();
     costs->Refresh(1);
     Settle();
-    EXPECT_EQ(costs->RowCount(), 1u);
+    EXPECT_EQ(costs->RowCount(), 2u);
     std::string shown;  // every field's text, one after the other
     for (std::size_t i = 0; i < costs->fields().size(); ++i) shown += costs->DisplayText(i) + "|";
     // The row: class, opening balance, net additions, half-year adjustment,
     // rate, allowance, closing balance; then the totals.
-    for (const char* text : {"8|", "10,000.00|", "20.00|", "2,000.00|", "8,000.00|"})
+    for (const char* text : {"8|", "10,000.00|", "20.00|", "2,000.00|", "8,000.00|", "10|", "5,000.00|", "30.00|",
+                             "1,500.00|", "3,500.00|", "11,500.00|"})
         EXPECT_NE(shown.find(text), std::string::npos) << text << " in " << shown;
     Picture(*costs, "capital_cost_schedule_en.png");
 
