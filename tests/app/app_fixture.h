@@ -259,6 +259,14 @@ public:
     }
     ~AppFixture()
     {
+        // Exit tells Qt to leave every event loop; Qt forgets that only when
+        // its main loop returns. Until then each modal dialog of the next
+        // test would close at once, so an ended program's main loop is run
+        // once, empty.
+        if (application && application->HasEnded()) {
+            QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+            QCoreApplication::exec();
+        }
         application.reset();
         frame.reset();
         SetUiResources(nullptr);

@@ -46,7 +46,9 @@ protected:
     {
         auto queue = std::make_shared<std::deque<std::function<void(WindowHandle)>>>(actions.begin(), actions.end());
         auto handled = std::make_shared<QPointer<QWidget>>();
-        auto* timer = new QTimer;
+        // The frame owns the timer and the answers it posts, so that none
+        // outlives the test when a dialog it waits for never came.
+        auto* timer = new QTimer(f_->frame.get());
         timer->setInterval(5);
         QObject::connect(timer, &QTimer::timeout, [this, queue, handled, timer] {
             WindowHandle dialog = f_->system.ActiveModalDialog();
@@ -61,7 +63,7 @@ protected:
             }
             // Run from its own event, so that a dialog the action opens is
             // answered by the next tick.
-            QTimer::singleShot(0, [action, dialog] { action(dialog); });
+            QTimer::singleShot(0, f_->frame.get(), [action, dialog] { action(dialog); });
         });
         timer->start();
     }

@@ -40,12 +40,11 @@ inline std::string Numbered(std::string prefix, long number)
 // window tests see the program's own texts in both languages.
 inline void LoadProgramResources()
 {
-    static const bool loaded = [] {
-        const auto problem = Resources().Load(std::filesystem::path(QUILLON_RUNTIME_DIR) / "res",
-                                              {"K5RMSGE", "K5RTBLE", "K5RLAYE"});
-        return !problem.has_value();
-    }();
-    if (!loaded)
+    // Loaded again when a test that ran the whole program has cleared them.
+    if (Resources().FileCount() != 0) return;
+    const auto problem = Resources().Load(std::filesystem::path(QUILLON_RUNTIME_DIR) / "res",
+                                          {"K5RMSGE", "K5RTBLE", "K5RLAYE"});
+    if (problem.has_value())
         ADD_FAILURE() << "the resource files of the built tree cannot be read";
 }
 
