@@ -3,6 +3,8 @@
 // each for a person to look at, ended by Exit.
 #include "platform/program_main.h"
 
+#include "core/files/temp_files.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -26,6 +28,7 @@ TEST(ProgramStart, OpensTheFrameInTheLanguageOfTheUserSettings)
 {
     testing::TestWindowSystem();  // the Qt application
     const fs::path previous = fs::current_path();
+    const std::string previousTemp = TempFilesDirectory();  // the program sets its own
     const fs::path scratch = fs::temp_directory_path() / (testing::Numbered("quillon-start-", ::getpid()));
     fs::create_directories(scratch);
     const fs::path output = fs::path(QUILLON_RUNTIME_DIR).parent_path() / "test-output";
@@ -61,6 +64,7 @@ TEST(ProgramStart, OpensTheFrameInTheLanguageOfTheUserSettings)
     }
     ::unsetenv("DER95");
     SetWindowSettingsFile({});
+    SetTempFilesDirectory(previousTemp);
     fs::remove_all(scratch);
 }
 

@@ -5,6 +5,9 @@
 // the pages are left as pictures in the test output folder. Every output of
 // a return is made for its owner alone.
 #include "assembly/install_program.h"
+#include "core/document/engine_hooks.h"
+#include "core/model/form_registry.h"
+#include "engine/calc_table.h"
 #include "platform/qt_printing.h"
 #include "printing/devices/print_job_options.h"
 #include "engine/rule_cells.h"
@@ -132,7 +135,19 @@ void ExpectNumberedLines(const fs::path& pdf, const std::vector<Amount>& amounts
     }
 }
 
-TEST(PrintJobPdf, OntarioEmploymentReturnPrintsItsFormsInOrder)
+// The whole program is installed for each test and taken down after it, so
+// that the tests after these meet no routine of the program's forms.
+class PrintJobPdf : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        ResetCalcTable();
+        UninstallFormRoutines();
+        ResetEngineHooks();
+    }
+};
+
+TEST_F(PrintJobPdf, OntarioEmploymentReturnPrintsItsFormsInOrder)
 {
     testing::TestWindowSystem();
     if (Shell("command -v pdftotext pdftoppm").empty())
@@ -216,7 +231,7 @@ TEST(PrintJobPdf, OntarioEmploymentReturnPrintsItsFormsInOrder)
 // 5,030.00 + 26 % of 10,660.00 = 7,801.60, less 1,509.11 = 400 6,292.49;
 // surtax 3 % = 419 188.77; 420 = 6,481.26; Ontario 58 % of 6,292.49 = 428
 // 3,649.64; 435 = 10,130.90; 485 = 10,130.90 - 8,000.00 = 2,130.90.
-TEST(PrintJobPdf, TheReferenceReturnWithInterestAndADonationPrintsEachLineOnce)
+TEST_F(PrintJobPdf, TheReferenceReturnWithInterestAndADonationPrintsEachLineOnce)
 {
     testing::TestWindowSystem();
     if (Shell("command -v pdftotext").empty())
@@ -256,7 +271,7 @@ TEST(PrintJobPdf, TheReferenceReturnWithInterestAndADonationPrintsEachLineOnce)
 // the 2,400.00 pension), so it carries none and no page is left holding
 // only those lines. No page is blank, and no PCL text stands above the top
 // margin.
-TEST(PrintJobPdf, StampedPagesShowTheirTitleAndNoPageIsBlank)
+TEST_F(PrintJobPdf, StampedPagesShowTheirTitleAndNoPageIsBlank)
 {
     testing::TestWindowSystem();
     if (Shell("command -v pdftotext").empty())
@@ -353,7 +368,7 @@ TEST(PrintJobPdf, StampedPagesShowTheirTitleAndNoPageIsBlank)
 // left (1,729.84 - 190 = 1,539.84). Line 479: 190 + 200 + 200 = 590.00.
 // The worksheet prints on one page, every line with its figure and the
 // total last.
-TEST(PrintJobPdf, OntarioCreditsOfATenantPrintWholeOnTheirPage)
+TEST_F(PrintJobPdf, OntarioCreditsOfATenantPrintWholeOnTheirPage)
 {
     testing::TestWindowSystem();
     if (Shell("command -v pdftotext").empty())
@@ -461,7 +476,7 @@ TEST(PrintJobPdf, OntarioCreditsOfATenantPrintWholeOnTheirPage)
 // Every file a script writes from a return carries the client's data and
 // is made for its owner alone (0600), like the client file itself, under
 // the usual umask that leaves other files readable by everyone.
-TEST(PrintJobPdf, EveryOutputOfAReturnIsItsOwnersAlone)
+TEST_F(PrintJobPdf, EveryOutputOfAReturnIsItsOwnersAlone)
 {
     testing::TestWindowSystem();
     InstallProgram();
