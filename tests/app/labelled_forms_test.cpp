@@ -113,6 +113,7 @@ TEST_F(LabelledFormsTest, EachFormShowsEveryLineWithItsWordsInBothLanguages)
         "towtsh",  // T4PS slips, totals
         "towtsi",  // T4F slips, totals
         "towtsn",  // T5013 slips, totals
+        "towovr",  // CPP and UI contributions and overpayments
     };
     Bind();
     f_->frame->resize(1000, 1100);
