@@ -114,6 +114,7 @@ TEST_F(LabelledFormsTest, EachFormShowsEveryLineWithItsWordsInBothLanguages)
         "towtsi",  // T4F slips, totals
         "towtsn",  // T5013 slips, totals
         "towovr",  // CPP and UI contributions and overpayments
+        "towcla",  // social benefits repayment
     };
     Bind();
     f_->frame->resize(1000, 1100);
