@@ -115,6 +115,7 @@ TEST_F(LabelledFormsTest, EachFormShowsEveryLineWithItsWordsInBothLanguages)
         "towtsn",  // T5013 slips, totals
         "towovr",  // CPP and UI contributions and overpayments
         "towcla",  // social benefits repayment
+        "toaalm",  // alimony or maintenance paid
     };
     Bind();
     f_->frame->resize(1000, 1100);
