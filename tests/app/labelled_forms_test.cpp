@@ -116,6 +116,7 @@ TEST_F(LabelledFormsTest, EachFormShowsEveryLineWithItsWordsInBothLanguages)
         "towovr",  // CPP and UI contributions and overpayments
         "towcla",  // social benefits repayment
         "toaalm",  // alimony or maintenance paid
+        "towoex",  // other employment expenses
     };
     Bind();
     f_->frame->resize(1000, 1100);
