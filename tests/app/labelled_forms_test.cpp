@@ -117,6 +117,7 @@ TEST_F(LabelledFormsTest, EachFormShowsEveryLineWithItsWordsInBothLanguages)
         "towcla",  // social benefits repayment
         "toaalm",  // alimony or maintenance paid
         "towoex",  // other employment expenses
+        "toagsr",  // rebate of 7/107 of the eligible amount
     };
     Bind();
     f_->frame->resize(1000, 1100);
