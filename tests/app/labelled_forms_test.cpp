@@ -118,6 +118,7 @@ TEST_F(LabelledFormsTest, EachFormShowsEveryLineWithItsWordsInBothLanguages)
         "toaalm",  // alimony or maintenance paid
         "towoex",  // other employment expenses
         "toagsr",  // rebate of 7/107 of the eligible amount
+        "towpen",  // pension income amount
     };
     Bind();
     f_->frame->resize(1000, 1100);
