@@ -57,6 +57,7 @@ TEST_F(LabelledFormsTest, EachFormShowsEveryLineWithItsWordsInBothLanguages)
         "towtre",  // Schedule 3
         "towmin",  // minimum tax
         "towpen",  // pension income amount
+        "towtxd",  // income tax deducted at source
         "towtwo",  // amounts transferred from the spouse
         "towdep",  // Schedule 5, the spouse and the dependants
         "towcld",  // child care expenses
@@ -118,6 +119,13 @@ TEST_F(LabelledFormsTest, EachFormShowsEveryLineWithItsWordsInBothLanguages)
         "towemp",  // other employment income
         "towrpt",  // amounts that may be transferred to an RRSP
         "towstc",  // foreign income, the five copies
+        "towovr",  // CPP and UI contributions and overpayments
+        "towcla",  // social benefits repayment
+        "toaalm",  // alimony or maintenance paid
+        "towoex",  // other employment expenses
+        "toagsr",  // rebate of 7/107 of the eligible amount
+        "towpen",  // pension income amount
+        "towtxd",  // income tax deducted at source
     };
     Bind();
     f_->frame->resize(1000, 1100);
