@@ -1,5 +1,6 @@
 // The couple fixture over the built forms database and resource files.
 // No Qt.
+#include "tests/support/built_data.h"
 #include "tests/support/couple_fixture.h"
 
 #include "core/cells/cell_library.h"
@@ -45,8 +46,7 @@ const std::string& CoupleDatabasePath()
 {
     static const TemporaryFile file{[] {
         const std::string built = std::string(QUILLON_RUNTIME_DIR) + "/frms.db";
-        std::ifstream in(built, std::ios::binary);
-        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::vector<std::uint8_t> bytes = ReadBuiltDataFile(built, "forms_db");
         auto decoded = DecodeFormsDatabase(bytes, built);
         if (!decoded.ok()) {
             ADD_FAILURE() << decoded.error().Describe();

@@ -1,5 +1,6 @@
 // The in-memory return of the engine tests and the recorder of calculation
 // entries. No Qt.
+#include "tests/support/built_data.h"
 #include "tests/support/engine_fixture.h"
 
 #include "core/cells/cell_library.h"
@@ -72,8 +73,7 @@ const std::vector<std::uint8_t>& EngineFormsBytes(const std::string& database)
         return cached;
     cached.clear();
     cachedName = database;
-    std::ifstream in(database, std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> bytes = ReadBuiltDataFile(database, "forms_db");
     auto decoded = DecodeFormsDatabase(bytes, database);
     if (!decoded.ok()) {
         ADD_FAILURE() << decoded.error().Describe();

@@ -1,5 +1,6 @@
 // The return of the form-routine tests, built from a subset of the built
 // forms database. No Qt.
+#include "tests/support/built_data.h"
 #include "tests/support/routine_fixture.h"
 
 #include "core/cells/cell_library.h"
@@ -26,8 +27,7 @@ const FormsDatabase& BuiltDatabase()
     static bool loaded = false;
     if (!loaded) {
         loaded = true;
-        std::ifstream in(kDatabase, std::ios::binary);
-        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::vector<std::uint8_t> bytes = ReadBuiltDataFile(kDatabase, "forms_db");
         auto decoded = DecodeFormsDatabase(bytes, kDatabase);
         if (decoded.ok())
             database = *decoded;
