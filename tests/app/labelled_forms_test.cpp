@@ -113,6 +113,13 @@ TEST_F(LabelledFormsTest, EachFormShowsEveryLineWithItsWordsInBothLanguages)
         "towtsh",  // T4PS slips, totals
         "towtsi",  // T4F slips, totals
         "towtsn",  // T5013 slips, totals
+        "towfa",   // capital cost allowance asset
+        "towpv",   // passenger vehicle (class 10.1)
+        "toweaa",  // eligible capital property
+        "towli",   // leasehold improvements (class 13)
+        "towfaa",  // leasehold improvement: one asset
+        "towcom",  // commission income summary
+        "toacaa",  // depreciation of property acquired before 1972
     };
     Bind();
     f_->frame->resize(1000, 1100);
