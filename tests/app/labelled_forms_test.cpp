@@ -188,5 +188,27 @@ TEST_F(LabelledFormsTest, OpeningTheChildCareWorksheetLeavesItsClaimBoxesToTheCa
     EXPECT_TRUE(f_->boxes.Boxes().empty());
 }
 
+// Each line of the rental income summary stands for one rental statement:
+// Expand (F9) on its property, gross income or net income opens that
+// statement, made the first time.
+TEST_F(LabelledFormsTest, ExpandOnARentalSummaryLineOpensItsStatement)
+{
+    Bind();
+    for (const std::uint16_t cell : {2, 13, 34}) {
+        SCOPED_TRACE(cell);
+        FormView* summary = Open("towrnt");
+        ASSERT_NE(summary, nullptr);
+        GoTo(*summary, cell);
+        Key(QApplication::focusWidget(), Qt::Key_F9);
+        QApplication::processEvents();
+        auto* statement = dynamic_cast<FormView*>(document_->activeView());
+        ASSERT_NE(statement, nullptr);
+        EXPECT_EQ(statement->location.form, FindFormNumber("toasra"));
+        document_->CloseAllViews();
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(f_->boxes.Boxes().empty());
+}
+
 }  // namespace
 }  // namespace quillon
