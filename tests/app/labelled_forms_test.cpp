@@ -126,6 +126,13 @@ TEST_F(LabelledFormsTest, EachFormShowsEveryLineWithItsWordsInBothLanguages)
         "toagsr",  // rebate of 7/107 of the eligible amount
         "towpen",  // pension income amount
         "towtxd",  // income tax deducted at source
+        "towfa",   // capital cost allowance asset
+        "towpv",   // passenger vehicle (class 10.1)
+        "toweaa",  // eligible capital property
+        "towli",   // leasehold improvements (class 13)
+        "towfaa",  // leasehold improvement: one asset
+        "towcom",  // commission income summary
+        "toacaa",  // depreciation of property acquired before 1972
     };
     Bind();
     f_->frame->resize(1000, 1100);
@@ -191,6 +198,28 @@ TEST_F(LabelledFormsTest, OpeningTheChildCareWorksheetLeavesItsClaimBoxesToTheCa
     ASSERT_NE(Open("towcld"), nullptr);
     EXPECT_FALSE(IsOverridden(*CellOf(childCare, 2, set)));
     EXPECT_FALSE(IsOverridden(*CellOf(childCare, 3, set)));
+    EXPECT_TRUE(f_->boxes.Boxes().empty());
+}
+
+// Each line of the rental income summary stands for one rental statement:
+// Expand (F9) on its property, gross income or net income opens that
+// statement, made the first time.
+TEST_F(LabelledFormsTest, ExpandOnARentalSummaryLineOpensItsStatement)
+{
+    Bind();
+    for (const std::uint16_t cell : {2, 13, 34}) {
+        SCOPED_TRACE(cell);
+        FormView* summary = Open("towrnt");
+        ASSERT_NE(summary, nullptr);
+        GoTo(*summary, cell);
+        Key(QApplication::focusWidget(), Qt::Key_F9);
+        QApplication::processEvents();
+        auto* statement = dynamic_cast<FormView*>(document_->activeView());
+        ASSERT_NE(statement, nullptr);
+        EXPECT_EQ(statement->location.form, FindFormNumber("toasra"));
+        document_->CloseAllViews();
+        QApplication::processEvents();
+    }
     EXPECT_TRUE(f_->boxes.Boxes().empty());
 }
 

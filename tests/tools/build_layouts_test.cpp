@@ -147,12 +147,13 @@ TEST_F(BuildLayoutsTest, AFormTheLineTableGivesLinesShowsThoseAndItsCopiesToo)
         EXPECT_NE(text.find("\"Acquisitions\",\"Additions\""), std::string::npos) << text;
         EXPECT_EQ(text.find("Line "), std::string::npos) << text;
     }
-    // A copy of a form (the second class schedule shares the first one's
-    // routine) shows the same lines as the form, bound to its own cells.
-    auto [first, firstText] = FieldsOf(dir_ / "gen" / "toacaa.lay");
-    const auto [second, secondText] = FieldsOf(dir_ / "gen" / "toacab.lay");
+    // A copy of a form (the second inventory adjustment shares the first
+    // one's routine) shows the same lines as the form, bound to its own
+    // cells.
+    auto [first, firstText] = FieldsOf(dir_ / "gen" / "towmia.lay");
+    const auto [second, secondText] = FieldsOf(dir_ / "gen" / "towmib.lay");
     ASSERT_FALSE(first.empty()) << firstText;
-    for (std::string& field : first) field.replace(field.find("toacaa["), 6, "toacab");
+    for (std::string& field : first) field.replace(field.find("towmia["), 6, "towmib");
     EXPECT_EQ(second, first) << secondText;
 }
 
