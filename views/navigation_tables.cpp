@@ -436,6 +436,10 @@ int OtherFormExpand(FormPosition& position, Location& location)
         Location a28{kLoans, location.copy, 28, location.side};
         Location b28{141, 0, 0, location.side};
         FindOrCreateCopyLink(position, a28, b28);
+        // The line's own list is opened: left on the class, the preparer
+        // could never reach the improvements.
+        if (std::optional<Location> list = LinkedTarget(position, line == 27 ? a27 : a28, line == 27 ? 139 : 141))
+            location = *list;
         return 1;
     }
     case kRetirement:

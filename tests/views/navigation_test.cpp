@@ -423,11 +423,17 @@ TEST(Navigation, OtherFormRules)
     EXPECT_EQ(again, losses);
     EXPECT_EQ(CountFormCopies(138, r.taxpayer()), 1);
 
+    // The leasehold class's lines 27 and 28 make both lists of
+    // improvements and open the line's own.
     Location loans{244, 0, 28, 0};
     EXPECT_EQ(ExpandTarget(r.position(), loans), 1);
-    EXPECT_EQ(loans, (Location{244, 0, 28, 0}));
+    EXPECT_EQ(loans.form, 141);
     EXPECT_EQ(CountFormCopies(139, r.taxpayer()), 1);
     EXPECT_EQ(CountFormCopies(141, r.taxpayer()), 1);
+    Location first{244, 0, 27, 0};
+    EXPECT_EQ(ExpandTarget(r.position(), first), 1);
+    EXPECT_EQ(first.form, 139);
+    EXPECT_EQ(CountFormCopies(139, r.taxpayer()), 1) << "found again, not made twice";
 
     Location commission{200, 0, 36, 0};  // acts as line 35
     EXPECT_EQ(ExpandTarget(r.position(), commission), 1);
