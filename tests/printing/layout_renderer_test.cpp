@@ -212,7 +212,7 @@ TEST_F(LayoutRendererTest, APageDrawsOnlyItsOwnBoxes)
     PrintLayout layout;
     layout.width = 480;
     layout.height = 1320;
-    for (const auto [top, bottom] : {std::pair{80, 300}, std::pair{560, 640}, std::pair{700, 900}}) {
+    for (const auto& [top, bottom] : {std::pair{80, 300}, std::pair{560, 640}, std::pair{700, 900}}) {
         LayoutBox box;
         box.x1 = 6;
         box.x2 = 474;
