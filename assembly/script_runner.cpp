@@ -83,16 +83,14 @@ std::vector<std::string> SplitWords(std::string_view line)
                 word += c;
             continue;
         }
-        if (c == '#')
-            break;
+        if (c == '#') break;
         if (c == '"') {
             quoted = true;
             inWord = true;
             continue;
         }
         if (c == ' ' || c == '\t' || c == '\r') {
-            if (inWord)
-                words.push_back(word);
+            if (inWord) words.push_back(word);
             word.clear();
             inWord = false;
             continue;
@@ -100,10 +98,8 @@ std::vector<std::string> SplitWords(std::string_view line)
         word += c;
         inWord = true;
     }
-    if (quoted)
-        throw ScriptError{"a double quote is not closed"};
-    if (inWord)
-        words.push_back(word);
+    if (quoted) throw ScriptError{"a double quote is not closed"};
+    if (inWord) words.push_back(word);
     return words;
 }
 
@@ -116,8 +112,8 @@ enum class ScriptAnswer { kYes, kNo, kCancel, kOk };
 
 class ScriptHost : public DocumentHost, public MessageBoxHost {
 public:
-    std::vector<std::string> shown;       // since the last "messages"
-    std::deque<ScriptAnswer> answers;     // for the next questions
+    std::vector<std::string> shown;    // since the last "messages"
+    std::deque<ScriptAnswer> answers;  // for the next questions
     std::optional<FileSpec> fileToOpen;
     std::optional<FileSpec> fileToSave;
 
@@ -130,29 +126,27 @@ public:
     {
         Record(900, number, FormatNumbered(900, number, args));
         switch (NextAnswer(withCancel ? ScriptAnswer::kYes : ScriptAnswer::kYes)) {
-        case ScriptAnswer::kNo:
-            return Answer::kNo;
-        case ScriptAnswer::kCancel:
-            return withCancel ? Answer::kCancel : Answer::kNo;
-        case ScriptAnswer::kYes:
-        case ScriptAnswer::kOk:
-            return Answer::kYes;
+            case ScriptAnswer::kNo:
+                return Answer::kNo;
+            case ScriptAnswer::kCancel:
+                return withCancel ? Answer::kCancel : Answer::kNo;
+            case ScriptAnswer::kYes:
+            case ScriptAnswer::kOk:
+                return Answer::kYes;
         }
         return Answer::kYes;
     }
     std::optional<std::string> PromptPassword(int) override { return std::nullopt; }
     bool ChooseFileToOpen(FileSpec& spec) override
     {
-        if (!fileToOpen)
-            return false;
+        if (!fileToOpen) return false;
         spec = *fileToOpen;
         fileToOpen.reset();
         return true;
     }
     bool ChooseFileToSave(FileSpec& spec, ReturnFileHeader&) override
     {
-        if (!fileToSave)
-            return false;
+        if (!fileToSave) return false;
         spec = *fileToSave;
         fileToSave.reset();
         return true;
@@ -161,8 +155,7 @@ public:
     std::string SideText(int side) override
     {
         const std::string text = TextOrEmpty(1100, side);
-        if (!text.empty())
-            return text;
+        if (!text.empty()) return text;
         return side == 1 ? "Spouse" : "Taxpayer";
     }
     void Note(const std::string& text) override { Record(0, 0, text); }
@@ -172,16 +165,15 @@ public:
     std::optional<int> RunMessageBox(const MessageBoxRequest& box) override
     {
         Record(box.group, box.index, box.text);
-        if (box.buttons.size() <= 1)
-            return box.buttons.empty() ? kButtonCancel : box.buttons.front().id;
+        if (box.buttons.size() <= 1) return box.buttons.empty() ? kButtonCancel : box.buttons.front().id;
         switch (NextAnswer(ScriptAnswer::kYes)) {
-        case ScriptAnswer::kNo:
-            return kButtonNo;
-        case ScriptAnswer::kCancel:
-            return kButtonCancel;
-        case ScriptAnswer::kYes:
-        case ScriptAnswer::kOk:
-            return kButtonYes;
+            case ScriptAnswer::kNo:
+                return kButtonNo;
+            case ScriptAnswer::kCancel:
+                return kButtonCancel;
+            case ScriptAnswer::kYes:
+            case ScriptAnswer::kOk:
+                return kButtonYes;
         }
         return kButtonYes;
     }
@@ -196,8 +188,7 @@ public:
 private:
     ScriptAnswer NextAnswer(ScriptAnswer fallback)
     {
-        if (answers.empty())
-            return fallback;
+        if (answers.empty()) return fallback;
         const ScriptAnswer answer = answers.front();
         answers.pop_front();
         return answer;
@@ -207,8 +198,7 @@ private:
     {
         std::string line = std::to_string(group) + "/" + std::to_string(index) + ": " + text;
         for (char& c : line) {
-            if (c == '\n' || c == '\r')
-                c = ' ';
+            if (c == '\n' || c == '\r') c = ' ';
         }
         shown.push_back(std::move(line));
     }
@@ -228,13 +218,11 @@ std::string ScriptHost::FormatNumbered(int group, int index, const std::vector<s
     const std::string format = TextOrEmpty(group, index);
     if (format.empty()) {
         std::string joined;
-        for (const std::string& arg : args)
-            joined += (joined.empty() ? "" : " ") + arg;
+        for (const std::string& arg : args) joined += (joined.empty() ? "" : " ") + arg;
         return joined;
     }
     std::vector<MessageArg> list;
-    for (const std::string& arg : args)
-        list.emplace_back(arg);
+    for (const std::string& arg : args) list.emplace_back(arg);
     return FormatMessageText(format, list);
 }
 
@@ -265,8 +253,7 @@ class ScriptRunner {
 public:
     ScriptRunner(ScriptHost& host, DocumentSettings settings, std::ostream& out, bool allowFiles)
         : host_(host), settings_(std::move(settings)), out_(out), allowFiles_(allowFiles)
-    {
-    }
+    {}
     ~ScriptRunner() { CloseDocument(); }
 
     // Runs one command; throws ScriptError for a bad command.
@@ -276,8 +263,7 @@ public:
 private:
     ReturnDocument& Document()
     {
-        if (!document_)
-            throw ScriptError{"no return is open (use new or open first)"};
+        if (!document_) throw ScriptError{"no return is open (use new or open first)"};
         return *document_;
     }
     void CloseDocument()
@@ -323,25 +309,21 @@ private:
 
 fs::path ScriptRunner::InWorkFolder(const std::string& path) const
 {
-    if (path.empty())
-        throw ScriptError{"a file name is expected"};
+    if (path.empty()) throw ScriptError{"a file name is expected"};
     std::error_code error;
     // Links already there are followed, so that none leads out unseen.
     const fs::path folder = fs::weakly_canonical(fs::absolute(settings_.clientsDirectory), error);
     const fs::path target = error ? fs::path() : fs::weakly_canonical(folder / path, error);
-    if (error || target.filename().empty())
-        throw ScriptError{"not a file in the work folder: " + path};
+    if (error || target.filename().empty()) throw ScriptError{"not a file in the work folder: " + path};
     const fs::path below = target.lexically_relative(folder);
-    if (below.empty() || below == "." || *below.begin() == "..")
-        throw ScriptError{path + " is not in the work folder"};
+    if (below.empty() || below == "." || *below.begin() == "..") throw ScriptError{path + " is not in the work folder"};
     return target;
 }
 
 std::uint16_t ScriptRunner::FormOf(const std::string& code) const
 {
     const std::uint16_t form = FindFormNumber(code);
-    if (form == kNoFormNumber || form >= 1024)
-        throw ScriptError{"no form has the code " + code};
+    if (form == kNoFormNumber || form >= 1024) throw ScriptError{"no form has the code " + code};
     return form;
 }
 
@@ -364,23 +346,18 @@ FormCell& ScriptRunner::CellOfName(const CellName& name, std::uint16_t* copy)
 {
     ReturnDocument& document = Document();
     FormSet* set = document.formSet(document.currentSide());
-    if (!set)
-        throw ScriptError{"the current side has no return"};
+    if (!set) throw ScriptError{"the current side has no return"};
     const std::uint16_t current = CurrentFormCopyNumber(name.form, *set);
-    if (current == 0)
-        throw ScriptError{name.code + " has no copy (use copy " + name.code + " N)"};
+    if (current == 0) throw ScriptError{name.code + " has no copy (use copy " + name.code + " N)"};
     FormCell* cell = CellAt(name.form, name.cell, current, *set);
-    if (!cell)
-        throw ScriptError{name.code + " has no cell " + std::to_string(name.cell)};
-    if (copy)
-        *copy = current;
+    if (!cell) throw ScriptError{name.code + " has no cell " + std::to_string(name.cell)};
+    if (copy) *copy = current;
     return *cell;
 }
 
 ScriptView& ScriptRunner::ViewAt(const Location& at)
 {
-    if (!view_)
-        view_ = std::make_unique<ScriptView>(Document(), at);
+    if (!view_) view_ = std::make_unique<ScriptView>(Document(), at);
     view_->location = at;
     view_->routineResult = 0;
     return *view_;
@@ -390,19 +367,19 @@ std::string ScriptRunner::FormatValue(const FormCell& cell) const
 {
     char buffer[64];
     switch (cell.type) {
-    case CellType::kAmount:
-        std::snprintf(buffer, sizeof buffer, "%.2f", RoundToCents(AmountOf(cell)) + 0.0);
-        return buffer;
-    case CellType::kLong:
-        return std::to_string(LongOf(cell));
-    case CellType::kText: {
-        std::string quoted(1, '"');
-        quoted.append(TextOf(cell));
-        quoted.push_back('"');
-        return quoted;
-    }
-    case CellType::kNone:
-        return "none";
+        case CellType::kAmount:
+            std::snprintf(buffer, sizeof buffer, "%.2f", RoundToCents(AmountOf(cell)) + 0.0);
+            return buffer;
+        case CellType::kLong:
+            return std::to_string(LongOf(cell));
+        case CellType::kText: {
+            std::string quoted(1, '"');
+            quoted.append(TextOf(cell));
+            quoted.push_back('"');
+            return quoted;
+        }
+        case CellType::kNone:
+            return "none";
     }
     return "none";
 }
@@ -412,71 +389,70 @@ std::string ScriptRunner::FormatValue(const FormCell& cell) const
 void ScriptRunner::StoreValue(FormCell& cell, const std::string& value) const
 {
     switch (cell.type) {
-    case CellType::kText: {
-        const std::uint8_t flags = cell.flags;
-        SetCellFlags(cell, static_cast<std::uint8_t>(flags & ~kCellOverridden));
-        StoreText(cell, value);
-        SetCellFlags(cell, flags);
-        return;
-    }
-    case CellType::kAmount: {
-        // Digits with an optional sign and decimals: no exponent, no
-        // hexadecimal, no infinity.
-        bool plain = false;
-        bool point = false;
-        for (std::size_t i = (!value.empty() && (value[0] == '-' || value[0] == '+')) ? 1 : 0; i < value.size(); ++i) {
-            if (value[i] >= '0' && value[i] <= '9') {
-                plain = true;
-            } else if (value[i] == '.' && !point) {
-                point = true;
-            } else {
-                plain = false;
-                break;
-            }
-        }
-        std::size_t used = 0;
-        double amount = 0.0;
-        try {
-            amount = plain ? std::stod(value, &used) : 0.0;
-        } catch (const std::exception&) {
-            used = 0;
-        }
-        if (!plain || used != value.size() || !std::isfinite(amount))
-            throw ScriptError{"not an amount: " + value};
-        StoreAmountAlways(cell, amount);
-        return;
-    }
-    case CellType::kLong: {
-        int year = 0, month = 0, day = 0;
-        char tail = 0;
-        if (value.size() == 10 && std::sscanf(value.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &tail) == 3) {
-            FormCell date = MakeLongCell(0);
-            const std::int32_t dayNumber = SetDateYMD(date, year, month, day);
-            if (dayNumber == 0)
-                throw ScriptError{"not a date: " + value};
+        case CellType::kText: {
             const std::uint8_t flags = cell.flags;
             SetCellFlags(cell, static_cast<std::uint8_t>(flags & ~kCellOverridden));
-            StoreLong(cell, dayNumber);
+            StoreText(cell, value);
             SetCellFlags(cell, flags);
             return;
         }
-        std::size_t used = 0;
-        long long number = 0;
-        try {
-            number = std::stoll(value, &used);
-        } catch (const std::exception&) {
-            used = 0;
+        case CellType::kAmount: {
+            // Digits with an optional sign and decimals: no exponent, no
+            // hexadecimal, no infinity.
+            bool plain = false;
+            bool point = false;
+            for (std::size_t i = (!value.empty() && (value[0] == '-' || value[0] == '+')) ? 1 : 0; i < value.size();
+                 ++i) {
+                if (value[i] >= '0' && value[i] <= '9') {
+                    plain = true;
+                } else if (value[i] == '.' && !point) {
+                    point = true;
+                } else {
+                    plain = false;
+                    break;
+                }
+            }
+            std::size_t used = 0;
+            double amount = 0.0;
+            try {
+                amount = plain ? std::stod(value, &used) : 0.0;
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (!plain || used != value.size() || !std::isfinite(amount)) throw ScriptError{"not an amount: " + value};
+            StoreAmountAlways(cell, amount);
+            return;
         }
-        if (used != value.size() || value.empty() || number < INT32_MIN || number > INT32_MAX)
-            throw ScriptError{"not a whole number or yyyy-mm-dd date: " + value};
-        const std::uint8_t flags = cell.flags;
-        SetCellFlags(cell, static_cast<std::uint8_t>(flags & ~kCellOverridden));
-        StoreLong(cell, static_cast<std::int32_t>(number));
-        SetCellFlags(cell, flags);
-        return;
-    }
-    case CellType::kNone:
-        throw ScriptError{"the cell holds no value"};
+        case CellType::kLong: {
+            int year = 0, month = 0, day = 0;
+            char tail = 0;
+            if (value.size() == 10 && std::sscanf(value.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &tail) == 3) {
+                FormCell date = MakeLongCell(0);
+                const std::int32_t dayNumber = SetDateYMD(date, year, month, day);
+                if (dayNumber == 0) throw ScriptError{"not a date: " + value};
+                const std::uint8_t flags = cell.flags;
+                SetCellFlags(cell, static_cast<std::uint8_t>(flags & ~kCellOverridden));
+                StoreLong(cell, dayNumber);
+                SetCellFlags(cell, flags);
+                return;
+            }
+            std::size_t used = 0;
+            long long number = 0;
+            try {
+                number = std::stoll(value, &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (used != value.size() || value.empty() || number < INT32_MIN || number > INT32_MAX)
+                throw ScriptError{"not a whole number or yyyy-mm-dd date: " + value};
+            const std::uint8_t flags = cell.flags;
+            SetCellFlags(cell, static_cast<std::uint8_t>(flags & ~kCellOverridden));
+            StoreLong(cell, static_cast<std::int32_t>(number));
+            SetCellFlags(cell, flags);
+            return;
+        }
+        case CellType::kNone:
+            throw ScriptError{"the cell holds no value"};
     }
 }
 
@@ -484,8 +460,7 @@ void ScriptRunner::NewDocument()
 {
     CloseDocument();
     auto document = std::make_unique<ReturnDocument>(host_, settings_);
-    if (!document->New())
-        throw ScriptError{"new failed"};
+    if (!document->New()) throw ScriptError{"new failed"};
     document_ = std::move(document);
 }
 
@@ -493,8 +468,7 @@ void ScriptRunner::OpenDocument(const std::string& path)
 {
     CloseDocument();
     auto document = OpenClientReturn(host_, settings_, (fs::path(settings_.clientsDirectory) / path).string());
-    if (!document)
-        throw ScriptError{"cannot open " + path};
+    if (!document) throw ScriptError{"cannot open " + path};
     document_ = std::move(document);
 }
 
@@ -503,8 +477,7 @@ void ScriptRunner::SaveDocument(const std::string& path)
     host_.fileToSave = SpecOfPath(InWorkFolder(path).string());
     const bool saved = Document().SaveAs();
     host_.fileToSave.reset();
-    if (!saved)
-        throw ScriptError{"cannot save " + path};
+    if (!saved) throw ScriptError{"cannot save " + path};
 }
 
 void ScriptRunner::SelectSide(const std::string& side, const std::string& spouseName)
@@ -521,17 +494,14 @@ void ScriptRunner::SelectSide(const std::string& side, const std::string& spouse
         std::string name = spouseName;
         if (name.empty()) {
             name = document.clientFile(0).name;
-            if (const std::size_t dot = name.rfind('.'); dot != std::string::npos)
-                name.erase(dot);
+            if (const std::size_t dot = name.rfind('.'); dot != std::string::npos) name.erase(dot);
             name += "-spouse";
         }
         if (AssignSideFile(1, name, document) != AssignResult::kAssigned || !document.HasSpouse())
             throw ScriptError{"no spouse return could be made for " + name};
     }
-    if (document.currentSide() != wanted)
-        document.DocumentMessage(kMsgSwitchSide);
-    if (document.currentSide() != wanted)
-        throw ScriptError{"the side did not change"};
+    if (document.currentSide() != wanted) document.DocumentMessage(kMsgSwitchSide);
+    if (document.currentSide() != wanted) throw ScriptError{"the side did not change"};
 }
 
 void ScriptRunner::SelectCopy(const std::string& code, const std::string& number)
@@ -541,22 +511,17 @@ void ScriptRunner::SelectCopy(const std::string& code, const std::string& number
     if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos || number.size() > 4)
         throw ScriptError{"not a copy number: " + number};
     const int n = std::stoi(number);
-    if (n < 1 || n > 0xFFFE)
-        throw ScriptError{"not a copy number: " + number};
+    if (n < 1 || n > 0xFFFE) throw ScriptError{"not a copy number: " + number};
     const int side = document.currentSide();
     FormSet* set = document.formSet(side);
     FormSlot* slot = set ? FormSlotOf(form, *set) : nullptr;
-    if (!slot || slot->cellsPerCopy == 0)
-        throw ScriptError{code + " is not a form of the return"};
+    if (!slot || slot->cellsPerCopy == 0) throw ScriptError{code + " is not a form of the return"};
     const std::uint16_t copy = static_cast<std::uint16_t>(n);
     if (!FindFormCopy(form, copy, *set)) {
-        if (IsSingleCopyForm(*slot))
-            throw ScriptError{code + " has only copy 1"};
+        if (IsSingleCopyForm(*slot)) throw ScriptError{code + " has only copy 1"};
         const std::uint16_t added = AddFormCopy(form, *set);
-        if (added == 0)
-            throw ScriptError{"cannot add a copy of " + code};
-        if (added != copy)
-            RenumberCopy(added, copy, *slot);
+        if (added == 0) throw ScriptError{"cannot add a copy of " + code};
+        if (added != copy) RenumberCopy(added, copy, *slot);
         SelectFormCopy(form, copy, *set);
         FormPosition& position = document.position();
         SetPositionSide(side, position);
@@ -577,10 +542,8 @@ void ScriptRunner::LinkNewCopy(const std::string& line, const std::string& code,
     const int side = document.currentSide();
     FormSet* set = document.formSet(side);
     FormSlot* slot = set ? FormSlotOf(form, *set) : nullptr;
-    if (!slot || slot->cellsPerCopy == 0 || IsSingleCopyForm(*slot))
-        throw ScriptError{code + " has no copies to link"};
-    if (!FindFormCopy(at.form, 0, *set))
-        throw ScriptError{at.code + " has no copy (use copy " + at.code + " N)"};
+    if (!slot || slot->cellsPerCopy == 0 || IsSingleCopyForm(*slot)) throw ScriptError{code + " has no copies to link"};
+    if (!FindFormCopy(at.form, 0, *set)) throw ScriptError{at.code + " has no copy (use copy " + at.code + " N)"};
     if (at.cell >= FindFormCopy(at.form, 0, *set)->cellCount())
         throw ScriptError{at.code + " has no line " + std::to_string(at.cell)};
     FormPosition& position = document.position();
@@ -588,8 +551,7 @@ void ScriptRunner::LinkNewCopy(const std::string& line, const std::string& code,
     Location a = InitLocationCell(at.form, 0, at.cell, static_cast<std::int16_t>(side));
     Location b = InitLocationCopy(form, 0, static_cast<std::int16_t>(side));
     const std::optional<Location> target = CreateCopyLinkNumbered(position, a, b, parentForm);
-    if (!target)
-        throw ScriptError{"cannot link a copy of " + code + " under " + line};
+    if (!target) throw ScriptError{"cannot link a copy of " + code + " under " + line};
     SelectFormCopy(form, target->copy, *set);
     position.form = static_cast<std::int16_t>(form);
     position.copy = static_cast<std::int16_t>(target->copy);
@@ -607,15 +569,14 @@ void ScriptRunner::PrintApplies(const std::string& code)
     const std::uint16_t form = FormOf(code);
     const int side = document.currentSide();
     const PrintFormatTable* table = document.printFormatTable(side);
-    if (table == nullptr || form >= table->size())
-        throw ScriptError{"the return has no table of its forms"};
+    if (table == nullptr || form >= table->size()) throw ScriptError{"the return has no table of its forms"};
     FormPosition& position = document.position();
     SetPositionSide(side, position);
     ProgramEngineHooks().computeDefaultApplicability(position);
     const PrintFormatEntry& entry = (*table)[form];
     const char* answer = entry.applicableChoice == kFormNotAvailable ? "not available"
-                         : IsFormApplicable(entry)                  ? "yes"
-                                                                    : "no";
+                         : IsFormApplicable(entry)                   ? "yes"
+                                                                     : "no";
     out_ << code << " applies = " << answer << "\n";
 }
 
@@ -648,8 +609,7 @@ void ScriptRunner::SetCell(const std::string& text, const std::string& value, bo
     StoreValue(candidate, value);
     const FormSet* set = document.formSet(document.currentSide());
     int reason = set != nullptr ? WhyClientFileCannotKeepForm(name.form, *set) : 0;
-    if (reason == 0)
-        reason = WhyFileCannotKeep(candidate);
+    if (reason == 0) reason = WhyFileCannotKeep(candidate);
     if (reason != 0) {
         const MessageArg args[] = {MessageArg(name.code), MessageArg(copy), MessageArg(name.cell),
                                    MessageArg(Text(900, static_cast<std::uint16_t>(reason)))};
@@ -672,8 +632,7 @@ void ScriptRunner::SetCell(const std::string& text, const std::string& value, bo
     FormCell previous = cell;
     const std::string previousText(TextOf(cell));
     StoreValue(cell, value);
-    if (asOverride)
-        SetOverride(cell);
+    if (asOverride) SetOverride(cell);
     const Location at = InitLocationCell(name.form, copy, name.cell, static_cast<std::int16_t>(document.currentSide()));
     ScriptView& view = ViewAt(at);
     document.SetModified(true);
@@ -689,8 +648,7 @@ void ScriptRunner::SetCell(const std::string& text, const std::string& value, bo
             StoreLong(cell, LongOf(previous));
         SetCellFlags(cell, previous.flags);
         out_ << "refused " << name.code << "." << name.cell << "\n";
-        if (!expectRefusal_)
-            refused_ = true;
+        if (!expectRefusal_) refused_ = true;
     } else {
         document.SetRecalculationPending(true);
     }
@@ -725,8 +683,7 @@ void ScriptRunner::PrintCell(const CellName& name, const std::string& label)
 {
     const FormCell& cell = CellOfName(name, nullptr);
     out_ << name.code << "." << name.cell << " = " << AnsiToUtf8(FormatValue(cell));
-    if (!label.empty())
-        out_ << "  (" << AnsiToUtf8(label) << ")";
+    if (!label.empty()) out_ << "  (" << AnsiToUtf8(label) << ")";
     out_ << "\n";
 }
 
@@ -772,8 +729,7 @@ std::map<std::uint16_t, std::string> LineLabelsOf(std::uint16_t form)
     LoadPrintLayout(layout, &where, CurrentOptions().UseFrench() ? 0 : 1, 0, 0);
     std::map<std::uint16_t, std::string> labels;
     for (const LayoutCell& field : layout.cells) {
-        if (field.address.form != form || labels.contains(field.address.cell))
-            continue;
+        if (field.address.form != form || labels.contains(field.address.cell)) continue;
         if (const LayoutBox* box = BoxOfField(layout, field)) {
             if (std::string words = WordsOfBox(layout, *box, field); !words.empty())
                 labels[field.address.cell] = std::move(words);
@@ -784,22 +740,18 @@ std::map<std::uint16_t, std::string> LineLabelsOf(std::uint16_t form)
         std::map<int, std::string> row;
         for (std::size_t i = 0; i < layout.texts.size(); ++i) {
             const LayoutText& text = layout.texts[i];
-            if (text.x >= field.x || text.y < field.y || text.y > field.y + 4)
-                continue;
+            if (text.x >= field.x || text.y < field.y || text.y > field.y + 4) continue;
             std::string words = OemToAnsi(layout.TextString(i));
             words.erase(0, words.find_first_not_of(' '));
             words.erase(words.find_last_not_of(' ') + 1);
-            if (!words.empty())
-                row[text.x] = std::move(words);
+            if (!words.empty()) row[text.x] = std::move(words);
         }
         // The line's number, shown in both margins, is said once.
         std::string label;
         for (const auto& [x, words] : row) {
-            if (words != row.begin()->second || label.empty())
-                label += (label.empty() ? "" : "  ") + words;
+            if (words != row.begin()->second || label.empty()) label += (label.empty() ? "" : "  ") + words;
         }
-        if (!label.empty())
-            labels[field.address.cell] = std::move(label);
+        if (!label.empty()) labels[field.address.cell] = std::move(label);
     }
     FreeLayoutContents(layout);
     return labels;
@@ -813,12 +765,10 @@ void ScriptRunner::Dump(const std::string& code)
     ReturnDocument& document = Document();
     FormSet* set = document.formSet(document.currentSide());
     FormCopy* copy = set ? FindFormCopy(name.form, 0, *set) : nullptr;
-    if (!copy)
-        throw ScriptError{code + " has no copy (use copy " + code + " N)"};
+    if (!copy) throw ScriptError{code + " has no copy (use copy " + code + " N)"};
     const std::map<std::uint16_t, std::string> labels = LineLabelsOf(name.form);
     for (std::uint16_t i = 0; i < copy->cellCount(); ++i) {
-        if (IsBlankCell(copy->cells[i]))
-            continue;
+        if (IsBlankCell(copy->cells[i])) continue;
         name.cell = i;
         // Each value with the words the form shows for its line.
         const auto label = labels.find(i);
@@ -831,15 +781,13 @@ void ScriptRunner::PrintToFile(const std::string& path)
     ReturnDocument& document = Document();
     const fs::path target = InWorkFolder(path);
     const std::string problem = PrintReturnToFile(document, target.string(), !CurrentOptions().UseFrench());
-    if (!problem.empty())
-        throw ScriptError{"cannot print " + path + ": " + problem};
+    if (!problem.empty()) throw ScriptError{"cannot print " + path + ": " + problem};
     out_ << "printed " << path << "\n";
 }
 
 void ScriptRunner::PrintMessages()
 {
-    for (const std::string& line : host_.shown)
-        out_ << AnsiToUtf8(line) << "\n";
+    for (const std::string& line : host_.shown) out_ << AnsiToUtf8(line) << "\n";
     host_.shown.clear();
 }
 
@@ -855,13 +803,11 @@ void ScriptRunner::Run(const std::vector<std::string>& words)
         NewDocument();
     } else if (command == "open") {
         need(1);
-        if (!allowFiles_)
-            throw ScriptError{"files are not allowed here"};
+        if (!allowFiles_) throw ScriptError{"files are not allowed here"};
         OpenDocument(words[1]);
     } else if (command == "save") {
         need(1);
-        if (!allowFiles_)
-            throw ScriptError{"files are not allowed here"};
+        if (!allowFiles_) throw ScriptError{"files are not allowed here"};
         SaveDocument(words[1]);
     } else if (command == "side") {
         if (words.size() != 2 && words.size() != 3)
@@ -910,8 +856,7 @@ void ScriptRunner::Run(const std::vector<std::string>& words)
             throw ScriptError{"answer is yes, no, cancel or ok"};
     } else if (command == "print") {
         need(1);
-        if (!allowFiles_)
-            throw ScriptError{"files are not allowed here"};
+        if (!allowFiles_) throw ScriptError{"files are not allowed here"};
         PrintToFile(words[1]);
     } else if (command == "messages") {
         need(0);
@@ -921,15 +866,13 @@ void ScriptRunner::Run(const std::vector<std::string>& words)
         expectRefusal_ = true;
     } else if (command == "letter") {
         need(1);
-        if (!allowFiles_)
-            throw ScriptError{"files are not allowed here"};
+        if (!allowFiles_) throw ScriptError{"files are not allowed here"};
         WriteLetter(words[1]);
     } else if (command == "review") {
         if (words.size() > 2 || (words.size() == 2 && words[1] != "efile"))
             throw ScriptError{"review takes no argument or efile"};
         const std::uint16_t form = words.size() == 2 ? kEfileReportForm : kReviewReportForm;
-        for (const std::string& line : ReportLines(form, Document()))
-            out_ << AnsiToUtf8(line) << "\n";
+        for (const std::string& line : ReportLines(form, Document())) out_ << AnsiToUtf8(line) << "\n";
     } else {
         throw ScriptError{"unknown command " + command};
     }
@@ -951,15 +894,13 @@ void ScriptRunner::WriteLetter(const std::string& path)
     const bool made =
         !error && PrintLetter(letter, FindFormNumber("tovlet"), document.position(), CurrentOptions().UseFrench());
     fs::current_path(previous, error);
-    if (!made)
-        throw ScriptError{"the letter could not be made"};
+    if (!made) throw ScriptError{"the letter could not be made"};
     const std::string oem(letter.bytes().begin(), letter.bytes().end());
     if (target.extension() == ".txt") {
         const std::string text = AnsiToUtf8(OemToAnsi(oem));
         std::FILE* out = OpenForWriting(target.string());
         const bool written = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
-        if (!out || std::fclose(out) != 0 || !written)
-            throw ScriptError{"cannot write " + path};
+        if (!out || std::fclose(out) != 0 || !written) throw ScriptError{"cannot write " + path};
         return;
     }
     PrintJobOptions options = DefaultPrintJobOptions();
@@ -980,12 +921,10 @@ std::optional<std::string> LoadRuntimeResources(const std::string& runtimeDirect
     std::error_code error;
     const fs::path previous = fs::current_path(error);
     fs::current_path(runtimeDirectory, error);
-    if (error)
-        return "the runtime folder " + runtimeDirectory + " cannot be entered";
+    if (error) return "the runtime folder " + runtimeDirectory + " cannot be entered";
     const std::optional<ResourceProblem> problem = Resources().Load();
     fs::current_path(previous, error);
-    if (!problem)
-        return std::nullopt;
+    if (!problem) return std::nullopt;
     Resources().Clear();
     std::string text = ResourceProblemText(*problem) + " (" + problem->path.string() +
                        (problem->detail.empty() ? "" : ": " + problem->detail) + ")";
@@ -1034,21 +973,18 @@ int RunScript(std::istream& in, std::ostream& out, std::ostream& err, const Scri
                 // Malformed UTF-8 and characters without an ANSI byte become
                 // NUL, which no entry accepts (the file cannot keep it).
                 const std::vector<std::string> words = SplitWords(Utf8ToAnsi(line, '\0'));
-                if (words.empty())
-                    continue;
+                if (words.empty()) continue;
                 runner.Run(words);
                 out.flush();
             } catch (const ScriptError& error) {
                 out.flush();
                 err << options.scriptName << ":" << number << ": " << AnsiToUtf8(error.message) << "\n";
-                for (const std::string& box : host.shown)
-                    err << "  shown: " << AnsiToUtf8(box) << "\n";
+                for (const std::string& box : host.shown) err << "  shown: " << AnsiToUtf8(box) << "\n";
                 status = 2;
                 break;
             }
         }
-        if (status == 0)
-            status = runner.refused() ? 1 : 0;
+        if (status == 0) status = runner.refused() ? 1 : 0;
     }
     SetMessageBoxHost(nullptr);
     return status;

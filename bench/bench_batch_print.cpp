@@ -48,17 +48,17 @@ struct Batch {
         std::string pattern = (fs::temp_directory_path() / "quillon-bench-print-XXXXXX").string();
         dir = ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string(".");
         const std::string first = dir + "/r0.95";
-        std::istringstream in("new\nset towidt.9 Marie\nset towidt.8 Tremblay\nset towidt.5 046454286\n"
-                              "set towidt.31 5\nset towidt.89 1965-03-01\ncopy toatsc 1\nset toatsc.4 40000\n"
-                              "set toatsc.5 850.50\nset toatsc.6 1200\nset toatsc.9 8000\nrecalc\nsave " +
-                              first + "\n");
+        std::istringstream in(
+            "new\nset towidt.9 Marie\nset towidt.8 Tremblay\nset towidt.5 046454286\n"
+            "set towidt.31 5\nset towidt.89 1965-03-01\ncopy toatsc 1\nset toatsc.4 40000\n"
+            "set toatsc.5 850.50\nset toatsc.6 1200\nset toatsc.9 8000\nrecalc\nsave " +
+            first + "\n");
         std::ostringstream out, err;
         ScriptOptions options;
         options.runtimeDirectory = QUILLON_RUNTIME_DIR;
         options.workDirectory = dir;
         ok = RunScript(in, out, err, options) == 0;
-        if (!ok)
-            std::fprintf(stderr, "%s", err.str().c_str());
+        if (!ok) std::fprintf(stderr, "%s", err.str().c_str());
         files.push_back(first);
         for (int i = 1; ok && i < kFiles; ++i) {
             files.push_back(dir + "/r" + std::to_string(i) + ".95");

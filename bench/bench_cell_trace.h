@@ -60,8 +60,7 @@ public:
     std::size_t Lookups() const
     {
         std::size_t n = 0;
-        for (const std::uint64_t each : accesses_)
-            n += (each & kLookup) != 0 ? 1 : 0;
+        for (const std::uint64_t each : accesses_) n += (each & kLookup) != 0 ? 1 : 0;
         return n;
     }
     std::size_t AmountUses() const { return accesses_.size() - Lookups(); }

@@ -29,12 +29,10 @@ struct SumFixture {
     explicit SumFixture(std::uint16_t cells)
     {
         set.slots.resize(2);
-        for (auto& slot : set.slots)
-            slot = std::make_shared<FormSlot>();
+        for (auto& slot : set.slots) slot = std::make_shared<FormSlot>();
         const std::vector<CellType> types(cells, CellType::kAmount);
         SetupFormSlot(1, FormAttributes{}, types, cells, *set.slots[1]);
-        for (std::uint16_t n = 0; n < cells; ++n)
-            CellOf(1, n, set)->amount = n * 1.01;
+        for (std::uint16_t n = 0; n < cells; ++n) CellOf(1, n, set)->amount = n * 1.01;
         position.taxpayerSet = &set;
         SetPositionTaxpayer(position);
     }

@@ -92,8 +92,7 @@ struct Files {
         fs::create_directories(dir + "/batch");
         fs::create_directories(dir + "/yardstick");
         ok = Make(CoupleScript(Path("couple.95")));
-        for (int copies : {1, 10, 100, 1000})
-            ok = ok && Make(SlipScript(copies, SlipFile(copies)));
+        for (int copies : {1, 10, 100, 1000}) ok = ok && Make(SlipScript(copies, SlipFile(copies)));
         for (int i = 0; ok && i < kBatchFiles; ++i)
             ok = fs::copy_file(SlipFile(1), BatchFile(i), fs::copy_options::overwrite_existing) &&
                  fs::copy_file(SlipFile(1), YardstickFile(i), fs::copy_options::overwrite_existing);
@@ -112,8 +111,7 @@ struct Files {
         options.runtimeDirectory = QUILLON_RUNTIME_DIR;
         options.workDirectory = dir;
         const bool made = RunScript(in, out, err, options) == 0;
-        if (!made)
-            std::fprintf(stderr, "%s", err.str().c_str());
+        if (!made) std::fprintf(stderr, "%s", err.str().c_str());
         return made;
     }
     std::string Path(const std::string& name) const { return dir + "/" + name; }
@@ -141,8 +139,7 @@ FileSpec SpecOf(const std::string& path)
 
 bool Ready(benchmark::State& state)
 {
-    if (TheFiles().ok)
-        return true;
+    if (TheFiles().ok) return true;
     state.SkipWithError("the client files could not be made from the runtime folder");
     return false;
 }
@@ -160,19 +157,16 @@ void RecalculateEverything(ReturnDocument& document)
 
 void BM_YardstickReadFile(benchmark::State& state)
 {
-    if (!Ready(state))
-        return;
+    if (!Ready(state)) return;
     const std::string path = TheFiles().SlipFile(static_cast<int>(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ReadFileBytes(path, kMaxClientFileBytes).bytes.data());
+    for (auto _ : state) benchmark::DoNotOptimize(ReadFileBytes(path, kMaxClientFileBytes).bytes.data());
     state.counters["bytes"] = static_cast<double>(fs::file_size(path));
 }
 BENCHMARK(BM_YardstickReadFile)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_OpenReturn(benchmark::State& state)
 {
-    if (!Ready(state))
-        return;
+    if (!Ready(state)) return;
     QuietHost host;
     const FileSpec spec = SpecOf(TheFiles().SlipFile(static_cast<int>(state.range(0))));
     for (auto _ : state) {
@@ -201,8 +195,7 @@ std::function<void()> SafeWriteOf(const std::string& path)
 
 void BM_SaveReturn(benchmark::State& state)
 {
-    if (!Ready(state))
-        return;
+    if (!Ready(state)) return;
     const std::string path = TheFiles().Path("saved.95");
     fs::copy_file(TheFiles().SlipFile(static_cast<int>(state.range(0))), path, fs::copy_options::overwrite_existing);
     QuietHost host;
@@ -211,21 +204,20 @@ void BM_SaveReturn(benchmark::State& state)
         state.SkipWithError("the return does not open and save");
         return;
     }
-    RunByTurns(state, [&] { return document.Save(); }, SafeWriteOf(path));
+    RunByTurns(
+        state, [&] { return document.Save(); }, SafeWriteOf(path));
 }
 BENCHMARK(BM_SaveReturn)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 void BM_OpenRecalculateSave(benchmark::State& state)
 {
-    if (!Ready(state))
-        return;
+    if (!Ready(state)) return;
     const std::string path = TheFiles().Path("cycled.95");
     fs::copy_file(TheFiles().SlipFile(static_cast<int>(state.range(0))), path, fs::copy_options::overwrite_existing);
     QuietHost host;
     const auto cycle = [&] {
         ReturnDocument document(host, TheFiles().settings);
-        if (!document.OpenFile(SpecOf(path)))
-            return false;
+        if (!document.OpenFile(SpecOf(path))) return false;
         RecalculateEverything(document);
         return document.Save();
     };
@@ -235,13 +227,7 @@ void BM_OpenRecalculateSave(benchmark::State& state)
     }
     RunByTurns(state, cycle, SafeWriteOf(path));
 }
-BENCHMARK(BM_OpenRecalculateSave)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Unit(benchmark::kMicrosecond)
-    ->UseManualTime();
+BENCHMARK(BM_OpenRecalculateSave)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 // ---------------------------------------------------------------------------
 // Recalculation of a couple
@@ -251,8 +237,7 @@ BENCHMARK(BM_OpenRecalculateSave)
 // once, in a tight loop.
 void BM_RecalculateCouple(benchmark::State& state)
 {
-    if (!Ready(state))
-        return;
+    if (!Ready(state)) return;
     QuietHost host;
     ReturnDocument document(host, TheFiles().settings);
     if (!document.OpenFile(SpecOf(TheFiles().Path("couple.95"))) || !document.HasSpouse()) {
@@ -284,15 +269,13 @@ BENCHMARK(BM_RecalculateCouple)->Unit(benchmark::kMicrosecond)->UseManualTime();
 // copy of it in another folder read and safely rewritten (the yardstick).
 void BM_BatchOpenRecalculateSave(benchmark::State& state)
 {
-    if (!Ready(state))
-        return;
+    if (!Ready(state)) return;
     QuietHost host;
     int opened = 0;
     int rewritten = 0;
     const auto cycle = [&] {
         ReturnDocument document(host, TheFiles().settings);
-        if (!document.OpenFile(SpecOf(TheFiles().BatchFile(opened++ % kBatchFiles))))
-            return false;
+        if (!document.OpenFile(SpecOf(TheFiles().BatchFile(opened++ % kBatchFiles)))) return false;
         RecalculateEverything(document);
         return document.Save();
     };
@@ -312,8 +295,7 @@ BENCHMARK(BM_BatchOpenRecalculateSave)->Iterations(kBatchFiles)->Unit(benchmark:
 
 void BM_CommitSlipCell(benchmark::State& state)
 {
-    if (!Ready(state))
-        return;
+    if (!Ready(state)) return;
     const int copies = static_cast<int>(state.range(0));
     QuietHost host;
     ReturnDocument document(host, TheFiles().settings);

@@ -23,14 +23,12 @@ public:
         const std::filesystem::path root =
             where != nullptr && *where != '\0' ? std::filesystem::path(where) : std::filesystem::temp_directory_path();
         std::string pattern = (root / ("quillon-bench-" + std::string(stem) + "-XXXXXX")).string();
-        if (::mkdtemp(pattern.data()) != nullptr)
-            path_ = pattern;
+        if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
     }
     ~ScratchFolder()
     {
         std::error_code ignored;
-        if (!path_.empty())
-            std::filesystem::remove_all(path_, ignored);
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
     }
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;

@@ -59,8 +59,7 @@ struct StatementSet {
     {
         ok = ReadFormsDatabase(kDatabase, set, table).ok();
         form = FindFormNumber("toabua");
-        for (int i = 0; ok && i < copies; ++i)
-            ok = AddFormCopy(form, set) != 0;
+        for (int i = 0; ok && i < copies; ++i) ok = AddFormCopy(form, set) != 0;
         SelectFormCopy(form, 1, set);
     }
     SharedFormTable table;
@@ -76,8 +75,7 @@ void BM_CellAtCurrentCopy(benchmark::State& state)
         state.SkipWithError("no statement copies");
         return;
     }
-    for (auto _ : state)
-        benchmark::DoNotOptimize(CellAt(s.form, 1, 0, s.set));
+    for (auto _ : state) benchmark::DoNotOptimize(CellAt(s.form, 1, 0, s.set));
 }
 BENCHMARK(BM_CellAtCurrentCopy)->Arg(1)->Arg(10);
 
@@ -89,8 +87,7 @@ void BM_CellAtOtherCopy(benchmark::State& state)
         return;
     }
     const auto last = static_cast<std::uint16_t>(state.range(0));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(CellAt(s.form, 1, last, s.set));
+    for (auto _ : state) benchmark::DoNotOptimize(CellAt(s.form, 1, last, s.set));
 }
 BENCHMARK(BM_CellAtOtherCopy)->Arg(2)->Arg(10)->Arg(50);
 

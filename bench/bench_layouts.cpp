@@ -32,7 +32,8 @@ void BM_LoadAndPrepareReturnFirstPage(benchmark::State& state)
             quillon::LayoutCondition& c = layout.conditions[i];
             if (c.kind != 0 || c.done) continue;
             if (!quillon::TestLineCondition(c.text, options)) {
-                quillon::RemoveLayoutLines(layout, static_cast<std::int16_t>(c.first), static_cast<std::int16_t>(c.last));
+                quillon::RemoveLayoutLines(layout, static_cast<std::int16_t>(c.first),
+                                           static_cast<std::int16_t>(c.last));
             }
         }
         std::fill(layout.cellText.begin(), layout.cellText.end(), 0);

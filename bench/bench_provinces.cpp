@@ -24,12 +24,10 @@ struct Couple : bench::CoupleSets {
     {
         for (FormSet* set : {&taxpayer, &spouse}) {
             const auto amount = [&](std::uint16_t form, std::uint16_t cell, double value) {
-                if (FormCell* c = CellOf(form, cell, *set))
-                    StoreAmount(*c, value);
+                if (FormCell* c = CellOf(form, cell, *set)) StoreAmount(*c, value);
             };
             const auto whole = [&](std::uint16_t form, std::uint16_t cell, std::int32_t value) {
-                if (FormCell* c = CellOf(form, cell, *set))
-                    StoreLong(*c, value);
+                if (FormCell* c = CellOf(form, cell, *set)) StoreLong(*c, value);
             };
             whole(forms::kTowidt, 26, 1);
             whole(forms::kTowidt, 31, province);
@@ -74,8 +72,7 @@ void BM_ProvincialSelection(benchmark::State& state)
     couple.position.spouseFlags.bytes.fill(1);
     RecalculateBothPersons(couple.position);
     SetPositionTaxpayer(couple.position);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(SelectProvincialTax(couple.position));
+    for (auto _ : state) benchmark::DoNotOptimize(SelectProvincialTax(couple.position));
     SetInterruptionEnabled(true);
 }
 

@@ -27,12 +27,10 @@ struct Couple : bench::CoupleSets {
     {
         for (FormSet* set : {&taxpayer, &spouse}) {
             const auto amount = [&](std::uint16_t form, std::uint16_t cell, double value) {
-                if (FormCell* c = CellOf(form, cell, *set))
-                    StoreAmount(*c, value);
+                if (FormCell* c = CellOf(form, cell, *set)) StoreAmount(*c, value);
             };
             const auto whole = [&](std::uint16_t form, std::uint16_t cell, std::int32_t value) {
-                if (FormCell* c = CellOf(form, cell, *set))
-                    StoreLong(*c, value);
+                if (FormCell* c = CellOf(form, cell, *set)) StoreLong(*c, value);
             };
             whole(forms::kTowidt, 26, 1);
             whole(forms::kTowtab, 524, 5);

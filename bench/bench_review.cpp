@@ -30,14 +30,12 @@ void FillSide(FormPosition& position, int side)
     for (int i = 0; i < 10; ++i) {
         const std::uint16_t copy = AddFormCopy(kToatsc, set);
         SelectFormCopy(kToatsc, copy, set);
-        if (FormCell* income = CellOf(kToatsc, 4, set))
-            StoreAmount(*income, 4000.0 * (i + 1));
+        if (FormCell* income = CellOf(kToatsc, 4, set)) StoreAmount(*income, 4000.0 * (i + 1));
     }
     Location line{237, 1, 12, static_cast<std::int16_t>(side)};
     Location statement{kToapra, 0, 0, static_cast<std::int16_t>(side)};
     CreateCopyLinkNumbered(position, line, statement, 237);
-    if (FormCell* net = CellOf(kTowjac, 215, set))
-        SetOverride(*net);
+    if (FormCell* net = CellOf(kTowjac, 215, set)) SetOverride(*net);
 }
 
 void BM_ReviewOfACouple(benchmark::State& state)

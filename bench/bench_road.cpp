@@ -36,8 +36,7 @@ void RunReturn(benchmark::State& state, int recalculations)
     options.workDirectory = folder.path().string();
     options.allowFiles = false;
     std::string script = kReturns[state.range(0)];
-    for (int i = 0; i < recalculations; ++i)
-        script += "recalc\n";
+    for (int i = 0; i < recalculations; ++i) script += "recalc\n";
     for (auto _ : state) {
         std::istringstream in(script);
         std::ostringstream out;
@@ -49,9 +48,18 @@ void RunReturn(benchmark::State& state, int recalculations)
     }
 }
 
-void BM_RoadSetUpOnly(benchmark::State& state) { RunReturn(state, 0); }
-void BM_RoadOneRecalculation(benchmark::State& state) { RunReturn(state, 1); }
-void BM_RoadTenRecalculations(benchmark::State& state) { RunReturn(state, 10); }
+void BM_RoadSetUpOnly(benchmark::State& state)
+{
+    RunReturn(state, 0);
+}
+void BM_RoadOneRecalculation(benchmark::State& state)
+{
+    RunReturn(state, 1);
+}
+void BM_RoadTenRecalculations(benchmark::State& state)
+{
+    RunReturn(state, 10);
+}
 
 BENCHMARK(BM_RoadSetUpOnly)->DenseRange(0, 2);
 BENCHMARK(BM_RoadOneRecalculation)->DenseRange(0, 2);

@@ -14,8 +14,7 @@ namespace {
 std::vector<std::uint8_t> TypedRecords(int count)
 {
     quillon::MemoryStream out;
-    for (int i = 0; i < count; ++i)
-        out << std::uint16_t(i) << std::int32_t(i * 7) << double(i) * 0.01;
+    for (int i = 0; i < count; ++i) out << std::uint16_t(i) << std::int32_t(i * 7) << double(i) * 0.01;
     return out.TakeBytes();
 }
 
@@ -27,8 +26,7 @@ void BM_TypedReads(benchmark::State& state)
         std::uint16_t s = 0;
         std::int32_t l = 0;
         double d = 0;
-        while (in.Remaining() > 0)
-            in >> s >> l >> d;
+        while (in.Remaining() > 0) in >> s >> l >> d;
         benchmark::DoNotOptimize(d);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes.size()));
@@ -38,14 +36,12 @@ BENCHMARK(BM_TypedReads)->Arg(1000)->Arg(100000);
 void BM_StringReads(benchmark::State& state)
 {
     quillon::MemoryStream out;
-    for (int i = 0; i < 10000; ++i)
-        out.WriteString(std::string_view("Business income statement, line 8230"));
+    for (int i = 0; i < 10000; ++i) out.WriteString(std::string_view("Business income statement, line 8230"));
     const auto bytes = out.TakeBytes();
     for (auto _ : state) {
         quillon::MemoryStream in(bytes);
         quillon::StringObject text;
-        while (in.ReadString(text)) {
-        }
+        while (in.ReadString(text)) {}
         benchmark::DoNotOptimize(text.length());
     }
 }
@@ -54,14 +50,12 @@ BENCHMARK(BM_StringReads);
 void BM_TextLines(benchmark::State& state)
 {
     std::string text;
-    for (int i = 0; i < 10000; ++i)
-        text += "[Resources]\r\n0=qlnres.rse\r\n";
+    for (int i = 0; i < 10000; ++i) text += "[Resources]\r\n0=qlnres.rse\r\n";
     for (auto _ : state) {
         quillon::MemoryStream in(std::string_view(text), "lines", true);
         std::string line;
         int lines = 0;
-        while (in.ReadLine(line, 4096) >= 0)
-            ++lines;
+        while (in.ReadLine(line, 4096) >= 0) ++lines;
         benchmark::DoNotOptimize(lines);
     }
 }

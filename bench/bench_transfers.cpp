@@ -25,8 +25,8 @@ using namespace quillon;
 struct Couple : bench::CoupleSets {
     // A statement of column k linked from the summary worksheet, with its
     // second part.
-    void AddStatement(int side, std::uint16_t summary, std::uint16_t line, std::uint16_t twinLine,
-                      std::uint16_t form, std::uint16_t twin, std::uint16_t columnCell, std::int32_t k)
+    void AddStatement(int side, std::uint16_t summary, std::uint16_t line, std::uint16_t twinLine, std::uint16_t form,
+                      std::uint16_t twin, std::uint16_t columnCell, std::int32_t k)
     {
         const auto s = static_cast<std::int16_t>(side);
         Location a = InitLocationCell(summary, 0, line, s);
@@ -49,8 +49,7 @@ struct Couple : bench::CoupleSets {
         for (FormSet* set : {&taxpayer, &spouse}) {
             for (int i = 0; i < 4; ++i) {
                 const std::uint16_t n = AddFormCopy(forms::kToatsf, *set);
-                if (FormCell* amount = CellAt(forms::kToatsf, 33, n, *set))
-                    StoreAmount(*amount, 100.0 + i);
+                if (FormCell* amount = CellAt(forms::kToatsf, 33, n, *set)) StoreAmount(*amount, 100.0 + i);
             }
         }
     }
@@ -68,8 +67,7 @@ void BM_TransferCoupledDataSteadyState(benchmark::State& state)
     }
     couple.Fill();
     TransferCoupledData(couple.position);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(TransferCoupledData(couple.position));
+    for (auto _ : state) benchmark::DoNotOptimize(TransferCoupledData(couple.position));
 }
 BENCHMARK(BM_TransferCoupledDataSteadyState);
 

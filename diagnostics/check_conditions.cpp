@@ -43,8 +43,7 @@ public:
     std::optional<std::uint32_t> Compile()
     {
         const std::optional<std::uint32_t> root = Or();
-        if (root && kind_ != Token::kEnd)
-            return Fail("unexpected '" + std::string(token_) + "'");
+        if (root && kind_ != Token::kEnd) return Fail("unexpected '" + std::string(token_) + "'");
         return root;
     }
 
@@ -53,15 +52,13 @@ public:
 private:
     std::optional<std::uint32_t> Fail(std::string message)
     {
-        if (error.empty())
-            error = std::move(message);
+        if (error.empty()) error = std::move(message);
         return std::nullopt;
     }
 
     void Next()
     {
-        while (pos_ < text_.size() && text_[pos_] == ' ')
-            ++pos_;
+        while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
         const std::size_t start = pos_;
         if (pos_ >= text_.size()) {
             kind_ = Token::kEnd;
@@ -73,32 +70,26 @@ private:
         const char c = text_[pos_];
         if (std::isalpha(static_cast<unsigned char>(c)) || c == '#') {
             ++pos_;
-            while (std::isalnum(static_cast<unsigned char>(at(pos_))))
-                ++pos_;
+            while (std::isalnum(static_cast<unsigned char>(at(pos_)))) ++pos_;
             kind_ = Token::kWord;
             if (at(pos_) == '.' && digit(at(pos_ + 1))) {
                 ++pos_;
-                while (digit(at(pos_)))
-                    ++pos_;
+                while (digit(at(pos_))) ++pos_;
                 kind_ = Token::kCell;
             }
         } else if (digit(c)) {
-            while (digit(at(pos_)))
-                ++pos_;
+            while (digit(at(pos_))) ++pos_;
             if (at(pos_) == '.' && digit(at(pos_ + 1))) {
                 ++pos_;
-                while (digit(at(pos_)))
-                    ++pos_;
+                while (digit(at(pos_))) ++pos_;
             }
             kind_ = Token::kNumber;
         } else if (c == '"') {
             ++pos_;
-            while (pos_ < text_.size() && text_[pos_] != '"')
-                ++pos_;
+            while (pos_ < text_.size() && text_[pos_] != '"') ++pos_;
             kind_ = Token::kText;
             token_ = text_.substr(start + 1, pos_ - start - 1);
-            if (pos_ < text_.size())
-                ++pos_;
+            if (pos_ < text_.size()) ++pos_;
             return;
         } else {
             kind_ = Token::kSymbol;
@@ -110,16 +101,14 @@ private:
 
     bool Accept(std::string_view word)
     {
-        if (kind_ == Token::kEnd || kind_ == Token::kText || token_ != word)
-            return false;
+        if (kind_ == Token::kEnd || kind_ == Token::kText || token_ != word) return false;
         Next();
         return true;
     }
 
     bool Expect(std::string_view word)
     {
-        if (Accept(word))
-            return true;
+        if (Accept(word)) return true;
         Fail("expected '" + std::string(word) + "' at '" + std::string(token_) + "'");
         return false;
     }
@@ -155,8 +144,7 @@ private:
     {
         if (Accept("not")) {
             const std::optional<std::uint32_t> operand = Unary();
-            if (!operand)
-                return std::nullopt;
+            if (!operand) return std::nullopt;
             CheckTable::Node node;
             node.kind = Kind::kNot;
             node.left = *operand;
@@ -164,8 +152,7 @@ private:
         }
         if (Accept("(")) {
             const std::optional<std::uint32_t> inner = Or();
-            if (!inner || !Expect(")"))
-                return std::nullopt;
+            if (!inner || !Expect(")")) return std::nullopt;
             return inner;
         }
         return Test();
@@ -174,11 +161,9 @@ private:
     std::optional<double> Number()
     {
         double value = 0.0;
-        if (kind_ != Token::kNumber)
-            return std::nullopt;
+        if (kind_ != Token::kNumber) return std::nullopt;
         const auto [end, ec] = std::from_chars(token_.data(), token_.data() + token_.size(), value);
-        if (ec != std::errc() || end != token_.data() + token_.size())
-            return std::nullopt;
+        if (ec != std::errc() || end != token_.data() + token_.size()) return std::nullopt;
         Next();
         return value;
     }
@@ -186,7 +171,8 @@ private:
     std::optional<std::uint16_t> Whole()
     {
         const std::optional<double> value = Number();
-        if (!value || *value < 0 || *value > 0xFFFF || *value != static_cast<double>(static_cast<std::uint16_t>(*value)))
+        if (!value || *value < 0 || *value > 0xFFFF ||
+            *value != static_cast<double>(static_cast<std::uint16_t>(*value)))
             return std::nullopt;
         return static_cast<std::uint16_t>(*value);
     }
@@ -197,13 +183,11 @@ private:
         if (!name.empty() && name[0] == '#') {
             unsigned value = 0;
             const auto [end, ec] = std::from_chars(name.data() + 1, name.data() + name.size(), value);
-            if (ec != std::errc() || end != name.data() + name.size() || value > 0xFFFF)
-                return std::nullopt;
+            if (ec != std::errc() || end != name.data() + name.size() || value > 0xFFFF) return std::nullopt;
             return static_cast<std::uint16_t>(value);
         }
         const std::uint16_t form = FindFormNumber(name);
-        if (form == kNoFormNumber)
-            return std::nullopt;
+        if (form == kNoFormNumber) return std::nullopt;
         return form;
     }
 
@@ -234,21 +218,16 @@ private:
     // "code, a..b" inside a function's parentheses.
     bool Range(CheckTable::Node& node)
     {
-        if (kind_ != Token::kWord)
-            return Fail("expected a form at '" + std::string(token_) + "'"), false;
+        if (kind_ != Token::kWord) return Fail("expected a form at '" + std::string(token_) + "'"), false;
         const std::optional<std::uint16_t> form = FormName(token_);
-        if (!form)
-            return Fail("unknown form '" + std::string(token_) + "'"), false;
+        if (!form) return Fail("unknown form '" + std::string(token_) + "'"), false;
         Next();
         node.cell.form = *form;
-        if (!Expect(","))
-            return false;
+        if (!Expect(",")) return false;
         const std::optional<std::uint16_t> first = Whole();
-        if (!first || !Expect(".."))
-            return Fail("bad range"), false;
+        if (!first || !Expect("..")) return Fail("bad range"), false;
         const std::optional<std::uint16_t> last = Whole();
-        if (!last || *last < *first)
-            return Fail("bad range"), false;
+        if (!last || *last < *first) return Fail("bad range"), false;
         node.cell.cell = *first;
         node.last = *last;
         return true;
@@ -262,14 +241,11 @@ private:
         if (kind_ == Token::kNumber) {
             term.constant = *Number();
         } else if (Accept("day")) {
-            if (!Expect("("))
-                return false;
+            if (!Expect("(")) return false;
             const std::optional<double> y = Number();
             std::optional<double> m, d;
-            if (y && Accept("-"))
-                m = Number();
-            if (m && Accept("-"))
-                d = Number();
+            if (y && Accept("-")) m = Number();
+            if (m && Accept("-")) d = Number();
             std::int32_t day = 0;
             if (!d || !Expect(")") ||
                 DateToDayNumber(day, static_cast<std::int32_t>(*d), static_cast<std::int32_t>(*m),
@@ -278,8 +254,7 @@ private:
             term.constant = day;
         } else {
             const std::optional<CheckTable::CellRef> cell = Cell();
-            if (!cell)
-                return false;
+            if (!cell) return false;
             term.isCell = true;
             term.cell = *cell;
         }
@@ -291,15 +266,12 @@ private:
     bool Sum(std::uint32_t& first, std::uint32_t& count)
     {
         first = static_cast<std::uint32_t>(table_.terms_.size());
-        if (!TermInto(false))
-            return false;
+        if (!TermInto(false)) return false;
         for (;;) {
             if (Accept("+")) {
-                if (!TermInto(false))
-                    return false;
+                if (!TermInto(false)) return false;
             } else if (Accept("-")) {
-                if (!TermInto(true))
-                    return false;
+                if (!TermInto(true)) return false;
             } else {
                 break;
             }
@@ -311,14 +283,12 @@ private:
     std::optional<Op> Operator()
     {
         constexpr std::pair<std::string_view, Op> kOps[] = {
-            {"=", Op::kEqual},   {"!=", Op::kNotEqual}, {"<", Op::kLess},
-            {"<=", Op::kLessEqual}, {">", Op::kGreater}, {">=", Op::kGreaterEqual},
+            {"=", Op::kEqual},      {"!=", Op::kNotEqual}, {"<", Op::kLess},
+            {"<=", Op::kLessEqual}, {">", Op::kGreater},   {">=", Op::kGreaterEqual},
         };
-        if (kind_ != Token::kSymbol)
-            return std::nullopt;
+        if (kind_ != Token::kSymbol) return std::nullopt;
         for (const auto& [word, op] : kOps) {
-            if (Accept(word))
-                return op;
+            if (Accept(word)) return op;
         }
         return std::nullopt;
     }
@@ -331,19 +301,16 @@ private:
             node.right = static_cast<std::uint32_t>(table_.values_.size());
             do {
                 const std::optional<double> value = Number();
-                if (!value)
-                    return Fail("bad set"), false;
+                if (!value) return Fail("bad set"), false;
                 table_.values_.push_back(*value);
             } while (Accept(","));
             node.rightCount = static_cast<std::uint32_t>(table_.values_.size()) - node.right;
             return Expect("}");
         }
         const std::optional<double> low = Number();
-        if (!low || !Expect(".."))
-            return Fail("bad set"), false;
+        if (!low || !Expect("..")) return Fail("bad set"), false;
         const std::optional<double> high = Number();
-        if (!high)
-            return Fail("bad set"), false;
+        if (!high) return Fail("bad set"), false;
         node.kind = Kind::kInRange;
         node.right = static_cast<std::uint32_t>(table_.values_.size());
         table_.values_.push_back(*low);
@@ -355,30 +322,24 @@ private:
     {
         CheckTable::Node node;
         node.kind = kind;
-        if (!Expect("("))
-            return std::nullopt;
+        if (!Expect("(")) return std::nullopt;
         if (kind == Kind::kBlank) {
-            if (!Range(node))
-                return std::nullopt;
+            if (!Range(node)) return std::nullopt;
         } else if (kind == Kind::kOverridden && kind_ == Token::kWord && token_ != "other") {
             node.kind = Kind::kOverriddenRange;
-            if (!Range(node))
-                return std::nullopt;
+            if (!Range(node)) return std::nullopt;
         } else {
             const std::optional<CheckTable::CellRef> cell = Cell();
-            if (!cell)
-                return std::nullopt;
+            if (!cell) return std::nullopt;
             node.cell = *cell;
             if (kind == Kind::kEqual) {
-                if (!Expect(",") || kind_ != Token::kText)
-                    return Fail("expected a text");
+                if (!Expect(",") || kind_ != Token::kText) return Fail("expected a text");
                 node.right = static_cast<std::uint32_t>(table_.texts_.size());
                 table_.texts_.emplace_back(token_);
                 Next();
             }
         }
-        if (!Expect(")"))
-            return std::nullopt;
+        if (!Expect(")")) return std::nullopt;
         return Add(node);
     }
 
@@ -394,37 +355,31 @@ private:
             return Add(node);
         }
         constexpr std::pair<std::string_view, Kind> kFunctions[] = {
-            {"empty", Kind::kEmpty}, {"filled", Kind::kFilled}, {"ticked", Kind::kTicked},
-            {"yes", Kind::kYes},     {"no", Kind::kNo},         {"equal", Kind::kEqual},
-            {"blank", Kind::kBlank}, {"overridden", Kind::kOverridden},
+            {"empty", Kind::kEmpty},   {"filled", Kind::kFilled},
+            {"ticked", Kind::kTicked}, {"yes", Kind::kYes},
+            {"no", Kind::kNo},         {"equal", Kind::kEqual},
+            {"blank", Kind::kBlank},   {"overridden", Kind::kOverridden},
         };
         for (const auto& [word, kind] : kFunctions) {
-            if (Accept(word))
-                return CellFunction(kind);
+            if (Accept(word)) return CellFunction(kind);
         }
-        if (!Sum(node.left, node.leftCount))
-            return std::nullopt;
+        if (!Sum(node.left, node.leftCount)) return std::nullopt;
         const bool negated = Accept("not");
         if (negated || Accept("in")) {
-            if (negated && !Expect("in"))
-                return std::nullopt;
-            if (!Set(node))
-                return std::nullopt;
+            if (negated && !Expect("in")) return std::nullopt;
+            if (!Set(node)) return std::nullopt;
             const std::uint32_t test = Add(node);
-            if (!negated)
-                return test;
+            if (!negated) return test;
             CheckTable::Node inverse;
             inverse.kind = Kind::kNot;
             inverse.left = test;
             return Add(inverse);
         }
         const std::optional<Op> op = Operator();
-        if (!op)
-            return Fail("expected a comparison at '" + std::string(token_) + "'");
+        if (!op) return Fail("expected a comparison at '" + std::string(token_) + "'");
         node.kind = Kind::kCompare;
         node.op = *op;
-        if (!Sum(node.right, node.rightCount))
-            return std::nullopt;
+        if (!Sum(node.right, node.rightCount)) return std::nullopt;
         return Add(node);
     }
 
@@ -448,22 +403,17 @@ public:
 
     const FormCell* CellIn(const FormSet* set, std::uint16_t form, std::uint32_t cell) const
     {
-        if (set == nullptr)
-            return nullptr;
+        if (set == nullptr) return nullptr;
         FormCopy* copy = FindFormCopy(form, 0, *set);
-        if (copy == nullptr || cell >= copy->cellCount())
-            return nullptr;
+        if (copy == nullptr || cell >= copy->cellCount()) return nullptr;
         return &copy->cells[cell];
     }
 
     static double ValueOf(const FormCell* cell)
     {
-        if (cell == nullptr)
-            return 0.0;
-        if (cell->type == CellType::kLong)
-            return LongOf(*cell);
-        if (cell->type == CellType::kAmount)
-            return AmountOf(*cell);
+        if (cell == nullptr) return 0.0;
+        if (cell->type == CellType::kLong) return LongOf(*cell);
+        if (cell->type == CellType::kAmount) return AmountOf(*cell);
         return 0.0;
     }
 
@@ -481,12 +431,18 @@ public:
     static bool Compare(Op op, double a, double b)
     {
         switch (op) {
-        case Op::kEqual: return a == b;
-        case Op::kNotEqual: return a != b;
-        case Op::kLess: return a < b;
-        case Op::kLessEqual: return a <= b;
-        case Op::kGreater: return a > b;
-        case Op::kGreaterEqual: return a >= b;
+            case Op::kEqual:
+                return a == b;
+            case Op::kNotEqual:
+                return a != b;
+            case Op::kLess:
+                return a < b;
+            case Op::kLessEqual:
+                return a <= b;
+            case Op::kGreater:
+                return a > b;
+            case Op::kGreaterEqual:
+                return a >= b;
         }
         return false;
     }
@@ -495,64 +451,65 @@ public:
     {
         const CheckTable::Node& node = table_.nodes_[index];
         switch (node.kind) {
-        case Kind::kAlways: return true;
-        case Kind::kSpouse: return sides_.other != nullptr;
-        case Kind::kCompare:
-            return Compare(node.op, Sum(node.left, node.leftCount), Sum(node.right, node.rightCount));
-        case Kind::kIn: {
-            const double value = Sum(node.left, node.leftCount);
-            for (std::uint32_t i = node.right; i < node.right + node.rightCount; ++i) {
-                if (table_.values_[i] == value)
-                    return true;
+            case Kind::kAlways:
+                return true;
+            case Kind::kSpouse:
+                return sides_.other != nullptr;
+            case Kind::kCompare:
+                return Compare(node.op, Sum(node.left, node.leftCount), Sum(node.right, node.rightCount));
+            case Kind::kIn: {
+                const double value = Sum(node.left, node.leftCount);
+                for (std::uint32_t i = node.right; i < node.right + node.rightCount; ++i) {
+                    if (table_.values_[i] == value) return true;
+                }
+                return false;
             }
-            return false;
-        }
-        case Kind::kInRange: {
-            const double value = Sum(node.left, node.leftCount);
-            return value >= table_.values_[node.right] && value <= table_.values_[node.right + 1];
-        }
-        case Kind::kEmpty:
-        case Kind::kFilled: {
-            const FormCell* cell = CellOf(node.cell);
-            const bool empty = cell == nullptr || TextOf(*cell).empty();
-            return node.kind == Kind::kEmpty ? empty : !empty;
-        }
-        case Kind::kTicked: {
-            const FormCell* cell = CellOf(node.cell);
-            return cell != nullptr && IsTicked(*cell) != 0;
-        }
-        case Kind::kYes: {
-            const FormCell* cell = CellOf(node.cell);
-            return cell != nullptr && IsYes(*cell) != 0;
-        }
-        case Kind::kNo: {
-            const FormCell* cell = CellOf(node.cell);
-            return cell != nullptr && IsNo(*cell) != 0;
-        }
-        case Kind::kEqual: {
-            const FormCell* cell = CellOf(node.cell);
-            return cell != nullptr && TextOf(*cell) == table_.texts_[node.right];
-        }
-        case Kind::kOverridden: {
-            const FormCell* cell = CellOf(node.cell);
-            return cell != nullptr && IsOverridden(*cell) != 0;
-        }
-        case Kind::kBlank:
-        case Kind::kOverriddenRange: {
-            for (std::uint32_t i = node.cell.cell; i <= node.last; ++i) {
-                const FormCell* cell = CellIn(&sides_.set, node.cell.form, i);
-                if (cell == nullptr)
-                    continue;
-                if (node.kind == Kind::kBlank && IsBlankCell(*cell) == 0)
-                    return false;
-                if (node.kind == Kind::kOverriddenRange && IsOverridden(*cell) != 0)
-                    return true;
+            case Kind::kInRange: {
+                const double value = Sum(node.left, node.leftCount);
+                return value >= table_.values_[node.right] && value <= table_.values_[node.right + 1];
             }
-            return node.kind == Kind::kBlank;
-        }
-        case Kind::kNot: return !Holds(node.left);
-        case Kind::kAnd: return Holds(node.left) && Holds(node.right);
-        case Kind::kOr: return Holds(node.left) || Holds(node.right);
+            case Kind::kEmpty:
+            case Kind::kFilled: {
+                const FormCell* cell = CellOf(node.cell);
+                const bool empty = cell == nullptr || TextOf(*cell).empty();
+                return node.kind == Kind::kEmpty ? empty : !empty;
+            }
+            case Kind::kTicked: {
+                const FormCell* cell = CellOf(node.cell);
+                return cell != nullptr && IsTicked(*cell) != 0;
+            }
+            case Kind::kYes: {
+                const FormCell* cell = CellOf(node.cell);
+                return cell != nullptr && IsYes(*cell) != 0;
+            }
+            case Kind::kNo: {
+                const FormCell* cell = CellOf(node.cell);
+                return cell != nullptr && IsNo(*cell) != 0;
+            }
+            case Kind::kEqual: {
+                const FormCell* cell = CellOf(node.cell);
+                return cell != nullptr && TextOf(*cell) == table_.texts_[node.right];
+            }
+            case Kind::kOverridden: {
+                const FormCell* cell = CellOf(node.cell);
+                return cell != nullptr && IsOverridden(*cell) != 0;
+            }
+            case Kind::kBlank:
+            case Kind::kOverriddenRange: {
+                for (std::uint32_t i = node.cell.cell; i <= node.last; ++i) {
+                    const FormCell* cell = CellIn(&sides_.set, node.cell.form, i);
+                    if (cell == nullptr) continue;
+                    if (node.kind == Kind::kBlank && IsBlankCell(*cell) == 0) return false;
+                    if (node.kind == Kind::kOverriddenRange && IsOverridden(*cell) != 0) return true;
+                }
+                return node.kind == Kind::kBlank;
+            }
+            case Kind::kNot:
+                return !Holds(node.left);
+            case Kind::kAnd:
+                return Holds(node.left) && Holds(node.right);
+            case Kind::kOr:
+                return Holds(node.left) || Holds(node.right);
         }
         return false;
     }
@@ -569,15 +526,13 @@ CheckTable::CheckTable(std::span<const CheckRow> rows) : rows_(rows)
         ConditionCompiler compiler(*this, row.condition);
         const std::optional<std::uint32_t> root = compiler.Compile();
         roots_.push_back(root ? static_cast<std::int32_t>(*root) : -1);
-        if (!root)
-            problems_.push_back(std::to_string(row.message) + ": " + compiler.error);
+        if (!root) problems_.push_back(std::to_string(row.message) + ": " + compiler.error);
     }
 }
 
 bool CheckTable::Holds(std::size_t i, const CheckSides& sides) const
 {
-    if (i >= roots_.size() || roots_[i] < 0)
-        return false;
+    if (i >= roots_.size() || roots_[i] < 0) return false;
     return ConditionEvaluator(*this, sides).Holds(static_cast<std::uint32_t>(roots_[i]));
 }
 

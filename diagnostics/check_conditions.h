@@ -64,16 +64,31 @@ public:
         double constant = 0.0;
     };
     enum class Kind : std::uint8_t {
-        kAlways, kSpouse, kCompare, kIn, kInRange, kEmpty, kFilled, kTicked, kYes, kNo, kEqual,
-        kBlank, kOverridden, kOverriddenRange, kNot, kAnd, kOr,
+        kAlways,
+        kSpouse,
+        kCompare,
+        kIn,
+        kInRange,
+        kEmpty,
+        kFilled,
+        kTicked,
+        kYes,
+        kNo,
+        kEqual,
+        kBlank,
+        kOverridden,
+        kOverriddenRange,
+        kNot,
+        kAnd,
+        kOr,
     };
     enum class Op : std::uint8_t { kEqual, kNotEqual, kLess, kLessEqual, kGreater, kGreaterEqual };
     struct Node {
         Kind kind = Kind::kAlways;
         Op op = Op::kEqual;
-        CellRef cell;             // the tested cell; a range's form and first cell
-        std::uint16_t last = 0;   // a range's last cell
-        std::uint32_t left = 0;   // first term of the left sum; a child
+        CellRef cell;            // the tested cell; a range's form and first cell
+        std::uint16_t last = 0;  // a range's last cell
+        std::uint32_t left = 0;  // first term of the left sum; a child
         std::uint32_t leftCount = 0;
         std::uint32_t right = 0;  // first term of the right sum; a child; first value; text index
         std::uint32_t rightCount = 0;

@@ -26,23 +26,20 @@ long PositionOnly(FormPosition& position, const CalcArgs&)
 // The flag is the first operand, a long cell, in both check bodies.
 long CheckEfileErrorsBody(FormPosition& position, const CalcArgs& args)
 {
-    if (args.cells.empty() || args.cells[0] == nullptr)
-        return 0;
+    if (args.cells.empty() || args.cells[0] == nullptr) return 0;
     return CheckEfileErrors(position, static_cast<std::uint16_t>(args.cells[0]->longValue));
 }
 
 long CheckTransmissionBody(FormPosition& position, const CalcArgs& args)
 {
-    if (args.cells.empty() || args.cells[0] == nullptr)
-        return 0;
+    if (args.cells.empty() || args.cells[0] == nullptr) return 0;
     return CheckTransmission(position, static_cast<std::uint16_t>(args.cells[0]->longValue));
 }
 
 // The target and the source text cells.
 long NormaliseProvinceBody(FormPosition& position, const CalcArgs& args)
 {
-    if (args.cells.size() < 2 || args.cells[0] == nullptr || args.cells[1] == nullptr)
-        return 0;
+    if (args.cells.size() < 2 || args.cells[0] == nullptr || args.cells[1] == nullptr) return 0;
     return NormaliseProvince(position, *args.cells[0], *args.cells[1]);
 }
 

@@ -39,8 +39,14 @@ const std::string kCitySet = std::string(" ") + std::string(kAccentSet);
 constexpr std::array<std::string_view, 12> kProvinceCodes = {"NF", "PE", "NS", "NB", "QC", "ON",
                                                              "MB", "SK", "AB", "BC", "NT", "YT"};
 
-std::string_view Text(FormPosition& p, std::uint16_t n) { return TextIn(CellOn(p, {kToaefs, n})); }
-std::int32_t Long(FormPosition& p, std::uint16_t n) { return Lng(p, {kToaefs, n}); }
+std::string_view Text(FormPosition& p, std::uint16_t n)
+{
+    return TextIn(CellOn(p, {kToaefs, n}));
+}
+std::int32_t Long(FormPosition& p, std::uint16_t n)
+{
+    return Lng(p, {kToaefs, n});
+}
 
 // The first character followed by the L-th one (L the length without
 // trailing blanks); the first alone when L is 0.
@@ -48,21 +54,22 @@ std::string Ends(std::string_view text)
 {
     std::string ends(text.substr(0, 1));
     const std::size_t last = TrimmedSize(text);
-    if (last >= 1)
-        ends += text.substr(last - 1, 1);
+    if (last >= 1) ends += text.substr(last - 1, 1);
     return ends;
 }
 
 bool IsProvinceCode(std::string_view text)
 {
     for (std::string_view code : kProvinceCodes) {
-        if (text == code)
-            return true;
+        if (text == code) return true;
     }
     return false;
 }
 
-bool BadName(FormPosition& p, std::uint16_t n) { return !Letters(Text(p, n), kNameSet); }
+bool BadName(FormPosition& p, std::uint16_t n)
+{
+    return !Letters(Text(p, n), kNameSet);
+}
 bool BadNameEnds(FormPosition& p, std::uint16_t n)
 {
     const std::string_view text = Text(p, n);
@@ -72,8 +79,7 @@ bool BadNameEnds(FormPosition& p, std::uint16_t n)
 bool SinBadStart(FormPosition& p)
 {
     const std::int32_t sin = Long(p, 5);
-    if (sin == 0)
-        return false;
+    if (sin == 0) return false;
     // Read as the nine-digit number it stands for, leading zeros kept.
     char text[16];
     std::snprintf(text, sizeof text, "%09ld", static_cast<long>(sin));
@@ -92,30 +98,62 @@ bool SeveralStudentColumns(FormPosition& p)
     return columns > 1 && IsYesCell(CellOn(p, {kTowmar, 8})) && Amt(p, {kTowmar, 12}) > 0.0;
 }
 
-bool AccountNumberLength(FormPosition& p) { return TrimmedSize(Text(p, 3)) != 13; }
+bool AccountNumberLength(FormPosition& p)
+{
+    return TrimmedSize(Text(p, 3)) != 13;
+}
 
-bool NamesBad(FormPosition& p) { return BadName(p, 12) || BadName(p, 471); }
-bool NameEndsBad(FormPosition& p) { return BadNameEnds(p, 12) || BadNameEnds(p, 471); }
-bool NameMissing(FormPosition& p) { return Text(p, 12).empty() || Text(p, 471).empty(); }
+bool NamesBad(FormPosition& p)
+{
+    return BadName(p, 12) || BadName(p, 471);
+}
+bool NameEndsBad(FormPosition& p)
+{
+    return BadNameEnds(p, 12) || BadNameEnds(p, 471);
+}
+bool NameMissing(FormPosition& p)
+{
+    return Text(p, 12).empty() || Text(p, 471).empty();
+}
 
 bool AddressBad(FormPosition& p)
 {
     const std::string_view address = Text(p, 14);
-    if (address.empty())
-        return false;
+    if (address.empty()) return false;
     return !LettersOrDigits(Ends(address), kAccentSet) || !LettersOrDigits(address, kAddressSet);
 }
 bool SecondAddressBad(FormPosition& p)
 {
     return !Text(p, 13).empty() && !LettersOrDigits(Text(p, 13), kAddressSet);
 }
-bool CityBad(FormPosition& p) { return !Text(p, 15).empty() && !LettersOrDigits(Text(p, 15), kCitySet); }
-bool MailingProvinceBad(FormPosition& p) { return !Text(p, 16).empty() && !IsProvinceCode(Text(p, 16)); }
-bool PostalMissing(FormPosition& p) { return Text(p, 17).empty() || Text(p, 17) == "      "; }
-bool ResidenceMissingOrBad(FormPosition& p) { return Text(p, 7).empty() || !IsProvinceCode(Text(p, 7)); }
-bool ResidenceBad(FormPosition& p) { return !Text(p, 7).empty() && !IsProvinceCode(Text(p, 7)); }
-bool ResidenceDiffers(FormPosition& p) { return Text(p, 7) != Text(p, 8); }
-bool LanguageBad(FormPosition& p) { return !Digits(Text(p, 4), ""); }
+bool CityBad(FormPosition& p)
+{
+    return !Text(p, 15).empty() && !LettersOrDigits(Text(p, 15), kCitySet);
+}
+bool MailingProvinceBad(FormPosition& p)
+{
+    return !Text(p, 16).empty() && !IsProvinceCode(Text(p, 16));
+}
+bool PostalMissing(FormPosition& p)
+{
+    return Text(p, 17).empty() || Text(p, 17) == "      ";
+}
+bool ResidenceMissingOrBad(FormPosition& p)
+{
+    return Text(p, 7).empty() || !IsProvinceCode(Text(p, 7));
+}
+bool ResidenceBad(FormPosition& p)
+{
+    return !Text(p, 7).empty() && !IsProvinceCode(Text(p, 7));
+}
+bool ResidenceDiffers(FormPosition& p)
+{
+    return Text(p, 7) != Text(p, 8);
+}
+bool LanguageBad(FormPosition& p)
+{
+    return !Digits(Text(p, 4), "");
+}
 
 // The place of the mailing address in its province's table, then the
 // postal code's first three characters among those of the place; both
@@ -125,8 +163,7 @@ bool PlaceUnknownOrPostalOutside(FormPosition& p)
     const int code = LookupPlaceCode(Text(p, 15), Text(p, 16));
     bool unknown = code == -1;
     bool outside = false;
-    if (!unknown)
-        outside = PostalPrefixMatches(Text(p, 17), code) != 1;
+    if (!unknown) outside = PostalPrefixMatches(Text(p, 17), code) != 1;
     if (p.currentFlags != nullptr) {
         (*p.currentFlags)[kPlaceUnknownByte] = unknown ? 1 : 0;
         (*p.currentFlags)[kPostalOutsideByte] = outside ? 1 : 0;
@@ -139,20 +176,33 @@ bool MaritalStatusBad(FormPosition& p)
     const std::string_view status = Text(p, 9);
     return !(status.size() == 1 && status[0] >= '1' && status[0] <= '6');
 }
-bool NotOneOrTwo(std::string_view text) { return text != "1" && text != "2"; }
-bool ReturnKindBad(FormPosition& p) { return NotOneOrTwo(Text(p, 19)); }
-bool TransferKindBad(FormPosition& p) { return NotOneOrTwo(Text(p, 44)); }
-bool AccountNumberCharacters(FormPosition& p) { return !Text(p, 3).empty() && !LettersOrDigits(Text(p, 3), ""); }
-bool SpouseNameBad(FormPosition& p) { return BadName(p, 11); }
+bool NotOneOrTwo(std::string_view text)
+{
+    return text != "1" && text != "2";
+}
+bool ReturnKindBad(FormPosition& p)
+{
+    return NotOneOrTwo(Text(p, 19));
+}
+bool TransferKindBad(FormPosition& p)
+{
+    return NotOneOrTwo(Text(p, 44));
+}
+bool AccountNumberCharacters(FormPosition& p)
+{
+    return !Text(p, 3).empty() && !LettersOrDigits(Text(p, 3), "");
+}
+bool SpouseNameBad(FormPosition& p)
+{
+    return BadName(p, 11);
+}
 
 bool TelephoneBad(FormPosition& p)
 {
     auto bad = [&](std::uint16_t n, bool firstThree, bool digitsOnly) {
         std::string_view text = Text(p, n);
-        if (firstThree)
-            text = text.substr(0, 3);
-        if (text.empty())
-            return false;
+        if (firstThree) text = text.substr(0, 3);
+        if (text.empty()) return false;
         return digitsOnly ? !Digits(text, " ") : !LettersOrDigits(text, " ");
     };
     return bad(313, false, true) || bad(314, true, true) || bad(315, false, false) || bad(316, false, true) ||
@@ -168,8 +218,7 @@ bool ReconciliationOff(FormPosition& p)
         a = static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(Long(p, n)));
     std::int32_t b = 0;
     for (std::uint16_t n = 68; n <= 73; ++n)
-        b = static_cast<std::int32_t>(static_cast<std::uint32_t>(b) +
-                                      static_cast<std::uint32_t>(Lng(p, {kTowefl, n})));
+        b = static_cast<std::int32_t>(static_cast<std::uint32_t>(b) + static_cast<std::uint32_t>(Lng(p, {kTowefl, n})));
     const double d = RoundToCents(static_cast<double>(a) - (static_cast<double>(b) - Amt(p, {kTowrec, 28}) -
                                                             Amt(p, {kTowrec, 65}) + Amt(p, {kTowrec, 46})));
     return d < -3.00 || d > 3.00;
@@ -180,8 +229,7 @@ bool DeductionsWithoutIncome(FormPosition& p)
     const std::int64_t s1 = std::int64_t{Long(p, 80)} + Long(p, 82) + Long(p, 286) + Long(p, 86) + Long(p, 88);
     const std::int64_t s2 = std::int64_t{Long(p, 79)} + Long(p, 81) + Long(p, 89) + Long(p, 85) + Long(p, 87);
     std::int64_t s3 = 0;
-    for (std::uint16_t n : {61, 63, 125, 57, 59, 171, 329, 383, 65, 72})
-        s3 += Long(p, n);
+    for (std::uint16_t n : {61, 63, 125, 57, 59, 171, 329, 383, 65, 72}) s3 += Long(p, n);
     return static_cast<std::int32_t>(s2) < static_cast<std::int32_t>(s1) && static_cast<std::int32_t>(s3) == 0;
 }
 
@@ -189,8 +237,15 @@ constexpr std::uint16_t kA = kFirstGroupErrors;
 constexpr std::uint16_t kB = kSecondGroupErrors;
 
 constexpr Check kChecks[] = {
-    {1, 0, "always"}, {2, 0, "always"}, {3, 0, "always"}, {4, 0, "always"}, {5, 0, "always"},
-    {6, 0, "always"}, {7, 0, "always"}, {8, 0, "always"}, {9, 0, "always"},
+    {1, 0, "always"},
+    {2, 0, "always"},
+    {3, 0, "always"},
+    {4, 0, "always"},
+    {5, 0, "always"},
+    {6, 0, "always"},
+    {7, 0, "always"},
+    {8, 0, "always"},
+    {9, 0, "always"},
     {10, kA, "yes(towidt.82)"},
     {11, kA, "toaefs.5 = 0"},
     {12, kA, "", &SinBadStart},
@@ -214,7 +269,9 @@ constexpr Check kChecks[] = {
     {34, kA, "empty(towefl.8)"},
     {35, kA, "", &AccountNumberLength},
     {36, kA, "yes(towefl.44)"},
-    {38, 0, "always"}, {39, 0, "always"}, {40, 0, "always"},
+    {38, 0, "always"},
+    {39, 0, "always"},
+    {40, 0, "always"},
     {360, kB,
      "ticked(towefl.3) and (towtsn.5 != 0.0 or towtsn.6 != 0.0 or towtsn.7 != 0.0 or towtsn.8 != 0.0 or "
      "towtsn.9 != 0.0 or towtsn.10 != 0.0 or towtsn.22 != 0.0 or towtsn.26 != 0.0 or towtsn.27 != 0.0 or "
@@ -285,32 +342,38 @@ std::vector<CheckRow> RowsOf(std::span<const Check> checks, std::vector<int>& ro
 }  // namespace
 
 namespace {
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool InSet(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
+bool IsLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+bool InSet(char c, std::string_view set)
+{
+    return set.find(c) != std::string_view::npos;
+}
 }  // namespace
 
 bool Letters(std::string_view text, std::string_view set)
 {
     for (char c : text) {
-        if (!IsLetter(c) && !InSet(c, set))
-            return false;
+        if (!IsLetter(c) && !InSet(c, set)) return false;
     }
     return true;
 }
 bool LettersOrDigits(std::string_view text, std::string_view set)
 {
     for (char c : text) {
-        if (!IsLetter(c) && !IsDigit(c) && !InSet(c, set))
-            return false;
+        if (!IsLetter(c) && !IsDigit(c) && !InSet(c, set)) return false;
     }
     return true;
 }
 bool Digits(std::string_view text, std::string_view set)
 {
     for (char c : text) {
-        if (!IsDigit(c) && !InSet(c, set))
-            return false;
+        if (!IsDigit(c) && !InSet(c, set)) return false;
     }
     return true;
 }
@@ -318,35 +381,30 @@ bool Digits(std::string_view text, std::string_view set)
 std::size_t TrimmedSize(std::string_view text)
 {
     std::size_t n = text.size();
-    while (n > 0 && text[n - 1] == ' ')
-        --n;
+    while (n > 0 && text[n - 1] == ' ') --n;
     return n;
 }
 
 CheckList::CheckList(std::span<const Check> checks)
     : checks_(checks), rowOf_(), rows_(RowsOf(checks, rowOf_)), table_(rows_)
-{
-}
+{}
 
 void CheckList::Run(FormPosition& position, std::uint16_t flag) const
 {
-    if (position.currentSet == nullptr)
-        return;
+    if (position.currentSet == nullptr) return;
     const CheckSides sides = SidesOf(position);
     for (std::size_t i = 0; i < checks_.size(); ++i) {
         const Check& check = checks_[i];
-        const bool holds = check.test != nullptr ? check.test(position)
-                                                 : table_.Holds(static_cast<std::size_t>(rowOf_[i]), sides);
-        if (holds)
-            Raise(position, flag, check.message, check.mark);
+        const bool holds =
+            check.test != nullptr ? check.test(position) : table_.Holds(static_cast<std::size_t>(rowOf_[i]), sides);
+        if (holds) Raise(position, flag, check.message, check.mark);
     }
 }
 
 void Raise(FormPosition& position, std::uint16_t flag, std::uint16_t message, std::uint16_t mark)
 {
     ReportPutCodeOnce(flag, message);
-    if (mark != 0)
-        StoreTextInto(CellOn(position, {kTowefl, mark}), "X");
+    if (mark != 0) StoreTextInto(CellOn(position, {kTowefl, mark}), "X");
 }
 
 }  // namespace efile
@@ -376,8 +434,7 @@ std::vector<std::string> EfileCheckProblems()
 {
     std::vector<std::string> all = efile::Body1().problems();
     for (auto* body : {&efile::Body2Problems, &efile::Body3Problems, &efile::Body4Problems}) {
-        for (std::string& problem : body())
-            all.push_back(std::move(problem));
+        for (std::string& problem : body()) all.push_back(std::move(problem));
     }
     return all;
 }

@@ -19,8 +19,14 @@ namespace {
 
 constexpr std::uint16_t kToaefs = 6;
 
-std::int32_t Long(FormPosition& p, std::uint16_t n) { return Lng(p, {kToaefs, n}); }
-std::string_view Text(FormPosition& p, std::uint16_t n) { return TextIn(CellOn(p, {kToaefs, n})); }
+std::int32_t Long(FormPosition& p, std::uint16_t n)
+{
+    return Lng(p, {kToaefs, n});
+}
+std::string_view Text(FormPosition& p, std::uint16_t n)
+{
+    return TextIn(CellOn(p, {kToaefs, n}));
+}
 
 // A field's amount; whole dollars for a field the record keeps so.
 double AmountOfField(FormPosition& p, std::uint16_t n)
@@ -32,18 +38,16 @@ double AmountOfField(FormPosition& p, std::uint16_t n)
 std::int32_t Sum(FormPosition& p, std::initializer_list<std::uint16_t> cells)
 {
     std::uint32_t s = 0;
-    for (std::uint16_t n : cells)
-        s += static_cast<std::uint32_t>(Long(p, n));
+    for (std::uint16_t n : cells) s += static_cast<std::uint32_t>(Long(p, n));
     return static_cast<std::int32_t>(s);
 }
 
 bool UnbalancedPair(FormPosition& p)
 {
-    constexpr std::uint16_t kPairs[][2] = {{31, 58},  {36, 95},  {37, 97},  {38, 99},   {39, 101}, {40, 107},
-                                           {60, 61},  {62, 63},  {64, 65},  {125, 127}, {142, 59}};
+    constexpr std::uint16_t kPairs[][2] = {{31, 58}, {36, 95}, {37, 97}, {38, 99},   {39, 101}, {40, 107},
+                                           {60, 61}, {62, 63}, {64, 65}, {125, 127}, {142, 59}};
     for (const auto& [a, b] : kPairs) {
-        if ((Long(p, a) != 0) != (Long(p, b) != 0))
-            return true;
+        if ((Long(p, a) != 0) != (Long(p, b) != 0)) return true;
     }
     return false;
 }
@@ -51,44 +55,61 @@ bool UnbalancedPair(FormPosition& p)
 bool DigitsOnly(std::string_view text)
 {
     for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
+        if (c < '0' || c > '9') return false;
     }
     return true;
 }
-bool TelephoneNotDigits(FormPosition& p) { return !DigitsOnly(Text(p, 26)) || !DigitsOnly(Text(p, 52)); }
+bool TelephoneNotDigits(FormPosition& p)
+{
+    return !DigitsOnly(Text(p, 26)) || !DigitsOnly(Text(p, 52));
+}
 
 bool AnyFilled(FormPosition& p, std::initializer_list<std::uint16_t> cells)
 {
     for (std::uint16_t n : cells) {
-        if (!Text(p, n).empty())
-            return true;
+        if (!Text(p, n).empty()) return true;
     }
     return false;
 }
 // Deposit details of the taxpayer's and of the spouse's account.
-bool OwnAccount(FormPosition& p) { return AnyFilled(p, {316, 317, 318}); }
-bool JointAccount(FormPosition& p) { return AnyFilled(p, {313, 314, 315}); }
-bool DepositKind1(FormPosition& p) { return Long(p, 319) == 1 && (OwnAccount(p) || JointAccount(p)); }
-bool DepositKind2(FormPosition& p) { return Long(p, 319) == 2 && OwnAccount(p); }
-bool DepositKind3(FormPosition& p) { return Long(p, 319) == 3 && JointAccount(p); }
+bool OwnAccount(FormPosition& p)
+{
+    return AnyFilled(p, {316, 317, 318});
+}
+bool JointAccount(FormPosition& p)
+{
+    return AnyFilled(p, {313, 314, 315});
+}
+bool DepositKind1(FormPosition& p)
+{
+    return Long(p, 319) == 1 && (OwnAccount(p) || JointAccount(p));
+}
+bool DepositKind2(FormPosition& p)
+{
+    return Long(p, 319) == 2 && OwnAccount(p);
+}
+bool DepositKind3(FormPosition& p)
+{
+    return Long(p, 319) == 3 && JointAccount(p);
+}
 
 // A filled text with a character other than a letter or digit, or letters only.
 bool AccountTextBad(std::string_view text)
 {
-    if (text.empty())
-        return false;
+    if (text.empty()) return false;
     bool letters = true;
     for (char c : text) {
         const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
         const bool digit = c >= '0' && c <= '9';
-        if (!letter && !digit)
-            return true;
+        if (!letter && !digit) return true;
         letters = letters && letter;
     }
     return letters;
 }
-bool AccountNumbersBad(FormPosition& p) { return AccountTextBad(Text(p, 318)) || AccountTextBad(Text(p, 315)); }
+bool AccountNumbersBad(FormPosition& p)
+{
+    return AccountTextBad(Text(p, 318)) || AccountTextBad(Text(p, 315));
+}
 
 // The residual of a province row: which group sums it takes, the fields of
 // the province taken away (and 346 added where the row says so), and the
@@ -111,10 +132,20 @@ bool ProvinceResidualFor(FormPosition& p, std::uint16_t message)
         {"NS", 147, false, true, false, {333, 347, 425, 426, 335, 338, 352}, {442, 355}},
         {"NB", 148, true, true, false, {}, {381, 442}},
         {"QC", 149, true, true, true, {}, {}},
-        {"ON", 150, true, true, false,
-         {357, 333, 352, 336, 337, 339, 340, 347, 394, 209, 350, 351, 391, 335, 338}, {396, 397}},
-        {"MB", 151, true, false, false,
-         {430, 431, 432, 333, 352, 262, 263, 336, 337, 339, 330, 340, 347, 427, 209, 135, 268, 357, 246}, {403}},
+        {"ON",
+         150,
+         true,
+         true,
+         false,
+         {357, 333, 352, 336, 337, 339, 340, 347, 394, 209, 350, 351, 391, 335, 338},
+         {396, 397}},
+        {"MB",
+         151,
+         true,
+         false,
+         false,
+         {430, 431, 432, 333, 352, 262, 263, 336, 337, 339, 330, 340, 347, 427, 209, 135, 268, 357, 246},
+         {403}},
         {"SK", 152, true, true, true, {344, 347, 246}, {403}},
         {"AB", 153, true, true, false, {}, {}},
         {"BC", 154, true, true, false, {350, 351, 357, 281, 333, 352, 344, 347}, {291, 342}},
@@ -123,30 +154,23 @@ bool ProvinceResidualFor(FormPosition& p, std::uint16_t message)
     };
     const std::string_view province = Text(p, 7);
     for (const ProvinceResidual& row : kRows) {
-        if (province != row.code)
-            continue;
-        if (row.message != message)
-            return false;
+        if (province != row.code) continue;
+        if (row.message != message) return false;
         const std::int32_t g10 = Sum(p, {430, 431, 432, 281, 333, 262, 263, 336, 337, 441, 339, 340, 268, 344, 347,
                                          427, 394, 209, 425, 426, 350, 351, 391, 335, 338, 135, 357, 246, 330, 352});
         const std::int32_t g32 = Sum(p, {433, 434, 435, 436, 437, 438, 439, 440});
         const std::int32_t g38 = Sum(p, {212, 217, 240, 243});
         std::uint32_t r = static_cast<std::uint32_t>(g10);
-        if (row.withG38)
-            r += static_cast<std::uint32_t>(g38);
-        if (row.withG32)
-            r += static_cast<std::uint32_t>(g32);
-        if (row.plus346)
-            r += static_cast<std::uint32_t>(Long(p, 346));
-        for (std::uint16_t n : row.minus)
-            r -= static_cast<std::uint32_t>(Long(p, n));
+        if (row.withG38) r += static_cast<std::uint32_t>(g38);
+        if (row.withG32) r += static_cast<std::uint32_t>(g32);
+        if (row.plus346) r += static_cast<std::uint32_t>(Long(p, 346));
+        for (std::uint16_t n : row.minus) r -= static_cast<std::uint32_t>(Long(p, n));
         double a20 = RoundToCents(AmountOfField(p, 381) + AmountOfField(p, 396) + AmountOfField(p, 291) +
                                   AmountOfField(p, 342) + AmountOfField(p, 397));
         a20 = RoundToCents(a20 + AmountOfField(p, 442) + AmountOfField(p, 355) + AmountOfField(p, 402) +
                            AmountOfField(p, 403));
         double m = a20;
-        for (std::uint16_t n : row.amountMinus)
-            m -= AmountOfField(p, n);
+        for (std::uint16_t n : row.amountMinus) m -= AmountOfField(p, n);
         return static_cast<std::int32_t>(r) != 0 || RoundToCents(m) != 0.0;
     }
     return false;
@@ -218,10 +242,18 @@ constexpr Check kChecks[] = {
     {140, kB, "", &DepositKind3},
     {143, kB, "", &AccountNumbersBad},
     {144, kB, "equal(toaefs.7, \"BC\") and (toaefs.350 not in {0, 50} or toaefs.351 not in {0, 50})"},
-    {145, kB, "", &Residual<145>}, {146, kB, "", &Residual<146>}, {147, kB, "", &Residual<147>},
-    {148, kB, "", &Residual<148>}, {149, kB, "", &Residual<149>}, {150, kB, "", &Residual<150>},
-    {151, kB, "", &Residual<151>}, {152, kB, "", &Residual<152>}, {153, kB, "", &Residual<153>},
-    {154, kB, "", &Residual<154>}, {155, kB, "", &Residual<155>}, {156, kB, "", &Residual<156>},
+    {145, kB, "", &Residual<145>},
+    {146, kB, "", &Residual<146>},
+    {147, kB, "", &Residual<147>},
+    {148, kB, "", &Residual<148>},
+    {149, kB, "", &Residual<149>},
+    {150, kB, "", &Residual<150>},
+    {151, kB, "", &Residual<151>},
+    {152, kB, "", &Residual<152>},
+    {153, kB, "", &Residual<153>},
+    {154, kB, "", &Residual<154>},
+    {155, kB, "", &Residual<155>},
+    {156, kB, "", &Residual<156>},
 };
 
 #undef QUILLON_NOT_1_OR_2
@@ -235,7 +267,10 @@ const CheckList& Body2()
 
 }  // namespace
 
-std::vector<std::string> Body2Problems() { return Body2().problems(); }
+std::vector<std::string> Body2Problems()
+{
+    return Body2().problems();
+}
 
 }  // namespace efile
 

@@ -23,8 +23,14 @@ constexpr std::uint16_t kTowtwo = 389;
 constexpr std::int32_t kAgeIncomeThreshold = 25921;
 constexpr std::int32_t kFullAgeAmount = 3482;
 
-std::int32_t Long(FormPosition& p, std::uint16_t n) { return Lng(p, {kToaefs, n}); }
-double Money(FormPosition& p, std::uint16_t n) { return Amt(p, {kToaefs, n}); }
+std::int32_t Long(FormPosition& p, std::uint16_t n)
+{
+    return Lng(p, {kToaefs, n});
+}
+double Money(FormPosition& p, std::uint16_t n)
+{
+    return Amt(p, {kToaefs, n});
+}
 
 // a + b - c ... over 32 bits, wrapping: each cell with its sign.
 std::int32_t Signed(FormPosition& p, std::initializer_list<int> cells)
@@ -47,8 +53,7 @@ bool AgeAmountBand(FormPosition& p)
 
 bool TransferredAgeAmountBand(FormPosition& p)
 {
-    if (TextIn(CellOn(p, {kToaefs, 44})) != "1")
-        return false;
+    if (TextIn(CellOn(p, {kToaefs, 44})) != "1") return false;
     const std::int32_t income = Long(p, 20);
     const std::int32_t claimed = Long(p, 201);
     return (claimed >= kFullAgeAmount && income > kAgeIncomeThreshold) ||
@@ -58,9 +63,9 @@ bool TransferredAgeAmountBand(FormPosition& p)
 bool DeductionRemainder(FormPosition& p)
 {
     std::uint32_t d = 0u - static_cast<std::uint32_t>(SaturateToLong(Money(p, 124)));
-    d += static_cast<std::uint32_t>(Signed(p, {-111, -112, -113, -114, 41, -115, -116, -117, -118, -119, -120, -121,
-                                               -122, -123, 144, -145, -146, -298, -147, -148, -156, -157, -149,
-                                               -150, -151, -152}));
+    d += static_cast<std::uint32_t>(
+        Signed(p, {-111, -112, -113, -114, 41,   -115, -116, -117, -118, -119, -120, -121, -122,
+                   -123, 144,  -145, -146, -298, -147, -148, -156, -157, -149, -150, -151, -152}));
     const std::int32_t remainder = static_cast<std::int32_t>(d);
     return remainder >= 0 && remainder != Long(p, 153);
 }
@@ -76,21 +81,18 @@ bool InsuranceTotalDiffers(FormPosition& p)
 
 bool TransferClaimDiffers(FormPosition& p)
 {
-    if (Amt(p, {kTowjac, 76}) <= 0.0)
-        return false;
+    if (Amt(p, {kTowjac, 76}) <= 0.0) return false;
     const std::int32_t z = SaturateToLong(Amt(p, {kTowtwo, 15})) == 0 ? 1 : 0;
     std::int32_t s = Signed(p, {201, 202, 203, 204, -205});
     s = static_cast<std::int32_t>(static_cast<std::uint32_t>(s) + static_cast<std::uint32_t>(z));
-    if (s < 0)
-        s = 0;
+    if (s < 0) s = 0;
     return s != Long(p, 181);
 }
 
 bool CreditTotalDiffers(FormPosition& p)
 {
     std::int32_t t = Signed(p, {167, 168, 169, 300});
-    for (std::uint16_t n : {172, 173, 174, 192, 196})
-        t = SaturateToLong(t + Money(p, n));
+    for (std::uint16_t n : {172, 173, 174, 192, 196}) t = SaturateToLong(t + Money(p, n));
     t = static_cast<std::int32_t>(static_cast<std::uint32_t>(t) +
                                   static_cast<std::uint32_t>(Signed(p, {175, 176, 177, 178, 179, 180, 181, 183, 301})));
     return t != Long(p, 184);
@@ -101,8 +103,7 @@ bool CreditTotalDiffers(FormPosition& p)
 bool BalanceMisplaced(FormPosition& p)
 {
     double w = RoundToCents(Money(p, 214) - Money(p, 215));
-    if (w < 0.0)
-        w = 0.0;
+    if (w < 0.0) w = 0.0;
     w = RoundToCents(Money(p, 213) - w - Money(p, 216));
     w = RoundToCents(w - Money(p, 218) - Money(p, 219) - Money(p, 220) - Money(p, 221) - Money(p, 305));
     w = RoundToCents(w - Money(p, 222) - Money(p, 223) - Money(p, 224) - Long(p, 225));
@@ -111,18 +112,15 @@ bool BalanceMisplaced(FormPosition& p)
         w = RoundToCents(w - 2 * w);
         target = 226;
     }
-    if (Money(p, target) != w)
-        return true;
+    if (Money(p, target) != w) return true;
     return Money(p, 226) > 0.0 && Money(p, 228) > 0.0;
 }
 
 bool RefundWithoutAccount(FormPosition& p)
 {
-    if (Long(p, 227) != 1)
-        return false;
+    if (Long(p, 227) != 1) return false;
     for (std::uint16_t n : {316, 317, 318}) {
-        if (!TextIn(CellOn(p, {kToaefs, n})).empty())
-            return true;
+        if (!TextIn(CellOn(p, {kToaefs, n})).empty()) return true;
     }
     return false;
 }
@@ -238,7 +236,10 @@ const CheckList& Body3()
 
 }  // namespace
 
-std::vector<std::string> Body3Problems() { return Body3().problems(); }
+std::vector<std::string> Body3Problems()
+{
+    return Body3().problems();
+}
 
 }  // namespace efile
 

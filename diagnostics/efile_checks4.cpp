@@ -26,7 +26,10 @@ constexpr std::uint16_t kTowtab = 364;
 constexpr std::uint16_t kFirstCopyOverride = 354;
 constexpr std::uint16_t kLastCopyOverride = 359;
 
-std::int32_t Long(FormPosition& p, std::uint16_t n) { return Lng(p, {kToaefs, n}); }
+std::int32_t Long(FormPosition& p, std::uint16_t n)
+{
+    return Lng(p, {kToaefs, n});
+}
 
 // Pairs (i, j) of amount cells of a statement summary worksheet: i from
 // first to last, j = i + offset.
@@ -38,12 +41,12 @@ struct StatementPairs {
 };
 
 constexpr StatementPairs kStatementPairs[] = {
-    {193, 6, 10, 6},  {193, 18, 19, 3},                  // towbus
-    {200, 4, 4, 5},   {200, 5, 6, 5},                    // towcom
-    {234, 6, 10, 6},  {234, 18, 20, 3},                  // towfrm
-    {231, 6, 10, 6},  {231, 18, 20, 3},                  // towfis
-    {268, 6, 10, 6},  {268, 18, 19, 3},                  // towprf
-    {348, 12, 20, 13},                                   // towrnt
+    {193, 6, 10, 6},   {193, 18, 19, 3},  // towbus
+    {200, 4, 4, 5},    {200, 5, 6, 5},    // towcom
+    {234, 6, 10, 6},   {234, 18, 20, 3},  // towfrm
+    {231, 6, 10, 6},   {231, 18, 20, 3},  // towfis
+    {268, 6, 10, 6},   {268, 18, 19, 3},  // towprf
+    {348, 12, 20, 13},                    // towrnt
 };
 
 // The statement lines of the return: pairs in which either amount is set.
@@ -53,15 +56,20 @@ int StatementLineCount(FormPosition& p)
     for (const StatementPairs& pairs : kStatementPairs) {
         for (std::uint16_t i = pairs.first; i <= pairs.last; ++i) {
             const std::uint16_t j = static_cast<std::uint16_t>(i + pairs.offset);
-            if (Amt(p, {pairs.form, i}) != 0.0 || Amt(p, {pairs.form, j}) != 0.0)
-                ++n;
+            if (Amt(p, {pairs.form, i}) != 0.0 || Amt(p, {pairs.form, j}) != 0.0) ++n;
         }
     }
     return n;
 }
 
-bool MoreLinesThanCounted(FormPosition& p) { return StatementLineCount(p) > Long(p, 141); }
-bool MoreThanSixLines(FormPosition& p) { return StatementLineCount(p) > 6; }
+bool MoreLinesThanCounted(FormPosition& p)
+{
+    return StatementLineCount(p) > Long(p, 141);
+}
+bool MoreThanSixLines(FormPosition& p)
+{
+    return StatementLineCount(p) > 6;
+}
 
 bool InterestAboveSlips(FormPosition& p)
 {
@@ -73,8 +81,7 @@ bool InterestAboveSlips(FormPosition& p)
 // The ceiling of the refundable credit, each step rounded to cents.
 bool CreditAboveCeiling(FormPosition& p)
 {
-    if (!IsYesCell(CellOn(p, {kTowefl, 58})))
-        return false;
+    if (!IsYesCell(CellOn(p, {kTowefl, 58}))) return false;
     double c = RoundToCents(Amt(p, {kTowegt, 23}) - Amt(p, {kTowefl, 82}));
     c = c < 0.0 ? 0.0 : c;
     c = RoundToCents(Amt(p, {kTowefl, 154}) - c);
@@ -90,13 +97,18 @@ constexpr Check kBeforeRows[] = {
     {268, kB, "toaefs.326 != 0 and toaefs.149 = 0"},
     {269, kB, "toaefs.149 < toaefs.326"},
     {272, kB, "toaefs.200 != 0 and toaefs.39 = 0 and toaefs.123 = 0"},
-    {273, kB, "toaefs.128 != 0 and toaefs.25 = 0 and toaefs.35 = 0 and toaefs.39 = 0 and toaefs.147 = 0 and toaefs.22 = 0"},
+    {273, kB,
+     "toaefs.128 != 0 and toaefs.25 = 0 and toaefs.35 = 0 and toaefs.39 = 0 and toaefs.147 = 0 and toaefs.22 = 0"},
     {274, kB, "toaefs.41 = 0 and toaefs.416 = 0"},
     {276, kB, "toaefs.23 != 0 and toaefs.321 = 7"},
     {277, kB, "towtab.6 < 65 and toaefs.321 = 7"},
     {278, kB, "equal(toaefs.7, \"MB\") and toaefs.201 = 0 and (toaefs.433 != 0 or toaefs.437 != 0)"},
     {279, kB, "toaefs.198 != 0.0 and toaefs.174 = 0.0 and toaefs.219 = 0.0"},
-    {280, 0, "always"}, {281, 0, "always"}, {282, 0, "always"}, {283, 0, "always"}, {284, 0, "always"},
+    {280, 0, "always"},
+    {281, 0, "always"},
+    {282, 0, "always"},
+    {283, 0, "always"},
+    {284, 0, "always"},
     {286, 0, "always"},
     {288, 0, "overridden(towefl, 1..270)"},
     {289, 0, "overridden(toaefs, 1..479)"},
@@ -113,7 +125,9 @@ constexpr Check kBeforeRows[] = {
     {302, 0, "toaefs.147 != 0 and toaefs.154 = 0"},
     {303, 0, "toaefs.147 != 0 and toaefs.128 = 0"},
     {304, 0, "toaefs.149 != 0 and toaefs.326 = 0"},
-    {310, 0, "toaefs.357 = 1 and ((towcrd.45 != 0.0 and equal(toaefs.7, \"MB\")) or (towcre.4 != 0.0 and equal(toaefs.7, \"ON\")))"},
+    {310, 0,
+     "toaefs.357 = 1 and ((towcrd.45 != 0.0 and equal(toaefs.7, \"MB\")) or (towcre.4 != 0.0 and equal(toaefs.7, "
+     "\"ON\")))"},
     {312, 0, "", &MoreLinesThanCounted},
     {20, kFirstGroupErrors, "", &MoreThanSixLines},
     {315, 0, "toaefs.249 = 7"},
@@ -121,7 +135,11 @@ constexpr Check kBeforeRows[] = {
     {317, 0,
      "yes(towddr.2) and not ticked(towddr.3) and not ticked(towddr.4) and not ticked(towddr.6) and "
      "blank(towddr, 7..9) and blank(towddr, 24..26)"},
-    {318, 0, "always"}, {319, 0, "always"}, {320, 0, "always"}, {321, 0, "always"}, {322, 0, "always"},
+    {318, 0, "always"},
+    {319, 0, "always"},
+    {320, 0, "always"},
+    {321, 0, "always"},
+    {322, 0, "always"},
 };
 
 const CheckList& BeforeRows()
@@ -142,15 +160,13 @@ void StatementRowChecks(FormPosition& p, std::uint16_t flag)
             Raise(p, flag, static_cast<std::uint16_t>(323 + k), 0);
     }
     for (int k = 0; k < 6; ++k) {
-        if (efl(48 + k) != 0 && efl(48 + k) == efl(68 + k))
-            Raise(p, flag, static_cast<std::uint16_t>(329 + k), 0);
+        if (efl(48 + k) != 0 && efl(48 + k) == efl(68 + k)) Raise(p, flag, static_cast<std::uint16_t>(329 + k), 0);
     }
     for (int k = 0; k < 6; ++k) {
         const std::int32_t share = static_cast<std::int32_t>(100u * static_cast<std::uint32_t>(efl(kRowCells[k])));
         const double divisor = static_cast<double>(efl(48 + k)) - static_cast<double>(efl(68 + k));
         const double percent = RoundToCents(SafeDivide(static_cast<double>(share), divisor));
-        if (percent > 0.0 && percent < 80.0)
-            Raise(p, flag, static_cast<std::uint16_t>(335 + k), 0);
+        if (percent > 0.0 && percent < 80.0) Raise(p, flag, static_cast<std::uint16_t>(335 + k), 0);
     }
 }
 
@@ -158,8 +174,7 @@ void StatementRowChecks(FormPosition& p, std::uint16_t flag)
 void SummaryCopyOverrides(FormPosition& p, std::uint16_t flag)
 {
     FormSlot* slot = p.currentSet ? FormSlotOf(kToasaa, *p.currentSet) : nullptr;
-    if (slot == nullptr)
-        return;
+    if (slot == nullptr) return;
     const std::uint16_t previous = CurrentCopyNumber(*slot);
     int i = 0;
     for (FormCopy* copy = FirstCopy(*slot); copy != nullptr; copy = NextCopy(*copy, *slot), ++i) {
@@ -169,13 +184,15 @@ void SummaryCopyOverrides(FormPosition& p, std::uint16_t flag)
             Raise(p, flag, static_cast<std::uint16_t>(message > kLastCopyOverride ? kLastCopyOverride : message), 0);
         }
     }
-    if (previous != 0)
-        SelectCopy(previous, *slot);
+    if (previous != 0) SelectCopy(previous, *slot);
 }
 
 }  // namespace
 
-std::vector<std::string> Body4Problems() { return BeforeRows().problems(); }
+std::vector<std::string> Body4Problems()
+{
+    return BeforeRows().problems();
+}
 
 }  // namespace efile
 
@@ -185,13 +202,10 @@ std::int32_t CheckEfileErrors4(FormPosition& position, std::uint16_t flag)
     BeforeRows().Run(position, flag);
     StatementRowChecks(position, flag);
     SummaryCopyOverrides(position, flag);
-    for (std::uint16_t n : {351, 352, 353})
-        Raise(position, flag, n, 0);
+    for (std::uint16_t n : {351, 352, 353}) Raise(position, flag, n, 0);
     auto mark = [&](std::uint16_t n) { return CellOn(position, {2, n}); };
-    if (IsTickedCell(mark(kFirstGroupErrors)))
-        StoreTextInto(mark(kFirstGroupClean), "");
-    if (IsTickedCell(mark(kSecondGroupErrors)))
-        StoreTextInto(mark(kSecondGroupClean), "");
+    if (IsTickedCell(mark(kFirstGroupErrors))) StoreTextInto(mark(kFirstGroupClean), "");
+    if (IsTickedCell(mark(kSecondGroupErrors))) StoreTextInto(mark(kSecondGroupClean), "");
     return 0;
 }
 

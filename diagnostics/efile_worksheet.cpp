@@ -44,8 +44,7 @@ std::string UpperPrefix(std::string_view text, std::size_t n)
 {
     std::string w(text.substr(0, n));
     for (char& c : w) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }
     return w;
 }
@@ -54,20 +53,17 @@ std::string UpperPrefix(std::string_view text, std::size_t n)
 // the four-character test of `longer`.
 struct ProvincePrefix {
     std::string_view first;
-    std::string_view longer;      // the four characters that pick `longCode`
+    std::string_view longer;  // the four characters that pick `longCode`
     std::string_view longCode;
     std::string_view code;
 };
 
 constexpr ProvincePrefix kProvincePrefixes[] = {
-    {"NE", "NEWF", "NF", "NB"}, {"NF", "", "", "NF"}, {"NB", "", "", "NB"},
-    {"PR", "", "", "PE"},       {"PE", "", "", "PE"}, {"NO", "NOVA", "NS", "NT"},
-    {"NS", "", "", "NS"},       {"NT", "", "", "NT"}, {"QU", "", "", "QC"},
-    {"QC", "", "", "QC"},       {"PQ", "", "", "QC"}, {"ON", "", "", "ON"},
-    {"MA", "", "", "MB"},       {"MB", "", "", "MB"}, {"SA", "", "", "SK"},
-    {"SK", "", "", "SK"},       {"AL", "", "", "AB"}, {"AB", "", "", "AB"},
-    {"BR", "", "", "BC"},       {"BC", "", "", "BC"}, {"YU", "", "", "YT"},
-    {"YT", "", "", "YT"},
+    {"NE", "NEWF", "NF", "NB"}, {"NF", "", "", "NF"}, {"NB", "", "", "NB"}, {"PR", "", "", "PE"}, {"PE", "", "", "PE"},
+    {"NO", "NOVA", "NS", "NT"}, {"NS", "", "", "NS"}, {"NT", "", "", "NT"}, {"QU", "", "", "QC"}, {"QC", "", "", "QC"},
+    {"PQ", "", "", "QC"},       {"ON", "", "", "ON"}, {"MA", "", "", "MB"}, {"MB", "", "", "MB"}, {"SA", "", "", "SK"},
+    {"SK", "", "", "SK"},       {"AL", "", "", "AB"}, {"AB", "", "", "AB"}, {"BR", "", "", "BC"}, {"BC", "", "", "BC"},
+    {"YU", "", "", "YT"},       {"YT", "", "", "YT"},
 };
 
 struct DottedProvince {
@@ -76,7 +72,10 @@ struct DottedProvince {
 };
 
 constexpr DottedProvince kDottedProvinces[] = {
-    {"B.C.", "BC"}, {"N.S.", "NS"}, {"P.E.", "PE"}, {"N.B.", "NB"},
+    {"B.C.", "BC"},
+    {"N.S.", "NS"},
+    {"P.E.", "PE"},
+    {"N.B.", "NB"},
 };
 
 }  // namespace
@@ -86,15 +85,12 @@ std::string ProvinceLetters(std::string_view text)
     const std::string two = UpperPrefix(text, 2);
     const std::string four = UpperPrefix(text, 4);
     for (const ProvincePrefix& row : kProvincePrefixes) {
-        if (two != row.first)
-            continue;
-        if (!row.longer.empty() && four == row.longer)
-            return std::string(row.longCode);
+        if (two != row.first) continue;
+        if (!row.longer.empty() && four == row.longer) return std::string(row.longCode);
         return std::string(row.code);
     }
     for (const DottedProvince& row : kDottedProvinces) {
-        if (four == row.text)
-            return std::string(row.code);
+        if (four == row.text) return std::string(row.code);
     }
     return {};
 }
@@ -116,37 +112,31 @@ std::int32_t Calc_towefl(FormPosition& position)
     const std::int32_t province = Lng(position, {kTowidt, 31});
 
     // 1-3: defaults of the record's fixed texts and the mark pairs.
-    if (empty(58))
-        StoreTextInto(efl(58), "00");
+    if (empty(58)) StoreTextInto(efl(58), "00");
     Fill_towdftTexts(position);
-    if (empty(150) && empty(151))
-        StoreTextInto(efl(150), "X");
-    if (empty(152) && empty(153))
-        StoreTextInto(efl(152), "X");
+    if (empty(150) && empty(151)) StoreTextInto(efl(150), "X");
+    if (empty(152) && empty(153)) StoreTextInto(efl(152), "X");
 
     // 4-8: texts and the province letters.
     CopyTextInto(efl(8), cell(kTowdft, 75));
     CopyTextInto(efl(2), cell(kTowdft, 447));
     for (std::uint16_t n : {4, 19, 21, 22, 24, 75, 175, 176}) {
-        if (empty(n))
-            StoreTextInto(efl(n), "000000");
+        if (empty(n)) StoreTextInto(efl(n), "000000");
     }
-    const bool marked = TextIn(cell(kTowidt, 78)) == "X" || TextIn(cell(kTowidt, 79)) == "X" ||
-                        TextIn(cell(kTowidt, 80)) == "X";
+    const bool marked =
+        TextIn(cell(kTowidt, 78)) == "X" || TextIn(cell(kTowidt, 79)) == "X" || TextIn(cell(kTowidt, 80)) == "X";
     StoreTextInto(efl(37), marked ? "Y" : "N");
     copy(81, {kTowjac, 2});
     copy(80, {kTowjac, 6});
     copy(85, {kTowjac, 10});
     copy(64, {kTowjac, 57});
     CopyTextInto(efl(93), cell(kTowidt, 70));
-    if (efl(147) != nullptr && efl(93) != nullptr)
-        NormaliseProvince(position, *efl(147), *efl(93));
+    if (efl(147) != nullptr && efl(93) != nullptr) NormaliseProvince(position, *efl(147), *efl(93));
 
     // 9-10: the refund and its discounted value.
     if (amt(kTowjac, 134) < 0.0) {
         copy(162, {kTowjac, 134});
-        if (efl(162) != nullptr)
-            NegateAmount(*efl(162));
+        if (efl(162) != nullptr) NegateAmount(*efl(162));
     } else {
         store(162, 0.0);
     }
@@ -165,8 +155,7 @@ std::int32_t Calc_towefl(FormPosition& position)
     StoreLongInto(efl(84), Lng(position, {kTowovr, 1}));
     if ((amt(kTowcpp, 2) > 0.0 || amt(kTowcpp, 4) > 0.0) && LongIn(efl(84)) == 0 && amt(kTowefl, 83) > 0.0)
         StoreLongInto(efl(84), 12);
-    if (LongIn(efl(84)) > 12)
-        StoreLongInto(efl(84), 12);
+    if (LongIn(efl(84)) > 12) StoreLongInto(efl(84), 12);
 
     // 17-23: investment income and jacket amounts.
     copy(86, {kTowtsg, 37});
@@ -178,21 +167,26 @@ std::int32_t Calc_towefl(FormPosition& position)
     copy(90, {kTowjac, 11});
     store(92, amt(kTowmin, 194) + amt(kTowmin, 61));
     constexpr std::array<std::array<std::uint16_t, 2>, 10> kJacketCopies = {{
-        {95, 16}, {97, 17}, {99, 20}, {101, 21}, {103, 22}, {105, 23}, {109, 35}, {113, 39}, {118, 45}, {121, 80},
+        {95, 16},
+        {97, 17},
+        {99, 20},
+        {101, 21},
+        {103, 22},
+        {105, 23},
+        {109, 35},
+        {113, 39},
+        {118, 45},
+        {121, 80},
     }};
     for (const auto& [target, source] : kJacketCopies) {
         copy(target, {kTowjac, source});
-        if (target == 109)
-            copy(110, {kTowint, 51});
+        if (target == 109) copy(110, {kTowint, 51});
     }
 
     // 24-27: the pension credit lines, by province.
-    for (std::uint16_t n : {124, 76, 61, 62})
-        store(n, 0.0);
-    if (province == kQuebec)
-        copy(76, {kTowjac, 67});
-    if (amt(kTowefl, 76) == 0.0)
-        copy(124, {kTowjac, 67});
+    for (std::uint16_t n : {124, 76, 61, 62}) store(n, 0.0);
+    if (province == kQuebec) copy(76, {kTowjac, 67});
+    if (amt(kTowefl, 76) == 0.0) copy(124, {kTowjac, 67});
     if (amt(kTowefl, 124) <= 0.0 && province == kQuebec)
         copy(62, {kTowovr, 9});
     else
@@ -203,15 +197,12 @@ std::int32_t Calc_towefl(FormPosition& position)
     const std::int32_t months = Lng(position, {kTowtab, 137});
     if (age >= 18 && age <= 70 && months < 12) {
         const double ceiling = RoundToCents(amt(kTowtab, 23) * months * (1.0 / 12.0));
-        if (amt(kTowefl, 82) > ceiling)
-            store(82, ceiling);
+        if (amt(kTowefl, 82) > ceiling) store(82, ceiling);
     }
-    if (amt(kTowjac, 92) != 0.0 && amt(kTowovr, 3) == amt(kTowovr, 9))
-        store(82, 1.0);
+    if (amt(kTowjac, 92) != 0.0 && amt(kTowovr, 3) == amt(kTowovr, 9)) store(82, 1.0);
 
     // 30-32: the employment insurance lines and Quebec's total.
-    for (std::uint16_t n : {155, 156, 154})
-        store(n, 0.0);
+    for (std::uint16_t n : {155, 156, 154}) store(n, 0.0);
     if (province == kQuebec) {
         copy(156, {kTowjac, 68});
         copy(111, {kTowegq, 2});

@@ -54,8 +54,7 @@ std::span<const ReportKind> ReportKinds()
 const ReportKind* FindReportKind(std::uint16_t form)
 {
     for (const ReportKind& kind : kReportKinds) {
-        if (kind.form == form)
-            return &kind;
+        if (kind.form == form) return &kind;
     }
     return nullptr;
 }
@@ -63,8 +62,7 @@ const ReportKind* FindReportKind(std::uint16_t form)
 bool InstallReportRoutine(std::uint16_t form, ReportRoutine routine)
 {
     const ReportKind* kind = FindReportKind(form);
-    if (kind == nullptr)
-        return false;
+    if (kind == nullptr) return false;
     g_routines[IndexOf(*kind)] = routine;
     return true;
 }
@@ -76,10 +74,10 @@ void SetFormLabelLookup(FormLabelLookup lookup)
 
 std::string ReportFormLabel(std::uint16_t form)
 {
-    if (g_labelLookup)
-        return g_labelLookup(form);
+    if (g_labelLookup) return g_labelLookup(form);
     const ReportKind* kind = FindReportKind(form);
-    return kind != nullptr ? std::string(GetText(kReviewTextGroup, kind->labelIndex)) : std::string();  // texts: 805/1-3
+    return kind != nullptr ? std::string(GetText(kReviewTextGroup, kind->labelIndex))
+                           : std::string();  // texts: 805/1-3
 }
 
 bool ReportRunning()
@@ -89,15 +87,13 @@ bool ReportRunning()
 
 void ReportPutCode(std::uint16_t n, std::uint16_t flag)
 {
-    if (flag != 0 || g_reportStream == nullptr)
-        return;
+    if (flag != 0 || g_reportStream == nullptr) return;
     g_reportStream->WriteShort(n);
 }
 
 void ReportPutCodeOnce(std::uint16_t flag, std::uint16_t n)
 {
-    if (flag != 0 || g_reportStream == nullptr)
-        return;
+    if (flag != 0 || g_reportStream == nullptr) return;
     FileStream& stream = *g_reportStream;
     const std::int64_t end = stream.Tell();
     stream.Flush();
@@ -112,8 +108,7 @@ void ReportPutCodeOnce(std::uint16_t flag, std::uint16_t n)
     }
     // Seeking clears the end bit of the last read; writing goes on from the end.
     stream.Seek(end < 0 ? 0 : end, end < 0 ? SeekOrigin::kEnd : SeekOrigin::kStart);
-    if (!found)
-        ReportPutCode(n, 0);
+    if (!found) ReportPutCode(n, 0);
 }
 
 namespace {
@@ -126,8 +121,7 @@ void WithReportStream(ReportRoutine routine, FormPosition& position, Read read)
     WithTempFileStream<FileStream>([&](FileStream& stream) {
         {
             const StreamSlot slot(stream);
-            if (routine != nullptr)
-                routine(position);
+            if (routine != nullptr) routine(position);
         }
         stream.Flush();
         stream.Seek(0, SeekOrigin::kStart);
@@ -142,8 +136,7 @@ std::vector<std::uint16_t> CollectReportNumbers(ReportRoutine routine, FormPosit
     std::vector<std::uint16_t> numbers;
     WithReportStream(routine, position, [&](FileStream& stream) {
         std::uint16_t number = 0;
-        while (stream.ReadShort(number))
-            numbers.push_back(number);
+        while (stream.ReadShort(number)) numbers.push_back(number);
     });
     return numbers;
 }
@@ -152,8 +145,7 @@ void RunReport(DataStream& output, std::uint16_t form, std::string& title, FormP
 {
     const ReportKind* kind = FindReportKind(form);
     title = ReportFormLabel(form);
-    if (kind == nullptr)
-        return;
+    if (kind == nullptr) return;
     WithReportStream(g_routines[IndexOf(*kind)], position, [&](FileStream& stream) {
         std::array<char, kLineBufferSize> line{};
         std::uint16_t number = 0;
@@ -173,8 +165,7 @@ void RunReport(DataStream& output, std::uint16_t form, std::string& title, Retur
 void RunReportForPrint(DataStream& output, std::uint16_t form, ReturnDocument* activeDocument)
 {
     std::string title;
-    if (activeDocument != nullptr)
-        RunReport(output, form, title, *activeDocument);
+    if (activeDocument != nullptr) RunReport(output, form, title, *activeDocument);
 }
 
 }  // namespace quillon

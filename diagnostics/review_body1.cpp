@@ -62,7 +62,9 @@ constexpr CheckRow kChecksBeforePeriods[] = {
     {82, "towmed.40 = 1"},
     {84, "ticked(towidt.78) and towrpi.14 != 0.0"},
     {85, "towidt.26 in {1, 6} and towdep.6 = towidt.5"},
-    {86, "(filled(towddr.3) or filled(towddr.4) or filled(towddr.6)) and (not blank(towddr, 7..9) or not blank(towddr, 24..26))"},
+    {86,
+     "(filled(towddr.3) or filled(towddr.4) or filled(towddr.6)) and (not blank(towddr, 7..9) or not blank(towddr, "
+     "24..26))"},
     {87, "towjac.73 != 0.0 and towjac.74 = 0.0"},
 };
 
@@ -84,8 +86,12 @@ constexpr CheckRow kChecksAfterPeriods[] = {
     {102, "(ticked(towidt.78) or ticked(towidt.79)) and (towmlt.2 != 0.0 or towjac.12 != 0.0)"},
     {103, "ticked(towidt.80) and (not blank(towjac, 45..50) or towjac.27 != 0.0)"},
     {104, "towpip.59 = 1"},
-    {105, "yes(towidt.79) and (towjac.34 != 0.0 or not blank(towjac, 41..44) or towjac.330 != 0.0 or towotd.4 != 0.0 or towjac.108 != 0.0 or not blank(towjac, 51..52))"},
-    {106, "yes(towidt.79) and (not blank(towjac, 70..76) or towjac.57 != 0.0 or not blank(towjac, 65..66) or towjac.204 != 0.0 or towjac.207 != 0.0 or towjac.208 != 0.0)"},
+    {105,
+     "yes(towidt.79) and (towjac.34 != 0.0 or not blank(towjac, 41..44) or towjac.330 != 0.0 or towotd.4 != 0.0 or "
+     "towjac.108 != 0.0 or not blank(towjac, 51..52))"},
+    {106,
+     "yes(towidt.79) and (not blank(towjac, 70..76) or towjac.57 != 0.0 or not blank(towjac, 65..66) or towjac.204 != "
+     "0.0 or towjac.207 != 0.0 or towjac.208 != 0.0)"},
     {107, "ticked(towidt.80) and towjac.67 != 0.0"},
     {108, "towtsf.37 < towtsf.4"},
     {109, "(towidt.31 <= 12 or towidt.31 = 15) and towidt.32 != 0 and towidt.31 != towidt.32 and no(towmlt.153)"},
@@ -149,10 +155,8 @@ void PeriodCheck(const FormSet& set, std::string_view code)
         return text != nullptr && TextOf(*text) == code;
     };
     bool any = false;
-    for (const Period& period : kPeriods)
-        any = any || matches(period);
-    if (!any)
-        return;
+    for (const Period& period : kPeriods) any = any || matches(period);
+    if (!any) return;
     FormCell sum = MakeAmountCell(0.0);
     double total = 0.0;
     for (const Period& period : kPeriods) {
@@ -162,14 +166,12 @@ void PeriodCheck(const FormSet& set, std::string_view code)
             const FormCell* last = cell(period.last);
             StoreAmount(days, static_cast<double>(last != nullptr ? LongOf(*last) : 0) -
                                   static_cast<double>(first != nullptr ? LongOf(*first) : 0));
-            if (AmountOf(days) < 0.0)
-                StoreAmount(days, 0.0);
+            if (AmountOf(days) < 0.0) StoreAmount(days, 0.0);
         }
         total += AmountOf(days);
     }
     StoreAmount(sum, total);
-    if (AmountOf(sum) < 182.0)
-        ReportPutCode(88, 0);
+    if (AmountOf(sum) < 182.0) ReportPutCode(88, 0);
 }
 
 }  // namespace

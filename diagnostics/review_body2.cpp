@@ -91,7 +91,9 @@ constexpr CheckRow kChecks[] = {
     {244, "(towrip.1 != 0.0 or towrip.11 != 0.0 or not blank(toabon, 16..25)) and towrex.12 != 0.0"},
     {245, "yes(toaexp.195)"},
     {246, "towegt.31 != 0.0"},
-    {247, "((towidt.31 != 6 and towegt.21 = 0.0) or (towidt.31 = 6 and towegq.4 = 0.0)) and towjac.1 != 0.0 and towtsc.4 != 0.0 and towtsc.11 = 0.0"},
+    {247,
+     "((towidt.31 != 6 and towegt.21 = 0.0) or (towidt.31 = 6 and towegq.4 = 0.0)) and towjac.1 != 0.0 and towtsc.4 != "
+     "0.0 and towtsc.11 = 0.0"},
     {248, "towidt.26 = 1 and towjac.66 != 0.0"},
     {249, "towtab.524 = 5 and towcre.15 > 0.0 and towdep.7 != 0 and towtab.6 <= 64 and towdep.7 < 704873"},
     {250, "ticked(towidt.112) and towemp.17 != 0.0"},

@@ -60,7 +60,9 @@ constexpr CheckRow kChecksBeforeStatements[] = {
     {281, "towidt.31 in {13, 14} and not blank(towlos, 14..17)"},
     {282, "towjac.77 > 0.0 and towidt.26 in {1, 6} and towone.4 > towone.3 and towdep.257 > 0.0"},
     {283, "towlos.186 != 0.0"},
-    {284, "towfac.7 != 0.0 and towone.19 < towtab.86 and towfac.9 = 0.0 and not ticked(towidt.78) and not ticked(towidt.79) and ticked(towidt.80)"},
+    {284,
+     "towfac.7 != 0.0 and towone.19 < towtab.86 and towfac.9 = 0.0 and not ticked(towidt.78) and not ticked(towidt.79) "
+     "and ticked(towidt.80)"},
     {285, "towrpt.29 != 0.0 and towjac.275 = 0.0 and towtab.6 < 71"},
     {286, "towtia.40 != 0.0"},
     {287, "towone.30 < towone.39"},
@@ -108,8 +110,12 @@ constexpr CheckRow kChecksAfterStatements[] = {
     {358, "towmin.124 != 0.0"},
     {359, "towtab.6 > 64 and towtab.524 not in {13, 14} and towjac.283 = 0.0 and towjac.387 < 11000.0"},
     {360, "towdep.300 != 0.0 and towdep.301 != 0.0"},
-    {361, "towjac.204 != 0.0 and towidt.26 in {1, 6} and towjac.205 > towjac.204 and towdep.257 > 0.0 and towpip.91 < towjac.204"},
-    {362, "towjac.209 != 0.0 and towidt.26 in {1, 6} and towone.4 > towone.3 and towdep.299 = 0.0 and towdon.155 != 0.0 and towdep.257 != 0.0"},
+    {361,
+     "towjac.204 != 0.0 and towidt.26 in {1, 6} and towjac.205 > towjac.204 and towdep.257 > 0.0 and towpip.91 < "
+     "towjac.204"},
+    {362,
+     "towjac.209 != 0.0 and towidt.26 in {1, 6} and towone.4 > towone.3 and towdep.299 = 0.0 and towdon.155 != 0.0 and "
+     "towdep.257 != 0.0"},
     {363, "towjac.89 > towjac.77"},
     {364, "towcld.137 = 1"},
     {365, "towdep.298 != 0.0 and towdep.299 != 0.0 and towdep.402 > 250.0"},
@@ -145,8 +151,7 @@ constexpr std::uint16_t kTowjac = 242;
 const FormCell* CurrentCell(const FormSet& set, std::uint16_t form, long n)
 {
     const FormCopy* copy = FindFormCopy(form, 0, set);
-    if (copy == nullptr || n < 0 || n >= copy->cellCount())
-        return nullptr;
+    if (copy == nullptr || n < 0 || n >= copy->cellCount()) return nullptr;
     return &copy->cells[static_cast<std::size_t>(n)];
 }
 
@@ -164,16 +169,13 @@ void DependantLoop(FormPosition& position, const FormSet& set)
 {
     for (long i = 1; i <= 10; ++i) {
         const long row = 6 * (i + 9) + (i > 5 ? 1 : 0);
-        if (!(AmountAt(set, kTowcld, row) > 0.0))
-            continue;
+        if (!(AmountAt(set, kTowcld, row) > 0.0)) continue;
         const FormCell* number = CurrentCell(set, kTowcld, 177 + i);
-        if (number == nullptr)
-            continue;
+        if (number == nullptr) continue;
         const long k = 18L * LongOf(*number) + 27;
         const FormCell* word = CurrentCell(set, kTowdep, k);
         const FormCell* amount = CurrentCell(set, kTowdep, k + 6);
-        if (word == nullptr || amount == nullptr)
-            continue;
+        if (word == nullptr || amount == nullptr) continue;
         FormCell code = MakeLongCell(0);
         RelationshipCode(position, code, *word);
         const std::int32_t relationship = LongOf(code);
@@ -192,12 +194,12 @@ struct StatementLoop {
     bool byLine;
 };
 constexpr StatementLoop kStatementLoops[] = {
-    {.form = 44, .testCell = 40, .offset = 288, .byLine = true},    // toapra
-    {.form = 24, .testCell = 35, .offset = 293, .byLine = true},    // toabua
-    {.form = 23, .testCell = 74, .offset = 324, .byLine = false},   // toacoa
-    {.form = 28, .testCell = 342, .offset = 299, .byLine = true},   // toafra
-    {.form = 29, .testCell = 190, .offset = 299, .byLine = true},   // toafrd
-    {.form = 26, .testCell = 79, .offset = 304, .byLine = true},    // toafia
+    {.form = 44, .testCell = 40, .offset = 288, .byLine = true},   // toapra
+    {.form = 24, .testCell = 35, .offset = 293, .byLine = true},   // toabua
+    {.form = 23, .testCell = 74, .offset = 324, .byLine = false},  // toacoa
+    {.form = 28, .testCell = 342, .offset = 299, .byLine = true},  // toafra
+    {.form = 29, .testCell = 190, .offset = 299, .byLine = true},  // toafrd
+    {.form = 26, .testCell = 79, .offset = 304, .byLine = true},   // toafia
 };
 
 // While towjac.214 is 0.0, one message per statement copy whose test cell
@@ -206,8 +208,7 @@ void StatementLoops(FormSet& set)
 {
     for (const StatementLoop& loop : kStatementLoops) {
         review::ForEachCopy(set, loop.form, [&](std::uint16_t copy) {
-            if (AmountAt(set, kTowjac, 214) != 0.0 || AmountAt(set, loop.form, loop.testCell) == 0.0)
-                return;
+            if (AmountAt(set, kTowjac, 214) != 0.0 || AmountAt(set, loop.form, loop.testCell) == 0.0) return;
             if (!loop.byLine) {
                 review::PutComputedMessage(loop.offset);
                 return;
@@ -222,8 +223,7 @@ void StatementLoops(FormSet& set)
 
 void review::PutComputedMessage(long message)
 {
-    if (message >= 0 && message <= 0xFFFF)
-        ReportPutCode(static_cast<std::uint16_t>(message), 0);
+    if (message >= 0 && message <= 0xFFFF) ReportPutCode(static_cast<std::uint16_t>(message), 0);
 }
 
 std::int32_t CollectDiagnostics3(FormPosition& position)

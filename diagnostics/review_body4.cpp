@@ -34,14 +34,20 @@ constexpr CheckRow kCreditChecks[] = {
     {388, "ticked(towgst.6) and towgst.29 > 0.0 and not ticked(towidt.78) and not ticked(towidt.79)"},
     {389, "towtab.524 in {13, 14} or towidt.34 != 0 or (towidt.36 != 0 and no(towgst.18) and towidt.31 > 12)"},
     {390, "ticked(towdep.237) and towjac.107 < 30000.0"},
-    {391, "towtab.524 = 1 and towcra.17 < towcra.36 and ticked(towdep.240) and not ticked(towidt.78) and not ticked(towidt.79)"},
-    {393, "towtab.524 = 5 and towcre.15 = 0.0 and towcre.12 != 0.0 and ticked(towdep.243) and not ticked(towidt.78) and not ticked(towidt.79)"},
+    {391,
+     "towtab.524 = 1 and towcra.17 < towcra.36 and ticked(towdep.240) and not ticked(towidt.78) and not "
+     "ticked(towidt.79)"},
+    {393,
+     "towtab.524 = 5 and towcre.15 = 0.0 and towcre.12 != 0.0 and ticked(towdep.243) and not ticked(towidt.78) and not "
+     "ticked(towidt.79)"},
     {394, "towtab.524 = 4 and not empty(towdep.246) and towjac.107 < 30000.0"},
     {395, "towjac.26 != 0.0 and towjac.26 > towjac.51 and towone.4 = towone.3"},
     {396, "towjac.156 != 0.0 and towjac.91 > towjac.80 and towjac.13 > towjac.80 and towjac.51 != 0.0"},
     {397, "towjac.156 != 0.0 and towjac.91 > towjac.80 and towjac.13 > towjac.80 and towjac.51 = 0.0"},
     {398, "toanrr.7 != 0.0"},
-    {399, "towtab.524 = 4 and towcrd.27 = 0.0 and towcrd.25 != 0.0 and ticked(towdep.245) and not ticked(towidt.78) and not ticked(towidt.79)"},
+    {399,
+     "towtab.524 = 4 and towcrd.27 = 0.0 and towcrd.25 != 0.0 and ticked(towdep.245) and not ticked(towidt.78) and not "
+     "ticked(towidt.79)"},
     {400, "towtab.524 = 5 and towcre.15 = 0.0 and ticked(towidt.79)"},
     {401, "towtab.524 = 5 and towcre.15 = 0.0 and ticked(towidt.78)"},
     {402, "towtab.524 = 4 and towcrd.29 = 0.0 and ticked(towidt.79)"},
@@ -49,9 +55,15 @@ constexpr CheckRow kCreditChecks[] = {
     {404, "towtab.524 = 1 and towcra.34 = 0.0 and ticked(towidt.79)"},
     {405, "towtab.524 = 1 and towcra.34 = 0.0 and ticked(towidt.78)"},
     {406, "ticked(towidt.78)"},
-    {407, "towtab.524 != 6 and (towtsc.17 != 0.0 or towtsb.50 != 0.0 or towtsa.17 != 0.0 or towtse.24 != 0.0 or towtsn.44 != 0.0 or towtsl.5 != 0.0 or towtsn.6 != 0.0)"},
-    {408, "towjac.134 > 0.0 and (towjac.17 != 0.0 or not blank(towjac, 20..23) or towjac.144 != 0.0 or not blank(towjac, 146..150))"},
-    {409, "towjac.134 < 0.0 and (towjac.17 != 0.0 or not blank(towjac, 20..23) or towjac.144 != 0.0 or not blank(towjac, 146..150))"},
+    {407,
+     "towtab.524 != 6 and (towtsc.17 != 0.0 or towtsb.50 != 0.0 or towtsa.17 != 0.0 or towtse.24 != 0.0 or towtsn.44 "
+     "!= 0.0 or towtsl.5 != 0.0 or towtsn.6 != 0.0)"},
+    {408,
+     "towjac.134 > 0.0 and (towjac.17 != 0.0 or not blank(towjac, 20..23) or towjac.144 != 0.0 or not blank(towjac, "
+     "146..150))"},
+    {409,
+     "towjac.134 < 0.0 and (towjac.17 != 0.0 or not blank(towjac, 20..23) or towjac.144 != 0.0 or not blank(towjac, "
+     "146..150))"},
     {410, "towidt.31 = 5 and towegt.20 > 40000.0"},
     {411, "towidt.31 = 5 and towont.6 = 0.0 and ticked(towidt.78)"},
 };
@@ -139,8 +151,13 @@ constexpr CheckRow kOverrideChecks[] = {
     {491, "overridden(towtso, 8..38)"},
     {492, "overridden(towtxd, 1..9)"},
     {493, "overridden(toatim, 1..53)"},
-    {494, "overridden(towfit.1) or overridden(towfit.2) or overridden(towfit.3) or overridden(towfit.5) or overridden(towfit.6) or overridden(towfit.14) or overridden(towfit, 8..10) or overridden(towfit, 12..15) or overridden(towfit, 41..47)"},
-    {495, "overridden(towinv.1) or overridden(towinv.2) or overridden(towinv.3) or overridden(towinv, 5..8) or overridden(towinv.10) or overridden(towinv.12) or overridden(towinv.13) or overridden(towinv.15)"},
+    {494,
+     "overridden(towfit.1) or overridden(towfit.2) or overridden(towfit.3) or overridden(towfit.5) or "
+     "overridden(towfit.6) or overridden(towfit.14) or overridden(towfit, 8..10) or overridden(towfit, 12..15) or "
+     "overridden(towfit, 41..47)"},
+    {495,
+     "overridden(towinv.1) or overridden(towinv.2) or overridden(towinv.3) or overridden(towinv, 5..8) or "
+     "overridden(towinv.10) or overridden(towinv.12) or overridden(towinv.13) or overridden(towinv.15)"},
     {496, "overridden(towone, 6..47)"},
     {497, "overridden(towtwo, 30..40)"},
     {498, "overridden(towtre, 4..169)"},
@@ -174,7 +191,9 @@ constexpr CheckRow kOverrideChecks[] = {
     {526, "overridden(towotp, 5..24)"},
     {527, "overridden(towrpi, 1..10)"},
     {528, "overridden(towoti, 2..19)"},
-    {529, "overridden(towotd.2) or overridden(towotd.3) or overridden(towotd.10) or overridden(towotd.11) or overridden(towotd.8) or overridden(towotd.21) or overridden(towotd.1)"},
+    {529,
+     "overridden(towotd.2) or overridden(towotd.3) or overridden(towotd.10) or overridden(towotd.11) or "
+     "overridden(towotd.8) or overridden(towotd.21) or overridden(towotd.1)"},
 };
 
 const CheckTable& Credits()
@@ -211,18 +230,15 @@ void CountCodes(const FormSet& set, std::int32_t v, std::uint16_t message)
         for (const std::uint16_t form : {kTowfrm, kTowprf, kTowfis})
             n = static_cast<std::uint16_t>(n + (Holds(set, form, i, v) ? 1 : 0));
     };
-    for (std::uint16_t i = 63; i <= 67 && n <= 5; ++i)
-        three(i);
-    for (std::uint16_t i = 49; i <= 50 && n <= 4; ++i)
-        three(i);
+    for (std::uint16_t i = 63; i <= 67 && n <= 5; ++i) three(i);
+    for (std::uint16_t i = 49; i <= 50 && n <= 4; ++i) three(i);
     for (std::uint16_t i = 119; i <= 123 && n <= 5; ++i)
         n = static_cast<std::uint16_t>(n + (Holds(set, kTowbus, i, v) ? 1 : 0));
     for (std::uint16_t i = 71; i <= 72 && n <= 5; ++i)
         n = static_cast<std::uint16_t>(n + (Holds(set, kTowbus, i, v) ? 1 : 0));
     for (std::uint16_t i = 40; i <= 41 && n <= 5; ++i)
         n = static_cast<std::uint16_t>(n + (Holds(set, kTowcom, i, v) ? 1 : 0));
-    if (n == 5)
-        ReportPutCode(message, 0);
+    if (n == 5) ReportPutCode(message, 0);
 }
 
 }  // namespace

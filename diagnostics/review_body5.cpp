@@ -14,54 +14,32 @@ namespace {
 
 // Messages 530 to 569.
 constexpr CheckRow kFormChecks[] = {
-    {530, "overridden(towadd.1)"},
-    {531, "overridden(towabl, 13..32)"},
-    {532, "overridden(towamt, 65..100)"},
-    {533, "overridden(towcla, 2..19)"},
-    {534, "overridden(towtrn, 51..240)"},
-    {535, "overridden(towdon, 1..167)"},
-    {536, "overridden(towpen, 1..15)"},
-    {537, "overridden(towstc, 1..5)"},
-    {538, "overridden(toafta, 4..84)"},
-    {539, "overridden(toaftb, 53..84)"},
-    {540, "overridden(toaftc, 53..84)"},
-    {541, "overridden(toaftd, 53..84)"},
-    {542, "overridden(toafte, 53..84)"},
-    {543, "overridden(towlos, 2..235)"},
-    {544, "overridden(towlsc, 8..32)"},
-    {545, "overridden(towdec, 1..7)"},
-    {547, "overridden(towrpp, 1..10)"},
-    {548, "overridden(towrip, 5..17)"},
-    {549, "overridden(towern, 1..47)"},
-    {550, "overridden(towrss, 24..139)"},
-    {551, "overridden(towtia, 1..88)"},
-    {552, "overridden(towfat, 2..133)"},
-    {553, "overridden(towfac, 3..121)"},
-    {554, "overridden(towoet, 15..51)"},
-    {555, "overridden(towcap, 4..157)"},
-    {556, "overridden(towssf, 1..71)"},
-    {557, "overridden(towmin, 14..192)"},
-    {558, "overridden(towmla, 1..145)"},
-    {559, "overridden(toaexp, 3..243)"},
-    {560, "overridden(towcld, 11..177)"},
-    {561, "overridden(toaatc.7)"},
-    {562, "overridden(towcil, 1..47)"},
-    {563, "overridden(towdis.9)"},
-    {564, "overridden(towitc, 1..191)"},
-    {565, "overridden(towmlt, 1..175)"},
-    {566, "overridden(towmlf, 2..126)"},
-    {567, "overridden(towovr, 1..20)"},
-    {568, "overridden(townor, 7..101)"},
-    {569, "overridden(towrnt, 2..73)"},
+    {530, "overridden(towadd.1)"},       {531, "overridden(towabl, 13..32)"},  {532, "overridden(towamt, 65..100)"},
+    {533, "overridden(towcla, 2..19)"},  {534, "overridden(towtrn, 51..240)"}, {535, "overridden(towdon, 1..167)"},
+    {536, "overridden(towpen, 1..15)"},  {537, "overridden(towstc, 1..5)"},    {538, "overridden(toafta, 4..84)"},
+    {539, "overridden(toaftb, 53..84)"}, {540, "overridden(toaftc, 53..84)"},  {541, "overridden(toaftd, 53..84)"},
+    {542, "overridden(toafte, 53..84)"}, {543, "overridden(towlos, 2..235)"},  {544, "overridden(towlsc, 8..32)"},
+    {545, "overridden(towdec, 1..7)"},   {547, "overridden(towrpp, 1..10)"},   {548, "overridden(towrip, 5..17)"},
+    {549, "overridden(towern, 1..47)"},  {550, "overridden(towrss, 24..139)"}, {551, "overridden(towtia, 1..88)"},
+    {552, "overridden(towfat, 2..133)"}, {553, "overridden(towfac, 3..121)"},  {554, "overridden(towoet, 15..51)"},
+    {555, "overridden(towcap, 4..157)"}, {556, "overridden(towssf, 1..71)"},   {557, "overridden(towmin, 14..192)"},
+    {558, "overridden(towmla, 1..145)"}, {559, "overridden(toaexp, 3..243)"},  {560, "overridden(towcld, 11..177)"},
+    {561, "overridden(toaatc.7)"},       {562, "overridden(towcil, 1..47)"},   {563, "overridden(towdis.9)"},
+    {564, "overridden(towitc, 1..191)"}, {565, "overridden(towmlt, 1..175)"},  {566, "overridden(towmlf, 2..126)"},
+    {567, "overridden(towovr, 1..20)"},  {568, "overridden(townor, 7..101)"},  {569, "overridden(towrnt, 2..73)"},
 };
 
 // Messages 640 to 646.
 constexpr CheckRow kLaterFormChecks[] = {
-    {640, "overridden(towaut, 3..8) or overridden(towaut.10) or overridden(towaut.11) or overridden(towaut.13) or overridden(towaut.14)"},
+    {640,
+     "overridden(towaut, 3..8) or overridden(towaut.10) or overridden(towaut.11) or overridden(towaut.13) or "
+     "overridden(towaut.14)"},
     {641, "overridden(towbil, 1..42)"},
     {642, "overridden(toacfd, 1..91)"},
     {643, "overridden(towins, 4..31)"},
-    {644, "overridden(towdep.42) or overridden(towdep.43) or overridden(towdep.18) or overridden(towdep.344) or overridden(towdep.340)"},
+    {644,
+     "overridden(towdep.42) or overridden(towdep.43) or overridden(towdep.18) or overridden(towdep.344) or "
+     "overridden(towdep.340)"},
     {645, "overridden(towtab.215) or overridden(towtab.216)"},
     {646, "overridden(towegt, 20..27)"},
 };
@@ -101,15 +79,15 @@ const CheckTable& LastChecks()
 // How a copy check numbers its message from the parent link's form F,
 // copy K and line L.
 enum class Numbering : std::uint8_t {
-    kRental,        // 568 + L
-    kPartnership,   // 2 L + 528
-    kFarming,       // 594 at line 26, 596 at line 27, else 599
-    kFarmingTwin,   // 3 L + 518
-    kFishing,       // 2 L + 560
-    kBusiness,      // 2 L + 574
-    kAssets,        // by F and K (towmia)
-    kExpenses,      // by F and K (toweaa)
-    kFixed647,      // 647 for every copy, with or without a parent
+    kRental,       // 568 + L
+    kPartnership,  // 2 L + 528
+    kFarming,      // 594 at line 26, 596 at line 27, else 599
+    kFarmingTwin,  // 3 L + 518
+    kFishing,      // 2 L + 560
+    kBusiness,     // 2 L + 574
+    kAssets,       // by F and K (towmia)
+    kExpenses,     // by F and K (toweaa)
+    kFixed647,     // 647 for every copy, with or without a parent
 };
 
 struct CopyCheck {
@@ -120,14 +98,14 @@ struct CopyCheck {
 };
 
 constexpr CopyCheck kCopyChecks[] = {
-    {.form = 92, .first = 22, .last = 210, .numbering = Numbering::kRental},        // toasra
-    {.form = 44, .first = 21, .last = 77, .numbering = Numbering::kPartnership},    // toapra
-    {.form = 28, .first = 94, .last = 335, .numbering = Numbering::kFarming},       // toafra
-    {.form = 29, .first = 94, .last = 335, .numbering = Numbering::kFarmingTwin},   // toafrd
-    {.form = 26, .first = 26, .last = 239, .numbering = Numbering::kFishing},       // toafia
-    {.form = 24, .first = 16, .last = 223, .numbering = Numbering::kBusiness},      // toabua
-    {.form = 250, .first = 1, .last = 53, .numbering = Numbering::kAssets},         // towmia
-    {.form = 221, .first = 3, .last = 14, .numbering = Numbering::kExpenses},       // toweaa
+    {.form = 92, .first = 22, .last = 210, .numbering = Numbering::kRental},       // toasra
+    {.form = 44, .first = 21, .last = 77, .numbering = Numbering::kPartnership},   // toapra
+    {.form = 28, .first = 94, .last = 335, .numbering = Numbering::kFarming},      // toafra
+    {.form = 29, .first = 94, .last = 335, .numbering = Numbering::kFarmingTwin},  // toafrd
+    {.form = 26, .first = 26, .last = 239, .numbering = Numbering::kFishing},      // toafia
+    {.form = 24, .first = 16, .last = 223, .numbering = Numbering::kBusiness},     // toabua
+    {.form = 250, .first = 1, .last = 53, .numbering = Numbering::kAssets},        // towmia
+    {.form = 221, .first = 3, .last = 14, .numbering = Numbering::kExpenses},      // toweaa
 };
 constexpr CopyCheck kCoaCheck{.form = 23, .first = 4, .last = 216, .numbering = Numbering::kFixed647};  // toacoa
 
@@ -138,27 +116,40 @@ long CopyMessage(Numbering numbering, const Location& parent)
     const long k = parent.copy;
     const long l = parent.cell;
     switch (numbering) {
-    case Numbering::kRental: return 568 + l;
-    case Numbering::kPartnership: return 2 * l + 528;
-    case Numbering::kFarming: return l == 26 ? 594 : l == 27 ? 596 : 599;
-    case Numbering::kFarmingTwin: return 3 * l + 518;
-    case Numbering::kFishing: return 2 * l + 560;
-    case Numbering::kBusiness: return 2 * l + 574;
-    case Numbering::kAssets:
-        if (f != 28)
-            return 2 * k + 600;
-        return k == 1 ? 595 : (k == 2 || k == 3) ? 2 * k + 594 : -1;
-    case Numbering::kExpenses:
-        switch (f) {
-        case 44: return 2 * k + 577;
-        case 28: return (k == 2 || k == 3) ? 4 * k + 589 : -1;
-        case 29: return 4 * k + 595;
-        case 26: return 2 * k + 609;
-        case 24: return 2 * k + 623;
-        case 23: return 648;
-        default: return -1;
-        }
-    case Numbering::kFixed647: return 647;
+        case Numbering::kRental:
+            return 568 + l;
+        case Numbering::kPartnership:
+            return 2 * l + 528;
+        case Numbering::kFarming:
+            return l == 26 ? 594 : l == 27 ? 596 : 599;
+        case Numbering::kFarmingTwin:
+            return 3 * l + 518;
+        case Numbering::kFishing:
+            return 2 * l + 560;
+        case Numbering::kBusiness:
+            return 2 * l + 574;
+        case Numbering::kAssets:
+            if (f != 28) return 2 * k + 600;
+            return k == 1 ? 595 : (k == 2 || k == 3) ? 2 * k + 594 : -1;
+        case Numbering::kExpenses:
+            switch (f) {
+                case 44:
+                    return 2 * k + 577;
+                case 28:
+                    return (k == 2 || k == 3) ? 4 * k + 589 : -1;
+                case 29:
+                    return 4 * k + 595;
+                case 26:
+                    return 2 * k + 609;
+                case 24:
+                    return 2 * k + 623;
+                case 23:
+                    return 648;
+                default:
+                    return -1;
+            }
+        case Numbering::kFixed647:
+            return 647;
     }
     return -1;
 }
@@ -166,11 +157,9 @@ long CopyMessage(Numbering numbering, const Location& parent)
 bool CurrentCopyOverridden(const FormSet& set, const CopyCheck& check)
 {
     const FormCopy* copy = FindFormCopy(check.form, 0, set);
-    if (copy == nullptr)
-        return false;
+    if (copy == nullptr) return false;
     for (std::uint32_t n = check.first; n <= check.last && n < copy->cellCount(); ++n) {
-        if (IsOverridden(copy->cells[n]) != 0)
-            return true;
+        if (IsOverridden(copy->cells[n]) != 0) return true;
     }
     return false;
 }
@@ -180,8 +169,7 @@ bool CurrentCopyOverridden(const FormSet& set, const CopyCheck& check)
 void RunCopyCheck(FormSet& set, const CopyCheck& check)
 {
     review::ForEachCopy(set, check.form, [&](std::uint16_t copy) {
-        if (!CurrentCopyOverridden(set, check))
-            return;
+        if (!CurrentCopyOverridden(set, check)) return;
         if (check.numbering == Numbering::kFixed647) {
             review::PutComputedMessage(647);
             return;
@@ -197,8 +185,7 @@ std::int32_t CollectDiagnostics5(FormPosition& position)
 {
     const CheckSides sides = SidesOf(position);
     FormChecks().Run(sides);
-    for (const CopyCheck& check : kCopyChecks)
-        RunCopyCheck(*position.currentSet, check);
+    for (const CopyCheck& check : kCopyChecks) RunCopyCheck(*position.currentSet, check);
     LaterFormChecks().Run(sides);
     RunCopyCheck(*position.currentSet, kCoaCheck);
     LastChecks().Run(sides);

@@ -18,10 +18,9 @@ std::int32_t Report_tordgn(FormPosition& position)
 std::vector<std::string> ReviewCheckProblems()
 {
     std::vector<std::string> all;
-    for (auto* body : {&review::Body1Problems, &review::Body2Problems, &review::Body3Problems,
-                       &review::Body4Problems, &review::Body5Problems}) {
-        for (std::string& problem : body())
-            all.push_back(std::move(problem));
+    for (auto* body : {&review::Body1Problems, &review::Body2Problems, &review::Body3Problems, &review::Body4Problems,
+                       &review::Body5Problems}) {
+        for (std::string& problem : body()) all.push_back(std::move(problem));
     }
     return all;
 }

@@ -18,8 +18,7 @@ namespace quillon::review {
 inline std::vector<std::string> CollectProblems(std::initializer_list<const CheckTable*> tables)
 {
     std::vector<std::string> all;
-    for (const CheckTable* table : tables)
-        all.insert(all.end(), table->problems().begin(), table->problems().end());
+    for (const CheckTable* table : tables) all.insert(all.end(), table->problems().begin(), table->problems().end());
     return all;
 }
 
@@ -29,16 +28,14 @@ template <typename Visit>
 void ForEachCopy(FormSet& set, std::uint16_t form, Visit visit)
 {
     FormSlot* slot = FormSlotOf(form, set);
-    if (slot == nullptr)
-        return;
+    if (slot == nullptr) return;
     const std::uint16_t previous = CurrentCopyNumber(*slot);
     for (FormCopy* copy = FirstCopy(*slot); copy != nullptr; copy = NextCopy(*copy, *slot)) {
         const std::uint16_t number = CopyNumberOf(*copy);
         SelectCopy(number, *slot);
         visit(number);
     }
-    if (previous != 0)
-        SelectCopy(previous, *slot);
+    if (previous != 0) SelectCopy(previous, *slot);
 }
 
 // The key of the first parent of a copy's link node: parent form, parent
@@ -46,8 +43,7 @@ void ForEachCopy(FormSet& set, std::uint16_t form, Visit visit)
 inline std::optional<Location> FirstParentKey(const FormSet& set, std::uint16_t form, std::uint16_t copy)
 {
     const FormLink* parent = FirstCopyParentAny(set, form, copy);
-    if (parent == nullptr)
-        return std::nullopt;
+    if (parent == nullptr) return std::nullopt;
     return parent->key;
 }
 

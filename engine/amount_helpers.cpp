@@ -31,11 +31,11 @@ std::int64_t PowerOfFlag(std::int32_t n)
 
 // The five constants of one row of the provincial credit bands.
 struct CreditBands {
-    std::int32_t code;  // 0: any code not listed
-    double firstLimit;    // L1
-    double secondLimit;   // L2
-    double firstFull;     // L3: 75 per cent of L1
-    double secondFull;    // L4: half of L2 - L1
+    std::int32_t code;   // 0: any code not listed
+    double firstLimit;   // L1
+    double secondLimit;  // L2
+    double firstFull;    // L3: 75 per cent of L1
+    double secondFull;   // L4: half of L2 - L1
     double cap;
 };
 
@@ -48,8 +48,7 @@ constexpr std::array<CreditBands, 3> kCreditBands = {{
 const CreditBands& BandsOf(std::int32_t code)
 {
     for (const CreditBands& row : kCreditBands) {
-        if (row.code == code)
-            return row;
+        if (row.code == code) return row;
     }
     return kCreditBands.back();
 }
@@ -58,31 +57,27 @@ const CreditBands& BandsOf(std::int32_t code)
 
 long StoreSmaller(FormPosition&, FormCell* target, const FormCell* a, const FormCell* b)
 {
-    if (!target || !a || !b)
-        return 0;
+    if (!target || !a || !b) return 0;
     CopyInto(target, AmountIn(b) >= AmountIn(a) ? a : b);
     return 0;
 }
 
 long StoreLarger(FormPosition&, FormCell* target, const FormCell* a, const FormCell* b)
 {
-    if (!target || !a || !b)
-        return 0;
+    if (!target || !a || !b) return 0;
     CopyInto(target, AmountIn(b) > AmountIn(a) ? b : a);
     return 0;
 }
 
 long FloorAtZero(FormPosition&, FormCell* cell)
 {
-    if (cell && AmountIn(cell) < 0.0)
-        StoreInto(cell, 0.0);
+    if (cell && AmountIn(cell) < 0.0) StoreInto(cell, 0.0);
     return 0;
 }
 
 long StoreWholeDollars(FormPosition&, FormCell* target, const FormCell* source)
 {
-    if (!target || !source)
-        return 0;
+    if (!target || !source) return 0;
     const double amount = AmountIn(source);
     if (amount >= 0.0) {
         StoreLongInto(target, SaturateToLong(amount));
@@ -96,20 +91,17 @@ long StoreWholeDollars(FormPosition&, FormCell* target, const FormCell* source)
 
 long CopyAmountBySign(FormPosition&, FormCell* a, const FormCell* b)
 {
-    if (!a || !b)
-        return 0;
+    if (!a || !b) return 0;
     const double limit = AmountIn(a);
     const double value = AmountIn(b);
     const bool between = limit > 0.0 ? (value > 0.0 && value < limit) : (value < 0.0 && value > limit);
-    if (between)
-        CopyInto(a, b);
+    if (between) CopyInto(a, b);
     return 0;
 }
 
 long SplitSignedAmount(FormPosition&, const FormCell* source, FormCell* positive, FormCell* negative)
 {
-    if (!source)
-        return 0;
+    if (!source) return 0;
     const double amount = AmountIn(source);
     if (amount >= 0.0) {
         CopyInto(positive, source);
@@ -124,8 +116,7 @@ long SplitSignedAmount(FormPosition&, const FormCell* source, FormCell* positive
 
 long AddDecimalFlag(FormPosition&, FormCell* target, const FormCell* n)
 {
-    if (!target || !n || LongIn(n) <= 0)
-        return 0;
+    if (!target || !n || LongIn(n) <= 0) return 0;
     const std::int64_t sum = static_cast<std::int64_t>(LongIn(target)) + PowerOfFlag(LongIn(n));
     StoreLongInto(target, SaturateToLong(static_cast<double>(sum)));
     return 0;
@@ -133,8 +124,7 @@ long AddDecimalFlag(FormPosition&, FormCell* target, const FormCell* n)
 
 long IsDecimalFlagSet(FormPosition&, const FormCell* value, const FormCell* n)
 {
-    if (!value || !n)
-        return 0;
+    if (!value || !n) return 0;
     const std::int64_t p = PowerOfFlag(LongIn(n));
     const std::int64_t r = static_cast<std::int64_t>(LongIn(value)) % (2 * p);
     return r >= p ? 1 : 0;
@@ -143,8 +133,7 @@ long IsDecimalFlagSet(FormPosition&, const FormCell* value, const FormCell* n)
 long ProvincialCreditAmounts(FormPosition& position, FormCell* first, FormCell* second, FormCell* third,
                              FormCell* total, const FormCell* base, const FormCell* code)
 {
-    if (!base || !code)
-        return 0;
+    if (!base || !code) return 0;
     const CreditBands& bands = BandsOf(LongIn(code));
     const double amount = AmountIn(base);
     if (amount <= 0.0) {
@@ -188,27 +177,23 @@ long IsNotStatusCode1Or6(FormPosition& position)
 
 long IsEfileBoxTicked(FormPosition& position)
 {
-    if (!IsTickedCell(CellOn(position, {forms::kTowefl, 3})))
-        return 0;
+    if (!IsTickedCell(CellOn(position, {forms::kTowefl, 3}))) return 0;
     const bool excluded =
         IsTickedCell(CellOn(position, {forms::kTowefl, 150})) || IsTickedCell(CellOn(position, {forms::kTowefl, 152}));
-    if (!excluded)
-        return 1;
+    if (!excluded) return 1;
     return IsYesCell(CellOn(position, {forms::kTowefl, 36})) ? 1 : 0;
 }
 
 long StorePercentOf(FormPosition&, FormCell* target, const FormCell* a, const FormCell* b)
 {
-    if (!target || !a || !b)
-        return 0;
+    if (!target || !a || !b) return 0;
     StoreInto(target, AmountIn(a) * AmountIn(b) * 0.01);
     return 0;
 }
 
 long AgeInYears(FormPosition& position, FormCell* target, const FormCell* date)
 {
-    if (!target || !date)
-        return 0;
+    if (!target || !date) return 0;
     const std::int32_t birth = LongIn(date);
     if (birth <= 0) {
         StoreLongInto(target, 0);
@@ -226,8 +211,7 @@ long AgeInYears(FormPosition& position, FormCell* target, const FormCell* date)
 
 long StoreInclusiveDayCount(FormPosition&, FormCell* target, const FormCell* first, const FormCell* last)
 {
-    if (!target || !first || !last)
-        return 0;
+    if (!target || !first || !last) return 0;
     if (LongIn(first) == 0 || LongIn(last) == 0) {
         StoreLongInto(target, 0);
         return 0;
@@ -242,20 +226,17 @@ long StoreInclusiveDayCount(FormPosition&, FormCell* target, const FormCell* fir
 long StoreDateFromParts(FormPosition&, FormCell* target, const FormCell* dayDate, const FormCell* monthDate,
                         const FormCell* yearDate)
 {
-    if (!target || !dayDate || !monthDate || !yearDate)
-        return 0;
+    if (!target || !dayDate || !monthDate || !yearDate) return 0;
     const auto dayNumber = DayNumberOfDate(YearOfDayNumber(LongIn(yearDate)), MonthOfDayNumber(LongIn(monthDate)),
                                            DayOfDayNumber(LongIn(dayDate)));
-    if (dayNumber)
-        StoreLongInto(target, *dayNumber);
+    if (dayNumber) StoreLongInto(target, *dayNumber);
     return 0;
 }
 
 long CopyAmountRange(FormPosition& position, const FormCell* targetForm, const FormCell* firstTarget,
                      const FormCell* sourceForm, const FormCell* firstSource, const FormCell* count)
 {
-    if (!targetForm || !firstTarget || !sourceForm || !firstSource || !count)
-        return 0;
+    if (!targetForm || !firstTarget || !sourceForm || !firstSource || !count) return 0;
     const std::int32_t n = LongIn(count);
     for (std::int32_t i = 0; i < n; ++i) {
         const std::int64_t to = static_cast<std::int64_t>(LongIn(firstTarget)) + i;
@@ -273,14 +254,12 @@ long CopyAmountRange(FormPosition& position, const FormCell* targetForm, const F
 
 long BuildBarSeparatedText(FormPosition&, FormCell* target, const FormCell* minimumLength, const FormCell* source)
 {
-    if (!target || !minimumLength || !source)
-        return 0;
+    if (!target || !minimumLength || !source) return 0;
     StoreTextInto(target, "|");
     const std::string_view text = TextIn(source);
     if (!text.empty()) {
         std::size_t length = text.size();
-        while (length > 0 && text[length - 1] == ' ')
-            --length;
+        while (length > 0 && text[length - 1] == ' ') --length;
         for (std::size_t i = 0; i < length; ++i) {
             std::string next(TextIn(target));
             next += text[i];
@@ -290,8 +269,7 @@ long BuildBarSeparatedText(FormPosition&, FormCell* target, const FormCell* mini
     }
     std::string current(TextIn(target));
     std::size_t n = current.size();
-    while (n > 0 && current[n - 1] == ' ')
-        --n;
+    while (n > 0 && current[n - 1] == ' ') --n;
     const std::int32_t minimum = LongIn(minimumLength);
     while (minimum > static_cast<std::int64_t>(n)) {
         current = std::string(TextIn(target)) + "_|";

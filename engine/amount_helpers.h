@@ -51,8 +51,8 @@ long AgeInYears(FormPosition& position, FormCell* target, const FormCell* date);
 long StoreInclusiveDayCount(FormPosition& position, FormCell* target, const FormCell* first, const FormCell* last);
 // target := day number of (day of dayDate, month of monthDate, year of
 // yearDate); nothing is written when the parts make no valid date.
-long StoreDateFromParts(FormPosition& position, FormCell* target, const FormCell* dayDate,
-                        const FormCell* monthDate, const FormCell* yearDate);
+long StoreDateFromParts(FormPosition& position, FormCell* target, const FormCell* dayDate, const FormCell* monthDate,
+                        const FormCell* yearDate);
 // Copies count consecutive amounts of the current copies; cells outside either
 // form are skipped.
 long CopyAmountRange(FormPosition& position, const FormCell* targetForm, const FormCell* firstTarget,

@@ -26,7 +26,7 @@ namespace {
 
 using namespace applicability;
 
-constexpr std::uint16_t kFormQuebec = 297;      // its cell 149 is Q
+constexpr std::uint16_t kFormQuebec = 297;  // its cell 149 is Q
 constexpr std::uint16_t kQuebecCell = 149;
 constexpr std::uint16_t kProvinceCell = 524;  // of towtab
 
@@ -34,8 +34,23 @@ constexpr std::uint16_t kProvinceCell = 524;  // of towtab
 // The compiled conditions
 
 enum class NodeKind : std::uint8_t {
-    kAlways, kNever, kQ, kProvince, kFilled, kBlank, kTicked, kYes, kNo, kOverridden,
-    kAnyFilled, kAllBlank, kCompare, kCopies, kNot, kAnd, kOr,
+    kAlways,
+    kNever,
+    kQ,
+    kProvince,
+    kFilled,
+    kBlank,
+    kTicked,
+    kYes,
+    kNo,
+    kOverridden,
+    kAnyFilled,
+    kAllBlank,
+    kCompare,
+    kCopies,
+    kNot,
+    kAnd,
+    kOr,
 };
 enum class CompareOp : std::uint8_t { kGreater, kLess, kEqual, kNotEqual };
 
@@ -47,13 +62,13 @@ struct CellName {
 struct Node {
     NodeKind kind = NodeKind::kNever;
     CompareOp op = CompareOp::kEqual;
-    CellName cell;                  // the tested cell, the range's form and first cell, the counted form
-    std::uint16_t last = 0;         // a range's last cell
-    std::uint16_t step = 1;         // a range's step
+    CellName cell;           // the tested cell, the range's form and first cell, the counted form
+    std::uint16_t last = 0;  // a range's last cell
+    std::uint16_t step = 1;  // a range's step
     bool rightIsCell = false;
-    CellName right;                 // a compared cell
-    double value = 0.0;             // a compared constant
-    std::int16_t left = -1;         // children of not, and, or
+    CellName right;          // a compared cell
+    double value = 0.0;      // a compared constant
+    std::int16_t left = -1;  // children of not, and, or
     std::int16_t rightChild = -1;
 };
 
@@ -73,8 +88,7 @@ public:
     {
         Next();
         const std::optional<std::int16_t> root = Or();
-        if (root && !token_.empty())
-            return Fail("unexpected '" + std::string(token_) + "'");
+        if (root && !token_.empty()) return Fail("unexpected '" + std::string(token_) + "'");
         return root;
     }
 
@@ -83,15 +97,13 @@ public:
 private:
     std::optional<std::int16_t> Fail(std::string message)
     {
-        if (error.empty())
-            error = std::move(message);
+        if (error.empty()) error = std::move(message);
         return std::nullopt;
     }
 
     void Next()
     {
-        while (pos_ < text_.size() && text_[pos_] == ' ')
-            ++pos_;
+        while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
         if (pos_ >= text_.size()) {
             token_ = {};
             return;
@@ -100,16 +112,14 @@ private:
         if (text_[pos_] == '(' || text_[pos_] == ')') {
             ++pos_;
         } else {
-            while (pos_ < text_.size() && text_[pos_] != ' ' && text_[pos_] != '(' && text_[pos_] != ')')
-                ++pos_;
+            while (pos_ < text_.size() && text_[pos_] != ' ' && text_[pos_] != '(' && text_[pos_] != ')') ++pos_;
         }
         token_ = text_.substr(start, pos_ - start);
     }
 
     bool Accept(std::string_view word)
     {
-        if (token_ != word)
-            return false;
+        if (token_ != word) return false;
         Next();
         return true;
     }
@@ -145,8 +155,7 @@ private:
     {
         if (Accept("not")) {
             const std::optional<std::int16_t> operand = Test();
-            if (!operand)
-                return std::nullopt;
+            if (!operand) return std::nullopt;
             Node node;
             node.kind = NodeKind::kNot;
             node.left = *operand;
@@ -154,10 +163,8 @@ private:
         }
         if (Accept("(")) {
             const std::optional<std::int16_t> inner = Or();
-            if (!inner)
-                return std::nullopt;
-            if (!Accept(")"))
-                return Fail("missing ')'");
+            if (!inner) return std::nullopt;
+            if (!Accept(")")) return Fail("missing ')'");
             return inner;
         }
         return Test();
@@ -167,8 +174,7 @@ private:
     {
         unsigned value = 0;
         const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (ec != std::errc() || end != text.data() + text.size() || value > 0xFFFF)
-            return std::nullopt;
+        if (ec != std::errc() || end != text.data() + text.size() || value > 0xFFFF) return std::nullopt;
         return static_cast<std::uint16_t>(value);
     }
 
@@ -176,8 +182,7 @@ private:
     {
         double value = 0.0;
         const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (ec != std::errc() || end != text.data() + text.size())
-            return std::nullopt;
+        if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
         return value;
     }
 
@@ -191,8 +196,7 @@ private:
             cellPart = text.substr(dot + 1);
             if (!formPart.empty() && formPart[0] == '#') {
                 const std::optional<std::uint16_t> form = Number16(formPart.substr(1));
-                if (!form)
-                    return false;
+                if (!form) return false;
                 name.form = *form;
             } else {
                 const std::uint16_t form = FindFormNumber(formPart);
@@ -205,35 +209,27 @@ private:
         }
         const std::size_t dash = cellPart.find('-');
         if (dash != std::string_view::npos) {
-            if (last == nullptr)
-                return false;
+            if (last == nullptr) return false;
             const std::optional<std::uint16_t> first = Number16(cellPart.substr(0, dash));
             const std::optional<std::uint16_t> end = Number16(cellPart.substr(dash + 1));
-            if (!first || !end || *end < *first)
-                return false;
+            if (!first || !end || *end < *first) return false;
             name.cell = *first;
             *last = *end;
             return true;
         }
         const std::optional<std::uint16_t> cell = Number16(cellPart);
-        if (!cell)
-            return false;
+        if (!cell) return false;
         name.cell = *cell;
-        if (last != nullptr)
-            *last = *cell;
+        if (last != nullptr) *last = *cell;
         return true;
     }
 
     std::optional<CompareOp> Operator()
     {
-        if (Accept(">"))
-            return CompareOp::kGreater;
-        if (Accept("<"))
-            return CompareOp::kLess;
-        if (Accept("="))
-            return CompareOp::kEqual;
-        if (Accept("!="))
-            return CompareOp::kNotEqual;
+        if (Accept(">")) return CompareOp::kGreater;
+        if (Accept("<")) return CompareOp::kLess;
+        if (Accept("=")) return CompareOp::kEqual;
+        if (Accept("!=")) return CompareOp::kNotEqual;
         return std::nullopt;
     }
 
@@ -249,10 +245,8 @@ private:
         }
         Next();
         if (Accept("(")) {
-            if (!Accept("long") && !Accept("amounts"))
-                return false;
-            if (!Accept(")"))
-                return false;
+            if (!Accept("long") && !Accept("amounts")) return false;
+            if (!Accept(")")) return false;
         }
         return true;
     }
@@ -273,12 +267,10 @@ private:
             return Add(node);
         }
         if (Accept("province")) {
-            if (!Accept("code"))
-                return Fail("expected 'code'");
+            if (!Accept("code")) return Fail("expected 'code'");
             const std::optional<CompareOp> op = Operator();
             const std::optional<double> code = Constant(token_);
-            if (!op || !code)
-                return Fail("bad province test");
+            if (!op || !code) return Fail("bad province test");
             Next();
             node.kind = NodeKind::kProvince;
             node.op = *op;
@@ -286,14 +278,12 @@ private:
             return Add(node);
         }
         if (Accept("copies")) {
-            if (!Accept("of") || !ParseCell(token_, node.cell, nullptr))
-                return Fail("bad copy count");
+            if (!Accept("of") || !ParseCell(token_, node.cell, nullptr)) return Fail("bad copy count");
             node.cell.form = node.cell.cell;
             Next();
             const std::optional<CompareOp> op = Operator();
             const std::optional<double> count = Constant(token_);
-            if (!op || !count)
-                return Fail("bad copy count");
+            if (!op || !count) return Fail("bad copy count");
             Next();
             node.kind = NodeKind::kCopies;
             node.op = *op;
@@ -303,18 +293,15 @@ private:
         const bool any = Accept("any");
         const bool all = !any && Accept("all");
         if (any || all) {
-            if (!Accept("of") || !ParseCell(token_, node.cell, &node.last))
-                return Fail("bad range");
+            if (!Accept("of") || !ParseCell(token_, node.cell, &node.last)) return Fail("bad range");
             Next();
             if (Accept("by")) {
                 const std::optional<std::uint16_t> step = Number16(token_);
-                if (!step || *step == 0)
-                    return Fail("bad step");
+                if (!step || *step == 0) return Fail("bad step");
                 node.step = *step;
                 Next();
             }
-            if (any ? !Accept("filled") : !Accept("blank"))
-                return Fail("bad range test");
+            if (any ? !Accept("filled") : !Accept("blank")) return Fail("bad range test");
             node.kind = any ? NodeKind::kAnyFilled : NodeKind::kAllBlank;
             return Add(node);
         }
@@ -336,8 +323,7 @@ private:
             }
         }
         const std::optional<CompareOp> op = Operator();
-        if (!op || !CompareOperand(node))
-            return Fail("bad test after a cell");
+        if (!op || !CompareOperand(node)) return Fail("bad test after a cell");
         node.kind = NodeKind::kCompare;
         node.op = *op;
         return Add(node);
@@ -354,17 +340,13 @@ private:
 bool HasCopyOrLinkRule(const OrderStep& step)
 {
     const std::uint16_t form = step.first;
-    if (step.kind == StepKind::kLinks)
-        return form == 134 || form == 124 || form == 221 || form == 250;
-    if (form == 3 || form == 48 || form == forms::kTobyba)
-        return true;
+    if (step.kind == StepKind::kLinks) return form == 134 || form == 124 || form == 221 || form == 250;
+    if (form == 3 || form == 48 || form == forms::kTobyba) return true;
     for (const SummaryLineRule& rule : SummaryLineRules()) {
-        if (rule.copiesOf == form)
-            return true;
+        if (rule.copiesOf == form) return true;
     }
     for (const ParentSummaryRule& rule : ParentSummaryRules()) {
-        if (rule.copiesOf == form)
-            return true;
+        if (rule.copiesOf == form) return true;
     }
     return false;
 }
@@ -396,11 +378,9 @@ CompiledRules CompileRules()
         }
         for (unsigned form = step.first; form <= step.last; ++form) {
             if (form >= limits::kPrintFormatEntries || compiled.rowCount[form] != 1)
-                compiled.problems.push_back("form " + std::to_string(form) + " of the run order has " +
-                                            std::to_string(form < limits::kPrintFormatEntries
-                                                               ? compiled.rowCount[form]
-                                                               : 0) +
-                                            " rules");
+                compiled.problems.push_back(
+                    "form " + std::to_string(form) + " of the run order has " +
+                    std::to_string(form < limits::kPrintFormatEntries ? compiled.rowCount[form] : 0) + " rules");
         }
     }
     return compiled;
@@ -426,8 +406,7 @@ struct Run {
 
 void WriteDefault(PrintFormatTable& table, unsigned form, bool applies)
 {
-    if (form < table.size())
-        table[form].computedDefault = applies ? 1 : 0;
+    if (form < table.size()) table[form].computedDefault = applies ? 1 : 0;
 }
 
 std::uint16_t ComputedDefault(const PrintFormatTable& table, unsigned form)
@@ -438,8 +417,7 @@ std::uint16_t ComputedDefault(const PrintFormatTable& table, unsigned form)
 // A cell of a copy; null when the index is outside it.
 const FormCell* CopyCell(const FormCopy* copy, long cell)
 {
-    if (copy == nullptr || cell < 0 || cell >= copy->cellCount())
-        return nullptr;
+    if (copy == nullptr || cell < 0 || cell >= copy->cellCount()) return nullptr;
     return &copy->cells[static_cast<std::size_t>(cell)];
 }
 
@@ -460,13 +438,15 @@ bool Overridden(const FormCell* cell)
 
 double NumberIn(const FormCell* cell)
 {
-    if (cell == nullptr)
-        return 0.0;
+    if (cell == nullptr) return 0.0;
     switch (cell->type) {
-    case CellType::kAmount: return cell->amount;
-    case CellType::kLong: return static_cast<double>(cell->longValue);
-    case CellType::kText:
-    case CellType::kNone: return 0.0;
+        case CellType::kAmount:
+            return cell->amount;
+        case CellType::kLong:
+            return static_cast<double>(cell->longValue);
+        case CellType::kText:
+        case CellType::kNone:
+            return 0.0;
     }
     return 0.0;
 }
@@ -474,10 +454,14 @@ double NumberIn(const FormCell* cell)
 bool Compare(CompareOp op, double a, double b)
 {
     switch (op) {
-    case CompareOp::kGreater: return a > b;
-    case CompareOp::kLess: return a < b;
-    case CompareOp::kEqual: return a == b;
-    case CompareOp::kNotEqual: return a != b;
+        case CompareOp::kGreater:
+            return a > b;
+        case CompareOp::kLess:
+            return a < b;
+        case CompareOp::kEqual:
+            return a == b;
+        case CompareOp::kNotEqual:
+            return a != b;
     }
     return false;
 }
@@ -496,45 +480,54 @@ public:
     {
         const Node& node = nodes_[static_cast<std::size_t>(index)];
         switch (node.kind) {
-        case NodeKind::kAlways: return true;
-        case NodeKind::kNever: return false;
-        case NodeKind::kQ: return IsQuebec(set_);
-        case NodeKind::kProvince:
-            return Compare(node.op, NumberIn(CurrentCell(set_, forms::kTowtab, kProvinceCell)), node.value);
-        case NodeKind::kFilled: return Filled(Cell(node.cell, ownForm));
-        case NodeKind::kBlank: return !Filled(Cell(node.cell, ownForm));
-        case NodeKind::kTicked: {
-            const FormCell* cell = Cell(node.cell, ownForm);
-            return cell != nullptr && IsTicked(*cell) != 0;
-        }
-        case NodeKind::kYes: {
-            const FormCell* cell = Cell(node.cell, ownForm);
-            return cell != nullptr && IsYes(*cell) != 0;
-        }
-        case NodeKind::kNo: {
-            const FormCell* cell = Cell(node.cell, ownForm);
-            return cell != nullptr && IsNo(*cell) != 0;
-        }
-        case NodeKind::kOverridden: return Overridden(Cell(node.cell, ownForm));
-        case NodeKind::kAnyFilled:
-        case NodeKind::kAllBlank: {
-            const std::uint16_t form = node.cell.form != 0 ? node.cell.form : ownForm;
-            const FormCopy* copy = FindFormCopy(form, 0, set_);
-            bool anyFilled = false;
-            for (unsigned cell = node.cell.cell; cell <= node.last && !anyFilled; cell += node.step)
-                anyFilled = Filled(CopyCell(copy, cell));
-            return node.kind == NodeKind::kAnyFilled ? anyFilled : !anyFilled;
-        }
-        case NodeKind::kCompare: {
-            const double left = NumberIn(Cell(node.cell, ownForm));
-            const double right = node.rightIsCell ? NumberIn(Cell(node.right, ownForm)) : node.value;
-            return Compare(node.op, left, right);
-        }
-        case NodeKind::kCopies:
-            return Compare(node.op, static_cast<double>(CountFormCopies(node.cell.form, set_)), node.value);
-        case NodeKind::kNot: return !Holds(node.left, ownForm);
-        case NodeKind::kAnd: return Holds(node.left, ownForm) && Holds(node.rightChild, ownForm);
-        case NodeKind::kOr: return Holds(node.left, ownForm) || Holds(node.rightChild, ownForm);
+            case NodeKind::kAlways:
+                return true;
+            case NodeKind::kNever:
+                return false;
+            case NodeKind::kQ:
+                return IsQuebec(set_);
+            case NodeKind::kProvince:
+                return Compare(node.op, NumberIn(CurrentCell(set_, forms::kTowtab, kProvinceCell)), node.value);
+            case NodeKind::kFilled:
+                return Filled(Cell(node.cell, ownForm));
+            case NodeKind::kBlank:
+                return !Filled(Cell(node.cell, ownForm));
+            case NodeKind::kTicked: {
+                const FormCell* cell = Cell(node.cell, ownForm);
+                return cell != nullptr && IsTicked(*cell) != 0;
+            }
+            case NodeKind::kYes: {
+                const FormCell* cell = Cell(node.cell, ownForm);
+                return cell != nullptr && IsYes(*cell) != 0;
+            }
+            case NodeKind::kNo: {
+                const FormCell* cell = Cell(node.cell, ownForm);
+                return cell != nullptr && IsNo(*cell) != 0;
+            }
+            case NodeKind::kOverridden:
+                return Overridden(Cell(node.cell, ownForm));
+            case NodeKind::kAnyFilled:
+            case NodeKind::kAllBlank: {
+                const std::uint16_t form = node.cell.form != 0 ? node.cell.form : ownForm;
+                const FormCopy* copy = FindFormCopy(form, 0, set_);
+                bool anyFilled = false;
+                for (unsigned cell = node.cell.cell; cell <= node.last && !anyFilled; cell += node.step)
+                    anyFilled = Filled(CopyCell(copy, cell));
+                return node.kind == NodeKind::kAnyFilled ? anyFilled : !anyFilled;
+            }
+            case NodeKind::kCompare: {
+                const double left = NumberIn(Cell(node.cell, ownForm));
+                const double right = node.rightIsCell ? NumberIn(Cell(node.right, ownForm)) : node.value;
+                return Compare(node.op, left, right);
+            }
+            case NodeKind::kCopies:
+                return Compare(node.op, static_cast<double>(CountFormCopies(node.cell.form, set_)), node.value);
+            case NodeKind::kNot:
+                return !Holds(node.left, ownForm);
+            case NodeKind::kAnd:
+                return Holds(node.left, ownForm) && Holds(node.rightChild, ownForm);
+            case NodeKind::kOr:
+                return Holds(node.left, ownForm) || Holds(node.rightChild, ownForm);
         }
         return false;
     }
@@ -552,8 +545,7 @@ private:
 void RunSingleRule(Run& run, std::uint16_t form)
 {
     const CompiledRules& rules = Rules();
-    if (form >= rules.root.size() || rules.root[form] < 0)
-        return;
+    if (form >= rules.root.size() || rules.root[form] < 0) return;
     const Evaluator evaluator(rules.nodes, run.set);
     WriteDefault(run.current, form, evaluator.Holds(rules.root[form], form));
 }
@@ -566,12 +558,10 @@ class CurrentCopyKeeper {
 public:
     CurrentCopyKeeper(FormSet& set, std::uint16_t form)
         : set_(set), form_(form), copy_(CurrentFormCopyNumber(form, set))
-    {
-    }
+    {}
     ~CurrentCopyKeeper()
     {
-        if (copy_ != 0)
-            SelectFormCopy(form_, copy_, set_);
+        if (copy_ != 0) SelectFormCopy(form_, copy_, set_);
     }
     CurrentCopyKeeper(const CurrentCopyKeeper&) = delete;
     CurrentCopyKeeper& operator=(const CurrentCopyKeeper&) = delete;
@@ -594,8 +584,7 @@ template <typename Visit>
 void WalkCopies(FormSet& set, std::uint16_t form, Visit visit)
 {
     const FormSlot* slot = FormSlotOf(form, set);
-    if (slot == nullptr || slot->copies.empty())
-        return;
+    if (slot == nullptr || slot->copies.empty()) return;
     const CurrentCopyKeeper keep(set, form);
     for (FormCopy* copy = FirstCopy(*slot); copy != nullptr; copy = NextCopy(*copy, *slot)) {
         SelectFormCopy(form, copy->copyNumber, set);
@@ -616,8 +605,8 @@ void RunSummaryLineRule(Run& run, const SummaryLineRule& rule)
     WalkCopies(run.set, rule.copiesOf, [&](FormCopy& copy) {
         const FormLink* parent = FirstCopyParentAny(run.set, rule.copiesOf, copy.copyNumber);
         const long line = parent != nullptr ? parent->key.cell : 0;
-        const bool applies = parent != nullptr &&
-                             SummaryLineFilled(run.set, rule.summary, line + rule.a, line + rule.b);
+        const bool applies =
+            parent != nullptr && SummaryLineFilled(run.set, rule.summary, line + rule.a, line + rule.b);
         WriteDefault(run.current, EntryOf(copy), applies);
     });
 }
@@ -633,8 +622,7 @@ void RunParentSummaryRule(Run& run, std::uint16_t form)
             return;
         }
         for (const ParentSummaryRule& rule : ParentSummaryRules()) {
-            if (rule.copiesOf != form || rule.parentForm != parent->key.form)
-                continue;
+            if (rule.copiesOf != form || rule.parentForm != parent->key.form) continue;
             const long line = parent->key.cell;
             const long x = rule.fixedCells ? rule.a : line + rule.a;
             const long y = rule.fixedCells ? rule.b : line + rule.b;
@@ -648,8 +636,7 @@ void RunParentSummaryRule(Run& run, std::uint16_t form)
 bool HasParentSummaryRule(std::uint16_t form)
 {
     for (const ParentSummaryRule& rule : ParentSummaryRules()) {
-        if (rule.copiesOf == form)
-            return true;
+        if (rule.copiesOf == form) return true;
     }
     return false;
 }
@@ -659,9 +646,9 @@ bool HasParentSummaryRule(std::uint16_t form)
 double CarryoverAmount(Run& run, const FormLink& parent, std::uint16_t line, std::uint16_t form)
 {
     const CellAddress address = InitCellAddress(parent.key.form, parent.key.copy, line);
-    const FormLink* child = FirstLineChild(run.set, address, InitLocationForm(form, static_cast<std::int16_t>(run.side)));
-    if (child == nullptr || SelectFormCopy(form, child->key.copy, run.set) == 0)
-        return 1.0;
+    const FormLink* child =
+        FirstLineChild(run.set, address, InitLocationForm(form, static_cast<std::int16_t>(run.side)));
+    if (child == nullptr || SelectFormCopy(form, child->key.copy, run.set) == 0) return 1.0;
     return NumberIn(CurrentCell(run.set, form, 210));
 }
 
@@ -671,57 +658,62 @@ void RunTobybaRule(Run& run)
     const CurrentCopyKeeper keepTobrbf(run.set, forms::kTobrbf);
     WalkCopies(run.set, forms::kTobyba, [&](FormCopy& copy) {
         const FormLink* parent = FirstCopyParentAny(run.set, forms::kTobyba, copy.copyNumber);
-        if (parent == nullptr)
-            return;
+        if (parent == nullptr) return;
         const int line = parent->key.cell;
         unsigned target = 0;
         unsigned companion = 0;
         double v = 1.0;
         switch (parent->key.form) {
-        case 311: {
-            if (line < 100 || line > 109)
-                return;
-            target = line == 100 ? 978 : 900 + (line - 101);
-            companion = line == 100 ? 80 : 537 + (line - 101);
-            const CellAddress address = InitCellAddress(forms::kTowrnt, 0, static_cast<std::uint16_t>(line - 98));
-            if (const FormLink* rental = FirstLineChild(run.set, address, InitLocationForm(forms::kToasra, -1))) {
-                if (const FormSet* set = PositionFormSet(rental->key.side, run.position))
-                    v = NumberIn(CopyCell(FindFormCopy(forms::kToasra, rental->key.copy, *set), 77));
+            case 311: {
+                if (line < 100 || line > 109) return;
+                target = line == 100 ? 978 : 900 + (line - 101);
+                companion = line == 100 ? 80 : 537 + (line - 101);
+                const CellAddress address = InitCellAddress(forms::kTowrnt, 0, static_cast<std::uint16_t>(line - 98));
+                if (const FormLink* rental = FirstLineChild(run.set, address, InitLocationForm(forms::kToasra, -1))) {
+                    if (const FormSet* set = PositionFormSet(rental->key.side, run.position))
+                        v = NumberIn(CopyCell(FindFormCopy(forms::kToasra, rental->key.copy, *set), 77));
+                }
+                break;
             }
-            break;
-        }
-        case 306:
-        case 310: {
-            if (line < 119 || line > 128)
-                return;
-            if (line <= 123)
-                v = CarryoverAmount(run, *parent, static_cast<std::uint16_t>(line - 93), forms::kTobrba);
-            else
-                v = CarryoverAmount(run, *parent, static_cast<std::uint16_t>(74 + 5 * (line - 124)), forms::kTobrbf);
-            if (parent->key.form == 310) {
-                target = 985 + (line - 119);
-                companion = 968 + (line - 119);
-            } else {
-                constexpr std::array<std::pair<unsigned, unsigned>, 10> kTargets{{
-                    {347, 358}, {925, 920}, {926, 921}, {927, 922}, {928, 923},
-                    {924, 414}, {979, 962}, {980, 963}, {981, 964}, {982, 965},
-                }};
-                target = kTargets[static_cast<std::size_t>(line - 119)].first;
-                companion = kTargets[static_cast<std::size_t>(line - 119)].second;
+            case 306:
+            case 310: {
+                if (line < 119 || line > 128) return;
+                if (line <= 123)
+                    v = CarryoverAmount(run, *parent, static_cast<std::uint16_t>(line - 93), forms::kTobrba);
+                else
+                    v = CarryoverAmount(run, *parent, static_cast<std::uint16_t>(74 + 5 * (line - 124)),
+                                        forms::kTobrbf);
+                if (parent->key.form == 310) {
+                    target = 985 + (line - 119);
+                    companion = 968 + (line - 119);
+                } else {
+                    constexpr std::array<std::pair<unsigned, unsigned>, 10> kTargets{{
+                        {347, 358},
+                        {925, 920},
+                        {926, 921},
+                        {927, 922},
+                        {928, 923},
+                        {924, 414},
+                        {979, 962},
+                        {980, 963},
+                        {981, 964},
+                        {982, 965},
+                    }};
+                    target = kTargets[static_cast<std::size_t>(line - 119)].first;
+                    companion = kTargets[static_cast<std::size_t>(line - 119)].second;
+                }
+                break;
             }
-            break;
-        }
-        case 307: {
-            if (line != 40 && line != 41)
+            case 307: {
+                if (line != 40 && line != 41) return;
+                v = line == 40 ? CarryoverAmount(run, *parent, 14, forms::kTobrba)
+                               : CarryoverAmount(run, *parent, static_cast<std::uint16_t>(line - 6), forms::kTobrbf);
+                target = line == 40 ? 983 : 984;
+                companion = line == 40 ? 966 : 967;
+                break;
+            }
+            default:
                 return;
-            v = line == 40 ? CarryoverAmount(run, *parent, 14, forms::kTobrba)
-                           : CarryoverAmount(run, *parent, static_cast<std::uint16_t>(line - 6), forms::kTobrbf);
-            target = line == 40 ? 983 : 984;
-            companion = line == 40 ? 966 : 967;
-            break;
-        }
-        default:
-            return;
         }
         WriteDefault(run.current, target, v == 0.0 && ComputedDefault(run.current, companion) != 0);
     });
@@ -748,8 +740,7 @@ void RunCopiesRule(Run& run, std::uint16_t form)
             return;
         }
     }
-    if (HasParentSummaryRule(form))
-        RunParentSummaryRule(run, form);
+    if (HasParentSummaryRule(form)) RunParentSummaryRule(run, form);
 }
 
 // ---------------------------------------------------------------------------
@@ -758,8 +749,7 @@ void RunCopiesRule(Run& run, std::uint16_t form)
 std::optional<std::uint16_t> CompanionOf(std::span<const CompanionPair> table, std::uint16_t statement)
 {
     for (const CompanionPair& pair : table) {
-        if (pair.statement == statement)
-            return pair.companion;
+        if (pair.statement == statement) return pair.companion;
     }
     return std::nullopt;
 }
@@ -767,8 +757,7 @@ std::optional<std::uint16_t> CompanionOf(std::span<const CompanionPair> table, s
 bool AnyFilledIn(const FormCopy& copy, long first, long last)
 {
     for (long cell = first; cell <= last; ++cell) {
-        if (Filled(CopyCell(&copy, cell)))
-            return true;
+        if (Filled(CopyCell(&copy, cell))) return true;
     }
     return false;
 }
@@ -777,46 +766,57 @@ void RunLinkRule(Run& run, std::uint16_t form)
 {
     std::span<const CompanionPair> table;
     switch (form) {
-    case 134: table = CompanionFormToac(); break;
-    case 124: table = CompanionFormTorc(); break;
-    case 221: table = CompanionFormTowe(); break;
-    case 250: table = CompanionFormTowmi(); break;
-    default: return;
+        case 134:
+            table = CompanionFormToac();
+            break;
+        case 124:
+            table = CompanionFormTorc();
+            break;
+        case 221:
+            table = CompanionFormTowe();
+            break;
+        case 250:
+            table = CompanionFormTowmi();
+            break;
+        default:
+            return;
     }
     const CurrentCopyKeeper keepTobrba(run.set, forms::kTobrba);
     const CurrentCopyKeeper keepTobrbf(run.set, forms::kTobrbf);
     WalkCopies(run.set, form, [&](FormCopy& copy) {
         const Location own = InitLocationCopy(form, copy.copyNumber, static_cast<std::int16_t>(run.side));
         FormLink* node = GetCopyLinkNode(run.set, own);
-        if (node == nullptr)
-            return;
+        if (node == nullptr) return;
         SetPositionSide(node->key.side, run.position);
         for (const FormLink* parent : node->parents) {
             const FormSet* parentSet = PositionFormSet(parent->key.side, run.position);
             const FormCopy* statement =
                 parentSet != nullptr ? FindFormCopy(parent->key.form, parent->key.copy, *parentSet) : nullptr;
-            if (statement == nullptr)
-                continue;
+            if (statement == nullptr) continue;
             const std::optional<std::uint16_t> companion = CompanionOf(table, statement->parentForm);
-            if (!companion)
-                continue;
+            if (!companion) continue;
             bool applies = false;
             switch (form) {
-            case 134: applies = Filled(CopyCell(&copy, 59)); break;
-            case 124: {
-                applies = AnyFilledIn(copy, 31, 50);
-                if (applies && (parent->key.form == forms::kTobrba || parent->key.form == forms::kTobrbf)) {
-                    const FormCell* mark = CopyCell(statement, 19);
-                    applies = mark != nullptr && TextOf(*mark) == "X";
+                case 134:
+                    applies = Filled(CopyCell(&copy, 59));
+                    break;
+                case 124: {
+                    applies = AnyFilledIn(copy, 31, 50);
+                    if (applies && (parent->key.form == forms::kTobrba || parent->key.form == forms::kTobrbf)) {
+                        const FormCell* mark = CopyCell(statement, 19);
+                        applies = mark != nullptr && TextOf(*mark) == "X";
+                    }
+                    break;
                 }
-                break;
-            }
-            case 221: applies = AnyFilledIn(copy, 7, 9); break;
-            case 250:
-                applies = (Filled(CopyCell(&copy, 3)) && Filled(CopyCell(&copy, 1))) ||
-                          (Filled(CopyCell(&copy, 4)) && Filled(CopyCell(&copy, 2)));
-                break;
-            default: break;
+                case 221:
+                    applies = AnyFilledIn(copy, 7, 9);
+                    break;
+                case 250:
+                    applies = (Filled(CopyCell(&copy, 3)) && Filled(CopyCell(&copy, 1))) ||
+                              (Filled(CopyCell(&copy, 4)) && Filled(CopyCell(&copy, 2)));
+                    break;
+                default:
+                    break;
             }
             if (parent->key.side == run.side)
                 WriteDefault(run.current, form == 124 ? *companion : EntryOf(copy), applies);
@@ -831,18 +831,21 @@ void RunLinkRule(Run& run, std::uint16_t form)
 
 long ComputeDefaultApplicability(FormPosition& position, PrintFormatTable& current, PrintFormatTable* other)
 {
-    if (position.currentSet == nullptr)
-        return 0;
+    if (position.currentSet == nullptr) return 0;
     const int side = IsSpouseCurrent(position) != 0 ? 1 : 0;
     Run run{position, *position.currentSet, side, current, HasSpouse(position) != 0 ? other : nullptr};
     for (const OrderStep& step : RunOrder()) {
         switch (step.kind) {
-        case StepKind::kRule:
-            for (unsigned form = step.first; form <= step.last; ++form)
-                RunSingleRule(run, static_cast<std::uint16_t>(form));
-            break;
-        case StepKind::kCopies: RunCopiesRule(run, step.first); break;
-        case StepKind::kLinks: RunLinkRule(run, step.first); break;
+            case StepKind::kRule:
+                for (unsigned form = step.first; form <= step.last; ++form)
+                    RunSingleRule(run, static_cast<std::uint16_t>(form));
+                break;
+            case StepKind::kCopies:
+                RunCopiesRule(run, step.first);
+                break;
+            case StepKind::kLinks:
+                RunLinkRule(run, step.first);
+                break;
         }
     }
     SetPositionSide(side, position);
@@ -853,8 +856,7 @@ long ComputeDefaultApplicability(FormPosition& position, ReturnDocument& documen
 {
     const int side = IsSpouseCurrent(position) != 0 ? 1 : 0;
     PrintFormatTable* current = document.printFormatTable(side);
-    if (current == nullptr)
-        return 0;
+    if (current == nullptr) return 0;
     PrintFormatTable* other = document.HasSpouse() ? document.printFormatTable(1 - side) : nullptr;
     return ComputeDefaultApplicability(position, *current, other);
 }

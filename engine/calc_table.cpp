@@ -37,9 +37,15 @@ std::array<CalcBody, kCalcEntryCount> g_bodies{};
 CalcObserver g_observer = nullptr;
 void* g_observerContext = nullptr;
 
-std::size_t IndexOf(CalcEntry entry) { return static_cast<std::size_t>(entry); }
+std::size_t IndexOf(CalcEntry entry)
+{
+    return static_cast<std::size_t>(entry);
+}
 
-bool IsValid(CalcEntry entry) { return IndexOf(entry) < kCalcEntryCount; }
+bool IsValid(CalcEntry entry)
+{
+    return IndexOf(entry) < kCalcEntryCount;
+}
 
 }  // namespace
 
@@ -56,24 +62,21 @@ bool IsRoutineEntry(CalcEntry entry)
 std::optional<CalcEntry> FindCalcEntry(std::string_view name)
 {
     for (std::size_t i = 0; i < kCalcEntryCount; ++i) {
-        if (kEntries[i].name == name)
-            return static_cast<CalcEntry>(i);
+        if (kEntries[i].name == name) return static_cast<CalcEntry>(i);
     }
     return std::nullopt;
 }
 
 bool BindCalcBody(CalcEntry entry, CalcBody body)
 {
-    if (!IsValid(entry) || IsRoutineEntry(entry))
-        return false;
+    if (!IsValid(entry) || IsRoutineEntry(entry)) return false;
     g_bodies[IndexOf(entry)] = body;
     return true;
 }
 
 bool BindCalcRoutine(CalcEntry entry, CalcRoutine routine)
 {
-    if (!IsValid(entry) || !IsRoutineEntry(entry) || !routine)
-        return false;
+    if (!IsValid(entry) || !IsRoutineEntry(entry) || !routine) return false;
     return InstallFormRoutine(kEntries[IndexOf(entry)].name, routine);
 }
 
@@ -96,10 +99,8 @@ void ResetCalcTable()
 
 bool IsCalcEntryPending(CalcEntry entry)
 {
-    if (!IsValid(entry))
-        return true;
-    if (IsRoutineEntry(entry))
-        return InstalledFormRoutine(kEntries[IndexOf(entry)].name) == nullptr;
+    if (!IsValid(entry)) return true;
+    if (IsRoutineEntry(entry)) return InstalledFormRoutine(kEntries[IndexOf(entry)].name) == nullptr;
     return g_bodies[IndexOf(entry)] == nullptr;
 }
 
@@ -107,39 +108,31 @@ std::vector<std::string_view> PendingCalcEntries()
 {
     std::vector<std::string_view> names;
     const auto add = [&names](std::string_view name) {
-        if (std::find(names.begin(), names.end(), name) == names.end())
-            names.push_back(name);
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
     };
     for (std::size_t i = 0; i < kCalcEntryCount; ++i) {
-        if (IsCalcEntryPending(static_cast<CalcEntry>(i)))
-            add(kEntries[i].name);
+        if (IsCalcEntryPending(static_cast<CalcEntry>(i))) add(kEntries[i].name);
     }
-    for (std::string_view name : UninstalledFormRoutines())
-        add(name);
+    for (std::string_view name : UninstalledFormRoutines()) add(name);
     for (std::string_view name : kNamedBodies) {
         const auto entry = FindCalcEntry(name);
-        if ((!entry || IsCalcEntryPending(*entry)) && InstalledFormRoutine(name) == nullptr)
-            add(name);
+        if ((!entry || IsCalcEntryPending(*entry)) && InstalledFormRoutine(name) == nullptr) add(name);
     }
     return names;
 }
 
 long RunCalcBody(FormPosition& position, CalcEntry entry, const CalcArgs& args)
 {
-    if (!IsValid(entry) || IsRoutineEntry(entry))
-        return 0;
-    if (g_observer)
-        g_observer(g_observerContext, entry, position);
+    if (!IsValid(entry) || IsRoutineEntry(entry)) return 0;
+    if (g_observer) g_observer(g_observerContext, entry, position);
     const CalcBody body = g_bodies[IndexOf(entry)];
     return body ? body(position, args) : 0;
 }
 
 std::int32_t RunCalcRoutine(FormPosition& position, CalcEntry entry)
 {
-    if (!IsValid(entry) || !IsRoutineEntry(entry))
-        return 0;
-    if (g_observer)
-        g_observer(g_observerContext, entry, position);
+    if (!IsValid(entry) || !IsRoutineEntry(entry)) return 0;
+    if (g_observer) g_observer(g_observerContext, entry, position);
     const CalcRoutine routine = InstalledFormRoutine(kEntries[IndexOf(entry)].name);
     return routine ? routine(position) : 0;
 }

@@ -13,8 +13,7 @@ void CopyChildSlot(FormPosition& p, const ChildSlot& slot)
     const auto cld = [&](std::uint16_t n) { return CellOn(p, {kTowcld, n}); };
     const std::int32_t row = Lng(p, {kTowcld, slot.selector});
     if (row < 1 || row > 10) {
-        for (std::uint16_t n : {slot.field3, slot.name, slot.code, slot.field5})
-            StoreTextInto(cld(n), "");
+        for (std::uint16_t n : {slot.field3, slot.name, slot.code, slot.field5}) StoreTextInto(cld(n), "");
         StoreLongInto(cld(slot.birth), 0);
         return;
     }
@@ -26,11 +25,9 @@ void CopyChildSlot(FormPosition& p, const ChildSlot& slot)
     CopyLongInto(cld(slot.birth), dep(6));
     CopyTextInto(cld(slot.code), dep(2));
     CopyTextInto(cld(slot.field5), dep(5));
-    if (AmountIn(dep(7)) > kChildIncomeThreshold)
-        StoreInto(cld(86), AmountIn(cld(86)) + 1.0);
+    if (AmountIn(dep(7)) > kChildIncomeThreshold) StoreInto(cld(86), AmountIn(cld(86)) + 1.0);
     FormCell* mark = CellOn(p, {kTowdep, static_cast<std::uint16_t>(367 + row)});
-    if (!IsOverriddenCell(mark))
-        StoreTextInto(mark, AmountIn(cld(slot.amount)) != 0.0 ? "Y" : "N");
+    if (!IsOverriddenCell(mark)) StoreTextInto(mark, AmountIn(cld(slot.amount)) != 0.0 ? "Y" : "N");
 }
 
 }  // namespace quillon

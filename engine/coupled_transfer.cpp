@@ -27,7 +27,7 @@ constexpr std::uint16_t kRentalWorksheet = 311;
 // Request bytes the transfer reads and sets.
 constexpr int kRentalRecalcUnit = 50;
 constexpr int kSharedRentalRecalcUnit = 79;
-constexpr int kCopyAddressUnit = 94;      // reserved: copy the address whatever towidt 115 holds
+constexpr int kCopyAddressUnit = 94;          // reserved: copy the address whatever towidt 115 holds
 constexpr int kIdentityFromPartnerUnit = 95;  // reserved: towdep takes the partner's identification
 constexpr int kSideTitlesUnit = 96;
 constexpr std::array<int, 4> kUnitsAfterTransfer{45, 37, 44, 53};
@@ -44,16 +44,15 @@ struct CellPair {
 
 // towdep cells that cross between the returns, in order.
 constexpr std::array<CellPair, 20> kDependantCrossings{{
-    {247, 248}, {248, 247}, {236, 237}, {237, 236}, {342, 366}, {366, 342}, {365, 296}, {296, 365},
-    {243, 244}, {244, 243}, {292, 292}, {302, 302}, {240, 241}, {241, 240}, {378, 379}, {379, 378},
-    {245, 246}, {246, 245}, {430, 431}, {431, 430},
+    {247, 248}, {248, 247}, {236, 237}, {237, 236}, {342, 366}, {366, 342}, {365, 296},
+    {296, 365}, {243, 244}, {244, 243}, {292, 292}, {302, 302}, {240, 241}, {241, 240},
+    {378, 379}, {379, 378}, {245, 246}, {246, 245}, {430, 431}, {431, 430},
 }};
 
 // A store of a number by the cell's type, skipped when overridden.
 void StoreNumber(FormCell* cell, std::int32_t value)
 {
-    if (cell == nullptr)
-        return;
+    if (cell == nullptr) return;
     if (cell->type == CellType::kLong)
         StoreLong(*cell, value);
     else if (cell->type == CellType::kAmount)
@@ -82,8 +81,7 @@ void TransferIdentification(FormPosition& position, const CoupledReturns& r)
         ClearOverride(*name);
         CopyCellPlain(name, r.Current(kTowidt, 8));
         const FormCell* own = r.Current(kTowdep, 9);
-        if (own != nullptr && IsOverridden(*own))
-            SetOverride(*name);
+        if (own != nullptr && IsOverridden(*own)) SetOverride(*name);
     }
     CopyCellPlain(r.Partner(kTowdep, 10), r.Current(kTowidt, 9));
 
@@ -98,8 +96,7 @@ void TransferIdentification(FormPosition& position, const CoupledReturns& r)
         if (LongIn(r.Partner(kTowidt, 89)) == 0) {
             CopyCellPlain(r.Partner(kTowidt, 89), r.Current(kTowdep, 7));
             const FormCell* birth = r.Current(kTowdep, 7);
-            if (birth != nullptr && LongOf(*birth) != 0)
-                CopyCellPlain(r.Partner(kTowidt, 6), birth);
+            if (birth != nullptr && LongOf(*birth) != 0) CopyCellPlain(r.Partner(kTowidt, 6), birth);
         } else {
             CopyCellPlain(r.Current(kTowdep, 7), r.Partner(kTowidt, 89));
         }
@@ -139,11 +136,9 @@ void TransferIdentification(FormPosition& position, const CoupledReturns& r)
         CopyCellPlain(r.Partner(kTowidt, 81), r.Current(kTowidt, 81));
     }
 
-    for (const std::uint16_t cell : {65, 66, 88})
-        CopyCellPlain(r.Partner(kTowidt, cell), r.Current(kTowidt, cell));
+    for (const std::uint16_t cell : {65, 66, 88}) CopyCellPlain(r.Partner(kTowidt, cell), r.Current(kTowidt, cell));
 
-    if (FormCell* mark = r.Current(kTowdep, 417))
-        StoreText(*mark, "X");
+    if (FormCell* mark = r.Current(kTowdep, 417)) StoreText(*mark, "X");
     CopyCellPlain(r.Partner(kTowdep, 417), r.Current(kTowdep, 417));
 
     for (const CellPair& pair : kDependantCrossings)
@@ -169,8 +164,7 @@ void TransferMedical(FormPosition& position, const CoupledReturns& r)
     }
     FormCopy* worksheet = CurrentCopyOf(kTowmed, r.current);
     FormCopy* partnerWorksheet = CurrentCopyOf(kTowmed, r.partner);
-    if (worksheet == nullptr || partnerWorksheet == nullptr)
-        return;
+    if (worksheet == nullptr || partnerWorksheet == nullptr) return;
     CopyMappedCellMarks(position, *worksheet, *partnerWorksheet, kMedicalWorksheetMap, 0);
     if (FormCell* claim = r.Partner(kTowmed, 125)) {
         ClearOverride(*claim);
@@ -192,14 +186,29 @@ struct DonationCopy {
 
 // What the current return takes from the partner's towdon, in order.
 constexpr std::array<DonationCopy, 10> kDonationsFromPartner{{
-    {139, 142, true}, {172, 1, true}, {174, 7, true}, {176, 167, true}, {169, 160, true}, {170, 162, true},
-    {140, 143, false}, {173, 2, false}, {175, 6, false}, {177, 168, false},
+    {139, 142, true},
+    {172, 1, true},
+    {174, 7, true},
+    {176, 167, true},
+    {169, 160, true},
+    {170, 162, true},
+    {140, 143, false},
+    {173, 2, false},
+    {175, 6, false},
+    {177, 168, false},
 }};
 
 // What the partner takes from the current return's towdon, in order.
 constexpr std::array<DonationCopy, 9> kDonationsToPartner{{
-    {139, 142, true}, {172, 1, true}, {174, 7, true}, {176, 167, true},
-    {140, 143, false}, {173, 2, false}, {175, 6, false}, {177, 168, false}, {166, 166, false},
+    {139, 142, true},
+    {172, 1, true},
+    {174, 7, true},
+    {176, 167, true},
+    {140, 143, false},
+    {173, 2, false},
+    {175, 6, false},
+    {177, 168, false},
+    {166, 166, false},
 }};
 
 void CopyDonations(std::span<const DonationCopy> copies, FormSet& to, FormSet& from)
@@ -219,12 +228,10 @@ void TransferDonations(FormPosition& position, const CoupledReturns& r)
 {
     const FormCell* first = r.Current(kTowdep, 342);
     const FormCell* second = r.Current(kTowdep, 366);
-    if (first != nullptr && second != nullptr && IsTicked(*first) && IsTicked(*second))
-        return;
+    if (first != nullptr && second != nullptr && IsTicked(*first) && IsTicked(*second)) return;
     FormCopy* donations = CurrentCopyOf(kTowdon, r.current);
     FormCopy* partnerDonations = CurrentCopyOf(kTowdon, r.partner);
-    if (donations == nullptr || partnerDonations == nullptr)
-        return;
+    if (donations == nullptr || partnerDonations == nullptr) return;
     CopyMappedCellMarks(position, *donations, *partnerDonations, kDonationsMap, 0);
     CopyDonations(kDonationsFromPartner, *r.current, *r.partner);
     CopyDonations(kDonationsToPartner, *r.partner, *r.current);
@@ -260,8 +267,7 @@ void RecalcRentals(FormPosition& position, const CoupledReturns& r)
 void UpdateSideTitles(FormPosition& position)
 {
     SetPositionTaxpayer(position);
-    if (!position.taxpayerFlags.IsSet(kSideTitlesUnit))
-        return;
+    if (!position.taxpayerFlags.IsSet(kSideTitlesUnit)) return;
     const auto clientName = [&](FormSet* set) {
         const FormCell* name = set == nullptr ? nullptr : CellOf(kTowclt, 10, *set);
         return std::string(name == nullptr ? std::string_view() : TextOf(*name));
@@ -285,17 +291,44 @@ constexpr RunCopy Range(std::uint16_t first, std::uint16_t last)
 }
 
 constexpr std::array<RunCopy, 9> kToatsfFirstPass{{
-    Range(3, 14), Range(16, 18), {33, 34}, {34, 33}, Range(35, 35), Range(55, 55), Range(57, 57), Range(60, 65),
+    Range(3, 14),
+    Range(16, 18),
+    {33, 34},
+    {34, 33},
+    Range(35, 35),
+    Range(55, 55),
+    Range(57, 57),
+    Range(60, 65),
 }};
 constexpr std::array<RunCopy, 8> kToatsfSecondPass{{
-    Range(3, 14), Range(16, 18), {33, 34}, {34, 33}, Range(35, 35), Range(57, 57), Range(60, 63), Range(65, 65),
+    Range(3, 14),
+    Range(16, 18),
+    {33, 34},
+    {34, 33},
+    Range(35, 35),
+    Range(57, 57),
+    Range(60, 63),
+    Range(65, 65),
 }};
 constexpr std::array<RunCopy, 11> kToatsgCopies{{
-    Range(3, 3), Range(5, 12), Range(21, 30), Range(32, 32), {33, 4}, {4, 33}, Range(38, 38), Range(41, 41),
-    Range(43, 44), Range(46, 46),
+    Range(3, 3),
+    Range(5, 12),
+    Range(21, 30),
+    Range(32, 32),
+    {33, 4},
+    {4, 33},
+    Range(38, 38),
+    Range(41, 41),
+    Range(43, 44),
+    Range(46, 46),
 }};
 constexpr std::array<RunCopy, 6> kToatsoCopies{{
-    Range(3, 6), {8, 7}, {7, 8}, Range(9, 14), Range(16, 16), Range(29, 38),
+    Range(3, 6),
+    {8, 7},
+    {7, 8},
+    Range(9, 14),
+    Range(16, 16),
+    Range(29, 38),
 }};
 
 struct CrossReferencedForm {
@@ -339,21 +372,16 @@ bool TakesPart(FormCopy& copy, std::uint16_t condition)
 FormCopy* Counterpart(FormCopy& copy, FormSlot& other)
 {
     FormCell* reference = CopyCellOf(kCrossReferenceCell, copy);
-    if (reference == nullptr || reference->type != CellType::kLong)
-        return nullptr;
+    if (reference == nullptr || reference->type != CellType::kLong) return nullptr;
     if (reference->longValue > 0 && reference->longValue <= 0xFFFF) {
-        if (FormCopy* named = FindCopy(static_cast<std::uint16_t>(reference->longValue), other))
-            return named;
+        if (FormCopy* named = FindCopy(static_cast<std::uint16_t>(reference->longValue), other)) return named;
     }
-    if (IsOverridden(*reference))
-        return nullptr;
+    if (IsOverridden(*reference)) return nullptr;
     const std::uint16_t n = AddSlotCopy(other);
     FormCopy* made = n == 0 ? nullptr : FindCopy(n, other);
-    if (made == nullptr)
-        return nullptr;
+    if (made == nullptr) return nullptr;
     StoreLong(*reference, n);
-    if (FormCell* back = CopyCellOf(kCrossReferenceCell, *made))
-        StoreLong(*back, copy.copyNumber);
+    if (FormCell* back = CopyCellOf(kCrossReferenceCell, *made)) StoreLong(*back, copy.copyNumber);
     return made;
 }
 
@@ -361,18 +389,15 @@ void TransferCrossReferenced(FormPosition& position, const CoupledReturns& r, co
 {
     FormSlot* currentSlot = FormSlotOf(form.form, *r.current);
     FormSlot* partnerSlot = FormSlotOf(form.form, *r.partner);
-    if (currentSlot == nullptr || partnerSlot == nullptr || currentSlot == partnerSlot)
-        return;
+    if (currentSlot == nullptr || partnerSlot == nullptr || currentSlot == partnerSlot) return;
     const std::uint16_t currentCopy = CurrentCopyNumber(*currentSlot);
     const std::uint16_t partnerCopy = CurrentCopyNumber(*partnerSlot);
 
     SetPositionSide(r.partnerSide, position);
     for (FormCopy* x = FirstCopy(*currentSlot); x != nullptr; x = NextCopy(*x, *currentSlot)) {
-        if (!TakesPart(*x, form.condition))
-            continue;
+        if (!TakesPart(*x, form.condition)) continue;
         FormCopy* y = Counterpart(*x, *partnerSlot);
-        if (y == nullptr)
-            continue;
+        if (y == nullptr) continue;
         SelectCopy(y->copyNumber, *partnerSlot);
         CopyRuns(form.firstPass, *y, *x);
         RunNamedRoutine(position, form.routine);
@@ -385,8 +410,7 @@ void TransferCrossReferenced(FormPosition& position, const CoupledReturns& r, co
             reference->longValue != 0)
             continue;
         FormCopy* x = Counterpart(*y, *currentSlot);
-        if (x == nullptr)
-            continue;
+        if (x == nullptr) continue;
         SelectCopy(x->copyNumber, *currentSlot);
         CopyRuns(form.secondPass, *x, *y);
         RunNamedRoutine(position, form.routine);
@@ -401,14 +425,11 @@ void TransferCrossReferenced(FormPosition& position, const CoupledReturns& r, co
 long Transfer_towidt(FormPosition& position)
 {
     const CoupledReturns r = CoupledReturnsOf(position);
-    if (r.partner == nullptr)
-        return 0;
+    if (r.partner == nullptr) return 0;
     SetPositionSide(r.partnerSide, position);
     CopyCellPlain(r.Partner(kTowidt, 97), r.Current(kTowidt, 97));
-    for (std::uint16_t cell = 11; cell <= 15; ++cell)
-        CopyCellPlain(r.Partner(kTowidt, cell), r.Current(kTowidt, cell));
-    for (const std::uint16_t cell : {72, 73, 22})
-        CopyCellMarked(r.Partner(kTowidt, cell), r.Current(kTowidt, cell));
+    for (std::uint16_t cell = 11; cell <= 15; ++cell) CopyCellPlain(r.Partner(kTowidt, cell), r.Current(kTowidt, cell));
+    for (const std::uint16_t cell : {72, 73, 22}) CopyCellMarked(r.Partner(kTowidt, cell), r.Current(kTowidt, cell));
     CopyCellPlain(r.Partner(kTowidt, 31), r.Current(kTowidt, 31));
     SetPositionSide(r.currentSide, position);
     return 0;
@@ -417,8 +438,7 @@ long Transfer_towidt(FormPosition& position)
 long Transfer_towcld(FormPosition& position)
 {
     const CoupledReturns r = CoupledReturnsOf(position);
-    if (r.partner == nullptr)
-        return 0;
+    if (r.partner == nullptr) return 0;
     SetPositionSide(r.partnerSide, position);
     const auto dep = [&](bool partner, int cell) {
         return partner ? r.Partner(kTowdep, static_cast<std::uint16_t>(cell))
@@ -437,13 +457,10 @@ long Transfer_towcld(FormPosition& position)
             ClearOverride(*name);
             CopyCellPlain(name, source);
             const bool same = source != nullptr && ownName != nullptr && TextOf(*source) == TextOf(*ownName);
-            if (!same)
-                SetOverride(*name);
+            if (!same) SetOverride(*name);
         }
-        for (const int a : {45, 46, 47, 48, 49, 50})
-            CopyCellPlain(dep(true, row + a), dep(false, row + a));
-        for (const int a : {51, 52, 53})
-            CopyCellMarked(dep(true, row + a), dep(false, row + a));
+        for (const int a : {45, 46, 47, 48, 49, 50}) CopyCellPlain(dep(true, row + a), dep(false, row + a));
+        for (const int a : {51, 52, 53}) CopyCellMarked(dep(true, row + a), dep(false, row + a));
         CopyCellMarked(dep(true, row + 55), dep(false, row + 54));
         CopyCellMarked(dep(true, row + 54), dep(false, row + 55));
         CopyCellPlain(dep(true, row + 56), dep(false, row + 56));
@@ -452,11 +469,26 @@ long Transfer_towcld(FormPosition& position)
 
     // towtrn: plain copies, then amounts with their marks.
     constexpr std::array<std::array<std::uint16_t, 2>, 12> plainTransfers{{
-        {11, 15}, {26, 30}, {36, 40}, {76, 80}, {86, 95}, {126, 135}, {146, 150}, {161, 165}, {171, 175},
-        {211, 215}, {221, 230}, {261, 270},
+        {11, 15},
+        {26, 30},
+        {36, 40},
+        {76, 80},
+        {86, 95},
+        {126, 135},
+        {146, 150},
+        {161, 165},
+        {171, 175},
+        {211, 215},
+        {221, 230},
+        {261, 270},
     }};
     constexpr std::array<std::array<std::uint16_t, 2>, 6> markedTransfers{{
-        {51, 55}, {71, 75}, {101, 105}, {186, 190}, {206, 210}, {236, 240},
+        {51, 55},
+        {71, 75},
+        {101, 105},
+        {186, 190},
+        {206, 210},
+        {236, 240},
     }};
     for (const auto& [first, last] : plainTransfers)
         for (std::uint16_t cell = first; cell <= last; ++cell)
@@ -514,12 +546,10 @@ long Transfer_towcld(FormPosition& position)
 long Transfer_toatsf(FormPosition& position)
 {
     const CoupledReturns r = CoupledReturnsOf(position);
-    if (r.partner == nullptr)
-        return 0;
+    if (r.partner == nullptr) return 0;
     for (const CrossReferencedForm& form : CrossReferencedForms()) {
         TransferCrossReferenced(position, r, form);
-        if (form.form != kToatso && Interrupted())
-            return 1;
+        if (form.form != kToatso && Interrupted()) return 1;
     }
     return 0;
 }
@@ -528,34 +558,29 @@ long TransferCoupledData(FormPosition& position)
 {
     // 1. The current and the partner return.
     const CoupledReturns r = CoupledReturnsOf(position);
-    if (r.current == nullptr || r.partner == nullptr)
-        return 0;
+    if (r.current == nullptr || r.partner == nullptr) return 0;
     const CalcUnitFlags& flags = PositionFlags(r.currentSide, position);
 
     // 2. to 8.
     TransferIdentification(position, r);
     // 9. The address when the current return has no mailing text.
     const FormCell* mailing = r.Current(kTowidt, 115);
-    if (mailing == nullptr || IsTextEmpty(*mailing) || flags.IsSet(kCopyAddressUnit))
-        Transfer_towidt(position);
+    if (mailing == nullptr || IsTextEmpty(*mailing) || flags.IsSet(kCopyAddressUnit)) Transfer_towidt(position);
     // 10. The partner's province names.
     SetPositionSide(r.partnerSide, position);
     RunCalcBody(position, CalcEntry::ProvinceNameText);
     SetPositionSide(r.currentSide, position);
     // 11. and 12.
     Transfer_towcld(position);
-    if (Interrupted())
-        return 1;
+    if (Interrupted()) return 1;
     // 13. and 14.
     Transfer_toatsf(position);
-    if (Interrupted())
-        return 1;
+    if (Interrupted()) return 1;
     // 15. Statements.
     TransferAllStatements(position);
     // 16. and 17.
     RecalcRentals(position, r);
-    if (Interrupted())
-        return 1;
+    if (Interrupted()) return 1;
     // 18.
     Transfer_toasra(position, kToasra);
     // 19. and 20.
@@ -563,8 +588,7 @@ long TransferCoupledData(FormPosition& position)
     TransferDonations(position, r);
     // 21.
     for (FormSet* set : {position.taxpayerSet, position.spouseSet})
-        if (FormCell* done = set == nullptr ? nullptr : CellOf(kTowcre, 48, *set))
-            StoreText(*done, "Y");
+        if (FormCell* done = set == nullptr ? nullptr : CellOf(kTowcre, 48, *set)) StoreText(*done, "Y");
     // 22.
     for (const int side : {r.partnerSide, r.currentSide}) {
         SetPositionSide(side, position);
@@ -576,8 +600,7 @@ long TransferCoupledData(FormPosition& position)
     const int remembered = CurrentSideOf(position);
     UpdateSideTitles(position);
     SetPositionSide(remembered, position);
-    for (const int unit : kUnitsAfterTransfer)
-        position.currentFlags->Set(unit);
+    for (const int unit : kUnitsAfterTransfer) position.currentFlags->Set(unit);
     return 0;
 }
 

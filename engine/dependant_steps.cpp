@@ -14,7 +14,6 @@ namespace quillon {
 
 namespace {
 
-
 FormCell* Dep(FormPosition& position, int cell)
 {
     return CellOn(position, {forms::kTowdep, static_cast<std::uint16_t>(cell)});
@@ -42,46 +41,113 @@ struct CounterCase {
 };
 
 constexpr std::array<CounterCase, 16> kCounterCases{{
-    {.age = AgeBand::kBelow18, .textCode1Or2 = true, .code = CodeTest::kOne, .amount = AmountTest::kBelowL2,
-     .counter = 399, .counterInOntario = 399},
-    {.age = AgeBand::kBelow18, .textCode1Or2 = true, .code = CodeTest::kOne, .amount = AmountTest::kAtLeastL2,
-     .counter = 340, .counterInOntario = 341},
-    {.age = AgeBand::kBelow18, .textCode1Or2 = true, .code = CodeTest::kNotOne, .amount = AmountTest::kNone,
-     .counter = 341, .counterInOntario = 341},
-    {.age = AgeBand::kBelow18, .textCode1Or2 = false, .code = CodeTest::kOne, .amount = AmountTest::kBelowL2,
-     .counter = 398, .counterInOntario = 398},
-    {.age = AgeBand::kBelow18, .textCode1Or2 = false, .code = CodeTest::kOne, .amount = AmountTest::kAtLeastL2,
-     .counter = 340, .counterInOntario = 340},
-    {.age = AgeBand::kBelow18, .textCode1Or2 = false, .code = CodeTest::kNotOne, .amount = AmountTest::kNone,
-     .counter = 340, .counterInOntario = 340},
-    {.age = AgeBand::k18, .textCode1Or2 = true, .code = CodeTest::kOne, .amount = AmountTest::kBelowL2,
-     .counter = 400, .counterInOntario = 400},
-    {.age = AgeBand::k18, .textCode1Or2 = true, .code = CodeTest::kOne, .amount = AmountTest::kAtLeastL2,
-     .counter = 42, .counterInOntario = 400},
-    {.age = AgeBand::k18, .textCode1Or2 = true, .code = CodeTest::kNotOne, .amount = AmountTest::kBelowL1,
-     .counter = 401, .counterInOntario = 401},
-    {.age = AgeBand::k18, .textCode1Or2 = true, .code = CodeTest::kNotOne, .amount = AmountTest::kAtLeastL1,
-     .counter = 42, .counterInOntario = 401},
-    {.age = AgeBand::k18, .textCode1Or2 = false, .code = CodeTest::kOne, .amount = AmountTest::kBelowL2,
-     .counter = 18, .counterInOntario = 18},
-    {.age = AgeBand::k18, .textCode1Or2 = false, .code = CodeTest::kOne, .amount = AmountTest::kAtLeastL2,
-     .counter = 42, .counterInOntario = 42},
-    {.age = AgeBand::k18, .textCode1Or2 = false, .code = CodeTest::kNotOne, .amount = AmountTest::kNone,
-     .counter = 42, .counterInOntario = 42},
-    {.age = AgeBand::kAbove18, .textCode1Or2 = true, .code = CodeTest::kOne, .amount = AmountTest::kBelowL2,
-     .counter = 344, .counterInOntario = 344},
-    {.age = AgeBand::kAbove18, .textCode1Or2 = true, .code = CodeTest::kNotOne, .amount = AmountTest::kBelowL1,
-     .counter = 43, .counterInOntario = 43},
-    {.age = AgeBand::kAbove18, .textCode1Or2 = false, .code = CodeTest::kThree, .amount = AmountTest::kBelowL1,
-     .counter = 397, .counterInOntario = 397},
+    {.age = AgeBand::kBelow18,
+     .textCode1Or2 = true,
+     .code = CodeTest::kOne,
+     .amount = AmountTest::kBelowL2,
+     .counter = 399,
+     .counterInOntario = 399},
+    {.age = AgeBand::kBelow18,
+     .textCode1Or2 = true,
+     .code = CodeTest::kOne,
+     .amount = AmountTest::kAtLeastL2,
+     .counter = 340,
+     .counterInOntario = 341},
+    {.age = AgeBand::kBelow18,
+     .textCode1Or2 = true,
+     .code = CodeTest::kNotOne,
+     .amount = AmountTest::kNone,
+     .counter = 341,
+     .counterInOntario = 341},
+    {.age = AgeBand::kBelow18,
+     .textCode1Or2 = false,
+     .code = CodeTest::kOne,
+     .amount = AmountTest::kBelowL2,
+     .counter = 398,
+     .counterInOntario = 398},
+    {.age = AgeBand::kBelow18,
+     .textCode1Or2 = false,
+     .code = CodeTest::kOne,
+     .amount = AmountTest::kAtLeastL2,
+     .counter = 340,
+     .counterInOntario = 340},
+    {.age = AgeBand::kBelow18,
+     .textCode1Or2 = false,
+     .code = CodeTest::kNotOne,
+     .amount = AmountTest::kNone,
+     .counter = 340,
+     .counterInOntario = 340},
+    {.age = AgeBand::k18,
+     .textCode1Or2 = true,
+     .code = CodeTest::kOne,
+     .amount = AmountTest::kBelowL2,
+     .counter = 400,
+     .counterInOntario = 400},
+    {.age = AgeBand::k18,
+     .textCode1Or2 = true,
+     .code = CodeTest::kOne,
+     .amount = AmountTest::kAtLeastL2,
+     .counter = 42,
+     .counterInOntario = 400},
+    {.age = AgeBand::k18,
+     .textCode1Or2 = true,
+     .code = CodeTest::kNotOne,
+     .amount = AmountTest::kBelowL1,
+     .counter = 401,
+     .counterInOntario = 401},
+    {.age = AgeBand::k18,
+     .textCode1Or2 = true,
+     .code = CodeTest::kNotOne,
+     .amount = AmountTest::kAtLeastL1,
+     .counter = 42,
+     .counterInOntario = 401},
+    {.age = AgeBand::k18,
+     .textCode1Or2 = false,
+     .code = CodeTest::kOne,
+     .amount = AmountTest::kBelowL2,
+     .counter = 18,
+     .counterInOntario = 18},
+    {.age = AgeBand::k18,
+     .textCode1Or2 = false,
+     .code = CodeTest::kOne,
+     .amount = AmountTest::kAtLeastL2,
+     .counter = 42,
+     .counterInOntario = 42},
+    {.age = AgeBand::k18,
+     .textCode1Or2 = false,
+     .code = CodeTest::kNotOne,
+     .amount = AmountTest::kNone,
+     .counter = 42,
+     .counterInOntario = 42},
+    {.age = AgeBand::kAbove18,
+     .textCode1Or2 = true,
+     .code = CodeTest::kOne,
+     .amount = AmountTest::kBelowL2,
+     .counter = 344,
+     .counterInOntario = 344},
+    {.age = AgeBand::kAbove18,
+     .textCode1Or2 = true,
+     .code = CodeTest::kNotOne,
+     .amount = AmountTest::kBelowL1,
+     .counter = 43,
+     .counterInOntario = 43},
+    {.age = AgeBand::kAbove18,
+     .textCode1Or2 = false,
+     .code = CodeTest::kThree,
+     .amount = AmountTest::kBelowL1,
+     .counter = 397,
+     .counterInOntario = 397},
 }};
 
 bool CodeMatches(CodeTest test, std::int32_t code)
 {
     switch (test) {
-    case CodeTest::kOne: return code == 1;
-    case CodeTest::kNotOne: return code != 1;
-    case CodeTest::kThree: return code == 3;
+        case CodeTest::kOne:
+            return code == 1;
+        case CodeTest::kNotOne:
+            return code != 1;
+        case CodeTest::kThree:
+            return code == 3;
     }
     return false;
 }
@@ -89,11 +155,16 @@ bool CodeMatches(CodeTest test, std::int32_t code)
 bool AmountMatches(AmountTest test, double amount, double l1, double l2)
 {
     switch (test) {
-    case AmountTest::kNone: return true;
-    case AmountTest::kBelowL2: return amount < l2;
-    case AmountTest::kAtLeastL2: return amount >= l2;
-    case AmountTest::kBelowL1: return amount < l1;
-    case AmountTest::kAtLeastL1: return amount >= l1;
+        case AmountTest::kNone:
+            return true;
+        case AmountTest::kBelowL2:
+            return amount < l2;
+        case AmountTest::kAtLeastL2:
+            return amount >= l2;
+        case AmountTest::kBelowL1:
+            return amount < l1;
+        case AmountTest::kAtLeastL1:
+            return amount >= l1;
     }
     return false;
 }
@@ -133,7 +204,7 @@ long CopyTransferRanges(FormPosition& position)
         for (int i = 0; i < 5; ++i) {
             const int k = DependantCodeCell(range.firstRow + i);
             CopyInto(Dep(position, k + range.offsetFromCode),
-                         CellOn(position, {forms::kTowtrn, static_cast<std::uint16_t>(range.firstSource + i)}));
+                     CellOn(position, {forms::kTowtrn, static_cast<std::uint16_t>(range.firstSource + i)}));
         }
     }
     return 0;
@@ -142,7 +213,8 @@ long CopyTransferRanges(FormPosition& position)
 long Calc_towdepTowtab(FormPosition& position, const FormCell& age, const FormCell& amount, const FormCell& code,
                        const FormCell& textCode)
 {
-    const double l1 = RoundToCents(AmountIn(CellOn(position, {forms::kTowtab, 169})) + AmountIn(CellOn(position, {forms::kTowtab, 170})));
+    const double l1 = RoundToCents(AmountIn(CellOn(position, {forms::kTowtab, 169})) +
+                                   AmountIn(CellOn(position, {forms::kTowtab, 170})));
     const double l2 = AmountIn(CellOn(position, {forms::kTowtab, 164}));
     const bool textCode1Or2 = IsTextCode1Or2(TextOf(textCode));
     const bool ontario = LongIn(CellOn(position, {forms::kTowtab, 524})) == 5;
@@ -168,22 +240,22 @@ long Calc_towdepLoop(FormPosition& position)
         const FormCell* code = Dep(position, k);
         const FormCell* amount = Dep(position, k - 5);
         const FormCell* textCode = Dep(position, k - 10);
-        if (code == nullptr || amount == nullptr || textCode == nullptr)
-            continue;
+        if (code == nullptr || amount == nullptr || textCode == nullptr) continue;
         const FormCell age = MakeLongCell(RowAge(position, k));
-        if (age.longValue > 0 && code->longValue != 4)
-            Calc_towdepTowtab(position, age, *amount, *code, *textCode);
+        if (age.longValue > 0 && code->longValue != 4) Calc_towdepTowtab(position, age, *amount, *code, *textCode);
     }
     return 0;
 }
 
 long Calc_towdepStatus(FormPosition& position)
 {
-    const double t = AmountIn(CellOn(position, {forms::kTowjac, 107})) < 0.0 ? 0.0 : AmountIn(CellOn(position, {forms::kTowjac, 107}));
+    const double t = AmountIn(CellOn(position, {forms::kTowjac, 107})) < 0.0
+                         ? 0.0
+                         : AmountIn(CellOn(position, {forms::kTowjac, 107}));
     const double u = AmountIn(Dep(position, 37)) < 0.0 ? 0.0 : AmountIn(Dep(position, 37));
     const std::int32_t status = LongIn(CellOn(position, {forms::kTowidt, 26}));
-    const bool couple =
-        status == 1 || status == 6 || (status >= 2 && status <= 5 && LongIn(CellOn(position, {forms::kTowidt, 81})) != 0);
+    const bool couple = status == 1 || status == 6 ||
+                        (status >= 2 && status <= 5 && LongIn(CellOn(position, {forms::kTowidt, 81})) != 0);
     for (int row = 0; row < kDependantRows; ++row) {
         const int k = DependantCodeCell(row);
         FormCell* share = Dep(position, k - 2);
@@ -236,13 +308,11 @@ long Calc_towdepTowsix(FormPosition& position)
                 CopyTextInto(six(15), CellOn(position, {forms::kTowidt, 11}));
                 CopyTextInto(six(17), CellOn(position, {forms::kTowidt, 12}));
                 CopyTextInto(six(16), Dep(position, k - 11));
-                if (age >= 18)
-                    CopyTextInto(six(18), Dep(position, k - 7));
+                if (age >= 18) CopyTextInto(six(18), Dep(position, k - 7));
             }
         } else if (code == 2 || code == 3) {
             const std::string_view textCode = TextIn(Dep(position, k - 10));
-            if (textCode.empty() || LongIn(Dep(position, k - 2)) <= 0 || age < 18)
-                continue;
+            if (textCode.empty() || LongIn(Dep(position, k - 2)) <= 0 || age < 18) continue;
             if (placed >= 2) {
                 StoreTextInto(Dep(position, 416), "X");
                 continue;
@@ -257,8 +327,7 @@ long Calc_towdepTowsix(FormPosition& position)
             CopyLongInto(six(base + 4), Dep(position, k - 6));
             CopyTextInto(six(base + 5), Dep(position, k - 11));
             CopyInto(six(base + 6), Dep(position, k - 5));
-            if (IsTextCode1Or2(textCode))
-                StoreTextInto(six(base + 7), "X");
+            if (IsTextCode1Or2(textCode)) StoreTextInto(six(base + 7), "X");
             CopyTextInto(six(base + 8), Dep(position, k - 7));
             StoreLongInto(six(1 + placed), code);
             CopyLongInto(six(42 + placed), Dep(position, k - 2));
@@ -277,20 +346,17 @@ long Calc_towdepTowtcm(FormPosition& position)
         const int k = DependantCodeCell(row);
         const std::int32_t age = RowAge(position, k);
         const std::int32_t code = LongIn(Dep(position, k));
-        if (age < 1 || age > 18 || code == 4)
-            continue;
+        if (age < 1 || age > 18 || code == 4) continue;
         if (code == 1) {
             const double amount = AmountIn(Dep(position, k - 5));
             const bool marked = IsTextCode1Or2(TextIn(Dep(position, k - 10)));
-            if (marked ? amount < limit : amount >= limit)
-                continue;
+            if (marked ? amount < limit : amount >= limit) continue;
         }
         CopyLongInto(tcm(54 + row), Dep(position, k - 6));
         CopyLongInto(tcm(64 + row), Dep(position, k - 8));
         FormCell* names = tcm(74 + row);
         CopyTextInto(names, Dep(position, k - 9));
-        if (names != nullptr && names->type == CellType::kText)
-            AppendWord(*names, TextIn(Dep(position, k - 12)));
+        if (names != nullptr && names->type == CellType::kText) AppendWord(*names, TextIn(Dep(position, k - 12)));
         CopyTextInto(tcm(84 + row), Dep(position, k - 11));
     }
     return 0;
@@ -303,8 +369,7 @@ long Calc_towripStep(FormPosition& position)
                               AmountIn(rip(8)));
     FloorAtZero(position, rip(22));
     StoreInto(rip(23), 8000.0);
-    if (LongIn(CellOn(position, {forms::kTowtab, 6})) < 19)
-        StoreInto(rip(23), 0.0);
+    if (LongIn(CellOn(position, {forms::kTowtab, 6})) < 19) StoreInto(rip(23), 0.0);
     StoreRounded(rip(24), AmountIn(rip(21)) - AmountIn(rip(23)) - AmountIn(rip(22)));
     FloorAtZero(position, rip(24));
     return 0;

@@ -30,11 +30,12 @@ long PositionOnly(FormPosition& position, const CalcArgs&)
 template <auto Step, std::size_t N>
 long WithCells(FormPosition& position, const CalcArgs& args)
 {
-    if (args.cells.size() < N)
-        return 0;
-    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+    if (args.cells.size() < N) return 0;
+    return [&]<std::size_t... I>(std::index_sequence<I...>)
+    {
         return Step(position, args.cells[I]...);
-    }(std::make_index_sequence<N>{});
+    }
+    (std::make_index_sequence<N>{});
 }
 
 void RunEntry(FormPosition& position, CalcEntry entry)
@@ -59,9 +60,7 @@ void InstallHooks()
         RunEntry(position, CalcEntry::ComputeDefaultApplicability);
     };
     hooks.resetBeforeRecalc = [](FormPosition& position) { RunEntry(position, CalcEntry::ResetBeforeRecalc); };
-    hooks.initFormCopyDefaults = [](FormPosition& position) {
-        RunEntry(position, CalcEntry::InitFormCopyDefaults);
-    };
+    hooks.initFormCopyDefaults = [](FormPosition& position) { RunEntry(position, CalcEntry::InitFormCopyDefaults); };
     hooks.onOverrideRemoved = [](FormPosition& position) { RunEntry(position, CalcEntry::OnOverrideRemoved); };
     hooks.prepareCopyRemoval = [](FormPosition& position) { return PrepareCopyRemoval(position); };
     // Side 0 names the taxpayer's own file, any other side the spouse's.

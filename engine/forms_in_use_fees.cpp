@@ -83,44 +83,25 @@ struct CountRow {
 // In the order the lines are computed; the rows given as "line i from lines
 // i + m and i + n" are written out.
 constexpr std::array<CountRow, 38> kCountRows{{
-    {.result = 70, .quantity = 397, .price = 311},
-    {.result = 71, .quantity = 398, .price = 312},
-    {.result = 72, .quantity = 399, .price = 313},
-    {.result = 75, .quantity = 402, .price = 316},
-    {.result = 76, .quantity = 403, .price = 317},
-    {.result = 77, .quantity = 404, .price = 318},
-    {.result = 78, .quantity = 405, .price = 319},
-    {.result = 80, .quantity = 407, .price = 321},
-    {.result = 81, .quantity = 408, .price = 322},
-    {.result = 82, .quantity = 409, .price = 323},
-    {.result = 83, .quantity = 410, .price = 324},
-    {.result = 85, .quantity = 411, .price = 325},
-    {.result = 86, .quantity = 412, .price = 326},
-    {.result = 159, .quantity = 223, .price = 489},
-    {.result = 172, .quantity = 224, .price = 314},
-    {.result = 175, .quantity = 413, .price = 327},
-    {.result = 176, .quantity = 414, .price = 328},
-    {.result = 171, .quantity = 225, .price = 320},
-    {.result = 182, .quantity = 448, .price = 371},
-    {.result = 183, .quantity = 449, .price = 372},
-    {.result = 466, .quantity = 476, .price = 465},
-    {.result = 471, .quantity = 477, .price = 470},
-    {.result = 395, .quantity = 393, .price = 394},
-    {.result = 406, .quantity = 396, .price = 401},
-    {.result = 229, .quantity = 227, .price = 228},
-    {.result = 187, .quantity = 422, .price = 336},
-    {.result = 188, .quantity = 423, .price = 337},
-    {.result = 189, .quantity = 424, .price = 338},
-    {.result = 190, .quantity = 425, .price = 339},
-    {.result = 191, .quantity = 426, .price = 340},
-    {.result = 192, .quantity = 427, .price = 341},
-    {.result = 193, .quantity = 428, .price = 342},
-    {.result = 198, .quantity = 433, .price = 347},
-    {.result = 199, .quantity = 434, .price = 348},
-    {.result = 204, .quantity = 439, .price = 353},
-    {.result = 205, .quantity = 440, .price = 354},
-    {.result = 210, .quantity = 445, .price = 249},
-    {.result = 221, .quantity = 454, .price = 369},
+    {.result = 70, .quantity = 397, .price = 311},  {.result = 71, .quantity = 398, .price = 312},
+    {.result = 72, .quantity = 399, .price = 313},  {.result = 75, .quantity = 402, .price = 316},
+    {.result = 76, .quantity = 403, .price = 317},  {.result = 77, .quantity = 404, .price = 318},
+    {.result = 78, .quantity = 405, .price = 319},  {.result = 80, .quantity = 407, .price = 321},
+    {.result = 81, .quantity = 408, .price = 322},  {.result = 82, .quantity = 409, .price = 323},
+    {.result = 83, .quantity = 410, .price = 324},  {.result = 85, .quantity = 411, .price = 325},
+    {.result = 86, .quantity = 412, .price = 326},  {.result = 159, .quantity = 223, .price = 489},
+    {.result = 172, .quantity = 224, .price = 314}, {.result = 175, .quantity = 413, .price = 327},
+    {.result = 176, .quantity = 414, .price = 328}, {.result = 171, .quantity = 225, .price = 320},
+    {.result = 182, .quantity = 448, .price = 371}, {.result = 183, .quantity = 449, .price = 372},
+    {.result = 466, .quantity = 476, .price = 465}, {.result = 471, .quantity = 477, .price = 470},
+    {.result = 395, .quantity = 393, .price = 394}, {.result = 406, .quantity = 396, .price = 401},
+    {.result = 229, .quantity = 227, .price = 228}, {.result = 187, .quantity = 422, .price = 336},
+    {.result = 188, .quantity = 423, .price = 337}, {.result = 189, .quantity = 424, .price = 338},
+    {.result = 190, .quantity = 425, .price = 339}, {.result = 191, .quantity = 426, .price = 340},
+    {.result = 192, .quantity = 427, .price = 341}, {.result = 193, .quantity = 428, .price = 342},
+    {.result = 198, .quantity = 433, .price = 347}, {.result = 199, .quantity = 434, .price = 348},
+    {.result = 204, .quantity = 439, .price = 353}, {.result = 205, .quantity = 440, .price = 354},
+    {.result = 210, .quantity = 445, .price = 249}, {.result = 221, .quantity = 454, .price = 369},
 }};
 
 // The steps added to the total after its first sum (lines 41..99), in
@@ -152,8 +133,7 @@ constexpr std::uint16_t kTotalLine = 455;
 // amount truncated toward zero (saturating).
 std::int32_t QuantityIn(const FormCell* cell)
 {
-    if (cell == nullptr)
-        return 0;
+    if (cell == nullptr) return 0;
     return cell->type == CellType::kAmount ? SaturateToLong(cell->amount) : LongIn(cell);
 }
 
@@ -180,8 +160,7 @@ long Calc_toadblStatementPart(FormPosition& position)
     CopyInto(CellOn(position, {kToadbl, kTotalLine}), &first);
     for (const TotalStep& step : kTotalSteps) {
         double addition = Sum(position, kToadbl, step.first, step.last);
-        if (step.alsoFirst != 0)
-            addition += Sum(position, kToadbl, step.alsoFirst, step.alsoLast);
+        if (step.alsoFirst != 0) addition += Sum(position, kToadbl, step.alsoFirst, step.alsoLast);
         Store(position, {kToadbl, kTotalLine}, Amt(position, {kToadbl, kTotalLine}) + addition);
     }
     return 0;

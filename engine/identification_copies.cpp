@@ -92,8 +92,7 @@ long Fill_towbil(FormPosition& position)
 {
     FormCell* name = CellOn(position, {kTowbil, 38});
     CopyTextInto(name, CellOn(position, {kTowidt, 9}));
-    if (name != nullptr)
-        AppendWord(*name, TextIn(CellOn(position, {kTowidt, 8})));
+    if (name != nullptr) AppendWord(*name, TextIn(CellOn(position, {kTowidt, 8})));
     CopyTexts(position, kTowbil, kTowidt, kBillingFromIdentification);
     return 0;
 }
@@ -146,8 +145,7 @@ long Fill_towdftTexts(FormPosition& position)
 
 long Calc_toaadjStep(FormPosition& position)
 {
-    if (CellOn(position, {kToaadj, 1}) == nullptr)
-        return 0;
+    if (CellOn(position, {kToaadj, 1}) == nullptr) return 0;
     FormCell* name = CellOn(position, {kToaadj, 1});
     CopyTextInto(name, CellOn(position, {kTowidt, 9}));
     AppendTextAfterBlanks(*name, TextIn(CellOn(position, {kTowidt, 8})), 1);

@@ -23,7 +23,10 @@ using namespace forms;
 
 constexpr double kTwoFifteenths = 0.13333333333333333;
 
-CellRef Jac(std::uint16_t line) { return {kTowjac, line}; }
+CellRef Jac(std::uint16_t line)
+{
+    return {kTowjac, line};
+}
 
 }  // namespace
 
@@ -50,8 +53,7 @@ long Calc_towjacIncome(FormPosition& p)
     Copy(p, Jac(11), {kTowint, 44});
     Copy(p, Jac(143), {kTowrnt, 22});
     Copy(p, Jac(12), {kTowrnt, 35});
-    if (const std::int32_t province = Lng(p, {kTowidt, 31}); province == 13 || province == 14)
-        Floor(p, Jac(12));
+    if (const std::int32_t province = Lng(p, {kTowidt, 31}); province == 13 || province == 14) Floor(p, Jac(12));
     Copy(p, Jac(13), {kTowtre, 227});
     Floor(p, Jac(13));
     Store(p, Jac(14), Amt(p, Jac(118)) + Amt(p, Jac(117)));
@@ -105,14 +107,13 @@ long Calc_towjacIncome(FormPosition& p)
     // 15-17: statement summaries.
     RunCalcBody(p, E::Calc_towpro);
     if (IsUnitRequested(p, 56) || IsUnitRequested(p, 6) || IsUnitRequested(p, 9)) {
-        for (CalcEntry entry : {E::Calc_towbus, E::Calc_towcom, E::Calc_towfrm, E::Calc_towfis, E::Calc_towprf,
-                                E::Calc_towrec})
+        for (CalcEntry entry :
+             {E::Calc_towbus, E::Calc_towcom, E::Calc_towfrm, E::Calc_towfis, E::Calc_towprf, E::Calc_towrec})
             RunCalcBody(p, entry);
         ClearUnitRequest(p, 56);
         ClearUnitRequest(p, 6);
     }
-    if (TextIn(CellOn(p, {kTowidt, 82})) == "Y")
-        ClearCellRange(p, kTowrec, 1, 70);
+    if (TextIn(CellOn(p, {kTowidt, 82})) == "Y") ClearCellRange(p, kTowrec, 1, 70);
     // 18-21: statement results.
     Copy(p, Jac(144), {kTowbus, 11});
     Copy(p, Jac(17), {kTowbus, 17});
@@ -151,8 +152,7 @@ long Calc_towjacIncome(FormPosition& p)
 
 long Calc_towjacSecondStep(FormPosition& p)
 {
-    if (IsUnitRequested(p, 7))
-        RunCalcBody(p, E::Calc_towcldWeekly);
+    if (IsUnitRequested(p, 7)) RunCalcBody(p, E::Calc_towcldWeekly);
     if (Amt(p, {kTowcld, 135}) != 0.0)
         Copy(p, Jac(31), {kTowcld, 135});
     else
@@ -192,8 +192,7 @@ long Calc_towjacSecondStep(FormPosition& p)
     }
     RunCalcBody(p, E::Calc_towpen);
     Min(p, Jac(70), {kTowpen, 19}, {kTowtab, 33});
-    if (Amt(p, Jac(71)) != 0.0)
-        Copy(p, Jac(71), {kTowtab, 180});
+    if (Amt(p, Jac(71)) != 0.0) Copy(p, Jac(71), {kTowtab, 180});
     // 11: the credit of line 84.
     {
         FormCell first = AmountCell(0.0);
@@ -205,8 +204,7 @@ long Calc_towjacSecondStep(FormPosition& p)
     // 12-14.
     Copy(p, Jac(227), {kTowtxd, 16});
     Store(p, Jac(229), Amt(p, Jac(228)) + Amt(p, Jac(227)));
-    if (Lng(p, {kTowtab, 524}) != 6)
-        Store(p, Jac(120), 0.0);
+    if (Lng(p, {kTowtab, 524}) != 6) Store(p, Jac(120), 0.0);
     Store(p, Jac(121), 0.45 * Amt(p, Jac(120)));
     Copy(p, Jac(230), Jac(121));
     Floor(p, Jac(230));
@@ -220,8 +218,7 @@ long Calc_towjacSecondStep(FormPosition& p)
     // 15-18.
     Store(p, Jac(119), Amt(p, Jac(104)) - Amt(p, Jac(6)) - Amt(p, Jac(9)) - Amt(p, Jac(5)) - Amt(p, Jac(4)));
     Store(p, Jac(127), Amt(p, Jac(40)) - Amt(p, Jac(31)));
-    if (HasSpouseReturn(p))
-        CopyInto(OtherCellOn(p, {kTowtwo, 25}), CellOn(p, Jac(127)));
+    if (HasSpouseReturn(p)) CopyInto(OtherCellOn(p, {kTowtwo, 25}), CellOn(p, Jac(127)));
     Store(p, Jac(130), Amt(p, Jac(68)) + Amt(p, Jac(67)));
     Store(p, Jac(131), Amt(p, Jac(73)) + Amt(p, Jac(74)));
     // The marital-status boxes show the status of the identification, so the
@@ -269,28 +266,23 @@ constexpr std::array<EarnedIncomeSource, 5> kEarnedIncomeSources = {{
 long EarnedIncomeAmount(FormPosition& p)
 {
     const CellRef earned = {kTowcld, 119};
-    Store(p, earned,
-          Amt(p, Jac(83)) + Amt(p, Jac(2)) + Amt(p, Jac(1)) + Amt(p, {kTowoti, 17}) + Amt(p, {kTowoti, 9}));
+    Store(p, earned, Amt(p, Jac(83)) + Amt(p, Jac(2)) + Amt(p, Jac(1)) + Amt(p, {kTowoti, 17}) + Amt(p, {kTowoti, 9}));
     for (const EarnedIncomeSource& source : kEarnedIncomeSources) {
         double t = 0.0;
         const FormCell* line = CellOn(p, Jac(source.jacketLine));
         if (IsOverriddenCell(line)) {
-            if (AmountIn(line) > 0.0)
-                t = AmountIn(line);
+            if (AmountIn(line) > 0.0) t = AmountIn(line);
         } else {
             for (std::uint8_t i = 0; i < source.added.count; ++i) {
                 const double value = Amt(p, {source.summaryForm, source.added.cells[i]});
-                if (value > 0.0)
-                    t = RoundToCents(t + value);
+                if (value > 0.0) t = RoundToCents(t + value);
             }
             for (std::uint8_t i = 0; i < source.subtracted.count; ++i) {
                 const double value = Amt(p, {source.summaryForm, source.subtracted.cells[i]});
-                if (value > 0.0)
-                    t = RoundToCents(t - value);
+                if (value > 0.0) t = RoundToCents(t - value);
             }
         }
-        if (t < 0.0)
-            t = 0.0;
+        if (t < 0.0) t = 0.0;
         Store(p, earned, t + Amt(p, earned));
     }
     Store(p, earned, Amt(p, earned) - Amt(p, {kTowoti, 8}));
@@ -305,14 +297,12 @@ long EarnedIncomeAmount(FormPosition& p)
 
 long Calc_towtwoCouple(FormPosition& p)
 {
-    if (!HasSpouseReturn(p) || !OtherFormSet(p))
-        return 0;
+    if (!HasSpouseReturn(p) || !OtherFormSet(p)) return 0;
     auto own = [&](std::uint16_t line) { return CellOn(p, {kTowtwo, line}); };
     auto other = [&](std::uint16_t form, std::uint16_t line) { return OtherCellOn(p, {form, line}); };
 
     // 1: the answer of line 41, shared by both sides.
-    if (TextIn(own(41)).empty())
-        StoreTextInto(own(41), "Y");
+    if (TextIn(own(41)).empty()) StoreTextInto(own(41), "Y");
     CopyTextInto(other(kTowtwo, 41), own(41));
     // 2: the other side's figures.
     CopyInto(own(2), other(kTowjac, 4));
@@ -337,8 +327,7 @@ long Calc_towtwoCouple(FormPosition& p)
     // 4-6.
     CopyInto(own(31), other(kTowjac, 130));
     CopyInto(own(32), other(kTowjac, 69));
-    if (AmountIn(other(kTowjac, 71)) > 0.0)
-        CopyInto(own(17), other(kTowtab, 34));
+    if (AmountIn(other(kTowjac, 71)) > 0.0) CopyInto(own(17), other(kTowtab, 34));
     CopyTextInto(own(45), other(kTowjac, 418));
     CopyInto(own(18), other(kTowjac, 131));
     CopyInto(own(19), other(kTowjac, 70));
@@ -367,8 +356,7 @@ long Calc_towtwoCouple(FormPosition& p)
 
 long Calc_towtwoParts(FormPosition& p, const FormCell* part)
 {
-    if (!part)
-        return 0;
+    if (!part) return 0;
     const std::int32_t which = LongIn(part);
     const auto dep = [](std::uint16_t line) { return CellRef{kTowdep, line}; };
     if (which == 1 || which == 0) {
@@ -392,8 +380,7 @@ long Calc_towtwoParts(FormPosition& p, const FormCell* part)
         Copy(p, dep(301), {kTowmed, 125});
     }
     if (IsNotStatusCode1Or6(p) && Lng(p, {kTowidt, 81}) == 0) {
-        for (std::uint16_t line : {37, 403, 308, 306, 304, 301, 299, 257, 239})
-            Store(p, dep(line), 0.0);
+        for (std::uint16_t line : {37, 403, 308, 306, 304, 301, 299, 257, 239}) Store(p, dep(line), 0.0);
     }
     Store(p, dep(402), Amt(p, dep(299)) + Amt(p, dep(298)));
     Store(p, dep(404), Amt(p, dep(239)) + Amt(p, dep(238)));
@@ -406,15 +393,14 @@ long Calc_towtwoParts(FormPosition& p, const FormCell* part)
 long RunTowminChain(FormPosition& p)
 {
     static constexpr std::array<CalcEntry, 17> kChain = {
-        E::Calc_towoet, E::Calc_towrss,                                   // 1
+        E::Calc_towoet, E::Calc_towrss,                                  // 1
         E::Calc_towmin, E::Calc_towmlt, E::Calc_towmlf, E::Calc_towmla,  // 2
         E::Calc_towmlt, E::Calc_towmin, E::Calc_towmlf, E::Calc_towmla,  // 3
         E::Calc_towfac, E::Calc_towfat, E::Calc_towone,                  // 4
         E::Calc_towfac, E::Calc_towfat, E::Calc_towone,                  // 5
         E::Calc_towjac,                                                  // 6
     };
-    for (CalcEntry entry : kChain)
-        RunCalcBody(p, entry);
+    for (CalcEntry entry : kChain) RunCalcBody(p, entry);
     return 0;
 }
 
@@ -429,10 +415,23 @@ struct ScheduleOwner {
 };
 
 constexpr std::array<ScheduleOwner, 17> kScheduleOwners = {{
-    {kToabua, 104, 5},  {kToabuf, 104, 5},  {kToapra, 46, 46},  {kToaprf, 46, 46},  {kToafra, 500, 35},
-    {kToafrf, 500, 35}, {kToafrd, 333, 35}, {kToafri, 333, 35}, {kToafia, 268, 36}, {kToafif, 268, 36},
-    {kToacoa, 240, 8},  {kToacof, 240, 8},  {kTowrss, 106, 54}, {kToatta, 180, -1}, {kToattk, 180, -1},
-    {kToatte, 180, -1}, {kToatto, 180, -1},
+    {kToabua, 104, 5},
+    {kToabuf, 104, 5},
+    {kToapra, 46, 46},
+    {kToaprf, 46, 46},
+    {kToafra, 500, 35},
+    {kToafrf, 500, 35},
+    {kToafrd, 333, 35},
+    {kToafri, 333, 35},
+    {kToafia, 268, 36},
+    {kToafif, 268, 36},
+    {kToacoa, 240, 8},
+    {kToacof, 240, 8},
+    {kTowrss, 106, 54},
+    {kToatta, 180, -1},
+    {kToattk, 180, -1},
+    {kToatte, 180, -1},
+    {kToatto, 180, -1},
 }};
 
 // Summary forms and the statement kind's request byte.
@@ -442,15 +441,17 @@ struct SummaryUnit {
 };
 
 constexpr std::array<SummaryUnit, 5> kSummaryUnits = {{
-    {kTowbus, 5}, {kTowcom, 8}, {kTowprf, 46}, {kTowfis, 36}, {kTowfrm, 35},
+    {kTowbus, 5},
+    {kTowcom, 8},
+    {kTowprf, 46},
+    {kTowfis, 36},
+    {kTowfrm, 35},
 }};
 
 FormSet* SetOfSide(FormPosition& p, std::int16_t side)
 {
-    if (side == 1)
-        return p.spouseSet;
-    if (side == 0)
-        return p.taxpayerSet;
+    if (side == 1) return p.spouseSet;
+    if (side == 0) return p.taxpayerSet;
     return CurrentFormSet(p);
 }
 
@@ -466,8 +467,7 @@ int UnitOfSummaryParent(const FormLink& statement)
 {
     for (const FormLink* parent : statement.parents) {
         for (const SummaryUnit& unit : kSummaryUnits) {
-            if (parent->key.form == unit.summaryForm)
-                return unit.unitByte;
+            if (parent->key.form == unit.summaryForm) return unit.unitByte;
         }
     }
     return -1;
@@ -480,22 +480,17 @@ long Calc_towclsGroup(FormPosition& p, const FormCell* listForm)
     RequestUnit(p, 6);
     RequestUnit(p, 56);
     FormSet* set = CurrentFormSet(p);
-    if (!set || !listForm)
-        return 0;
+    if (!set || !listForm) return 0;
     const std::int32_t list = LongIn(listForm);
-    if (list <= 0 || list > 0xFFFF)
-        return 0;
+    if (list <= 0 || list > 0xFFFF) return 0;
     const std::uint16_t start = list == kTowfa ? kTowcls : static_cast<std::uint16_t>(list);
     const std::uint16_t copy = CurrentFormCopyNumber(start, *set);
-    if (copy == 0)
-        return 0;
+    if (copy == 0) return 0;
     const FormLink* schedule = FirstCopyParent(*set, start, copy, InitLocationForm(kTorcaa, -1));
-    if (!schedule)
-        return 0;
+    if (!schedule) return 0;
     const FormLink* scheduleCopy =
         FindCopyLinkNode(p, InitLocationCopy(kTorcaa, schedule->key.copy, schedule->key.side));
-    if (!scheduleCopy)
-        return 0;
+    if (!scheduleCopy) return 0;
     const FormLink* owner = nullptr;
     for (const FormLink* parent : scheduleCopy->parents) {
         if (!IsQuebecFormOn(SetOfSide(p, parent->key.side), parent->key.form)) {
@@ -503,11 +498,9 @@ long Calc_towclsGroup(FormPosition& p, const FormCell* listForm)
             break;
         }
     }
-    if (!owner)
-        return 0;
+    if (!owner) return 0;
     for (const ScheduleOwner& row : kScheduleOwners) {
-        if (row.form != owner->key.form)
-            continue;
+        if (row.form != owner->key.form) continue;
         FormSet* ownerSet = SetOfSide(p, owner->key.side);
         if (ownerSet) {
             const std::uint16_t ownerCopy = row.form == kTowrss ? 0 : owner->key.copy;
@@ -519,8 +512,7 @@ long Calc_towclsGroup(FormPosition& p, const FormCell* listForm)
                 FindCopyLinkNode(p, InitLocationCopy(owner->key.form, owner->key.copy, owner->key.side));
             unit = statement ? UnitOfSummaryParent(*statement) : -1;
         }
-        if (unit >= 0)
-            RequestUnit(p, unit);
+        if (unit >= 0) RequestUnit(p, unit);
         break;
     }
     return 0;
@@ -528,8 +520,7 @@ long Calc_towclsGroup(FormPosition& p, const FormCell* listForm)
 
 long ResetToatsnCells(FormPosition& p, const FormCell* flag)
 {
-    if (!flag || LongIn(flag) != 1)
-        return 0;
+    if (!flag || LongIn(flag) != 1) return 0;
     ClearCellRange(p, kToatsn, 77, 79);
     ClearCellRange(p, kToatsn, 75, 76);
     return 0;

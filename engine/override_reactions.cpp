@@ -44,8 +44,7 @@ std::vector<SummaryRow> StatementRows(std::span<const std::uint16_t, 7> statemen
     std::vector<SummaryRow> rows;
     for (std::uint16_t k = 1; k <= 7; ++k) {
         SummaryRow row{static_cast<std::uint16_t>(25 + k), statements[k - 1], k <= 5, {}};
-        if (row.hasText)
-            row.cells.push_back(k);
+        if (row.hasText) row.cells.push_back(k);
         for (int cell : {25 + k, 32 + k, 5 + k, 11 + k, 69 + 5 * k, 70 + 5 * k, 71 + 5 * k, 72 + 5 * k, 73 + 5 * k})
             row.cells.push_back(static_cast<std::uint16_t>(cell));
         rows.push_back(std::move(row));
@@ -68,8 +67,9 @@ const std::vector<SummaryForm>& SummaryForms()
                                                         forms::kToafrd, forms::kToatte, forms::kToatte};
         constexpr std::array<std::uint16_t, 7> kFishing{forms::kToafia, forms::kToafia, forms::kToafia, forms::kToafia,
                                                         forms::kToafia, forms::kToatte, forms::kToatte};
-        constexpr std::array<std::uint16_t, 7> kProfessional{forms::kToapra, forms::kToapra, forms::kToapra, forms::kToapra,
-                                                             forms::kToapra, forms::kToatta, forms::kToatta};
+        constexpr std::array<std::uint16_t, 7> kProfessional{forms::kToapra, forms::kToapra, forms::kToapra,
+                                                             forms::kToapra, forms::kToapra, forms::kToatta,
+                                                             forms::kToatta};
         list.push_back({forms::kTowbus, StatementRows(kBusiness)});
         list.push_back({forms::kTowfrm, StatementRows(kFarming)});
         list.push_back({forms::kTowfis, StatementRows(kFishing)});
@@ -81,7 +81,9 @@ const std::vector<SummaryForm>& SummaryForms()
         // the text is a key cell too.
         std::vector<SummaryRow> rental;
         for (std::uint16_t r = 2; r <= 11; ++r)
-            rental.push_back({r, forms::kToasra, false,
+            rental.push_back({r,
+                              forms::kToasra,
+                              false,
                               {r, static_cast<std::uint16_t>(r + 10), static_cast<std::uint16_t>(r + 23)}});
         list.push_back({forms::kTowrnt, std::move(rental)});
         return list;
@@ -97,8 +99,7 @@ bool IsCurrentCellNumber(FormPosition& position, std::uint16_t cell)
 
 void Request(FormPosition& position, int unit)
 {
-    if (position.currentFlags != nullptr)
-        position.currentFlags->Set(unit);
+    if (position.currentFlags != nullptr) position.currentFlags->Set(unit);
 }
 
 // The row whose key cells include the current cell: every cell but the
@@ -108,8 +109,7 @@ const SummaryRow* RowOfCurrentCell(FormPosition& position, const SummaryForm& fo
     for (const SummaryRow& row : form.rows) {
         const bool skipText = row.hasText && form.form != forms::kTowrnt;
         for (std::size_t i = skipText ? 1 : 0; i < row.cells.size(); ++i) {
-            if (IsCurrentCellNumber(position, row.cells[i]))
-                return &row;
+            if (IsCurrentCellNumber(position, row.cells[i])) return &row;
         }
     }
     return nullptr;
@@ -121,12 +121,10 @@ void RefillRow(FormPosition& position, const SummaryForm& form, const SummaryRow
     FormSet& set = *position.currentSet;
     const CellAddress line = InitCellAddress(form.form, CurrentFormCopyNumber(form.form, set), row.line);
     if (const FormLink* child = FirstLineChild(set, line, InitLocationForm(row.statement, -1))) {
-        if (SelectFormCopy(row.statement, child->key.copy, set) != 0)
-            RunFormRoutineOf(position, row.statement);
+        if (SelectFormCopy(row.statement, child->key.copy, set) != 0) RunFormRoutineOf(position, row.statement);
         return;
     }
-    for (std::uint16_t cell : row.cells)
-        ClearCellRange(position, form.form, cell, cell);
+    for (std::uint16_t cell : row.cells) ClearCellRange(position, form.form, cell, cell);
 }
 
 // The reaction of the current form, when it has one.
@@ -137,54 +135,52 @@ void ReactToRemovedOverride(FormPosition& position, std::uint16_t form)
         return;
     }
     for (const SummaryForm& summary : SummaryForms()) {
-        if (summary.form != form)
-            continue;
-        if (const SummaryRow* row = RowOfCurrentCell(position, summary))
-            RefillRow(position, summary, *row);
+        if (summary.form != form) continue;
+        if (const SummaryRow* row = RowOfCurrentCell(position, summary)) RefillRow(position, summary, *row);
         return;
     }
     switch (form) {
-    case forms::kTowabl:
-        for (auto [target, source] : std::array<std::pair<std::uint16_t, std::uint16_t>, 4>{
-                 {{18, 121}, {19, 97}, {26, 98}, {32, 140}}})
-            CopyInto(CellOn(position, {forms::kTowabl, target}), CellOn(position, {forms::kTowcap, source}));
-        break;
-    case forms::kToansa:
-        CopyMappedCells(position, forms::kToafra, forms::kToansa, 45, 0, 0);
-        break;
-    case forms::kTowbil:
-        RunCalcBody(position, CalcEntry::Fill_towbil);
-        RunCalcBody(position, CalcEntry::Calc_towdftPart);
-        RunCalcBody(position, CalcEntry::Calc_towbil);
-        break;
-    case forms::kToadbl:
-        if (const FormCell* box = CellOn(position, {forms::kTowdft, 388}); box != nullptr && IsTicked(*box) != 0) {
-            RunCalcBody(position, CalcEntry::Calc_toadblForms);
-            RunCalcBody(position, CalcEntry::Calc_toadblRows);
-        }
-        break;
-    case forms::kToadir:
-        if (IsCurrentCellNumber(position, 2)) {
-            FormCell* date = CellOn(position, {forms::kToadir, 1});
-            FormCell* text = CellOn(position, {forms::kToadir, 2});
-            if (date != nullptr && text != nullptr) {
-                if (LongIn(date) == 0)
-                    StoreTextInto(text, {});
-                else
-                    DateToText(position, *date, *text);
+        case forms::kTowabl:
+            for (auto [target, source] :
+                 std::array<std::pair<std::uint16_t, std::uint16_t>, 4>{{{18, 121}, {19, 97}, {26, 98}, {32, 140}}})
+                CopyInto(CellOn(position, {forms::kTowabl, target}), CellOn(position, {forms::kTowcap, source}));
+            break;
+        case forms::kToansa:
+            CopyMappedCells(position, forms::kToafra, forms::kToansa, 45, 0, 0);
+            break;
+        case forms::kTowbil:
+            RunCalcBody(position, CalcEntry::Fill_towbil);
+            RunCalcBody(position, CalcEntry::Calc_towdftPart);
+            RunCalcBody(position, CalcEntry::Calc_towbil);
+            break;
+        case forms::kToadbl:
+            if (const FormCell* box = CellOn(position, {forms::kTowdft, 388}); box != nullptr && IsTicked(*box) != 0) {
+                RunCalcBody(position, CalcEntry::Calc_toadblForms);
+                RunCalcBody(position, CalcEntry::Calc_toadblRows);
             }
-        }
-        break;
-    case forms::kToabua:
-    case forms::kToasaa:
-        RunFormRoutineOf(position, form);
-        break;
-    case forms::kTowpro:
-    case forms::kTowrec:
-        Request(position, kProvincialCreditsUnit);
-        break;
-    default:
-        break;
+            break;
+        case forms::kToadir:
+            if (IsCurrentCellNumber(position, 2)) {
+                FormCell* date = CellOn(position, {forms::kToadir, 1});
+                FormCell* text = CellOn(position, {forms::kToadir, 2});
+                if (date != nullptr && text != nullptr) {
+                    if (LongIn(date) == 0)
+                        StoreTextInto(text, {});
+                    else
+                        DateToText(position, *date, *text);
+                }
+            }
+            break;
+        case forms::kToabua:
+        case forms::kToasaa:
+            RunFormRoutineOf(position, form);
+            break;
+        case forms::kTowpro:
+        case forms::kTowrec:
+            Request(position, kProvincialCreditsUnit);
+            break;
+        default:
+            break;
     }
 }
 
@@ -192,8 +188,7 @@ void ReactToRemovedOverride(FormPosition& position, std::uint16_t form)
 
 long OnOverrideRemoved(FormPosition& position)
 {
-    if (position.currentSet == nullptr || position.form < 0 || position.cell < 0)
-        return 0;
+    if (position.currentSet == nullptr || position.form < 0 || position.cell < 0) return 0;
     ReactToRemovedOverride(position, static_cast<std::uint16_t>(position.form));
     OnOverrideRemovedTail(position);
     return 0;

@@ -46,26 +46,71 @@ struct StatementBlock {
 };
 
 constexpr std::array<StatementBlock, 10> kStatementBlocks = {{
-    {.form = kToabua, .bytes = {5}, .byteCount = 1, .scheduleLine = 80, .markCell = 104,
-     .links = {{{61, kToweaa, E::Form_toweaa}}}, .linkCount = 1, .routine = E::Form_toabua},
-    {.form = kToapra, .bytes = {46}, .byteCount = 1, .scheduleLine = 77, .markCell = 46,
-     .links = {{{54, kToweaa, E::Form_toweaa}}}, .linkCount = 1, .routine = E::Form_toapra},
-    {.form = kToafra, .bytes = {35}, .byteCount = 1, .scheduleLine = 279, .markCell = 500,
+    {.form = kToabua,
+     .bytes = {5},
+     .byteCount = 1,
+     .scheduleLine = 80,
+     .markCell = 104,
+     .links = {{{61, kToweaa, E::Form_toweaa}}},
+     .linkCount = 1,
+     .routine = E::Form_toabua},
+    {.form = kToapra,
+     .bytes = {46},
+     .byteCount = 1,
+     .scheduleLine = 77,
+     .markCell = 46,
+     .links = {{{54, kToweaa, E::Form_toweaa}}},
+     .linkCount = 1,
+     .routine = E::Form_toapra},
+    {.form = kToafra,
+     .bytes = {35},
+     .byteCount = 1,
+     .scheduleLine = 279,
+     .markCell = 500,
      .links = {{{280, kToweaa, E::Form_toweaa}, {309, kTowmia, E::Form_towmia}, {390, kToacaa, E::Form_toacaa}}},
-     .linkCount = 3, .routine = E::Form_toafra},
+     .linkCount = 3,
+     .routine = E::Form_toafra},
     {.form = kToansa, .bytes = {35}, .byteCount = 1, .routine = E::Form_toansa, .onlyWhileFarmingCopies = true},
-    {.form = kToafrd, .bytes = {35}, .byteCount = 1, .scheduleLine = 43, .markCell = 333,
+    {.form = kToafrd,
+     .bytes = {35},
+     .byteCount = 1,
+     .scheduleLine = 43,
+     .markCell = 333,
      .links = {{{44, kToweaa, E::Form_toweaa}, {157, kTowmia, E::Form_towmia}, {323, kToacaa, E::Form_toacaa}}},
-     .linkCount = 3, .routine = E::Form_toafrd},
-    {.form = kToafia, .bytes = {36}, .byteCount = 1, .scheduleLine = 26, .markCell = 268,
-     .links = {{{27, kToweaa, E::Form_toweaa}, {53, kToacaa, E::Form_toacaa}}}, .linkCount = 2,
+     .linkCount = 3,
+     .routine = E::Form_toafrd},
+    {.form = kToafia,
+     .bytes = {36},
+     .byteCount = 1,
+     .scheduleLine = 26,
+     .markCell = 268,
+     .links = {{{27, kToweaa, E::Form_toweaa}, {53, kToacaa, E::Form_toacaa}}},
+     .linkCount = 2,
      .routine = E::Form_toafia},
-    {.form = kToacoa, .bytes = {8}, .byteCount = 1, .scheduleLine = 23, .markCell = 240, .linesOfFirstCopy = true,
-     .links = {{{106, kToweaa, E::Form_toweaa}}}, .linkCount = 1, .routine = E::Form_toacoa},
-    {.form = kToatta, .bytes = {5, 46, 8}, .byteCount = 3, .scheduleLine = 28, .markCell = 180,
-     .links = {{{29, kToweaa, E::Form_toweaa}}}, .linkCount = 1, .routine = E::Form_toatta},
-    {.form = kToatte, .bytes = {35, 36}, .byteCount = 2, .scheduleLine = 28, .markCell = 180,
-     .links = {{{29, kToweaa, E::Form_toweaa}, {283, kToacaa, E::Form_toacaa}}}, .linkCount = 2,
+    {.form = kToacoa,
+     .bytes = {8},
+     .byteCount = 1,
+     .scheduleLine = 23,
+     .markCell = 240,
+     .linesOfFirstCopy = true,
+     .links = {{{106, kToweaa, E::Form_toweaa}}},
+     .linkCount = 1,
+     .routine = E::Form_toacoa},
+    {.form = kToatta,
+     .bytes = {5, 46, 8},
+     .byteCount = 3,
+     .scheduleLine = 28,
+     .markCell = 180,
+     .links = {{{29, kToweaa, E::Form_toweaa}}},
+     .linkCount = 1,
+     .routine = E::Form_toatta},
+    {.form = kToatte,
+     .bytes = {35, 36},
+     .byteCount = 2,
+     .scheduleLine = 28,
+     .markCell = 180,
+     .links = {{{29, kToweaa, E::Form_toweaa}, {283, kToacaa, E::Form_toacaa}}},
+     .linkCount = 2,
      .routine = E::Form_toatte},
     {.form = kToasra, .routine = E::Form_toasra},
 }};
@@ -78,8 +123,7 @@ constexpr std::array<std::uint16_t, 8> kReattachedStatements = {kToabua, kToapra
 const StatementBlock* BlockOf(std::uint16_t form)
 {
     for (const StatementBlock& block : kStatementBlocks) {
-        if (block.form == form)
-            return &block;
+        if (block.form == form) return &block;
     }
     return nullptr;
 }
@@ -90,8 +134,7 @@ const Location kAnyScheduleCopy = InitLocationForm(kTorcaa, -1);
 const FormLink* ScheduleLinkOf(FormPosition& p, std::uint16_t form, std::uint16_t copy, std::uint16_t line)
 {
     FormSet* set = CurrentFormSet(p);
-    if (!set || line == 0)
-        return nullptr;
+    if (!set || line == 0) return nullptr;
     return FirstLineChild(*set, InitCellAddress(form, copy, line), kAnyScheduleCopy);
 }
 
@@ -99,8 +142,7 @@ const FormLink* ScheduleLinkOf(FormPosition& p, std::uint16_t form, std::uint16_
 void RerunScheduleOf(FormPosition& p, const FormLink& link)
 {
     const int loopSide = CurrentSideOf(p);
-    if (link.key.side == 1 && !HasSpouseReturn(p))
-        return;
+    if (link.key.side == 1 && !HasSpouseReturn(p)) return;
     SetPositionSide(link.key.side, p);
     RecalcLinkedClassLists(p, &link);
     SetPositionSide(loopSide, p);
@@ -112,8 +154,7 @@ std::vector<std::uint16_t> CopyNumbersOf(FormPosition& p, std::uint16_t form)
 {
     std::vector<std::uint16_t> numbers;
     FormSet* set = CurrentFormSet(p);
-    if (!set)
-        return numbers;
+    if (!set) return numbers;
     for (std::uint16_t n = FirstFormCopyNumber(form, *set); n != 0; n = NextFormCopyNumber(form, n, *set))
         numbers.push_back(n);
     return numbers;
@@ -124,33 +165,26 @@ void RunStatementBlock(FormPosition& p, const StatementBlock& block)
     const std::vector<std::uint16_t> copies = CopyNumbersOf(p, block.form);
     for (std::size_t index = 0; index < copies.size(); ++index) {
         const std::uint16_t k = copies[index];
-        for (std::uint8_t b = 0; b < block.byteCount; ++b)
-            RequestUnit(p, block.bytes[b]);
+        for (std::uint8_t b = 0; b < block.byteCount; ++b) RequestUnit(p, block.bytes[b]);
         FormSet* set = CurrentFormSet(p);
-        if (!set || SelectFormCopy(block.form, k, *set) == 0)
-            continue;
+        if (!set || SelectFormCopy(block.form, k, *set) == 0) continue;
         const std::uint16_t lineCopy = block.linesOfFirstCopy ? 1 : k;
         if (const FormLink* schedule = ScheduleLinkOf(p, block.form, lineCopy, block.scheduleLine)) {
             RerunScheduleOf(p, *schedule);
-            if (FormSet* again = CurrentFormSet(p))
-                StoreLongInto(CellAt(block.form, block.markCell, k, *again), 1);
+            if (FormSet* again = CurrentFormSet(p)) StoreLongInto(CellAt(block.form, block.markCell, k, *again), 1);
         }
         for (std::uint8_t l = 0; l < block.linkCount; ++l) {
             const LinkedRoutine& linked = block.links[l];
             FormSet* current = CurrentFormSet(p);
-            if (!current)
-                break;
+            if (!current) break;
             const FormLink* target = FirstLineChild(*current, InitCellAddress(block.form, lineCopy, linked.line),
                                                     InitLocationForm(linked.form, -1));
-            if (!target)
-                continue;
-            if (SelectFormCopy(linked.form, target->key.copy, *current) != 0)
-                RunCalcRoutine(p, linked.routine);
+            if (!target) continue;
+            if (SelectFormCopy(linked.form, target->key.copy, *current) != 0) RunCalcRoutine(p, linked.routine);
         }
         if (block.onlyWhileFarmingCopies) {
             FormSet* current = CurrentFormSet(p);
-            if (!current || CountFormCopies(kToafra, *current) < index + 1)
-                continue;
+            if (!current || CountFormCopies(kToafra, *current) < index + 1) continue;
         }
         RunCalcRoutine(p, block.routine);
     }
@@ -165,8 +199,7 @@ void RecalculateSide(FormPosition& p)
     RunCalcRoutine(p, E::Form_towidt);
     RunCalcRoutine(p, E::Form_towaut);
 
-    for (const StatementBlock& block : kStatementBlocks)
-        RunStatementBlock(p, block);
+    for (const StatementBlock& block : kStatementBlocks) RunStatementBlock(p, block);
 
     if (FormSet* set = CurrentFormSet(p)) {
         if (const FormLink* schedule = ScheduleLinkOf(p, kTowrss, 1, 29)) {
@@ -177,8 +210,7 @@ void RecalculateSide(FormPosition& p)
         if (set) {
             if (const FormLink* worksheet =
                     FirstLineChild(*set, InitCellAddress(kTowrss, 1, 130), InitLocationForm(kToweaa, -1))) {
-                if (SelectFormCopy(kToweaa, worksheet->key.copy, *set) != 0)
-                    RunCalcRoutine(p, E::Form_toweaa);
+                if (SelectFormCopy(kToweaa, worksheet->key.copy, *set) != 0) RunCalcRoutine(p, E::Form_toweaa);
             }
         }
         RunCalcRoutine(p, E::Form_towrss);
@@ -190,19 +222,17 @@ void RecalculateSide(FormPosition& p)
             RunCalcRoutine(p, E::Form_toacon);
     }
     for (std::uint16_t k : CopyNumbersOf(p, kToatsn)) {
-        if (FormSet* set = CurrentFormSet(p))
-            SelectFormCopy(kToatsn, k, *set);
+        if (FormSet* set = CurrentFormSet(p)) SelectFormCopy(kToatsn, k, *set);
     }
 
-    for (CalcEntry routine : {E::Form_towcra, E::Form_toadep, E::Form_towdon, E::Form_toabon, E::Form_towrpp,
-                              E::Form_toadis, E::Form_towmin, E::Form_towtwo, E::Form_toacsb, E::Form_toaexp,
-                              E::Form_towfac, E::Form_toatim, E::Form_towabl, E::Form_towdis, E::Form_towcap,
-                              E::Form_towlos, E::Form_towlsc, E::Form_towdpr, E::Form_toamed, E::Form_towmed,
-                              E::Form_townor, E::Form_toadec, E::Form_towssf, E::Form_toatlt})
+    for (CalcEntry routine :
+         {E::Form_towcra, E::Form_toadep, E::Form_towdon, E::Form_toabon, E::Form_towrpp, E::Form_toadis,
+          E::Form_towmin, E::Form_towtwo, E::Form_toacsb, E::Form_toaexp, E::Form_towfac, E::Form_toatim,
+          E::Form_towabl, E::Form_towdis, E::Form_towcap, E::Form_towlos, E::Form_towlsc, E::Form_towdpr,
+          E::Form_toamed, E::Form_towmed, E::Form_townor, E::Form_toadec, E::Form_towssf, E::Form_toatlt})
         RunCalcRoutine(p, routine);
     RunCalcBody(p, E::ProvinceNameText);
-    for (CalcEntry routine : {E::Form_towsum, E::Form_toaref, E::Form_toarev})
-        RunCalcRoutine(p, routine);
+    for (CalcEntry routine : {E::Form_towsum, E::Form_toaref, E::Form_toarev}) RunCalcRoutine(p, routine);
 
     StoreTextInto(CellOn(p, {kTowpip, 123}), "");
 }
@@ -212,16 +242,14 @@ void ReattachSide(FormPosition& p)
 {
     for (std::uint16_t form : kReattachedStatements) {
         const StatementBlock* block = BlockOf(form);
-        if (!block)
-            continue;
+        if (!block) continue;
         for (std::uint16_t k : CopyNumbersOf(p, form)) {
             const std::uint16_t lineCopy = block->linesOfFirstCopy ? 1 : k;
             if (const FormLink* schedule = ScheduleLinkOf(p, form, lineCopy, block->scheduleLine))
                 RerunScheduleOf(p, *schedule);
         }
     }
-    if (const FormLink* schedule = ScheduleLinkOf(p, kTowrss, 1, 29))
-        RerunScheduleOf(p, *schedule);
+    if (const FormLink* schedule = ScheduleLinkOf(p, kTowrss, 1, 29)) RerunScheduleOf(p, *schedule);
     CopyLongInto(CellOn(p, {kToaref, 260}), CellOn(p, {kToarev, 212}));
     CopyLongInto(CellOn(p, {kToaref, 254}), CellOn(p, {kToarev, 194}));
 }
@@ -244,17 +272,15 @@ void RerunAssetList(FormPosition& p, std::uint16_t listForm, std::uint16_t line,
                     CalcEntry itemRoutine, CalcEntry listRoutine)
 {
     FormSet* set = CurrentFormSet(p);
-    if (!set)
-        return;
-    if (const FormLink* items = FirstLineChild(*set, InitCellAddress(listForm, 0, line), InitLocationForm(itemForm, -1))) {
+    if (!set) return;
+    if (const FormLink* items =
+            FirstLineChild(*set, InitCellAddress(listForm, 0, line), InitLocationForm(itemForm, -1))) {
         const std::vector<FormLink*> children = items->children;
         for (const FormLink* item : children) {
-            if (item->children.empty())
-                continue;
+            if (item->children.empty()) continue;
             const Location target = item->children.front()->key;
             FormSet* itemSet = CurrentFormSet(p);
-            if (itemSet && SelectFormCopy(target.form, target.copy, *itemSet) != 0)
-                RunCalcRoutine(p, itemRoutine);
+            if (itemSet && SelectFormCopy(target.form, target.copy, *itemSet) != 0) RunCalcRoutine(p, itemRoutine);
         }
     }
     RunCalcRoutine(p, listRoutine);
@@ -270,10 +296,8 @@ void SideTitleFromClient(FormPosition& p, int side)
 
 long SetResultStatusCells(FormPosition& p)
 {
-    for (std::uint16_t cell : {243, 244, 245, 249, 241, 242, 247, 251, 246})
-        Store(p, {kTowtab, cell}, 0.0);
-    if (!IsTickedCell(CellOn(p, {kTowdft, 52})))
-        return 0;
+    for (std::uint16_t cell : {243, 244, 245, 249, 241, 242, 247, 251, 246}) Store(p, {kTowtab, cell}, 0.0);
+    if (!IsTickedCell(CellOn(p, {kTowdft, 52}))) return 0;
     const bool otherHasDate = HasSpouseReturn(p) && LongIn(OtherCellOn(p, {kTowidt, 36})) != 0;
     if (Lng(p, {kTowidt, 36}) != 0 || otherHasDate)
         Store(p, {kTowtab, 249}, 1.0);
@@ -289,10 +313,8 @@ long SetResultStatusCells(FormPosition& p)
 long RecalculateBothPersons(FormPosition& p)
 {
     const bool spouseWasCurrent = IsSpouseCurrent(p) != 0;
-    if (HasSpouseReturn(p))
-        RunCalcBody(p, E::TransferCoupledData);
-    if (spouseWasCurrent)
-        SetPositionTaxpayer(p);
+    if (HasSpouseReturn(p)) RunCalcBody(p, E::TransferCoupledData);
+    if (spouseWasCurrent) SetPositionTaxpayer(p);
     // The dependants are counted again on each side first: a row entered
     // since the last identification or dependant commit counts in this run.
     ForBothSidesFromCurrent(p, [](FormPosition& side) { RunCalcBody(side, E::Calc_towdep); });
@@ -304,8 +326,7 @@ long RecalculateBothPersons(FormPosition& p)
         SetResultStatusCells(p);
     }
     SetPositionTaxpayer(p);
-    if (spouseWasCurrent)
-        SetPositionSpouse(p);
+    if (spouseWasCurrent) SetPositionSpouse(p);
     return interrupted;
 }
 
@@ -331,35 +352,31 @@ long RecalculateReturn(FormPosition& p, const FormCell* flag, const FormCell* ye
         SetInterruptionEnabled(saved);
         return 0;
     }
-    if (LongIn(flag) == 0 && LongIn(year) == 1995 && LongIn(version) <= 105)
-        ForBothSidesFromCurrent(p, ReattachSide);
+    if (LongIn(flag) == 0 && LongIn(year) == 1995 && LongIn(version) <= 105) ForBothSidesFromCurrent(p, ReattachSide);
     return 0;
 }
 
 void RecalcLinkedClassLists(FormPosition& p, const FormLink* scheduleLink)
 {
-    if (!scheduleLink)
-        return;
+    if (!scheduleLink) return;
     const std::vector<FormLink*> lines = scheduleLink->children;
     for (const FormLink* line : lines) {
-        if (line->children.empty())
-            continue;
+        if (line->children.empty()) continue;
         const Location list = line->children.front()->key;
         FormSet* set = CurrentFormSet(p);
-        if (!set || SelectFormCopy(list.form, list.copy, *set) == 0)
-            continue;
+        if (!set || SelectFormCopy(list.form, list.copy, *set) == 0) continue;
         switch (list.form) {
-        case kTowcls:
-            RerunAssetList(p, kTowcls, 32, kTorfa, E::Form_towfa, E::Form_towcls);
-            break;
-        case kTowli:
-            RerunAssetList(p, kTowli, 27, kTorfaa, E::Form_towfaa, E::Form_towli);
-            break;
-        case kTowpv:
-            RunCalcRoutine(p, E::Form_towpv);
-            break;
-        default:
-            break;
+            case kTowcls:
+                RerunAssetList(p, kTowcls, 32, kTorfa, E::Form_towfa, E::Form_towcls);
+                break;
+            case kTowli:
+                RerunAssetList(p, kTowli, 27, kTorfaa, E::Form_towfaa, E::Form_towli);
+                break;
+            case kTowpv:
+                RunCalcRoutine(p, E::Form_towpv);
+                break;
+            default:
+                break;
         }
     }
 }
@@ -384,15 +401,11 @@ long StoreClientFileNames(FormPosition& p, short which, std::string_view name)
     FormSet* spouse = SpouseFormSet(p);
     SetPositionTaxpayer(p);
     if (which == 1) {
-        if (own)
-            StoreTextInto(CellOf(kTowdep, 1, *own), name);
-        if (spouse)
-            StoreTextInto(CellOf(kTowdep, 234, *spouse), name);
+        if (own) StoreTextInto(CellOf(kTowdep, 1, *own), name);
+        if (spouse) StoreTextInto(CellOf(kTowdep, 234, *spouse), name);
     } else {
-        if (spouse)
-            StoreTextInto(CellOf(kTowdep, 1, *spouse), name);
-        if (own)
-            StoreTextInto(CellOf(kTowdep, 234, *own), name);
+        if (spouse) StoreTextInto(CellOf(kTowdep, 1, *spouse), name);
+        if (own) StoreTextInto(CellOf(kTowdep, 234, *own), name);
     }
     SetPositionSide(entry, p);
     return 0;
@@ -404,19 +417,15 @@ namespace {
 // side's slip totals there.
 void RemovePartnerSlip(FormPosition& p, std::uint16_t slipForm, std::uint16_t slipCopy, CalcEntry totals)
 {
-    if (!HasSpouseReturn(p))
-        return;
+    if (!HasSpouseReturn(p)) return;
     FormSet* set = CurrentFormSet(p);
-    if (!set)
-        return;
+    if (!set) return;
     const std::int32_t partner = LongIn(CellAt(slipForm, 2, slipCopy, *set));
-    if (partner <= 0 || partner > 0xFFFF)
-        return;
+    if (partner <= 0 || partner > 0xFFFF) return;
     TogglePositionSide(p);
     if (FormSet* other = CurrentFormSet(p)) {
         const std::uint16_t current = RemoveFormCopy(slipForm, static_cast<std::uint16_t>(partner), *other);
-        if (current != 0)
-            SelectFormCopy(slipForm, current, *other);
+        if (current != 0) SelectFormCopy(slipForm, current, *other);
         RunCalcRoutine(p, totals);
     }
     TogglePositionSide(p);
@@ -439,23 +448,21 @@ constexpr std::array<PartnerSlipRule, 3> kPartnerSlips = {{
 long PrepareCopyRemoval(FormPosition& p)
 {
     FormSet* set = CurrentFormSet(p);
-    if (!set)
-        return 1;
+    if (!set) return 1;
     for (const PartnerSlipRule& rule : kPartnerSlips) {
         if (IsCurrentForm(p, rule.slipForm)) {
             RemovePartnerSlip(p, rule.slipForm, 0, rule.totals);
             return 1;
         }
         if (IsCurrentForm(p, rule.totalsForm)) {
-            if (p.copy > 0)
-                RemovePartnerSlip(p, rule.slipForm, static_cast<std::uint16_t>(p.copy), rule.totals);
+            if (p.copy > 0) RemovePartnerSlip(p, rule.slipForm, static_cast<std::uint16_t>(p.copy), rule.totals);
             return 1;
         }
     }
     if (IsCurrentForm(p, kTorcon)) {
         if (p.copy > 0) {
-            const FormLink* asset = FirstLineChild(*set, InitCellAddress(kToacon, static_cast<std::uint16_t>(p.copy), 0),
-                                                   InitLocationForm(kTowfa, -1));
+            const FormLink* asset = FirstLineChild(
+                *set, InitCellAddress(kToacon, static_cast<std::uint16_t>(p.copy), 0), InitLocationForm(kTowfa, -1));
             if (asset) {
                 ShowEditCheck(39);
                 return 0;
@@ -465,8 +472,8 @@ long PrepareCopyRemoval(FormPosition& p)
     }
     if (IsCurrentForm(p, kTorfa)) {
         if (p.copy > 0) {
-            FormLink* asset = GetCopyLinkNode(
-                *set, InitLocationCopy(kTowfa, static_cast<std::uint16_t>(p.copy), static_cast<std::int16_t>(CurrentSideOf(p))));
+            FormLink* asset = GetCopyLinkNode(*set, InitLocationCopy(kTowfa, static_cast<std::uint16_t>(p.copy),
+                                                                     static_cast<std::int16_t>(CurrentSideOf(p))));
             if (asset) {
                 if (FormLink* owner = FirstParentLink(*asset, InitLocationForm(kToacon, -1)))
                     DetachLink(*asset, *owner);

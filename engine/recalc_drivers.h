@@ -21,8 +21,7 @@ long SetResultStatusCells(FormPosition& position);
 // is ticked on the current side, else (flag 0, year 1995, version <= 105) the
 // re-attachment of the capital-cost class lists. The three operands are long
 // cells (a null one counts as 0). Returns 0.
-long RecalculateReturn(FormPosition& position, const FormCell* flag, const FormCell* year,
-                       const FormCell* version);
+long RecalculateReturn(FormPosition& position, const FormCell* flag, const FormCell* year, const FormCell* version);
 // Reruns the asset lists under a capital-cost schedule link (null: nothing).
 void RecalcLinkedClassLists(FormPosition& position, const FormLink* scheduleLink);
 // Side titles from towclt.10 of each side.

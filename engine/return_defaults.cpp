@@ -38,34 +38,36 @@ bool HasType(const FormCell* cell, CellType type)
 void SetText(FormPosition& position, std::uint16_t form, std::uint16_t cell, std::string_view text)
 {
     FormCell* target = CellOn(position, {form, cell});
-    if (HasType(target, CellType::kText))
-        StoreTextInto(target, text);
+    if (HasType(target, CellType::kText)) StoreTextInto(target, text);
 }
 
 void SetLong(FormCell* target, std::int32_t value)
 {
-    if (HasType(target, CellType::kLong))
-        StoreLongInto(target, value);
+    if (HasType(target, CellType::kLong)) StoreLongInto(target, value);
 }
 
 void SetAmount(FormCell* target, double amount)
 {
-    if (HasType(target, CellType::kAmount))
-        StoreInto(target, amount);
+    if (HasType(target, CellType::kAmount)) StoreInto(target, amount);
 }
 
 // Copies a value between two cells of the same type.
 void CopyValue(FormCell* target, const FormCell* source)
 {
-    if (target == nullptr || source == nullptr)
-        return;
-    if (target->type != source->type)
-        return;
+    if (target == nullptr || source == nullptr) return;
+    if (target->type != source->type) return;
     switch (target->type) {
-    case CellType::kAmount: CopyInto(target, source); break;
-    case CellType::kLong: CopyLongInto(target, source); break;
-    case CellType::kText: CopyTextInto(target, source); break;
-    case CellType::kNone: break;
+        case CellType::kAmount:
+            CopyInto(target, source);
+            break;
+        case CellType::kLong:
+            CopyLongInto(target, source);
+            break;
+        case CellType::kText:
+            CopyTextInto(target, source);
+            break;
+        case CellType::kNone:
+            break;
     }
 }
 
@@ -113,8 +115,7 @@ void InitTowfaCopy(FormPosition& position)
 
 long ResetBeforeRecalc(FormPosition& position)
 {
-    if (position.currentSet == nullptr)
-        return 0;
+    if (position.currentSet == nullptr) return 0;
     const bool keepAnswers = KeepsAnswers(position);
 
     // 1. The default-answers routine, then the year worksheet's full step
@@ -127,14 +128,12 @@ long ResetBeforeRecalc(FormPosition& position)
     }
     // 2. to 10.
     SetText(position, forms::kTowidt, 19, "X");
-    if (!keepAnswers)
-        SetText(position, forms::kTowjac, 151, "N");
+    if (!keepAnswers) SetText(position, forms::kTowjac, 151, "N");
     SetText(position, forms::kTowjac, 417, "N");
     SetText(position, forms::kTowjac, 418, "N");
     for (std::uint16_t cell : {126, 127, 128, 129, 130, 261, 262, 263, 264, 265})
         SetText(position, forms::kTowtrn, cell, "N");
-    if (!keepAnswers)
-        SetText(position, forms::kTowtwo, 41, "Y");
+    if (!keepAnswers) SetText(position, forms::kTowtwo, 41, "Y");
     SetText(position, forms::kTowtwo, 45, "N");
     SetText(position, forms::kTowfac, 45, "N");
     SetText(position, forms::kTowmlt, 153, "N");
@@ -158,78 +157,77 @@ long ResetBeforeRecalc(FormPosition& position)
     for (int k = kFirstDependantCode; k <= kLastDependantCode; k += kDependantRowStep) {
         FormCell* share = CellOn(position, {forms::kTowdep, static_cast<std::uint16_t>(k - 2)});
         FormCell* spouseShare = CellOn(position, {forms::kTowdep, static_cast<std::uint16_t>(k - 1)});
-        if (LongIn(share) == 0 && LongIn(spouseShare) == 0)
-            SetLong(share, 100);
-        if (LongIn(share) > 100)
-            SetLong(share, 100);
+        if (LongIn(share) == 0 && LongIn(spouseShare) == 0) SetLong(share, 100);
+        if (LongIn(share) > 100) SetLong(share, 100);
         SetLong(spouseShare, 100 - LongIn(share));
     }
     // 13. and 14.
     SetAmount(CellOn(position, {forms::kTownti, 19}), 100.0);
     SetAmount(CellOn(position, {forms::kTowdft, 15}), 7.0);
-    if (!keepAnswers)
-        SetAmount(CellOn(position, {forms::kTowpip, 36}), 99.0);
+    if (!keepAnswers) SetAmount(CellOn(position, {forms::kTowpip, 36}), 99.0);
     SetText(position, forms::kTowtab, 510, "X");
     return 0;
 }
 
 void InitFormCopyDefaults(FormPosition& position, std::uint16_t form)
 {
-    if (position.currentSet == nullptr || CurrentFormCopyNumber(form, *position.currentSet) == 0)
-        return;
+    if (position.currentSet == nullptr || CurrentFormCopyNumber(form, *position.currentSet) == 0) return;
     auto cell = [&](std::uint16_t n) { return CellOn(position, {form, n}); };
     switch (form) {
-    case 114:  // toatso
-        SetAmount(cell(7), 100.0);
-        break;
-    case 110:  // toatsg
-        SetAmount(cell(4), 100.0);
-        SetLong(cell(38), 1);
-        break;
-    case 109:  // toatsf
-        SetAmount(cell(34), 100.0);
-        break;
-    case 113: {  // toatsn
-        FormCell first = MakeLongCell(1);
-        const std::array<FormCell*, 1> operands{&first};
-        RunCalcBody(position, CalcEntry::ResetToatsnCells, {.cells = operands});
-        break;
-    }
-    case forms::kTowcls:
-        StoreClassRate(position, form);
-        SetText(position, form, 39, "N");
-        break;
-    case 270:  // towpv
-        StoreClassRate(position, form);
-        SetText(position, form, 35, "N");
-        SetText(position, form, 36, "N");
-        SetText(position, form, 30, "Y");
-        break;
-    case 244: {  // towli
-        const std::int32_t start = StoreClassRate(position, form);
-        SetText(position, form, 24, "N");
-        SetLong(cell(25), start);
-        SetLong(cell(26), 5);
-        break;
-    }
-    case forms::kTowfa:
-        InitTowfaCopy(position);
-        break;
-    case 193: case 194: case 195: case 196: case 197:  // towbus, towcap, towcil, towcla, towcld
-        SetAmount(cell(47), 100.0);
-        SetText(position, form, 11, "N");
-        SetText(position, form, 12, "N");
-        SetText(position, form, 41, "N");
-        break;
-    default:
-        break;
+        case 114:  // toatso
+            SetAmount(cell(7), 100.0);
+            break;
+        case 110:  // toatsg
+            SetAmount(cell(4), 100.0);
+            SetLong(cell(38), 1);
+            break;
+        case 109:  // toatsf
+            SetAmount(cell(34), 100.0);
+            break;
+        case 113: {  // toatsn
+            FormCell first = MakeLongCell(1);
+            const std::array<FormCell*, 1> operands{&first};
+            RunCalcBody(position, CalcEntry::ResetToatsnCells, {.cells = operands});
+            break;
+        }
+        case forms::kTowcls:
+            StoreClassRate(position, form);
+            SetText(position, form, 39, "N");
+            break;
+        case 270:  // towpv
+            StoreClassRate(position, form);
+            SetText(position, form, 35, "N");
+            SetText(position, form, 36, "N");
+            SetText(position, form, 30, "Y");
+            break;
+        case 244: {  // towli
+            const std::int32_t start = StoreClassRate(position, form);
+            SetText(position, form, 24, "N");
+            SetLong(cell(25), start);
+            SetLong(cell(26), 5);
+            break;
+        }
+        case forms::kTowfa:
+            InitTowfaCopy(position);
+            break;
+        case 193:
+        case 194:
+        case 195:
+        case 196:
+        case 197:  // towbus, towcap, towcil, towcla, towcld
+            SetAmount(cell(47), 100.0);
+            SetText(position, form, 11, "N");
+            SetText(position, form, 12, "N");
+            SetText(position, form, 41, "N");
+            break;
+        default:
+            break;
     }
 }
 
 long DateToText(FormPosition&, const FormCell& date, FormCell& text)
 {
-    if (text.type != CellType::kText)
-        return 0;
+    if (text.type != CellType::kText) return 0;
     if (date.longValue == 0) {
         StoreText(text, {});
         return 0;
@@ -240,13 +238,11 @@ long DateToText(FormPosition&, const FormCell& date, FormCell& text)
     DayNumberToDate(date.longValue, day, month, year);
     FormCell monthName;
     monthName.type = CellType::kText;
-    if (month >= 1 && month <= 12)
-        SetTextFromResource(monthName, kMonthNames, month);
+    if (month >= 1 && month <= 12) SetTextFromResource(monthName, kMonthNames, month);
     const std::string name(TextOf(monthName));
     std::string words;
     if (IsFrench() != 0)
-        words = "le " + (day == 1 ? std::string("1er") : std::to_string(day)) + " " + name + " " +
-                std::to_string(year);
+        words = "le " + (day == 1 ? std::string("1er") : std::to_string(day)) + " " + name + " " + std::to_string(year);
     else
         words = name + " " + std::to_string(day) + ", " + std::to_string(year);
     StoreText(text, words);

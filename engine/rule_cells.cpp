@@ -9,8 +9,7 @@ namespace quillon {
 
 FormSet* OtherFormSet(FormPosition& position)
 {
-    if (!position.spouseSet)
-        return nullptr;
+    if (!position.spouseSet) return nullptr;
     return IsSpouseCurrent(position) ? position.taxpayerSet : position.spouseSet;
 }
 
@@ -31,14 +30,12 @@ bool IsUnitRequested(const FormPosition& position, int byte)
 
 void RequestUnit(FormPosition& position, int byte)
 {
-    if (position.currentFlags)
-        position.currentFlags->Set(byte);
+    if (position.currentFlags) position.currentFlags->Set(byte);
 }
 
 void ClearUnitRequest(FormPosition& position, int byte)
 {
-    if (position.currentFlags)
-        position.currentFlags->Clear(byte);
+    if (position.currentFlags) position.currentFlags->Clear(byte);
 }
 
 FormCell* OtherCellOn(FormPosition& position, CellRef ref)
@@ -69,44 +66,37 @@ bool IsOverriddenCell(const FormCell* cell)
 
 void StoreLongInto(FormCell* target, std::int32_t value)
 {
-    if (target)
-        StoreLong(*target, value);
+    if (target) StoreLong(*target, value);
 }
 
 void CopyLongInto(FormCell* target, const FormCell* source)
 {
-    if (target && source)
-        CopyLong(*source, *target);
+    if (target && source) CopyLong(*source, *target);
 }
 
 void CopyTextInto(FormCell* target, const FormCell* source)
 {
-    if (target && source)
-        CopyText(*source, *target);
+    if (target && source) CopyText(*source, *target);
 }
 
 void StoreTextInto(FormCell* target, std::string_view text)
 {
-    if (target)
-        StoreText(*target, text);
+    if (target) StoreText(*target, text);
 }
 
 void SetOverrideMark(FormCell* cell)
 {
-    if (cell)
-        SetOverride(*cell);
+    if (cell) SetOverride(*cell);
 }
 
 void ClearOverrideMark(FormCell* cell)
 {
-    if (cell)
-        ClearOverride(*cell);
+    if (cell) ClearOverride(*cell);
 }
 
 void ClearCellRange(FormPosition& position, std::uint16_t form, std::uint16_t first, std::uint16_t last)
 {
-    if (CurrentFormSet(position))
-        ClearCells(position, form, first, last, 0);
+    if (CurrentFormSet(position)) ClearCells(position, form, first, last, 0);
 }
 
 void Min(FormPosition& position, CellRef target, CellRef a, CellRef b)
@@ -114,14 +104,12 @@ void Min(FormPosition& position, CellRef target, CellRef a, CellRef b)
     FormCell* t = CellOn(position, target);
     const FormCell* x = CellOn(position, a);
     const FormCell* y = CellOn(position, b);
-    if (t && x && y)
-        CopyInto(t, AmountIn(y) >= AmountIn(x) ? x : y);
+    if (t && x && y) CopyInto(t, AmountIn(y) >= AmountIn(x) ? x : y);
 }
 
 double Sum(FormPosition& position, std::uint16_t form, std::uint16_t first, std::uint16_t last)
 {
-    if (!CurrentFormSet(position))
-        return 0.0;
+    if (!CurrentFormSet(position)) return 0.0;
     return AmountOf(SumCells(position, form, first, last));
 }
 
@@ -150,8 +138,7 @@ std::optional<std::int32_t> DayNumberOfDate(std::int32_t year, std::int32_t mont
 {
     FormCell date = MakeLongCell(0);
     const std::int32_t dayNumber = SetDateYMD(date, year, month, day);
-    if (dayNumber == 0)
-        return std::nullopt;
+    if (dayNumber == 0) return std::nullopt;
     return dayNumber;
 }
 

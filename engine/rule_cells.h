@@ -52,24 +52,22 @@ void ClearUnitRequest(FormPosition& position, int byte);
     return cell ? LongOf(*cell) : 0;
 }
 [[nodiscard]] std::string_view TextIn(const FormCell* cell);
-[[nodiscard]] bool IsTickedCell(const FormCell* cell);   // "x" or "X"
-[[nodiscard]] bool IsYesCell(const FormCell* cell);      // "y" or "Y"
+[[nodiscard]] bool IsTickedCell(const FormCell* cell);  // "x" or "X"
+[[nodiscard]] bool IsYesCell(const FormCell* cell);     // "y" or "Y"
 [[nodiscard]] bool IsOverriddenCell(const FormCell* cell);
 
 // Writes through the cell library; a null target writes nothing.
 inline void StoreInto(FormCell* target, double amount)  // rounded to cents
 {
-    if (target)
-        StoreAmount(*target, amount);
+    if (target) StoreAmount(*target, amount);
 }
 inline void CopyInto(FormCell* target, const FormCell* source)  // amount unrounded; null source skips
 {
-    if (target && source)
-        CopyAmount(*source, *target);
+    if (target && source) CopyAmount(*source, *target);
 }
 void StoreLongInto(FormCell* target, std::int32_t value);
-void CopyLongInto(FormCell* target, const FormCell* source);   // null source skips
-void CopyTextInto(FormCell* target, const FormCell* source);   // null source skips
+void CopyLongInto(FormCell* target, const FormCell* source);  // null source skips
+void CopyTextInto(FormCell* target, const FormCell* source);  // null source skips
 void StoreTextInto(FormCell* target, std::string_view text);
 void SetOverrideMark(FormCell* cell);
 void ClearOverrideMark(FormCell* cell);
@@ -95,8 +93,7 @@ inline void Copy(FormPosition& position, CellRef target, CellRef source)
 inline void Floor(FormPosition& position, CellRef cell)
 {
     FormCell* c = CellOn(position, cell);
-    if (c && AmountIn(c) < 0.0)
-        StoreInto(c, 0.0);
+    if (c && AmountIn(c) < 0.0) StoreInto(c, 0.0);
 }
 void Min(FormPosition& position, CellRef target, CellRef a, CellRef b);
 // Plain (unrounded) sum of lines first..last of the current copy.

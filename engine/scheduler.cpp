@@ -24,8 +24,14 @@ bool InputWaiting()
     return CheckUserInterrupt() != 0;
 }
 
-void Run(FormPosition& p, CalcEntry entry) { RunCalcBody(p, entry); }
-void RunRoutine(FormPosition& p, CalcEntry entry) { RunCalcRoutine(p, entry); }
+void Run(FormPosition& p, CalcEntry entry)
+{
+    RunCalcBody(p, entry);
+}
+void RunRoutine(FormPosition& p, CalcEntry entry)
+{
+    RunCalcRoutine(p, entry);
+}
 
 // Runs `body` for the taxpayer and then, with a spouse return, for the
 // spouse; ends with the taxpayer current.
@@ -44,8 +50,7 @@ void ForEachSide(FormPosition& p, Body body)
 template <class Unit>
 void WhenRequested(FormPosition& p, int byte, Unit unit)
 {
-    if (!IsUnitRequested(p, byte))
-        return;
+    if (!IsUnitRequested(p, byte)) return;
     unit();
     ClearUnitRequest(p, byte);
 }
@@ -80,18 +85,15 @@ void PhaseOneSide(FormPosition& p)
         Run(p, E::Calc_towrpi);
     });
     if (FormSet* set = CurrentFormSet(p)) {
-        const FormLink* schedule =
-            FirstLineChild(*set, InitCellAddress(kTowrss, 0, 29), InitLocationForm(kTorcaa, -1));
-        if (schedule && Amt(p, {kTowrss, 109}) != 0.0)
-            RequestUnit(p, 54);
+        const FormLink* schedule = FirstLineChild(*set, InitCellAddress(kTowrss, 0, 29), InitLocationForm(kTorcaa, -1));
+        if (schedule && Amt(p, {kTowrss, 109}) != 0.0) RequestUnit(p, 54);
     }
     WhenRequested(p, 54, [&] { Run(p, E::Calc_towrss2); });
     Run(p, E::Calc_towrss);
     WhenRequested(p, 1, [&] {
         Copy(p, {kTowjac, 12}, {kTowrnt, 35});
         const std::int32_t province = Lng(p, {kTowidt, 31});
-        if (province == 13 || province == 14)
-            Floor(p, {kTowjac, 12});
+        if (province == 13 || province == 14) Floor(p, {kTowjac, 12});
         Run(p, E::Calc_towamt);
         Run(p, E::Calc_towbus);
     });
@@ -106,8 +108,7 @@ void PhaseOneSide(FormPosition& p)
     Run(p, E::Calc_towdis);
     Run(p, E::Calc_towtre);
     WhenRequested(p, 44, [&] { Run(p, E::Calc_towoti); });
-    if (IsUnitRequested(p, 56) || IsUnitRequested(p, 6) || IsUnitRequested(p, 9))
-        Run(p, E::RecalcAllStatements);
+    if (IsUnitRequested(p, 56) || IsUnitRequested(p, 6) || IsUnitRequested(p, 9)) Run(p, E::RecalcAllStatements);
     for (CalcEntry entry : {E::Calc_towrex, E::Calc_towrip, E::Calc_towrpt, E::Calc_towrpp, E::Calc_towrip2,
                             E::Calc_towotd, E::Calc_towfac, E::Calc_towjacIncome})
         Run(p, entry);
@@ -124,13 +125,10 @@ void CrossChildCare(FormSet& into, const FormSet& from)
 
 void PhaseTwo(FormPosition& p)
 {
-    if (IsUnitRequested(p, 7))
-        Run(p, E::Calc_towcld);
-    if (!HasSpouseReturn(p))
-        return;
+    if (IsUnitRequested(p, 7)) Run(p, E::Calc_towcld);
+    if (!HasSpouseReturn(p)) return;
     SetPositionSpouse(p);
-    if (IsUnitRequested(p, 7))
-        Run(p, E::Calc_towcld);
+    if (IsUnitRequested(p, 7)) Run(p, E::Calc_towcld);
     SetPositionTaxpayer(p);
     FormSet& taxpayer = *p.taxpayerSet;
     FormSet& spouse = *p.spouseSet;
@@ -147,8 +145,7 @@ void PhaseThreeSide(FormPosition& p)
 
 void PhaseFour(FormPosition& p)
 {
-    if (!HasSpouseReturn(p) || !IsCoupleStatus(p))
-        return;
+    if (!HasSpouseReturn(p) || !IsCoupleStatus(p)) return;
     Run(p, E::Calc_towtwoCouple);
     TogglePositionSide(p);
     Run(p, E::Calc_towtwoCouple);
@@ -157,8 +154,7 @@ void PhaseFour(FormPosition& p)
 
 void PhaseFiveSide(FormPosition& p)
 {
-    if (!IsCoupleStatus(p))
-        return;
+    if (!IsCoupleStatus(p)) return;
     FormCell part = LongCell(1);
     FormCell* args[] = {&part};
     RunCalcBody(p, E::Calc_towtwoParts, {.cells = args});
@@ -172,8 +168,7 @@ constexpr std::uint16_t kLastForeignCopyForm = 34;
 bool AnyForeignCopyHoldsAmount(FormPosition& p)
 {
     for (std::uint16_t form = kFirstForeignCopyForm; form <= kLastForeignCopyForm; ++form)
-        if (ForeignCopyHoldsAmount(p, form))
-            return true;
+        if (ForeignCopyHoldsAmount(p, form)) return true;
     return false;
 }
 
@@ -182,8 +177,7 @@ void PhaseSixSide(FormPosition& p)
     Run(p, E::Calc_towjac);
     Run(p, E::Calc_townor);
     Run(p, E::Calc_towoet);
-    if (IsUnitRequested(p, 42))
-        Run(p, E::Calc_towitcCredits);
+    if (IsUnitRequested(p, 42)) Run(p, E::Calc_towitcCredits);
     for (CalcEntry entry : {E::Calc_towmin, E::Calc_towmin, E::Calc_towfit, E::RunTowminChain, E::RunTowminChain,
                             E::SelectProvincialTax, E::Calc_towitc})
         Run(p, entry);
@@ -193,10 +187,9 @@ void PhaseSixSide(FormPosition& p)
     // Where no copy holds a foreign amount, the second run of the copies
     // repeats the first.
     Run(p, E::Calc_toaftCopies);
-    if (!ForeignPassesEndEarly() || AnyForeignCopyHoldsAmount(p))
-        Run(p, E::Calc_toaftCopies);
-    for (CalcEntry entry : {E::Calc_towjac, E::Calc_towone, E::Calc_towjac, E::Calc_towgst, E::Calc_towins,
-                            E::Calc_towctbIncome})
+    if (!ForeignPassesEndEarly() || AnyForeignCopyHoldsAmount(p)) Run(p, E::Calc_toaftCopies);
+    for (CalcEntry entry :
+         {E::Calc_towjac, E::Calc_towone, E::Calc_towjac, E::Calc_towgst, E::Calc_towins, E::Calc_towctbIncome})
         Run(p, entry);
 }
 
@@ -212,8 +205,7 @@ void CrossChildBenefit(FormSet& into, const FormSet& from)
 void SumChildBenefit(FormSet& set)
 {
     auto sum = [&](std::uint16_t target, std::uint16_t a, std::uint16_t b) {
-        StoreInto(CellOf(kTowctb, target, set),
-                  AmountIn(CellOf(kTowctb, a, set)) + AmountIn(CellOf(kTowctb, b, set)));
+        StoreInto(CellOf(kTowctb, target, set), AmountIn(CellOf(kTowctb, a, set)) + AmountIn(CellOf(kTowctb, b, set)));
     };
     sum(40, 38, 39);
     sum(43, 41, 42);
@@ -285,43 +277,32 @@ bool ForeignPassesEndEarly()
 bool ForeignCopyHoldsAmount(FormPosition& p, std::uint16_t form)
 {
     for (std::uint16_t line = 13; line <= 42; ++line)
-        if (Amt(p, {form, line}) != 0.0)
-            return true;
+        if (Amt(p, {form, line}) != 0.0) return true;
     for (std::uint16_t line : {44, 50, 52, 62, 63})
-        if (Amt(p, {form, line}) != 0.0)
-            return true;
+        if (Amt(p, {form, line}) != 0.0) return true;
     return false;
 }
 
 long RunCalcUnits(FormPosition& p)
 {
     SetPositionTaxpayer(p);
-    if (InputWaiting())
-        return 1;
+    if (InputWaiting()) return 1;
     ForEachSide(p, PhaseOneSide);
-    if (InputWaiting())
-        return 1;
+    if (InputWaiting()) return 1;
     PhaseTwo(p);
-    if (InputWaiting())
-        return 1;
+    if (InputWaiting()) return 1;
     ForEachSide(p, PhaseThreeSide);
-    if (InputWaiting())
-        return 1;
+    if (InputWaiting()) return 1;
     PhaseFour(p);
-    if (InputWaiting())
-        return 1;
+    if (InputWaiting()) return 1;
     ForEachSide(p, PhaseFiveSide);
-    if (InputWaiting())
-        return 1;
+    if (InputWaiting()) return 1;
     ForEachSide(p, PhaseSixSide);
-    if (InputWaiting())
-        return 1;
+    if (InputWaiting()) return 1;
     PhaseSeven(p);
-    if (InputWaiting())
-        return 1;
+    if (InputWaiting()) return 1;
     ForEachSide(p, PhaseEightSide);
-    if (InputWaiting())
-        return 1;
+    if (InputWaiting()) return 1;
     return 0;
 }
 

@@ -67,47 +67,95 @@ struct StatementRun {
     const StatementKind* kind;
     std::uint16_t statement;
     std::uint16_t twin;
-    std::uint16_t lookupForm;  // the form a statement's summary link comes from
-    std::uint16_t madeFrom;    // the worksheet a new statement is linked from
+    std::uint16_t lookupForm;        // the form a statement's summary link comes from
+    std::uint16_t madeFrom;          // the worksheet a new statement is linked from
     std::span<const AliasRow> rows;  // row k - 1 for column k
     std::uint16_t listForm = 0;      // lists: rows chosen by the copy's parent form
     std::string_view statementRoutine;
     std::string_view twinRoutine;
 };
 
-constexpr StatementKind kBusiness{
-    .columnCell = 112, .maxColumn = 5, .statementLine = {1, 25}, .twinLine = {5, 69}, .columnIndexCell = 241,
-    .statementMap = 8, .twinMap = 57, .links = {{{80, kTorcaa}, {61, kToweaa}}},
-    .statementRoutine = "Form_toabua", .twinRoutine = "Form_toabuf"};
-constexpr StatementKind kProfessional{
-    .columnCell = 108, .maxColumn = 5, .statementLine = {1, 25}, .twinLine = {5, 69}, .columnIndexCell = 237,
-    .statementMap = 25, .twinMap = 60, .links = {{{77, kTorcaa}, {54, kToweaa}}},
-    .statementRoutine = "Form_toapra", .twinRoutine = "Form_toaprf"};
-constexpr StatementKind kCommission{
-    .columnCell = 108, .maxColumn = 1, .statementLine = {0, 14}, .twinLine = {0, 35}, .columnIndexCell = 0,
-    .statementMap = 11, .twinMap = 63, .links = {{{23, kTorcaa}, {106, kToweaa}}},
-    .statementRoutine = "Form_toacoa", .twinRoutine = "Form_toacof"};
-constexpr StatementKind kFishing{
-    .columnCell = 160, .maxColumn = 5, .statementLine = {1, 25}, .twinLine = {5, 69}, .columnIndexCell = 1,
-    .statementMap = 14, .twinMap = 31, .links = {{{26, kTorcaa}, {27, kToweaa}, {53, kToacaa}}},
-    .statementRoutine = "Form_toafia", .twinRoutine = "Form_toafif"};
-constexpr StatementKind kFarmingSecond{
-    .columnCell = 185, .maxColumn = 2, .statementLine = {1, 28}, .twinLine = {5, 84}, .columnIndexCell = 333,
-    .statementMap = 16, .twinMap = 32, .links = {{{43, kTorcaa}, {44, kToweaa}, {323, kToacaa}, {157, kTowmia}}},
-    .statementRoutine = "Form_toafrd", .twinRoutine = "Form_toafri"};
-constexpr StatementKind kFarming{
-    .columnCell = 337, .maxColumn = 3, .statementLine = {1, 25}, .twinLine = {5, 69}, .columnIndexCell = 435,
-    .statementMap = 23, .twinMap = 33, .links = {{{279, kTorcaa}, {280, kToweaa}, {390, kToacaa}, {309, kTowmia}}},
-    .statementRoutine = "Form_toafra", .twinRoutine = "Form_toafrf"};
-constexpr StatementKind kListed{
-    .columnCell = 84, .maxColumn = 2, .statementLine = {1, 30}, .twinLine = {5, 94}, .columnIndexCell = 347,
-    .statementMap = 58, .twinMap = 59, .links = {{{28, kTorcaa}, {283, kToacaa}, {29, kToweaa}}},
-    .statementRoutine = "", .twinRoutine = ""};
+constexpr StatementKind kBusiness{.columnCell = 112,
+                                  .maxColumn = 5,
+                                  .statementLine = {1, 25},
+                                  .twinLine = {5, 69},
+                                  .columnIndexCell = 241,
+                                  .statementMap = 8,
+                                  .twinMap = 57,
+                                  .links = {{{80, kTorcaa}, {61, kToweaa}}},
+                                  .statementRoutine = "Form_toabua",
+                                  .twinRoutine = "Form_toabuf"};
+constexpr StatementKind kProfessional{.columnCell = 108,
+                                      .maxColumn = 5,
+                                      .statementLine = {1, 25},
+                                      .twinLine = {5, 69},
+                                      .columnIndexCell = 237,
+                                      .statementMap = 25,
+                                      .twinMap = 60,
+                                      .links = {{{77, kTorcaa}, {54, kToweaa}}},
+                                      .statementRoutine = "Form_toapra",
+                                      .twinRoutine = "Form_toaprf"};
+constexpr StatementKind kCommission{.columnCell = 108,
+                                    .maxColumn = 1,
+                                    .statementLine = {0, 14},
+                                    .twinLine = {0, 35},
+                                    .columnIndexCell = 0,
+                                    .statementMap = 11,
+                                    .twinMap = 63,
+                                    .links = {{{23, kTorcaa}, {106, kToweaa}}},
+                                    .statementRoutine = "Form_toacoa",
+                                    .twinRoutine = "Form_toacof"};
+constexpr StatementKind kFishing{.columnCell = 160,
+                                 .maxColumn = 5,
+                                 .statementLine = {1, 25},
+                                 .twinLine = {5, 69},
+                                 .columnIndexCell = 1,
+                                 .statementMap = 14,
+                                 .twinMap = 31,
+                                 .links = {{{26, kTorcaa}, {27, kToweaa}, {53, kToacaa}}},
+                                 .statementRoutine = "Form_toafia",
+                                 .twinRoutine = "Form_toafif"};
+constexpr StatementKind kFarmingSecond{.columnCell = 185,
+                                       .maxColumn = 2,
+                                       .statementLine = {1, 28},
+                                       .twinLine = {5, 84},
+                                       .columnIndexCell = 333,
+                                       .statementMap = 16,
+                                       .twinMap = 32,
+                                       .links = {{{43, kTorcaa}, {44, kToweaa}, {323, kToacaa}, {157, kTowmia}}},
+                                       .statementRoutine = "Form_toafrd",
+                                       .twinRoutine = "Form_toafri"};
+constexpr StatementKind kFarming{.columnCell = 337,
+                                 .maxColumn = 3,
+                                 .statementLine = {1, 25},
+                                 .twinLine = {5, 69},
+                                 .columnIndexCell = 435,
+                                 .statementMap = 23,
+                                 .twinMap = 33,
+                                 .links = {{{279, kTorcaa}, {280, kToweaa}, {390, kToacaa}, {309, kTowmia}}},
+                                 .statementRoutine = "Form_toafra",
+                                 .twinRoutine = "Form_toafrf"};
+constexpr StatementKind kListed{.columnCell = 84,
+                                .maxColumn = 2,
+                                .statementLine = {1, 30},
+                                .twinLine = {5, 94},
+                                .columnIndexCell = 347,
+                                .statementMap = 58,
+                                .twinMap = 59,
+                                .links = {{{28, kTorcaa}, {283, kToacaa}, {29, kToweaa}}},
+                                .statementRoutine = "",
+                                .twinRoutine = ""};
 // A listed statement on the commission worksheet sits at fixed lines.
-constexpr StatementKind kListedOnCommission{
-    .columnCell = 84, .maxColumn = 2, .statementLine = {0, 15}, .twinLine = {0, 16}, .columnIndexCell = 347,
-    .statementMap = 58, .twinMap = 59, .links = {{{28, kTorcaa}, {283, kToacaa}, {29, kToweaa}}},
-    .statementRoutine = "", .twinRoutine = ""};
+constexpr StatementKind kListedOnCommission{.columnCell = 84,
+                                            .maxColumn = 2,
+                                            .statementLine = {0, 15},
+                                            .twinLine = {0, 16},
+                                            .columnIndexCell = 347,
+                                            .statementMap = 58,
+                                            .twinMap = 59,
+                                            .links = {{{28, kTorcaa}, {283, kToacaa}, {29, kToweaa}}},
+                                            .statementRoutine = "",
+                                            .twinRoutine = ""};
 
 constexpr std::uint16_t N(int n)
 {
@@ -121,35 +169,51 @@ constexpr AliasRow Row2(int statement, int twin, int s124, int t124, int s221, i
 
 constexpr AliasRow Row3(int statement, int twin, int s124, int t124, int s134, int t134, int s221, int t221)
 {
-    return {N(statement), N(twin),
-            {{{kTorcaa, N(s124), N(t124)}, {kToacaa, N(s134), N(t134)}, {kToweaa, N(s221), N(t221)}}}, 0, 0};
+    return {N(statement),
+            N(twin),
+            {{{kTorcaa, N(s124), N(t124)}, {kToacaa, N(s134), N(t134)}, {kToweaa, N(s221), N(t221)}}},
+            0,
+            0};
 }
 
-constexpr AliasRow Row4(int statement, int twin, int s124, int t124, int s134, int t134, int s221, int t221,
-                        int s250, int t250, int before = 0, int after = 0)
+constexpr AliasRow Row4(int statement, int twin, int s124, int t124, int s134, int t134, int s221, int t221, int s250,
+                        int t250, int before = 0, int after = 0)
 {
-    return {N(statement), N(twin),
-            {{{kTorcaa, N(s124), N(t124)}, {kToacaa, N(s134), N(t134)}, {kToweaa, N(s221), N(t221)},
+    return {N(statement),
+            N(twin),
+            {{{kTorcaa, N(s124), N(t124)},
+              {kToacaa, N(s134), N(t134)},
+              {kToweaa, N(s221), N(t221)},
               {kTowmia, N(s250), N(t250)}}},
-            N(before), N(after)};
+            N(before),
+            N(after)};
 }
 
 constexpr std::array<AliasRow, 5> kBusinessRows{{
-    Row2(24, 391, 583, 653, 624, 658), Row2(500, 645, 584, 654, 625, 659), Row2(501, 646, 585, 655, 626, 660),
-    Row2(502, 647, 586, 656, 627, 661), Row2(503, 648, 587, 657, 628, 662),
+    Row2(24, 391, 583, 653, 624, 658),
+    Row2(500, 645, 584, 654, 625, 659),
+    Row2(501, 646, 585, 655, 626, 660),
+    Row2(502, 647, 586, 656, 627, 661),
+    Row2(503, 648, 587, 657, 628, 662),
 }};
 constexpr std::array<AliasRow, 5> kProfessionalRows{{
-    Row2(44, 401, 607, 698, 635, 703), Row2(522, 690, 608, 699, 636, 704), Row2(523, 691, 609, 700, 637, 705),
-    Row2(524, 692, 610, 701, 638, 706), Row2(525, 693, 611, 702, 639, 707),
+    Row2(44, 401, 607, 698, 635, 703),
+    Row2(522, 690, 608, 699, 636, 704),
+    Row2(523, 691, 609, 700, 637, 705),
+    Row2(524, 692, 610, 701, 638, 706),
+    Row2(525, 693, 611, 702, 639, 707),
 }};
 constexpr std::array<AliasRow, 1> kCommissionRows{{Row2(23, 393, 593, 734, 629, 735)}};
 constexpr std::array<AliasRow, 5> kFishingRows{{
-    Row3(26, 399, 597, 675, 508, 931, 630, 680), Row3(513, 795, 598, 676, 509, 932, 631, 681),
-    Row3(514, 668, 599, 677, 510, 933, 632, 682), Row3(515, 669, 600, 678, 511, 934, 633, 683),
+    Row3(26, 399, 597, 675, 508, 931, 630, 680),
+    Row3(513, 795, 598, 676, 509, 932, 631, 681),
+    Row3(514, 668, 599, 677, 510, 933, 632, 682),
+    Row3(515, 669, 600, 678, 511, 934, 633, 683),
     Row3(516, 670, 601, 679, 512, 935, 634, 684),
 }};
 constexpr std::array<AliasRow, 2> kFarmingSecondRows{{
-    Row4(29, 397, 1022, 722, 506, 929, 622, 727, 643, 944), Row4(519, 715, 1023, 723, 507, 930, 623, 728, 644, 945),
+    Row4(29, 397, 1022, 722, 506, 929, 622, 727, 643, 944),
+    Row4(519, 715, 1023, 723, 507, 930, 623, 728, 644, 945),
 }};
 constexpr std::array<AliasRow, 3> kFarmingRows{{
     Row4(28, 395, 124, 719, 134, 896, 221, 724, 250, 891, 40, 888),
@@ -191,10 +255,8 @@ const AliasRow* AliasesOf(const StatementRun& run, const FormCopy& copy, std::in
         return k >= 1 && static_cast<std::size_t>(k) <= run.rows.size() ? &run.rows[static_cast<std::size_t>(k - 1)]
                                                                         : nullptr;
     for (const ListAliasRow& row : kListRows) {
-        if (row.listForm != run.listForm || (row.column != 0 && row.column != k))
-            continue;
-        if (copy.parentForm == row.parentA || copy.parentForm == row.parentB)
-            return &row.aliases;
+        if (row.listForm != run.listForm || (row.column != 0 && row.column != k)) continue;
+        if (copy.parentForm == row.parentA || copy.parentForm == row.parentB) return &row.aliases;
     }
     return nullptr;
 }
@@ -202,8 +264,7 @@ const AliasRow* AliasesOf(const StatementRun& run, const FormCopy& copy, std::in
 std::uint16_t ScheduleAliasOf(const AliasRow& row, std::uint16_t schedule, bool twin)
 {
     for (const ScheduleAlias& alias : row.schedules)
-        if (alias.schedule == schedule)
-            return twin ? alias.twin : alias.statement;
+        if (alias.schedule == schedule) return twin ? alias.twin : alias.statement;
     return 0;
 }
 
@@ -241,8 +302,7 @@ std::uint16_t FindCounterpart(const StatementRun& run, const FormSet& set, std::
     const Location pattern = FormPattern(run.statement, side);
     for (const std::uint16_t form : {run.lookupForm, run.madeFrom}) {
         if (const FormLink* found = FirstLineChild(set, InitCellAddress(form, 0, line), pattern))
-            if (FindFormCopy(run.statement, found->key.copy, set) != nullptr)
-                return found->key.copy;
+            if (FindFormCopy(run.statement, found->key.copy, set) != nullptr) return found->key.copy;
     }
     return 0;
 }
@@ -250,11 +310,9 @@ std::uint16_t FindCounterpart(const StatementRun& run, const FormSet& set, std::
 void SetColumnIndex(const StatementRun& run, FormCopy& copy, std::uint16_t summaryLine)
 {
     const StatementKind& kind = *run.kind;
-    if (kind.columnIndexCell == 0)
-        return;
+    if (kind.columnIndexCell == 0) return;
     FormCell* cell = CopyCellOf(kind.columnIndexCell, copy);
-    if (cell == nullptr || cell->type != CellType::kLong)
-        return;
+    if (cell == nullptr || cell->type != CellType::kLong) return;
     const std::int32_t value =
         kind.statementLine.perColumn == 0 ? 1 : static_cast<std::int32_t>(summaryLine) - kind.statementLine.base;
     StoreLong(*cell, value);
@@ -269,8 +327,8 @@ struct MadeStatement {
 // summary worksheet's lines; farming statements get their two toansa
 // copies, linked from the same summary copy at lines k + 68 and k + 109,
 // where the statement's routine looks for them.
-MadeStatement MakeStatement(FormPosition& position, const StatementRun& run, const AliasRow& aliases,
-                            std::int32_t k, std::int16_t side)
+MadeStatement MakeStatement(FormPosition& position, const StatementRun& run, const AliasRow& aliases, std::int32_t k,
+                            std::int16_t side)
 {
     MadeStatement made;
     const auto linkNew = [&](std::uint16_t from, std::uint16_t fromCopy, std::uint16_t line, std::uint16_t form,
@@ -283,8 +341,7 @@ MadeStatement MakeStatement(FormPosition& position, const StatementRun& run, con
     if (aliases.toansaBefore != 0)
         linkNew(run.madeFrom, 0, static_cast<std::uint16_t>(k + 68), kToansa, aliases.toansaBefore);
     made.statement = linkNew(run.madeFrom, 0, run.kind->statementLine.Of(k), run.statement, aliases.statement);
-    if (made.statement == 0)
-        return made;
+    if (made.statement == 0) return made;
     if (aliases.toansaAfter != 0)
         linkNew(run.madeFrom, 0, static_cast<std::uint16_t>(k + 109), kToansa, aliases.toansaAfter);
     made.twin = linkNew(run.madeFrom, 0, run.kind->twinLine.Of(k), run.twin, aliases.twin);
@@ -293,27 +350,24 @@ MadeStatement MakeStatement(FormPosition& position, const StatementRun& run, con
 
 // Lines of the source's copies that reach a schedule give the receiving
 // copies the same link, unless the receiving line has one already.
-void LinkSchedules(FormPosition& position, const StatementRun& run, const AliasRow& aliases,
-                   const FormSet& fromSet, const FormCopy& fromStatement, const FormCopy* fromTwin,
-                   const FormSet& toSet, std::int16_t toSide, std::uint16_t statementCopy, std::uint16_t twinCopy)
+void LinkSchedules(FormPosition& position, const StatementRun& run, const AliasRow& aliases, const FormSet& fromSet,
+                   const FormCopy& fromStatement, const FormCopy* fromTwin, const FormSet& toSet, std::int16_t toSide,
+                   std::uint16_t statementCopy, std::uint16_t twinCopy)
 {
     for (const ScheduleLink& link : run.kind->links) {
-        if (link.line == 0)
-            continue;
+        if (link.line == 0) continue;
         for (const bool twin : {false, true}) {
             const FormCopy* from = twin ? fromTwin : &fromStatement;
             const std::uint16_t toForm = twin ? run.twin : run.statement;
             const std::uint16_t toCopy = twin ? twinCopy : statementCopy;
-            if (from == nullptr || toCopy == 0 || FindFormCopy(toForm, toCopy, toSet) == nullptr)
-                continue;
+            if (from == nullptr || toCopy == 0 || FindFormCopy(toForm, toCopy, toSet) == nullptr) continue;
             const Location pattern = FormPattern(link.schedule);
             const FormLink* x =
                 FirstLineChild(fromSet, InitCellAddress(from->formNumber, from->copyNumber, link.line), pattern);
             const FormLink* y = FirstLineChild(toSet, InitCellAddress(toForm, toCopy, link.line), pattern);
-            if (x == nullptr || y != nullptr)
-                continue;
-            LinkCopyValuesNumbered(position, toSide, toForm, toCopy, link.line, x->key.side, link.schedule,
-                                   x->key.copy, 0, ScheduleAliasOf(aliases, link.schedule, twin));
+            if (x == nullptr || y != nullptr) continue;
+            LinkCopyValuesNumbered(position, toSide, toForm, toCopy, link.line, x->key.side, link.schedule, x->key.copy,
+                                   0, ScheduleAliasOf(aliases, link.schedule, twin));
         }
     }
 }
@@ -339,12 +393,10 @@ void RunStatementRoutines(FormPosition& position, const StatementRun& run, FormS
 void TransferStatements(FormPosition& position, const StatementRun& run)
 {
     const CoupledReturns r = CoupledReturnsOf(position);
-    if (r.current == nullptr || r.partner == nullptr)
-        return;
+    if (r.current == nullptr || r.partner == nullptr) return;
     FormSlot* currentSlot = FormSlotOf(run.statement, *r.current);
     FormSlot* partnerSlot = FormSlotOf(run.statement, *r.partner);
-    if (currentSlot == nullptr || partnerSlot == nullptr || currentSlot == partnerSlot)
-        return;
+    if (currentSlot == nullptr || partnerSlot == nullptr || currentSlot == partnerSlot) return;
     const std::uint16_t rememberedStatement = CurrentFormCopyNumber(run.statement, *r.current);
     const std::uint16_t rememberedTwin = CurrentFormCopyNumber(run.twin, *r.current);
     const auto c = static_cast<std::int16_t>(r.currentSide);
@@ -354,13 +406,11 @@ void TransferStatements(FormPosition& position, const StatementRun& run)
     // First pass: every statement of the current return into the partner's.
     for (FormCopy* a = FirstCopy(*currentSlot); a != nullptr; a = NextCopy(*a, *currentSlot)) {
         const std::int32_t k = ColumnOf(*a, kind.columnCell);
-        if (k < 1 || k > kind.maxColumn)
-            continue;
+        if (k < 1 || k > kind.maxColumn) continue;
         const AliasRow* aliases = AliasesOf(run, *a, k);
         const FormLink* summary = aliases == nullptr ? nullptr : SummaryLinkOf(run, *r.current, *a);
         FormCopy* twin = FindFormCopy(run.twin, a->copyNumber, *r.current);
-        if (summary == nullptr || twin == nullptr)
-            continue;
+        if (summary == nullptr || twin == nullptr) continue;
         const Location summaryKey = summary->key;
         SetColumnIndex(run, *a, summaryKey.cell);
 
@@ -368,14 +418,12 @@ void TransferStatements(FormPosition& position, const StatementRun& run)
         MadeStatement target;
         target.statement = FindCounterpart(run, *r.partner, p, kind.statementLine.Of(k));
         target.twin = target.statement;
-        if (target.statement == 0)
-            target = MakeStatement(position, run, *aliases, k, p);
+        if (target.statement == 0) target = MakeStatement(position, run, *aliases, k, p);
         FormCopy* to = FindFormCopy(run.statement, target.statement, *r.partner);
         FormCopy* toTwin = target.twin == 0 ? nullptr : FindFormCopy(run.twin, target.twin, *r.partner);
         if (to != nullptr) {
             CopyStatementCells(position, run, *a, twin, *to, toTwin);
-            LinkSchedules(position, run, *aliases, *r.current, *a, twin, *r.partner, p, target.statement,
-                          target.twin);
+            LinkSchedules(position, run, *aliases, *r.current, *a, twin, *r.partner, p, target.statement, target.twin);
             RunStatementRoutines(position, run, *r.partner, target.statement);
         }
         SetPositionSide(r.currentSide, position);
@@ -385,13 +433,11 @@ void TransferStatements(FormPosition& position, const StatementRun& run)
     SetPositionSide(r.partnerSide, position);
     for (FormCopy* g = FirstCopy(*partnerSlot); g != nullptr; g = NextCopy(*g, *partnerSlot)) {
         const std::int32_t k = ColumnOf(*g, kind.columnCell);
-        if (k < 1 || k > kind.maxColumn)
-            continue;
+        if (k < 1 || k > kind.maxColumn) continue;
         const AliasRow* aliases = AliasesOf(run, *g, k);
         const FormLink* summary = aliases == nullptr ? nullptr : SummaryLinkOf(run, *r.partner, *g);
         FormCopy* twin = FindFormCopy(run.twin, g->copyNumber, *r.partner);
-        if (summary == nullptr || twin == nullptr)
-            continue;
+        if (summary == nullptr || twin == nullptr) continue;
         const Location summaryKey = summary->key;
 
         SetPositionSide(r.currentSide, position);
@@ -399,8 +445,7 @@ void TransferStatements(FormPosition& position, const StatementRun& run)
         target.statement = FindCounterpart(run, *r.current, c, kind.statementLine.Of(k));
         target.twin = target.statement;
         const bool made = target.statement == 0;
-        if (made)
-            target = MakeStatement(position, run, *aliases, k, c);
+        if (made) target = MakeStatement(position, run, *aliases, k, c);
         FormCopy* to = FindFormCopy(run.statement, target.statement, *r.current);
         FormCopy* toTwin = target.twin == 0 ? nullptr : FindFormCopy(run.twin, target.twin, *r.current);
         if (to != nullptr) {
@@ -408,8 +453,7 @@ void TransferStatements(FormPosition& position, const StatementRun& run)
                 SetColumnIndex(run, *g, summaryKey.cell);
                 CopyStatementCells(position, run, *g, twin, *to, toTwin);
             }
-            LinkSchedules(position, run, *aliases, *r.partner, *g, twin, *r.current, c, target.statement,
-                          target.twin);
+            LinkSchedules(position, run, *aliases, *r.partner, *g, twin, *r.current, c, target.statement, target.twin);
             RunStatementRoutines(position, run, *r.current, target.statement);
         }
         SetPositionSide(r.partnerSide, position);
@@ -449,25 +493,18 @@ void FillRental(FormPosition& position, std::uint16_t form, FormCopy& z, FormCop
     FormCell* otherRent = CopyCellOf(77, receiving);
     const FormCell* total = CopyCellOf(206, z);
     if (AmountAt(z, 75) != 0.0) {
-        if (rent != nullptr && total != nullptr)
-            CopyCellPlain(rent, total);
-        if (form == kToasra && otherRent != nullptr)
-            StoreAmount(*otherRent, 0.0);
+        if (rent != nullptr && total != nullptr) CopyCellPlain(rent, total);
+        if (form == kToasra && otherRent != nullptr) StoreAmount(*otherRent, 0.0);
     } else {
-        if (rent != nullptr && rent->type == CellType::kAmount)
-            StoreAmount(*rent, 0.0);
-        if (form == kToasra && otherRent != nullptr && total != nullptr)
-            CopyCellPlain(otherRent, total);
+        if (rent != nullptr && rent->type == CellType::kAmount) StoreAmount(*rent, 0.0);
+        if (form == kToasra && otherRent != nullptr && total != nullptr) CopyCellPlain(otherRent, total);
     }
     CopyMappedCellMarks(position, z, receiving, kRentalMap, 0);
-    if (AmountAt(z, 77) != 0.0)
-        CopyMappedCellMarks(position, z, receiving, kRentalSecondPartMap, 0);
+    if (AmountAt(z, 77) != 0.0) CopyMappedCellMarks(position, z, receiving, kRentalSecondPartMap, 0);
     FormSet* set = PositionFormSet(receivingSide, position);
-    if (set == nullptr)
-        return;
+    if (set == nullptr) return;
     SelectFormCopy(form, receiving.copyNumber, *set);
-    if (form != kToasra)
-        return;
+    if (form != kToasra) return;
     const int side = CurrentSideOf(position);
     SetPositionSide(receivingSide, position);
     RunNamedRoutine(position, "Form_toasra");
@@ -480,49 +517,79 @@ void FillRental(FormPosition& position, std::uint16_t form, FormCopy& z, FormCop
 
 long Transfer_toabua(FormPosition& position)
 {
-    TransferStatements(position, {.kind = &kBusiness, .statement = 24, .twin = 391, .lookupForm = 193,
-                                  .madeFrom = 193, .rows = kBusinessRows, .statementRoutine = "Form_toabua",
+    TransferStatements(position, {.kind = &kBusiness,
+                                  .statement = 24,
+                                  .twin = 391,
+                                  .lookupForm = 193,
+                                  .madeFrom = 193,
+                                  .rows = kBusinessRows,
+                                  .statementRoutine = "Form_toabua",
                                   .twinRoutine = "Form_toabuf"});
     return 0;
 }
 
 long Transfer_toapra(FormPosition& position)
 {
-    TransferStatements(position, {.kind = &kProfessional, .statement = 44, .twin = 401, .lookupForm = 268,
-                                  .madeFrom = 268, .rows = kProfessionalRows, .statementRoutine = "Form_toapra",
+    TransferStatements(position, {.kind = &kProfessional,
+                                  .statement = 44,
+                                  .twin = 401,
+                                  .lookupForm = 268,
+                                  .madeFrom = 268,
+                                  .rows = kProfessionalRows,
+                                  .statementRoutine = "Form_toapra",
                                   .twinRoutine = "Form_toaprf"});
     return 0;
 }
 
 long Transfer_toacoa(FormPosition& position)
 {
-    TransferStatements(position, {.kind = &kCommission, .statement = 23, .twin = 393, .lookupForm = 200,
-                                  .madeFrom = 200, .rows = kCommissionRows, .statementRoutine = "Form_toacoa",
+    TransferStatements(position, {.kind = &kCommission,
+                                  .statement = 23,
+                                  .twin = 393,
+                                  .lookupForm = 200,
+                                  .madeFrom = 200,
+                                  .rows = kCommissionRows,
+                                  .statementRoutine = "Form_toacoa",
                                   .twinRoutine = "Form_toacof"});
     return 0;
 }
 
 long Transfer_toafia(FormPosition& position, std::uint16_t form)
 {
-    TransferStatements(position, {.kind = &kFishing, .statement = form, .twin = TwinOf(form, 26, 399, 400),
-                                  .lookupForm = 308, .madeFrom = 231, .rows = kFishingRows,
-                                  .statementRoutine = "Form_toafia", .twinRoutine = "Form_toafif"});
+    TransferStatements(position, {.kind = &kFishing,
+                                  .statement = form,
+                                  .twin = TwinOf(form, 26, 399, 400),
+                                  .lookupForm = 308,
+                                  .madeFrom = 231,
+                                  .rows = kFishingRows,
+                                  .statementRoutine = "Form_toafia",
+                                  .twinRoutine = "Form_toafif"});
     return 0;
 }
 
 long Transfer_toafrd(FormPosition& position, std::uint16_t form)
 {
-    TransferStatements(position, {.kind = &kFarmingSecond, .statement = form, .twin = TwinOf(form, 29, 397, 398),
-                                  .lookupForm = 305, .madeFrom = 234, .rows = kFarmingSecondRows,
-                                  .statementRoutine = "Form_toafrd", .twinRoutine = "Form_toafri"});
+    TransferStatements(position, {.kind = &kFarmingSecond,
+                                  .statement = form,
+                                  .twin = TwinOf(form, 29, 397, 398),
+                                  .lookupForm = 305,
+                                  .madeFrom = 234,
+                                  .rows = kFarmingSecondRows,
+                                  .statementRoutine = "Form_toafrd",
+                                  .twinRoutine = "Form_toafri"});
     return 0;
 }
 
 long Transfer_toafra(FormPosition& position, std::uint16_t form)
 {
-    TransferStatements(position, {.kind = &kFarming, .statement = form, .twin = TwinOf(form, 28, 395, 396),
-                                  .lookupForm = 305, .madeFrom = 234, .rows = kFarmingRows,
-                                  .statementRoutine = "Form_toafra", .twinRoutine = "Form_toafrf"});
+    TransferStatements(position, {.kind = &kFarming,
+                                  .statement = form,
+                                  .twin = TwinOf(form, 28, 395, 396),
+                                  .lookupForm = 305,
+                                  .madeFrom = 234,
+                                  .rows = kFarmingRows,
+                                  .statementRoutine = "Form_toafra",
+                                  .twinRoutine = "Form_toafrf"});
     return 0;
 }
 
@@ -530,51 +597,47 @@ long TransferStatementList(FormPosition& position, std::uint16_t listForm, std::
 {
     const std::uint16_t twin = listForm == 405 ? 409 : listForm == 406 ? 410 : listForm == 407 ? 411 : 412;
     const bool receipts = listForm == 405;
-    TransferStatements(position,
-                       {.kind = summaryForm == kTowcom ? &kListedOnCommission : &kListed, .statement = listForm,
-                        .twin = twin, .lookupForm = summaryForm, .madeFrom = summaryForm, .rows = {},
-                        .listForm = listForm, .statementRoutine = receipts ? "Form_toatta" : "Form_toatte",
-                        .twinRoutine = receipts ? "Form_toattk" : "Form_toatto"});
+    TransferStatements(position, {.kind = summaryForm == kTowcom ? &kListedOnCommission : &kListed,
+                                  .statement = listForm,
+                                  .twin = twin,
+                                  .lookupForm = summaryForm,
+                                  .madeFrom = summaryForm,
+                                  .rows = {},
+                                  .listForm = listForm,
+                                  .statementRoutine = receipts ? "Form_toatta" : "Form_toatte",
+                                  .twinRoutine = receipts ? "Form_toattk" : "Form_toatto"});
     return 0;
 }
 
 long Transfer_toasra(FormPosition& position, std::uint16_t form)
 {
     const CoupledReturns r = CoupledReturnsOf(position);
-    if (r.current == nullptr || r.partner == nullptr)
-        return 0;
+    if (r.current == nullptr || r.partner == nullptr) return 0;
     FormSlot* currentSlot = FormSlotOf(form, *r.current);
     FormSlot* partnerSlot = FormSlotOf(form, *r.partner);
-    if (currentSlot == nullptr || partnerSlot == nullptr || currentSlot == partnerSlot)
-        return 0;
+    if (currentSlot == nullptr || partnerSlot == nullptr || currentSlot == partnerSlot) return 0;
     const std::uint16_t remembered = CurrentCopyNumber(*currentSlot);
 
     // The statement under line k + 1 of the summary copy, made when missing.
-    const auto counterpart = [&](FormCopy& source, FormSet& from, FormSet& to, int toSide,
-                                 bool& made) -> FormCopy* {
+    const auto counterpart = [&](FormCopy& source, FormSet& from, FormSet& to, int toSide, bool& made) -> FormCopy* {
         made = false;
         const std::int32_t k = ColumnOf(source, kRentalColumnCell);
-        if (k < 1 || k > kRentalMaxColumn)
-            return nullptr;
+        if (k < 1 || k > kRentalMaxColumn) return nullptr;
         const FormLink* summary = FirstCopyParentAny(from, source.formNumber, source.copyNumber);
-        if (summary == nullptr)
-            return nullptr;
+        if (summary == nullptr) return nullptr;
         const Location key = summary->key;
         const auto setIndex = [&] {
             FormCell* index = CopyCellOf(kRentalColumnIndexCell, source);
             if (index != nullptr && index->type == CellType::kLong)
                 StoreLong(*index, static_cast<std::int32_t>(key.cell) - 1);
         };
-        if (toSide == r.partnerSide)
-            setIndex();
+        if (toSide == r.partnerSide) setIndex();
         const auto line = static_cast<std::uint16_t>(k + 1);
         const auto side = static_cast<std::int16_t>(toSide);
         if (const FormLink* found = FirstLineChild(to, InitCellAddress(key.form, 0, line), FormPattern(form, side)))
-            if (FormCopy* copy = FindFormCopy(form, found->key.copy, to))
-                return copy;
+            if (FormCopy* copy = FindFormCopy(form, found->key.copy, to)) return copy;
         // A partner statement without its counterpart: its index too.
-        if (toSide != r.partnerSide)
-            setIndex();
+        if (toSide != r.partnerSide) setIndex();
         const std::uint16_t alias = form == kToasra ? kRentalAliases[static_cast<std::size_t>(k - 1)] : form;
         Location a = InitLocationCell(key.form, 0, line, side);
         Location b = InitLocationCopy(form, 0, side);
@@ -591,8 +654,7 @@ long Transfer_toasra(FormPosition& position, std::uint16_t form)
     for (FormCopy* z = FirstCopy(*partnerSlot); z != nullptr; z = NextCopy(*z, *partnerSlot)) {
         bool made = false;
         FormCopy* receiving = counterpart(*z, *r.partner, *r.current, r.currentSide, made);
-        if (receiving != nullptr && made)
-            FillRental(position, form, *z, *receiving, r.currentSide);
+        if (receiving != nullptr && made) FillRental(position, form, *z, *receiving, r.currentSide);
     }
     SetPositionSide(r.currentSide, position);
     SelectCopy(remembered, *currentSlot);

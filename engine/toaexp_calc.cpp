@@ -46,11 +46,9 @@ void OffsetNetResults(std::array<double, 3>& net)
 {
     double pool = 0.0;
     for (const double x : net)
-        if (x > 0.0)
-            pool = RoundToCents(pool + x);
+        if (x > 0.0) pool = RoundToCents(pool + x);
     for (double& x : net) {
-        if (!(x < 0.0))
-            continue;
+        if (!(x < 0.0)) continue;
         const double y = RoundToCents(pool + x);
         if (y < 0.0) {
             x = RoundToCents(x + pool);
@@ -61,8 +59,7 @@ void OffsetNetResults(std::array<double, 3>& net)
         }
     }
     for (double& x : net) {
-        if (!(x > 0.0))
-            continue;
+        if (!(x > 0.0)) continue;
         if (pool > x) {
             pool = RoundToCents(pool - x);
         } else {
@@ -73,9 +70,9 @@ void OffsetNetResults(std::array<double, 3>& net)
 }
 
 struct ProratedBlock {
-    std::uint16_t first, last;    // lines summed
-    std::uint16_t sum;            // their total
-    std::uint16_t factor, days;   // long cells of the proration
+    std::uint16_t first, last;   // lines summed
+    std::uint16_t sum;           // their total
+    std::uint16_t factor, days;  // long cells of the proration
     std::uint16_t prorated, less, result;
 };
 
@@ -102,46 +99,69 @@ constexpr std::array<HalfDifferenceBlock, 3> kHalfDifferenceBlocks{{
 // base, the result after the offset, its thirty per cent portion, the rest,
 // and the claimed amount with the entered line it prefers.
 struct NetBlock {
-    std::uint16_t net;       // 207, 138, 45
+    std::uint16_t net;         // 207, 138, 45
     std::uint16_t a, b, c, d;  // net := a - b + c - d
-    std::uint16_t base;      // 208, 139, 46
-    std::uint16_t after;     // 209, 140, 47
-    std::uint16_t portion;   // 210, 141, 48
-    std::uint16_t rest;      // 211, 142, 49
-    std::uint16_t claim;     // 182, 111, 21
-    std::uint16_t entered;   // 201, 132, 39
+    std::uint16_t base;        // 208, 139, 46
+    std::uint16_t after;       // 209, 140, 47
+    std::uint16_t portion;     // 210, 141, 48
+    std::uint16_t rest;        // 211, 142, 49
+    std::uint16_t claim;       // 182, 111, 21
+    std::uint16_t entered;     // 201, 132, 39
 };
 
 constexpr std::array<NetBlock, 3> kNetBlocks{{
-    {.net = 207, .a = 204, .b = 247, .c = 205, .d = 206, .base = 208, .after = 209, .portion = 210, .rest = 211,
-     .claim = 182, .entered = 201},
-    {.net = 138, .a = 135, .b = 248, .c = 136, .d = 137, .base = 139, .after = 140, .portion = 141, .rest = 142,
-     .claim = 111, .entered = 132},
-    {.net = 45, .a = 42, .b = 249, .c = 43, .d = 44, .base = 46, .after = 47, .portion = 48, .rest = 49,
-     .claim = 21, .entered = 39},
+    {.net = 207,
+     .a = 204,
+     .b = 247,
+     .c = 205,
+     .d = 206,
+     .base = 208,
+     .after = 209,
+     .portion = 210,
+     .rest = 211,
+     .claim = 182,
+     .entered = 201},
+    {.net = 138,
+     .a = 135,
+     .b = 248,
+     .c = 136,
+     .d = 137,
+     .base = 139,
+     .after = 140,
+     .portion = 141,
+     .rest = 142,
+     .claim = 111,
+     .entered = 132},
+    {.net = 45,
+     .a = 42,
+     .b = 249,
+     .c = 43,
+     .d = 44,
+     .base = 46,
+     .after = 47,
+     .portion = 48,
+     .rest = 49,
+     .claim = 21,
+     .entered = 39},
 }};
 
 }  // namespace
 
 long Calc_toaexp(FormPosition& position)
 {
-    if (CellOn(position, {kToaexp, 1}) == nullptr)
-        return 0;
+    if (CellOn(position, {kToaexp, 1}) == nullptr) return 0;
     const Rules r{position};
 
     // 1. Net results.
-    for (const NetBlock& n : kNetBlocks)
-        r.Store(n.net, r.A(n.a) - r.A(n.b) + r.A(n.c) - r.A(n.d));
+    for (const NetBlock& n : kNetBlocks) r.Store(n.net, r.A(n.a) - r.A(n.b) + r.A(n.c) - r.A(n.d));
     // 2 to 5. The three results offset one another.
     std::array<double, 3> net{};
     for (std::size_t i = 0; i < net.size(); ++i)
         net[i] = RoundToCents(r.A(kNetBlocks[i].net) - r.A(kNetBlocks[i].base));
     OffsetNetResults(net);
     // 6. and 7.
-    for (std::size_t i = 0; i < net.size(); ++i)
-        r.Store(kNetBlocks[i].net, net[i] + r.A(kNetBlocks[i].base));
-    for (const NetBlock& n : kNetBlocks)
-        r.Store(n.after, r.A(n.net) - r.A(n.base));
+    for (std::size_t i = 0; i < net.size(); ++i) r.Store(kNetBlocks[i].net, net[i] + r.A(kNetBlocks[i].base));
+    for (const NetBlock& n : kNetBlocks) r.Store(n.after, r.A(n.net) - r.A(n.base));
     // 8. Thirty per cent portions (a negative amount is taken whole).
     for (const NetBlock& n : kNetBlocks) {
         const double after = r.A(n.after);
@@ -154,8 +174,7 @@ long Calc_toaexp(FormPosition& position)
     // 9. The claimed amount, the entered one unless it is 0.00.
     for (const NetBlock& n : kNetBlocks) {
         r.Copy(n.claim, r.A(n.entered));
-        if (r.A(n.entered) == 0.0)
-            r.Copy(n.claim, r.A(n.portion));
+        if (r.A(n.entered) == 0.0) r.Copy(n.claim, r.A(n.portion));
     }
     // 10. to 13. Prorated amounts and the marker text.
     StoreTextInto(r.C(195), "N");
@@ -165,8 +184,7 @@ long Calc_toaexp(FormPosition& position)
             r.Store(b.prorated, Prorate(r.A(b.sum), r.L(b.factor), r.L(b.days)));
         } else {
             r.Copy(b.prorated, r.A(b.sum));
-            if (r.A(b.prorated) != 0.0)
-                StoreTextInto(r.C(195), "Y");
+            if (r.A(b.prorated) != 0.0) StoreTextInto(r.C(195), "Y");
         }
         CopyAmountBySign(position, r.C(b.prorated), r.C(b.sum));
         r.Store(b.result, r.A(b.prorated) - r.A(b.less));
@@ -203,8 +221,7 @@ long Calc_toaexp(FormPosition& position)
     // 19. Line 231 is a percentage.
     r.Copy(85, r.Sum(77, 84));
     r.Store(85, r.A(85) + r.A(242));
-    if (r.A(231) != 0.0)
-        r.Store(86, r.A(85) * r.A(231) * 0.01);
+    if (r.A(231) != 0.0) r.Store(86, r.A(85) * r.A(231) * 0.01);
     StoreSmaller(position, r.C(86), r.C(86), r.C(85));
     r.Store(87, r.A(85) - r.A(86) + r.A(261));
     // 20. Three prorated totals.
@@ -213,8 +230,7 @@ long Calc_toaexp(FormPosition& position)
         const ProratedBlock& b = kProratedBlocks[i];
         const NetBlock& n = kNetBlocks[i];
         const double both = r.A(n.claim) + r.A(static_cast<std::uint16_t>(n.claim + 1));
-        const double t = r.L(b.days) > 0 ? RoundToCents(Prorate(both, r.L(b.factor), r.L(b.days)))
-                                         : RoundToCents(both);
+        const double t = r.L(b.days) > 0 ? RoundToCents(Prorate(both, r.L(b.factor), r.L(b.days))) : RoundToCents(both);
         total += t;
     }
     r.Store(275, total);

@@ -9,37 +9,33 @@ namespace quillon {
 
 void CopyCellPlain(FormCell* target, const FormCell* source)
 {
-    if (target == nullptr || source == nullptr || target == source || target->type != source->type)
-        return;
+    if (target == nullptr || source == nullptr || target == source || target->type != source->type) return;
     switch (source->type) {
-    case CellType::kText:
-        CopyText(*source, *target);
-        break;
-    case CellType::kAmount:
-        CopyAmount(*source, *target);
-        break;
-    case CellType::kLong:
-        CopyLong(*source, *target);
-        break;
-    case CellType::kNone:
-        break;
+        case CellType::kText:
+            CopyText(*source, *target);
+            break;
+        case CellType::kAmount:
+            CopyAmount(*source, *target);
+            break;
+        case CellType::kLong:
+            CopyLong(*source, *target);
+            break;
+        case CellType::kNone:
+            break;
     }
 }
 
 void CopyCellMarked(FormCell* target, const FormCell* source)
 {
-    if (target == nullptr || source == nullptr || target == source || target->type != source->type)
-        return;
+    if (target == nullptr || source == nullptr || target == source || target->type != source->type) return;
     ClearOverride(*target);
     CopyCellPlain(target, source);
-    if (IsOverridden(*source))
-        SetOverride(*target);
+    if (IsOverridden(*source)) SetOverride(*target);
 }
 
 void RunNamedRoutine(FormPosition& position, std::string_view name)
 {
-    if (const FormRoutine routine = InstalledFormRoutine(name))
-        routine(position);
+    if (const FormRoutine routine = InstalledFormRoutine(name)) routine(position);
 }
 
 FormCell* CoupledReturns::Current(std::uint16_t form, std::uint16_t cell) const

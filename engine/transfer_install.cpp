@@ -39,8 +39,7 @@ long OneForm(FormPosition& position, const CalcArgs& args)
 
 long StatementList(FormPosition& position, const CalcArgs& args)
 {
-    if (args.cells.size() < 2)
-        return 0;
+    if (args.cells.size() < 2) return 0;
     const std::uint16_t list = FormNumberOf(args.cells[0]);
     const std::uint16_t summary = FormNumberOf(args.cells[1]);
     return list == 0 || summary == 0 ? 0 : TransferStatementList(position, list, summary);

@@ -14,7 +14,6 @@ namespace quillon {
 
 struct FormPosition;
 
-
 // One amount of the year and the worksheet cell that holds it.
 struct YearParameter {
     std::uint16_t cell;

@@ -10,7 +10,6 @@
 #include "engine/return_defaults.h"
 #include "engine/year_parameters.h"
 
-
 namespace quillon {
 
 namespace {
@@ -25,25 +24,23 @@ long PositionOnly(FormPosition& position, Operands)
 
 long ApplicabilityBody(FormPosition& position, Operands)
 {
-    if (position.owner != nullptr)
-        ComputeDefaultApplicability(position, *position.owner);
+    if (position.owner != nullptr) ComputeDefaultApplicability(position, *position.owner);
     return 0;
 }
 
 // The form is the first operand (a long cell) or else the position's form.
 long CopyDefaultsBody(FormPosition& position, Operands args)
 {
-    const std::int32_t form = !args.cells.empty() && args.cells[0] != nullptr ? args.cells[0]->longValue : position.form;
-    if (form > 0 && form <= 0xFFFF)
-        InitFormCopyDefaults(position, static_cast<std::uint16_t>(form));
+    const std::int32_t form =
+        !args.cells.empty() && args.cells[0] != nullptr ? args.cells[0]->longValue : position.form;
+    if (form > 0 && form <= 0xFFFF) InitFormCopyDefaults(position, static_cast<std::uint16_t>(form));
     return 0;
 }
 
 long DateTextBody(FormPosition& position, Operands args)
 {
     const auto& cells = args.cells;
-    if (cells.size() < 2 || cells[0] == nullptr || cells[1] == nullptr)
-        return 0;
+    if (cells.size() < 2 || cells[0] == nullptr || cells[1] == nullptr) return 0;
     return DateToText(position, *cells[0], *cells[1]);
 }
 

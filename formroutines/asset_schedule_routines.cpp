@@ -61,14 +61,15 @@ struct ScheduleRow {
 
 constexpr ScheduleRow RowOf(int k)
 {
-    if (k == 0)
-        return {{1, 2, 7, 20}, 46, 33, 61, 74, 0};
-    if (k == 1)
-        return {{4, 5, 8, 21}, 47, 34, 62, 75, 0};
+    if (k == 0) return {{1, 2, 7, 20}, 46, 33, 61, 74, 0};
+    if (k == 1) return {{4, 5, 8, 21}, 47, 34, 62, 75, 0};
     const auto j = static_cast<std::uint16_t>(k - 2);
     return {{static_cast<std::uint16_t>(9 + j), static_cast<std::uint16_t>(22 + j), 0, 0},
-            static_cast<std::uint16_t>(48 + j), static_cast<std::uint16_t>(35 + j), static_cast<std::uint16_t>(63 + j),
-            static_cast<std::uint16_t>(76 + j), static_cast<std::uint16_t>(103 + j)};
+            static_cast<std::uint16_t>(48 + j),
+            static_cast<std::uint16_t>(35 + j),
+            static_cast<std::uint16_t>(63 + j),
+            static_cast<std::uint16_t>(76 + j),
+            static_cast<std::uint16_t>(103 + j)};
 }
 constexpr int kScheduleRows = 13;
 
@@ -83,15 +84,12 @@ void InheritRows(FormPosition& position, FormCopy& source)
 {
     for (int k = 0; k < kScheduleRows; ++k) {
         const ScheduleRow row = RowOf(k);
-        if (LongIn(CopyCellOf(row.months, source)) != 0)
-            continue;
+        if (LongIn(CopyCellOf(row.months, source)) != 0) continue;
         for (std::uint16_t amount : row.amounts) {
-            if (amount != 0)
-                CopyInto(Line(position, kToacaa, amount), CopyCellOf(amount, source));
+            if (amount != 0) CopyInto(Line(position, kToacaa, amount), CopyCellOf(amount, source));
         }
         CopyLongInto(Line(position, kToacaa, row.year), CopyCellOf(row.year, source));
-        if (row.text != 0)
-            CopyTextInto(Line(position, kToacaa, row.text), CopyCellOf(row.text, source));
+        if (row.text != 0) CopyTextInto(Line(position, kToacaa, row.text), CopyCellOf(row.text, source));
         StoreInto(Line(position, kToacaa, row.last),
                   AmountIn(CopyCellOf(row.last, source)) + AmountIn(CopyCellOf(row.carry, source)));
     }
@@ -101,21 +99,16 @@ void MarkOwner(FormPosition& position, const FormLink& parent, const ScheduleOwn
 {
     if (FormSet* set = SideSet(position, parent.key.side))
         StoreLongInto(CellAt(parent.key.form, owner.markCell, parent.key.copy, *set), 1);
-    for (int i = 0; i < owner.byteCount; ++i)
-        RequestUnit(position, owner.bytes[i]);
+    for (int i = 0; i < owner.byteCount; ++i) RequestUnit(position, owner.bytes[i]);
 }
 
 // The depreciation factor of an asset class of toacon.
 double ClassFactor(std::string_view assetClass)
 {
-    if (assetClass == "3A" || assetClass == "3B")
-        return 0.30;
-    if (assetClass == "4B")
-        return 0.20;
-    if (assetClass == "12")
-        return 0.15;
-    if (assetClass == "13")
-        return 0.10;
+    if (assetClass == "3A" || assetClass == "3B") return 0.30;
+    if (assetClass == "4B") return 0.20;
+    if (assetClass == "12") return 0.15;
+    if (assetClass == "13") return 0.10;
     return 0.0;
 }
 
@@ -124,17 +117,16 @@ double ClassFactor(std::string_view assetClass)
 std::int32_t Form_toacaa(FormPosition& position)
 {
     // 1. Years before 1972 (negative values pass) and months 0 to 12.
-    if (IsCommittedIn(position, kToacaa, 61, 73) && LongIn(Line(position, kToacaa, CommittedLine(position, kToacaa))) >= 1972)
+    if (IsCommittedIn(position, kToacaa, 61, 73) &&
+        LongIn(Line(position, kToacaa, CommittedLine(position, kToacaa))) >= 1972)
         return ShowEditCheck(65);
     if (IsCommittedIn(position, kToacaa, 74, 86)) {
         const std::int32_t months = LongIn(Line(position, kToacaa, CommittedLine(position, kToacaa)));
-        if (months < 0 || months > 12)
-            return ShowEditCheck(65);
+        if (months < 0 || months > 12) return ShowEditCheck(65);
     }
     // 2. The statement copy that owns this schedule copy.
     const FormLink* parent = CopyParent(position, kToacaa, 0, AnyCopyOf(0));
-    if (!parent)
-        return 0;
+    if (!parent) return 0;
     const std::uint16_t ownerForm = parent->key.form;
     const std::uint16_t n = parent->key.copy;
     // 3. Rows inherited by a twin's schedule; the owner's mark.
@@ -146,15 +138,13 @@ std::int32_t Form_toacaa(FormPosition& position)
             FormSet* sourceSet = sourceLink ? SideSet(position, sourceLink->key.side) : nullptr;
             FormCopy* source = sourceSet ? FindFormCopy(kToacaa, sourceLink->key.copy, *sourceSet) : nullptr;
             const FormCell* choice = set ? CellAt(owner.choiceForm, owner.choiceCell, n, *set) : nullptr;
-            if (source && LongIn(choice) == 3)
-                InheritRows(position, *source);
+            if (source && LongIn(choice) == 3) InheritRows(position, *source);
             MarkOwner(position, *parent, owner);
             break;
         }
         if (ownerForm == owner.first) {
             MarkOwner(position, *parent, owner);
-            if (owner.rerunsTwin)
-                rerunOwner = &owner;
+            if (owner.rerunsTwin) rerunOwner = &owner;
             break;
         }
     }
@@ -181,8 +171,7 @@ std::int32_t Form_toacon(FormPosition& position)
     // 1.
     RequestUnit(position, 42);
     FormSet* set = position.currentSet;
-    if (!set)
-        return 0;
+    if (!set) return 0;
     const std::uint16_t rememberedAsset = CurrentFormCopyNumber(kTowfa, *set);
     Store(position, {kToacon, 67}, 0.0);
     // 2. Every asset list copy linked from line 70.
@@ -191,8 +180,7 @@ std::int32_t Form_toacon(FormPosition& position)
     const Location pattern = AnyCopyOf(kTowfa);
     for (FormLink* link = conCopy ? FirstLineChild(*set, line70, pattern) : nullptr; link;
          link = NextLineChild(*set, line70, link, pattern)) {
-        if (!SelectLinkedCopy(position, link))
-            continue;
+        if (!SelectLinkedCopy(position, link)) continue;
         FormCell listForm = MakeLongCell(kTowfa);
         FormCell start = MakeLongCell(0);
         FormCell end = MakeLongCell(0);
@@ -206,8 +194,7 @@ std::int32_t Form_toacon(FormPosition& position)
         }
     }
     // 3.
-    if (rememberedAsset != 0)
-        SelectFormCopy(kTowfa, rememberedAsset, *set);
+    if (rememberedAsset != 0) SelectFormCopy(kTowfa, rememberedAsset, *set);
     // 4.
     const double credit = Amt(position, {kTowitc, 48});
     if (credit != 0.0)

@@ -34,8 +34,7 @@ std::int32_t Form_toaoht(FormPosition& position)
     const auto store = [&](std::uint16_t n, double amount) { Store(position, {kToaoht, n}, amount); };
     const auto copy = [&](std::uint16_t n, std::uint16_t source) { Copy(position, {kToaoht, n}, {kToaoht, source}); };
     const auto dollars = [&](std::uint16_t n) {
-        if (FormCell* c = cell(n))
-            RoundToDollar(*c);
+        if (FormCell* c = cell(n)) RoundToDollar(*c);
     };
     const auto jac = [&](std::uint16_t n) { return Amt(position, {kTowjac, n}); };
     // 1.
@@ -43,20 +42,16 @@ std::int32_t Form_toaoht(FormPosition& position)
     dollars(24);
     // 2. Boxes 99 and 107 exclude each other.
     if (CommittedLine(position, kToaoht) != 0) {
-        if (IsCommitted(position, kToaoht, 99) && IsTickedCell(cell(99)))
-            StoreTextInto(cell(107), "");
-        if (IsCommitted(position, kToaoht, 107) && IsTickedCell(cell(107)))
-            StoreTextInto(cell(99), "");
-        if (IsTickedCell(cell(107)) && IsTickedCell(cell(99)))
-            StoreTextInto(cell(107), "");
+        if (IsCommitted(position, kToaoht, 99) && IsTickedCell(cell(99))) StoreTextInto(cell(107), "");
+        if (IsCommitted(position, kToaoht, 107) && IsTickedCell(cell(107))) StoreTextInto(cell(99), "");
+        if (IsTickedCell(cell(107)) && IsTickedCell(cell(99))) StoreTextInto(cell(107), "");
     }
     // 3.
     store(22, jac(150) + jac(148) + jac(147) + jac(146) + jac(144));
     dollars(22);
     // 4. Income base in whole dollars.
     double base = Sum(position, kTowjac, 20, 23) + jac(17);
-    if (base < 0.0)
-        base = 0.0;
+    if (base < 0.0) base = 0.0;
     store(1, SaturateToLong(base));
     dollars(1);
     // 5. The province's share.
@@ -127,8 +122,7 @@ std::int32_t Form_toaoht(FormPosition& position)
     } else {
         StoreTextInto(cell(94), "");
     }
-    if (IsTickedCell(cell(93)))
-        StoreTextInto(cell(92), "");
+    if (IsTickedCell(cell(93))) StoreTextInto(cell(92), "");
     // 12.
     copy(27, 17);
     // 13. The largest income line.
@@ -151,7 +145,8 @@ std::int32_t Form_toaoht(FormPosition& position)
     }
     CopyTextInto(cell(72), CellOn(position, {kTowidt, 97}));
     for (std::uint16_t i = 0; i < 4; ++i)
-        CopyTextInto(cell(static_cast<std::uint16_t>(73 + i)), CellOn(position, {kTowidt, static_cast<std::uint16_t>(11 + i)}));
+        CopyTextInto(cell(static_cast<std::uint16_t>(73 + i)),
+                     CellOn(position, {kTowidt, static_cast<std::uint16_t>(11 + i)}));
     // 15.
     store(23, kExemption);
     store(26, amt(1) - amt(23));

@@ -83,17 +83,14 @@ OwnerPeriod StartWorksheet(FormPosition& p, std::uint16_t form, std::uint16_t na
 void RatesFollowClass(FormPosition& p, std::uint16_t form, const OwnerPeriod& period)
 {
     FormCell* className = Line(p, form, 2);
-    if (!className)
-        return;
+    if (!className) return;
     const bool committed = IsCommitted(p, form, 2);
-    if (!committed && Amt(p, {form, 1}) != 0.0)
-        return;
+    if (!committed && Amt(p, {form, 1}) != 0.0) return;
     FormCell rate = MakeAmountCell(0.0);
     FormCell start = MakeLongCell(period.start);
     FormCell end = MakeLongCell(period.end);
     RunBody(p, CalcEntry::CcaRateOfClassText, {&rate, className, &start, &end});
-    if (!committed && AmountOf(rate) == 0.0)
-        return;
+    if (!committed && AmountOf(rate) == 0.0) return;
     Store(p, {form, 1}, AmountOf(rate));
     Store(p, {form, 40}, AmountOf(rate));
 }
@@ -101,8 +98,7 @@ void RatesFollowClass(FormPosition& p, std::uint16_t form, const OwnerPeriod& pe
 // A cell of the copy a link's key names, on the key's side.
 FormCell* LinkedCell(FormPosition& p, const FormLink* link, std::uint16_t cell)
 {
-    if (!link)
-        return nullptr;
+    if (!link) return nullptr;
     FormSet* set = link->key.side == 1 ? p.spouseSet : p.taxpayerSet;
     return set ? CellAt(link->key.form, cell, link->key.copy, *set) : nullptr;
 }
@@ -113,12 +109,10 @@ FormCell* LinkedCell(FormPosition& p, const FormLink* link, std::uint16_t cell)
 const FormLink* RunParentSchedule(FormPosition& p, std::uint16_t form)
 {
     const FormLink* parent = CopyParent(p, form, 0, AnyCopyOf(kTorcaa));
-    if (!parent)
-        return nullptr;
+    if (!parent) return nullptr;
     const int side = CurrentSideOf(p);
     SetPositionSide(parent->key.side, p);
-    if (SelectLinkedCopy(p, parent))
-        Form_torcaa(p);
+    if (SelectLinkedCopy(p, parent)) Form_torcaa(p);
     SetPositionSide(side, p);
     return parent;
 }
@@ -146,14 +140,11 @@ std::vector<const FormLink*> LinkedCopies(FormPosition& p, std::uint16_t form)
     std::vector<const FormLink*> targets;
     FormSet* set = p.currentSet;
     const std::uint16_t copy = set ? CurrentFormCopyNumber(form, *set) : 0;
-    if (copy == 0)
-        return targets;
+    if (copy == 0) return targets;
     const FormLink* node = GetCopyLinkNode(*set, Location{form, copy, 0, static_cast<std::int16_t>(CurrentSideOf(p))});
-    if (!node)
-        return targets;
+    if (!node) return targets;
     for (const FormLink* entry : node->children) {
-        if (!entry->children.empty())
-            targets.push_back(entry->children.front());
+        if (!entry->children.empty()) targets.push_back(entry->children.front());
     }
     return targets;
 }
@@ -186,15 +177,15 @@ struct ScheduleSum {
 };
 
 constexpr std::array<ScheduleSum, 27> kScheduleSums{{
-    {24, 3, 3, 3, When::kAlways},     {25, 4, 4, 4, When::kAlways},     {26, 5, 5, 5, When::kAlways},
-    {27, 6, 6, 0, When::kAlways},     {28, 7, 7, 7, When::kAlways},     {29, 8, 8, 8, When::kAlways},
-    {30, 9, 9, 9, When::kAlways},     {31, 10, 10, 10, When::kAlways},  {32, 11, 11, 11, When::kAlways},
-    {33, 13, 13, 13, When::kAlways},  {34, 0, 10, 0, When::kAlways},    {35, 0, 0, 10, When::kAlways},
-    {36, 10, 0, 0, When::kAlways},    {37, 0, 21, 0, When::kAlways},    {38, 0, 0, 21, When::kAlways},
-    {39, 21, 0, 0, When::kAlways},    {41, 21, 21, 21, When::kAlways},  {42, 0, 7, 0, When::kAlways},
-    {43, 43, 0, 0, When::kAlways},    {44, 44, 0, 0, When::kAlways},    {45, 45, 0, 0, When::kAlways},
-    {46, 46, 0, 0, When::kAlways},    {47, 47, 0, 0, When::kAlways},    {48, 21, 21, 21, When::kPositive},
-    {49, 36, 33, 31, When::kAlways},  {50, 21, 21, 21, When::kNotYes},  {51, 21, 21, 0, When::kYes},
+    {24, 3, 3, 3, When::kAlways},    {25, 4, 4, 4, When::kAlways},    {26, 5, 5, 5, When::kAlways},
+    {27, 6, 6, 0, When::kAlways},    {28, 7, 7, 7, When::kAlways},    {29, 8, 8, 8, When::kAlways},
+    {30, 9, 9, 9, When::kAlways},    {31, 10, 10, 10, When::kAlways}, {32, 11, 11, 11, When::kAlways},
+    {33, 13, 13, 13, When::kAlways}, {34, 0, 10, 0, When::kAlways},   {35, 0, 0, 10, When::kAlways},
+    {36, 10, 0, 0, When::kAlways},   {37, 0, 21, 0, When::kAlways},   {38, 0, 0, 21, When::kAlways},
+    {39, 21, 0, 0, When::kAlways},   {41, 21, 21, 21, When::kAlways}, {42, 0, 7, 0, When::kAlways},
+    {43, 43, 0, 0, When::kAlways},   {44, 44, 0, 0, When::kAlways},   {45, 45, 0, 0, When::kAlways},
+    {46, 46, 0, 0, When::kAlways},   {47, 47, 0, 0, When::kAlways},   {48, 21, 21, 21, When::kPositive},
+    {49, 36, 33, 31, When::kAlways}, {50, 21, 21, 21, When::kNotYes}, {51, 21, 21, 0, When::kYes},
 }};
 
 // The worksheet's yes/no cell that splits cell 21 (0: none, never yes).
@@ -210,15 +201,14 @@ std::int32_t Form_torcaa(FormPosition& p)
     ClearCells(p, kTorcaa, 24, 51);
     for (const FormLink* target : LinkedCopies(p, kTorcaa)) {
         const std::uint16_t form = target->key.form;
-        if (form != kTowcls && form != kTowli && form != kTowpv)
-            continue;
+        if (form != kTowcls && form != kTowli && form != kTowpv) continue;
         const std::uint16_t split = SplitCellOf(form);
         const bool yes = split != 0 && IsYesCell(LinkedCell(p, target, split));
         for (const ScheduleSum& sum : kScheduleSums) {
-            const std::uint16_t source =
-                form == kTowcls ? sum.fromClass : form == kTowli ? sum.fromTerm : sum.fromCapped;
-            if (source == 0)
-                continue;
+            const std::uint16_t source = form == kTowcls  ? sum.fromClass
+                                         : form == kTowli ? sum.fromTerm
+                                                          : sum.fromCapped;
+            if (source == 0) continue;
             const double amount = TargetAmount(p, target, source);
             if ((sum.when == When::kPositive && !(amount > 0.0)) || (sum.when == When::kNotYes && yes) ||
                 (sum.when == When::kYes && !yes))
@@ -243,7 +233,11 @@ struct SubClass {
 };
 
 constexpr std::array<SubClass, 5> kSubClasses{{
-    {"3A", 39, 43}, {"3B", 40, 44}, {"4B", 41, 45}, {"12", 38, 46}, {"13", 92, 47},
+    {"3A", 39, 43},
+    {"3B", 40, 44},
+    {"4B", 41, 45},
+    {"12", 38, 46},
+    {"13", 92, 47},
 }};
 
 }  // namespace
@@ -251,19 +245,16 @@ constexpr std::array<SubClass, 5> kSubClasses{{
 std::int32_t Form_torfa(FormPosition& p)
 {
     FormSet* set = p.currentSet;
-    if (!set)
-        return 0;
+    if (!set) return 0;
     const FormLink* parent = CopyParent(p, kTorfa, 0, AnyCopyOf(kTowcls));
     const bool hasClass = parent && SelectLinkedCopy(p, parent);
     const std::uint16_t asset = CurrentFormCopyNumber(kTowfa, *set);
     ClearCells(p, kTorfa, 8, 10);
-    if (hasClass)
-        ClearCells(p, kTowcls, 43, 47);
+    if (hasClass) ClearCells(p, kTowcls, 43, 47);
     const std::int32_t yearStart = Lng(p, {kTowtab, 1});
     const std::int32_t yearEnd = Lng(p, {kTowtab, 2});
     for (const FormLink* target : LinkedCopies(p, kTorfa)) {
-        if (target->key.form != kTowfa)
-            continue;
+        if (target->key.form != kTowfa) continue;
         auto cell = [&](std::uint16_t n) { return LinkedCell(p, target, n); };
         const FormCell* acquired = cell(21);
         const FormCell* disposed = cell(22);
@@ -277,11 +268,9 @@ std::int32_t Form_torfa(FormPosition& p)
             const FormCell* route = cell(8);
             AddInto(p, {kTorfa, static_cast<std::uint16_t>(route && IsNo(*route) ? 8 : 9)}, AmountIn(cell(19)));
         }
-        if (disposition)
-            AddInto(p, {kTorfa, 10}, AmountIn(cell(20)));
+        if (disposition) AddInto(p, {kTorfa, 10}, AmountIn(cell(20)));
         for (const SubClass& sub : kSubClasses) {
-            if (TextIn(cell(5)) != sub.text)
-                continue;
+            if (TextIn(cell(5)) != sub.text) continue;
             const std::int32_t date = LongIn(cell(10));
             if (hasClass && date >= yearStart && date <= yearEnd)
                 AddInto(p, {kTowcls, sub.cell}, AmountIn(cell(12)) - AmountIn(cell(14)));
@@ -290,10 +279,8 @@ std::int32_t Form_torfa(FormPosition& p)
     // Every run, so that a removed or re-coded asset still re-totals the
     // investment tax credit.
     Request(p, {42, 38, 39, 40, 41, 92});
-    if (hasClass)
-        Form_towcls(p);
-    if (asset != 0)
-        SelectFormCopy(kTowfa, asset, *set);
+    if (hasClass) Form_towcls(p);
+    if (asset != 0) SelectFormCopy(kTowfa, asset, *set);
     return 0;
 }
 
@@ -302,22 +289,18 @@ namespace {
 std::int32_t TermAssetList(FormPosition& p, std::uint16_t list)
 {
     FormSet* set = p.currentSet;
-    if (!set)
-        return 0;
+    if (!set) return 0;
     const std::uint16_t asset = CurrentFormCopyNumber(kTowfaa, *set);
     Store(p, {list, 6}, 0.0);
     Store(p, {list, 11}, 0.0);
     for (const FormLink* target : LinkedCopies(p, list)) {
-        if (target->key.form != kTowfaa)
-            continue;
+        if (target->key.form != kTowfaa) continue;
         AddInto(p, {list, 6}, TargetAmount(p, target, 4));
         AddInto(p, {list, 11}, TargetAmount(p, target, 9));
     }
     const FormLink* parent = CopyParent(p, list, 0, AnyCopyOf(kTowli));
-    if (parent && SelectLinkedCopy(p, parent))
-        Form_towli(p);
-    if (asset != 0)
-        SelectFormCopy(kTowfaa, asset, *set);
+    if (parent && SelectLinkedCopy(p, parent)) Form_towli(p);
+    if (asset != 0) SelectFormCopy(kTowfaa, asset, *set);
     return 0;
 }
 
@@ -363,8 +346,7 @@ void SpecialClassAllowance(FormPosition& p, const ClassColumn& c, std::int32_t d
     const CellRef computed{kTowcls, c.computed};
     const double w1 = Rounded(a(c.opening) + a(c.addition) - a(c.dispositions) - a(c.deduction1));
     double w3 = Rounded(w1 - Rounded(0.75 * a(c.base)));
-    if (w3 < 0.0)
-        w3 = 0.0;
+    if (w3 < 0.0) w3 = 0.0;
     const double w2 = Rounded(w3 + Rounded(a(c.base) * 0.5));
     Store(p, computed, w1 < w2 ? w1 : w2);
     const double magnitude = w1 < 0.0 ? -w1 : w1;
@@ -397,16 +379,15 @@ void RateClassAllowance(FormPosition& p, const ClassColumn& c, std::int32_t days
     const CellRef computed{kTowcls, c.computed};
     Store(p, computed, Amt(p, {kTowcls, c.rate}) * Amt(p, {kTowcls, c.allowanceBase}));
     Store(p, computed, 0.01 * Amt(p, computed));
-    if (days < 365)
-        Store(p, computed, days * Amt(p, computed) * kOneDay);
+    if (days < 365) Store(p, computed, days * Amt(p, computed) * kOneDay);
 }
 
 void ClassColumnRun(FormPosition& p, const ClassColumn& c, std::int32_t days, bool special)
 {
     auto a = [&](std::uint16_t n) { return Amt(p, {kTowcls, n}); };
-    Store(p, {kTowcls, c.balance},
-          a(c.opening) + a(c.addition) + a(c.list1) + a(c.list2) - a(c.deduction1) - a(c.deduction2) -
-              a(c.dispositions));
+    Store(
+        p, {kTowcls, c.balance},
+        a(c.opening) + a(c.addition) + a(c.list1) + a(c.list2) - a(c.deduction1) - a(c.deduction2) - a(c.dispositions));
     const bool noHalfYear = Yes(p, kTowcls, 39);
     const double net = Rounded(a(c.list1) - a(c.dispositions));
     Store(p, {kTowcls, c.halfYear}, net < 0.0 || noHalfYear ? 0.0 : net * 0.5);
@@ -428,8 +409,7 @@ void BusinessUse(FormPosition& p, std::uint16_t computed, std::uint16_t share, s
                  std::uint16_t allowance, bool applies)
 {
     if (applies) {
-        const double fraction =
-            static_cast<double>(Lng(p, {kTowcls, 41})) / static_cast<double>(Lng(p, {kTowcls, 42}));
+        const double fraction = static_cast<double>(Lng(p, {kTowcls, 41})) / static_cast<double>(Lng(p, {kTowcls, 42}));
         Store(p, {kTowcls, share}, Amt(p, {kTowcls, computed}) * fraction);
         Copy(p, {kTowcls, claimed}, {kTowcls, share});
     } else {
@@ -442,8 +422,7 @@ void BusinessUse(FormPosition& p, std::uint16_t computed, std::uint16_t share, s
 
 std::int32_t Form_towcls(FormPosition& p)
 {
-    if (!p.currentSet || !Line(p, kTowcls, 2))
-        return 0;
+    if (!p.currentSet || !Line(p, kTowcls, 2)) return 0;
     const OwnerPeriod period = StartWorksheet(p, kTowcls, 38);
     RatesFollowClass(p, kTowcls, period);
     auto a = [&](std::uint16_t n) { return Amt(p, {kTowcls, n}); };
@@ -456,8 +435,7 @@ std::int32_t Form_towcls(FormPosition& p)
         CopyInto(Line(p, kTowcls, 34), LinkedCell(p, list, 8));
         CopyInto(Line(p, kTowcls, 6), LinkedCell(p, list, 10));
     } else {
-        for (std::uint16_t n : {32, 34, 6})
-            Store(p, {kTowcls, n}, 0.0);
+        for (std::uint16_t n : {32, 34, 6}) Store(p, {kTowcls, n}, 0.0);
     }
     Store(p, {kTowcls, 4}, a(34) + a(32));
     Copy(p, {kTowcls, 33}, {kTowcls, 32});
@@ -467,8 +445,7 @@ std::int32_t Form_towcls(FormPosition& p)
     Store(p, {kTowcls, 16}, -(a(29) - a(31) + a(27)));
     const std::string_view className = TextIn(Line(p, kTowcls, 2));
     bool special = false;
-    for (std::string_view s : kSpecialClasses)
-        special = special || className == s;
+    for (std::string_view s : kSpecialClasses) special = special || className == s;
     ClassColumnRun(p, kClassFirst, period.days, special);
     ClassColumnRun(p, kClassSecond, period.days, special);
     const bool business = Lng(p, {kTowcls, 41}) != 0 && Lng(p, {kTowcls, 42}) != 0 && className == "10";
@@ -485,10 +462,9 @@ std::int32_t Form_towcls(FormPosition& p)
 
 std::int32_t routines::BoundedTermYears(std::int32_t first, std::int32_t last)
 {
-    std::int32_t months = 12 * (YearOfDayNumber(last) - YearOfDayNumber(first)) - MonthOfDayNumber(first) +
-                          MonthOfDayNumber(last);
-    if (DayOfDayNumber(last) - DayOfDayNumber(first) < 0)
-        --months;
+    std::int32_t months =
+        12 * (YearOfDayNumber(last) - YearOfDayNumber(first)) - MonthOfDayNumber(first) + MonthOfDayNumber(last);
+    if (DayOfDayNumber(last) - DayOfDayNumber(first) < 0) --months;
     const std::int32_t years = months / 12;
     return years < 5 ? 5 : years > 40 ? 40 : years;
 }
@@ -516,8 +492,7 @@ void TermAllowance(FormPosition& p, const TermColumn& c, double total, std::int3
         Copy(p, computed, {kTowli, c.additions});
         FloorAtZero(p, CellOn(p, computed));
         Store(p, computed, (0.5 * Amt(p, computed) + a(c.prior)) / term + a(c.listTotal));
-        if (days < 365)
-            Store(p, computed, days * Amt(p, computed) * kOneDay);
+        if (days < 365) Store(p, computed, days * Amt(p, computed) * kOneDay);
     }
     if (a(c.balance) >= 0.0 && Amt(p, computed) >= 0.0 && a(c.dispositions) == 0.0)
         StoreSmaller(p, CellOn(p, computed), CellOn(p, {kTowli, c.balance}), CellOn(p, computed));
@@ -527,8 +502,7 @@ void TermAllowance(FormPosition& p, const TermColumn& c, double total, std::int3
 
 std::int32_t Form_towli(FormPosition& p)
 {
-    if (!p.currentSet || !Line(p, kTowli, 25))
-        return 0;
+    if (!p.currentSet || !Line(p, kTowli, 25)) return 0;
     const OwnerPeriod period = StartWorksheet(p, kTowli, 35);
     auto a = [&](std::uint16_t n) { return Amt(p, {kTowli, n}); };
     const FormLink* list = LineChild(p, kTowli, 0, 27, AnyCopyOf(kTorfaa));
@@ -574,8 +548,7 @@ constexpr std::int32_t kLastDayOfTheLowerCeiling = 726665;  // 31 August 1989
 
 void ProrateByDays(FormPosition& p, std::int32_t days, std::initializer_list<std::uint16_t> cells)
 {
-    for (std::uint16_t n : cells)
-        Store(p, {kTowpv, n}, days * kOneDay * Amt(p, {kTowpv, n}));
+    for (std::uint16_t n : cells) Store(p, {kTowpv, n}, days * kOneDay * Amt(p, {kTowpv, n}));
 }
 
 void CappedBusinessShare(FormPosition& p, std::uint16_t rate, std::uint16_t share, std::uint16_t claimed,
@@ -596,18 +569,14 @@ void CappedBusinessShare(FormPosition& p, std::uint16_t rate, std::uint16_t shar
 
 std::int32_t Form_towpv(FormPosition& p)
 {
-    if (!p.currentSet || !Line(p, kTowpv, 25))
-        return 0;
+    if (!p.currentSet || !Line(p, kTowpv, 25)) return 0;
     const OwnerPeriod period = StartWorksheet(p, kTowpv, 37);
     auto a = [&](std::uint16_t n) { return Amt(p, {kTowpv, n}); };
     const auto inPeriod = [&](std::int32_t day) { return period.start <= day && day <= period.end; };
-    if (IsCommitted(p, kTowpv, 25))
-        StoreYesNo(p, kTowpv, 35, inPeriod(Lng(p, {kTowpv, 25})));
-    if (IsCommitted(p, kTowpv, 26))
-        StoreYesNo(p, kTowpv, 36, inPeriod(Lng(p, {kTowpv, 26})));
+    if (IsCommitted(p, kTowpv, 25)) StoreYesNo(p, kTowpv, 35, inPeriod(Lng(p, {kTowpv, 25})));
+    if (IsCommitted(p, kTowpv, 26)) StoreYesNo(p, kTowpv, 36, inPeriod(Lng(p, {kTowpv, 26})));
     double ceiling = Lng(p, {kTowpv, 25}) > kLastDayOfTheLowerCeiling ? 24000.00 : 20000.00;
-    if (a(27) < ceiling)
-        ceiling = 0.0;
+    if (a(27) < ceiling) ceiling = 0.0;
     Store(p, {kTowpv, 6}, 0.0);
     const bool acquired = Yes(p, kTowpv, 35);
     const bool halfRate = Yes(p, kTowpv, 30);
@@ -630,20 +599,17 @@ std::int32_t Form_towpv(FormPosition& p)
         Store(p, {kTowpv, 32}, a(18) * rate);
         Copy(p, {kTowpv, 44}, {kTowpv, 31});
         Copy(p, {kTowpv, 45}, {kTowpv, 32});
-        if (period.days < 365)
-            ProrateByDays(p, period.days, {31, 32, 44, 45});
+        if (period.days < 365) ProrateByDays(p, period.days, {31, 32, 44, 45});
         Store(p, {kTowpv, 11}, a(7) - a(44));
         Store(p, {kTowpv, 22}, a(18) - a(45));
     } else {
-        for (std::uint16_t n : {44, 11, 45, 22, 31, 32})
-            Store(p, {kTowpv, n}, 0.0);
+        for (std::uint16_t n : {44, 11, 45, 22, 31, 32}) Store(p, {kTowpv, n}, 0.0);
         if (!acquired) {
             Store(p, {kTowpv, 31}, a(7) * 0.15);
             Store(p, {kTowpv, 32}, a(18) * 0.15);
             Copy(p, {kTowpv, 44}, {kTowpv, 31});
             Copy(p, {kTowpv, 45}, {kTowpv, 32});
-            if (period.days < 365)
-                ProrateByDays(p, period.days, {31, 32, 44, 45});
+            if (period.days < 365) ProrateByDays(p, period.days, {31, 32, 44, 45});
         }
     }
     CappedBusinessShare(p, 31, 42, 10, 44);
@@ -678,22 +644,19 @@ std::optional<OwningStatement> OwningStatementOf(FormPosition& p)
 {
     FormSet* set = p.currentSet;
     const FormLink* schedule = CopyParent(p, kTowcls, 0, AnyCopyOf(kTorcaa));
-    if (!set || !schedule)
-        return std::nullopt;
+    if (!set || !schedule) return std::nullopt;
     const FormLink* node = FindCopyLinkNode(p, Location{kTorcaa, schedule->key.copy, 0, schedule->key.side});
-    if (!node)
-        return std::nullopt;
+    if (!node) return std::nullopt;
     for (const FormLink* parent : node->parents) {
         FormSet* parentSet = parent->key.side == 1 ? p.spouseSet : p.taxpayerSet;
         const FormSlot* slot = parentSet ? FormSlotOf(parent->key.form, *parentSet) : nullptr;
-        if (!slot || !IsFederalForm(*slot))
-            continue;
+        if (!slot || !IsFederalForm(*slot)) continue;
         OwningStatement owner{parent->key.form, 1};
         const FormLink* summary =
             FirstCopyParent(*parentSet, parent->key.form, parent->key.copy, Location{0, 0, 0, -1});
         if (summary) {
             owner.index = summary->key.form == kTowbus || summary->key.form == kForm306 ? 26 - summary->key.copy
-                                                                                         : summary->key.copy;
+                                                                                        : summary->key.copy;
         }
         return owner;
     }
@@ -709,8 +672,7 @@ void LinkAssetToCredit(FormPosition& p, const std::string& classText, const Owne
     const std::uint16_t asset = CurrentFormCopyNumber(kTowfa, *set);
     const std::optional<OwningStatement> owner = OwningStatementOf(p);
     FormSlot* credits = FormSlotOf(kToacon, *set);
-    if (!owner || asset == 0 || !credits)
-        return;
+    if (!owner || asset == 0 || !credits) return;
     std::uint16_t found = 0;
     for (std::uint16_t n = FirstCopyNumber(*credits); n != 0 && found == 0; n = NextCopyNumber(n, *credits)) {
         if (TextIn(CellAt(kToacon, 1, n, *set)) == classText && LongIn(CellAt(kToacon, 70, n, *set)) == owner->form &&
@@ -723,8 +685,7 @@ void LinkAssetToCredit(FormPosition& p, const std::string& classText, const Owne
         for (const FormLink* child = FirstLineChild(*set, CellAddress{kToacon, credit, 70}, AnyCopyOf(kTowfa));
              child != nullptr;
              child = NextLineChild(*set, CellAddress{kToacon, credit, 70}, child, AnyCopyOf(kTowfa))) {
-            if (child->key.copy == asset)
-                return;
+            if (child->key.copy == asset) return;
         }
         LinkCopyValues(p, side, kToacon, credit, 70, side, kTowfa, asset, 0);
     };
@@ -734,8 +695,7 @@ void LinkAssetToCredit(FormPosition& p, const std::string& classText, const Owne
         Form_toacon(p);
     } else {
         const std::int32_t date = Lng(p, {kTowfa, 10});
-        if (period.start <= date && date <= period.end && Amt(p, {kTowfa, 12}) != 0.0 &&
-            Amt(p, {kTowfa, 14}) != 0.0) {
+        if (period.start <= date && date <= period.end && Amt(p, {kTowfa, 12}) != 0.0 && Amt(p, {kTowfa, 14}) != 0.0) {
             const std::uint16_t made = AddSlotCopy(*credits);
             if (made != 0) {
                 SelectCopy(made, *credits);
@@ -748,16 +708,14 @@ void LinkAssetToCredit(FormPosition& p, const std::string& classText, const Owne
             }
         }
     }
-    if (remembered != 0)
-        SelectCopy(remembered, *credits);
+    if (remembered != 0) SelectCopy(remembered, *credits);
 }
 
 }  // namespace
 
 std::int32_t Form_towfa(FormPosition& p)
 {
-    if (!p.currentSet || !Line(p, kTowfa, 10))
-        return 0;
+    if (!p.currentSet || !Line(p, kTowfa, 10)) return 0;
     const OwnerPeriod period = StartWorksheet(p, kTowfa, 1);
     auto a = [&](std::uint16_t n) { return Amt(p, {kTowfa, n}); };
     const auto inPeriod = [&](std::int32_t day) { return period.start <= day && day <= period.end; };
@@ -779,35 +737,29 @@ std::int32_t Form_towfa(FormPosition& p)
     }
     LinkAssetToCredit(p, std::string(TextIn(Line(p, kTowfa, 2))), period);
     const FormLink* list = CopyParent(p, kTowfa, 0, AnyCopyOf(kTorfa));
-    if (list && SelectLinkedCopy(p, list))
-        Form_torfa(p);
+    if (list && SelectLinkedCopy(p, list)) Form_torfa(p);
     return 0;
 }
 
 std::int32_t Form_towfaa(FormPosition& p)
 {
     FormSet* set = p.currentSet;
-    if (!set || !Line(p, kTowfaa, 1))
-        return 0;
+    if (!set || !Line(p, kTowfaa, 1)) return 0;
     const OwnerPeriod period = OwnerPeriodOf(p, kTowfaa);
     const FormLink* list = CopyParent(p, kTowfaa, 0, AnyCopyOf(kTorfaa));
-    if (!list || !SelectLinkedCopy(p, list))
-        return 0;
+    if (!list || !SelectLinkedCopy(p, list)) return 0;
     const std::uint16_t listCopy = list->key.copy;
     const FormLink* term = CopyParent(p, kTorfaa, 0, AnyCopyOf(kTowli));
-    if (!term || !SelectLinkedCopy(p, term))
-        return 0;
+    if (!term || !SelectLinkedCopy(p, term)) return 0;
     const std::int32_t date = Lng(p, {kTowfaa, 1});
     std::int32_t years = BoundedTermYears(date, LongIn(LinkedCell(p, term, 25)) + 1);
-    if (date > period.start)
-        years = 0;
+    if (date > period.start) years = 0;
     StoreLongInto(Line(p, kTowfaa, 3), years);
     CopyLongInto(Line(p, kTowfaa, 8), Line(p, kTowfaa, 3));
     auto a = [&](std::uint16_t n) { return Amt(p, {kTowfaa, n}); };
     const auto spread = [&](std::uint16_t target, std::uint16_t cost, std::uint16_t limit, std::uint16_t yearsCell) {
         double w1 = Rounded(a(cost) - a(limit));
-        if (w1 < 0.0)
-            w1 = 0.0;
+        if (w1 < 0.0) w1 = 0.0;
         const std::int32_t y = Lng(p, {kTowfaa, yearsCell});
         const double w2 = Rounded(y == 0 ? 0.0 : a(cost) / y);
         Store(p, {kTowfaa, target}, w2 < w1 ? w2 : w1);
@@ -819,8 +771,7 @@ std::int32_t Form_towfaa(FormPosition& p)
     spread(9, 7, 10, 8);
     SelectFormCopy(kTorfaa, listCopy, *set);
     Form_torfaa(p);
-    if (SelectFormCopy(kTorfaz, listCopy, *set) != 0)
-        Form_torfaz(p);
+    if (SelectFormCopy(kTorfaz, listCopy, *set) != 0) Form_torfaz(p);
     return 0;
 }
 

@@ -52,24 +52,15 @@ struct LimitRow {
 constexpr double kNoHigh = 1.0e300;
 
 constexpr LimitRow kLimits[] = {
-    {kTowoet, 46, true, true, 365, 0, 49, 0},
-    {kTowont, 17, false, false, 1000, 0, 22, 1000},
-    {kTowont, 18, false, false, 4150, 204, 22, 4150},
-    {kTowovr, 1, true, true, 12, 0, 52, 0},
-    {kTowtcm, 14, false, true, 370, 72, 56, 370},
-    {kTowtcm, 15, false, true, 370, 72, 56, 370},
-    {kTowtcm, 16, false, true, 270, 73, 56, 270},
-    {kTowtcm, 17, false, true, 270, 73, 56, 270},
-    {kTowtcm, 24, false, true, 100, 67, 56, 100},
-    {kTowtcm, 25, false, true, 100, 67, 56, 100},
-    {kTowtcm, 26, false, true, 50, 68, 56, 50},
-    {kTowtcm, 27, false, true, 50, 68, 56, 50},
-    {kTowtcm, 37, false, false, 1000, 0, 22, 1000},
-    {kTowtia, 30, false, true, kNoHigh, 0, 57, 0},
-    {kTowern, 41, false, false, 13500, 0, 86, 0},
-    {kTowern, 31, false, false, 12500, 0, 87, 0},
-    {kTowern, 32, false, false, 12500, 0, 87, 0},
-    {kTowern, 52, false, false, 11500, 0, 88, 0},
+    {kTowoet, 46, true, true, 365, 0, 49, 0},         {kTowont, 17, false, false, 1000, 0, 22, 1000},
+    {kTowont, 18, false, false, 4150, 204, 22, 4150}, {kTowovr, 1, true, true, 12, 0, 52, 0},
+    {kTowtcm, 14, false, true, 370, 72, 56, 370},     {kTowtcm, 15, false, true, 370, 72, 56, 370},
+    {kTowtcm, 16, false, true, 270, 73, 56, 270},     {kTowtcm, 17, false, true, 270, 73, 56, 270},
+    {kTowtcm, 24, false, true, 100, 67, 56, 100},     {kTowtcm, 25, false, true, 100, 67, 56, 100},
+    {kTowtcm, 26, false, true, 50, 68, 56, 50},       {kTowtcm, 27, false, true, 50, 68, 56, 50},
+    {kTowtcm, 37, false, false, 1000, 0, 22, 1000},   {kTowtia, 30, false, true, kNoHigh, 0, 57, 0},
+    {kTowern, 41, false, false, 13500, 0, 86, 0},     {kTowern, 31, false, false, 12500, 0, 87, 0},
+    {kTowern, 32, false, false, 12500, 0, 87, 0},     {kTowern, 52, false, false, 11500, 0, 88, 0},
 };
 
 // The edit check of the committed line of `form` when its row refuses the
@@ -77,8 +68,7 @@ constexpr LimitRow kLimits[] = {
 int RefusedBy(FormPosition& p, std::uint16_t form)
 {
     for (const LimitRow& row : kLimits) {
-        if (row.form != form || !IsCommitted(p, form, row.line))
-            continue;
+        if (row.form != form || !IsCommitted(p, form, row.line)) continue;
         const double value = row.isLong ? Lng(p, {form, row.line}) : Amt(p, {form, row.line});
         const double high = row.tabLimit != 0 ? Amt(p, {kTowtab, row.tabLimit}) : row.high;
         if ((row.checkLow && value < 0.0) || value > high) {
@@ -94,10 +84,8 @@ void AddCell(FormPosition& p, CellRef target, CellRef source)
 {
     FormCell* to = CellOn(p, target);
     const FormCell* from = CellOn(p, source);
-    if (to && from)
-        AddAmount(*from, *to);
+    if (to && from) AddAmount(*from, *to);
 }
-
 
 // Clears the override of `n`, empties it and locks it again.
 void EmptyAndLock(FormPosition& p, std::uint16_t form, std::uint16_t n)
@@ -111,8 +99,7 @@ void EmptyAndLock(FormPosition& p, std::uint16_t form, std::uint16_t n)
 void DefaultToNo(FormPosition& p, CellRef ref)
 {
     FormCell* cell = CellOn(p, ref);
-    if (TextIn(cell).empty())
-        StoreTextInto(cell, "N");
+    if (TextIn(cell).empty()) StoreTextInto(cell, "N");
 }
 
 // The six characters of a postal code as "XXX-YYY" (fewer characters give
@@ -121,8 +108,7 @@ std::string PostalText(std::string_view code)
 {
     std::string text(code.substr(0, 3));
     text += '-';
-    if (code.size() > 3)
-        text += code.substr(3, 3);
+    if (code.size() > 3) text += code.substr(3, 3);
     return text;
 }
 
@@ -138,8 +124,7 @@ void RunTowtabStep(FormPosition& p, std::int32_t step)
 
 void RunRegistryRoutine(FormPosition& p, std::string_view name)
 {
-    if (const FormRoutine routine = InstalledFormRoutine(name))
-        routine(p);
+    if (const FormRoutine routine = InstalledFormRoutine(name)) routine(p);
 }
 
 bool IsPeriodCode(std::string_view t)
@@ -158,8 +143,7 @@ bool IsRowCode(std::string_view t)
 
 std::int32_t Form_towmin(FormPosition& p)
 {
-    if (IsCommitted(p, kTowmin, 62) && Amt(p, {kTowmin, 62}) < 0.0)
-        ShowEditCheck(47);  // the entry stays
+    if (IsCommitted(p, kTowmin, 62) && Amt(p, {kTowmin, 62}) < 0.0) ShowEditCheck(47);  // the entry stays
     Store(p, {kTowmin, 168}, Amt(p, {kTowmin, 191}) + Sum(p, kTowmin, 162, 167));
     Copy(p, {kTowmin, 46}, {kTowmin, 168});
     return 0;
@@ -167,8 +151,7 @@ std::int32_t Form_towmin(FormPosition& p)
 
 std::int32_t Form_towoet(FormPosition& p)
 {
-    if (RefusedBy(p, kTowoet))
-        return 1;
+    if (RefusedBy(p, kTowoet)) return 1;
     const FormCell total = AmountCell(Sum(p, kTowoet, 7, 10));
     CopyInto(CellOn(p, {kTowoet, 11}), &total);
     Store(p, {kTowoet, 11}, Amt(p, {kTowoet, 53}) + Amt(p, {kTowoet, 11}));
@@ -187,11 +170,10 @@ std::int32_t Form_towtcm(FormPosition& p)
 
 std::int32_t Form_towtia(FormPosition& p)
 {
-    if (RefusedBy(p, kTowtia))
-        return 1;
-    constexpr std::array<std::array<std::uint16_t, 2>, 6> kProfile{{{82, 1}, {83, 2}, {84, 3}, {85, 4}, {87, 5}, {88, 6}}};
-    for (const auto& [line, source] : kProfile)
-        CopyTextInto(CellOn(p, {kTowtia, line}), CellOn(p, {kTowdft, source}));
+    if (RefusedBy(p, kTowtia)) return 1;
+    constexpr std::array<std::array<std::uint16_t, 2>, 6> kProfile{
+        {{82, 1}, {83, 2}, {84, 3}, {85, 4}, {87, 5}, {88, 6}}};
+    for (const auto& [line, source] : kProfile) CopyTextInto(CellOn(p, {kTowtia, line}), CellOn(p, {kTowdft, source}));
     for (const auto& [box, amount] : std::array<std::array<std::uint16_t, 2>, 3>{{{1, 15}, {46, 17}, {56, 55}}}) {
         if (HoldsX(CellOn(p, {kTowidt, box}))) {
             Copy(p, {kTowtia, 15}, {kTowidt, amount});
@@ -207,24 +189,19 @@ std::int32_t Form_towovr(FormPosition& p)
     if (onForm) {
         if (IsCommitted(p, kTowovr, 15)) {
             const std::int32_t week = Lng(p, {kTowovr, 15});
-            if (week != 0 && (week < 53 || week > 54))
-                return ShowEditCheck(53);
+            if (week != 0 && (week < 53 || week > 54)) return ShowEditCheck(53);
         }
-        if (RefusedBy(p, kTowovr))
-            return 1;
+        if (RefusedBy(p, kTowovr)) return 1;
     }
     CopyLongInto(CellOn(p, {kTowovr, 1}), CellOn(p, {kTowtsa, 18}));
-    if (!onForm)
-        return 0;
+    if (!onForm) return 0;
     if (IsCommitted(p, kTowovr, 1)) {
-        if (Lng(p, {kTowovr, 1}) > 12)
-            StoreLongInto(CellOn(p, {kTowovr, 1}), 12);
+        if (Lng(p, {kTowovr, 1}) > 12) StoreLongInto(CellOn(p, {kTowovr, 1}), 12);
         RunTowtabStep(p, 2);
     } else if (IsCommitted(p, kTowovr, 15)) {
         RunTowtabStep(p, 3);
         const FormSlot* slot = p.currentSet ? FormSlotOf(kToatsc, *p.currentSet) : nullptr;
-        if (slot && FirstCopyNumber(*slot) != 0)
-            RunRegistryRoutine(p, "Form_toatsc");
+        if (slot && FirstCopyNumber(*slot) != 0) RunRegistryRoutine(p, "Form_toatsc");
     }
     return 0;
 }
@@ -236,24 +213,20 @@ std::int32_t Form_townor(FormPosition& p)
     const std::uint16_t committed = CommittedLine(p, w);
     const auto committedIn = [&](std::initializer_list<std::uint16_t> lines) {
         for (std::uint16_t n : lines)
-            if (committed == n)
-                return true;
+            if (committed == n) return true;
         return false;
     };
     const std::int32_t yearDays = Lng(p, {kTowtab, 3});
 
     // 1.-3. Codes and day counts.
-    if (committedIn({1, 8, 15}) && !IsPeriodCode(TextIn(nor(committed))))
-        return ShowEditCheck(48);
+    if (committedIn({1, 8, 15}) && !IsPeriodCode(TextIn(nor(committed)))) return ShowEditCheck(48);
     if (committedIn({7, 14, 21, 28, 30, 33, 35})) {
         const std::int32_t days = LongIn(nor(committed));
-        if (days < 0 || days > yearDays)
-            return ShowEditCheck(49);
+        if (days < 0 || days > yearDays) return ShowEditCheck(49);
         if ((committed == 30 && days > LongIn(nor(28))) || (committed == 35 && days > LongIn(nor(33))))
             return ShowEditCheck(38);
     }
-    if (committedIn({38, 45, 52, 59}) && !IsRowCode(TextIn(nor(committed))))
-        return ShowEditCheck(48);
+    if (committedIn({38, 45, 52, 59}) && !IsRowCode(TextIn(nor(committed)))) return ShowEditCheck(48);
 
     // 4.-5. The dated periods, counted per code.
     std::int32_t totalA = 0;
@@ -271,8 +244,7 @@ std::int32_t Form_townor(FormPosition& p)
             last = std::clamp(last, yearStart, yearEnd);
             const std::int32_t count = last - first + 1;
             StoreLongInto(days, count < 0 ? 0 : count);
-            if (LongIn(days) > 365)
-                return committed != 0 ? ShowEditCheck(49) : 0;
+            if (LongIn(days) > 365) return committed != 0 ? ShowEditCheck(49) : 0;
         }
         const std::string_view code = TextIn(nor(r));
         if (code == "A" || code == "a") {
@@ -289,8 +261,7 @@ std::int32_t Form_townor(FormPosition& p)
     // 6.-7. The days left for line 35, then the amounts at 7.5 a day.
     if (committed == 35) {
         const std::int32_t left = yearDays - LongIn(nor(30)) - LongIn(nor(24));
-        if (left < LongIn(nor(35)))
-            StoreLongInto(nor(35), left);
+        if (left < LongIn(nor(35))) StoreLongInto(nor(35), left);
     }
     constexpr double kPerDay = 7.5;
     const auto amt = [&](std::uint16_t n) { return Amt(p, {w, n}); };
@@ -316,8 +287,7 @@ std::int32_t Form_townor(FormPosition& p)
     }
 
     // 9.-11. The lesser-of rows, totalled per code.
-    for (std::uint16_t n : {66, 67, 68})
-        Store(p, {w, n}, 0.0);
+    for (std::uint16_t n : {66, 67, 68}) Store(p, {w, n}, 0.0);
     for (std::uint16_t k : {44, 51, 58, 65}) {
         const CellRef row{w, k};
         Min(p, row, {w, static_cast<std::uint16_t>(k - 1)}, {w, static_cast<std::uint16_t>(k - 2)});
@@ -325,8 +295,7 @@ std::int32_t Form_townor(FormPosition& p)
         Store(p, {w, 66}, amt(66) + amt(k));
         FormCell* code = nor(static_cast<std::uint16_t>(k - 6));
         std::string upper(TextIn(code));
-        for (char& c : upper)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         StoreTextInto(code, upper);
         if (TextIn(code) == "A")
             Store(p, {w, 67}, amt(67) + amt(k));
@@ -386,8 +355,7 @@ std::int32_t Form_towala(FormPosition& p)
         }
         StoreTextInto(ala(9), TextIn(idt(71)).empty() ? std::string() : PostalText(TextIn(idt(71))));
     } else {
-        for (std::uint16_t n : {6, 7, 8, 9})
-            StoreTextInto(ala(n), "");
+        for (std::uint16_t n : {6, 7, 8, 9}) StoreTextInto(ala(n), "");
     }
     if (TextIn(idt(20)).empty()) {
         StoreTextInto(ala(15), "NO");
@@ -423,8 +391,7 @@ std::int32_t Form_towbil(FormPosition& p)
     }
     if (IsCurrentForm(p, kTowbil) && IsCommitted(p, kTowbil, 47))
         RunBody(p, CalcEntry::DateToText, {CellOn(p, {kTowbil, 47}), CellOn(p, {kTowbil, 58})});
-    if (Lng(p, {kTowbil, 47}) == 0)
-        StoreTextInto(CellOn(p, {kTowbil, 58}), "");
+    if (Lng(p, {kTowbil, 47}) == 0) StoreTextInto(CellOn(p, {kTowbil, 58}), "");
     const FormCell total = AmountCell(Sum(p, kTowbil, 23, 32));
     CopyInto(CellOn(p, {kTowbil, 43}), &total);
     RunBody(p, CalcEntry::Calc_towbil);
@@ -458,15 +425,13 @@ std::int32_t Form_towflm(FormPosition& p)
 {
     constexpr std::uint16_t w = kTowflm;
     for (const auto& [first, last] : std::array<std::array<std::uint16_t, 2>, 3>{{{5, 7}, {10, 13}, {17, 18}}})
-        for (std::uint16_t n = first; n <= last; ++n)
-            Store(p, {w, n}, 0.0);
+        for (std::uint16_t n = first; n <= last; ++n) Store(p, {w, n}, 0.0);
     ForEachCopy(p, kToaflmForm, [&](std::uint16_t) {
         const bool own = TextIn(CellOn(p, {kToaflmForm, 2})) == "Y";
         const std::array<std::array<std::uint16_t, 2>, 5> pairs =
             own ? std::array<std::array<std::uint16_t, 2>, 5>{{{5, 11}, {6, 12}, {7, 13}, {19, 18}, {10, 10}}}
                 : std::array<std::array<std::uint16_t, 2>, 5>{{{5, 5}, {6, 6}, {7, 7}, {19, 17}, {10, 10}}};
-        for (const auto& [source, target] : pairs)
-            AddCell(p, {w, target}, {kToaflmForm, source});
+        for (const auto& [source, target] : pairs) AddCell(p, {w, target}, {kToaflmForm, source});
     });
     RunBody(p, CalcEntry::Calc_towflm);
     return 0;
@@ -476,8 +441,7 @@ std::int32_t Form_towgst(FormPosition& p)
 {
     for (const auto& [box, partner] : std::array<std::array<std::uint16_t, 2>, 2>{{{9, 10}, {10, 9}}}) {
         FormCell* cell = CellOn(p, {kTowgst, box});
-        if (!IsCommitted(p, kTowgst, box) || !HoldsX(cell))
-            continue;
+        if (!IsCommitted(p, kTowgst, box) || !HoldsX(cell)) continue;
         ClearOverrideMark(cell);
         StoreTextInto(cell, "X");
         SetOverrideMark(cell);
@@ -493,15 +457,12 @@ std::int32_t Form_towins(FormPosition& p)
 {
     DefaultToNo(p, {kTowins, 36});
     StoreLongInto(CellOn(p, {kTowins, 20}), IsYesCell(CellOn(p, {kTowins, 36})) ? 1 : 0);
-    if (!IsCurrentForm(p, kTowins))
-        return 0;
+    if (!IsCurrentForm(p, kTowins)) return 0;
     constexpr std::array<std::uint16_t, 3> kGroup{2, 3, 37};
     for (std::uint16_t box : kGroup) {
-        if (!IsCommitted(p, kTowins, box) || !IsTickedCell(CellOn(p, {kTowins, box})))
-            continue;
+        if (!IsCommitted(p, kTowins, box) || !IsTickedCell(CellOn(p, {kTowins, box}))) continue;
         for (std::uint16_t other : kGroup)
-            if (other != box)
-                EmptyAndLock(p, kTowins, other);
+            if (other != box) EmptyAndLock(p, kTowins, other);
         break;
     }
     return 0;
@@ -537,13 +498,22 @@ std::int32_t Form_towlet(FormPosition& p)
     if (IsCurrentForm(p, w)) {
         // Exclusive groups: a ticked box empties and locks the others.
         const std::array<std::initializer_list<std::uint16_t>, 12> kGroups{{
-            {61, 62}, {122, 126}, {91, 92}, {70, 71, 89}, {94, 95}, {65, 66},
-            {72, 86}, {97, 98}, {101, 102, 103, 104}, {105, 106}, {77, 188}, {84, 85},
+            {61, 62},
+            {122, 126},
+            {91, 92},
+            {70, 71, 89},
+            {94, 95},
+            {65, 66},
+            {72, 86},
+            {97, 98},
+            {101, 102, 103, 104},
+            {105, 106},
+            {77, 188},
+            {84, 85},
         }};
         const std::uint16_t committed = CommittedLine(p, w);
         for (const auto& group : kGroups) {
-            if (std::find(group.begin(), group.end(), committed) == group.end())
-                continue;
+            if (std::find(group.begin(), group.end(), committed) == group.end()) continue;
             if (IsTickedCell(CellOn(p, {w, committed}))) {
                 for (std::uint16_t other : group) {
                     if (other != committed) {

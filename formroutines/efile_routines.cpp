@@ -28,11 +28,9 @@ constexpr std::uint16_t kTowgst = 235;
 // The first `count` characters of a text, each after one blank.
 void SpacedCharacters(FormCell* target, std::string_view text, std::size_t count)
 {
-    if (!target)
-        return;
+    if (!target) return;
     StoreText(*target, "");
-    for (std::size_t i = 0; i < count && i < text.size(); ++i)
-        AppendWord(*target, text.substr(i, 1));
+    for (std::size_t i = 0; i < count && i < text.size(); ++i) AppendWord(*target, text.substr(i, 1));
 }
 
 // One step of the toaefp transfer: toaefp cells from towjac cells, or a sum
@@ -43,26 +41,17 @@ struct EfileCopy {
 };
 
 constexpr EfileCopy kPlainCopies[] = {
-    {1, 1}, {2, 2}, {3, 4}, {4, 5}, {5, 6},
-    {7, 8}, {75, 9}, {8, 10}, {76, 11}, {77, 12}, {78, 13}, {9, 14}, {73, 15}, {10, 16},
-    {70, 268}, {71, 269}, {72, 283},
-    {12, 104}, {14, 274}, {15, 275}, {11, 28},
-    {17, 31}, {79, 326}, {80, 32},
-    {82, 34}, {18, 35}, {74, 36},
-    {84, 39}, {20, 106}, {22, 108}, {23, 107}, {85, 44}, {19, 41},
-    {88, 429}, {89, 45},
-    {90, 51}, {24, 52}, {25, 330}, {27, 110},
-    {29, 55}, {30, 56}, {31, 57}, {33, 66}, {32, 3},
-    {34, 67}, {91, 68}, {35, 69}, {36, 70}, {37, 71}, {38, 72},
-    {101, 75}, {41, 76}, {40, 77}, {42, 78}, {43, 113},
-    {44, 209}, {45, 210}, {46, 114}, {47, 211}, {48, 115},
-    {51, 122}, {53, 84}, {92, 85}, {94, 86}, {54, 87},
-    {102, 124}, {55, 125}, {56, 126}, {95, 128},
+    {1, 1},    {2, 2},   {3, 4},    {4, 5},    {5, 6},    {7, 8},     {75, 9},   {8, 10},   {76, 11},  {77, 12},
+    {78, 13},  {9, 14},  {73, 15},  {10, 16},  {70, 268}, {71, 269},  {72, 283}, {12, 104}, {14, 274}, {15, 275},
+    {11, 28},  {17, 31}, {79, 326}, {80, 32},  {82, 34},  {18, 35},   {74, 36},  {84, 39},  {20, 106}, {22, 108},
+    {23, 107}, {85, 44}, {19, 41},  {88, 429}, {89, 45},  {90, 51},   {24, 52},  {25, 330}, {27, 110}, {29, 55},
+    {30, 56},  {31, 57}, {33, 66},  {32, 3},   {34, 67},  {91, 68},   {35, 69},  {36, 70},  {37, 71},  {38, 72},
+    {101, 75}, {41, 76}, {40, 77},  {42, 78},  {43, 113}, {44, 209},  {45, 210}, {46, 114}, {47, 211}, {48, 115},
+    {51, 122}, {53, 84}, {92, 85},  {94, 86},  {54, 87},  {102, 124}, {55, 125}, {56, 126}, {95, 128},
 };
 constexpr EfileCopy kLaterCopies[] = {
-    {57, 129}, {59, 88}, {60, 132}, {61, 229}, {96, 100},
-    {63, 92}, {64, 93}, {67, 94}, {93, 95}, {97, 214},
-    {65, 101}, {98, 102}, {66, 97}, {126, 98}, {100, 133},
+    {57, 129}, {59, 88},  {60, 132}, {61, 229}, {96, 100}, {63, 92},  {64, 93},   {67, 94},
+    {93, 95},  {97, 214}, {65, 101}, {98, 102}, {66, 97},  {126, 98}, {100, 133},
 };
 
 }  // namespace
@@ -77,8 +66,7 @@ std::int32_t Form_toaefs(FormPosition& position)
 {
     if (IsCommitted(position, kToaefs, 229)) {
         const std::int32_t value = Lng(position, {kToaefs, 229});
-        if (value != 1 && value != 2)
-            return ShowEditCheck(90);
+        if (value != 1 && value != 2) return ShowEditCheck(90);
     } else if (IsCommittedAny(position, kToaefs, {15, 16, 17})) {
         RequestUnit(position, 97);
     }
@@ -98,7 +86,8 @@ std::int32_t Form_toaefr(FormPosition& position)
     CopyTextInto(line(17), CellOn(position, {kTowidt, 9}));
     CopyTextInto(line(18), CellOn(position, {kTowidt, 8}));
     for (std::uint16_t i = 0; i < 4; ++i)
-        CopyTextInto(line(static_cast<std::uint16_t>(2 + i)), CellOn(position, {kTowidt, static_cast<std::uint16_t>(68 + i)}));
+        CopyTextInto(line(static_cast<std::uint16_t>(2 + i)),
+                     CellOn(position, {kTowidt, static_cast<std::uint16_t>(68 + i)}));
     // 2. The filer's code, and its first five characters spaced out.
     CopyTextInto(line(7), CellOn(position, {kTowefl, 8}));
     CopyTextInto(line(6), line(7));
@@ -125,8 +114,7 @@ std::int32_t Form_toaefp(FormPosition& position)
     const auto copyUntil = [&](std::uint16_t target) {
         while (next < std::size(kPlainCopies)) {
             copy(kPlainCopies[next]);
-            if (kPlainCopies[next++].target == target)
-                break;
+            if (kPlainCopies[next++].target == target) break;
         }
     };
     copyUntil(10);
@@ -150,8 +138,7 @@ std::int32_t Form_toaefp(FormPosition& position)
     copyUntil(48);
     store(49, efp(48) + efp(46) + efp(43));
     copyUntil(95);
-    for (const EfileCopy& c : kLaterCopies)
-        copy(c);
+    for (const EfileCopy& c : kLaterCopies) copy(c);
     store(68, efp(60) - efp(100));
     store(99, 0.0);
     if (efp(68) < 0.0) {

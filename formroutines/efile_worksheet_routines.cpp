@@ -26,7 +26,8 @@ constexpr std::uint16_t kToaefa = 9;
 constexpr std::uint16_t kTowddr = 214;
 
 // The yes/no answers of towefl that default to "N".
-constexpr std::array<std::uint16_t, 16> kNoDefaults{34, 36, 37, 39, 236, 43, 148, 47, 44, 66, 171, 172, 174, 137, 237, 42};
+constexpr std::array<std::uint16_t, 16> kNoDefaults{34, 36, 37,  39,  236, 43,  148, 47,
+                                                    44, 66, 171, 172, 174, 137, 237, 42};
 
 // Flag 1: failed checks mark the worksheets, no report messages; flag 0:
 // they write the report's message numbers.
@@ -46,8 +47,7 @@ std::string_view FilingCode(std::string_view text)
 {
     constexpr std::array<std::string_view, 4> kCodes{"01", "02", "03", "04"};
     for (std::size_t i = 0; i < kCodes.size(); ++i)
-        if (text == kCodes[i] || text == kCodes[i].substr(1))
-            return kCodes[i];
+        if (text == kCodes[i] || text == kCodes[i].substr(1)) return kCodes[i];
     return "00";
 }
 
@@ -58,22 +58,20 @@ std::int32_t Form_towefl(FormPosition& p)
     const auto efl = [&](std::uint16_t n) { return CellOn(p, {kTowefl, n}); };
     CopyTextInto(efl(8), CellOn(p, {kTowdft, 75}));
     for (std::uint16_t n : kNoDefaults)
-        if (TextIn(efl(n)).empty())
-            StoreTextInto(efl(n), "N");
+        if (TextIn(efl(n)).empty()) StoreTextInto(efl(n), "N");
     if (IsCurrentForm(p, kTowefl)) {
         switch (CommittedLine(p, kTowefl)) {
-        case 58:
-            StoreTextInto(efl(58), FilingCode(TextIn(efl(58))));
-            break;
-        case 122:
-            if (Amt(p, {kTowefl, 122}) > Amt(p, {kTowefl, 121}))
-                return ShowEditCheck(92);
-            break;
-        case 3:
-            RequestUnit(p, 63);
-            break;
-        default:
-            break;
+            case 58:
+                StoreTextInto(efl(58), FilingCode(TextIn(efl(58))));
+                break;
+            case 122:
+                if (Amt(p, {kTowefl, 122}) > Amt(p, {kTowefl, 121})) return ShowEditCheck(92);
+                break;
+            case 3:
+                RequestUnit(p, 63);
+                break;
+            default:
+                break;
         }
     }
     RunBody(p, CalcEntry::PrepareEfileForms);
@@ -110,8 +108,7 @@ std::int32_t Fill_toaefa(FormPosition& p)
     CopyTextInto(efa(52), CellOn(p, {kTowidt, 8}));
     CopyTextInto(efa(28), CellOn(p, {kTowidt, 9}));
     CopyLongInto(efa(29), CellOn(p, {kTowidt, 5}));
-    for (std::uint16_t n = 1; n <= 5; ++n)
-        CopyTextInto(efa(n), CellOn(p, {kTowdft, n}));
+    for (std::uint16_t n = 1; n <= 5; ++n) CopyTextInto(efa(n), CellOn(p, {kTowdft, n}));
     CopyTextInto(efa(30), CellOn(p, {kTowdft, 75}));
     Copy(p, {kToaefa, 17}, {kTowjac, 104});
     Copy(p, {kToaefa, 18}, {kTowjac, 111});
@@ -127,13 +124,10 @@ std::int32_t Fill_toaefa(FormPosition& p)
     CopyTextInto(efa(8), ddr(13));
     CopyTextInto(efa(56), CellOn(p, {kTowefl, 206}));
     std::int32_t deposit = 0;
-    if (IsTickedCell(ddr(45)))
-        deposit = 1;
-    if (IsTickedCell(ddr(47)))
-        deposit = 2;
+    if (IsTickedCell(ddr(45))) deposit = 1;
+    if (IsTickedCell(ddr(47))) deposit = 2;
     StoreLongInto(efa(9), deposit);
-    for (std::uint16_t n : {49, 50, 51, 61, 62, 63})
-        StoreTextInto(efa(n), "");
+    for (std::uint16_t n : {49, 50, 51, 61, 62, 63}) StoreTextInto(efa(n), "");
     if (IsTickedCell(ddr(3)) || (IsTickedCell(ddr(4)) && IsTickedCell(ddr(6)))) {
         StoreTextInto(efa(47), "");
         StoreTextInto(efa(48), "X");

@@ -30,9 +30,21 @@ struct FeeCopy {
 };
 
 constexpr std::array<FeeCopy, 15> kProfileFees{{
-    {459, 129, 1}, {327, 205, 3}, {371, 213, 2}, {336, 218, 8}, {347, 229, 3}, {353, 235, 3},
-    {359, 241, 1}, {320, 281, 1}, {470, 350, 1}, {324, 204, 1}, {465, 351, 1}, {394, 372, 1},
-    {401, 373, 1}, {228, 380, 1}, {494, 371, 1},
+    {459, 129, 1},
+    {327, 205, 3},
+    {371, 213, 2},
+    {336, 218, 8},
+    {347, 229, 3},
+    {353, 235, 3},
+    {359, 241, 1},
+    {320, 281, 1},
+    {470, 350, 1},
+    {324, 204, 1},
+    {465, 351, 1},
+    {394, 372, 1},
+    {401, 373, 1},
+    {228, 380, 1},
+    {494, 371, 1},
 }};
 
 struct CopyCount {
@@ -41,8 +53,20 @@ struct CopyCount {
 };
 
 constexpr std::array<CopyCount, 14> kCopyCounts{{
-    {397, 109}, {398, 106}, {399, 105}, {402, 112}, {403, 107}, {404, 108}, {405, 111},
-    {407, 110}, {408, 86}, {409, 43}, {411, 114}, {412, 113}, {223, 27}, {224, 84},
+    {397, 109},
+    {398, 106},
+    {399, 105},
+    {402, 112},
+    {403, 107},
+    {404, 108},
+    {405, 111},
+    {407, 110},
+    {408, 86},
+    {409, 43},
+    {411, 114},
+    {412, 113},
+    {223, 27},
+    {224, 84},
 }};
 
 struct ColumnRow {
@@ -53,7 +77,11 @@ struct ColumnRow {
 };
 
 constexpr std::array<ColumnRow, 5> kColumnRows{{
-    {193, 6, 10, 413}, {234, 6, 8, 422}, {234, 9, 10, 426}, {231, 6, 10, 433}, {268, 6, 10, 439},
+    {193, 6, 10, 413},
+    {234, 6, 8, 422},
+    {234, 9, 10, 426},
+    {231, 6, 10, 433},
+    {268, 6, 10, 439},
 }};
 
 constexpr std::array<std::uint16_t, 6> kFlatProvincialForms{191, 203, 204, 365, 260, 366};
@@ -79,8 +107,7 @@ template <std::size_t N>
 bool AnyApplies(FormPosition& position, const std::array<std::uint16_t, N>& forms)
 {
     for (std::uint16_t form : forms) {
-        if (Applies(position, form))
-            return true;
+        if (Applies(position, form)) return true;
     }
     return false;
 }
@@ -124,8 +151,7 @@ std::int32_t Form_toadbl(FormPosition& position)
     for (const CopyCount& count : kCopyCounts) {
         SetCounter(position, count.counter, 0);
         ForEachCopy(position, count.form, [&](std::uint16_t) {
-            if (Applies(position, count.form))
-                RaiseCounter(position, count.counter);
+            if (Applies(position, count.form)) RaiseCounter(position, count.counter);
         });
     }
     // 7. Statement columns of the summary worksheets.
@@ -134,15 +160,13 @@ std::int32_t Form_toadbl(FormPosition& position)
         for (std::uint16_t i = row.firstColumn; i <= row.lastColumn; ++i) {
             const auto at = [&](int line) { return Amt(position, {row.summary, static_cast<std::uint16_t>(line)}); };
             const int c = 5 * i + 46;
-            if (at(i) != 0.0 || at(i + 6) != 0.0)
-                RaiseCounter(position, row.counter);
+            if (at(i) != 0.0 || at(i + 6) != 0.0) RaiseCounter(position, row.counter);
             if (at(c) != 0.0 || at(c + 1) != 0.0)
                 RaiseCounter(position, 393);
             else if (at(c + 2) != 0.0)
                 RaiseCounter(position, 396);
         }
-        if (row.counter == 422)
-            CopyLongInto(Line(position, kToadbl, 225), Line(position, kToadbl, 422));
+        if (row.counter == 422) CopyLongInto(Line(position, kToadbl, 225), Line(position, kToadbl, 422));
     }
     // 8. Rental columns.
     SetCounter(position, 445, 0);

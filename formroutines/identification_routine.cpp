@@ -21,9 +21,15 @@ constexpr std::uint16_t kTowcrd = 205;
 constexpr std::uint16_t kTowcre = 206;
 constexpr std::uint16_t kToashl = 91;
 
-CellRef Idt(std::uint16_t cell) { return {kTowidt, cell}; }
+CellRef Idt(std::uint16_t cell)
+{
+    return {kTowidt, cell};
+}
 
-FormCell* IdtCell(FormPosition& p, std::uint16_t cell) { return CellOn(p, Idt(cell)); }
+FormCell* IdtCell(FormPosition& p, std::uint16_t cell)
+{
+    return CellOn(p, Idt(cell));
+}
 
 // The committed cell when it is a cell of the form's current copy on the
 // current side.
@@ -36,14 +42,19 @@ bool IsCommittedCell(FormPosition& p, std::uint16_t form, std::uint16_t cell)
 bool IsCommittedOneOf(FormPosition& p, std::uint16_t form, std::initializer_list<std::uint16_t> cells)
 {
     for (std::uint16_t cell : cells)
-        if (IsCommittedCell(p, form, cell))
-            return true;
+        if (IsCommittedCell(p, form, cell)) return true;
     return false;
 }
 
-void RequestTaxpayerUnit96(FormPosition& p) { PositionFlags(0, p).Set(96); }
+void RequestTaxpayerUnit96(FormPosition& p)
+{
+    PositionFlags(0, p).Set(96);
+}
 
-void Empty(FormPosition& p, std::uint16_t cell) { StoreTextInto(IdtCell(p, cell), ""); }
+void Empty(FormPosition& p, std::uint16_t cell)
+{
+    StoreTextInto(IdtCell(p, cell), "");
+}
 
 // An exclusive box emptied and left overridden, so that calculations leave
 // it empty.
@@ -60,8 +71,7 @@ constexpr std::uint16_t kAddressLines[] = {10, 68, 69, 70, 71, 74};
 void GroupStep(FormPosition& p, std::uint16_t a, std::uint16_t b)
 {
     if (IsTickedCell(IdtCell(p, 22)))
-        for (std::uint16_t cell : kAddressLines)
-            ClearOverrideMark(IdtCell(p, cell));
+        for (std::uint16_t cell : kAddressLines) ClearOverrideMark(IdtCell(p, cell));
     EmptyAndLock(p, a);
     EmptyAndLock(p, b);
 }
@@ -93,8 +103,7 @@ void IdentificationRows(FormPosition& p)
     const auto committedTicked = [&](std::uint16_t cell) {
         return committed({cell}) && IsTickedCell(IdtCell(p, cell));
     };
-    if (committed({8, 9}))
-        RequestTaxpayerUnit96(p);
+    if (committed({8, 9})) RequestTaxpayerUnit96(p);
     if (committed({26})) {
         const std::int32_t status = Lng(p, Idt(26));
         if (status == 1 || (status == 2 && Lng(p, Idt(81)) != 0))
@@ -102,20 +111,15 @@ void IdentificationRows(FormPosition& p)
         else
             StoreTextInto(CellOn(p, {kTowdep, 9}), "");
     }
-    if (committedTicked(72))
-        GroupStep(p, 73, 22);
-    if (committedTicked(73))
-        GroupStep(p, 72, 22);
+    if (committedTicked(72)) GroupStep(p, 73, 22);
+    if (committedTicked(73)) GroupStep(p, 72, 22);
     if (committedTicked(22)) {
         EmptyAndLock(p, 72);
         EmptyAndLock(p, 73);
-        for (std::uint16_t cell : kAddressLines)
-            SetOverrideMark(IdtCell(p, cell));
+        for (std::uint16_t cell : kAddressLines) SetOverrideMark(IdtCell(p, cell));
     }
-    if (committedTicked(65))
-        Empty(p, 66);
-    if (committedTicked(66))
-        Empty(p, 65);
+    if (committedTicked(65)) Empty(p, 66);
+    if (committedTicked(66)) Empty(p, 65);
     if (committedTicked(78)) {
         Empty(p, 79);
         Empty(p, 80);
@@ -127,11 +131,9 @@ void IdentificationRows(FormPosition& p)
     if (committedTicked(80)) {
         Empty(p, 78);
         Empty(p, 79);
-        if (TextIn(IdtCell(p, 76)).empty())
-            StoreTextInto(IdtCell(p, 76), "N");
+        if (TextIn(IdtCell(p, 76)).empty()) StoreTextInto(IdtCell(p, 76), "N");
     }
-    if (committed({80}) && TextIn(IdtCell(p, 80)).empty())
-        StoreTextInto(IdtCell(p, 76), "N");
+    if (committed({80}) && TextIn(IdtCell(p, 80)).empty()) StoreTextInto(IdtCell(p, 76), "N");
     if (committedTicked(1)) {
         Empty(p, 46);
         Empty(p, 56);
@@ -145,12 +147,9 @@ void IdentificationRows(FormPosition& p)
         Empty(p, 46);
     }
     if (committed({89}))
-        for (int unit : {45, 37, 44, 53})
-            RequestUnit(p, unit);
-    if (committed({31, 32}))
-        ResidenceStep(p);
-    if (committed({33, 34, 35, 78, 79, 80, 77}))
-        RunTowtabStep(p, 5);
+        for (int unit : {45, 37, 44, 53}) RequestUnit(p, unit);
+    if (committed({31, 32})) ResidenceStep(p);
+    if (committed({33, 34, 35, 78, 79, 80, 77})) RunTowtabStep(p, 5);
 }
 
 }  // namespace
@@ -158,8 +157,7 @@ void IdentificationRows(FormPosition& p)
 std::int32_t Form_towidt(FormPosition& p)
 {
     if (IsCurrentForm(p, kTowdep)) {
-        if (IsCommittedOneOf(p, kTowdep, {9, 10}))
-            RequestTaxpayerUnit96(p);
+        if (IsCommittedOneOf(p, kTowdep, {9, 10})) RequestTaxpayerUnit96(p);
         bool ruleA = false;
         for (std::uint16_t cell : {6, 7})
             ruleA = ruleA || (IsCommittedCell(p, kTowdep, cell) && Lng(p, {kTowdep, cell}) != 0);
@@ -170,8 +168,7 @@ std::int32_t Form_towidt(FormPosition& p)
             return 1;
         }
     }
-    if (IsCurrentForm(p, kTowidt))
-        IdentificationRows(p);
+    if (IsCurrentForm(p, kTowidt)) IdentificationRows(p);
 
     // The common tail.
     StoreTextInto(IdtCell(p, 114), Lng(p, Idt(31)) == 6 ? "X" : "");
@@ -188,8 +185,7 @@ std::int32_t Form_towidt(FormPosition& p)
     RunCalcBody(p, CalcEntry::Calc_towidt);
     RunCalcBody(p, CalcEntry::CopyToDependantRows);
     RunCalcBody(p, CalcEntry::Calc_towdep);
-    if (const FormRoutine shelter = GetFormRoutine(kToashl))
-        shelter(p);
+    if (const FormRoutine shelter = GetFormRoutine(kToashl)) shelter(p);
     return 0;
 }
 

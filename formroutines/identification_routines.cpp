@@ -30,8 +30,7 @@ FormCell* Idt(FormPosition& position, std::uint16_t line)
 // A long that is 0 and not overridden takes the value.
 void DefaultLong(FormCell* cell, std::int32_t value)
 {
-    if (cell && LongOf(*cell) == 0)
-        StoreLongInto(cell, value);
+    if (cell && LongOf(*cell) == 0) StoreLongInto(cell, value);
 }
 
 }  // namespace
@@ -192,8 +191,7 @@ std::int32_t Form_toatlt(FormPosition& position)
     if (FormCell* address = line(86)) {
         StoreText(*address, TextIn(Idt(position, 11)));
         AppendWord(*address, TextIn(Idt(position, 12)));
-        if (TrimmedLength(*address) < 27)
-            AppendWord(*address, TextIn(Idt(position, 13)));
+        if (TrimmedLength(*address) < 27) AppendWord(*address, TextIn(Idt(position, 13)));
     }
     // 5. Totals.
     {
@@ -209,8 +207,7 @@ std::int32_t Form_toatlt(FormPosition& position)
     // 6. The percentage of the first total.
     const double total = RoundToCents(amt(112) + amt(109));
     double percentage = 0.0;
-    if (total != 0.0)
-        percentage = RoundToCents(SafeDivide(100 * amt(109), total));
+    if (total != 0.0) percentage = RoundToCents(SafeDivide(100 * amt(109), total));
     // 7. Split.
     store(110, 0.01 * percentage * amt(66));
     store(113, amt(66) - amt(110));

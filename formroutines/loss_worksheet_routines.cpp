@@ -73,8 +73,16 @@ struct FlooredDifference {
 };
 
 constexpr std::array<FlooredDifference, 10> kCapDifferences{{
-    {186, 84, 183}, {187, 85, 184}, {188, 86, 185}, {131, 87, 130}, {133, 88, 132},
-    {135, 89, 134}, {137, 15, 136}, {158, 118, 138}, {174, 170, 173}, {182, 191, 61},
+    {186, 84, 183},
+    {187, 85, 184},
+    {188, 86, 185},
+    {131, 87, 130},
+    {133, 88, 132},
+    {135, 89, 134},
+    {137, 15, 136},
+    {158, 118, 138},
+    {174, 170, 173},
+    {182, 191, 61},
 }};
 
 // target := the sum of the cells.
@@ -169,12 +177,10 @@ std::int32_t Form_towlsc(FormPosition& p)
 std::int32_t Form_towlsf(FormPosition& p)
 {
     for (const CappedEntry& entry : kLsfEntries) {
-        if (!IsCommitted(p, kTowlsf, entry.line))
-            continue;
-        const double limit = (Amt(p, {kTowlsf, entry.first}) - Amt(p, {kTowlsf, entry.second})) +
-                             Amt(p, {kTowlsf, entry.third});
-        if (Amt(p, {kTowlsf, entry.line}) > limit)
-            Store(p, {kTowlsf, entry.line}, limit);
+        if (!IsCommitted(p, kTowlsf, entry.line)) continue;
+        const double limit =
+            (Amt(p, {kTowlsf, entry.first}) - Amt(p, {kTowlsf, entry.second})) + Amt(p, {kTowlsf, entry.third});
+        if (Amt(p, {kTowlsf, entry.line}) > limit) Store(p, {kTowlsf, entry.line}, limit);
     }
     return 0;
 }
@@ -186,11 +192,9 @@ std::int32_t Form_towaut(FormPosition& p)
     const CellRef choice{kTowpip, 36};
 
     // 1.-3. The answer's default and the pair's default from the profile.
-    if (empty(11))
-        StoreTextInto(aut(11), "N");
+    if (empty(11)) StoreTextInto(aut(11), "N");
     CopyTextInto(CellOn(p, {kTowpip, 120}), aut(11));
-    if (empty(1) && empty(2))
-        Store(p, choice, 99.0);
+    if (empty(1) && empty(2)) Store(p, choice, 99.0);
     if (Amt(p, choice) == 99.0) {
         CopyTextInto(aut(1), CellOn(p, {kTowdft, 391}));
         CopyTextInto(aut(2), CellOn(p, {kTowdft, 392}));
@@ -241,11 +245,9 @@ std::int32_t Form_towcap(FormPosition& p)
     const auto cap = [](std::uint16_t n) { return CellRef{kTowcap, n}; };
     const auto amt = [&](std::uint16_t n) { return Amt(p, cap(n)); };
 
-    if (IsCommitted(p, kTowcap, 77) && amt(77) > kCapEntryLimit)
-        return ShowEditCheck(19);
+    if (IsCommitted(p, kTowcap, 77) && amt(77) > kCapEntryLimit) return ShowEditCheck(19);
 
-    for (std::uint16_t n = 90; n <= 95; ++n)
-        Copy(p, cap(n), cap(static_cast<std::uint16_t>(n + 19)));
+    for (std::uint16_t n = 90; n <= 95; ++n) Copy(p, cap(n), cap(static_cast<std::uint16_t>(n + 19)));
     Copy(p, cap(17), cap(16));
     Copy(p, cap(120), cap(119));
     Copy(p, cap(172), cap(171));
@@ -262,8 +264,7 @@ std::int32_t Form_towcap(FormPosition& p)
     for (const CellTotal& total : kCapTotals) {
         double sum = 0.0;
         for (std::uint16_t n : total.cells)
-            if (n != 0)
-                sum += amt(n);
+            if (n != 0) sum += amt(n);
         Store(p, cap(total.target), sum);
         if (total.target == 161) {
             KeepSmaller(p, cap(159), cap(161));
@@ -295,8 +296,7 @@ std::int32_t Form_towcap(FormPosition& p)
         handed += Amt(p, {kTowabl, to});
     }
     if (RoundedToCents(results) > 0.0 || RoundedToCents(handed) > 0.0) {
-        for (const auto& [from, to] : kCapHandOver)
-            Copy(p, {kTowabl, to}, cap(from));
+        for (const auto& [from, to] : kCapHandOver) Copy(p, {kTowabl, to}, cap(from));
         RequestUnit(p, 0);
     }
     return 0;
@@ -310,14 +310,12 @@ std::int32_t Form_towdpr(FormPosition& p)
     const auto lng = [&](std::uint16_t n) { return Lng(p, dpr(n)); };
 
     // 1. The second date lies in the tax year.
-    if (IsCommitted(p, w, 6) && lng(6) != 0 &&
-        (lng(6) < Lng(p, {kTowtab, 1}) || lng(6) > Lng(p, {kTowtab, 2})))
+    if (IsCommitted(p, w, 6) && lng(6) != 0 && (lng(6) < Lng(p, {kTowtab, 1}) || lng(6) > Lng(p, {kTowtab, 2})))
         return ShowEditCheck(67);
 
     // 2.-4. The choice and its copy, then the limits of the return.
     FormCell* choice = CellOn(p, dpr(95));
-    if (lng(95) != 1 && lng(95) != 2 && !IsOverriddenCell(choice))
-        StoreLongInto(choice, 1);
+    if (lng(95) != 1 && lng(95) != 2 && !IsOverriddenCell(choice)) StoreLongInto(choice, 1);
     CopyLongInto(CellOn(p, {kTowpip, 52}), choice);
     RunBody(p, CalcEntry::Calc_towdpr);
 
@@ -346,8 +344,7 @@ std::int32_t Form_towdpr(FormPosition& p)
     // 9. Three prorations: amount x designated years / years of the period,
     // at most the amount, and the difference.
     const auto plusOne = [&](std::uint16_t n) {
-        if (lng(n) > 0)
-            StoreLongAt(p, w, n, lng(n) + 1);
+        if (lng(n) > 0) StoreLongAt(p, w, n, lng(n) + 1);
     };
     const auto prorate = [&](std::uint16_t quotient, std::uint16_t product, std::uint16_t divisor,
                              std::uint16_t limit) {
@@ -439,19 +436,22 @@ struct NamedRoutine {
     FormRoutine routine;
 };
 
-#define QUILLON_NAMED(routine) NamedRoutine{#routine, routine}
+#define QUILLON_NAMED(routine) \
+    NamedRoutine               \
+    {                          \
+#routine, routine      \
+    }
 
 constexpr NamedRoutine kWorksheetRoutines[] = {
     QUILLON_NAMED(Form_towlos), QUILLON_NAMED(Form_towlsc), QUILLON_NAMED(Form_towlsf), QUILLON_NAMED(Form_towaut),
-    QUILLON_NAMED(Form_towcap), QUILLON_NAMED(Form_towdpr), QUILLON_NAMED(Form_towmin),
-    QUILLON_NAMED(Form_townor), QUILLON_NAMED(Form_towoet), QUILLON_NAMED(Form_towont), QUILLON_NAMED(Form_towovr),
-    QUILLON_NAMED(Form_towtcm), QUILLON_NAMED(Form_towtia), QUILLON_NAMED(Form_towabl), QUILLON_NAMED(Form_towadd),
-    QUILLON_NAMED(Form_towala), QUILLON_NAMED(Form_towama), QUILLON_NAMED(Form_towamt), QUILLON_NAMED(Form_towbil),
-    QUILLON_NAMED(Form_towcpp), QUILLON_NAMED(Form_towegt), QUILLON_NAMED(Form_towemp), QUILLON_NAMED(Form_towern),
-    QUILLON_NAMED(Form_towflm), QUILLON_NAMED(Form_towgst), QUILLON_NAMED(Form_towins), QUILLON_NAMED(Form_towoti),
-    QUILLON_NAMED(Form_towotp), QUILLON_NAMED(Form_towpen), QUILLON_NAMED(Form_towpro), QUILLON_NAMED(Form_towefl),
-    QUILLON_NAMED(Form_towsnd), QUILLON_NAMED(Form_tordef), QUILLON_NAMED(Form_tordsn),
-    QUILLON_NAMED(Form_towlet),
+    QUILLON_NAMED(Form_towcap), QUILLON_NAMED(Form_towdpr), QUILLON_NAMED(Form_towmin), QUILLON_NAMED(Form_townor),
+    QUILLON_NAMED(Form_towoet), QUILLON_NAMED(Form_towont), QUILLON_NAMED(Form_towovr), QUILLON_NAMED(Form_towtcm),
+    QUILLON_NAMED(Form_towtia), QUILLON_NAMED(Form_towabl), QUILLON_NAMED(Form_towadd), QUILLON_NAMED(Form_towala),
+    QUILLON_NAMED(Form_towama), QUILLON_NAMED(Form_towamt), QUILLON_NAMED(Form_towbil), QUILLON_NAMED(Form_towcpp),
+    QUILLON_NAMED(Form_towegt), QUILLON_NAMED(Form_towemp), QUILLON_NAMED(Form_towern), QUILLON_NAMED(Form_towflm),
+    QUILLON_NAMED(Form_towgst), QUILLON_NAMED(Form_towins), QUILLON_NAMED(Form_towoti), QUILLON_NAMED(Form_towotp),
+    QUILLON_NAMED(Form_towpen), QUILLON_NAMED(Form_towpro), QUILLON_NAMED(Form_towefl), QUILLON_NAMED(Form_towsnd),
+    QUILLON_NAMED(Form_tordef), QUILLON_NAMED(Form_tordsn), QUILLON_NAMED(Form_towlet),
 };
 
 #undef QUILLON_NAMED
@@ -460,11 +460,9 @@ constexpr NamedRoutine kWorksheetRoutines[] = {
 
 void InstallWorksheetRoutines()
 {
-    for (const NamedRoutine& named : kWorksheetRoutines)
-        InstallFormRoutine(named.name, named.routine);
-    BindCalcBody(CalcEntry::Fill_toaefa, [](FormPosition& position, const CalcArgs&) -> long {
-        return Fill_toaefa(position);
-    });
+    for (const NamedRoutine& named : kWorksheetRoutines) InstallFormRoutine(named.name, named.routine);
+    BindCalcBody(CalcEntry::Fill_toaefa,
+                 [](FormPosition& position, const CalcArgs&) -> long { return Fill_toaefa(position); });
 }
 
 }  // namespace quillon

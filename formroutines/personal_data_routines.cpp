@@ -31,12 +31,17 @@ constexpr int kChildCareUnit = 7;
 
 void Clear(FormPosition& p, std::uint16_t form, std::uint16_t line)
 {
-    if (FormCell* cell = Line(p, form, line))
-        ClearText(*cell);
+    if (FormCell* cell = Line(p, form, line)) ClearText(*cell);
 }
 
-bool Ticked(FormPosition& p, std::uint16_t form, std::uint16_t line) { return IsTickedCell(Line(p, form, line)); }
-bool Empty(FormPosition& p, std::uint16_t form, std::uint16_t line) { return TextIn(Line(p, form, line)).empty(); }
+bool Ticked(FormPosition& p, std::uint16_t form, std::uint16_t line)
+{
+    return IsTickedCell(Line(p, form, line));
+}
+bool Empty(FormPosition& p, std::uint16_t form, std::uint16_t line)
+{
+    return TextIn(Line(p, form, line)).empty();
+}
 
 // The towdep box pairs, in the order their defaults are written; the first
 // cell is the default. Both cells of (342, 366) are ticked by default.
@@ -59,52 +64,46 @@ struct DftRule {
 };
 
 constexpr DftRule kDftChain1[] = {
-    {70, DftTest::kExactX, {71, 73}},  {71, DftTest::kExactX, {70, 73}}, {73, DftTest::kExactX, {70, 71}},
-    {59, DftTest::kExactX, {60, 0}},   {60, DftTest::kExactX, {59, 0}},  {10, DftTest::kExactX, {11, 0}},
-    {11, DftTest::kExactX, {10, 0}},   {390, DftTest::kExactX, {383, 0}}, {383, DftTest::kExactX, {390, 0}},
-    {58, DftTest::kLongZero, {58, 0}}, {82, DftTest::kAmountNotZero, {83, 0}},
-    {83, DftTest::kAmountNotZero, {82, 0}},
+    {70, DftTest::kExactX, {71, 73}},  {71, DftTest::kExactX, {70, 73}},       {73, DftTest::kExactX, {70, 71}},
+    {59, DftTest::kExactX, {60, 0}},   {60, DftTest::kExactX, {59, 0}},        {10, DftTest::kExactX, {11, 0}},
+    {11, DftTest::kExactX, {10, 0}},   {390, DftTest::kExactX, {383, 0}},      {383, DftTest::kExactX, {390, 0}},
+    {58, DftTest::kLongZero, {58, 0}}, {82, DftTest::kAmountNotZero, {83, 0}}, {83, DftTest::kAmountNotZero, {82, 0}},
 };
 constexpr DftRule kDftChain2[] = {
-    {391, DftTest::kTicked, {392, 0}},  {392, DftTest::kTicked, {391, 0}}, {393, DftTest::kTicked, {79, 80}},
+    {391, DftTest::kTicked, {392, 0}},   {392, DftTest::kTicked, {391, 0}},   {393, DftTest::kTicked, {79, 80}},
     {79, DftTest::kNotEmpty, {393, 80}}, {80, DftTest::kNotEmpty, {393, 79}},
 };
 constexpr DftRule kDftChain3[] = {
-    {401, DftTest::kTicked, {402, 386}}, {402, DftTest::kTicked, {401, 386}}, {386, DftTest::kTicked, {401, 402}},
+    {401, DftTest::kTicked, {402, 386}},
+    {402, DftTest::kTicked, {401, 386}},
+    {386, DftTest::kTicked, {401, 402}},
 };
 
 template <std::size_t N>
 void RunDftChain(FormPosition& p, const DftRule (&chain)[N])
 {
     for (const DftRule& rule : chain) {
-        if (p.cell != rule.cell)
-            continue;
+        if (p.cell != rule.cell) continue;
         FormCell* cell = Line(p, kTowdft, rule.cell);
         switch (rule.test) {
-        case DftTest::kExactX:
-            if (!routines::HoldsX(cell))
+            case DftTest::kExactX:
+                if (!routines::HoldsX(cell)) return;
+                break;
+            case DftTest::kTicked:
+                if (!IsTickedCell(cell)) return;
+                break;
+            case DftTest::kNotEmpty:
+                if (TextIn(cell).empty()) return;
+                break;
+            case DftTest::kLongZero:
+                if (LongIn(cell) == 0 && !IsOverriddenCell(cell)) StoreLongInto(cell, 1);
                 return;
-            break;
-        case DftTest::kTicked:
-            if (!IsTickedCell(cell))
+            case DftTest::kAmountNotZero:
+                if (AmountIn(cell) != 0.0) StoreInto(Line(p, kTowdft, rule.clears[0]), 0.0);
                 return;
-            break;
-        case DftTest::kNotEmpty:
-            if (TextIn(cell).empty())
-                return;
-            break;
-        case DftTest::kLongZero:
-            if (LongIn(cell) == 0 && !IsOverriddenCell(cell))
-                StoreLongInto(cell, 1);
-            return;
-        case DftTest::kAmountNotZero:
-            if (AmountIn(cell) != 0.0)
-                StoreInto(Line(p, kTowdft, rule.clears[0]), 0.0);
-            return;
         }
         for (std::uint16_t n : rule.clears)
-            if (n != 0)
-                Clear(p, kTowdft, n);
+            if (n != 0) Clear(p, kTowdft, n);
         return;
     }
 }
@@ -114,8 +113,7 @@ void RunDftChain(FormPosition& p, const DftRule (&chain)[N])
 void NamePartnerFile(FormPosition& p)
 {
     FormCell* name = Line(p, kTowdep, 1);
-    if (name == nullptr)
-        return;
+    if (name == nullptr) return;
     StringToUpper(name->text);
     const int otherSide = IsSpouseCurrent(p) != 0 ? 0 : 1;
     RenameSideFileOf(otherSide, std::string(TextIn(name)), p);
@@ -130,11 +128,9 @@ std::int32_t Form_towdep(FormPosition& p)
         // Schedule 5 is where the dependants are typed: an entry there is
         // checked and coded by the dependant-entry routine first, and one it
         // refuses goes no further.
-        if (const std::int32_t refused = Form_toadep(p))
-            return refused;
+        if (const std::int32_t refused = Form_toadep(p)) return refused;
         if (IsCommitted(p, kTowdep, 1)) {
-            if (Lng(p, {kTowidt, 26}) == kNoPartnerStatus)
-                return ShowEditCheck(4);
+            if (Lng(p, {kTowidt, 26}) == kNoPartnerStatus) return ShowEditCheck(4);
             NamePartnerFile(p);
         }
         if (IsCommitted(p, kTowdep, 296) || IsCommitted(p, kTowdep, 365))
@@ -143,11 +139,9 @@ std::int32_t Form_towdep(FormPosition& p)
     FormCell bothParts = MakeLongCell(0);
     routines::RunBody(p, CalcEntry::Calc_towtwoParts, {&bothParts});
     for (const BoxPair& pair : kDefaultPairs) {
-        if (!Empty(p, kTowdep, pair.first) || !Empty(p, kTowdep, pair.second))
-            continue;
+        if (!Empty(p, kTowdep, pair.first) || !Empty(p, kTowdep, pair.second)) continue;
         StoreTextInto(Line(p, kTowdep, pair.first), "X");
-        if (pair.first == 342)
-            StoreTextInto(Line(p, kTowdep, pair.second), "X");
+        if (pair.first == 342) StoreTextInto(Line(p, kTowdep, pair.second), "X");
     }
     if (IsCurrentForm(p, kTowdep)) {
         for (const BoxPair& pair : kExclusivePairs) {
@@ -175,22 +169,19 @@ std::int32_t Form_towdft(FormPosition& p)
 
 std::int32_t Form_towddr(FormPosition& p)
 {
-    if (Empty(p, kTowddr, 2))
-        StoreTextInto(Line(p, kTowddr, 2), "N");
+    if (Empty(p, kTowddr, 2)) StoreTextInto(Line(p, kTowddr, 2), "N");
     struct Copied {
         std::uint16_t target;
         std::uint16_t source;
     };
     constexpr Copied kTexts[] = {{36, 9}, {37, 8}, {39, 68}, {40, 69}, {41, 70}, {42, 71}};
-    for (const Copied& copy : kTexts)
-        CopyTextInto(Line(p, kTowddr, copy.target), Line(p, kTowidt, copy.source));
+    for (const Copied& copy : kTexts) CopyTextInto(Line(p, kTowddr, copy.target), Line(p, kTowidt, copy.source));
     CopyLongInto(Line(p, kTowddr, 38), Line(p, kTowidt, 5));
     if (Ticked(p, kTowddr, 3)) {
         Clear(p, kTowddr, 4);
         Clear(p, kTowddr, 6);
     }
-    if (Ticked(p, kTowddr, 4))
-        Clear(p, kTowddr, 6);
+    if (Ticked(p, kTowddr, 4)) Clear(p, kTowddr, 6);
     if (IsCommitted(p, kTowddr, 45) && Ticked(p, kTowddr, 45))
         Clear(p, kTowddr, 47);
     else if (IsCommitted(p, kTowddr, 47) && Ticked(p, kTowddr, 47))
@@ -207,8 +198,7 @@ std::int32_t Form_towmar(FormPosition& p)
 {
     if (IsCommitted(p, kTowmar, 10)) {
         const double percentage = AmountIn(Line(p, kTowmar, 10));
-        if (percentage > 100.0 || percentage < 0.0)
-            return ShowEditCheck(45);
+        if (percentage > 100.0 || percentage < 0.0) return ShowEditCheck(45);
     }
     return 0;
 }
@@ -218,17 +208,14 @@ std::int32_t Form_towcld(FormPosition& p)
     if (IsCurrentForm(p, kTowcld)) {
         if (IsCommitted(p, kTowcld, 10)) {
             const std::int32_t weeks = LongIn(Line(p, kTowcld, 10));
-            if (weeks < 0 || weeks > 52)
-                return ShowEditCheck(20);
+            if (weeks < 0 || weeks > 52) return ShowEditCheck(20);
         }
         if (IsCommitted(p, kTowcld, 134) && AmountIn(Line(p, kTowcld, 133)) < AmountIn(Line(p, kTowcld, 134)))
             return ShowEditCheck(21);
         for (std::uint16_t box = 1; box <= 3; ++box) {
-            if (!IsCommitted(p, kTowcld, box) || !Ticked(p, kTowcld, box))
-                continue;
+            if (!IsCommitted(p, kTowcld, box) || !Ticked(p, kTowcld, box)) continue;
             for (std::uint16_t other = 1; other <= 3; ++other) {
-                if (other == box)
-                    continue;
+                if (other == box) continue;
                 if (FormCell* cell = Line(p, kTowcld, other)) {
                     ClearText(*cell);
                     SetOverride(*cell);
@@ -236,11 +223,9 @@ std::int32_t Form_towcld(FormPosition& p)
             }
         }
     }
-    for (std::uint16_t mark = 368; mark <= 377; ++mark)
-        Clear(p, kTowdep, mark);
+    for (std::uint16_t mark = 368; mark <= 377; ++mark) Clear(p, kTowdep, mark);
     StoreInto(Line(p, kTowcld, 86), 0.0);
-    for (std::size_t s = 0; s < 6; ++s)
-        CopyChildSlot(p, kChildSlots[s]);
+    for (std::size_t s = 0; s < 6; ++s) CopyChildSlot(p, kChildSlots[s]);
     routines::RunBody(p, CalcEntry::Calc_towcldChildren);
     RequestUnit(p, kChildCareUnit);
     return 0;

@@ -25,9 +25,9 @@ constexpr std::uint16_t kTowcrh = 208;
 constexpr std::uint16_t kTowcri = 209;
 
 enum class Limit : std::uint8_t {
-    kAtMost,        // refused above the bound
-    kFromZeroTo,    // refused below 0 or above the bound
-    kZeroOrBound,   // refused unless 0 or the bound
+    kAtMost,       // refused above the bound
+    kFromZeroTo,   // refused below 0 or above the bound
+    kZeroOrBound,  // refused unless 0 or the bound
 };
 
 struct EntryLimit {
@@ -42,7 +42,11 @@ struct EntryLimit {
 constexpr EntryLimit kLimits[] = {
     {.form = kTowcrc, .cell = 23, .limit = Limit::kAtMost, .bound = 1000.0, .editCheck = 22, .argument = 1000},
     {.form = kTowcrd, .cell = 11, .limit = Limit::kAtMost, .bound = 250.0, .editCheck = 23, .argument = std::nullopt},
-    {.form = forms::kTowcre, .cell = 20, .limit = Limit::kZeroOrBound, .bound = 25.0, .editCheck = 24,
+    {.form = forms::kTowcre,
+     .cell = 20,
+     .limit = Limit::kZeroOrBound,
+     .bound = 25.0,
+     .editCheck = 24,
      .argument = std::nullopt},
     {.form = forms::kTowcre, .cell = 36, .limit = Limit::kAtMost, .bound = 2000.0, .editCheck = 25, .argument = 2000},
     {.form = forms::kTowcre, .cell = 37, .limit = Limit::kAtMost, .bound = 2000.0, .editCheck = 25, .argument = 2000},
@@ -55,9 +59,12 @@ constexpr EntryLimit kLimits[] = {
 bool Refuses(double amount, const EntryLimit& entry)
 {
     switch (entry.limit) {
-    case Limit::kAtMost: return amount > entry.bound;
-    case Limit::kFromZeroTo: return amount < 0.0 || amount > entry.bound;
-    case Limit::kZeroOrBound: return amount != 0.0 && amount != entry.bound;
+        case Limit::kAtMost:
+            return amount > entry.bound;
+        case Limit::kFromZeroTo:
+            return amount < 0.0 || amount > entry.bound;
+        case Limit::kZeroOrBound:
+            return amount != 0.0 && amount != entry.bound;
     }
     return false;
 }
@@ -65,10 +72,8 @@ bool Refuses(double amount, const EntryLimit& entry)
 std::int32_t CheckLimits(FormPosition& position, std::uint16_t form)
 {
     for (const EntryLimit& entry : kLimits) {
-        if (entry.form != form || !IsCommitted(position, form, entry.cell))
-            continue;
-        if (!Refuses(Amt(position, {form, entry.cell}), entry))
-            continue;
+        if (entry.form != form || !IsCommitted(position, form, entry.cell)) continue;
+        if (!Refuses(Amt(position, {form, entry.cell}), entry)) continue;
         return entry.argument ? ShowEditCheck(entry.editCheck, *entry.argument) : ShowEditCheck(entry.editCheck);
     }
     return 0;
@@ -90,11 +95,29 @@ std::int32_t Form_towcra(FormPosition& p)
     return 0;
 }
 
-std::int32_t Form_towcrc(FormPosition& position) { return CheckLimits(position, kTowcrc); }
-std::int32_t Form_towcrd(FormPosition& position) { return CheckLimits(position, kTowcrd); }
-std::int32_t Form_towcre(FormPosition& position) { return CheckLimits(position, forms::kTowcre); }
-std::int32_t Form_towcrg(FormPosition& position) { return CheckLimits(position, kTowcrg); }
-std::int32_t Form_towcrh(FormPosition& position) { return CheckLimits(position, kTowcrh); }
-std::int32_t Form_towcri(FormPosition& position) { return CheckLimits(position, kTowcri); }
+std::int32_t Form_towcrc(FormPosition& position)
+{
+    return CheckLimits(position, kTowcrc);
+}
+std::int32_t Form_towcrd(FormPosition& position)
+{
+    return CheckLimits(position, kTowcrd);
+}
+std::int32_t Form_towcre(FormPosition& position)
+{
+    return CheckLimits(position, forms::kTowcre);
+}
+std::int32_t Form_towcrg(FormPosition& position)
+{
+    return CheckLimits(position, kTowcrg);
+}
+std::int32_t Form_towcrh(FormPosition& position)
+{
+    return CheckLimits(position, kTowcrh);
+}
+std::int32_t Form_towcri(FormPosition& position)
+{
+    return CheckLimits(position, kTowcri);
+}
 
 }  // namespace quillon

@@ -32,7 +32,12 @@ constexpr std::array<CappedLine, 6> kCappedLines{{{237, 170}, {238, 87}, {239, 3
 // The second line of each pair is warned about when it is large while the
 // first is filled.
 constexpr std::array<std::array<std::uint16_t, 2>, 6> kWarnedPairs{{
-    {164, 165}, {81, 82}, {31, 32}, {144, 145}, {92, 93}, {42, 43},
+    {164, 165},
+    {81, 82},
+    {31, 32},
+    {144, 145},
+    {92, 93},
+    {42, 43},
 }};
 
 constexpr std::array<std::uint16_t, 7> kDefaultAnswers{89, 7, 9, 11, 50, 51, 129};
@@ -44,9 +49,18 @@ struct SplitLine {
 };
 
 constexpr std::array<SplitLine, 12> kSplitLines{{
-    {60, 100, 115}, {61, 101, 116}, {62, 102, 117}, {63, 103, 118}, {64, 104, 119},
-    {66, 106, 120}, {67, 107, 121}, {68, 108, 122}, {69, 109, 123},
-    {223, 225, 228}, {70, 111, 124}, {71, 74, 105},
+    {60, 100, 115},
+    {61, 101, 116},
+    {62, 102, 117},
+    {63, 103, 118},
+    {64, 104, 119},
+    {66, 106, 120},
+    {67, 107, 121},
+    {68, 108, 122},
+    {69, 109, 123},
+    {223, 225, 228},
+    {70, 111, 124},
+    {71, 74, 105},
 }};
 
 }  // namespace
@@ -59,8 +73,7 @@ std::int32_t Form_toasra(FormPosition& position)
     if (onForm) {
         if (IsCommitted(position, kToasra, 113)) {
             const std::int32_t count = Lng(position, {kToasra, 113});
-            if (count < 0 || count > 10)
-                return ShowEditCheck(1, 10);
+            if (count < 0 || count > 10) return ShowEditCheck(1, 10);
         }
         for (const CappedLine& capped : kCappedLines) {
             if (IsCommitted(position, kToasra, capped.line) && amt(capped.line) > amt(capped.cap))
@@ -81,8 +94,7 @@ std::int32_t Form_toasra(FormPosition& position)
     // 4. Default answers.
     for (std::uint16_t line : kDefaultAnswers) {
         FormCell* answer = Line(position, kToasra, line);
-        if (answer && TextOf(*answer).empty())
-            StoreTextInto(answer, "N");
+        if (answer && TextOf(*answer).empty()) StoreTextInto(answer, "N");
     }
     // 5. The percentage split.
     const double percentage = amt(20);

@@ -18,10 +18,10 @@ using namespace forms;
 constexpr double kPensionLimit = 1000.00;
 
 enum class Refusal : std::uint8_t {
-    kNotZeroUpTo100,     // refused when not 0 and at most 100
-    kAbove,              // refused when above the limit
-    kNotWholeMonths,     // refused when not a whole number of months of towtab.35
-    kPositiveAfterEnd,   // refused when above 0 and towidt.79 is ticked
+    kNotZeroUpTo100,    // refused when not 0 and at most 100
+    kAbove,             // refused when above the limit
+    kNotWholeMonths,    // refused when not a whole number of months of towtab.35
+    kPositiveAfterEnd,  // refused when above 0 and towidt.79 is ticked
 };
 
 struct EntryCheck {
@@ -47,13 +47,16 @@ bool Refuses(FormPosition& p, const EntryCheck& check)
 {
     const double amount = Amt(p, {kTowjac, check.cell});
     switch (check.refusal) {
-    case Refusal::kNotZeroUpTo100: return amount != 0.0 && amount <= 100.0;
-    case Refusal::kAbove: return amount > check.limit;
-    case Refusal::kNotWholeMonths: {
-        const double months = RoundToCents(SafeDivide(amount, Amt(p, {kTowtab, 35})));
-        return RoundToCents(months - static_cast<double>(SaturateToLong(months))) != 0.0;
-    }
-    case Refusal::kPositiveAfterEnd: return amount > 0.0 && IsTickedCell(CellOn(p, {kTowidt, 79}));
+        case Refusal::kNotZeroUpTo100:
+            return amount != 0.0 && amount <= 100.0;
+        case Refusal::kAbove:
+            return amount > check.limit;
+        case Refusal::kNotWholeMonths: {
+            const double months = RoundToCents(SafeDivide(amount, Amt(p, {kTowtab, 35})));
+            return RoundToCents(months - static_cast<double>(SaturateToLong(months))) != 0.0;
+        }
+        case Refusal::kPositiveAfterEnd:
+            return amount > 0.0 && IsTickedCell(CellOn(p, {kTowidt, 79}));
     }
     return false;
 }
@@ -61,8 +64,7 @@ bool Refuses(FormPosition& p, const EntryCheck& check)
 // Ticking one box of the pair empties the other and leaves it overridden.
 void KeepExclusive(FormPosition& p, std::uint16_t ticked, std::uint16_t other)
 {
-    if (!IsTickedCell(CellOn(p, {kTowjac, ticked})))
-        return;
+    if (!IsTickedCell(CellOn(p, {kTowjac, ticked}))) return;
     if (FormCell* cell = CellOn(p, {kTowjac, other})) {
         ClearText(*cell);
         SetOverride(*cell);
@@ -75,8 +77,7 @@ std::int32_t Form_towjac(FormPosition& p)
 {
     if (IsCurrentForm(p, kTowjac)) {
         for (const EntryCheck& check : kChecks) {
-            if (p.cell != check.cell || !Refuses(p, check))
-                continue;
+            if (p.cell != check.cell || !Refuses(p, check)) continue;
             if (check.editCheck == 22)
                 ShowEditCheck(check.editCheck, kPensionLimit);
             else
@@ -85,16 +86,24 @@ std::int32_t Form_towjac(FormPosition& p)
         }
         FormCell cutOff = LongCell(0);
         SetDateYMD(cutOff, 1995, 4, 26);
-        if (p.cell == 71 &&
-            (IsTickedCell(CellOn(p, {kTowidt, 78})) || IsTickedCell(CellOn(p, {kTowidt, 80}))) &&
+        if (p.cell == 71 && (IsTickedCell(CellOn(p, {kTowidt, 78})) || IsTickedCell(CellOn(p, {kTowidt, 80}))) &&
             Lng(p, {kTowidt, 77}) > LongIn(&cutOff) && Amt(p, {kTowjac, 71}) > 0.0)
             ShowEditWarning(71);
         switch (p.cell) {
-        case 118: RequestUnit(p, 45); break;
-        case 251: KeepExclusive(p, 251, 252); break;
-        case 252: KeepExclusive(p, 252, 251); break;
-        case 12: RequestUnit(p, 1); break;
-        default: break;
+            case 118:
+                RequestUnit(p, 45);
+                break;
+            case 251:
+                KeepExclusive(p, 251, 252);
+                break;
+            case 252:
+                KeepExclusive(p, 252, 251);
+                break;
+            case 12:
+                RequestUnit(p, 1);
+                break;
+            default:
+                break;
         }
     }
     RunCalcBody(p, CalcEntry::Calc_towdep);

@@ -23,8 +23,7 @@ bool IsCommitted(FormPosition& position, std::uint16_t form, std::uint16_t line)
 bool IsCommittedAny(FormPosition& position, std::uint16_t form, std::initializer_list<std::uint16_t> lines)
 {
     for (std::uint16_t line : lines) {
-        if (IsCommitted(position, form, line))
-            return true;
+        if (IsCommitted(position, form, line)) return true;
     }
     return false;
 }
@@ -37,8 +36,7 @@ bool IsCommittedIn(FormPosition& position, std::uint16_t form, std::uint16_t fir
 
 std::uint16_t CommittedLine(FormPosition& position, std::uint16_t form)
 {
-    if (position.cell <= 0)
-        return 0;
+    if (position.cell <= 0) return 0;
     const auto line = static_cast<std::uint16_t>(position.cell);
     return IsCommitted(position, form, line) ? line : 0;
 }
@@ -51,11 +49,9 @@ bool HoldsX(const FormCell* cell)
 bool KeepOneMarked(FormPosition& position, std::uint16_t form, std::initializer_list<std::uint16_t> group)
 {
     for (std::uint16_t marked : group) {
-        if (!IsCommitted(position, form, marked) || !HoldsX(Line(position, form, marked)))
-            continue;
+        if (!IsCommitted(position, form, marked) || !HoldsX(Line(position, form, marked))) continue;
         for (std::uint16_t other : group) {
-            if (other != marked)
-                StoreTextInto(Line(position, form, other), "");
+            if (other != marked) StoreTextInto(Line(position, form, other), "");
         }
         return true;
     }
@@ -73,8 +69,7 @@ namespace {
 // for 0; 0 when the side or the copy is missing.
 std::uint16_t CopyToWalk(FormPosition& position, std::uint16_t form, std::uint16_t copy)
 {
-    if (!position.currentSet)
-        return 0;
+    if (!position.currentSet) return 0;
     return copy != 0 ? copy : CurrentFormCopyNumber(form, *position.currentSet);
 }
 
@@ -95,11 +90,9 @@ FormLink* CopyParent(FormPosition& position, std::uint16_t form, std::uint16_t c
 
 bool SelectLinkedCopy(FormPosition& position, const FormLink* link)
 {
-    if (!link)
-        return false;
+    if (!link) return false;
     FormSet* set = link->key.side == 1 ? position.spouseSet : position.taxpayerSet;
-    if (!set)
-        return false;
+    if (!set) return false;
     return SelectFormCopy(link->key.form, link->key.copy, *set) != 0;
 }
 
@@ -118,8 +111,7 @@ void RunRoutine(FormPosition& position, CalcEntry routine)
 
 void Request(FormPosition& position, std::initializer_list<int> bytes)
 {
-    for (int byte : bytes)
-        RequestUnit(position, byte);
+    for (int byte : bytes) RequestUnit(position, byte);
 }
 
 }  // namespace quillon::routines

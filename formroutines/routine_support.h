@@ -24,7 +24,8 @@ namespace quillon::routines {
 // (never during a recalculation run, whose position has no current form).
 [[nodiscard]] bool IsCommitted(FormPosition& position, std::uint16_t form, std::uint16_t line);
 // True when the committed cell is one of the lines of `form`.
-[[nodiscard]] bool IsCommittedAny(FormPosition& position, std::uint16_t form, std::initializer_list<std::uint16_t> lines);
+[[nodiscard]] bool IsCommittedAny(FormPosition& position, std::uint16_t form,
+                                  std::initializer_list<std::uint16_t> lines);
 // True when the committed cell is a line from first to last of `form`.
 [[nodiscard]] bool IsCommittedIn(FormPosition& position, std::uint16_t form, std::uint16_t first, std::uint16_t last);
 // The committed line number when the committed cell is on `form`, else 0.
@@ -70,15 +71,13 @@ void ForEachCopy(FormPosition& position, std::uint16_t form, F&& visit)
 {
     FormSet* set = position.currentSet;
     FormSlot* slot = set ? FormSlotOf(form, *set) : nullptr;
-    if (!slot)
-        return;
+    if (!slot) return;
     const std::uint16_t remembered = CurrentCopyNumber(*slot);
     for (std::uint16_t n = FirstCopyNumber(*slot); n != 0; n = NextCopyNumber(n, *slot)) {
         SelectCopy(n, *slot);
         visit(n);
     }
-    if (remembered != 0)
-        SelectCopy(remembered, *slot);
+    if (remembered != 0) SelectCopy(remembered, *slot);
 }
 
 }  // namespace quillon::routines

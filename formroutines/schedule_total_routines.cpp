@@ -31,12 +31,10 @@ std::int32_t TotalCurrentCopy(FormPosition& position, std::uint16_t form)
 std::int32_t Form_toaudf(FormPosition& position)
 {
     FormSlot* slot = position.currentSet ? FormSlotOf(kToaudf, *position.currentSet) : nullptr;
-    if (!slot)
-        return 0;
+    if (!slot) return 0;
     for (FormCopy* copy = FirstCopy(*slot); copy; copy = NextCopy(*copy, *slot)) {
         double total = 0.0;
-        for (std::uint16_t line = kFirstLine; line <= kLastLine; ++line)
-            total += AmountIn(CopyCellOf(line, *copy));
+        for (std::uint16_t line = kFirstLine; line <= kLastLine; ++line) total += AmountIn(CopyCellOf(line, *copy));
         StoreInto(CopyCellOf(kTotalLine, *copy), total);
         FormCell amount = MakeAmountCell(total);
         RunBody(position, CalcEntry::PushAttachmentTotal, {&amount}, {copy->link.get()});
@@ -66,8 +64,17 @@ void InstallScheduleTotalBodies()
     });
 }
 
-std::int32_t Form_toausa(FormPosition& position) { return TotalCurrentCopy(position, 117); }
-std::int32_t Form_toausb(FormPosition& position) { return TotalCurrentCopy(position, 419); }
-std::int32_t Form_toausc(FormPosition& position) { return TotalCurrentCopy(position, 420); }
+std::int32_t Form_toausa(FormPosition& position)
+{
+    return TotalCurrentCopy(position, 117);
+}
+std::int32_t Form_toausb(FormPosition& position)
+{
+    return TotalCurrentCopy(position, 419);
+}
+std::int32_t Form_toausc(FormPosition& position)
+{
+    return TotalCurrentCopy(position, 420);
+}
 
 }  // namespace quillon

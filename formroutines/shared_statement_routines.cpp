@@ -33,8 +33,8 @@ constexpr std::uint16_t kChoiceLine = 280;
 // each form and what runs for it.
 struct SharedSummary {
     std::uint16_t form;
-    int firstOffset;  // column = line - offset for the first forms
-    bool twinByFives; // twin column = (line - 94) / 5 + 23, else line - twinOffset
+    int firstOffset;   // column = line - offset for the first forms
+    bool twinByFives;  // twin column = (line - 94) / 5 + 23, else line - twinOffset
     int twinOffset;
     CalcEntry summaryCalc;
     int byte;
@@ -68,11 +68,9 @@ constexpr SharedForm kToatto{410, 0, 0, false, true};
 
 const SharedSummary* SummaryOf(const FormLink* parent)
 {
-    if (!parent)
-        return nullptr;
+    if (!parent) return nullptr;
     for (const SharedSummary& summary : kSummaries) {
-        if (summary.form == parent->key.form)
-            return &summary;
+        if (summary.form == parent->key.form) return &summary;
     }
     return nullptr;
 }
@@ -114,13 +112,11 @@ std::int32_t RunShared(FormPosition& position, const SharedForm& shared)
                 parent && (parent->key.form == kTowcom || parent->key.form == kCommissionLookup);
             const std::int32_t limit = shared.commissionLimit && underCommission ? 1 : 2;
             const std::int32_t value = Lng(position, {form, kLimitedLine});
-            if (value < 0 || value > limit)
-                return ShowEditCheck(1, limit);
+            if (value < 0 || value > limit) return ShowEditCheck(1, limit);
         }
         if (IsCommitted(position, form, kChoiceLine)) {
             const std::int32_t choice = Lng(position, {form, kChoiceLine});
-            if (ChoiceConflictsWithReturn(position, choice))
-                return ShowEditCheck(89);
+            if (ChoiceConflictsWithReturn(position, choice)) return ShowEditCheck(89);
             if (!shared.isTwin && (choice == 2 || choice == 3) &&
                 Lng(position, {kTowtab, 2}) == Lng(position, {form, kPeriodEnd}))
                 return ShowEditCheck(91);
@@ -132,8 +128,7 @@ std::int32_t RunShared(FormPosition& position, const SharedForm& shared)
     // 3.
     const bool periodCommitted =
         IsCurrentForm(position, form) && IsCommittedAny(position, form, {kPeriodStart, kPeriodEnd});
-    if (periodCommitted)
-        RerunAssets(position, torcaa, form);
+    if (periodCommitted) RerunAssets(position, torcaa, form);
     // 4. The twin copy with the same number.
     if (!shared.isTwin && position.currentSet) {
         FormSet& set = *position.currentSet;
@@ -145,8 +140,7 @@ std::int32_t RunShared(FormPosition& position, const SharedForm& shared)
                                 shared.twin);
                 // toatta's twin is filled by the body; toatte runs its twin's
                 // routine on every run.
-                if (form == kToatte.form || periodCommitted)
-                    RunTwinOf(position, shared.twin);
+                if (form == kToatte.form || periodCommitted) RunTwinOf(position, shared.twin);
             } else {
                 ClearCells(position, shared.twin, 1, shared.twinLast);
             }
@@ -171,9 +165,21 @@ std::int32_t RunShared(FormPosition& position, const SharedForm& shared)
 
 }  // namespace
 
-std::int32_t Form_toatta(FormPosition& position) { return RunShared(position, kToatta); }
-std::int32_t Form_toatte(FormPosition& position) { return RunShared(position, kToatte); }
-std::int32_t Form_toattk(FormPosition& position) { return RunShared(position, kToattk); }
-std::int32_t Form_toatto(FormPosition& position) { return RunShared(position, kToatto); }
+std::int32_t Form_toatta(FormPosition& position)
+{
+    return RunShared(position, kToatta);
+}
+std::int32_t Form_toatte(FormPosition& position)
+{
+    return RunShared(position, kToatte);
+}
+std::int32_t Form_toattk(FormPosition& position)
+{
+    return RunShared(position, kToattk);
+}
+std::int32_t Form_toatto(FormPosition& position)
+{
+    return RunShared(position, kToatto);
+}
 
 }  // namespace quillon

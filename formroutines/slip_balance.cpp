@@ -9,8 +9,7 @@ namespace quillon {
 
 void StoreOverriddenResult(FormCell* cell, double amount)
 {
-    if (cell == nullptr)
-        return;
+    if (cell == nullptr) return;
     ClearOverride(*cell);
     StoreAmount(*cell, amount);
     SetOverride(*cell);
@@ -21,13 +20,18 @@ long UpdateSlipBalance(FormPosition& p, std::uint16_t form)
     // Column A is cells 2, 4, 6 and balance 8; column B is 3, 5, 7 and 9.
     std::uint16_t first = 0;
     switch (p.cell) {
-    case 2:
-    case 4:
-    case 6: first = 2; break;
-    case 3:
-    case 5:
-    case 7: first = 3; break;
-    default: return 0;
+        case 2:
+        case 4:
+        case 6:
+            first = 2;
+            break;
+        case 3:
+        case 5:
+        case 7:
+            first = 3;
+            break;
+        default:
+            return 0;
     }
     const double balance = Amt(p, {form, first}) - Amt(p, {form, static_cast<std::uint16_t>(first + 4)}) -
                            Amt(p, {form, static_cast<std::uint16_t>(first + 2)});

@@ -32,9 +32,12 @@ constexpr TreCheck kTreChecks[] = {
 bool Refuses(double amount, Limit limit)
 {
     switch (limit) {
-    case Limit::kBelowZero: return amount < 0.0;
-    case Limit::kBelowThousand: return amount < 1000.00;
-    case Limit::kAboveZero: return amount > 0.0;
+        case Limit::kBelowZero:
+            return amount < 0.0;
+        case Limit::kBelowThousand:
+            return amount < 1000.00;
+        case Limit::kAboveZero:
+            return amount > 0.0;
     }
     return false;
 }
@@ -72,7 +75,10 @@ constexpr Gathered kGathered[] = {
 // towthf's balance goes on to cell 206 with cell 228 added.
 constexpr std::uint16_t kTowthf = 370;
 
-CellRef Tre(std::uint16_t n) { return {kTowtre, n}; }
+CellRef Tre(std::uint16_t n)
+{
+    return {kTowtre, n};
+}
 
 void Gather(FormPosition& p, const Gathered& sheet)
 {
@@ -83,13 +89,10 @@ void Gather(FormPosition& p, const Gathered& sheet)
     }
     const auto tre = [&](std::uint16_t n) { return Amt(p, Tre(n)); };
     Store(p, Tre(sheet.balance), tre(sheet.targets[0]) - tre(sheet.targets[2]) - tre(sheet.targets[1]));
-    if (sheet.floored)
-        Floor(p, Tre(sheet.balance));
-    if (sheet.worksheet == kTowthf)
-        Store(p, Tre(206), tre(169) + tre(228));
+    if (sheet.floored) Floor(p, Tre(sheet.balance));
+    if (sheet.worksheet == kTowthf) Store(p, Tre(206), tre(169) + tre(228));
     for (const Further& further : sheet.further)
-        if (further.target != 0)
-            Copy(p, Tre(further.target), Tre(further.source));
+        if (further.target != 0) Copy(p, Tre(further.target), Tre(further.source));
     if (FormCell* label = CellOn(p, Tre(sheet.label))) {
         if (any)
             SetTextFromResource(*label, 101, 4);
@@ -112,8 +115,7 @@ std::int32_t Form_towtre(FormPosition& p)
     Copy(p, Tre(156), {kTowdpr, 75});
     Copy(p, Tre(235), {kTowdpr, 76});
     Copy(p, Tre(228), {kTowdpr, 80});
-    for (const Gathered& sheet : kGathered)
-        Gather(p, sheet);
+    for (const Gathered& sheet : kGathered) Gather(p, sheet);
     return 0;
 }
 

@@ -36,15 +36,13 @@ void CopyLines(FormPosition& position, std::uint16_t form, std::uint16_t first, 
 // Pairs {target, source} of plain copies within one form.
 void CopyPairs(FormPosition& position, std::uint16_t form, std::initializer_list<std::array<std::uint16_t, 2>> pairs)
 {
-    for (const auto& [target, source] : pairs)
-        Copy(position, {form, target}, {form, source});
+    for (const auto& [target, source] : pairs) Copy(position, {form, target}, {form, source});
 }
 
 double SumOf(FormPosition& position, std::uint16_t form, std::initializer_list<std::uint16_t> lines)
 {
     double total = 0.0;
-    for (std::uint16_t line : lines)
-        total += Amt(position, {form, line});
+    for (std::uint16_t line : lines) total += Amt(position, {form, line});
     return total;
 }
 
@@ -79,13 +77,16 @@ struct KindSummary {
     std::uint16_t summary;
     std::uint16_t firstDay;
     std::uint16_t lastDay;
-    std::uint16_t firstText;  // := slip line 78
-    std::uint16_t secondText; // := slip line 77
+    std::uint16_t firstText;   // := slip line 78
+    std::uint16_t secondText;  // := slip line 77
 };
 
 constexpr std::array<KindSummary, 5> kKindSummaries{{
-    {5, 193, 61, 62, 58, 60}, {6, 268, 61, 62, 58, 60}, {7, 200, 30, 31, 27, 29},
-    {8, 234, 61, 62, 58, 60}, {9, 231, 61, 62, 58, 60},
+    {5, 193, 61, 62, 58, 60},
+    {6, 268, 61, 62, 58, 60},
+    {7, 200, 30, 31, 27, 29},
+    {8, 234, 61, 62, 58, 60},
+    {9, 231, 61, 62, 58, 60},
 }};
 
 // When the committed line of the group holds an amount, no other line of
@@ -93,11 +94,9 @@ constexpr std::array<KindSummary, 5> kKindSummaries{{
 bool SecondAmountInGroup(FormPosition& position, std::uint16_t first, std::uint16_t last)
 {
     const std::uint16_t committed = CommittedLine(position, kToatsn);
-    if (committed < first || committed > last || Amt(position, {kToatsn, committed}) == 0.0)
-        return false;
+    if (committed < first || committed > last || Amt(position, {kToatsn, committed}) == 0.0) return false;
     for (std::uint16_t line = first; line <= last; ++line) {
-        if (line != committed && Amt(position, {kToatsn, line}) != 0.0)
-            return true;
+        if (line != committed && Amt(position, {kToatsn, line}) != 0.0) return true;
     }
     return false;
 }
@@ -108,16 +107,13 @@ namespace routines {
 
 std::optional<std::int32_t> PeriodEndAfterOneYear(std::int32_t firstDay)
 {
-    if (firstDay <= 0)
-        return std::nullopt;
+    if (firstDay <= 0) return std::nullopt;
     const std::int32_t year = YearOfDayNumber(firstDay) + 1;
     const std::int32_t month = MonthOfDayNumber(firstDay);
     std::int32_t day = DayOfDayNumber(firstDay);
     std::optional<std::int32_t> anniversary = DayNumberOfDate(year, month, day);
-    if (!anniversary && month == 2 && day == 29)
-        anniversary = DayNumberOfDate(year, month, --day);
-    if (!anniversary)
-        return std::nullopt;
+    if (!anniversary && month == 2 && day == 29) anniversary = DayNumberOfDate(year, month, --day);
+    if (!anniversary) return std::nullopt;
     return *anniversary - 1;
 }
 
@@ -129,7 +125,8 @@ std::int32_t Form_toatsb(FormPosition& position)
     const auto sum = [&](std::uint16_t a, std::uint16_t b) { return Sum(position, f, a, b); };
     // 1. to 4.
     Min(position, {f, 14}, {f, 14}, {f, 13});
-    CopyPairs(position, f, {{12, 10}, {28, 4}, {29, 5}, {32, 8}, {33, 9}, {35, 11}, {36, 34}, {7, 6}, {56, 52}, {58, 54}});
+    CopyPairs(position, f,
+              {{12, 10}, {28, 4}, {29, 5}, {32, 8}, {33, 9}, {35, 11}, {36, 34}, {7, 6}, {56, 52}, {58, 54}});
     CopyLines(position, f, 37, 13, 7);
     CopyLines(position, f, 45, 21, 5);
     CopyLines(position, f, 65, 61, 3);
@@ -161,14 +158,11 @@ std::int32_t Form_toatsc(FormPosition& position)
     const auto amt = [&](std::uint16_t n) { return Amt(position, {f, n}); };
     // 1. Checks.
     if (IsCurrentForm(position, f)) {
-        if (IsCommitted(position, f, 21) && amt(21) > amt(4) && amt(4) >= 0.0)
-            return ShowEditCheck(15);
-        if (IsCommitted(position, f, 26) && amt(26) > amt(12))
-            return ShowEditCheck(15);
+        if (IsCommitted(position, f, 21) && amt(21) > amt(4) && amt(4) >= 0.0) return ShowEditCheck(15);
+        if (IsCommitted(position, f, 26) && amt(26) > amt(12)) return ShowEditCheck(15);
     }
     // 2. and 3. Caps.
-    if (amt(4) > 0.0)
-        Min(position, {f, 21}, {f, 21}, {f, 4});
+    if (amt(4) > 0.0) Min(position, {f, 21}, {f, 21}, {f, 4});
     Min(position, {f, 10}, {kTowtab, 178}, {f, 4});
     Min(position, {f, 11}, {f, 4}, {kTowtab, 23});
     Min(position, {f, 8}, {f, 8}, {f, 7});
@@ -231,8 +225,7 @@ std::int32_t Form_toatsn(FormPosition& position)
     const std::uint16_t f = kToatsn;
     // 1. Checks and the period end.
     if (IsCurrentForm(position, f)) {
-        if (SecondAmountInGroup(position, 4, 9) || SecondAmountInGroup(position, 25, 30))
-            return ShowEditCheck(16);
+        if (SecondAmountInGroup(position, 4, 9) || SecondAmountInGroup(position, 25, 30)) return ShowEditCheck(16);
         if (position.cell == 75 && Lng(position, {f, 75}) > 0) {
             if (const auto end = PeriodEndAfterOneYear(Lng(position, {f, 75})))
                 StoreLongInto(Line(position, f, 76), *end);
@@ -240,8 +233,19 @@ std::int32_t Form_toatsn(FormPosition& position)
     }
     // 2. Every run.
     CopyLines(position, f, 25, 4, 19);
-    CopyPairs(position, f, {{45, 24}, {53, 52}, {51, 46}, {54, 47}, {55, 48}, {56, 49}, {57, 50}, {59, 66}, {68, 67},
-                            {71, 60}, {72, 61}, {74, 63}});
+    CopyPairs(position, f,
+              {{45, 24},
+               {53, 52},
+               {51, 46},
+               {54, 47},
+               {55, 48},
+               {56, 49},
+               {57, 50},
+               {59, 66},
+               {68, 67},
+               {71, 60},
+               {72, 61},
+               {74, 63}});
     for (const KindSummary& kind : kKindSummaries) {
         if (Amt(position, {f, kind.kindLine}) > 0.0) {
             CopyLongInto(CellOn(position, {kind.summary, kind.firstDay}), Line(position, f, 75));

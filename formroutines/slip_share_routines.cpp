@@ -55,13 +55,11 @@ std::int32_t Form_toatsf(FormPosition& position)
     // 2. to 6. Shares.
     for (std::uint16_t v = 4; v <= 14; ++v) {
         share(static_cast<std::uint16_t>(33 + v), v);
-        if (v >= 6)
-            share(static_cast<std::uint16_t>(15 + v), v);
+        if (v >= 6) share(static_cast<std::uint16_t>(15 + v), v);
     }
     for (std::uint16_t v = 60; v <= 64; ++v) {
         share(static_cast<std::uint16_t>(v + 5), v);
-        if (v != 64)
-            share(static_cast<std::uint16_t>(v + 10), v);
+        if (v != 64) share(static_cast<std::uint16_t>(v + 10), v);
     }
     share(58, 57);
     share(59, 57);
@@ -79,8 +77,7 @@ std::int32_t Form_toatsf(FormPosition& position)
     Store(position, {f, 31}, amt(38) - amt(20));
     Floor(position, {f, 31});
     Store(position, {f, 19}, amt(37) - amt(31));
-    if (amt(4) == 0.0)
-        Floor(position, {f, 19});
+    if (amt(4) == 0.0) Floor(position, {f, 19});
     // 10. Totals.
     StoreSum(position, f, 75, 35, 16);
     StoreSum(position, f, 77, 57, 11);
@@ -99,15 +96,13 @@ std::int32_t Form_toatsg(FormPosition& position)
     // 1. Check.
     if (IsCurrentForm(position, f) && IsCommitted(position, f, 4)) {
         const double percentage = Amt(position, {f, 4});
-        if (percentage < 0.0 || percentage > 100.0)
-            return ShowEditCheck(17);
+        if (percentage < 0.0 || percentage > 100.0) return ShowEditCheck(17);
     }
     // 2. and 3.
     ClampPercentage(position, f, 4);
     ClampPercentage(position, f, 33);
     FormCell* count = Line(position, f, 28);
-    if (count && LongOf(*count) == 0)
-        StoreLongInto(count, kUnscaledCount);
+    if (count && LongOf(*count) == 0) StoreLongInto(count, kUnscaledCount);
     const auto share = [&](std::uint16_t target, std::uint16_t box) {
         FormCell n = MakeLongCell(LongIn(Line(position, f, 28)));
         RunBody(position, CalcEntry::Calc_toatsgPart,

@@ -68,15 +68,13 @@ void AddInto(FormPosition& p, std::uint16_t form, std::uint16_t line, FormCopy& 
 {
     FormCell* target = CellOn(p, {form, line});
     const FormCell* source = CopyCellOf(n, copy);
-    if (target != nullptr && source != nullptr)
-        AddAmount(*source, *target);
+    if (target != nullptr && source != nullptr) AddAmount(*source, *target);
 }
 
 void AddAmountInto(FormPosition& p, std::uint16_t form, std::uint16_t line, double amount)
 {
     FormCell* target = CellOn(p, {form, line});
-    if (target == nullptr)
-        return;
+    if (target == nullptr) return;
     const FormCell source = AmountCell(amount);
     AddAmount(source, *target);
 }
@@ -84,8 +82,7 @@ void AddAmountInto(FormPosition& p, std::uint16_t form, std::uint16_t line, doub
 void ClearRanges(FormPosition& p, std::uint16_t form, std::span<const CellRange> ranges)
 {
     for (const CellRange& range : ranges)
-        for (int n = range.first; n <= range.last; ++n)
-            Store(p, {form, static_cast<std::uint16_t>(n)}, 0.0);
+        for (int n = range.first; n <= range.last; ++n) Store(p, {form, static_cast<std::uint16_t>(n)}, 0.0);
 }
 
 // A line of the summary or worksheet and the copy cell added into it,
@@ -99,8 +96,7 @@ void AddCellsOfCopy(std::span<const AddedCell> added, FormCopy& copy)
 {
     for (const AddedCell& each : added) {
         const FormCell* source = CopyCellOf(each.cell, copy);
-        if (each.target != nullptr && source != nullptr)
-            AddAmount(*source, *each.target);
+        if (each.target != nullptr && source != nullptr) AddAmount(*source, *each.target);
     }
 }
 
@@ -129,12 +125,10 @@ CellSpan SpanOf(std::span<const AddedCell> added)
 // are separate blocks that the processor cannot foresee.
 void PrefetchCells(CellSpan span, const FormCopy* copy)
 {
-    if (copy == nullptr || span.first >= copy->cells.size())
-        return;
+    if (copy == nullptr || span.first >= copy->cells.size()) return;
     const auto* from = reinterpret_cast<const char*>(&copy->cells[span.first]);
     const auto* to = reinterpret_cast<const char*>(&copy->cells[std::min(span.last, copy->cells.size() - 1)]);
-    for (const char* line = from; line <= to; line += 64)
-        __builtin_prefetch(line);
+    for (const char* line = from; line <= to; line += 64) __builtin_prefetch(line);
 }
 
 // Visits every copy of a slip in list order. With `added`, the cells it
@@ -144,12 +138,10 @@ void ForEachSlipCopy(FormPosition& p, std::uint16_t slip, Visit visit, std::span
 {
     const FormSet* set = CurrentFormSet(p);
     const FormSlot* slot = set ? FormSlotOf(slip, *set) : nullptr;
-    if (slot == nullptr)
-        return;
+    if (slot == nullptr) return;
     const CellSpan span = added.empty() ? CellSpan{} : SpanOf(added);
     for (FormCopy* copy = FirstCopy(*slot); copy != nullptr; copy = NextCopy(*copy, *slot)) {
-        if (!added.empty())
-            PrefetchCells(span, NextCopy(*copy, *slot));
+        if (!added.empty()) PrefetchCells(span, NextCopy(*copy, *slot));
         visit(*copy);
     }
 }
@@ -167,12 +159,12 @@ void TotalSlipCopies(FormPosition& p, std::uint16_t slip, std::span<const AddedC
     // Below this many copies, setting the totals aside costs more than it saves.
     constexpr std::size_t kRunningTotalsFrom = 16;
     const auto copyByCopy = [&] {
-        ForEachSlipCopy(p, slip, [&](FormCopy& copy) { AddCellsOfCopy(added, copy); }, added);
+        ForEachSlipCopy(
+            p, slip, [&](FormCopy& copy) { AddCellsOfCopy(added, copy); }, added);
     };
     const FormSet* set = CurrentFormSet(p);
     const FormSlot* slot = set ? FormSlotOf(slip, *set) : nullptr;
-    if (slot == nullptr)
-        return;
+    if (slot == nullptr) return;
     if (cell_use_watch::watched || added.empty() || slot->copies.size() < kRunningTotalsFrom) {
         copyByCopy();
         return;
@@ -187,13 +179,11 @@ void TotalSlipCopies(FormPosition& p, std::uint16_t slip, std::span<const AddedC
     totals.reserve(added.size());
     std::size_t highest = 0;
     for (const AddedCell& each : added) {
-        if (each.target == nullptr || (each.target->flags & kCellOverridden) != 0)
-            continue;
+        if (each.target == nullptr || (each.target->flags & kCellOverridden) != 0) continue;
         totals.push_back({each.target, each.cell, each.target->amount});
         highest = std::max<std::size_t>(highest, each.cell);
     }
-    if (totals.empty())
-        return;
+    if (totals.empty()) return;
     std::vector<const FormCell*> lines(totals.size());
     std::transform(totals.begin(), totals.end(), lines.begin(), [](const RunningTotal& t) { return t.line; });
     std::sort(lines.begin(), lines.end());
@@ -205,39 +195,36 @@ void TotalSlipCopies(FormPosition& p, std::uint16_t slip, std::span<const AddedC
     const CellSpan span = SpanOf(added);
     const auto& copies = slot->copies;
     for (std::size_t k = 0; k < copies.size(); ++k) {
-        if (k + 1 < copies.size())
-            PrefetchCells(span, copies[k + 1].get());
+        if (k + 1 < copies.size()) PrefetchCells(span, copies[k + 1].get());
         const FormCell* cells = copies[k]->cells.data();
         const std::size_t count = copies[k]->cells.size();
         if (count > highest) {
-            for (RunningTotal& each : totals)
-                each.total += cells[each.cell].amount;
+            for (RunningTotal& each : totals) each.total += cells[each.cell].amount;
         } else {
             for (RunningTotal& each : totals)
-                if (each.cell < count)
-                    each.total += cells[each.cell].amount;
+                if (each.cell < count) each.total += cells[each.cell].amount;
         }
     }
-    for (const RunningTotal& each : totals)
-        each.line->amount = each.total;
+    for (const RunningTotal& each : totals) each.line->amount = each.total;
 }
 
 void RequestUnits(FormPosition& p, std::span<const std::uint8_t> units)
 {
-    for (std::uint8_t unit : units)
-        RequestUnit(p, unit);
+    for (std::uint8_t unit : units) RequestUnit(p, unit);
 }
 
 // towtsb: box 80 of each slip into cell 3.
-void TsbCopyRule(FormPosition& p, std::uint16_t worksheet, FormCopy& copy) { AddInto(p, worksheet, 3, copy, 80); }
+void TsbCopyRule(FormPosition& p, std::uint16_t worksheet, FormCopy& copy)
+{
+    AddInto(p, worksheet, 3, copy, 80);
+}
 
 // towtsg: box 14 into cell 37, 38 or 40 by the slip's code 1, 2 or 3.
 void TsgCopyRule(FormPosition& p, std::uint16_t worksheet, FormCopy& copy)
 {
     static constexpr std::uint16_t kLineOfCode[] = {0, 37, 38, 40};
     const std::int32_t code = LongIn(CopyCellOf(38, copy));
-    if (code >= 1 && code <= 3)
-        AddInto(p, worksheet, kLineOfCode[code], copy, 14);
+    if (code >= 1 && code <= 3) AddInto(p, worksheet, kLineOfCode[code], copy, 14);
 }
 
 // towtsn: cells 22 and 43 of a slip follow each income kind (cells 5 to 10)
@@ -255,26 +242,23 @@ void TsnCopyRule(FormPosition& p, std::uint16_t worksheet, FormCopy& copy)
         {.kind = 9, .grossLine = 79, .otherLine = 84}, {.kind = 10, .grossLine = 85, .otherLine = 86},
     };
     for (const KindLines& kind : kKinds) {
-        if (CopyAmountAt(copy, kind.kind) == 0.0)
-            continue;
+        if (CopyAmountAt(copy, kind.kind) == 0.0) continue;
         AddInto(p, worksheet, kind.grossLine, copy, 22);
         AddInto(p, worksheet, kind.otherLine, copy, 43);
-        if (kind.kind == 10 && CopyAmountAt(copy, 66) != 0.0)
-            AddInto(p, worksheet, 87, copy, 66);
+        if (kind.kind == 10 && CopyAmountAt(copy, 66) != 0.0) AddInto(p, worksheet, 87, copy, 66);
     }
     AddAmountInto(p, worksheet, 88, CopyAmountAt(copy, 15) + CopyAmountAt(copy, 10));
 }
 
 void TsnUnitRule(FormPosition& p, std::uint16_t worksheet)
 {
-    if (Amt(p, {worksheet, 20}) != 0.0)
-        RequestUnit(p, 0);
+    if (Amt(p, {worksheet, 20}) != 0.0) RequestUnit(p, 0);
     static constexpr std::uint8_t kUnits[] = {80, 37, 56, 5, 46, 8, 35, 36, 79, 54, 50, 42, 63, 71};
     RequestUnits(p, kUnits);
 }
 
-constexpr CellRange kTsbTotals[] = {{1, 1},   {4, 19},  {21, 30}, {32, 43}, {45, 52}, {54, 54},
-                                    {56, 56}, {58, 58}, {61, 63}, {65, 67}};
+constexpr CellRange kTsbTotals[] = {{1, 1},   {4, 19},  {21, 30}, {32, 43}, {45, 52},
+                                    {54, 54}, {56, 56}, {58, 58}, {61, 63}, {65, 67}};
 constexpr CellRange kTsbCleared[] = {{3, 3}};
 constexpr std::uint8_t kTsbUnits[] = {80, 34, 45, 44, 56, 9};
 constexpr CellRange kTscTotals[] = {{4, 18}, {20, 36}, {40, 44}};
@@ -297,26 +281,55 @@ constexpr CellRange kTsoTotals[] = {{9, 42}};
 constexpr std::uint8_t kUnit37[] = {37};
 
 constexpr SlipWorksheet kTsWorksheets[] = {
-    {.routine = "Form_towtsb", .worksheet = 377, .slip = 105, .totalled = kTsbTotals, .cleared = kTsbCleared,
-     .units = kTsbUnits, .copyRule = TsbCopyRule},
-    {.routine = "Form_towtsc", .worksheet = 378, .slip = 106, .totalled = kTscTotals, .cleared = {},
-     .units = kUnit80},
-    {.routine = "Form_towtsd", .worksheet = 379, .slip = 107, .totalled = kTsdTotals, .cleared = {},
+    {.routine = "Form_towtsb",
+     .worksheet = 377,
+     .slip = 105,
+     .totalled = kTsbTotals,
+     .cleared = kTsbCleared,
+     .units = kTsbUnits,
+     .copyRule = TsbCopyRule},
+    {.routine = "Form_towtsc", .worksheet = 378, .slip = 106, .totalled = kTscTotals, .cleared = {}, .units = kUnit80},
+    {.routine = "Form_towtsd",
+     .worksheet = 379,
+     .slip = 107,
+     .totalled = kTsdTotals,
+     .cleared = {},
      .units = kTsdUnits},
-    {.routine = "Form_towtse", .worksheet = 380, .slip = 108, .totalled = kTseTotals, .cleared = {},
+    {.routine = "Form_towtse",
+     .worksheet = 380,
+     .slip = 108,
+     .totalled = kTseTotals,
+     .cleared = {},
      .units = kTseUnits},
-    {.routine = "Form_towtsf", .worksheet = 381, .slip = 109, .totalled = kTsfTotals, .cleared = {},
+    {.routine = "Form_towtsf",
+     .worksheet = 381,
+     .slip = 109,
+     .totalled = kTsfTotals,
+     .cleared = {},
      .units = kTsfUnits},
-    {.routine = "Form_towtsg", .worksheet = 382, .slip = 110, .totalled = kTsgTotals, .cleared = kTsgCleared,
-     .units = kTsgUnits, .copyRule = TsgCopyRule},
-    {.routine = "Form_towtsh", .worksheet = 383, .slip = 111, .totalled = kTshTotals, .cleared = {},
+    {.routine = "Form_towtsg",
+     .worksheet = 382,
+     .slip = 110,
+     .totalled = kTsgTotals,
+     .cleared = kTsgCleared,
+     .units = kTsgUnits,
+     .copyRule = TsgCopyRule},
+    {.routine = "Form_towtsh",
+     .worksheet = 383,
+     .slip = 111,
+     .totalled = kTshTotals,
+     .cleared = {},
      .units = kTshUnits},
-    {.routine = "Form_towtsi", .worksheet = 384, .slip = 112, .totalled = kTsiTotals, .cleared = {},
-     .units = kUnit80},
-    {.routine = "Form_towtsn", .worksheet = 387, .slip = 113, .totalled = kTsnTotals, .cleared = kTsnCleared,
-     .units = {}, .copyRule = TsnCopyRule, .unitRule = TsnUnitRule},
-    {.routine = "Form_towtso", .worksheet = 388, .slip = 114, .totalled = kTsoTotals, .cleared = {},
-     .units = kUnit37},
+    {.routine = "Form_towtsi", .worksheet = 384, .slip = 112, .totalled = kTsiTotals, .cleared = {}, .units = kUnit80},
+    {.routine = "Form_towtsn",
+     .worksheet = 387,
+     .slip = 113,
+     .totalled = kTsnTotals,
+     .cleared = kTsnCleared,
+     .units = {},
+     .copyRule = TsnCopyRule,
+     .unitRule = TsnUnitRule},
+    {.routine = "Form_towtso", .worksheet = 388, .slip = 114, .totalled = kTsoTotals, .cleared = {}, .units = kUnit37},
 };
 
 // The steps of a worksheet before its walk: its lines cleared, and the
@@ -333,8 +346,7 @@ void StartTsWorksheet(FormPosition& p, const SlipWorksheet& w, std::vector<Added
 // The steps of a worksheet after its walk: the units its totals call for.
 void FinishTsWorksheet(FormPosition& p, const SlipWorksheet& w)
 {
-    if (w.unitRule != nullptr)
-        w.unitRule(p, w.worksheet);
+    if (w.unitRule != nullptr) w.unitRule(p, w.worksheet);
     RequestUnits(p, w.units);
 }
 
@@ -360,8 +372,7 @@ std::int32_t TotalTsWorksheet(FormPosition& p, const SlipWorksheet& w)
 // The committed cell when it is a cell of the worksheet's current copy.
 FormCell* CommittedCellOf(FormPosition& p, std::uint16_t worksheet)
 {
-    if (p.form != static_cast<std::int16_t>(worksheet) || p.cell < 0)
-        return nullptr;
+    if (p.form != static_cast<std::int16_t>(worksheet) || p.cell < 0) return nullptr;
     return CellOn(p, {worksheet, static_cast<std::uint16_t>(p.cell)});
 }
 
@@ -374,9 +385,12 @@ struct ThWorksheet {
 };
 
 constexpr ThWorksheet kThWorksheets[] = {
-    {.routine = "Form_towtha", .worksheet = 121, .slip = 101}, {.routine = "Form_towthb", .worksheet = 122, .slip = 102},
-    {.routine = "Form_towthc", .worksheet = 367, .slip = 93},  {.routine = "Form_towthd", .worksheet = 368, .slip = 94},
-    {.routine = "Form_towthf", .worksheet = 370, .slip = 96},  {.routine = "Form_towthg", .worksheet = 371, .slip = 97},
+    {.routine = "Form_towtha", .worksheet = 121, .slip = 101},
+    {.routine = "Form_towthb", .worksheet = 122, .slip = 102},
+    {.routine = "Form_towthc", .worksheet = 367, .slip = 93},
+    {.routine = "Form_towthd", .worksheet = 368, .slip = 94},
+    {.routine = "Form_towthf", .worksheet = 370, .slip = 96},
+    {.routine = "Form_towthg", .worksheet = 371, .slip = 97},
     {.routine = "Form_towthh", .worksheet = 123, .slip = 403},
 };
 
@@ -386,8 +400,7 @@ std::int32_t TotalThWorksheet(FormPosition& p, const ThWorksheet& w)
         UpdateSlipBalance(p, w.worksheet);
     ClearCellRange(p, w.worksheet, 2, 9);
     std::vector<AddedCell> added;
-    for (std::uint16_t n = 2; n <= 9; ++n)
-        AddLine(p, w.worksheet, n, static_cast<std::uint16_t>(n + 1), added);
+    for (std::uint16_t n = 2; n <= 9; ++n) AddLine(p, w.worksheet, n, static_cast<std::uint16_t>(n + 1), added);
     TotalSlipCopies(p, w.slip, added);
     RequestUnit(p, 55);
     return 0;
@@ -399,9 +412,15 @@ std::int32_t Form_towthe(FormPosition& p)
     static constexpr CellRange kCleared[] = {{8, 14}, {20, 24}, {34, 36}, {41, 41}, {44, 45}};
     ClearRanges(p, w, kCleared);
     static constexpr LineMap kMap[] = {
-        {.line = 8, .cell = 16},  {.line = 9, .cell = 15},  {.line = 10, .cell = 17},
-        {.line = 11, .cell = 25}, {.line = 12, .cell = 26}, {.line = 13, .cell = 13, .count = 2},
-        {.line = 20, .cell = 30, .count = 4}, {.line = 24, .cell = 34}, {.line = 35, .cell = 49},
+        {.line = 8, .cell = 16},
+        {.line = 9, .cell = 15},
+        {.line = 10, .cell = 17},
+        {.line = 11, .cell = 25},
+        {.line = 12, .cell = 26},
+        {.line = 13, .cell = 13, .count = 2},
+        {.line = 20, .cell = 30, .count = 4},
+        {.line = 24, .cell = 34},
+        {.line = 35, .cell = 49},
         {.line = 41, .cell = 50},
     };
     ForEachSlipCopy(p, kToathe, [&](FormCopy& copy) {
@@ -434,8 +453,7 @@ std::int32_t Form_towthe(FormPosition& p)
     if (const FormCell* committed = CommittedCellOf(p, w); committed && IsOverriddenCell(committed)) {
         for (const Reaction& r : kReactions) {
             const bool hit = std::find(std::begin(r.committed), std::end(r.committed), p.cell) != std::end(r.committed);
-            if (!hit)
-                continue;
+            if (!hit) continue;
             const double value = Amt(p, {w, r.first}) - (r.minus1 ? Amt(p, {w, r.minus1}) : 0.0) -
                                  (r.minus2 ? Amt(p, {w, r.minus2}) : 0.0) + (r.plus ? Amt(p, {w, r.plus}) : 0.0);
             StoreOverriddenResult(CellOn(p, {w, r.result}), value);
@@ -472,8 +490,8 @@ std::int32_t Form_towtsl(FormPosition& p)
 {
     // The largest amount of cell 4 accepted without a warning.
     constexpr double kWarningAbove = 4690.38;
-    if (const FormCell* committed = CommittedCellOf(p, kTowtsl); committed && p.cell == 4 &&
-                                                                  AmountIn(committed) > kWarningAbove)
+    if (const FormCell* committed = CommittedCellOf(p, kTowtsl);
+        committed && p.cell == 4 && AmountIn(committed) > kWarningAbove)
         ShowEditWarning(6, kWarningAbove);
     Copy(p, {kTowtsl, 9}, {kTowtsl, 4});
     Copy(p, {kTowtsl, 11}, {kTowtsl, 6});
@@ -501,46 +519,59 @@ struct SlipSummary {
 };
 
 constexpr CellRange kRrsCleared[] = {{12, 17}};
-constexpr LineMap kRrsMap[] = {{.line = 12, .cell = 3}, {.line = 13, .cell = 5}, {.line = 14, .cell = 6},
-                               {.line = 15, .cell = 13}, {.line = 17, .cell = 15}};
+constexpr LineMap kRrsMap[] = {{.line = 12, .cell = 3},
+                               {.line = 13, .cell = 5},
+                               {.line = 14, .cell = 6},
+                               {.line = 15, .cell = 13},
+                               {.line = 17, .cell = 15}};
 constexpr CellRange kThCleared[] = {{2, 5}};
-constexpr LineMap kThMap[] = {{.line = 2, .cell = 3}, {.line = 3, .cell = 5}, {.line = 4, .cell = 7},
-                              {.line = 5, .cell = 9}};
+constexpr LineMap kThMap[] = {
+    {.line = 2, .cell = 3}, {.line = 3, .cell = 5}, {.line = 4, .cell = 7}, {.line = 5, .cell = 9}};
 constexpr CellRange kTheCleared[] = {{19, 20}, {27, 28}, {47, 47}};
-constexpr LineMap kTheMap[] = {{.line = 19, .cell = 16}, {.line = 20, .cell = 15}, {.line = 27, .cell = 17},
-                               {.line = 28, .cell = 25}, {.line = 47, .cell = 51}};
+constexpr LineMap kTheMap[] = {{.line = 19, .cell = 16},
+                               {.line = 20, .cell = 15},
+                               {.line = 27, .cell = 17},
+                               {.line = 28, .cell = 25},
+                               {.line = 47, .cell = 51}};
 constexpr CellRange kTsbSumCleared[] = {{1, 10}};
 constexpr LineMap kTsbMap[] = {{.line = 1, .cell = 75}, {.line = 2, .cell = 76}, {.line = 3, .cell = 5},
                                {.line = 4, .cell = 26}, {.line = 5, .cell = 77}, {.line = 6, .cell = 13},
                                {.line = 7, .cell = 78}, {.line = 8, .cell = 8},  {.line = 9, .cell = 79},
                                {.line = 10, .cell = 30}};
 constexpr CellRange kTscSumCleared[] = {{1, 15}};
-constexpr LineMap kTscMap[] = {{.line = 1, .cell = 4, .count = 5}, {.line = 6, .cell = 35},
-                               {.line = 7, .cell = 9, .count = 3}, {.line = 10, .cell = 21, .count = 5},
+constexpr LineMap kTscMap[] = {{.line = 1, .cell = 4, .count = 5},
+                               {.line = 6, .cell = 35},
+                               {.line = 7, .cell = 9, .count = 3},
+                               {.line = 10, .cell = 21, .count = 5},
                                {.line = 15, .cell = 36}};
 constexpr CellRange kTsdSumCleared[] = {{1, 8}};
 constexpr LineMap kTsdMap[] = {{.line = 1, .cell = 4, .count = 6}, {.line = 7, .cell = 20}, {.line = 8, .cell = 11}};
 constexpr CellRange kTseSumCleared[] = {{1, 11}};
-constexpr LineMap kTseMap[] = {{.line = 1, .cell = 4, .count = 4}, {.line = 5, .cell = 28},
-                               {.line = 6, .cell = 9, .count = 6}};
+constexpr LineMap kTseMap[] = {
+    {.line = 1, .cell = 4, .count = 4}, {.line = 5, .cell = 28}, {.line = 6, .cell = 9, .count = 6}};
 constexpr CellRange kTsfSumCleared[] = {{1, 14}};
-constexpr LineMap kTsfMap[] = {{.line = 1, .cell = 79}, {.line = 2, .cell = 39, .count = 5}, {.line = 7, .cell = 80},
-                               {.line = 8, .cell = 37}, {.line = 9, .cell = 49},  {.line = 10, .cell = 38},
-                               {.line = 11, .cell = 45}, {.line = 12, .cell = 65}, {.line = 13, .cell = 47},
-                               {.line = 14, .cell = 50}};
+constexpr LineMap kTsfMap[] = {{.line = 1, .cell = 79},  {.line = 2, .cell = 39, .count = 5},
+                               {.line = 7, .cell = 80},  {.line = 8, .cell = 37},
+                               {.line = 9, .cell = 49},  {.line = 10, .cell = 38},
+                               {.line = 11, .cell = 45}, {.line = 12, .cell = 65},
+                               {.line = 13, .cell = 47}, {.line = 14, .cell = 50}};
 constexpr CellRange kTsgSumCleared[] = {{1, 10}};
 constexpr LineMap kTsgMap[] = {{.line = 1, .cell = 13}, {.line = 2, .cell = 14}, {.line = 3, .cell = 48},
                                {.line = 4, .cell = 16}, {.line = 5, .cell = 17}, {.line = 6, .cell = 35},
                                {.line = 7, .cell = 18}, {.line = 8, .cell = 19}, {.line = 9, .cell = 20},
                                {.line = 10, .cell = 31}};
 constexpr CellRange kTshSumCleared[] = {{1, 6}, {8, 8}};
-constexpr LineMap kTshMap[] = {{.line = 1, .cell = 4, .count = 3}, {.line = 4, .cell = 22}, {.line = 5, .cell = 28},
-                               {.line = 6, .cell = 10}, {.line = 8, .cell = 11}};
+constexpr LineMap kTshMap[] = {{.line = 1, .cell = 4, .count = 3},
+                               {.line = 4, .cell = 22},
+                               {.line = 5, .cell = 28},
+                               {.line = 6, .cell = 10},
+                               {.line = 8, .cell = 11}};
 constexpr CellRange kTsiSumCleared[] = {{1, 3}};
 constexpr LineMap kTsiMap[] = {{.line = 1, .cell = 4, .count = 3}};
 constexpr CellRange kTsnSumCleared[] = {{1, 13}};
-constexpr LineMap kTsnMap[] = {{.line = 1, .cell = 80},  {.line = 2, .cell = 10, .count = 6}, {.line = 8, .cell = 83},
-                               {.line = 9, .cell = 18},  {.line = 10, .cell = 85}, {.line = 11, .cell = 20},
+constexpr LineMap kTsnMap[] = {{.line = 1, .cell = 80},  {.line = 2, .cell = 10, .count = 6},
+                               {.line = 8, .cell = 83},  {.line = 9, .cell = 18},
+                               {.line = 10, .cell = 85}, {.line = 11, .cell = 20},
                                {.line = 12, .cell = 21}, {.line = 13, .cell = 23}};
 constexpr CellRange kTsoSumCleared[] = {{1, 6}};
 constexpr LineMap kTsoMap[] = {{.line = 1, .cell = 48}, {.line = 2, .cell = 47}, {.line = 3, .cell = 50},
@@ -573,21 +604,14 @@ constexpr SlipSummary kSummaries[] = {
 std::int32_t RunWorksheetByName(FormPosition& p, std::string_view name)
 {
     for (const ThWorksheet& w : kThWorksheets)
-        if (w.routine == name)
-            return TotalThWorksheet(p, w);
+        if (w.routine == name) return TotalThWorksheet(p, w);
     for (const SlipWorksheet& w : kTsWorksheets)
-        if (w.routine == name)
-            return TotalTsWorksheet(p, w);
-    if (name == "Form_towthe")
-        return Form_towthe(p);
-    if (name == "Form_towtsa")
-        return Form_towtsa(p);
-    if (name == "Form_towtsl")
-        return Form_towtsl(p);
-    if (name == "Form_towtsm")
-        return Form_towtsm(p);
-    if (const FormRoutine routine = InstalledFormRoutine(name))
-        return routine(p);
+        if (w.routine == name) return TotalTsWorksheet(p, w);
+    if (name == "Form_towthe") return Form_towthe(p);
+    if (name == "Form_towtsa") return Form_towtsa(p);
+    if (name == "Form_towtsl") return Form_towtsl(p);
+    if (name == "Form_towtsm") return Form_towtsm(p);
+    if (const FormRoutine routine = InstalledFormRoutine(name)) return routine(p);
     return 0;
 }
 
@@ -596,8 +620,7 @@ std::int32_t RunWorksheetByName(FormPosition& p, std::string_view name)
 const SlipWorksheet* SharedWalkWorksheet(const SlipSummary& s)
 {
     for (const ThWorksheet& w : kThWorksheets)
-        if (w.routine == s.worksheetRoutine)
-            return nullptr;
+        if (w.routine == s.worksheetRoutine) return nullptr;
     for (const SlipWorksheet& w : kTsWorksheets)
         if (w.routine == s.worksheetRoutine)
             return w.slip == s.slip && w.worksheet != s.summary && w.copyRule == nullptr ? &w : nullptr;
@@ -649,8 +672,7 @@ std::int32_t TsEntry(FormPosition& p)
 std::int32_t RunSlipSummaryRoutine(FormPosition& position, std::string_view name)
 {
     for (const SlipSummary& s : kSummaries)
-        if (s.routine == name)
-            return TotalSummary(position, s);
+        if (s.routine == name) return TotalSummary(position, s);
     return 0;
 }
 
@@ -661,15 +683,21 @@ std::int32_t RunSlipWorksheetRoutine(FormPosition& position, std::string_view na
 
 void InstallSlipRoutines()
 {
-    [&]<std::size_t... I>(std::index_sequence<I...>) {
+    [&]<std::size_t... I>(std::index_sequence<I...>)
+    {
         (InstallFormRoutine(kSummaries[I].routine, &SummaryEntry<I>), ...);
-    }(std::make_index_sequence<std::size(kSummaries)>{});
-    [&]<std::size_t... I>(std::index_sequence<I...>) {
+    }
+    (std::make_index_sequence<std::size(kSummaries)>{});
+    [&]<std::size_t... I>(std::index_sequence<I...>)
+    {
         (InstallFormRoutine(kThWorksheets[I].routine, &ThEntry<I>), ...);
-    }(std::make_index_sequence<std::size(kThWorksheets)>{});
-    [&]<std::size_t... I>(std::index_sequence<I...>) {
+    }
+    (std::make_index_sequence<std::size(kThWorksheets)>{});
+    [&]<std::size_t... I>(std::index_sequence<I...>)
+    {
         (InstallFormRoutine(kTsWorksheets[I].routine, &TsEntry<I>), ...);
-    }(std::make_index_sequence<std::size(kTsWorksheets)>{});
+    }
+    (std::make_index_sequence<std::size(kTsWorksheets)>{});
     InstallFormRoutine("Form_towthe", &Form_towthe);
     InstallFormRoutine("Form_towtsa", &Form_towtsa);
     InstallFormRoutine("Form_towtsl", &Form_towtsl);

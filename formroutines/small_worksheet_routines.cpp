@@ -46,19 +46,16 @@ void TotalCopies(FormPosition& position, std::uint16_t worksheet, std::uint16_t 
                  std::span<const TotalLine> lines)
 {
     for (const TotalLine& line : lines) {
-        if (FormCell* target = Line(position, worksheet, line.target))
-            StoreAmount(*target, 0.0);
+        if (FormCell* target = Line(position, worksheet, line.target)) StoreAmount(*target, 0.0);
     }
     FormSet* set = position.currentSet;
     FormSlot* slot = set ? FormSlotOf(schedule, *set) : nullptr;
-    if (!slot)
-        return;
+    if (!slot) return;
     for (FormCopy* copy = FirstCopy(*slot); copy != nullptr; copy = NextCopy(*copy, *slot)) {
         for (const TotalLine& line : lines) {
             FormCell* target = Line(position, worksheet, line.target);
             const FormCell* source = CopyCellOf(line.source, *copy);
-            if (target && source)
-                AddAmount(*source, *target);
+            if (target && source) AddAmount(*source, *target);
         }
     }
 }
@@ -74,11 +71,9 @@ bool IsPercentage(const FormCell* cell)
 std::int32_t Form_towfac(FormPosition& position)
 {
     FormCell* line6 = Line(position, forms::kTowfac, 6);
-    if (!line6)
-        return 0;
+    if (!line6) return 0;
     StoreAmount(*line6, Amt(position, {forms::kTowfac, 3}) - Amt(position, {forms::kTowfac, 5}));
-    if (AmountOf(*line6) < 0.0)
-        StoreAmount(*line6, 0.0);
+    if (AmountOf(*line6) < 0.0) StoreAmount(*line6, 0.0);
     return 0;
 }
 
@@ -151,8 +146,7 @@ std::int32_t Form_towsix(FormPosition&)
 
 std::int32_t Form_towssf(FormPosition& position)
 {
-    if (FormCell* line69 = Line(position, kTowssf, 69))
-        StoreLong(*line69, Lng(position, {forms::kTowidt, 5}));
+    if (FormCell* line69 = Line(position, kTowssf, 69)) StoreLong(*line69, Lng(position, {forms::kTowidt, 5}));
     RunBody(position, CalcEntry::Calc_towssf);
     return 0;
 }

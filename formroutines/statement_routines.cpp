@@ -33,37 +33,157 @@ struct StatementKind {
     std::uint16_t choiceCell;
     std::uint16_t limitedCell;
     std::int32_t bound;
-    int limitMessage;        // 800/n; with the bound as argument when boundIsArgument
+    int limitMessage;  // 800/n; with the bound as argument when boundIsArgument
     bool boundIsArgument;
-    int choiceMessage;       // the choice conflicts with the return
-    int periodEndMessage;    // the period ends on the last day of the year
+    int choiceMessage;     // the choice conflicts with the return
+    int periodEndMessage;  // the period ends on the last day of the year
     std::uint16_t periodStart;
     std::uint16_t periodEnd;
     std::uint16_t summary;
-    std::uint16_t torcaaLine;   // first form: any form for commission
-    std::uint16_t toacaaLine;   // 0: none
-    std::uint16_t toweaaLine;   // 0: none
-    std::uint16_t towmiaLine;   // 0: none
-    std::uint16_t twinLast;     // twin copy cleared over 1..twinLast
+    std::uint16_t torcaaLine;  // first form: any form for commission
+    std::uint16_t toacaaLine;  // 0: none
+    std::uint16_t toweaaLine;  // 0: none
+    std::uint16_t towmiaLine;  // 0: none
+    std::uint16_t twinLast;    // twin copy cleared over 1..twinLast
     CalcEntry body;
     CalcEntry summaryCalc;
     int bytes[2];
     int byteCount;
-    bool commission;            // body takes no links and no column
+    bool commission;  // body takes no links and no column
 };
 
-constexpr StatementKind kBusiness{24, 391, 105, 112, 5, 1, true, 89, 89, 7, 8, 193, 80, 0, 61, 0, 426,
-                                  CalcEntry::Calc_toabua, CalcEntry::Calc_towbus, {63, 58}, 2, false};
-constexpr StatementKind kCommission{23, 393, 241, 108, 1, 3, false, 3, 3, 2, 3, 200, 23, 0, 0, 0, 300,
-                                    CalcEntry::Calc_toacoa, CalcEntry::Calc_towcom, {0, 0}, 0, true};
-constexpr StatementKind kFishing{26, 399, 269, 160, 5, 1, true, 89, 91, 2, 3, 231, 26, 53, 27, 0, 307,
-                                 CalcEntry::Calc_toafia, CalcEntry::Calc_towfis, {63, 70}, 2, false};
-constexpr StatementKind kFarming{28, 395, 502, 337, 3, 1, true, 89, 89, 2, 3, 234, 279, 390, 280, 309, 530,
-                                 CalcEntry::Calc_toafra, CalcEntry::Calc_towfrm, {63, 67}, 2, false};
-constexpr StatementKind kFarmingSecond{29, 397, 372, 185, 2, 1, true, 89, 91, 2, 3, 234, 43, 323, 44, 157, 400,
-                                       CalcEntry::Calc_toafrd, CalcEntry::Calc_towfrm, {63, 67}, 2, false};
-constexpr StatementKind kProfessional{44, 401, 97, 108, 5, 1, true, 89, 89, 6, 7, 268, 77, 0, 54, 0, 371,
-                                      CalcEntry::Calc_toapra, CalcEntry::Calc_towprf, {63, 73}, 2, false};
+constexpr StatementKind kBusiness{24,
+                                  391,
+                                  105,
+                                  112,
+                                  5,
+                                  1,
+                                  true,
+                                  89,
+                                  89,
+                                  7,
+                                  8,
+                                  193,
+                                  80,
+                                  0,
+                                  61,
+                                  0,
+                                  426,
+                                  CalcEntry::Calc_toabua,
+                                  CalcEntry::Calc_towbus,
+                                  {63, 58},
+                                  2,
+                                  false};
+constexpr StatementKind kCommission{23,
+                                    393,
+                                    241,
+                                    108,
+                                    1,
+                                    3,
+                                    false,
+                                    3,
+                                    3,
+                                    2,
+                                    3,
+                                    200,
+                                    23,
+                                    0,
+                                    0,
+                                    0,
+                                    300,
+                                    CalcEntry::Calc_toacoa,
+                                    CalcEntry::Calc_towcom,
+                                    {0, 0},
+                                    0,
+                                    true};
+constexpr StatementKind kFishing{26,
+                                 399,
+                                 269,
+                                 160,
+                                 5,
+                                 1,
+                                 true,
+                                 89,
+                                 91,
+                                 2,
+                                 3,
+                                 231,
+                                 26,
+                                 53,
+                                 27,
+                                 0,
+                                 307,
+                                 CalcEntry::Calc_toafia,
+                                 CalcEntry::Calc_towfis,
+                                 {63, 70},
+                                 2,
+                                 false};
+constexpr StatementKind kFarming{28,
+                                 395,
+                                 502,
+                                 337,
+                                 3,
+                                 1,
+                                 true,
+                                 89,
+                                 89,
+                                 2,
+                                 3,
+                                 234,
+                                 279,
+                                 390,
+                                 280,
+                                 309,
+                                 530,
+                                 CalcEntry::Calc_toafra,
+                                 CalcEntry::Calc_towfrm,
+                                 {63, 67},
+                                 2,
+                                 false};
+constexpr StatementKind kFarmingSecond{29,
+                                       397,
+                                       372,
+                                       185,
+                                       2,
+                                       1,
+                                       true,
+                                       89,
+                                       91,
+                                       2,
+                                       3,
+                                       234,
+                                       43,
+                                       323,
+                                       44,
+                                       157,
+                                       400,
+                                       CalcEntry::Calc_toafrd,
+                                       CalcEntry::Calc_towfrm,
+                                       {63, 67},
+                                       2,
+                                       false};
+constexpr StatementKind kProfessional{44,
+                                      401,
+                                      97,
+                                      108,
+                                      5,
+                                      1,
+                                      true,
+                                      89,
+                                      89,
+                                      6,
+                                      7,
+                                      268,
+                                      77,
+                                      0,
+                                      54,
+                                      0,
+                                      371,
+                                      CalcEntry::Calc_toapra,
+                                      CalcEntry::Calc_towprf,
+                                      {63, 73},
+                                      2,
+                                      false};
 
 // Columns of a summary: copies of the first form hang under lines 26 to 30
 // (column = line - 25), copies of the twin under lines 74, 79, .. 94
@@ -72,16 +192,14 @@ constexpr int kNoColumn = -1;
 
 int FirstColumn(const FormLink* parent)
 {
-    if (!parent)
-        return kNoColumn;
+    if (!parent) return kNoColumn;
     const int column = static_cast<int>(parent->key.cell) - 25;
     return column >= 1 && column <= 5 ? column : kNoColumn;
 }
 
 int TwinColumn(const FormLink* parent)
 {
-    if (!parent || parent->key.cell < 69)
-        return kNoColumn;
+    if (!parent || parent->key.cell < 69) return kNoColumn;
     const int column = (static_cast<int>(parent->key.cell) - 69) / 5;
     return column >= 1 && column <= 5 ? column : kNoColumn;
 }
@@ -94,8 +212,7 @@ constexpr int kNisaTwinBase = 109;
 // Checks of a committed entry; true when it was refused (the message shown).
 bool RefuseEntry(FormPosition& position, std::uint16_t form, const StatementKind& kind, bool periodEndCheck)
 {
-    if (!IsCurrentForm(position, form))
-        return false;
+    if (!IsCurrentForm(position, form)) return false;
     if (IsCommitted(position, form, kind.limitedCell)) {
         const std::int32_t value = LongIn(Line(position, form, kind.limitedCell));
         if (value < 0 || value > kind.bound) {
@@ -146,12 +263,9 @@ StatementLinks FindLinks(FormPosition& position, std::uint16_t form, const State
     StatementLinks links;
     links.summary = CopyParent(position, form, 0, AnyCopyOf(kind.summary));
     links.torcaa = LineChild(position, form, 0, kind.torcaaLine, anyTorcaa ? AnyCopyOf(0) : AnyCopyOf(kTorcaa));
-    if (kind.toacaaLine)
-        links.toacaa = LineChild(position, form, 0, kind.toacaaLine, AnyCopyOf(kToacaa));
-    if (kind.toweaaLine)
-        links.toweaa = LineChild(position, form, 0, kind.toweaaLine, AnyCopyOf(kToweaa));
-    if (kind.towmiaLine)
-        links.towmia = LineChild(position, form, 0, kind.towmiaLine, AnyCopyOf(kTowmia));
+    if (kind.toacaaLine) links.toacaa = LineChild(position, form, 0, kind.toacaaLine, AnyCopyOf(kToacaa));
+    if (kind.toweaaLine) links.toweaa = LineChild(position, form, 0, kind.toweaaLine, AnyCopyOf(kToweaa));
+    if (kind.towmiaLine) links.towmia = LineChild(position, form, 0, kind.towmiaLine, AnyCopyOf(kTowmia));
     return links;
 }
 
@@ -160,15 +274,13 @@ StatementLinks FindLinks(FormPosition& position, std::uint16_t form, const State
 void RunBodies(FormPosition& position, std::uint16_t form, const StatementKind& kind, const StatementLinks& links,
                int column)
 {
-    if (!links.summary)
-        return;
+    if (!links.summary) return;
     FormCell statementCell = MakeLongCell(form);
     FormCell summaryCell = MakeLongCell(kind.summary);
     if (kind.commission) {
         RunBody(position, kind.body, {&statementCell, &summaryCell});
     } else {
-        if (column == kNoColumn)
-            return;
+        if (column == kNoColumn) return;
         auto columnIndex = static_cast<std::uint16_t>(column);
         if (kind.toacaaLine && kind.towmiaLine)
             RunBody(position, kind.body, {&statementCell, &summaryCell},
@@ -184,21 +296,17 @@ void RunBodies(FormPosition& position, std::uint16_t form, const StatementKind& 
 
 void RequestKindBytes(FormPosition& position, const StatementKind& kind)
 {
-    for (int i = 0; i < kind.byteCount; ++i)
-        RequestUnit(position, kind.bytes[i]);
+    for (int i = 0; i < kind.byteCount; ++i) RequestUnit(position, kind.bytes[i]);
 }
 
 // Fills the farming statement's NISA copy (linked from the summary's copy
 // at `line`) from the statement and runs its routine.
-void FillNisa(FormPosition& position, std::uint16_t statement, std::uint16_t summary, const FormLink* parent,
-              int line)
+void FillNisa(FormPosition& position, std::uint16_t statement, std::uint16_t summary, const FormLink* parent, int line)
 {
-    if (!parent || line <= 0)
-        return;
-    FormLink* nisa = LineChild(position, summary, parent->key.copy, static_cast<std::uint16_t>(line),
-                               AnyCopyOf(kToansa));
-    if (!SelectLinkedCopy(position, nisa))
-        return;
+    if (!parent || line <= 0) return;
+    FormLink* nisa =
+        LineChild(position, summary, parent->key.copy, static_cast<std::uint16_t>(line), AnyCopyOf(kToansa));
+    if (!SelectLinkedCopy(position, nisa)) return;
     const auto selector = static_cast<std::uint16_t>(position.cell);
     CopyMappedCells(position, statement, kToansa, kNisaMap, selector);
     Form_toansa(position);
@@ -216,22 +324,19 @@ std::int32_t RunFirst(FormPosition& position, const StatementKind& kind)
 {
     const std::uint16_t form = kind.first;
     // 1. Checks of the committed entry.
-    if (RefuseEntry(position, form, kind, true))
-        return 1;
+    if (RefuseEntry(position, form, kind, true)) return 1;
     // 2. The summary and the worksheets of the current copy.
     const StatementLinks links = FindLinks(position, form, kind, kind.commission);
     // 3. The NISA worksheet of the first farming statement.
     const int column = FirstColumn(links.summary);
     if (form == kFarming.first) {
-        if (column != kNoColumn)
-            FillNisa(position, form, kTowfrm, links.summary, column + kNisaFirstBase);
+        if (column != kNoColumn) FillNisa(position, form, kTowfrm, links.summary, column + kNisaFirstBase);
         CopyIdentity(position, form);
     }
     // 4. The twin copy with the same copy number.
     if (IsCurrentForm(position, form)) {
         const bool periodCommitted = IsPeriodCommitted(position, form, kind);
-        if (periodCommitted)
-            RerunAssets(position, links.torcaa, form, kind);
+        if (periodCommitted) RerunAssets(position, links.torcaa, form, kind);
         FormSet* set = position.currentSet;
         const std::uint16_t copy = set ? CurrentFormCopyNumber(form, *set) : 0;
         const bool twinSelected = set && copy != 0 && SelectFormCopy(kind.twin, copy, *set) != 0;
@@ -243,8 +348,7 @@ std::int32_t RunFirst(FormPosition& position, const StatementKind& kind)
                     // on every run; its own routine is not run from here.
                     RerunAssets(position, twinTorcaa, form, kind);
                 } else {
-                    if (periodCommitted)
-                        RerunAssets(position, twinTorcaa, kind.twin, kind);
+                    if (periodCommitted) RerunAssets(position, twinTorcaa, kind.twin, kind);
                     RunTwin(position, kind);
                 }
             } else {
@@ -262,13 +366,11 @@ std::int32_t RunFirst(FormPosition& position, const StatementKind& kind)
 std::int32_t RunTwin(FormPosition& position, const StatementKind& kind)
 {
     const std::uint16_t form = kind.twin;
-    if (RefuseEntry(position, form, kind, false))
-        return 1;
+    if (RefuseEntry(position, form, kind, false)) return 1;
     if (form == kFarming.twin) {
         const FormLink* parent = CopyParent(position, form, 0, AnyCopyOf(kTowfrm));
         const int column = TwinColumn(parent);
-        if (column != kNoColumn)
-            FillNisa(position, form, kTowfrm, parent, column + kNisaTwinBase);
+        if (column != kNoColumn) FillNisa(position, form, kTowfrm, parent, column + kNisaTwinBase);
         CopyIdentity(position, form);
     }
     const StatementLinks links = FindLinks(position, form, kind, false);
@@ -285,8 +387,7 @@ namespace routines {
 
 bool ChoiceConflictsWithReturn(FormPosition& position, std::int32_t choice)
 {
-    if (choice != 2 && choice != 3)
-        return false;
+    if (choice != 2 && choice != 3) return false;
     FormCell year = MakeLongCell(0);
     StoreYearOfDate(year, Lng(position, {kTowidt, 77}));
     return Lng(position, {kTowidt, 36}) != 0 || Lng(position, {kTowtab, 5}) == LongOf(year);
@@ -294,25 +395,60 @@ bool ChoiceConflictsWithReturn(FormPosition& position, std::int32_t choice)
 
 }  // namespace routines
 
-std::int32_t Form_toabua(FormPosition& position) { return RunFirst(position, kBusiness); }
-std::int32_t Form_toabuf(FormPosition& position) { return RunTwin(position, kBusiness); }
-std::int32_t Form_toacoa(FormPosition& position) { return RunFirst(position, kCommission); }
-std::int32_t Form_toacof(FormPosition& position) { return RunTwin(position, kCommission); }
-std::int32_t Form_toafia(FormPosition& position) { return RunFirst(position, kFishing); }
-std::int32_t Form_toafif(FormPosition& position) { return RunTwin(position, kFishing); }
-std::int32_t Form_toafra(FormPosition& position) { return RunFirst(position, kFarming); }
-std::int32_t Form_toafrf(FormPosition& position) { return RunTwin(position, kFarming); }
-std::int32_t Form_toafrd(FormPosition& position) { return RunFirst(position, kFarmingSecond); }
-std::int32_t Form_toafri(FormPosition& position) { return RunTwin(position, kFarmingSecond); }
-std::int32_t Form_toapra(FormPosition& position) { return RunFirst(position, kProfessional); }
-std::int32_t Form_toaprf(FormPosition& position) { return RunTwin(position, kProfessional); }
+std::int32_t Form_toabua(FormPosition& position)
+{
+    return RunFirst(position, kBusiness);
+}
+std::int32_t Form_toabuf(FormPosition& position)
+{
+    return RunTwin(position, kBusiness);
+}
+std::int32_t Form_toacoa(FormPosition& position)
+{
+    return RunFirst(position, kCommission);
+}
+std::int32_t Form_toacof(FormPosition& position)
+{
+    return RunTwin(position, kCommission);
+}
+std::int32_t Form_toafia(FormPosition& position)
+{
+    return RunFirst(position, kFishing);
+}
+std::int32_t Form_toafif(FormPosition& position)
+{
+    return RunTwin(position, kFishing);
+}
+std::int32_t Form_toafra(FormPosition& position)
+{
+    return RunFirst(position, kFarming);
+}
+std::int32_t Form_toafrf(FormPosition& position)
+{
+    return RunTwin(position, kFarming);
+}
+std::int32_t Form_toafrd(FormPosition& position)
+{
+    return RunFirst(position, kFarmingSecond);
+}
+std::int32_t Form_toafri(FormPosition& position)
+{
+    return RunTwin(position, kFarmingSecond);
+}
+std::int32_t Form_toapra(FormPosition& position)
+{
+    return RunFirst(position, kProfessional);
+}
+std::int32_t Form_toaprf(FormPosition& position)
+{
+    return RunTwin(position, kProfessional);
+}
 
 std::int32_t Form_toansa(FormPosition& position)
 {
     // 1. The summary line the NISA copy hangs under.
     const FormLink* parent = CopyParent(position, kToansa, 0, AnyCopyOf(0));
-    if (!parent)
-        return 0;
+    if (!parent) return 0;
     const std::uint16_t summaryForm = parent->key.form;
     const int line = parent->key.cell;
     // 2. Its owner: the statement of that column (first form or twin).
@@ -330,10 +466,9 @@ std::int32_t Form_toansa(FormPosition& position)
     } else {
         return 0;
     }
-    FormLink* ownerLink = LineChild(position, summaryForm, parent->key.copy, static_cast<std::uint16_t>(ownerLine),
-                                    AnyCopyOf(owner));
-    if (!SelectLinkedCopy(position, ownerLink))
-        return 0;
+    FormLink* ownerLink =
+        LineChild(position, summaryForm, parent->key.copy, static_cast<std::uint16_t>(ownerLine), AnyCopyOf(owner));
+    if (!SelectLinkedCopy(position, ownerLink)) return 0;
     // 3. The NISA calculation.
     FormCell nisa = MakeLongCell(kToansa);
     FormCell ownerCell = MakeLongCell(owner);

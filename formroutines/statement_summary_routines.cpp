@@ -30,8 +30,8 @@ struct SummaryRoutine {
     std::array<std::pair<std::uint16_t, std::uint16_t>, 6> pageLines;
 };
 
-constexpr SummaryRoutine kBusiness{forms::kTowbus, CalcEntry::Calc_towbus,
-                                   {{{6, 23}, {48, 50}, {58, 58}, {60, 60}, {63, 67}, {69, 69}}}};
+constexpr SummaryRoutine kBusiness{
+    forms::kTowbus, CalcEntry::Calc_towbus, {{{6, 23}, {48, 50}, {58, 58}, {60, 60}, {63, 67}, {69, 69}}}};
 constexpr SummaryRoutine kCommission{forms::kTowcom, CalcEntry::Calc_towcom, {{{4, 12}, {27, 27}, {29, 29}}}};
 constexpr SummaryRoutine kFishing{forms::kTowfis, CalcEntry::Calc_towfis, {{{6, 23}, {58, 58}, {60, 60}}}};
 constexpr SummaryRoutine kFarming{forms::kTowfrm, CalcEntry::Calc_towfrm, {{{6, 23}, {58, 58}, {60, 60}}}};
@@ -54,12 +54,30 @@ std::int32_t RunSummaryRoutine(FormPosition& p, const SummaryRoutine& r)
 
 }  // namespace
 
-std::int32_t Form_towbus(FormPosition& p) { return RunSummaryRoutine(p, kBusiness); }
-std::int32_t Form_towcom(FormPosition& p) { return RunSummaryRoutine(p, kCommission); }
-std::int32_t Form_towfis(FormPosition& p) { return RunSummaryRoutine(p, kFishing); }
-std::int32_t Form_towfrm(FormPosition& p) { return RunSummaryRoutine(p, kFarming); }
-std::int32_t Form_towprf(FormPosition& p) { return RunSummaryRoutine(p, kProfessional); }
-std::int32_t Form_towrnt(FormPosition& p) { return RunSummaryRoutine(p, kRental); }
+std::int32_t Form_towbus(FormPosition& p)
+{
+    return RunSummaryRoutine(p, kBusiness);
+}
+std::int32_t Form_towcom(FormPosition& p)
+{
+    return RunSummaryRoutine(p, kCommission);
+}
+std::int32_t Form_towfis(FormPosition& p)
+{
+    return RunSummaryRoutine(p, kFishing);
+}
+std::int32_t Form_towfrm(FormPosition& p)
+{
+    return RunSummaryRoutine(p, kFarming);
+}
+std::int32_t Form_towprf(FormPosition& p)
+{
+    return RunSummaryRoutine(p, kProfessional);
+}
+std::int32_t Form_towrnt(FormPosition& p)
+{
+    return RunSummaryRoutine(p, kRental);
+}
 
 // ---------------------------------------------------------------------------
 // The eligible-capital worksheet
@@ -81,22 +99,29 @@ struct CapitalOwner {
 };
 
 constexpr std::array<CapitalOwner, 17> kCapitalOwners{{
-    {24, {5, 0, 0}, 10, 61, 0, 0, 391},       {391, {5, 0, 0}, 10, 61, 24, 105, 0},
-    {23, {8, 0, 0}, 181, 106, 0, 0, 393},     {393, {8, 0, 0}, 181, 106, 23, 241, 0},
-    {28, {35, 0, 0}, 497, 280, 0, 0, 395},    {395, {35, 0, 0}, 497, 280, 28, 502, 0},
-    {29, {35, 0, 0}, 369, 44, 0, 0, 397},     {397, {35, 0, 0}, 369, 44, 29, 372, 0},
-    {26, {36, 0, 0}, 118, 27, 0, 0, 399},     {399, {36, 0, 0}, 118, 27, 26, 269, 0},
-    {44, {46, 0, 0}, 38, 54, 0, 0, 401},      {401, {46, 0, 0}, 38, 54, 44, 97, 0},
-    {405, {5, 46, 8}, 321, 29, 0, 0, 409},    {406, {35, 36, 0}, 321, 29, 0, 0, 410},
-    {409, {0, 0, 0}, 321, 29, 405, 280, 0},   {410, {0, 0, 0}, 321, 29, 406, 280, 0},
+    {24, {5, 0, 0}, 10, 61, 0, 0, 391},
+    {391, {5, 0, 0}, 10, 61, 24, 105, 0},
+    {23, {8, 0, 0}, 181, 106, 0, 0, 393},
+    {393, {8, 0, 0}, 181, 106, 23, 241, 0},
+    {28, {35, 0, 0}, 497, 280, 0, 0, 395},
+    {395, {35, 0, 0}, 497, 280, 28, 502, 0},
+    {29, {35, 0, 0}, 369, 44, 0, 0, 397},
+    {397, {35, 0, 0}, 369, 44, 29, 372, 0},
+    {26, {36, 0, 0}, 118, 27, 0, 0, 399},
+    {399, {36, 0, 0}, 118, 27, 26, 269, 0},
+    {44, {46, 0, 0}, 38, 54, 0, 0, 401},
+    {401, {46, 0, 0}, 38, 54, 44, 97, 0},
+    {405, {5, 46, 8}, 321, 29, 0, 0, 409},
+    {406, {35, 36, 0}, 321, 29, 0, 0, 410},
+    {409, {0, 0, 0}, 321, 29, 405, 280, 0},
+    {410, {0, 0, 0}, 321, 29, 406, 280, 0},
     {353, {54, 0, 0}, 113, 0, 0, 0, 0},
 }};
 
 const CapitalOwner* CapitalOwnerOf(std::uint16_t form)
 {
     for (const CapitalOwner& owner : kCapitalOwners) {
-        if (owner.form == form)
-            return &owner;
+        if (owner.form == form) return &owner;
     }
     return nullptr;
 }
@@ -132,8 +157,7 @@ std::int32_t Form_toweaa(FormPosition& p)
     }
     if (owner && statements) {
         for (int byte : owner->bytes) {
-            if (byte != 0)
-                Request(p, {byte});
+            if (byte != 0) Request(p, {byte});
         }
         StoreLongInto(CellAt(owner->form, owner->rerunFlag, copy, *statements), 1);
     }
@@ -179,13 +203,17 @@ FarmLinks FarmLinksOf(std::uint16_t form)
     constexpr FarmLinks first{279, 390, 280, 309, CalcEntry::Calc_toafra, false};
     constexpr FarmLinks second{43, 323, 44, 157, CalcEntry::Calc_toafrd, false};
     switch (form) {
-    case 28:
-    case 70: return first;
-    case 29:
-    case 71: return second;
-    case 395:
-    case 396: return {279, 390, 280, 309, CalcEntry::Calc_toafra, true};
-    default: return {43, 323, 44, 157, CalcEntry::Calc_toafrd, true};
+        case 28:
+        case 70:
+            return first;
+        case 29:
+        case 71:
+            return second;
+        case 395:
+        case 396:
+            return {279, 390, 280, 309, CalcEntry::Calc_toafra, true};
+        default:
+            return {43, 323, 44, 157, CalcEntry::Calc_toafrd, true};
     }
 }
 
@@ -195,8 +223,7 @@ std::int32_t Form_towmia(FormPosition& p)
 {
     for (const PercentCheck& check : kPercentChecks) {
         for (std::uint16_t cell : check.cells) {
-            if (cell == 0 || !IsCommitted(p, kTowmia, cell))
-                continue;
+            if (cell == 0 || !IsCommitted(p, kTowmia, cell)) continue;
             const double value = AmountIn(Line(p, kTowmia, cell));
             if (value < check.lowest || value > 100.0) {
                 ShowEditCheck(46, check.lowest);
@@ -206,8 +233,7 @@ std::int32_t Form_towmia(FormPosition& p)
     }
     FormSet* set = p.currentSet;
     std::uint16_t own = set ? CurrentFormCopyNumber(kTowmia, *set) : 0;
-    if (own == 0)
-        return 0;
+    if (own == 0) return 0;
     RunBody(p, CalcEntry::Calc_towmia, {}, {}, &own);
     const FormLink* statement = FirstCopyParentAny(*set, kTowmia, own);
     FormSet* statements = statement ? SideSet(p, statement->key.side) : nullptr;
@@ -239,8 +265,7 @@ std::int32_t Form_towmia(FormPosition& p)
                     &index);
             RunBody(p, CalcEntry::Calc_towfrm);
             SetPositionSide(side, p);
-            if (before != 0)
-                SelectFormCopy(form, before, *statements);
+            if (before != 0) SelectFormCopy(form, before, *statements);
             return 0;
         }
     }

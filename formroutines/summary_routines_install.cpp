@@ -19,7 +19,11 @@ struct NamedRoutine {
     FormRoutine routine;
 };
 
-#define QUILLON_NAMED(routine) NamedRoutine{#routine, routine}
+#define QUILLON_NAMED(routine) \
+    NamedRoutine               \
+    {                          \
+#routine, routine      \
+    }
 
 constexpr NamedRoutine kRoutines[] = {
     QUILLON_NAMED(Form_towcld), QUILLON_NAMED(Form_towddr), QUILLON_NAMED(Form_towdec), QUILLON_NAMED(Form_towdep),
@@ -34,8 +38,7 @@ constexpr NamedRoutine kRoutines[] = {
 
 void InstallSummaryRoutines()
 {
-    for (const NamedRoutine& named : kRoutines)
-        InstallFormRoutine(named.name, named.routine);
+    for (const NamedRoutine& named : kRoutines) InstallFormRoutine(named.name, named.routine);
 }
 
 }  // namespace quillon

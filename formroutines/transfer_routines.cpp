@@ -32,8 +32,7 @@ void WholeMonths(FormPosition& p, FormCell& entry)
     const std::int32_t whole = SaturateToLong(AmountIn(&months));
     StoreInto(&entry, static_cast<double>(whole) * monthly);
     const FormCell year = AmountCell(RoundToCents(kMonthsInYear * monthly));
-    if (AmountIn(&year) < AmountIn(&entry))
-        CopyInto(&entry, &year);
+    if (AmountIn(&year) < AmountIn(&entry)) CopyInto(&entry, &year);
 }
 
 enum class Cap : std::uint8_t { kDisabilityAmount, kPension, kPensionPlan, kInsurance };
@@ -55,10 +54,14 @@ bool Refuses(FormPosition& p, const TwoCheck& check)
 {
     const double amount = Amt(p, {kTowtwo, check.cell});
     switch (check.cap) {
-    case Cap::kDisabilityAmount: return amount != 0.0 && amount != Amt(p, {kTowtab, 180});
-    case Cap::kPension: return amount > kPensionLimit;
-    case Cap::kPensionPlan: return amount > Amt(p, {kTowtab, 20});
-    case Cap::kInsurance: return amount > Amt(p, {kTowtab, 29});
+        case Cap::kDisabilityAmount:
+            return amount != 0.0 && amount != Amt(p, {kTowtab, 180});
+        case Cap::kPension:
+            return amount > kPensionLimit;
+        case Cap::kPensionPlan:
+            return amount > Amt(p, {kTowtab, 20});
+        case Cap::kInsurance:
+            return amount > Amt(p, {kTowtab, 29});
     }
     return false;
 }
@@ -70,12 +73,10 @@ std::int32_t Form_towtrn(FormPosition& p)
     if (IsCurrentForm(p, kTowtrn)) {
         if (IsCommittedAny(p, kTowtrn, {86, 87, 88, 89, 90, 221, 222, 223, 224, 225})) {
             const double fees = Amt(p, {kTowtrn, static_cast<std::uint16_t>(p.cell)});
-            if (fees != 0.0 && fees <= 100.0)
-                return ShowEditCheck(60);
+            if (fees != 0.0 && fees <= 100.0) return ShowEditCheck(60);
         }
         if (IsCommittedIn(p, kTowtrn, 91, 95) || IsCommittedIn(p, kTowtrn, 226, 230))
-            if (FormCell* entry = CellOn(p, {kTowtrn, static_cast<std::uint16_t>(p.cell)}))
-                WholeMonths(p, *entry);
+            if (FormCell* entry = CellOn(p, {kTowtrn, static_cast<std::uint16_t>(p.cell)})) WholeMonths(p, *entry);
     }
     routines::RunBody(p, CalcEntry::Calc_towtrn);
     routines::RunBody(p, CalcEntry::Calc_towdep);
@@ -85,10 +86,8 @@ std::int32_t Form_towtrn(FormPosition& p)
 std::int32_t Form_towtwo(FormPosition& p)
 {
     for (const TwoCheck& check : kTwoChecks) {
-        if (!IsCommitted(p, kTowtwo, check.cell) || !Refuses(p, check))
-            continue;
-        if (check.cap == Cap::kPension)
-            return ShowEditCheck(check.editCheck, kPensionLimit);
+        if (!IsCommitted(p, kTowtwo, check.cell) || !Refuses(p, check)) continue;
+        if (check.cap == Cap::kPension) return ShowEditCheck(check.editCheck, kPensionLimit);
         return ShowEditCheck(check.editCheck);
     }
     routines::RunBody(p, CalcEntry::Calc_towtwo);

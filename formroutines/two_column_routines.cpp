@@ -33,16 +33,14 @@ constexpr TwoColumnForm kToathh{403, CalcEntry::Form_torthh, false};
 // An entry of lines 3 to 6 above zero and below 1,000.00 is refused.
 bool RefusesSmallEntry(FormPosition& position, const TwoColumnForm& sheet)
 {
-    if (!sheet.refusesSmallEntries || !IsCommittedIn(position, sheet.form, 3, 6))
-        return false;
+    if (!sheet.refusesSmallEntries || !IsCommittedIn(position, sheet.form, 3, 6)) return false;
     const double value = AmountIn(Line(position, sheet.form, CommittedLine(position, sheet.form)));
     return value > 0.0 && value < kSmallestEntry;
 }
 
 std::int32_t RunPattern(FormPosition& position, const TwoColumnForm& sheet)
 {
-    if (RefusesSmallEntry(position, sheet))
-        return ShowEditCheck(59);
+    if (RefusesSmallEntry(position, sheet)) return ShowEditCheck(59);
     const std::uint16_t f = sheet.form;
     const auto amt = [&](std::uint16_t n) { return Amt(position, {f, n}); };
     // 1. The right column from the left.
@@ -63,8 +61,7 @@ void CappedNet(FormPosition& position, std::uint16_t f, std::uint16_t target, st
 {
     if (Amt(position, {f, cap}) > 0.0) {
         Store(position, {f, target}, net);
-        if (Amt(position, {f, target}) > Amt(position, {f, cap}))
-            Copy(position, {f, target}, {f, cap});
+        if (Amt(position, {f, target}) > Amt(position, {f, cap})) Copy(position, {f, target}, {f, cap});
     } else {
         Store(position, {f, target}, 0.0);
     }
@@ -83,13 +80,34 @@ void Remainder(FormPosition& position, std::uint16_t f, std::uint16_t target, st
 
 }  // namespace
 
-std::int32_t Form_toatha(FormPosition& position) { return RunPattern(position, kToatha); }
-std::int32_t Form_toathb(FormPosition& position) { return RunPattern(position, kToathb); }
-std::int32_t Form_toathc(FormPosition& position) { return RunPattern(position, kToathc); }
-std::int32_t Form_toathd(FormPosition& position) { return RunPattern(position, kToathd); }
-std::int32_t Form_toathf(FormPosition& position) { return RunPattern(position, kToathf); }
-std::int32_t Form_toathg(FormPosition& position) { return RunPattern(position, kToathg); }
-std::int32_t Form_toathh(FormPosition& position) { return RunPattern(position, kToathh); }
+std::int32_t Form_toatha(FormPosition& position)
+{
+    return RunPattern(position, kToatha);
+}
+std::int32_t Form_toathb(FormPosition& position)
+{
+    return RunPattern(position, kToathb);
+}
+std::int32_t Form_toathc(FormPosition& position)
+{
+    return RunPattern(position, kToathc);
+}
+std::int32_t Form_toathd(FormPosition& position)
+{
+    return RunPattern(position, kToathd);
+}
+std::int32_t Form_toathf(FormPosition& position)
+{
+    return RunPattern(position, kToathf);
+}
+std::int32_t Form_toathg(FormPosition& position)
+{
+    return RunPattern(position, kToathg);
+}
+std::int32_t Form_toathh(FormPosition& position)
+{
+    return RunPattern(position, kToathh);
+}
 
 std::int32_t Form_toathe(FormPosition& position)
 {

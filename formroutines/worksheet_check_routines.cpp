@@ -39,18 +39,15 @@ constexpr std::array<VehicleColumn, 3> kColumns{{{30, 31, 220, 221}, {120, 121, 
 // later period tested first.
 bool CostPasses(std::int32_t date, double cost)
 {
-    if (date > kSecondLimitDate)
-        return cost > kSecondCostLimit;
-    if (date > kFirstLimitDate)
-        return cost > kFirstCostLimit;
+    if (date > kSecondLimitDate) return cost > kSecondCostLimit;
+    if (date > kFirstLimitDate) return cost > kFirstCostLimit;
     return false;
 }
 
 bool RefusesCount(FormPosition& position, std::uint16_t form)
 {
     for (std::uint16_t line : {4, 6, 8, 10, 12}) {
-        if (!IsCommitted(position, form, line))
-            continue;
+        if (!IsCommitted(position, form, line)) continue;
         const std::int32_t value = Lng(position, {form, line});
         return value < 0 || value > 5;
     }
@@ -88,8 +85,7 @@ std::int32_t Form_toafta(FormPosition& position)
 std::int32_t Form_toaftb(FormPosition& position)
 {
     for (std::uint16_t form = 31; form <= 34; ++form) {
-        if (IsCurrentForm(position, form) && RefusesCount(position, form))
-            return ShowEditCheck(2);
+        if (IsCurrentForm(position, form) && RefusesCount(position, form)) return ShowEditCheck(2);
     }
     return 0;
 }
@@ -98,8 +94,7 @@ std::int32_t Form_toasaa(FormPosition& position)
 {
     if (IsCurrentForm(position, kToasaa) && IsCommitted(position, kToasaa, 23)) {
         const std::int32_t answer = Lng(position, {kToasaa, 23});
-        if (answer != 1 && answer != 2)
-            return ShowEditCheck(90);
+        if (answer != 1 && answer != 2) return ShowEditCheck(90);
     }
     RequestUnit(position, 63);
     return 0;

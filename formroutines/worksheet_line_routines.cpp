@@ -34,15 +34,19 @@ struct CappedLine {
 };
 
 constexpr std::array<CappedLine, 6> kCappedLines{{
-    {29, 6, 33, 31}, {31, 6, 33, 29}, {33, 6, 31, 29}, {30, 12, 34, 32}, {32, 12, 34, 30}, {34, 12, 32, 30},
+    {29, 6, 33, 31},
+    {31, 6, 33, 29},
+    {33, 6, 31, 29},
+    {30, 12, 34, 32},
+    {32, 12, 34, 30},
+    {34, 12, 32, 30},
 }};
 
 }  // namespace
 
 std::int32_t Form_toaadj(FormPosition& position)
 {
-    if (!IsCurrentForm(position, kToaadj))
-        return 0;
+    if (!IsCurrentForm(position, kToaadj)) return 0;
     // 1. Answer pairs; the second answer by default.
     for (std::uint16_t first : {16, 18}) {
         const auto second = static_cast<std::uint16_t>(first + 1);
@@ -57,8 +61,7 @@ std::int32_t Form_toaadj(FormPosition& position)
     for (int k = 0; k <= 8; ++k) {
         const auto before = static_cast<std::uint16_t>(38 + k);
         const auto after = static_cast<std::uint16_t>(65 + k);
-        if (position.cell != before && position.cell != after)
-            continue;
+        if (position.cell != before && position.cell != after) continue;
         const auto difference = static_cast<std::uint16_t>(56 + k);
         const auto sign = static_cast<std::uint16_t>(47 + k);
         Store(position, {kToaadj, difference}, Amt(position, {kToaadj, after}) - Amt(position, {kToaadj, before}));
@@ -75,17 +78,14 @@ std::int32_t Form_toabon(FormPosition& position)
 {
     const auto amt = [&](std::uint16_t n) { return Amt(position, {kToabon, n}); };
     // 1.
-    if (amt(13) > kBondCap)
-        Store(position, {kToabon, 13}, kBondCap);
-    if (amt(22) > amt(20) - amt(21))
-        Store(position, {kToabon, 22}, amt(20) - amt(21));
+    if (amt(13) > kBondCap) Store(position, {kToabon, 13}, kBondCap);
+    if (amt(22) > amt(20) - amt(21)) Store(position, {kToabon, 22}, amt(20) - amt(21));
     // 2.
     RunBody(position, CalcEntry::Calc_toabon);
     // 3. A committed line capped by the lines beside it.
     if (IsCurrentForm(position, kToabon)) {
         for (const CappedLine& capped : kCappedLines) {
-            if (!IsCommitted(position, kToabon, capped.line))
-                continue;
+            if (!IsCommitted(position, kToabon, capped.line)) continue;
             const FormCell limit = AmountCell(amt(capped.a) - amt(capped.b) - amt(capped.c));
             const double value = amt(capped.line);
             const FormCell smaller = AmountCell(AmountOf(limit) >= value ? value : AmountOf(limit));
@@ -155,8 +155,7 @@ std::int32_t Form_toaown(FormPosition& position)
 {
     std::int32_t filled = 0;
     for (std::uint16_t line = 1; line <= 31; ++line) {
-        if (Amt(position, {kToaown, line}) != 0.0)
-            ++filled;
+        if (Amt(position, {kToaown, line}) != 0.0) ++filled;
     }
     StoreLongInto(CellOn(position, {kTowpip, 13}), filled);
     RunBody(position, CalcEntry::Calc_toaown);

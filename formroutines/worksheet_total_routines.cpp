@@ -25,11 +25,10 @@ struct DisStep {
 };
 
 constexpr DisStep kDisSteps[] = {
-    {14, 10, {}},        {16, 0, {24, 15, 14}}, {2, 0, {10, -16}},     {19, 18, {}},
-    {21, 0, {20, 19}},   {3, 0, {18, -21}},     {13, 0, {33, 30}},     {13, 37, {}},
-    {1, 0, {37, -13}},   {27, 23, {}},          {29, 0, {47, 28, 27}}, {5, 0, {23, -29}},
-    {32, 31, {}},        {7, 0, {31, -32}},     {34, 0, {29, 13, 21, 16}},
-    {34, 0, {32, 19, 34}},
+    {14, 10, {}},      {16, 0, {24, 15, 14}}, {2, 0, {10, -16}},         {19, 18, {}},
+    {21, 0, {20, 19}}, {3, 0, {18, -21}},     {13, 0, {33, 30}},         {13, 37, {}},
+    {1, 0, {37, -13}}, {27, 23, {}},          {29, 0, {47, 28, 27}},     {5, 0, {23, -29}},
+    {32, 31, {}},      {7, 0, {31, -32}},     {34, 0, {29, 13, 21, 16}}, {34, 0, {32, 19, 34}},
 };
 
 }  // namespace
@@ -44,8 +43,7 @@ std::int32_t Form_towdis(FormPosition& p)
         }
         double total = 0.0;
         for (std::int16_t n : step.cells) {
-            if (n == 0)
-                break;
+            if (n == 0) break;
             const double amount = Amt(p, {kTowdis, static_cast<std::uint16_t>(n < 0 ? -n : n)});
             total += n < 0 ? -amount : amount;
         }
@@ -76,14 +74,12 @@ std::int32_t Form_towmed(FormPosition& p)
     const auto amt = [&](std::uint16_t n) { return Amt(p, med(n)); };
     for (std::uint16_t n : {1, 2}) {
         FormCell* date = CellOn(p, med(n));
-        if (LongIn(date) == 0 && !IsOverriddenCell(date))
-            CopyLongInto(date, CellOn(p, {kTowtab, n}));
+        if (LongIn(date) == 0 && !IsOverriddenCell(date)) CopyLongInto(date, CellOn(p, {kTowtab, n}));
     }
     Copy(p, med(120), {kToamed, 253});
     Store(p, med(123), amt(117) + Sum(p, kTowmed, 83, 97));
     Store(p, med(125), amt(124) + amt(120) + amt(123));
-    if (IsTickedCell(CellOn(p, {kTowdep, 365})))
-        Store(p, med(125), 0.0);
+    if (IsTickedCell(CellOn(p, {kTowdep, 365}))) Store(p, med(125), 0.0);
     Store(p, med(109), amt(124) - amt(125) + amt(120) + amt(123));
     Floor(p, med(109));
     FormCell* days = CellOn(p, med(40));

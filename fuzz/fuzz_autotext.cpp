@@ -25,8 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)quillon::LoadAutoText(file, true);
     std::vector<std::string> phrases = quillon::LoadAutoText(file, false);
     const std::size_t loaded = phrases.size();
-    if (!phrases.empty())
-        phrases.erase(phrases.begin());
+    if (!phrases.empty()) phrases.erase(phrases.begin());
     (void)quillon::SaveAutoText(file, false, phrases, loaded);
     (void)quillon::LoadAutoText(file, false);
     std::remove(file.c_str());

@@ -15,7 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     quillon::FlcPlayer player(*animation);
-    for (int tick = 0; tick < 10000 && !player.Stopped(); ++tick)
-        (void)player.Tick();
+    for (int tick = 0; tick < 10000 && !player.Stopped(); ++tick) (void)player.Tick();
     return 0;
 }

@@ -11,8 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace quillon;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     Catalogue catalogue;
-    if (!ParseCatalogue(text, "fuzz.txt", catalogue))
-        return 0;
+    if (!ParseCatalogue(text, "fuzz.txt", catalogue)) return 0;
     (void)CheckCatalogue(catalogue, false);
     (void)CheckCellUses(catalogue, text, "fuzz.txt");
     (void)EncodeFormsDatabase(BuildFormsDatabase(catalogue));

@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)quillon::CompileLayoutDocument(document);
         const std::vector<std::uint8_t> binary = document.LayoutBinary();
         quillon::LayoutDocument again;
-        (void)again.ReadLayoutBinary(std::string_view(reinterpret_cast<const char*>(binary.data()), binary.size()), "fuzz");
+        (void)again.ReadLayoutBinary(std::string_view(reinterpret_cast<const char*>(binary.data()), binary.size()),
+                                     "fuzz");
     }
     quillon::LayoutDocument binary;
     (void)binary.ReadLayoutBinary(text, "fuzz");

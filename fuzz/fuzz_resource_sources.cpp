@@ -12,15 +12,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     using namespace quillon;
     ResourceSource source{"fuzz.txt", std::string(reinterpret_cast<const char*>(data), size), {}};
-    if (source.text.find("@bitmap") != std::string::npos)
-        return 0;
+    if (source.text.find("@bitmap") != std::string::npos) return 0;
     const auto compiled = CompileResourceSources(std::span(&source, 1));
-    if (!compiled)
-        return 0;
+    if (!compiled) return 0;
     for (const auto* items : {&compiled->english, &compiled->french}) {
         const std::vector<std::uint8_t> file = EncodeResourceFile(*items);
-        if (!DecodeResourceDirectory(file, "fuzz"))
-            __builtin_trap();  // what the compiler made must read back
+        if (!DecodeResourceDirectory(file, "fuzz")) __builtin_trap();  // what the compiler made must read back
     }
     return 0;
 }

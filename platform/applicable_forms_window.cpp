@@ -69,8 +69,7 @@ QWidget* ApplicableFormsWindow::Widget() const
 void ApplicableFormsWindow::OnCreate()
 {
     QWidget* widget = Widget();
-    if (widget == nullptr)
-        return;
+    if (widget == nullptr) return;
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPointSize(10);
     const QFontMetrics metrics(font);
@@ -98,8 +97,7 @@ void ApplicableFormsWindow::OnCreate()
 
 void ApplicableFormsWindow::Refill()
 {
-    if (edit_ == nullptr)
-        return;
+    if (edit_ == nullptr) return;
     ReturnDocument* document = active_ ? active_() : nullptr;
     if (document == nullptr) {
         edit_->clear();
@@ -111,37 +109,32 @@ void ApplicableFormsWindow::Refill()
                    (ProgramUsesFrench() ? "Formulaires Applicables" : "Show applicable form"));
     QStringList paragraphs;
     if (g_lister != nullptr)
-        for (const std::string& line : g_lister(*document, side))
-            paragraphs.push_back(FromAnsi(line));
+        for (const std::string& line : g_lister(*document, side)) paragraphs.push_back(FromAnsi(line));
     edit_->setPlainText(paragraphs.join(QLatin1Char('\n')));
     ShowStatusText();
 }
 
 void ApplicableFormsWindow::OnFocus(bool gained)
 {
-    if (gained)
-        Refill();
+    if (gained) Refill();
     WindowObject::OnFocus(gained);
 }
 
 void ApplicableFormsWindow::ShowStatusText()
 {
-    if (frame_ != nullptr)
-        frame_->SetStatusPaneText(kPaneMessages, StatusText());
+    if (frame_ != nullptr) frame_->SetStatusPaneText(kPaneMessages, StatusText());
 }
 
 void ApplicableFormsWindow::OnChar(int character, bool, bool)
 {
-    if (character == 27)
-        OnClose();
+    if (character == 27) OnClose();
 }
 
 void ApplicableFormsWindow::OnCommand(long tag, bool, bool)
 {
     if (tag == 600) {
         ReadStatusText();
-        if (IsFocusWindow())
-            ShowStatusText();
+        if (IsFocusWindow()) ShowStatusText();
     }
 }
 

@@ -26,8 +26,8 @@ struct StatusName {
 };
 
 constexpr StatusName kClientStatuses[] = {
-    {"WIP", "En cours"},      {"Waiting", "En attente"}, {"Prepared", "Préparé"}, {"Reviewed", "Révisé"},
-    {"Ready", "Prêt"},        {"Printed", "Imprimé"},    {"Completed", "Terminé"},
+    {"WIP", "En cours"}, {"Waiting", "En attente"}, {"Prepared", "Préparé"},  {"Reviewed", "Révisé"},
+    {"Ready", "Prêt"},   {"Printed", "Imprimé"},    {"Completed", "Terminé"},
 };
 
 // E-file statuses 1 to 5, one row each.
@@ -145,8 +145,7 @@ public:
     // The chosen status (unchanged when none is checked) and description.
     void WriteInto(ReturnFileHeader& header) const
     {
-        if (statuses_->checkedId() >= 0)
-            header.clientStatus = static_cast<std::uint8_t>(statuses_->checkedId());
+        if (statuses_->checkedId() >= 0) header.clientStatus = static_cast<std::uint8_t>(statuses_->checkedId());
         header.description = ToAnsi(description_->text()).substr(0, kDescriptionLimit);
     }
 
@@ -156,15 +155,13 @@ private:
     {
         kept_ = status;
         statuses_->setExclusive(false);
-        for (QAbstractButton* button : statuses_->buttons())
-            button->setChecked(statuses_->id(button) == status);
+        for (QAbstractButton* button : statuses_->buttons()) button->setChecked(statuses_->id(button) == status);
         statuses_->setExclusive(true);
     }
 
     void ShowEfile(int column, int status)
     {
-        for (int i = 0; i < kEfileCount; ++i)
-            efile_[column][i]->setChecked(status == i + 1);
+        for (int i = 0; i < kEfileCount; ++i) efile_[column][i]->setChecked(status == i + 1);
     }
 
     bool editable_;
@@ -195,8 +192,7 @@ bool RunClientFileDialog(FileSpec& spec, ReturnFileHeader* header)
     if (save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        if (!spec.name.empty())
-            dialog.selectFile(FromAnsi(spec.name));
+        if (!spec.name.empty()) dialog.selectFile(FromAnsi(spec.name));
         panel->Show(*header);
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -204,18 +200,15 @@ bool RunClientFileDialog(FileSpec& spec, ReturnFileHeader* header)
         // A file that is not a client file leaves the previous preview.
         QObject::connect(&dialog, &QFileDialog::currentChanged, panel, [panel](const QString& path) {
             if (QFileInfo(path).isFile())
-                if (const auto peeked = PeekClientFileHeader(ToAnsi(path)))
-                    panel->Show(*peeked);
+                if (const auto peeked = PeekClientFileHeader(ToAnsi(path))) panel->Show(*peeked);
         });
         QObject::connect(&dialog, &QFileDialog::directoryEntered, panel, [panel] { panel->Clear(); });
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     const QFileInfo chosen(dialog.selectedFiles().front());
     spec.directory = ToAnsi(chosen.absolutePath());
     spec.name = ToAnsi(chosen.fileName());
-    if (save)
-        panel->WriteInto(*header);
+    if (save) panel->WriteInto(*header);
     return true;
 }
 

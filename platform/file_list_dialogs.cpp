@@ -58,8 +58,7 @@ public:
         if (QListWidget* files = List(kFileList)) {
             QObject::connect(files, &QListWidget::itemDoubleClicked, files, [this] { (void)Add(); });
             QObject::connect(files, &QListWidget::currentRowChanged, files, [this](int row) {
-                if (row >= 0)
-                    ShowFileInfo(FullPath(SelectedText(kFileList)));
+                if (row >= 0) ShowFileInfo(FullPath(SelectedText(kFileList)));
             });
         }
         if (QListWidget* directories = List(kDirectoryList))
@@ -77,55 +76,48 @@ public:
     void OnControl(int id, long information) override
     {
         switch (id) {
-        case kAdd:
-            if (List(kFileList) && List(kFileList)->currentRow() >= 0)
-                (void)Add();
-            return;
-        case kRemove:
-            if (List(kSelectedList) && List(kSelectedList)->currentRow() >= 0)
-                Remove();
-            return;
-        case kAddAll:
-            if (QListWidget* files = List(kFileList))
-                for (int i = 0; i < files->count(); ++i)
-                    if (const int r = Add(ToAnsi(files->item(i)->text())); r == -1 || r == -2)
-                        break;
-            return;
-        case kRemoveAll:
-            if (QListWidget* selected = List(kSelectedList))
-                selected->clear();
-            added_ = 0;
-            return;
-        case kDialogOk: {
-            // Enter in a list works on that list; otherwise OK needs a
-            // selected entry.
-            const QWidget* focus = System()->WidgetOf(Window())->focusWidget();
-            if (focus && focus == List(kSelectedList)) {
-                if (List(kSelectedList)->currentRow() >= 0)
-                    Remove();
+            case kAdd:
+                if (List(kFileList) && List(kFileList)->currentRow() >= 0) (void)Add();
+                return;
+            case kRemove:
+                if (List(kSelectedList) && List(kSelectedList)->currentRow() >= 0) Remove();
+                return;
+            case kAddAll:
+                if (QListWidget* files = List(kFileList))
+                    for (int i = 0; i < files->count(); ++i)
+                        if (const int r = Add(ToAnsi(files->item(i)->text())); r == -1 || r == -2) break;
+                return;
+            case kRemoveAll:
+                if (QListWidget* selected = List(kSelectedList)) selected->clear();
+                added_ = 0;
+                return;
+            case kDialogOk: {
+                // Enter in a list works on that list; otherwise OK needs a
+                // selected entry.
+                const QWidget* focus = System()->WidgetOf(Window())->focusWidget();
+                if (focus && focus == List(kSelectedList)) {
+                    if (List(kSelectedList)->currentRow() >= 0) Remove();
+                    return;
+                }
+                if (focus && focus == List(kDirectoryList)) {
+                    EnterSelected();
+                    return;
+                }
+                if (focus && focus == List(kFileList)) {
+                    if (List(kFileList)->currentRow() >= 0) (void)Add();
+                    return;
+                }
+                if (!List(kSelectedList) || List(kSelectedList)->currentRow() < 0) return;
+                TakeResult();
+                OnOk();
                 return;
             }
-            if (focus && focus == List(kDirectoryList)) {
-                EnterSelected();
+            case kDialogCancel:
+                TakeResult();
+                OnCancel();
                 return;
-            }
-            if (focus && focus == List(kFileList)) {
-                if (List(kFileList)->currentRow() >= 0)
-                    (void)Add();
-                return;
-            }
-            if (!List(kSelectedList) || List(kSelectedList)->currentRow() < 0)
-                return;
-            TakeResult();
-            OnOk();
-            return;
-        }
-        case kDialogCancel:
-            TakeResult();
-            OnCancel();
-            return;
-        default:
-            DialogObject::OnControl(id, information);
+            default:
+                DialogObject::OnControl(id, information);
         }
     }
 
@@ -169,15 +161,13 @@ private:
     // CanAddFile, 0 for a refused duplicate.
     int Add(std::string name = {})
     {
-        if (name.empty())
-            name = SelectedText(kFileList);
-        if (name.empty())
-            return 0;
+        if (name.empty()) name = SelectedText(kFileList);
+        if (name.empty()) return 0;
         const std::string path = FullPath(name);
         QListWidget* selected = List(kSelectedList);
-        if (!selected)
-            return 0;
-        if (!AllowDuplicate(path) && !selected->findItems(FromAnsi(path), Qt::MatchExactly | Qt::MatchCaseSensitive).isEmpty())
+        if (!selected) return 0;
+        if (!AllowDuplicate(path) &&
+            !selected->findItems(FromAnsi(path), Qt::MatchExactly | Qt::MatchCaseSensitive).isEmpty())
             return 0;
         const int r = CanAddFile(path);
         if (r == 1) {
@@ -191,20 +181,17 @@ private:
     {
         QListWidget* selected = List(kSelectedList);
         const int row = selected ? selected->currentRow() : -1;
-        if (row < 0)
-            return;
+        if (row < 0) return;
         OnRemoveFile(ToAnsi(selected->item(row)->text()));
         --added_;
         delete selected->takeItem(row);
-        if (selected->count() > 0)
-            selected->setCurrentRow(std::min(row, selected->count() - 1));
+        if (selected->count() > 0) selected->setCurrentRow(std::min(row, selected->count() - 1));
     }
 
     void EnterSelected()
     {
         const std::string name = SelectedText(kDirectoryList);
-        if (name.empty())
-            return;
+        if (name.empty()) return;
         SetDirectory((std::filesystem::path(directory_) / name).string());
         FillDirectoryList();
         FillFileList();
@@ -219,15 +206,11 @@ private:
             std::vector<std::string> names;
             std::error_code error;
             for (const auto& entry : std::filesystem::directory_iterator(directory_, error))
-                if (std::error_code kind; entry.is_directory(kind))
-                    names.push_back(entry.path().filename().string());
+                if (std::error_code kind; entry.is_directory(kind)) names.push_back(entry.path().filename().string());
             std::sort(names.begin(), names.end());
-            if (std::filesystem::path(directory_).has_relative_path())
-                list->addItem(QStringLiteral(".."));
-            for (const std::string& name : names)
-                list->addItem(FromAnsi(name));
-            if (list->count() > 0)
-                list->setCurrentRow(0);
+            if (std::filesystem::path(directory_).has_relative_path()) list->addItem(QStringLiteral(".."));
+            for (const std::string& name : names) list->addItem(FromAnsi(name));
+            if (list->count() > 0) list->setCurrentRow(0);
         }
         GetWindowSystem()->SetControlText(Window(), kDirectoryText, directory_);
     }
@@ -235,8 +218,7 @@ private:
     void FillFileList()
     {
         QListWidget* list = List(kFileList);
-        if (!list)
-            return;
+        if (!list) return;
         list->clear();
         std::vector<std::string> names;
         std::error_code error;
@@ -246,22 +228,18 @@ private:
             if (!entry.is_regular_file(kind) || name.size() <= extension_.size() ||
                 name.compare(name.size() - extension_.size(), extension_.size(), extension_) != 0)
                 continue;
-            if (AcceptFile(entry.path().string()))
-                names.push_back(name);
+            if (AcceptFile(entry.path().string())) names.push_back(name);
         }
         std::sort(names.begin(), names.end());
-        for (const std::string& name : names)
-            list->addItem(FromAnsi(name));
-        if (list->count() > 0)
-            list->setCurrentRow(0);
+        for (const std::string& name : names) list->addItem(FromAnsi(name));
+        if (list->count() > 0) list->setCurrentRow(0);
     }
 
     void TakeResult()
     {
         result.clear();
         if (const QListWidget* selected = List(kSelectedList))
-            for (int i = 0; i < selected->count(); ++i)
-                result.push_back(ToAnsi(selected->item(i)->text()));
+            for (int i = 0; i < selected->count(); ++i) result.push_back(ToAnsi(selected->item(i)->text()));
     }
 
     std::string extension_;
@@ -280,14 +258,14 @@ public:
     void ShowFileInfo(const std::string& path) override
     {
         const std::optional<ReturnFileHeader> header = PeekClientFileHeader(path);
-        if (!header)
-            return;
+        if (!header) return;
         WindowSystem* system = GetWindowSystem();
         system->SetControlText(Window(), 2001, header->clientName);
         // A locked return shows no SIN.
         system->SetControlText(Window(), 2011,
-                               header->HasPassword() ? std::string()
-                                                     : FormatFieldValue(MakeLongCell(static_cast<std::int32_t>(header->sin)), 12, -1));
+                               header->HasPassword()
+                                   ? std::string()
+                                   : FormatFieldValue(MakeLongCell(static_cast<std::int32_t>(header->sin)), 12, -1));
         system->SetControlText(Window(), 2021, header->description);
         system->SetControlText(Window(), 2031, UiText(1800, header->clientStatus));
     }
@@ -300,8 +278,7 @@ public:
     explicit RollForwardDialog(const RollForwardChoice& start)
         : FileListDialogBase(kRollForwardDialog, ".94"), choice(start)
     {
-        if (choice.targetPath.empty())
-            choice.targetPath = ClientsSetting();
+        if (choice.targetPath.empty()) choice.targetPath = ClientsSetting();
     }
 
     void OnCreate() override
@@ -316,8 +293,7 @@ public:
 
     void OnControl(int id, long information) override
     {
-        if (id >= 8 && id <= 10)
-            return;  // the boxes toggle themselves
+        if (id >= 8 && id <= 10) return;  // the boxes toggle themselves
         if (id == 11) {
             std::string path = choice.targetPath;
             if (RunPathDialog(path)) {
@@ -361,12 +337,10 @@ public:
         WindowSystem* system = GetWindowSystem();
         system->SetControlChecked(Window(), 9, request.federal);
         system->SetControlChecked(Window(), 10, request.provincial);
-        for (int i = 0; i < 3; ++i)
-            system->SetControlChecked(Window(), kFirstCopies + i, request.copies == i + 1);
+        for (int i = 0; i < 3; ++i) system->SetControlChecked(Window(), kFirstCopies + i, request.copies == i + 1);
         if (QComboBox* regions = Regions()) {
             regions->clear();
-            for (int i = 0; i < 3; ++i)
-                regions->addItem(FromAnsi(UiText(1801, i)));
+            for (int i = 0; i < 3; ++i) regions->addItem(FromAnsi(UiText(1801, i)));
             regions->setCurrentIndex(0);
         }
         system->SetControlText(Window(), kOfficeNumber, "");
@@ -396,9 +370,9 @@ public:
         request.federal = system->IsControlChecked(Window(), 9);
         request.provincial = system->IsControlChecked(Window(), 10);
         for (int i = 0; i < 3; ++i)
-            if (system->IsControlChecked(Window(), kFirstCopies + i))
-                request.copies = i + 1;
-        if (const QComboBox* regions = Regions(); regions && regions->currentIndex() >= 0 && regions->currentIndex() < 3)
+            if (system->IsControlChecked(Window(), kFirstCopies + i)) request.copies = i + 1;
+        if (const QComboBox* regions = Regions();
+            regions && regions->currentIndex() >= 0 && regions->currentIndex() < 3)
             request.regionCode = kRegionCodes[regions->currentIndex()];
         FileListDialogBase::OnOk();
     }
@@ -417,8 +391,7 @@ private:
 bool RunBatchSetupDialog(std::vector<std::string>& files)
 {
     BatchSetupDialog dialog;
-    if (dialog.Run() != kDialogOk)
-        return false;
+    if (dialog.Run() != kDialogOk) return false;
     files = dialog.result;
     return true;
 }
@@ -426,8 +399,7 @@ bool RunBatchSetupDialog(std::vector<std::string>& files)
 bool RunRollForwardDialog(RollForwardChoice& choice)
 {
     RollForwardDialog dialog(choice);
-    if (dialog.Run() != kDialogOk)
-        return false;
+    if (dialog.Run() != kDialogOk) return false;
     choice = dialog.choice;
     choice.files = dialog.result;
     return true;
@@ -436,8 +408,7 @@ bool RunRollForwardDialog(RollForwardChoice& choice)
 bool RunPrintServiceDialog(PrintServiceRequest& request)
 {
     PrintServiceDialog dialog;
-    if (dialog.Run() != kDialogOk)
-        return false;
+    if (dialog.Run() != kDialogOk) return false;
     request = dialog.request;
     request.files = dialog.result;
     return true;

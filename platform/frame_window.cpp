@@ -33,21 +33,36 @@ namespace {
 QStyle::StandardPixmap ButtonPicture(int command)
 {
     switch (command) {
-    case 1101: return QStyle::SP_FileIcon;
-    case 1102: return QStyle::SP_DialogOpenButton;
-    case 1103: return QStyle::SP_DialogCloseButton;
-    case 1104: return QStyle::SP_DialogSaveButton;
-    case 1111: return QStyle::SP_FileDialogDetailedView;
-    case 1202: return QStyle::SP_ArrowLeft;
-    case 1203: return QStyle::SP_FileDialogContentsView;
-    case 1204: return QStyle::SP_ArrowRight;
-    case 1301: return QStyle::SP_DirHomeIcon;
-    case 1303: return QStyle::SP_ArrowForward;
-    case 1311: return QStyle::SP_MessageBoxWarning;
-    case 1502: return QStyle::SP_BrowserReload;
-    case 1701: return QStyle::SP_ComputerIcon;
-    case 1902: return QStyle::SP_DialogHelpButton;
-    default: return QStyle::SP_CustomBase;
+        case 1101:
+            return QStyle::SP_FileIcon;
+        case 1102:
+            return QStyle::SP_DialogOpenButton;
+        case 1103:
+            return QStyle::SP_DialogCloseButton;
+        case 1104:
+            return QStyle::SP_DialogSaveButton;
+        case 1111:
+            return QStyle::SP_FileDialogDetailedView;
+        case 1202:
+            return QStyle::SP_ArrowLeft;
+        case 1203:
+            return QStyle::SP_FileDialogContentsView;
+        case 1204:
+            return QStyle::SP_ArrowRight;
+        case 1301:
+            return QStyle::SP_DirHomeIcon;
+        case 1303:
+            return QStyle::SP_ArrowForward;
+        case 1311:
+            return QStyle::SP_MessageBoxWarning;
+        case 1502:
+            return QStyle::SP_BrowserReload;
+        case 1701:
+            return QStyle::SP_ComputerIcon;
+        case 1902:
+            return QStyle::SP_DialogHelpButton;
+        default:
+            return QStyle::SP_CustomBase;
     }
 }
 
@@ -85,8 +100,7 @@ FrameWindow::FrameWindow(QtWindowSystem& system) : system_(system)
     connect(windowItems_[1], &QAction::triggered, mdi_, &QMdiArea::tileSubWindows);
     connect(windowItems_[2], &QAction::triggered, this, [this] {
         for (QMdiSubWindow* w : mdi_->subWindowList())
-            if (w->isMinimized())
-                w->showMinimized();
+            if (w->isMinimized()) w->showMinimized();
     });
     connect(windowMenu_, &QMenu::aboutToShow, this, &FrameWindow::FillWindowMenu);
     system_.SetDialogParent(this);
@@ -99,10 +113,8 @@ FrameWindow::FrameWindow(QtWindowSystem& system) : system_(system)
 
 FrameWindow::~FrameWindow()
 {
-    if (system_.DialogParent() == this)
-        system_.SetDialogParent(nullptr);
-    if (handle_)
-        system_.DestroyWindow(handle_);
+    if (system_.DialogParent() == this) system_.SetDialogParent(nullptr);
+    if (handle_) system_.DestroyWindow(handle_);
 }
 
 void FrameWindow::Attach(ApplicationObject& application)
@@ -115,8 +127,7 @@ void FrameWindow::Attach(ApplicationObject& application)
 
 void FrameWindow::SendCommand(int command)
 {
-    if (!handle_)
-        return;
+    if (!handle_) return;
     WindowEvent e;
     e.kind = static_cast<int>(EventKind::Command);
     e.tag = command;
@@ -129,12 +140,10 @@ QMenu* FrameWindow::BuildPopup(const MenuItem& item)
 {
     auto* menu = new QMenu(FromAnsi(item.text), this);
     connect(menu, &QMenu::aboutToShow, this, [this] {
-        if (menuHandler_)
-            menuHandler_(false);
+        if (menuHandler_) menuHandler_(false);
     });
     connect(menu, &QMenu::aboutToHide, this, [this] {
-        if (menuHandler_)
-            menuHandler_(true);
+        if (menuHandler_) menuHandler_(true);
     });
     for (const MenuItem& child : item.children) {
         if (child.IsSeparator()) {
@@ -149,8 +158,7 @@ QMenu* FrameWindow::BuildPopup(const MenuItem& item)
                 text = text.left(tab);
             }
             QAction* action = menu->addAction(text);
-            if (!shortcut.isEmpty())
-                action->setShortcut(QKeySequence(shortcut));
+            if (!shortcut.isEmpty()) action->setShortcut(QKeySequence(shortcut));
             action->setCheckable(child.checkable);
             action->setData(child.command);
             const int command = child.command;
@@ -165,17 +173,14 @@ void FrameWindow::SetMenuBar(const MenuTree& tree)
 {
     // Keep the states of the old bar: the application sets them again.
     menuBar()->clear();
-    for (auto& [command, action] : menuActions_)
-        action->deleteLater();
+    for (auto& [command, action] : menuActions_) action->deleteLater();
     menuActions_.clear();
     for (std::size_t i = 0; i < tree.popups.size(); ++i) {
         // The Window menu stands before the last popup (Help).
-        if (i + 1 == tree.popups.size())
-            menuBar()->addMenu(windowMenu_);
+        if (i + 1 == tree.popups.size()) menuBar()->addMenu(windowMenu_);
         menuBar()->addMenu(BuildPopup(tree.popups[i]));
     }
-    if (tree.popups.empty())
-        menuBar()->addMenu(windowMenu_);
+    if (tree.popups.empty()) menuBar()->addMenu(windowMenu_);
     KeepMenusShown();
 }
 
@@ -191,8 +196,7 @@ void FrameWindow::BuildToolbar()
     toolbar_->clear();
     toolbarActions_.clear();
     const UiResources* resources = GetUiResources();
-    if (!resources)
-        return;
+    if (!resources) return;
     for (const ToolbarButton& button : resources->ToolbarButtons()) {
         if (button.command == 0) {
             toolbar_->addSeparator();
@@ -200,8 +204,7 @@ void FrameWindow::BuildToolbar()
         }
         QAction* action = toolbar_->addAction(QString());
         const QStyle::StandardPixmap picture = ButtonPicture(button.command);
-        if (picture != QStyle::SP_CustomBase)
-            action->setIcon(style()->standardIcon(picture));
+        if (picture != QStyle::SP_CustomBase) action->setIcon(style()->standardIcon(picture));
         action->setData(button.command);
         const int command = button.command;
         connect(action, &QAction::triggered, this, [this, command] { SendCommand(command); });
@@ -218,11 +221,9 @@ bool UseQtTranslations(bool french)
         delete translator;
         translator = nullptr;
     }
-    if (!french)
-        return true;
+    if (!french) return true;
     auto loaded = std::make_unique<QTranslator>();
-    if (!loaded->load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        return false;
+    if (!loaded->load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) return false;
     translator = loaded.release();
     QCoreApplication::installTranslator(translator);
     return true;
@@ -234,12 +235,10 @@ void FrameWindow::SetToolbarLanguage(bool french)
     // Qt's own dialogs (files, printing) speak the program's language too.
     (void)UseQtTranslations(french);
     const UiResources* resources = GetUiResources();
-    if (!resources)
-        return;
+    if (!resources) return;
     for (const ToolbarButton& button : resources->ToolbarButtons()) {
         auto it = toolbarActions_.find(button.command);
-        if (it == toolbarActions_.end())
-            continue;
+        if (it == toolbarActions_.end()) continue;
         // texts: 1600/10-23, 1600/110-123
         const std::string tip = UiText(kToolbarTipGroup, button.tooltip + (french ? 100 : 0));
         it->second->setToolTip(FromAnsi(tip));
@@ -249,8 +248,7 @@ void FrameWindow::SetToolbarLanguage(bool french)
 
 void FrameWindow::EnableMenuItem(int command, bool enable)
 {
-    if (QAction* action = MenuAction(command))
-        action->setEnabled(enable);
+    if (QAction* action = MenuAction(command)) action->setEnabled(enable);
 }
 
 void FrameWindow::CheckMenuItem(int command, bool checked)
@@ -265,23 +263,20 @@ void FrameWindow::SetMenuItemText(int command, const std::string& text)
 {
     if (QAction* action = MenuAction(command)) {
         QString t = FromAnsi(text);
-        if (const qsizetype tab = t.indexOf(QLatin1Char('\t')); tab >= 0)
-            t = t.left(tab);
+        if (const qsizetype tab = t.indexOf(QLatin1Char('\t')); tab >= 0) t = t.left(tab);
         action->setText(t);
     }
 }
 
 void FrameWindow::EnableToolbarButton(int command, bool enable)
 {
-    if (QAction* action = ToolbarAction(command))
-        action->setEnabled(enable);
+    if (QAction* action = ToolbarAction(command)) action->setEnabled(enable);
 }
 
 void FrameWindow::SetStatusPaneText(int pane, const std::string& text)
 {
     auto it = panes_.find(pane);
-    if (it != panes_.end())
-        it->second->setText(FromAnsi(text.substr(0, 80)));
+    if (it != panes_.end()) it->second->setText(FromAnsi(text.substr(0, 80)));
 }
 
 QString FrameWindow::StatusPaneText(int pane) const
@@ -309,11 +304,9 @@ void FrameWindow::LocalizeWindowMenu()
 void FrameWindow::FillWindowMenu()
 {
     windowMenu_->clear();
-    for (QAction* item : windowItems_)
-        windowMenu_->addAction(item);
+    for (QAction* item : windowItems_) windowMenu_->addAction(item);
     const QList<QMdiSubWindow*> windows = mdi_->subWindowList();
-    if (!windows.isEmpty())
-        windowMenu_->addSeparator();
+    if (!windows.isEmpty()) windowMenu_->addSeparator();
     int number = 1;
     for (QMdiSubWindow* w : windows) {
         QAction* action = windowMenu_->addAction(QStringLiteral("&%1 %2").arg(number++).arg(w->windowTitle()));
@@ -347,18 +340,15 @@ void FrameWindow::closeEvent(QCloseEvent* event)
 {
     // Closing the frame is the Exit command; the program ends only there.
     event->ignore();
-    if (!ended_)
-        SendCommand(1118);
-    if (ended_)
-        event->accept();
+    if (!ended_) SendCommand(1118);
+    if (ended_) event->accept();
 }
 
 bool FrameWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == statusBar() &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
-        if (!isActiveWindow())
-            activateWindow();
+        if (!isActiveWindow()) activateWindow();
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
@@ -379,10 +369,8 @@ void FrameWindow::UpdateClock()
 
 QRect PlacementFromSettings(int x1, int y1, int x2, int y2, QSize screen)
 {
-    if (screen.width() < x2)
-        x2 = 630;
-    if (screen.height() < y2)
-        y2 = 470;
+    if (screen.width() < x2) x2 = 630;
+    if (screen.height() < y2) y2 = 470;
     // A stored rectangle too small to use (or turned inside out) keeps a
     // usable size.
     return QRect(x1, y1, std::max(x2 - x1, 200), std::max(y2 - y1, 150));
@@ -396,8 +384,7 @@ void FrameWindow::RestorePlacement()
     const int y2 = static_cast<int>(WindowSettingGetInt("Window_y2", 420));
     const QScreen* screen = QGuiApplication::primaryScreen();
     setGeometry(PlacementFromSettings(x1, y1, x2, y2, screen ? screen->size() : QSize(640, 480)));
-    if (WindowSettingGetInt("Maximized", 0) != 0)
-        setWindowState(windowState() | Qt::WindowMaximized);
+    if (WindowSettingGetInt("Maximized", 0) != 0) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void FrameWindow::SavePlacement() const

@@ -62,8 +62,7 @@ QString TemplateText(const std::string& name)
     std::string line;
     QStringList lines;
     while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         lines.push_back(FromAnsi(OemToAnsi(line.substr(0, kMaxTemplateLine))));
     }
     return lines.join(QLatin1Char('\n'));
@@ -78,8 +77,7 @@ void SetLetterHooks(const LetterHooks& hooks)
 
 LetterWindow::LetterWindow(ReturnDocument& document, const Location& location, FrameHost* frame, std::string name)
     : DocumentView(document, location), frame_(frame), name_(std::move(name))
-{
-}
+{}
 
 LetterWindow* LetterWindow::Open(ReturnDocument& document, const Location& location, FrameHost* frame)
 {
@@ -99,8 +97,7 @@ LetterWindow* LetterWindow::Open(ReturnDocument& document, const Location& locat
 
 LetterWindow::~LetterWindow()
 {
-    if (document().activeView() == this)
-        document().SetActiveView(nullptr);
+    if (document().activeView() == this) document().SetActiveView(nullptr);
 }
 
 QWidget* LetterWindow::Widget() const
@@ -112,19 +109,23 @@ QWidget* LetterWindow::Widget() const
 QPushButton* LetterWindow::Button(int id) const
 {
     switch (id) {
-    case kEditMode: return buttons_[0];
-    case kPreviewMode: return buttons_[1];
-    case kRestore: return buttons_[2];
-    case kEvaluate: return buttons_[3];
-    default: return nullptr;
+        case kEditMode:
+            return buttons_[0];
+        case kPreviewMode:
+            return buttons_[1];
+        case kRestore:
+            return buttons_[2];
+        case kEvaluate:
+            return buttons_[3];
+        default:
+            return nullptr;
     }
 }
 
 void LetterWindow::OnCreate()
 {
     QWidget* widget = Widget();
-    if (widget == nullptr)
-        return;
+    if (widget == nullptr) return;
     auto* strip = new QWidget(widget);
     strip->setFixedHeight(kStripHeight);
     strip->setAutoFillBackground(true);
@@ -166,8 +167,7 @@ void LetterWindow::OnCreate()
 void LetterWindow::SetLetterMode(int mode)
 {
     mode_ = mode;
-    if (edit_ == nullptr)
-        return;
+    if (edit_ == nullptr) return;
     const bool editing = mode == 1;
     buttons_[0]->setEnabled(!editing);
     buttons_[1]->setEnabled(editing);
@@ -185,8 +185,7 @@ void LetterWindow::SetLetterMode(int mode)
         edit_->clear();
         return;
     }
-    if (!text.empty() && text.back() == '\n')
-        text.pop_back();
+    if (!text.empty() && text.back() == '\n') text.pop_back();
     edit_->setPlainText(FromAnsi(OemToAnsi(text)));
 }
 
@@ -194,8 +193,7 @@ bool LetterWindow::SaveTemplate()
 {
     std::string bytes;
     const QStringList lines = edit_->toPlainText().split(QLatin1Char('\n'));
-    for (const QString& line : lines)
-        bytes += AnsiToOem(ToAnsi(line)) + "\n";
+    for (const QString& line : lines) bytes += AnsiToOem(ToAnsi(line)) + "\n";
     std::ofstream out(name_, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out.flush()) {
@@ -207,8 +205,7 @@ bool LetterWindow::SaveTemplate()
 
 void LetterWindow::RestoreTemplate()
 {
-    if (AskYesNo(kRestoreQuestion, name_) != kButtonYes)
-        return;
+    if (AskYesNo(kRestoreQuestion, name_) != kButtonYes) return;
     const int index = location.form + (ProgramUsesFrench() ? kFrenchTemplates : 0);
     const auto bytes = Resources().Read(kTemplateGroup, static_cast<std::uint16_t>(index));
     if (!bytes) {
@@ -217,8 +214,7 @@ void LetterWindow::RestoreTemplate()
     }
     std::ofstream out(name_, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
-    if (!out.flush())
-        ShowInformation(kCannotOpen, name_);
+    if (!out.flush()) ShowInformation(kCannotOpen, name_);
     out.close();
     SetLetterMode(mode_);
 }
@@ -226,19 +222,18 @@ void LetterWindow::RestoreTemplate()
 void LetterWindow::OnControl(int id, long)
 {
     switch (id) {
-    case kEditMode:
-        SetLetterMode(1);
-        return;
-    case kPreviewMode:
-        if (mode_ == 1)
-            (void)SaveTemplate();
-        SetLetterMode(0);
-        return;
-    case kRestore:
-        RestoreTemplate();
-        return;
-    default:
-        return;
+        case kEditMode:
+            SetLetterMode(1);
+            return;
+        case kPreviewMode:
+            if (mode_ == 1) (void)SaveTemplate();
+            SetLetterMode(0);
+            return;
+        case kRestore:
+            RestoreTemplate();
+            return;
+        default:
+            return;
     }
 }
 
@@ -255,14 +250,12 @@ void LetterWindow::OnFocus(bool gained)
 
 void LetterWindow::ShowStatusText()
 {
-    if (frame_ != nullptr)
-        frame_->SetStatusPaneText(kPaneMessages, GetText(1000, 9));
+    if (frame_ != nullptr) frame_->SetStatusPaneText(kPaneMessages, GetText(1000, 9));
 }
 
 void LetterWindow::OnChar(int character, bool, bool)
 {
-    if (character == 27)
-        OnClose();
+    if (character == 27) OnClose();
 }
 
 void LetterWindow::OnClose()
@@ -280,8 +273,7 @@ void LetterWindow::OnCommand(int command, int extra)
     if (command == 600 && IsFocusWindow()) {
         ShowStatusText();
     } else if (command == 700) {
-        if (QWidget* widget = Widget())
-            widget->setEnabled(extra == 1);
+        if (QWidget* widget = Widget()) widget->setEnabled(extra == 1);
     }
 }
 
@@ -292,8 +284,7 @@ void LetterWindow::Activate(int)
 
 void LetterWindow::UpdateMenus()
 {
-    if (frame_ != nullptr)
-        frame_->EnableMenuItem(1111, true);
+    if (frame_ != nullptr) frame_->EnableMenuItem(1111, true);
 }
 
 }  // namespace quillon

@@ -21,16 +21,24 @@ constexpr int kFirstLineItem = 6;
 const char* IconName(MessageIcon icon)
 {
     switch (icon) {
-    case MessageIcon::Stop: return "stop";
-    case MessageIcon::Question: return "question";
-    case MessageIcon::Exclamation: return "exclamation";
-    case MessageIcon::Information: return "information";
-    case MessageIcon::None: return "";
+        case MessageIcon::Stop:
+            return "stop";
+        case MessageIcon::Question:
+            return "question";
+        case MessageIcon::Exclamation:
+            return "exclamation";
+        case MessageIcon::Information:
+            return "information";
+        case MessageIcon::None:
+            return "";
     }
     return "";
 }
 
-EventRect ToRect(const MessageRect& r) { return {r.left, r.top, r.right, r.bottom}; }
+EventRect ToRect(const MessageRect& r)
+{
+    return {r.left, r.top, r.right, r.bottom};
+}
 
 // A box ends with the id of the button pressed; its close box answers 2.
 class MessageDialog final : public DialogObject {
@@ -47,8 +55,7 @@ public:
         : DialogObject(kPromptDialog), prompt_(prompt), answer_(answer)
     {
         if (prompt_.masked && IsBuilt()) {
-            if (DialogItem* edit = Definition().Find(3))
-                edit->kind = DialogItemKind::PasswordEdit;
+            if (DialogItem* edit = Definition().Find(3)) edit->kind = DialogItemKind::PasswordEdit;
         }
     }
     void OnCreate() override
@@ -72,13 +79,13 @@ private:
 
 }  // namespace
 
-DialogDefinition QtMessageBoxHost::BuildMessageDefinition(const MessageBoxRequest& box, int lineHeight,
-                                                          int screenWidth, int screenHeight)
+DialogDefinition QtMessageBoxHost::BuildMessageDefinition(const MessageBoxRequest& box, int lineHeight, int screenWidth,
+                                                          int screenHeight)
 {
     const int buttons = static_cast<int>(box.buttons.size());
     const MessageTemplate& tmpl = MessageTemplateFor(buttons);
-    const MessageGeometry g = SizeMessageDialog(tmpl, static_cast<int>(box.layout.lines.size()),
-                                                box.layout.widest, lineHeight, screenWidth, screenHeight);
+    const MessageGeometry g = SizeMessageDialog(tmpl, static_cast<int>(box.layout.lines.size()), box.layout.widest,
+                                                lineHeight, screenWidth, screenHeight);
     DialogDefinition d;
     d.items.push_back({DialogItemKind::Dialog, 0, ToRect(g.dialog), box.title});
     for (std::size_t i = 0; i < box.buttons.size() && i < g.buttons.size(); ++i) {
@@ -96,15 +103,13 @@ DialogDefinition QtMessageBoxHost::BuildMessageDefinition(const MessageBoxReques
 
 std::optional<int> QtMessageBoxHost::RunMessageBox(const MessageBoxRequest& box)
 {
-    if (!qApp)
-        return std::nullopt;
+    if (!qApp) return std::nullopt;
     const QFontMetrics metrics(QApplication::font());
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize size = screen ? screen->size() : QSize(640, 480);
     MessageDialog dialog(BuildMessageDefinition(box, metrics.height(), size.width(), size.height()));
     const int result = dialog.Run();
-    if (result == kDialogNotShown)
-        return std::nullopt;
+    if (result == kDialogNotShown) return std::nullopt;
     return result;
 }
 
@@ -116,8 +121,7 @@ int QtMessageBoxHost::RunPrompt(const PromptRequest& prompt, std::string& answer
 
 void QtMessageBoxHost::ShowPlainMessage(const std::string& text)
 {
-    if (beforePlain_)
-        beforePlain_();
+    if (beforePlain_) beforePlain_();
     if (!qApp) {
         std::fprintf(stderr, "%s\n", text.c_str());
         return;

@@ -15,8 +15,7 @@ namespace quillon {
 std::string ProgramPathSetting(const std::string& name, const std::string& fallback)
 {
     const std::optional<std::string> value = IniReadKey(UserIniName(), "Programs", name);
-    if (value && !value->empty())
-        return *value;
+    if (value && !value->empty()) return *value;
     return fallback;
 }
 
@@ -36,45 +35,38 @@ void CollectEndedPrograms()
 
 }  // namespace
 
-int SpawnProgram(const std::string& path, const std::vector<std::string>& arguments,
-                 const std::string& directory, pid_t* started)
+int SpawnProgram(const std::string& path, const std::vector<std::string>& arguments, const std::string& directory,
+                 pid_t* started)
 {
-    if (path.empty())
-        return ENOENT;
+    if (path.empty()) return ENOENT;
     std::vector<std::string> strings;
     strings.push_back(path);
     strings.insert(strings.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
-    for (std::string& s : strings)
-        argv.push_back(s.data());
+    for (std::string& s : strings) argv.push_back(s.data());
     argv.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (!directory.empty())
-        posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+    if (!directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
     pid_t pid = 0;
     const bool searchPath = path.find('/') == std::string::npos;
     const int error = searchPath ? posix_spawnp(&pid, path.c_str(), &actions, nullptr, argv.data(), environ)
                                  : posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (error != 0)
-        return error;
+    if (error != 0) return error;
     CollectEndedPrograms();
     g_started.push_back(pid);
-    if (started)
-        *started = pid;
+    if (started) *started = pid;
     return 0;
 }
 
 bool IsProcessRunning(pid_t pid)
 {
-    if (pid <= 0)
-        return false;
+    if (pid <= 0) return false;
     int status = 0;
     const pid_t result = waitpid(pid, &status, WNOHANG);
-    if (result != 0)
-        std::erase(g_started, pid);
+    if (result != 0) std::erase(g_started, pid);
     return result == 0;
 }
 

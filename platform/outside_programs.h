@@ -15,8 +15,8 @@ namespace quillon {
 
 // Starts `path` with the arguments in `directory` (empty: the current
 // one). 0 and the process id on success, else the errno of the failure.
-int SpawnProgram(const std::string& path, const std::vector<std::string>& arguments,
-                 const std::string& directory, pid_t* started);
+int SpawnProgram(const std::string& path, const std::vector<std::string>& arguments, const std::string& directory,
+                 pid_t* started);
 
 // True while a process started by SpawnProgram has not ended; collects it
 // once it has.

@@ -33,8 +33,7 @@ QtWindowSystem* System()
 std::string FormatCaption(const std::string& format, const std::string& argument)
 {
     const auto at = format.find("%s");
-    if (at == std::string::npos)
-        return format;
+    if (at == std::string::npos) return format;
     return format.substr(0, at) + argument + format.substr(at + 2);
 }
 
@@ -79,18 +78,15 @@ class AutoTextDialog final : public DialogObject {
 public:
     AutoTextDialog(bool pasteAllowed, std::filesystem::path file)
         : DialogObject(kAutoTextDialog), pasteAllowed_(pasteAllowed), file_(std::move(file))
-    {
-    }
+    {}
 
     void OnCreate() override
     {
         const std::vector<std::string> phrases = LoadAutoText(file_, ProgramUsesFrench());
         loaded_ = phrases.size();
         if (QListWidget* list = List()) {
-            for (const std::string& phrase : phrases)
-                list->addItem(FromAnsi(phrase));
-            if (list->count() > 0)
-                list->setCurrentRow(0);
+            for (const std::string& phrase : phrases) list->addItem(FromAnsi(phrase));
+            if (list->count() > 0) list->setCurrentRow(0);
         }
         EnablePaste();
         GetWindowSystem()->FocusControl(Window(), kPhraseList);
@@ -102,41 +98,39 @@ public:
         QListWidget* list = List();
         const int selected = list ? list->currentRow() : -1;
         switch (id) {
-        case kPaste:
-            chosen.clear();
-            if (selected >= 0)
-                chosen = ToAnsi(list->item(selected)->text()).substr(0, kAutoTextMaxLength);
-            EndDialog(kDialogOk);
-            return;
-        case kAdd: {
-            std::string text;
-            if (PromptForText(text, 0, 1, 905) == kButtonYes && list) {
-                modified_ = true;
-                list->insertItem(selected >= 0 ? selected : list->count(), FromAnsi(text));
-                EnablePaste();
+            case kPaste:
+                chosen.clear();
+                if (selected >= 0) chosen = ToAnsi(list->item(selected)->text()).substr(0, kAutoTextMaxLength);
+                EndDialog(kDialogOk);
+                return;
+            case kAdd: {
+                std::string text;
+                if (PromptForText(text, 0, 1, 905) == kButtonYes && list) {
+                    modified_ = true;
+                    list->insertItem(selected >= 0 ? selected : list->count(), FromAnsi(text));
+                    EnablePaste();
+                }
+                GetWindowSystem()->FocusControl(Window(), kPhraseList);
+                return;
             }
-            GetWindowSystem()->FocusControl(Window(), kPhraseList);
-            return;
-        }
-        case kRemove:
-            if (selected >= 0 && AskYesNo(52) == kButtonYes) {
-                modified_ = true;
-                delete list->takeItem(selected);
-                EnablePaste();
-            }
-            GetWindowSystem()->FocusControl(Window(), kPhraseList);
-            return;
-        case kClose:
-            if (modified_ && list) {
-                std::vector<std::string> phrases;
-                for (int i = 0; i < list->count(); ++i)
-                    phrases.push_back(ToAnsi(list->item(i)->text()));
-                SaveAutoText(file_, ProgramUsesFrench(), phrases, loaded_);
-            }
-            EndDialog(kDialogCancel);
-            return;
-        default:
-            DialogObject::OnControl(id, information);
+            case kRemove:
+                if (selected >= 0 && AskYesNo(52) == kButtonYes) {
+                    modified_ = true;
+                    delete list->takeItem(selected);
+                    EnablePaste();
+                }
+                GetWindowSystem()->FocusControl(Window(), kPhraseList);
+                return;
+            case kClose:
+                if (modified_ && list) {
+                    std::vector<std::string> phrases;
+                    for (int i = 0; i < list->count(); ++i) phrases.push_back(ToAnsi(list->item(i)->text()));
+                    SaveAutoText(file_, ProgramUsesFrench(), phrases, loaded_);
+                }
+                EndDialog(kDialogCancel);
+                return;
+            default:
+                DialogObject::OnControl(id, information);
         }
     }
 
@@ -166,9 +160,8 @@ bool g_laserFonts = false;
 
 PrinterSwitches& Switches()
 {
-    static PrinterSwitches switches{
-        [] { return g_windowsDrivers; }, [](bool on) { g_windowsDrivers = on; },
-        [] { return g_laserFonts; }, [](bool on) { g_laserFonts = on; }};
+    static PrinterSwitches switches{[] { return g_windowsDrivers; }, [](bool on) { g_windowsDrivers = on; },
+                                    [] { return g_laserFonts; }, [](bool on) { g_laserFonts = on; }};
     return switches;
 }
 
@@ -199,8 +192,7 @@ public:
 
     void OnControl(int id, long information) override
     {
-        if (id == 4 || id == 5)
-            return;
+        if (id == 4 || id == 5) return;
         if (id != kDialogOk) {
             (void)information;
             EndDialog(kDialogCancel);
@@ -226,14 +218,11 @@ public:
             // Keys "3", "4", ... of [CustomColors], the user INI first.
             for (int key = 3;; ++key) {
                 std::optional<std::string> name = IniReadKey(UserIniName(), "CustomColors", std::to_string(key));
-                if (!name)
-                    name = IniReadKey(SystemIniName(), "CustomColors", std::to_string(key));
-                if (!name)
-                    break;
+                if (!name) name = IniReadKey(SystemIniName(), "CustomColors", std::to_string(key));
+                if (!name) break;
                 list->addItem(FromAnsi(*name));
             }
-            if (scheme >= 3 && scheme - 3 < list->count())
-                list->setCurrentRow(scheme - 3);
+            if (scheme >= 3 && scheme - 3 < list->count()) list->setCurrentRow(scheme - 3);
             QObject::connect(list, &QListWidget::itemDoubleClicked, list, [this] { OnOk(); });
         }
         Enable(10, scheme >= 3);
@@ -270,8 +259,7 @@ private:
 class FileSystemOptionsDialog final : public OptionsDialog {
 public:
     explicit FileSystemOptionsDialog(const ProgramOptions& options) : OptionsDialog(kFileSystemOptionsDialog, options)
-    {
-    }
+    {}
 
     void OnCreate() override
     {
@@ -284,10 +272,8 @@ public:
 
     void OnControl(int id, long information) override
     {
-        if (id == 4)
-            EnableMaximum();
-        if (id == 3 || id == 4)
-            return;
+        if (id == 4) EnableMaximum();
+        if (id == 3 || id == 4) return;
         DialogObject::OnControl(id, information);
     }
 
@@ -307,8 +293,7 @@ public:
         }
         copy.Set(ProgramOptions::kNetworkLock, Checked(3));
         copy.Set(ProgramOptions::kFileMaxOpen, Checked(4));
-        if (valid)
-            copy.limits = static_cast<std::uint16_t>((copy.limits & ~0x3Fu) | static_cast<unsigned>(typed));
+        if (valid) copy.limits = static_cast<std::uint16_t>((copy.limits & ~0x3Fu) | static_cast<unsigned>(typed));
         DialogObject::OnOk();
     }
 
@@ -333,23 +318,29 @@ public:
     void OnControl(int id, long information) override
     {
         switch (id) {
-        case 3: {
-            RestoreDefaultsDialog restore(copy);
-            if (restore.Run() == kDialogOk) {
-                copy = restore.copy;
-                Fill();
+            case 3: {
+                RestoreDefaultsDialog restore(copy);
+                if (restore.Run() == kDialogOk) {
+                    copy = restore.copy;
+                    Fill();
+                }
+                return;
             }
-            return;
-        }
-        case 7: Nested<DisplayOptionsDialog>(); return;
-        case 8: Nested<FileSystemOptionsDialog>(); return;
-        case 4:
-        case 5:
-        case 6:
-        case 10:
-        case 11:
-        case 12: return;
-        default: DialogObject::OnControl(id, information);
+            case 7:
+                Nested<DisplayOptionsDialog>();
+                return;
+            case 8:
+                Nested<FileSystemOptionsDialog>();
+                return;
+            case 4:
+            case 5:
+            case 6:
+            case 10:
+            case 11:
+            case 12:
+                return;
+            default:
+                DialogObject::OnControl(id, information);
         }
     }
 
@@ -377,8 +368,7 @@ private:
     void Nested()
     {
         Dialog nested(copy);
-        if (nested.Run() == kDialogOk)
-            copy = nested.copy;
+        if (nested.Run() == kDialogOk) copy = nested.copy;
     }
 };
 
@@ -396,8 +386,7 @@ public:
     {
         DialogObject::OnCreate();
         std::error_code error;
-        if (!std::filesystem::is_directory(path, error) || !Enter(path))
-            path = CurrentDirectory();
+        if (!std::filesystem::is_directory(path, error) || !Enter(path)) path = CurrentDirectory();
         if (QListWidget* list = List())
             QObject::connect(list, &QListWidget::itemDoubleClicked, list, [this] { EnterSelected(); });
         FillDirectoryList();
@@ -445,31 +434,24 @@ private:
     void FillDirectoryList()
     {
         QListWidget* list = List();
-        if (!list)
-            return;
+        if (!list) return;
         list->clear();
         const std::filesystem::path here = std::filesystem::current_path();
         std::vector<std::string> names;
         std::error_code error;
         for (const auto& entry : std::filesystem::directory_iterator(here, error))
-            if (std::error_code kind; entry.is_directory(kind))
-                names.push_back(entry.path().filename().string());
+            if (std::error_code kind; entry.is_directory(kind)) names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
-        if (here.has_relative_path())
-            list->addItem(QStringLiteral(".."));
-        for (const std::string& name : names)
-            list->addItem(FromAnsi(name));
-        if (list->count() > 0)
-            list->setCurrentRow(0);
+        if (here.has_relative_path()) list->addItem(QStringLiteral(".."));
+        for (const std::string& name : names) list->addItem(FromAnsi(name));
+        if (list->count() > 0) list->setCurrentRow(0);
         GetWindowSystem()->SetControlText(Window(), kPathText, here.string());
     }
     void EnterSelected()
     {
         const QListWidget* list = List();
-        if (!list || !list->currentItem())
-            return;
-        if (Enter(ToAnsi(list->currentItem()->text())))
-            FillDirectoryList();
+        if (!list || !list->currentItem()) return;
+        if (Enter(ToAnsi(list->currentItem()->text()))) FillDirectoryList();
     }
 
     std::string start_;
@@ -479,8 +461,7 @@ class ClientFilePathDialog final : public PathDialog {
 public:
     ClientFilePathDialog()
     {
-        if (auto clients = IniGetString(MakeSetting(IniSection::Path, IniKey::Clients)))
-            path = *clients;
+        if (auto clients = IniGetString(MakeSetting(IniSection::Path, IniKey::Clients))) path = *clients;
     }
     void OnOk() override
     {
@@ -496,8 +477,7 @@ bool RunPathDialog(std::string& path)
 {
     PathDialog dialog;
     dialog.path = path;
-    if (dialog.Run() != kDialogOk)
-        return false;
+    if (dialog.Run() != kDialogOk) return false;
     path = dialog.path;
     return true;
 }
@@ -516,8 +496,7 @@ void SetPrinterSwitches(const PrinterSwitches& switches)
 bool RunProgramFeaturesDialog(ProgramOptions& options)
 {
     ProgramFeaturesDialog dialog(options);
-    if (dialog.Run() != kDialogOk)
-        return false;
+    if (dialog.Run() != kDialogOk) return false;
     options = dialog.copy;
     return true;
 }
@@ -532,8 +511,7 @@ int RunAutoTextDialog(bool pasteAllowed, const std::filesystem::path& file, std:
 {
     AutoTextDialog dialog(pasteAllowed, file);
     const int result = dialog.Run();
-    if (result == kDialogOk)
-        chosen = dialog.chosen;
+    if (result == kDialogOk) chosen = dialog.chosen;
     return result;
 }
 

@@ -52,10 +52,8 @@ int RunProgram(const ProgramHooks& hooks)
         return 0;
     }
     std::vector<const char*> environment;
-    for (char** entry = environ; entry && *entry; ++entry)
-        environment.push_back(*entry);
-    if (const std::optional<std::string> name = UserIniNameFromEnvironment(environment))
-        SetUserIniName(*name);
+    for (char** entry = environ; entry && *entry; ++entry) environment.push_back(*entry);
+    if (const std::optional<std::string> name = UserIniNameFromEnvironment(environment)) SetUserIniName(*name);
 
     QtWindowSystem windows;
     SetWindowSystem(&windows);
@@ -76,17 +74,14 @@ int RunProgram(const ProgramHooks& hooks)
     QCoreApplication::processEvents();
     // The start-up waits while the animation plays (a key or a click ends
     // the wait sooner).
-    while (splash->IsWaiting())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (splash->IsWaiting()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 
-    if (const std::optional<std::string> temp = LoadTempDirSetting())
-        SetTempFilesDirectory(*temp);
+    if (const std::optional<std::string> temp = LoadTempDirSetting()) SetTempFilesDirectory(*temp);
     LoadUserSettings(nullptr, CurrentOptions(), CurrentPrintEngineSettings());
     SetProgramUsesFrench(CurrentOptions().UseFrench());
     Resources().SetFrench(CurrentOptions().UseFrench());
 
-    if (hooks.installEngine)
-        hooks.installEngine();
+    if (hooks.installEngine) hooks.installEngine();
     QtAppServices services;
     QtDocumentHost documentHost(services);
     ReturnDocumentFactory documents(documentHost);
@@ -99,12 +94,10 @@ int RunProgram(const ProgramHooks& hooks)
     SetAutomaticCalculationSwitch(application.AutomaticCalculationSwitch());
     frame.SetMenuOpenHandler([&services](bool closed) { services.SetIdleRecalcAllowed(closed); });
     SetRecalcPendingMarker([&application] {
-        if (AppDocument* active = application.GetActiveDocument())
-            active->SetRecalculationPending(true);
+        if (AppDocument* active = application.GetActiveDocument()) active->SetRecalculationPending(true);
     });
     frame.Attach(application);
-    if (FormsManagerMaker maker = CurrentFormsManagerMaker())
-        services.SetFormsManager(maker(application, frame));
+    if (FormsManagerMaker maker = CurrentFormsManagerMaker()) services.SetFormsManager(maker(application, frame));
     splash.reset();
     boxes.SetBeforePlainMessage(nullptr);
     if (frame.windowState() & Qt::WindowMaximized)
@@ -118,7 +111,6 @@ int RunProgram(const ProgramHooks& hooks)
     SetRecalcPendingMarker(nullptr);
     return result;
 }
-
 
 void EndProgramServices()
 {

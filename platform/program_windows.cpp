@@ -74,17 +74,14 @@ QStringList VersionNoteLines()
 {
     QStringList lines;
     const std::optional<std::vector<std::uint8_t>> bytes = Resources().Read(1600, 0);
-    if (!bytes)
-        return lines;
+    if (!bytes) return lines;
     const std::string text(bytes->begin(), bytes->end());
     std::size_t at = 0;
     while (at < text.size()) {
         std::size_t end = text.find('\n', at);
-        if (end == std::string::npos)
-            end = text.size();
+        if (end == std::string::npos) end = text.size();
         const std::string line = text.substr(at, std::min(end - at, kNoteLineMax));
-        if (!line.empty() && line.front() == '#')
-            break;
+        if (!line.empty() && line.front() == '#') break;
         lines.push_back(FromAnsi(OemToAnsi(line)));
         at = end + 1;
     }
@@ -98,16 +95,15 @@ public:
     void OnCreate() override
     {
         QWidget* widget = QtSystem() ? QtSystem()->WidgetOf(Window()) : nullptr;
-        if (!widget)
-            return;
-        edit_ = CreateReportTextEdit(widget, [this] { OnChar(27, false, false); }, characterWidth_, lineHeight_);
+        if (!widget) return;
+        edit_ = CreateReportTextEdit(
+            widget, [this] { OnChar(27, false, false); }, characterWidth_, lineHeight_);
         edit_->setObjectName(QStringLiteral("VersionNoteText"));
         edit_->setPlainText(VersionNoteLines().join(QLatin1Char('\n')));
     }
     void OnFocus(bool gained) override
     {
-        if (gained)
-            ShowStatusText();
+        if (gained) ShowStatusText();
         WindowObject::OnFocus(gained);
     }
     // Opened wide enough for the note's lines (its text is 100 characters
@@ -119,23 +115,19 @@ public:
     }
     void OnChar(int character, bool, bool) override
     {
-        if (character == 27)
-            OnClose();
+        if (character == 27) OnClose();
     }
     void OnCommand(long tag, bool, bool) override
     {
-        if (tag != 600)
-            return;
+        if (tag != 600) return;
         status_ = GetText(1000, 13);
-        if (IsFocusWindow())
-            ShowStatusText();
+        if (IsFocusWindow()) ShowStatusText();
     }
 
 private:
     void ShowStatusText()
     {
-        if (frame_)
-            frame_->SetStatusPaneText(kPaneMessages, status_);
+        if (frame_) frame_->SetStatusPaneText(kPaneMessages, status_);
     }
 
     FrameHost* frame_;

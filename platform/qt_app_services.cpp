@@ -34,18 +34,14 @@ class ChooseReturnDialog final : public DialogObject {
 public:
     ChooseReturnDialog(const std::vector<std::string>& names, const std::string& title, int selected)
         : DialogObject(kChooseReturnDialog), names_(names), title_(title), selected_(selected)
-    {
-    }
+    {}
     void OnCreate() override
     {
         DialogObject::OnCreate();
-        if (!title_.empty())
-            SetObjectTitle(title_);
+        if (!title_.empty()) SetObjectTitle(title_);
         if (QListWidget* list = List()) {
-            for (const std::string& name : names_)
-                list->addItem(FromAnsi(name));
-            if (selected_ >= 0 && selected_ < list->count())
-                list->setCurrentRow(selected_);
+            for (const std::string& name : names_) list->addItem(FromAnsi(name));
+            if (selected_ >= 0 && selected_ < list->count()) list->setCurrentRow(selected_);
             list->setFocus();
             QObject::connect(list, &QListWidget::itemDoubleClicked, list, [this] { OnOk(); });
         }
@@ -73,8 +69,8 @@ private:
 };
 
 struct ProgramSetting {
-    const char* name;     // as the application names it
-    const char* key;      // key of [Programs]
+    const char* name;  // as the application names it
+    const char* key;   // key of [Programs]
     const char* fallback;
 };
 
@@ -95,16 +91,14 @@ QtAppServices::~QtAppServices()
 bool QtAppServices::ChooseReturn(const std::vector<std::string>& names, const std::string& title, int& index)
 {
     ChooseReturnDialog dialog(names, title, index);
-    if (dialog.Run() != kDialogOk)
-        return false;
+    if (dialog.Run() != kDialogOk) return false;
     index = dialog.chosen;
     return true;
 }
 
 void QtAppServices::ClientStatus(AppDocument& document)
 {
-    if (auto* adapter = dynamic_cast<ReturnDocumentAdapter*>(&document))
-        RunClientStatusDialog(adapter->Document());
+    if (auto* adapter = dynamic_cast<ReturnDocumentAdapter*>(&document)) RunClientStatusDialog(adapter->Document());
 }
 
 void QtAppServices::AttachedSchedules(AppDocument& document)
@@ -125,8 +119,8 @@ void QtAppServices::ApplicableForms(AppDocument&)
     ApplicationObject* application = application_;
     ApplicableFormsWindow::Open(
         [application]() -> ReturnDocument* {
-            auto* adapter = application ? dynamic_cast<ReturnDocumentAdapter*>(application->GetActiveDocument())
-                                        : nullptr;
+            auto* adapter =
+                application ? dynamic_cast<ReturnDocumentAdapter*>(application->GetActiveDocument()) : nullptr;
             return adapter ? &adapter->Document() : nullptr;
         },
         frame_);
@@ -146,13 +140,11 @@ bool QtAppServices::AutoTextToPaste(bool pasteAllowed, std::string& chosen)
 std::optional<BatchPrintHost> QtAppServices::BatchHost()
 {
     std::optional<DocumentSettings> settings = DocumentSettingsFromOptions();
-    if (!settings || !documents_)
-        return std::nullopt;
+    if (!settings || !documents_) return std::nullopt;
     BatchPrintHost host;
     ApplicationObject* application = application_;
     host.closeReturns = [application] {
-        while (application && application->GetActiveDocument())
-            application->DoMenuCommand(1103, false, false);
+        while (application && application->GetActiveDocument()) application->DoMenuCommand(1103, false, false);
     };
     host.chooseBatchFiles = [](std::vector<std::string>& files) { return RunBatchSetupDialog(files); };
     host.chooseServiceJob = [](PrintServiceRequest& request) { return RunPrintServiceDialog(request); };
@@ -172,32 +164,27 @@ std::optional<BatchPrintHost> QtAppServices::BatchHost()
 void QtAppServices::PrintBatch()
 {
     if (GetPrintCommands().printBatch) {
-        if (const std::optional<BatchPrintHost> host = BatchHost())
-            GetPrintCommands().printBatch(*host);
+        if (const std::optional<BatchPrintHost> host = BatchHost()) GetPrintCommands().printBatch(*host);
         return;
     }
     std::vector<std::string> files;
-    if (RunBatchSetupDialog(files))
-        AppServices::PrintBatch();
+    if (RunBatchSetupDialog(files)) AppServices::PrintBatch();
 }
 
 void QtAppServices::PrintService()
 {
     if (GetPrintCommands().printService) {
-        if (const std::optional<BatchPrintHost> host = BatchHost())
-            GetPrintCommands().printService(*host);
+        if (const std::optional<BatchPrintHost> host = BatchHost()) GetPrintCommands().printService(*host);
         return;
     }
     PrintServiceRequest request;
-    if (RunPrintServiceDialog(request))
-        AppServices::PrintService();
+    if (RunPrintServiceDialog(request)) AppServices::PrintService();
 }
 
 bool QtAppServices::RollForwardList(std::vector<std::string>& files, bool options[3])
 {
     RollForwardChoice choice;
-    if (!RunRollForwardDialog(choice))
-        return false;
+    if (!RunRollForwardDialog(choice)) return false;
     files = choice.files;
     options[0] = choice.overwrite;
     options[1] = choice.samePath;
@@ -225,8 +212,7 @@ bool QtAppServices::ProgramFeatures(std::uint16_t& flags, std::uint16_t& limits)
     ProgramOptions options = CurrentOptions();
     options.flags = flags;
     options.limits = limits;
-    if (!RunProgramFeaturesDialog(options))
-        return false;
+    if (!RunProgramFeaturesDialog(options)) return false;
     flags = options.flags;
     limits = options.limits;
     return true;
@@ -237,12 +223,10 @@ int QtAppServices::StartProgram(const std::string& name, const std::vector<std::
 {
     std::string path;
     for (const ProgramSetting& program : kPrograms)
-        if (name == program.name)
-            path = ProgramPathSetting(program.key, program.fallback);
+        if (name == program.name) path = ProgramPathSetting(program.key, program.fallback);
     pid_t pid = 0;
     const int error = SpawnProgram(path, arguments, directory, &pid);
-    if (error == 0 && name == "calculator")
-        calculator_ = pid;
+    if (error == 0 && name == "calculator") calculator_ = pid;
     return error;
 }
 
@@ -276,8 +260,7 @@ void QtAppServices::ShowHelp(bool french, int context)
 
 void QtAppServices::SaveSettings()
 {
-    if (const std::optional<std::string> temp = LoadTempDirSetting())
-        SaveTempDirSetting(*temp);
+    if (const std::optional<std::string> temp = LoadTempDirSetting()) SaveTempDirSetting(*temp);
     SaveUserSettings(CurrentOptions(), CurrentPrintEngineSettings());
 }
 

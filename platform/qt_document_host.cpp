@@ -52,7 +52,7 @@ void QtDocumentHost::CreateView(ReturnDocument& document, const Location& locati
 namespace {
 FormViewOpener g_formViewOpener = nullptr;
 AttachmentListOpener g_attachmentListOpener = nullptr;
-}
+}  // namespace
 
 void SetAttachmentListOpener(AttachmentListOpener opener)
 {
@@ -77,8 +77,7 @@ FormViewOpener CurrentFormViewOpener()
 std::vector<ReturnDocument*> QtDocumentHost::OpenDocuments()
 {
     std::vector<ReturnDocument*> documents;
-    if (!application_)
-        return documents;
+    if (!application_) return documents;
     for (std::size_t i = 0; i < application_->CountDocuments(); ++i)
         if (auto* adapter = dynamic_cast<ReturnDocumentAdapter*>(application_->DocumentAt(i)))
             documents.push_back(&adapter->Document());
@@ -87,19 +86,16 @@ std::vector<ReturnDocument*> QtDocumentHost::OpenDocuments()
 
 void QtDocumentHost::ActivateDocument(ReturnDocument& document)
 {
-    if (!application_)
-        return;
+    if (!application_) return;
     for (std::size_t i = 0; i < application_->CountDocuments(); ++i) {
         auto* adapter = dynamic_cast<ReturnDocumentAdapter*>(application_->DocumentAt(i));
-        if (adapter && &adapter->Document() == &document)
-            application_->SetActiveDocument(adapter);
+        if (adapter && &adapter->Document() == &document) application_->SetActiveDocument(adapter);
     }
 }
 
 void QtDocumentHost::SendToActiveDocument(std::uint32_t message, const Location* location)
 {
-    if (application_)
-        application_->SendToActiveDocument(static_cast<int>(message), location);
+    if (application_) application_->SendToActiveDocument(static_cast<int>(message), location);
 }
 
 bool QtDocumentHost::AutomaticCalculation()
@@ -131,8 +127,7 @@ std::string QtDocumentHost::FormatsFolder() const
 bool QtDocumentHost::ChoosePrintFormatToLoad(std::string& name,
                                              std::array<std::string, kPrintFormatDescriptions>& lines)
 {
-    if (g_formatChooser)
-        return g_formatChooser(false, FormatsFolder(), name, lines);
+    if (g_formatChooser) return g_formatChooser(false, FormatsFolder(), name, lines);
     services_.NotAvailable(ProgramUsesFrench() ? "Charger un format d'impression" : "Load Print Format");
     return false;
 }
@@ -140,8 +135,7 @@ bool QtDocumentHost::ChoosePrintFormatToLoad(std::string& name,
 bool QtDocumentHost::ChoosePrintFormatToSave(std::string& name,
                                              std::array<std::string, kPrintFormatDescriptions>& lines)
 {
-    if (g_formatChooser)
-        return g_formatChooser(true, FormatsFolder(), name, lines);
+    if (g_formatChooser) return g_formatChooser(true, FormatsFolder(), name, lines);
     services_.NotAvailable(ProgramUsesFrench() ? "Enregistrer le format d'impression" : "Save Print Format");
     return false;
 }

@@ -38,8 +38,9 @@ struct FamilyOf {
     const char* family;
 };
 constexpr FamilyOf kFamilies[] = {
-    {"Courier", "Liberation Mono"},   {"Times New Roman", "Liberation Serif"}, {"Arial", "Liberation Sans"},
-    {"Script", "Liberation Serif"},   {"Symbol", "DejaVu Sans"},             {"Wingdings", "DejaVu Sans"},
+    {"Courier", "Liberation Mono"}, {"Times New Roman", "Liberation Serif"},
+    {"Arial", "Liberation Sans"},   {"Script", "Liberation Serif"},
+    {"Symbol", "DejaVu Sans"},      {"Wingdings", "DejaVu Sans"},
 };
 
 // What the user chose in the desktop's printer setup for the default
@@ -62,22 +63,21 @@ QPrinterInfo ChosenPrinter()
 {
     if (!Choice().printer.isEmpty()) {
         const QPrinterInfo chosen = QPrinterInfo::printerInfo(Choice().printer);
-        if (!chosen.isNull())
-            return chosen;
+        if (!chosen.isNull()) return chosen;
     }
     return QPrinterInfo::defaultPrinter();
 }
 
 void ApplyChoice(QPrinter& printer)
 {
-    if (Choice().paper)
-        printer.setPageSize(*Choice().paper);
+    if (Choice().paper) printer.setPageSize(*Choice().paper);
     printer.setPageOrientation(Choice().orientation);
 }
 
 QColor ColourOf(std::uint32_t bgr)
 {
-    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF));
+    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                  static_cast<int>((bgr >> 16) & 0xFF));
 }
 
 QString FromAnsi(std::string_view ansi)
@@ -161,7 +161,8 @@ public:
         f.setUnderline(font.underline);
         if (font.width > 0 && device_) {
             const double natural = QFontMetricsF(f, device_).horizontalAdvance(QLatin1Char('0'));
-            if (natural > 0) f.setStretch(std::clamp(static_cast<int>(std::lround(font.width * 100.0 / natural)), 1, 4000));
+            if (natural > 0)
+                f.setStretch(std::clamp(static_cast<int>(std::lround(font.width * 100.0 / natural)), 1, 4000));
         }
         font_ = f;
         if (painter_.isActive()) painter_.setFont(font_);
@@ -197,10 +198,18 @@ public:
         QPen pen(ColourOf(colour));
         pen.setWidth(std::max(1, width));
         switch (style) {
-        case surface_pen::kDotted: pen.setStyle(Qt::DotLine); break;
-        case surface_pen::kDashed: pen.setStyle(Qt::DashLine); break;
-        case surface_pen::kNone: pen.setStyle(Qt::NoPen); break;
-        default: pen.setStyle(Qt::SolidLine); break;
+            case surface_pen::kDotted:
+                pen.setStyle(Qt::DotLine);
+                break;
+            case surface_pen::kDashed:
+                pen.setStyle(Qt::DashLine);
+                break;
+            case surface_pen::kNone:
+                pen.setStyle(Qt::NoPen);
+                break;
+            default:
+                pen.setStyle(Qt::SolidLine);
+                break;
         }
         pen.setCapStyle(Qt::FlatCap);
         pen_ = pen;
@@ -271,7 +280,10 @@ protected:
         p.drawLine(l, b, r, b);
         p.drawLine(r, b, r, t);
         // A total of 0 draws an empty bar.
-        const int x = total_ == 0 ? l : static_cast<int>(static_cast<std::uint64_t>(value_) * static_cast<std::uint32_t>(r - l) / total_) + l;
+        const int x =
+            total_ == 0
+                ? l
+                : static_cast<int>(static_cast<std::uint64_t>(value_) * static_cast<std::uint32_t>(r - l) / total_) + l;
         p.fillRect(QRect(QPoint(l, t), QPoint(std::min(x, r) - 1, b - 1)), QColor(0, 0, 0xFF));
         p.fillRect(QRect(QPoint(std::min(x, r), t), QPoint(r - 1, b - 1)), Qt::white);
     }
@@ -399,8 +411,7 @@ bool RunDesktopPrinterSetup()
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
+    if (dialog.exec() != QDialog::Accepted) return false;
     const bool toFile = printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty();
     Choice().pdfFile = toFile ? printer->outputFileName() : QString();
     Choice().printer = toFile ? QString() : printer->printerName();
@@ -411,8 +422,7 @@ bool RunDesktopPrinterSetup()
 
 std::string DesktopPrinterName()
 {
-    if (!Choice().pdfFile.isEmpty())
-        return Choice().pdfFile.toStdString();
+    if (!Choice().pdfFile.isEmpty()) return Choice().pdfFile.toStdString();
     return ChosenPrinter().printerName().toStdString();
 }
 
@@ -452,8 +462,7 @@ std::unique_ptr<PrintSurface> CreateHeadlessSurface(const std::string& outputFil
         static int argc = 1;
         static char name[] = "quillon";
         static char* argv[] = {name, nullptr};
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         static QGuiApplication* application = new QGuiApplication(argc, argv);
         (void)application;
     }

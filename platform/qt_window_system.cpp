@@ -51,8 +51,7 @@ public:
     void reject() override
     {
         const WindowHandle self = system_.HandleOf(this);
-        if (!self)
-            return;
+        if (!self) return;
         WindowEvent e;
         if (system_.Control(self, kDialogCancel)) {
             e.kind = static_cast<int>(EventKind::Control);
@@ -68,8 +67,7 @@ protected:
     {
         event->ignore();
         const WindowHandle self = system_.HandleOf(this);
-        if (!self)
-            return;
+        if (!self) return;
         WindowEvent e;
         e.kind = static_cast<int>(EventKind::Close);
         DispatchWindowEvent(self, e);
@@ -82,9 +80,12 @@ private:
 int ButtonNumber(Qt::MouseButton button)
 {
     switch (button) {
-    case Qt::RightButton: return 1;
-    case Qt::MiddleButton: return 2;
-    default: return 0;
+        case Qt::RightButton:
+            return 1;
+        case Qt::MiddleButton:
+            return 2;
+        default:
+            return 0;
     }
 }
 
@@ -93,29 +94,42 @@ int ButtonNumber(Qt::MouseButton button)
 int CharacterOf(const QKeyEvent& key)
 {
     switch (key.key()) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 9;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Delete: return 127;
-    case Qt::Key_Up: return kKeyUp;
-    case Qt::Key_Down: return kKeyDown;
-    case Qt::Key_Right: return kKeyRight;
-    case Qt::Key_Left: return kKeyLeft;
-    case Qt::Key_PageUp: return kKeyPageUp;
-    case Qt::Key_PageDown: return kKeyPageDown;
-    case Qt::Key_Home: return kKeyHome;
-    case Qt::Key_End: return kKeyEnd;
-    case Qt::Key_Insert: return kKeyInsert;
-    default: break;
+        case Qt::Key_Backspace:
+            return 8;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return 9;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return 13;
+        case Qt::Key_Escape:
+            return 27;
+        case Qt::Key_Delete:
+            return 127;
+        case Qt::Key_Up:
+            return kKeyUp;
+        case Qt::Key_Down:
+            return kKeyDown;
+        case Qt::Key_Right:
+            return kKeyRight;
+        case Qt::Key_Left:
+            return kKeyLeft;
+        case Qt::Key_PageUp:
+            return kKeyPageUp;
+        case Qt::Key_PageDown:
+            return kKeyPageDown;
+        case Qt::Key_Home:
+            return kKeyHome;
+        case Qt::Key_End:
+            return kKeyEnd;
+        case Qt::Key_Insert:
+            return kKeyInsert;
+        default:
+            break;
     }
-    if (key.key() >= Qt::Key_F1 && key.key() <= Qt::Key_F12)
-        return kKeyF1 + (key.key() - Qt::Key_F1);
+    if (key.key() >= Qt::Key_F1 && key.key() <= Qt::Key_F12) return kKeyF1 + (key.key() - Qt::Key_F1);
     const std::string text = ToAnsi(key.text());
-    if (text.empty())
-        return 0;
+    if (text.empty()) return 0;
     return static_cast<unsigned char>(text[0]);
 }
 
@@ -127,24 +141,23 @@ namespace {
 std::unique_ptr<QEvent> WholeCopyOf(const QEvent& event)
 {
     std::unique_ptr<QEvent> copy(event.clone());
-    if (!copy || typeid(*copy) != typeid(event))
-        return nullptr;
+    if (!copy || typeid(*copy) != typeid(event)) return nullptr;
     return copy;
 }
 
 bool IsUserInput(QEvent::Type type)
 {
     switch (type) {
-    case QEvent::KeyPress:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::FocusIn:
-    case QEvent::FocusOut:
-    case QEvent::Close:
-    case QEvent::ShortcutOverride:
-        return true;
-    default:
-        return false;
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::Close:
+        case QEvent::ShortcutOverride:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -158,13 +171,10 @@ QtWindowSystem::QtWindowSystem()
 QtWindowSystem::~QtWindowSystem()
 {
     for (auto& [key, native] : windows_) {
-        if (native->object)
-            native->object->ForgetWindow();
-        if (native->widget)
-            native->widget->removeEventFilter(this);
+        if (native->object) native->object->ForgetWindow();
+        if (native->widget) native->widget->removeEventFilter(this);
     }
-    for (auto& [receiver, event] : deferred_)
-        delete event;
+    for (auto& [receiver, event] : deferred_) delete event;
 }
 
 WindowHandle QtWindowSystem::AdoptWidget(QWidget* widget, ObjectBase* object, bool ownsWidget)
@@ -185,47 +195,43 @@ WindowHandle QtWindowSystem::AdoptWidget(QWidget* widget, ObjectBase* object, bo
 }
 
 WindowHandle QtWindowSystem::CreateObjectWindow(WindowKind kind, EventRect rect, const std::string& title,
-                                               WindowHandle parent, ObjectBase* object)
+                                                WindowHandle parent, ObjectBase* object)
 {
     QWidget* parentWidget = WidgetOf(parent);
     QWidget* widget = nullptr;
     switch (kind) {
-    case WindowKind::Document: {
-        if (!documentArea_)
-            return nullptr;
-        widget = new QWidget;
-        widget->setAttribute(Qt::WA_DeleteOnClose, false);
-        QMdiSubWindow* frame = documentArea_->addSubWindow(widget);
-        frame->setAttribute(Qt::WA_DeleteOnClose, false);
-        frame->setGeometry(rect.left, rect.top, std::max(rect.Width(), 80), std::max(rect.Height(), 60));
-        // The title bar's close box reaches the object as a close event.
-        frame->installEventFilter(this);
-        break;
-    }
-    case WindowKind::Child:
-        if (!parentWidget)
-            return nullptr;
-        widget = new QWidget(parentWidget);
-        widget->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
-        break;
-    case WindowKind::TopLevel:
-        widget = new QWidget(parentWidget, Qt::Window);
-        widget->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
-        break;
+        case WindowKind::Document: {
+            if (!documentArea_) return nullptr;
+            widget = new QWidget;
+            widget->setAttribute(Qt::WA_DeleteOnClose, false);
+            QMdiSubWindow* frame = documentArea_->addSubWindow(widget);
+            frame->setAttribute(Qt::WA_DeleteOnClose, false);
+            frame->setGeometry(rect.left, rect.top, std::max(rect.Width(), 80), std::max(rect.Height(), 60));
+            // The title bar's close box reaches the object as a close event.
+            frame->installEventFilter(this);
+            break;
+        }
+        case WindowKind::Child:
+            if (!parentWidget) return nullptr;
+            widget = new QWidget(parentWidget);
+            widget->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+            break;
+        case WindowKind::TopLevel:
+            widget = new QWidget(parentWidget, Qt::Window);
+            widget->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+            break;
     }
     widget->setWindowTitle(FromAnsi(title));
     widget->setFocusPolicy(Qt::StrongFocus);
     WindowHandle handle = AdoptWidget(widget, object, true);
-    if (handle && !handle->destroyed)
-        (kind == WindowKind::Document ? widget->parentWidget() : widget)->show();
+    if (handle && !handle->destroyed) (kind == WindowKind::Document ? widget->parentWidget() : widget)->show();
     return handle && !handle->destroyed ? handle : nullptr;
 }
 
 WindowHandle QtWindowSystem::HandleOf(const QWidget* widget) const
 {
     auto it = windows_.find(widget);
-    if (it == windows_.end() || it->second->destroyed)
-        return nullptr;
+    if (it == windows_.end() || it->second->destroyed) return nullptr;
     return it->second.get();
 }
 
@@ -241,8 +247,7 @@ ObjectBase* QtWindowSystem::ObjectOf(WindowHandle window) const
 
 void QtWindowSystem::BindObject(WindowHandle window, ObjectBase* object)
 {
-    if (window)
-        window->object = object;
+    if (window) window->object = object;
 }
 
 void QtWindowSystem::Dispatch(WindowHandle window, WindowEvent event)
@@ -254,8 +259,7 @@ QWidget* QtWindowSystem::BuildDialog(const DialogDefinition& definition, NativeW
 {
     // A dialog opened from another dialog is owned by it; the first by the frame.
     QWidget* parent = dialogParent_.data();
-    if (WindowHandle owner = ActiveModalDialog(); owner && owner->widget)
-        parent = owner->widget;
+    if (WindowHandle owner = ActiveModalDialog(); owner && owner->widget) parent = owner->widget;
     auto* dialog = new FrameworkDialog(parent, *this);
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     dialog->setModal(true);
@@ -273,117 +277,111 @@ QWidget* QtWindowSystem::BuildDialog(const DialogDefinition& definition, NativeW
         const DialogItem& item = definition.items[i];
         const QString text = FromAnsi(item.text);
         QWidget* control = nullptr;
-        if (item.kind != DialogItemKind::RadioButton)
-            radios = nullptr;
+        if (item.kind != DialogItemKind::RadioButton) radios = nullptr;
         switch (item.kind) {
-        case DialogItemKind::Dialog:
-            break;
-        case DialogItemKind::Button:
-        case DialogItemKind::DefaultButton: {
-            auto* button = new QPushButton(text, dialog);
-            button->setAutoDefault(false);
-            button->setDefault(item.kind == DialogItemKind::DefaultButton);
-            const int id = item.id;
-            QObject::connect(button, &QPushButton::clicked, this, [this, dialog, id] {
-                WindowEvent e;
-                e.kind = static_cast<int>(EventKind::Control);
-                e.controlId = id;
-                Dispatch(HandleOf(dialog), e);
-            });
-            control = button;
-            break;
-        }
-        case DialogItemKind::CheckBox:
-        case DialogItemKind::RadioButton: {
-            QAbstractButton* button = nullptr;
-            if (item.kind == DialogItemKind::CheckBox) {
-                button = new QCheckBox(text, dialog);
-            } else {
-                button = new QRadioButton(text, dialog);
-                if (!radios)
-                    radios = new QButtonGroup(dialog);
-                radios->addButton(button);
+            case DialogItemKind::Dialog:
+                break;
+            case DialogItemKind::Button:
+            case DialogItemKind::DefaultButton: {
+                auto* button = new QPushButton(text, dialog);
+                button->setAutoDefault(false);
+                button->setDefault(item.kind == DialogItemKind::DefaultButton);
+                const int id = item.id;
+                QObject::connect(button, &QPushButton::clicked, this, [this, dialog, id] {
+                    WindowEvent e;
+                    e.kind = static_cast<int>(EventKind::Control);
+                    e.controlId = id;
+                    Dispatch(HandleOf(dialog), e);
+                });
+                control = button;
+                break;
             }
-            const int id = item.id;
-            QObject::connect(button, &QAbstractButton::clicked, this, [this, dialog, id] {
-                WindowEvent e;
-                e.kind = static_cast<int>(EventKind::Control);
-                e.controlId = id;
-                Dispatch(HandleOf(dialog), e);
-            });
-            control = button;
-            break;
+            case DialogItemKind::CheckBox:
+            case DialogItemKind::RadioButton: {
+                QAbstractButton* button = nullptr;
+                if (item.kind == DialogItemKind::CheckBox) {
+                    button = new QCheckBox(text, dialog);
+                } else {
+                    button = new QRadioButton(text, dialog);
+                    if (!radios) radios = new QButtonGroup(dialog);
+                    radios->addButton(button);
+                }
+                const int id = item.id;
+                QObject::connect(button, &QAbstractButton::clicked, this, [this, dialog, id] {
+                    WindowEvent e;
+                    e.kind = static_cast<int>(EventKind::Control);
+                    e.controlId = id;
+                    Dispatch(HandleOf(dialog), e);
+                });
+                control = button;
+                break;
+            }
+            case DialogItemKind::GroupBox:
+                control = new QGroupBox(text, dialog);
+                control->lower();
+                break;
+            case DialogItemKind::StaticText: {
+                auto* label = new QLabel(text, dialog);
+                label->setWordWrap(false);
+                control = label;
+                break;
+            }
+            case DialogItemKind::Edit:
+            case DialogItemKind::PasswordEdit: {
+                auto* edit = new QLineEdit(text, dialog);
+                if (item.limit > 0) edit->setMaxLength(item.limit);
+                if (item.kind == DialogItemKind::PasswordEdit) edit->setEchoMode(QLineEdit::Password);
+                control = edit;
+                break;
+            }
+            case DialogItemKind::ListBox: {
+                auto* list = new QListWidget(dialog);
+                const int id = item.id;
+                const auto send = [this, dialog, id](long information) {
+                    WindowEvent e;
+                    e.kind = static_cast<int>(EventKind::Control);
+                    e.controlId = id;
+                    e.controlInfo = information;
+                    Dispatch(HandleOf(dialog), e);
+                };
+                QObject::connect(list, &QListWidget::itemClicked, this,
+                                 [list, send](QListWidgetItem*) { send(list->currentRow()); });
+                QObject::connect(list, &QListWidget::itemDoubleClicked, this, [send](QListWidgetItem*) { send(-2); });
+                control = list;
+                break;
+            }
+            case DialogItemKind::DropDown: {
+                auto* combo = new QComboBox(dialog);
+                const int id = item.id;
+                QObject::connect(combo, qOverload<int>(&QComboBox::activated), this, [this, dialog, id](int index) {
+                    WindowEvent e;
+                    e.kind = static_cast<int>(EventKind::Control);
+                    e.controlId = id;
+                    e.controlInfo = index;
+                    Dispatch(HandleOf(dialog), e);
+                });
+                control = combo;
+                break;
+            }
+            case DialogItemKind::Icon: {
+                auto* label = new QLabel(dialog);
+                QStyle::StandardPixmap kind = QStyle::SP_MessageBoxInformation;
+                if (item.text == "stop")
+                    kind = QStyle::SP_MessageBoxCritical;
+                else if (item.text == "question")
+                    kind = QStyle::SP_MessageBoxQuestion;
+                else if (item.text == "exclamation")
+                    kind = QStyle::SP_MessageBoxWarning;
+                label->setPixmap(dialog->style()->standardIcon(kind).pixmap(32, 32));
+                control = label;
+                break;
+            }
         }
-        case DialogItemKind::GroupBox:
-            control = new QGroupBox(text, dialog);
-            control->lower();
-            break;
-        case DialogItemKind::StaticText: {
-            auto* label = new QLabel(text, dialog);
-            label->setWordWrap(false);
-            control = label;
-            break;
-        }
-        case DialogItemKind::Edit:
-        case DialogItemKind::PasswordEdit: {
-            auto* edit = new QLineEdit(text, dialog);
-            if (item.limit > 0)
-                edit->setMaxLength(item.limit);
-            if (item.kind == DialogItemKind::PasswordEdit)
-                edit->setEchoMode(QLineEdit::Password);
-            control = edit;
-            break;
-        }
-        case DialogItemKind::ListBox: {
-            auto* list = new QListWidget(dialog);
-            const int id = item.id;
-            const auto send = [this, dialog, id](long information) {
-                WindowEvent e;
-                e.kind = static_cast<int>(EventKind::Control);
-                e.controlId = id;
-                e.controlInfo = information;
-                Dispatch(HandleOf(dialog), e);
-            };
-            QObject::connect(list, &QListWidget::itemClicked, this,
-                             [list, send](QListWidgetItem*) { send(list->currentRow()); });
-            QObject::connect(list, &QListWidget::itemDoubleClicked, this, [send](QListWidgetItem*) { send(-2); });
-            control = list;
-            break;
-        }
-        case DialogItemKind::DropDown: {
-            auto* combo = new QComboBox(dialog);
-            const int id = item.id;
-            QObject::connect(combo, qOverload<int>(&QComboBox::activated), this, [this, dialog, id](int index) {
-                WindowEvent e;
-                e.kind = static_cast<int>(EventKind::Control);
-                e.controlId = id;
-                e.controlInfo = index;
-                Dispatch(HandleOf(dialog), e);
-            });
-            control = combo;
-            break;
-        }
-        case DialogItemKind::Icon: {
-            auto* label = new QLabel(dialog);
-            QStyle::StandardPixmap kind = QStyle::SP_MessageBoxInformation;
-            if (item.text == "stop")
-                kind = QStyle::SP_MessageBoxCritical;
-            else if (item.text == "question")
-                kind = QStyle::SP_MessageBoxQuestion;
-            else if (item.text == "exclamation")
-                kind = QStyle::SP_MessageBoxWarning;
-            label->setPixmap(dialog->style()->standardIcon(kind).pixmap(32, 32));
-            control = label;
-            break;
-        }
-        }
-        if (!control)
-            continue;
+        if (!control) continue;
         control->setGeometry(item.rect.left, item.rect.top, item.rect.Width(), item.rect.Height());
         control->setVisible(!item.hidden);
         control->setEnabled(!item.disabled);
-        if (item.id != 0 && !native.controls.count(item.id))
-            native.controls[item.id] = control;
+        if (item.id != 0 && !native.controls.count(item.id)) native.controls[item.id] = control;
         // A static text's mnemonic moves the focus to the control after it.
         if (pendingLabel) {
             pendingLabel->setBuddy(control);
@@ -397,17 +395,14 @@ QWidget* QtWindowSystem::BuildDialog(const DialogDefinition& definition, NativeW
 
 NativeWindow* QtWindowSystem::OpenDialog(const DialogDefinition& definition, ObjectBase* object, bool modal)
 {
-    if (definition.items.empty() || definition.items.front().kind != DialogItemKind::Dialog)
-        return nullptr;
+    if (definition.items.empty() || definition.items.front().kind != DialogItemKind::Dialog) return nullptr;
     auto native = std::make_unique<NativeWindow>();
     NativeWindow* handle = native.get();
     QWidget* dialog = BuildDialog(definition, *handle);
-    if (!modal)
-        static_cast<QDialog*>(dialog)->setModal(false);
+    if (!modal) static_cast<QDialog*>(dialog)->setModal(false);
     handle->widget = dialog;
     handle->object = object;
-    if (modal)
-        handle->ownsWidget = false;  // deleted by the modal loop once it has ended
+    if (modal) handle->ownsWidget = false;  // deleted by the modal loop once it has ended
     windows_[dialog] = std::move(native);
     dialog->installEventFilter(this);
     connect(dialog, &QObject::destroyed, this, &QtWindowSystem::OnWidgetDestroyed);
@@ -422,8 +417,7 @@ NativeWindow* QtWindowSystem::OpenDialog(const DialogDefinition& definition, Obj
 bool QtWindowSystem::RunModalDialog(const DialogDefinition& definition, ObjectBase* object)
 {
     NativeWindow* handle = OpenDialog(definition, object, true);
-    if (!handle)
-        return false;
+    if (!handle) return false;
     QWidget* dialog = handle->widget;
     if (handle->destroyed) {
         delete dialog;  // the dialog ended in its create handler
@@ -446,8 +440,7 @@ bool QtWindowSystem::RunModalDialog(const DialogDefinition& definition, ObjectBa
 WindowHandle QtWindowSystem::ShowModelessDialog(const DialogDefinition& definition, ObjectBase* object)
 {
     NativeWindow* handle = OpenDialog(definition, object, false);
-    if (!handle || handle->destroyed)
-        return nullptr;
+    if (!handle || handle->destroyed) return nullptr;
     handle->widget->show();
     handle->widget->raise();
     return handle;
@@ -455,12 +448,10 @@ WindowHandle QtWindowSystem::ShowModelessDialog(const DialogDefinition& definiti
 
 void QtWindowSystem::DestroyWindow(WindowHandle window)
 {
-    if (!window || window->destroyed)
-        return;
+    if (!window || window->destroyed) return;
     window->destroyed = true;
     for (auto& [id, qtTimer] : window->timers)
-        if (window->widget)
-            window->widget->killTimer(qtTimer);
+        if (window->widget) window->widget->killTimer(qtTimer);
     window->timers.clear();
     WindowEvent destroy;
     destroy.kind = static_cast<int>(EventKind::Destroy);
@@ -471,15 +462,13 @@ void QtWindowSystem::DestroyWindow(WindowHandle window)
         window->object->ForgetWindow();
         window->object = nullptr;
     }
-    if (window->modalLoop)
-        window->modalLoop->quit();
+    if (window->modalLoop) window->modalLoop->quit();
     if (window->widget) {
         window->widget->removeEventFilter(this);
         window->widget->hide();
         if (window->ownsWidget) {
             QWidget* outer = window->widget;
-            if (auto* frame = qobject_cast<QMdiSubWindow*>(outer->parentWidget()))
-                outer = frame;
+            if (auto* frame = qobject_cast<QMdiSubWindow*>(outer->parentWidget())) outer = frame;
             outer->deleteLater();
         }
     }
@@ -488,18 +477,15 @@ void QtWindowSystem::DestroyWindow(WindowHandle window)
 void QtWindowSystem::OnWidgetDestroyed(QObject* widget)
 {
     auto it = windows_.find(widget);
-    if (it == windows_.end())
-        return;
+    if (it == windows_.end()) return;
     NativeWindow* window = it->second.get();
     if (!window->destroyed) {
         window->destroyed = true;
         WindowEvent destroy;
         destroy.kind = static_cast<int>(EventKind::Destroy);
         DispatchWindowEvent(window, destroy);
-        if (window->object)
-            window->object->ForgetWindow();
-        if (window->modalLoop)
-            window->modalLoop->quit();
+        if (window->object) window->object->ForgetWindow();
+        if (window->modalLoop) window->modalLoop->quit();
     }
     // The handle stays valid while a modal loop still unwinds over it.
     if (std::find(modalStack_.begin(), modalStack_.end(), window) == modalStack_.end())
@@ -517,8 +503,7 @@ void QtWindowSystem::MoveWindow(WindowHandle window, EventRect rect)
 EventRect QtWindowSystem::WindowRect(WindowHandle window) const
 {
     const QWidget* w = WidgetOf(window);
-    if (!w)
-        return {};
+    if (!w) return {};
     const QRect r = w->geometry();
     return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
@@ -526,8 +511,7 @@ EventRect QtWindowSystem::WindowRect(WindowHandle window) const
 EventRect QtWindowSystem::ParentClientRect(WindowHandle window) const
 {
     const QWidget* w = WidgetOf(window);
-    if (!w)
-        return {};
+    if (!w) return {};
     if (w->isWindow()) {
         // A top window is centred on its owner's frame, else on the screen.
         if (const QWidget* owner = w->parentWidget()) {
@@ -544,14 +528,12 @@ EventRect QtWindowSystem::ParentClientRect(WindowHandle window) const
 
 void QtWindowSystem::ShowWindow(WindowHandle window, bool show)
 {
-    if (QWidget* w = WidgetOf(window))
-        w->setVisible(show);
+    if (QWidget* w = WidgetOf(window)) w->setVisible(show);
 }
 
 void QtWindowSystem::SetWindowTitle(WindowHandle window, const std::string& text)
 {
-    if (QWidget* w = WidgetOf(window))
-        w->setWindowTitle(FromAnsi(text));
+    if (QWidget* w = WidgetOf(window)) w->setWindowTitle(FromAnsi(text));
 }
 
 void QtWindowSystem::FocusWindow(WindowHandle window)
@@ -565,15 +547,13 @@ void QtWindowSystem::FocusWindow(WindowHandle window)
 WindowHandle QtWindowSystem::FocusedWindow() const
 {
     for (const QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
-        if (WindowHandle h = HandleOf(w))
-            return h;
+        if (WindowHandle h = HandleOf(w)) return h;
     return nullptr;
 }
 
 QWidget* QtWindowSystem::Control(WindowHandle window, int id) const
 {
-    if (!window)
-        return nullptr;
+    if (!window) return nullptr;
     auto it = window->controls.find(id);
     return it == window->controls.end() ? nullptr : it->second.data();
 }
@@ -581,8 +561,7 @@ QWidget* QtWindowSystem::Control(WindowHandle window, int id) const
 WindowHandle QtWindowSystem::ActiveModalDialog() const
 {
     for (auto it = modalStack_.rbegin(); it != modalStack_.rend(); ++it)
-        if (!(*it)->destroyed)
-            return *it;
+        if (!(*it)->destroyed) return *it;
     return nullptr;
 }
 
@@ -605,16 +584,11 @@ void QtWindowSystem::SetControlText(WindowHandle window, int id, const std::stri
 std::string QtWindowSystem::ControlText(WindowHandle window, int id) const
 {
     const QWidget* c = Control(window, id);
-    if (auto* edit = qobject_cast<const QLineEdit*>(c))
-        return ToAnsi(edit->text());
-    if (auto* label = qobject_cast<const QLabel*>(c))
-        return ToAnsi(label->text());
-    if (auto* button = qobject_cast<const QAbstractButton*>(c))
-        return ToAnsi(button->text());
-    if (auto* group = qobject_cast<const QGroupBox*>(c))
-        return ToAnsi(group->title());
-    if (auto* combo = qobject_cast<const QComboBox*>(c))
-        return ToAnsi(combo->currentText());
+    if (auto* edit = qobject_cast<const QLineEdit*>(c)) return ToAnsi(edit->text());
+    if (auto* label = qobject_cast<const QLabel*>(c)) return ToAnsi(label->text());
+    if (auto* button = qobject_cast<const QAbstractButton*>(c)) return ToAnsi(button->text());
+    if (auto* group = qobject_cast<const QGroupBox*>(c)) return ToAnsi(group->title());
+    if (auto* combo = qobject_cast<const QComboBox*>(c)) return ToAnsi(combo->currentText());
     if (auto* list = qobject_cast<const QListWidget*>(c))
         return list->currentItem() ? ToAnsi(list->currentItem()->text()) : std::string();
     return {};
@@ -641,14 +615,12 @@ bool QtWindowSystem::IsControlChecked(WindowHandle window, int id) const
 
 void QtWindowSystem::EnableControl(WindowHandle window, int id, bool enable)
 {
-    if (QWidget* c = Control(window, id))
-        c->setEnabled(enable);
+    if (QWidget* c = Control(window, id)) c->setEnabled(enable);
 }
 
 void QtWindowSystem::FocusControl(WindowHandle window, int id)
 {
-    if (QWidget* c = Control(window, id))
-        c->setFocus(Qt::OtherFocusReason);
+    if (QWidget* c = Control(window, id)) c->setFocus(Qt::OtherFocusReason);
 }
 
 void QtWindowSystem::Beep()
@@ -658,8 +630,7 @@ void QtWindowSystem::Beep()
 
 void QtWindowSystem::ShowControl(WindowHandle window, int id, bool show)
 {
-    if (QWidget* c = Control(window, id))
-        c->setVisible(show);
+    if (QWidget* c = Control(window, id)) c->setVisible(show);
 }
 
 void QtWindowSystem::SetControlItems(WindowHandle window, int id, const std::vector<std::string>& items)
@@ -668,13 +639,11 @@ void QtWindowSystem::SetControlItems(WindowHandle window, int id, const std::vec
     if (auto* list = qobject_cast<QListWidget*>(c)) {
         const QSignalBlocker quiet(list);
         list->clear();
-        for (const std::string& item : items)
-            list->addItem(FromAnsi(item));
+        for (const std::string& item : items) list->addItem(FromAnsi(item));
     } else if (auto* combo = qobject_cast<QComboBox*>(c)) {
         const QSignalBlocker quiet(combo);
         combo->clear();
-        for (const std::string& item : items)
-            combo->addItem(FromAnsi(item));
+        for (const std::string& item : items) combo->addItem(FromAnsi(item));
         combo->setCurrentIndex(-1);
     }
 }
@@ -682,8 +651,7 @@ void QtWindowSystem::SetControlItems(WindowHandle window, int id, const std::vec
 void QtWindowSystem::WatchEditChanges(WindowHandle window, int id)
 {
     auto* edit = qobject_cast<QLineEdit*>(Control(window, id));
-    if (!edit)
-        return;
+    if (!edit) return;
     QWidget* dialog = WidgetOf(window);
     QObject::connect(edit, &QLineEdit::textEdited, this, [this, dialog, id](const QString&) {
         WindowEvent e;
@@ -697,10 +665,8 @@ void QtWindowSystem::WatchEditChanges(WindowHandle window, int id)
 int QtWindowSystem::SelectedItem(WindowHandle window, int id) const
 {
     const QWidget* c = Control(window, id);
-    if (auto* list = qobject_cast<const QListWidget*>(c))
-        return list->currentRow();
-    if (auto* combo = qobject_cast<const QComboBox*>(c))
-        return combo->currentIndex();
+    if (auto* list = qobject_cast<const QListWidget*>(c)) return list->currentRow();
+    if (auto* combo = qobject_cast<const QComboBox*>(c)) return combo->currentIndex();
     return -1;
 }
 
@@ -719,28 +685,23 @@ void QtWindowSystem::SelectItem(WindowHandle window, int id, int index)
 void QtWindowSystem::StartTimer(WindowHandle window, int id, int milliseconds)
 {
     QWidget* w = WidgetOf(window);
-    if (!w)
-        return;
+    if (!w) return;
     StopTimer(window, id);
     window->timers[id] = w->startTimer(milliseconds);
 }
 
 void QtWindowSystem::StopTimer(WindowHandle window, int id)
 {
-    if (!window)
-        return;
+    if (!window) return;
     auto it = window->timers.find(id);
-    if (it == window->timers.end())
-        return;
-    if (window->widget)
-        window->widget->killTimer(it->second);
+    if (it == window->timers.end()) return;
+    if (window->widget) window->widget->killTimer(it->second);
     window->timers.erase(it);
 }
 
 void QtWindowSystem::PostUserEvent(WindowHandle window, int number, long data)
 {
-    if (QWidget* w = WidgetOf(window))
-        QCoreApplication::postEvent(w, new UserEvent(number, data));
+    if (QWidget* w = WidgetOf(window)) QCoreApplication::postEvent(w, new UserEvent(number, data));
 }
 
 bool QtWindowSystem::IsUserInputWaiting() const
@@ -751,8 +712,7 @@ bool QtWindowSystem::IsUserInputWaiting() const
     // them. The held events go back into the queue in their order: nothing
     // is lost and no window handler of the program runs during the test
     // (the few events of Qt's own that cannot be held are in eventFilter).
-    if (checkingInput_)
-        return false;
+    if (checkingInput_) return false;
     checkingInput_ = true;
     inputSeen_ = false;
     qApp->installEventFilter(const_cast<QtWindowSystem*>(this));
@@ -774,12 +734,9 @@ void QtWindowSystem::OnFocusChanged(QWidget* old, QWidget* now)
 {
     WindowHandle lost = nullptr;
     WindowHandle gained = nullptr;
-    for (const QWidget* w = old; w && !lost; w = w->parentWidget())
-        lost = HandleOf(w);
-    for (const QWidget* w = now; w && !gained; w = w->parentWidget())
-        gained = HandleOf(w);
-    if (lost == gained)
-        return;
+    for (const QWidget* w = old; w && !lost; w = w->parentWidget()) lost = HandleOf(w);
+    for (const QWidget* w = now; w && !gained; w = w->parentWidget()) gained = HandleOf(w);
+    if (lost == gained) return;
     if (lost) {
         WindowEvent e;
         e.kind = static_cast<int>(EventKind::Focus);
@@ -810,10 +767,8 @@ bool QtWindowSystem::eventFilter(QObject* watched, QEvent* event)
     }
     if (checkingInput_) {
         const QEvent::Type type = event->type();
-        if (type == QEvent::Timer)
-            return true;  // a periodic tick may be skipped; it comes again
-        if (IsUserInput(type))
-            inputSeen_ = true;
+        if (type == QEvent::Timer) return true;  // a periodic tick may be skipped; it comes again
+        if (IsUserInput(type)) inputSeen_ = true;
         // Every event is held back, paint and resize included: the check
         // only looks at the queue, and no handler runs in the middle of a
         // recalculation. A held event goes back as a copy, since Qt
@@ -830,75 +785,73 @@ bool QtWindowSystem::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     auto it = windows_.find(watched);
-    if (it == windows_.end() || it->second->destroyed)
-        return false;
+    if (it == windows_.end() || it->second->destroyed) return false;
     WindowHandle handle = it->second.get();
     WindowEvent e;
     switch (event->type()) {
-    case QEvent::Resize: {
-        const auto* resize = static_cast<QResizeEvent*>(event);
-        e.kind = static_cast<int>(EventKind::Size);
-        e.width = resize->size().width();
-        e.height = resize->size().height();
-        Dispatch(handle, e);
-        return false;
-    }
-    case QEvent::Paint: {
-        const QRect r = static_cast<QPaintEvent*>(event)->rect();
-        e.kind = static_cast<int>(EventKind::Update);
-        e.rect = {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-        Dispatch(handle, e);
-        return false;
-    }
-    case QEvent::Close:
-        if (qobject_cast<QDialog*>(static_cast<QWidget*>(watched)))
-            return false;  // the dialog's own close handler reports it
-        event->ignore();
-        e.kind = static_cast<int>(EventKind::Close);
-        Dispatch(handle, e);
-        return true;
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove: {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        e.kind = static_cast<int>(event->type() == QEvent::MouseButtonPress     ? EventKind::MouseDown
-                                  : event->type() == QEvent::MouseButtonRelease ? EventKind::MouseUp
-                                  : event->type() == QEvent::MouseMove          ? EventKind::MouseMove
-                                                                                : EventKind::MouseDouble);
-        e.point = {static_cast<int>(mouse->position().x()), static_cast<int>(mouse->position().y())};
-        e.shift = mouse->modifiers() & Qt::ShiftModifier;
-        e.control = mouse->modifiers() & Qt::ControlModifier;
-        e.button = ButtonNumber(mouse->button());
-        Dispatch(handle, e);
-        return false;
-    }
-    case QEvent::KeyPress: {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        e.kind = static_cast<int>(EventKind::Char);
-        e.character = CharacterOf(*key);
-        e.shift = key->modifiers() & Qt::ShiftModifier;
-        e.control = key->modifiers() & Qt::ControlModifier;
-        if (e.character == 0)
+        case QEvent::Resize: {
+            const auto* resize = static_cast<QResizeEvent*>(event);
+            e.kind = static_cast<int>(EventKind::Size);
+            e.width = resize->size().width();
+            e.height = resize->size().height();
+            Dispatch(handle, e);
             return false;
-        Dispatch(handle, e);
-        // A window that keeps its keys passes none on to its parent.
-        return watched->property("quillonOwnKeys").toBool();
-    }
-    case QEvent::Timer: {
-        const int qtTimer = static_cast<QTimerEvent*>(event)->timerId();
-        for (const auto& [id, running] : handle->timers) {
-            if (running == qtTimer) {
-                e.kind = static_cast<int>(EventKind::Timer);
-                e.timerId = id;
-                Dispatch(handle, e);
-                return true;
-            }
         }
-        return false;
-    }
-    default:
-        break;
+        case QEvent::Paint: {
+            const QRect r = static_cast<QPaintEvent*>(event)->rect();
+            e.kind = static_cast<int>(EventKind::Update);
+            e.rect = {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+            Dispatch(handle, e);
+            return false;
+        }
+        case QEvent::Close:
+            if (qobject_cast<QDialog*>(static_cast<QWidget*>(watched)))
+                return false;  // the dialog's own close handler reports it
+            event->ignore();
+            e.kind = static_cast<int>(EventKind::Close);
+            Dispatch(handle, e);
+            return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            e.kind = static_cast<int>(event->type() == QEvent::MouseButtonPress     ? EventKind::MouseDown
+                                      : event->type() == QEvent::MouseButtonRelease ? EventKind::MouseUp
+                                      : event->type() == QEvent::MouseMove          ? EventKind::MouseMove
+                                                                                    : EventKind::MouseDouble);
+            e.point = {static_cast<int>(mouse->position().x()), static_cast<int>(mouse->position().y())};
+            e.shift = mouse->modifiers() & Qt::ShiftModifier;
+            e.control = mouse->modifiers() & Qt::ControlModifier;
+            e.button = ButtonNumber(mouse->button());
+            Dispatch(handle, e);
+            return false;
+        }
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            e.kind = static_cast<int>(EventKind::Char);
+            e.character = CharacterOf(*key);
+            e.shift = key->modifiers() & Qt::ShiftModifier;
+            e.control = key->modifiers() & Qt::ControlModifier;
+            if (e.character == 0) return false;
+            Dispatch(handle, e);
+            // A window that keeps its keys passes none on to its parent.
+            return watched->property("quillonOwnKeys").toBool();
+        }
+        case QEvent::Timer: {
+            const int qtTimer = static_cast<QTimerEvent*>(event)->timerId();
+            for (const auto& [id, running] : handle->timers) {
+                if (running == qtTimer) {
+                    e.kind = static_cast<int>(EventKind::Timer);
+                    e.timerId = id;
+                    Dispatch(handle, e);
+                    return true;
+                }
+            }
+            return false;
+        }
+        default:
+            break;
     }
     if (event->type() == kUserEventType) {
         const auto* user = static_cast<UserEvent*>(event);

@@ -55,8 +55,8 @@ public:
     void SetDocumentArea(QMdiArea* area) { documentArea_ = area; }
 
     // WindowSystem
-    WindowHandle CreateObjectWindow(WindowKind kind, EventRect rect, const std::string& title,
-                                    WindowHandle parent, ObjectBase* object) override;
+    WindowHandle CreateObjectWindow(WindowKind kind, EventRect rect, const std::string& title, WindowHandle parent,
+                                    ObjectBase* object) override;
     ObjectBase* ObjectOf(WindowHandle window) const override;
     void BindObject(WindowHandle window, ObjectBase* object) override;
     bool RunModalDialog(const DialogDefinition& definition, ObjectBase* object) override;

@@ -80,8 +80,7 @@ ReportWindow* ReportWindow::Open(ReturnDocument& document, const Location& locat
 
 ReportWindow::~ReportWindow()
 {
-    if (document().activeView() == this)
-        document().SetActiveView(nullptr);
+    if (document().activeView() == this) document().SetActiveView(nullptr);
 }
 
 QWidget* ReportWindow::Widget() const
@@ -126,8 +125,7 @@ class DoubleClickFilter final : public QObject {
 public:
     DoubleClickFilter(std::function<void(QPoint)> onDoubleClick, QObject* parent)
         : QObject(parent), onDoubleClick_(std::move(onDoubleClick))
-    {
-    }
+    {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -161,8 +159,7 @@ std::uint16_t ReportWindow::FormNamedIn(std::string_view line)
         }
         if (word.size() > 2 && word.compare(0, 2, "to") == 0) {
             const std::uint16_t form = FindFormNumber(word);
-            if (form != kNoFormNumber)
-                return form;
+            if (form != kNoFormNumber) return form;
         }
         word.clear();
     }
@@ -171,22 +168,19 @@ std::uint16_t ReportWindow::FormNamedIn(std::string_view line)
     std::uint16_t found = kNoFormNumber;
     std::size_t longest = 0;
     const auto names = [&](const std::string& name) {
-        if (name.size() <= longest || name.size() < 2)
-            return false;
+        if (name.size() <= longest || name.size() < 2) return false;
         for (std::size_t at = line.find(name); at != std::string_view::npos; at = line.find(name, at + 1)) {
             const auto boundary = [&](std::size_t i) {
                 return i >= line.size() || !std::isalnum(static_cast<unsigned char>(line[i]));
             };
-            if ((at == 0 || boundary(at - 1)) && boundary(at + name.size()))
-                return true;
+            if ((at == 0 || boundary(at - 1)) && boundary(at + name.size())) return true;
         }
         return false;
     };
     const FormLists& lists = ProgramFormLists();
     for (const std::vector<FormListEntry>* entries : {&lists.tree, &lists.extra}) {
         for (const FormListEntry& entry : *entries) {
-            if (entry.form < 0)
-                continue;
+            if (entry.form < 0) continue;
             for (const std::string* name : {&entry.label, &entry.title}) {
                 if (names(*name)) {
                     found = static_cast<std::uint16_t>(entry.form);
@@ -202,14 +196,12 @@ void OpenTextWindowLargeEnough(QWidget* window, QTextEdit* edit, int characterWi
                                int lines)
 {
     auto* sub = window ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
-    if (!sub || !edit)
-        return;
+    if (!sub || !edit) return;
     const int frameWidth = sub->width() - window->width();
     const int frameHeight = sub->height() - window->height();
     QSize wanted(columns * characterWidth + edit->verticalScrollBar()->sizeHint().width() + frameWidth,
                  lines * lineHeight + edit->horizontalScrollBar()->sizeHint().height() + frameHeight);
-    if (QMdiArea* area = sub->mdiArea())
-        wanted = wanted.boundedTo(area->viewport()->size());
+    if (QMdiArea* area = sub->mdiArea()) wanted = wanted.boundedTo(area->viewport()->size());
     sub->resize(wanted);
 }
 
@@ -221,15 +213,14 @@ void ReportWindow::OpenLargeEnough()
 void ReportWindow::OnCreate()
 {
     QWidget* widget = Widget();
-    if (!widget)
-        return;
-    edit_ = CreateReportTextEdit(widget, [this] { OnChar(27, false, false); }, characterWidth_, lineHeight_);
+    if (!widget) return;
+    edit_ = CreateReportTextEdit(
+        widget, [this] { OnChar(27, false, false); }, characterWidth_, lineHeight_);
     // A double click on a line that names a form opens that form.
     edit_->viewport()->installEventFilter(new DoubleClickFilter(
         [this](QPoint at) {
             const std::uint16_t form = FormNamedIn(edit_->cursorForPosition(at).block().text().toStdString());
-            if (form == kNoFormNumber)
-                return;
+            if (form == kNoFormNumber) return;
             const Location target = InitLocationCell(form, 0, 0, location.side);
             QTimer::singleShot(0, edit_, [this, target] { document().DocumentMessage(kMsgOpenFormView, &target); });
         },
@@ -240,8 +231,7 @@ QStringList ReportWindow::ParagraphsOf(DataStream& text)
 {
     QStringList paragraphs;
     std::string line;
-    while (text.ReadLine(line, kMaxLineLength) >= 0)
-        paragraphs.push_back(FromAnsi(line));
+    while (text.ReadLine(line, kMaxLineLength) >= 0) paragraphs.push_back(FromAnsi(line));
     return paragraphs;
 }
 
@@ -250,18 +240,15 @@ void ReportWindow::Refill()
     QStringList paragraphs;
     std::string title;
     const bool made = WithTempFileStream<TextFileStream>([&](TextFileStream& stream) {
-        if (g_runner != nullptr)
-            g_runner(stream, location.form, title, document());
+        if (g_runner != nullptr) g_runner(stream, location.form, title, document());
         stream.Flush();
         stream.Seek(0, SeekOrigin::kStart);
         paragraphs = ParagraphsOf(stream);
     });
-    if (!made)
-        return;
+    if (!made) return;
     SetObjectTitle(document().GetClientFileName(location.side) + " - " + document().GetSideTitle(location.side) +
                    " : " + title);
-    if (edit_ != nullptr)
-        edit_->setPlainText(paragraphs.join(QLatin1Char('\n')));
+    if (edit_ != nullptr) edit_->setPlainText(paragraphs.join(QLatin1Char('\n')));
 }
 
 void ReportWindow::OnFocus(bool gained)
@@ -282,14 +269,12 @@ void ReportWindow::OnFocus(bool gained)
 
 void ReportWindow::ShowStatusText()
 {
-    if (frame_ != nullptr)
-        frame_->SetStatusPaneText(kPaneMessages, StatusText());
+    if (frame_ != nullptr) frame_->SetStatusPaneText(kPaneMessages, StatusText());
 }
 
 void ReportWindow::OnChar(int character, bool, bool)
 {
-    if (character == 27)
-        OnClose();
+    if (character == 27) OnClose();
 }
 
 void ReportWindow::OnClose()
@@ -306,11 +291,9 @@ void ReportWindow::OnCommand(int command, int extra)
 {
     if (command == 600) {
         ReadStatusText();
-        if (IsFocusWindow())
-            ShowStatusText();
+        if (IsFocusWindow()) ShowStatusText();
     } else if (command == 700) {
-        if (QWidget* widget = Widget())
-            widget->setEnabled(extra == 1);
+        if (QWidget* widget = Widget()) widget->setEnabled(extra == 1);
     }
 }
 
@@ -321,8 +304,7 @@ void ReportWindow::Activate(int)
 
 void ReportWindow::UpdateMenus()
 {
-    if (frame_ != nullptr)
-        frame_->EnableMenuItem(1111, true);
+    if (frame_ != nullptr) frame_->EnableMenuItem(1111, true);
 }
 
 }  // namespace quillon

@@ -45,9 +45,12 @@ QFont FontOf(const CanvasFontSpec& spec)
     QFont font;
     if (!spec.family.empty()) font.setFamily(QString::fromStdString(spec.family));
     // Families the screen may lack fall back by kind.
-    if (spec.family == "courier") font.setStyleHint(QFont::TypeWriter);
-    else if (spec.family == "times") font.setStyleHint(QFont::Serif);
-    else if (spec.family == "helvetica") font.setStyleHint(QFont::SansSerif);
+    if (spec.family == "courier")
+        font.setStyleHint(QFont::TypeWriter);
+    else if (spec.family == "times")
+        font.setStyleHint(QFont::Serif);
+    else if (spec.family == "helvetica")
+        font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(std::max(1, spec.pointSize * 96 / 72));
     font.setBold(spec.bold);
     font.setItalic(spec.italic);
@@ -108,12 +111,16 @@ public:
             pen_ = QPen(Qt::NoPen);
             return;
         }
-        pen_ = QPen(ColourOf(rgb), width, line == CanvasLine::kDotted   ? Qt::DotLine
-                                          : line == CanvasLine::kDashed ? Qt::DashLine
-                                                                        : Qt::SolidLine);
+        pen_ = QPen(ColourOf(rgb), width,
+                    line == CanvasLine::kDotted   ? Qt::DotLine
+                    : line == CanvasLine::kDashed ? Qt::DashLine
+                                                  : Qt::SolidLine);
         pen_.setCapStyle(Qt::FlatCap);
     }
-    void SetBrush(std::uint32_t rgb, bool hollow) override { brush_ = hollow ? QBrush(Qt::NoBrush) : QBrush(ColourOf(rgb)); }
+    void SetBrush(std::uint32_t rgb, bool hollow) override
+    {
+        brush_ = hollow ? QBrush(Qt::NoBrush) : QBrush(ColourOf(rgb));
+    }
     void DrawText(int x, int baseline, std::string_view text) override
     {
         if (!painter_) return;
@@ -129,7 +136,8 @@ public:
     void DrawBox(int left, int top, int right, int bottom) override
     {
         if (!painter_) return;
-        if (brush_.style() != Qt::NoBrush) painter_->fillRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), brush_);
+        if (brush_.style() != Qt::NoBrush)
+            painter_->fillRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), brush_);
         if (pen_.style() != Qt::NoPen) {
             painter_->setPen(pen_);
             painter_->setBrush(Qt::NoBrush);
@@ -149,7 +157,7 @@ public:
             const char* sign;
             std::uint32_t colour;
         };
-        static constexpr Mark kMarks[] = {{9, "\u25c7", 0x0000C0}, {18, "\u25bc", 0x008000}, {27, "\u2192", 0x000080},
+        static constexpr Mark kMarks[] = {{9, "\u25c7", 0x0000C0},  {18, "\u25bc", 0x008000}, {27, "\u2192", 0x000080},
                                           {36, "\u25c6", 0xC00000}, {45, "\u2261", 0x806000}, {54, "E", 0xC06000},
                                           {81, "\u2713", 0x000000}, {90, "\u21d2", 0xC00000}};
         for (const Mark& mark : kMarks) {
@@ -317,11 +325,21 @@ QScrollBar* ScrollBarOf(QWidget* widget, int axis, bool make)
         WindowEvent e;
         e.kind = static_cast<int>(axis == 0 ? EventKind::HScroll : EventKind::VScroll);
         switch (action) {
-        case QAbstractSlider::SliderSingleStepSub: e.scrollAction = 1; break;
-        case QAbstractSlider::SliderSingleStepAdd: e.scrollAction = 2; break;
-        case QAbstractSlider::SliderPageStepSub: e.scrollAction = 3; break;
-        case QAbstractSlider::SliderPageStepAdd: e.scrollAction = 4; break;
-        default: e.scrollAction = 5; break;
+            case QAbstractSlider::SliderSingleStepSub:
+                e.scrollAction = 1;
+                break;
+            case QAbstractSlider::SliderSingleStepAdd:
+                e.scrollAction = 2;
+                break;
+            case QAbstractSlider::SliderPageStepSub:
+                e.scrollAction = 3;
+                break;
+            case QAbstractSlider::SliderPageStepAdd:
+                e.scrollAction = 4;
+                break;
+            default:
+                e.scrollAction = 5;
+                break;
         }
         e.scrollPosition = bar->sliderPosition();
         auto* system = dynamic_cast<QtWindowSystem*>(GetWindowSystem());
@@ -388,16 +406,20 @@ void InvalidateWindowRect(WindowHandle window, const EventRect* rect)
 {
     QWidget* widget = WidgetOfWindow(window);
     if (!widget) return;
-    if (rect) widget->update(rect->left, rect->top, rect->Width(), rect->Height());
-    else widget->update();
+    if (rect)
+        widget->update(rect->left, rect->top, rect->Width(), rect->Height());
+    else
+        widget->update();
 }
 
 void UpdateWindowNow(WindowHandle window, const EventRect* rect)
 {
     QWidget* widget = WidgetOfWindow(window);
     if (!widget) return;
-    if (rect) widget->repaint(rect->left, rect->top, rect->Width(), rect->Height());
-    else widget->repaint();
+    if (rect)
+        widget->repaint(rect->left, rect->top, rect->Width(), rect->Height());
+    else
+        widget->repaint();
 }
 
 void SetWindowPaintsItself(WindowHandle window)
@@ -430,8 +452,10 @@ void SetWindowSelectionCursor(WindowHandle window, bool selection)
 {
     QWidget* widget = WidgetOfWindow(window);
     if (!widget) return;
-    if (selection) widget->setCursor(Qt::CrossCursor);
-    else widget->unsetCursor();
+    if (selection)
+        widget->setCursor(Qt::CrossCursor);
+    else
+        widget->unsetCursor();
 }
 
 namespace {

@@ -37,8 +37,7 @@ bool SplashScreen::SettingsAskForFrench()
 
 std::filesystem::path SplashScreen::DefaultAnimationPath()
 {
-    if (Resources().FileCount() > 0)
-        return Resources().FilePath(0).parent_path() / "K5R.flc";
+    if (Resources().FileCount() > 0) return Resources().FilePath(0).parent_path() / "K5R.flc";
     return std::filesystem::path("res") / "K5R.flc";
 }
 
@@ -61,8 +60,7 @@ SplashScreen::SplashScreen(const std::filesystem::path& animation, bool runTimer
         const QRect area = screen->geometry();
         move(area.left() + (area.width() - kWidth) / 2, area.top() + (area.height() - kHeight) / 2);
     }
-    if (WindowSettingGetInt("Splash", 1) != 0)
-        show();
+    if (WindowSettingGetInt("Splash", 1) != 0) show();
     // The animation plays on displays of more than 16 colours unless the
     // settings turn it off; a damaged file is reported and not played.
     const bool possible = (!screen || screen->depth() > 4) && WindowSettingGetInt("No256Color", 0) == 0;
@@ -80,16 +78,14 @@ SplashScreen::SplashScreen(const std::filesystem::path& animation, bool runTimer
             std::fprintf(stderr, "%s\n", read.error().Describe().c_str());
         }
     }
-    if (isVisible())
-        repaint();
+    if (isVisible()) repaint();
 }
 
 SplashScreen::~SplashScreen() = default;
 
 void SplashScreen::AdvanceAnimation()
 {
-    if (!player_ || player_->Stopped())
-        return;
+    if (!player_ || player_->Stopped()) return;
     player_->Tick();
     if (player_->Stopped()) {
         timer_.stop();
@@ -134,8 +130,7 @@ void SplashScreen::paintEvent(QPaintEvent*)
     const auto lines = [&painter](std::initializer_list<QPoint> points) {
         const QPoint* previous = nullptr;
         for (const QPoint& p : points) {
-            if (previous)
-                painter.drawLine(*previous, p);
+            if (previous) painter.drawLine(*previous, p);
             previous = &p;
         }
     };
@@ -157,8 +152,7 @@ void SplashScreen::paintEvent(QPaintEvent*)
     painter.setPen(QPen(Qt::black, 1));
     lines({{0, 369}, {589, 369}, {589, 0}});
 
-    if (animating)
-        return;
+    if (animating) return;
     // The title, centred under the picture; the text, wrapped and centred
     // in the right-hand cell.
     QFont titleFont(QStringLiteral("Serif"));
@@ -166,9 +160,9 @@ void SplashScreen::paintEvent(QPaintEvent*)
     titleFont.setBold(true);
     painter.setFont(titleFont);
     const QRect titleBox = painter.boundingRect(QRect(0, 0, 280, 1000), Qt::AlignCenter | Qt::TextWordWrap, title_);
-    painter.drawText(QRect((295 - titleBox.width()) / 2 + 7, 185 + titleBox.height() / 2, titleBox.width(),
-                           titleBox.height()),
-                     Qt::AlignCenter | Qt::TextWordWrap, title_);
+    painter.drawText(
+        QRect((295 - titleBox.width()) / 2 + 7, 185 + titleBox.height() / 2, titleBox.width(), titleBox.height()),
+        Qt::AlignCenter | Qt::TextWordWrap, title_);
     QFont textFont(QStringLiteral("Serif"));
     textFont.setPixelSize(14);
     painter.setFont(textFont);
@@ -177,7 +171,13 @@ void SplashScreen::paintEvent(QPaintEvent*)
                      Qt::AlignCenter | Qt::TextWordWrap, text_);
 }
 
-void SplashScreen::keyPressEvent(QKeyEvent*) { waiting_ = false; }
-void SplashScreen::mousePressEvent(QMouseEvent*) { waiting_ = false; }
+void SplashScreen::keyPressEvent(QKeyEvent*)
+{
+    waiting_ = false;
+}
+void SplashScreen::mousePressEvent(QMouseEvent*)
+{
+    waiting_ = false;
+}
 
 }  // namespace quillon

@@ -27,8 +27,7 @@ void InstallPrinting()
     commands.downloadFonts = &DownloadFonts;
     commands.usesWindowsDrivers = &UseWindowsDrivers;
     commands.printReturn = [](AppDocument& document) {
-        if (auto* adapter = dynamic_cast<ReturnDocumentAdapter*>(&document))
-            PrintReturnCommand(adapter->Document());
+        if (auto* adapter = dynamic_cast<ReturnDocumentAdapter*>(&document)) PrintReturnCommand(adapter->Document());
     };
     commands.printSetup = &PrintSetupCommand;
     commands.printBatch = &PrintBatchCommand;

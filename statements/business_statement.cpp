@@ -20,29 +20,27 @@ constexpr TwinCopy kTwinCopies[] = {
     {Take::kAmount, 228, 0}, {Take::kText, 102, 0},   {Take::kAmount, 229, 0},
 };
 constexpr TwinCopy kTwinCopiesAfterVehicles[] = {
-    {Take::kLong, 205, 0},  {Take::kLong, 206, 0},  {Take::kLong, 207, 0},  {Take::kAmount, 29, 25},
-    {Take::kText, 23, 0},   {Take::kText, 85, 0},   {Take::kText, 87, 0},   {Take::kText, 88, 0},
-    {Take::kText, 89, 0},   {Take::kText, 90, 0},   {Take::kText, 91, 0},   {Take::kText, 92, 0},
-    {Take::kText, 93, 0},   {Take::kText, 106, 0},  {Take::kText, 107, 0},  {Take::kText, 108, 0},
-    {Take::kText, 109, 0},  {Take::kLong, 112, 0},  {Take::kText, 144, 0},  {Take::kText, 204, 0},
-    {Take::kText, 230, 0},  {Take::kAmount, 24, 47},
+    {Take::kLong, 205, 0}, {Take::kLong, 206, 0},   {Take::kLong, 207, 0}, {Take::kAmount, 29, 25},
+    {Take::kText, 23, 0},  {Take::kText, 85, 0},    {Take::kText, 87, 0},  {Take::kText, 88, 0},
+    {Take::kText, 89, 0},  {Take::kText, 90, 0},    {Take::kText, 91, 0},  {Take::kText, 92, 0},
+    {Take::kText, 93, 0},  {Take::kText, 106, 0},   {Take::kText, 107, 0}, {Take::kText, 108, 0},
+    {Take::kText, 109, 0}, {Take::kLong, 112, 0},   {Take::kText, 144, 0}, {Take::kText, 204, 0},
+    {Take::kText, 230, 0}, {Take::kAmount, 24, 47},
 };
 
 // Percentage cells and the share of the net income (cell 20) each gives.
 constexpr std::uint16_t kShares[][2] = {{222, 223}, {224, 95}, {225, 30}, {226, 98}, {227, 31}, {228, 101}, {229, 32}};
 
-constexpr YearEndPart kYearEnd{244, 20,  252, {245, 246, 249, 251}, 255, 110, 253, 254, 35,
-                               133, 21,  37,  137, 151, 152, 138, 148, 218};
+constexpr YearEndPart kYearEnd{244, 20,  252, {245, 246, 249, 251}, 255, 110, 253, 254, 35, 133, 21, 37, 137, 151, 152,
+                               138, 148, 218};
 
 }  // namespace
 
 long Calc_toabua(FormPosition& position, const CalcArgs& args)
 {
-    if (args.cells.size() < 2 || args.links.size() < 2 || !args.column)
-        return 0;
+    if (args.cells.size() < 2 || args.links.size() < 2 || !args.column) return 0;
     std::optional<Statement> begun = BeginStatement(position, args.cells[0], args.cells[1]);
-    if (!begun)
-        return 0;
+    if (!begun) return 0;
     Statement& s = *begun;
     const Sheet& c = s.self;
     const int col = *args.column;
@@ -98,8 +96,7 @@ long Calc_toabua(FormPosition& position, const CalcArgs& args)
     c.Store(36, c.A(34) - c.A(35));
     const Sheet towidt = CurrentSheet(kTowidt, s.entrySet);
     StoreJoinedText(c, 247, towidt, 9, 8, c.A(34) != 0.0);
-    for (const auto& share : kShares)
-        c.Store(share[1], c.A(share[0]) * c.A(20) * 0.01);
+    for (const auto& share : kShares) c.Store(share[1], c.A(share[0]) * c.A(20) * 0.01);
     StoreJoinedText(c, 248, CurrentSheet(kTowdep, s.entrySet), 10, 9, c.A(222) > 0.0);
     c.Copy(111, c[222]);
 
@@ -141,8 +138,7 @@ long Calc_toabua(FormPosition& position, const CalcArgs& args)
     // 6. The rest of the year for a period that ends before it (main only).
     const std::int32_t choice = c.L(105);
     const bool p = main && choice == 2 && c.A(38) >= 0.0 && c.A(22) >= 0.0;
-    if (main)
-        ExtendToYearEnd(s, {12, 234, 235, 236, 267, 237, 139, 118, 352}, c.A(38) == 0.0 ? c[22] : c[38], p);
+    if (main) ExtendToYearEnd(s, {12, 234, 235, 236, 267, 237, 139, 118, 352}, c.A(38) == 0.0 ? c[22] : c[38], p);
 
     // 7. The year-end part.
     const int proYearEnd = 4 * col + 117;
@@ -151,14 +147,12 @@ long Calc_toabua(FormPosition& position, const CalcArgs& args)
         ComputeYearEndPart(s, kYearEnd);
         PostYearEnd(s, choice, 218, 256, 236, 267, proYearEnd, proPart);
     } else {
-        for (int n : {244, 245, 246, 249, 251, 252, 255, 253, 254, 133, 137, 138, 148, 218, 256})
-            c.Store(n, 0.0);
+        for (int n : {244, 245, 246, 249, 251, 252, 255, 253, 254, 133, 137, 138, 148, 218, 256}) c.Store(n, 0.0);
         c.Text(250, "");
         c.StoreLong(236, 0);
         s.towpro.Store(proYearEnd, 0.0);
     }
-    if (choice == 1)
-        s.towpro.Store(proPart, 0.0);
+    if (choice == 1) s.towpro.Store(proPart, 0.0);
 
     // 8. The summary worksheet.
     const Sheet& t = s.summary;

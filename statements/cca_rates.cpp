@@ -25,14 +25,12 @@ struct CcaClass {
 // One table for both lookups, so the MURB classes 31 and 32 get their rates
 // read as a number too.
 constexpr CcaClass kClasses[] = {
-    {"1", 1, 4},     {"2", 2, 6},     {"3", 3, 5},          {"4", 4, 6},          {"5", 5, 10},
-    {"6", 6, 10},    {"7", 7, 15},    {"8", 8, 20},         {"9", 9, 25},         {"10", 10, 30},
-    {"10.1", 10.1, 30}, {"11", 11, 35}, {"12", 12, 100},    {"16", 16, 40},       {"17", 17, 8},
-    {"18", 18, 60},  {"22", 22, 50},  {"23", 23, 100},      {"25", 25, 100},      {"26", 26, 5},
-    {"28", 28, 30},  {"30", 30, 40},  {"31", 31, 5},        {"32", 32, 10},       {"33", 33, 15},
-    {"35", 35, 7},   {"37", 37, 15},  {"38", 38, 30, true}, {"39", 39, 25, true}, {"40", 40, 30, true},
-    {"41", 41, 25},  {"42", 42, 12},  {"43", 43, 30},       {"44", 44, 25},       {"98", 98, 100},
-    {"99", 99, 100},
+    {"1", 1, 4},     {"2", 2, 6},    {"3", 3, 5},    {"4", 4, 6},          {"5", 5, 10},         {"6", 6, 10},
+    {"7", 7, 15},    {"8", 8, 20},   {"9", 9, 25},   {"10", 10, 30},       {"10.1", 10.1, 30},   {"11", 11, 35},
+    {"12", 12, 100}, {"16", 16, 40}, {"17", 17, 8},  {"18", 18, 60},       {"22", 22, 50},       {"23", 23, 100},
+    {"25", 25, 100}, {"26", 26, 5},  {"28", 28, 30}, {"30", 30, 40},       {"31", 31, 5},        {"32", 32, 10},
+    {"33", 33, 15},  {"35", 35, 7},  {"37", 37, 15}, {"38", 38, 30, true}, {"39", 39, 25, true}, {"40", 40, 30, true},
+    {"41", 41, 25},  {"42", 42, 12}, {"43", 43, 30}, {"44", 44, 25},       {"98", 98, 100},      {"99", 99, 100},
 };
 
 // The rates of classes 38 to 40 for a period starting before the changes:
@@ -41,10 +39,8 @@ double RateByPeriod(const CcaClass& entry, std::int32_t start)
 {
     const std::int32_t year = YearOfDayNumber(start);
     if (entry.text == "39") {
-        if (year >= 1991)
-            return 25;
-        if (year == 1990)
-            return 30;
+        if (year >= 1991) return 25;
+        if (year == 1990) return 30;
     } else if (year >= 1990) {
         return 30;
     }
@@ -58,11 +54,9 @@ double RateOfClassNumber(std::string_view text)
     const std::string copy(text);
     char* end = nullptr;
     const double value = std::strtod(copy.c_str(), &end);
-    if (end == copy.c_str())
-        return 0;
+    if (end == copy.c_str()) return 0;
     for (const CcaClass& entry : kClasses) {
-        if (entry.number == value)
-            return entry.rate;
+        if (entry.number == value) return entry.rate;
     }
     return 0;
 }
@@ -70,8 +64,7 @@ double RateOfClassNumber(std::string_view text)
 double RateOfClassText(std::string_view text, std::int32_t start)
 {
     for (const CcaClass& entry : kClasses) {
-        if (entry.text == text)
-            return entry.byPeriod ? RateByPeriod(entry, start) : entry.rate;
+        if (entry.text == text) return entry.byPeriod ? RateByPeriod(entry, start) : entry.rate;
     }
     return 0;
 }

@@ -22,7 +22,7 @@ long Calc_toacaa(FormPosition& position, const FormCell* form);
 // target := the rate of the class cell's text.
 long CcaRateOfClass(FormPosition& position, FormCell* target, const FormCell* classCell);
 // target := the rate of the class text for the period start..end.
-long CcaRateOfClassText(FormPosition& position, FormCell* target, const FormCell* classText,
-                        const FormCell* start, const FormCell* end);
+long CcaRateOfClassText(FormPosition& position, FormCell* target, const FormCell* classText, const FormCell* start,
+                        const FormCell* end);
 
 }  // namespace quillon::statements

@@ -14,40 +14,39 @@ namespace {
 constexpr std::uint16_t kTowtsb = 377;
 
 constexpr TwinCopy kTwinHead[] = {
-    {Take::kText, 1, 0}, {Take::kText, 218, 0}, {Take::kText, 220, 0}, {Take::kText, 219, 0},
+    {Take::kText, 1, 0},
+    {Take::kText, 218, 0},
+    {Take::kText, 220, 0},
+    {Take::kText, 219, 0},
 };
 constexpr TwinCopy kTwinInputs[] = {
-    {Take::kAmount, 78, 0},  {Take::kText, 274, 0},   {Take::kText, 275, 0},   {Take::kText, 290, 0},
-    {Take::kText, 291, 0},   {Take::kText, 292, 0},   {Take::kText, 293, 0},   {Take::kText, 295, 0},
-    {Take::kText, 296, 0},   {Take::kAmount, 190, 0}, {Take::kText, 52, 0},    {Take::kAmount, 192, 0},
-    {Take::kText, 54, 0},    {Take::kAmount, 193, 0}, {Take::kText, 56, 0},    {Take::kAmount, 194, 0},
-    {Take::kText, 58, 0},    {Take::kAmount, 195, 0}, {Take::kText, 60, 0},    {Take::kAmount, 196, 0},
-    {Take::kText, 62, 0},    {Take::kAmount, 197, 0},
+    {Take::kAmount, 78, 0}, {Take::kText, 274, 0},   {Take::kText, 275, 0}, {Take::kText, 290, 0},
+    {Take::kText, 291, 0},  {Take::kText, 292, 0},   {Take::kText, 293, 0}, {Take::kText, 295, 0},
+    {Take::kText, 296, 0},  {Take::kAmount, 190, 0}, {Take::kText, 52, 0},  {Take::kAmount, 192, 0},
+    {Take::kText, 54, 0},   {Take::kAmount, 193, 0}, {Take::kText, 56, 0},  {Take::kAmount, 194, 0},
+    {Take::kText, 58, 0},   {Take::kAmount, 195, 0}, {Take::kText, 60, 0},  {Take::kAmount, 196, 0},
+    {Take::kText, 62, 0},   {Take::kAmount, 197, 0},
 };
 constexpr TwinCopy kTwinTail[] = {
-    {Take::kLong, 172, 0},  {Take::kLong, 173, 0},  {Take::kLong, 174, 0},  {Take::kAmount, 51, 47},
-    {Take::kText, 33, 0},   {Take::kText, 34, 0},   {Take::kText, 35, 0},   {Take::kText, 36, 0},
-    {Take::kText, 43, 0},   {Take::kText, 70, 0},   {Take::kText, 71, 0},   {Take::kText, 72, 0},
-    {Take::kText, 73, 0},   {Take::kLong, 108, 0},  {Take::kText, 272, 0},  {Take::kText, 171, 0},
-    {Take::kText, 185, 0},
+    {Take::kLong, 172, 0}, {Take::kLong, 173, 0}, {Take::kLong, 174, 0}, {Take::kAmount, 51, 47}, {Take::kText, 33, 0},
+    {Take::kText, 34, 0},  {Take::kText, 35, 0},  {Take::kText, 36, 0},  {Take::kText, 43, 0},    {Take::kText, 70, 0},
+    {Take::kText, 71, 0},  {Take::kText, 72, 0},  {Take::kText, 73, 0},  {Take::kLong, 108, 0},   {Take::kText, 272, 0},
+    {Take::kText, 171, 0}, {Take::kText, 185, 0},
 };
 
 // Percentage cell, share cell.
-constexpr std::uint16_t kShares[][2] = {{190, 191}, {192, 53}, {193, 55}, {194, 57},
-                                        {195, 59},  {196, 61}, {197, 39}};
+constexpr std::uint16_t kShares[][2] = {{190, 191}, {192, 53}, {193, 55}, {194, 57}, {195, 59}, {196, 61}, {197, 39}};
 
-constexpr YearEndPart kYearEnd{250, 44,  257, {251, 252, 253, 256}, 258, 78,  259, 260, 74,
-                               261, 45,  76,  262, 198, 199, 263, 264, 265};
+constexpr YearEndPart kYearEnd{250, 44,  257, {251, 252, 253, 256}, 258, 78, 259, 260, 74, 261, 45, 76, 262, 198, 199,
+                               263, 264, 265};
 
 }  // namespace
 
 long Calc_toacoa(FormPosition& position, const CalcArgs& args)
 {
-    if (args.cells.size() < 2)
-        return 0;
+    if (args.cells.size() < 2) return 0;
     std::optional<Statement> begun = BeginStatement(position, args.cells[0], args.cells[1]);
-    if (!begun)
-        return 0;
+    if (!begun) return 0;
     Statement& s = *begun;
     const Sheet& c = s.self;
     const bool main = !s.twin;
@@ -104,8 +103,7 @@ long Calc_toacoa(FormPosition& position, const CalcArgs& args)
     StoreJoinedText(c, 216, CurrentSheet(kTowidt, s.entrySet), 9, 8, c.A(65) != 0.0);
 
     // 6. Shares.
-    for (const auto& share : kShares)
-        c.Store(share[1], c.A(share[0]) * c.A(44) * 0.01);
+    for (const auto& share : kShares) c.Store(share[1], c.A(share[0]) * c.A(44) * 0.01);
     StoreJoinedText(c, 217, CurrentSheet(kTowdep, s.entrySet), 10, 9, c.A(190) > 0.0);
     c.Copy(63, c[190]);
 
@@ -131,17 +129,14 @@ long Calc_toacoa(FormPosition& position, const CalcArgs& args)
         ComputeYearEndPart(s, kYearEnd);
         PostYearEnd(s, choice, 265, 266, 244, 161, 149, 29);
     } else {
-        for (int n : {250, 251, 252, 253})
-            c.Store(n, 0.0);
+        for (int n : {250, 251, 252, 253}) c.Store(n, 0.0);
         c.Text(254, "");
-        for (int n = 256; n <= 265; ++n)
-            c.Store(n, 0.0);
+        for (int n = 256; n <= 265; ++n) c.Store(n, 0.0);
         c.StoreLong(244, 0);
         c.Store(266, 0.0);
         s.towpro.Store(149, 0.0);
     }
-    if (choice == 1)
-        s.towpro.Store(29, 0.0);
+    if (choice == 1) s.towpro.Store(29, 0.0);
 
     // 12. The summary worksheet.
     const Sheet& t = s.summary;

@@ -23,12 +23,10 @@ long Calc_toweaa(FormPosition& position)
 
 long ApplyEligibleCapital(FormPosition& position, const FormCell* yesNo, FormCell* target, const FormLink* link)
 {
-    if (!link || !position.currentSet)
-        return 0;
+    if (!link || !position.currentSet) return 0;
     // 1.
     SetPositionSide(link->key.side == 1 ? 1 : 0, position);
-    if (!position.currentSet || SelectFormCopy(kToweaa, link->key.copy, *position.currentSet) == 0)
-        return 0;
+    if (!position.currentSet || SelectFormCopy(kToweaa, link->key.copy, *position.currentSet) == 0) return 0;
     const Sheet w = CurrentSheet(kToweaa, position.currentSet);
     // 2., 3.
     const bool negative = w.A(7) < 0.0;

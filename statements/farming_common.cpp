@@ -21,8 +21,7 @@ constexpr SecondPair kSecondPairs[] = {{70, 396, 28, 395}, {71, 398, 29, 397}};
 const SecondPair* SecondPairOf(std::uint16_t form)
 {
     for (const SecondPair& pair : kSecondPairs) {
-        if (pair.main == form || pair.twin == form)
-            return &pair;
+        if (pair.main == form || pair.twin == form) return &pair;
     }
     return nullptr;
 }
@@ -42,24 +41,30 @@ const StatementKind* FarmingKindOf(std::uint16_t form)
     static const StatementKind kSecondOfToafra = WithForms(28, 70, 396);
     static const StatementKind kSecondOfToafrd = WithForms(29, 71, 398);
     switch (form) {
-    case 28:
-    case 395:
-    case 29:
-    case 397: return KindOfForm(form);
-    case 70:
-    case 396: return &kSecondOfToafra;
-    case 71:
-    case 398: return &kSecondOfToafrd;
-    default: return nullptr;
+        case 28:
+        case 395:
+        case 29:
+        case 397:
+            return KindOfForm(form);
+        case 70:
+        case 396:
+            return &kSecondOfToafra;
+        case 71:
+        case 398:
+            return &kSecondOfToafrd;
+        default:
+            return nullptr;
     }
 }
 
-bool IsSecondFarmingPair(std::uint16_t form) { return SecondPairOf(form) != nullptr; }
+bool IsSecondFarmingPair(std::uint16_t form)
+{
+    return SecondPairOf(form) != nullptr;
+}
 
 std::optional<int> FarmingColumn(const std::uint16_t* column)
 {
-    if (!column || *column < 1 || *column > 5)
-        return std::nullopt;
+    if (!column || *column < 1 || *column > 5) return std::nullopt;
     return *column;
 }
 
@@ -68,19 +73,16 @@ std::optional<Statement> BeginFarmingStatement(FormPosition& position, const For
 {
     const std::uint16_t form = FormOfCell(statementForm);
     const StatementKind* kind = FarmingKindOf(form);
-    if (!kind)
-        return std::nullopt;
+    if (!kind) return std::nullopt;
     std::optional<Statement> s = BeginStatement(position, *kind, form, summaryForm);
-    if (s && s->twin)
-        ContinueMainPeriod(*s);
+    if (s && s->twin) ContinueMainPeriod(*s);
     return s;
 }
 
 PairRule PairRuleOf(const Statement& s)
 {
     const SecondPair* pair = SecondPairOf(s.form);
-    if (!pair || !s.entrySet)
-        return {};
+    if (!pair || !s.entrySet) return {};
     const std::uint16_t copy = CurrentFormCopyNumber(s.form, *s.entrySet);
     const std::uint16_t first = s.twin ? pair->firstTwin : pair->firstMain;
     return {Sheet{copy ? FindFormCopy(first, copy, *s.entrySet) : nullptr}};
@@ -89,11 +91,9 @@ PairRule PairRuleOf(const Statement& s)
 std::optional<FarmingBody> BeginFarmingBody(FormPosition& position, const CalcArgs& args)
 {
     const std::optional<int> column = FarmingColumn(args.column);
-    if (args.cells.size() < 2 || args.links.size() < 4 || !column)
-        return std::nullopt;
+    if (args.cells.size() < 2 || args.links.size() < 4 || !column) return std::nullopt;
     std::optional<Statement> s = BeginFarmingStatement(position, args.cells[0], args.cells[1]);
-    if (!s)
-        return std::nullopt;
+    if (!s) return std::nullopt;
     const PairRule pair = PairRuleOf(*s);
     return FarmingBody{*s, *column, pair};
 }
@@ -110,8 +110,7 @@ void TakeFarmCapitalCost(Statement& s, const PairRule& pair, const FormLink* lin
         s.summary.Copy(summaryCell, s.self[target]);
     else
         s.summary.Store(summaryCell, 0.0);
-    if (s.self.Overridden(target))
-        s.summary.Copy(summaryCell, s.self[target]);
+    if (s.self.Overridden(target)) s.summary.Copy(summaryCell, s.self[target]);
 }
 
 void TakeFarmEligibleCapital(Statement& s, const PairRule& pair, const FormLink* link, int target, int remainder)
@@ -170,15 +169,13 @@ void ExchangeFarmLoss(Statement& s, const FormLink* link, int net, int code, int
 void FarmingMethodBoxes(const Statement& s, int first, int second, int code)
 {
     const Sheet& c = s.self;
-    if (c.Empty(first) && c.Empty(second))
-        c.Text(first, "X");
+    if (c.Empty(first) && c.Empty(second)) c.Text(first, "X");
     if (IsCurrentCell(s.position, c[first]) && IsTickedCell(c[first]))
         c.Text(second, "");
     else if (IsCurrentCell(s.position, c[second]) && IsTickedCell(c[second]))
         c.Text(first, "");
     c.StoreLong(code, 7);
-    if (IsTickedCell(c[second]))
-        c.StoreLong(code, 5);
+    if (IsTickedCell(c[second])) c.StoreLong(code, 5);
 }
 
 void CopySum(const Sheet& sheet, int target, int first, int last)

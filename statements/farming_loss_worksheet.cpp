@@ -20,7 +20,7 @@ struct WeightedLine {
 };
 
 constexpr WeightedLine kFirstGroup[] = {
-    {45, 29, 30, true}, {31, 8, 9, false}, {40, 39, 41, false},
+    {45, 29, 30, true}, {31, 8, 9, false},  {40, 39, 41, false},
     {10, 5, 14, false}, {12, 6, 15, false}, {13, 7, 16, false},
 };
 
@@ -35,7 +35,10 @@ struct CountedLine {
 
 constexpr std::uint16_t kSecondGroupPercent = 28;
 constexpr CountedLine kSecondGroup[] = {
-    {20, 1.0, 0, 32}, {21, 0.5, 25, 33}, {22, 0.5, 26, 34}, {23, 0.25, 27, 35},
+    {20, 1.0, 0, 32},
+    {21, 0.5, 25, 33},
+    {22, 0.5, 26, 34},
+    {23, 0.25, 27, 35},
 };
 
 constexpr TransitionalPart kTransitional[] = {
@@ -45,8 +48,7 @@ constexpr TransitionalPart kTransitional[] = {
 
 void DefaultPercent(const Sheet& w, int n)
 {
-    if (w.A(n) == 0.0)
-        w.Store(n, 100.0);
+    if (w.A(n) == 0.0) w.Store(n, 100.0);
 }
 
 // target := copy of a when a is not above b, else of b.
@@ -62,8 +64,7 @@ void KeepBoxesExclusive(FormPosition& position, const Sheet& w)
     for (auto [ticked, other] : {std::pair{3, 4}, std::pair{4, 3}}) {
         if (IsCurrentCell(position, w[ticked]) && IsTickedCell(w[ticked])) {
             w.Text(other, "");
-            if (w.Overridden(ticked))
-                SetOverrideMark(w[other]);
+            if (w.Overridden(ticked)) SetOverrideMark(w[other]);
             return;
         }
     }
@@ -74,8 +75,7 @@ void KeepBoxesExclusive(FormPosition& position, const Sheet& w)
 TransitionalPart TransitionalPartOf(std::int32_t year)
 {
     for (const TransitionalPart& row : kTransitional) {
-        if (row.year == year)
-            return row;
+        if (row.year == year) return row;
     }
     return {year, 0.0, 0};
 }
@@ -83,14 +83,11 @@ TransitionalPart TransitionalPartOf(std::int32_t year)
 long Calc_towmia(FormPosition& position, std::uint16_t copy)
 {
     FormSet* set = position.currentSet;
-    if (!set || copy == 0 || SelectFormCopy(kTowmia, copy, *set) == 0)
-        return 0;
+    if (!set || copy == 0 || SelectFormCopy(kTowmia, copy, *set) == 0) return 0;
     const Sheet w = CurrentSheet(kTowmia, set);
-    if (!w.copy)
-        return 0;
+    if (!w.copy) return 0;
     // 2. The two boxes, on an entry in the worksheet itself.
-    if (IsCurrentForm(position, kTowmia))
-        KeepBoxesExclusive(position, w);
+    if (IsCurrentForm(position, kTowmia)) KeepBoxesExclusive(position, w);
     // 3. The weighted lines and their totals.
     for (const WeightedLine& line : kFirstGroup) {
         DefaultPercent(w, line.percent);
@@ -124,12 +121,10 @@ long Calc_towmia(FormPosition& position, std::uint16_t copy)
 long Calc_towmiaLink(FormPosition& position, const FormLink& link, const FormCell* periodStart)
 {
     FormSet* set = position.currentSet;
-    if (!set || link.key.form != kTowmia || link.key.copy == 0 ||
-        SelectFormCopy(kTowmia, link.key.copy, *set) == 0)
+    if (!set || link.key.form != kTowmia || link.key.copy == 0 || SelectFormCopy(kTowmia, link.key.copy, *set) == 0)
         return 0;
     const Sheet w = CurrentSheet(kTowmia, set);
-    if (!w.copy)
-        return 0;
+    if (!w.copy) return 0;
     // 2. The first amount is bounded by the loss.
     CopySmaller(w, 50, 44, 49);
     // 3., 4. The part that depends on the year the period began; a period

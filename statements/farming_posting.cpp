@@ -67,14 +67,41 @@ struct WholeDollarCell {
 };
 
 constexpr WholeDollarCell kWholeDollars[] = {
-    {233, {176}},           {234, {182}},      {249, {275, 61, 202}}, {250, {271}}, {251, {274}},
-    {252, {23}},            {253, {7, 174}},   {254, {256}},          {255, {272, 273}},
-    {257, {183}},           {258, {175}},      {259, {53, 235}},      {260, {}},    {261, {278}},
-    {262, {}},              {263, {181}},      {264, {179}},          {265, {276, 277}},
-    {266, {}},              {267, {}},         {268, {}},             {270, {}},
-    {281, {287, 269, 230}}, {286, {290}},      {289, {}},             {291, {163}}, {292, {}},
-    {293, {}},              {294, {148}},      {295, {}},             {381, {145}}, {382, {142}},
-    {383, {}},              {407, {143, 146, 149}}, {421, {177, 178}},
+    {233, {176}},
+    {234, {182}},
+    {249, {275, 61, 202}},
+    {250, {271}},
+    {251, {274}},
+    {252, {23}},
+    {253, {7, 174}},
+    {254, {256}},
+    {255, {272, 273}},
+    {257, {183}},
+    {258, {175}},
+    {259, {53, 235}},
+    {260, {}},
+    {261, {278}},
+    {262, {}},
+    {263, {181}},
+    {264, {179}},
+    {265, {276, 277}},
+    {266, {}},
+    {267, {}},
+    {268, {}},
+    {270, {}},
+    {281, {287, 269, 230}},
+    {286, {290}},
+    {289, {}},
+    {291, {163}},
+    {292, {}},
+    {293, {}},
+    {294, {148}},
+    {295, {}},
+    {381, {145}},
+    {382, {142}},
+    {383, {}},
+    {407, {143, 146, 149}},
+    {421, {177, 178}},
 };
 
 // Accumulators that start the coded lines at 0.
@@ -82,19 +109,27 @@ constexpr std::uint16_t kClearedAccumulators[] = {472, 474, 475, 433, 62, 436, 4
 
 // The whole dollars of an amount, toward zero. The sum is first taken to the
 // cent it stands for, so that 12.30 + 0.70 is 13 however the binary sum falls.
-std::int32_t WholeDollars(double amount) { return SaturateToLong(RoundToCents(amount)); }
+std::int32_t WholeDollars(double amount)
+{
+    return SaturateToLong(RoundToCents(amount));
+}
 
 std::int32_t CodeOf(const Sheet& c, std::uint16_t cell, bool isText)
 {
-    if (!isText)
-        return c.L(cell);
+    if (!isText) return c.L(cell);
     FormCell code = MakeLongCell(0);
     StoreLongFromText(TextIn(c[cell]), code);
     return LongOf(code);
 }
 
-bool IsMainForm(std::uint16_t form) { return form == 28 || form == 70; }
-bool IsTwinForm(std::uint16_t form) { return form == 395 || form == 396; }
+bool IsMainForm(std::uint16_t form)
+{
+    return form == 28 || form == 70;
+}
+bool IsTwinForm(std::uint16_t form)
+{
+    return form == 395 || form == 396;
+}
 
 void PostColumn(const Sheet& c, const Sheet& t, std::uint16_t form, int k)
 {
@@ -126,14 +161,11 @@ void PostWholeDollars(FormPosition& position, const Sheet& c)
     StoreWholeDollars(position, c[231], &rounded);
     for (const WholeDollarCell& cell : kWholeDollars) {
         double sum = 0.0;
-        for (std::uint16_t n : cell.amounts)
-            sum += n ? c.A(n) : 0.0;
+        for (std::uint16_t n : cell.amounts) sum += n ? c.A(n) : 0.0;
         c.StoreLong(cell.target, WholeDollars(sum));
-        if (cell.target == 281)
-            c.StoreLong(281, WholeDollars(c.A(34) + c.A(35) + c.L(281)));
+        if (cell.target == 281) c.StoreLong(281, WholeDollars(c.A(34) + c.A(35) + c.L(281)));
     }
-    for (std::uint16_t n : kClearedAccumulators)
-        c.StoreLong(n, 0);
+    for (std::uint16_t n : kClearedAccumulators) c.StoreLong(n, 0);
 }
 
 }  // namespace
@@ -142,8 +174,7 @@ std::uint16_t AccumulatorOfCode(std::int32_t code, bool expense)
 {
     const auto rows = expense ? std::span<const CodeRange>(kExpenseCodes) : std::span<const CodeRange>(kIncomeCodes);
     for (const CodeRange& row : rows) {
-        if (code >= row.lo && code <= row.hi)
-            return row.accumulator;
+        if (code >= row.lo && code <= row.hi) return row.accumulator;
     }
     return 0;
 }
@@ -153,8 +184,7 @@ long DispatchFieldChange(FormPosition& position, const FormCell* code, const For
 {
     const std::uint16_t form = FormOfCell(statementForm);
     const std::uint16_t accumulator = AccumulatorOfCode(LongIn(code), LongIn(side) != 0);
-    if (accumulator == 0 || (!IsMainForm(form) && !IsTwinForm(form)))
-        return 0;
+    if (accumulator == 0 || (!IsMainForm(form) && !IsTwinForm(form))) return 0;
     const Sheet c = CurrentSheet(form, position.currentSet);
     c.StoreLong(accumulator, WholeDollars(c.L(accumulator) + AmountIn(amount)));
     return 0;
@@ -165,11 +195,9 @@ long PostToafraSummary(FormPosition& position, const FormCell* statementForm, co
 {
     const std::uint16_t form = FormOfCell(statementForm);
     const std::optional<int> k = FarmingColumn(column);
-    if (!k || (!IsMainForm(form) && !IsTwinForm(form)))
-        return 0;
+    if (!k || (!IsMainForm(form) && !IsTwinForm(form))) return 0;
     const Sheet c = CurrentSheet(form, position.currentSet);
-    if (!c.copy)
-        return 0;
+    if (!c.copy) return 0;
     // 1.
     c.CopyLong(437, CurrentSheet(kTowidt, position.currentSet)[31]);
     // 2.

@@ -17,8 +17,8 @@ namespace quillon::statements {
 // Adds the amount, in whole dollars, to the accumulator of the code (a long
 // cell) in the current copy of the statement form; side 0 income, any other
 // value expense; any form but 28, 70, 395 and 396 is refused. Returns 0.
-long DispatchFieldChange(FormPosition& position, const FormCell* code, const FormCell* amount,
-                         const FormCell* side, const FormCell* statementForm);
+long DispatchFieldChange(FormPosition& position, const FormCell* code, const FormCell* amount, const FormCell* side,
+                         const FormCell* statementForm);
 
 // The statement form's current copy (28, 70, 395 or 396) into the summary
 // form's current copy at column `column` (1 to 5; any other posts nothing),

@@ -20,20 +20,22 @@ struct TwinRange {
 };
 
 constexpr TwinRange kTwinCopies[] = {
-    {Take::kText, 4, 4},     {Take::kText, 471, 471}, {Take::kText, 491, 491}, {Take::kText, 478, 479},
-    {Take::kText, 485, 488}, {Take::kText, 5, 5},     {Take::kText, 462, 462}, {Take::kText, 6, 6},
-    {Take::kText, 463, 463}, {Take::kText, 9, 12},    {Take::kText, 469, 470}, {Take::kText, 58, 59},
-    {Take::kText, 134, 134}, {Take::kText, 221, 222}, {Take::kText, 356, 358}, {Take::kText, 361, 375},
-    {Take::kText, 377, 377}, {Take::kText, 380, 380}, {Take::kText, 387, 387}, {Take::kText, 391, 394},
-    {Take::kText, 397, 397}, {Take::kText, 402, 402}, {Take::kText, 426, 426}, {Take::kText, 428, 432},
-    {Take::kText, 434, 434}, {Take::kText, 438, 439}, {Take::kText, 464, 467}, {Take::kText, 322, 322},
-    {Take::kText, 324, 324}, {Take::kText, 326, 326}, {Take::kText, 328, 328}, {Take::kText, 330, 330},
-    {Take::kText, 332, 332}, {Take::kText, 440, 444}, {Take::kText, 209, 209}, {Take::kLong, 437, 437},
-    {Take::kLong, 395, 396}, {Take::kLong, 398, 401}, {Take::kLong, 236, 238}, {Take::kLong, 337, 337},
+    {Take::kText, 4, 4},       {Take::kText, 471, 471},   {Take::kText, 491, 491},   {Take::kText, 478, 479},
+    {Take::kText, 485, 488},   {Take::kText, 5, 5},       {Take::kText, 462, 462},   {Take::kText, 6, 6},
+    {Take::kText, 463, 463},   {Take::kText, 9, 12},      {Take::kText, 469, 470},   {Take::kText, 58, 59},
+    {Take::kText, 134, 134},   {Take::kText, 221, 222},   {Take::kText, 356, 358},   {Take::kText, 361, 375},
+    {Take::kText, 377, 377},   {Take::kText, 380, 380},   {Take::kText, 387, 387},   {Take::kText, 391, 394},
+    {Take::kText, 397, 397},   {Take::kText, 402, 402},   {Take::kText, 426, 426},   {Take::kText, 428, 432},
+    {Take::kText, 434, 434},   {Take::kText, 438, 439},   {Take::kText, 464, 467},   {Take::kText, 322, 322},
+    {Take::kText, 324, 324},   {Take::kText, 326, 326},   {Take::kText, 328, 328},   {Take::kText, 330, 330},
+    {Take::kText, 332, 332},   {Take::kText, 440, 444},   {Take::kText, 209, 209},   {Take::kLong, 437, 437},
+    {Take::kLong, 395, 396},   {Take::kLong, 398, 401},   {Take::kLong, 236, 238},   {Take::kLong, 337, 337},
     {Take::kAmount, 334, 334}, {Take::kAmount, 187, 192}, {Take::kAmount, 194, 194},
 };
 constexpr TwinCopy kTwinAcross[] = {
-    {Take::kAmount, 320, 316}, {Take::kAmount, 309, 303}, {Take::kAmount, 313, 304},
+    {Take::kAmount, 320, 316},
+    {Take::kAmount, 309, 303},
+    {Take::kAmount, 313, 304},
 };
 
 // Percentage cell, share cell of the seven share lines.
@@ -42,8 +44,8 @@ constexpr std::uint16_t kShares[][2] = {{187, 195}, {188, 323}, {189, 325}, {190
 
 constexpr CostPool kCostPool{239, 244, 246, 247, 248, 317, 316, 318};
 constexpr DeductionLimit kLimit{315, 344, 314, 343, 56, 57, 319, 318, 154, 320, 321, 345};
-constexpr YearEndPart kYearEndPart{510, 308, 516, {511, 512, 513, 515}, 517, 334, 518, 519, 342, 520,
-                                   344, 315, 521, 56, 57, 522, 523, 524};
+constexpr YearEndPart kYearEndPart{
+    510, 308, 516, {511, 512, 513, 515}, 517, 334, 518, 519, 342, 520, 344, 315, 521, 56, 57, 522, 523, 524};
 
 constexpr double kOneDayOfYear = 1.0 / 365.0;
 constexpr double kYearEndPercent = 95.0;
@@ -63,8 +65,7 @@ void CopyRangesFromMain(const Statement& s, std::span<const TwinRange> ranges)
 void StoreWithBracket(const Sheet& c, int target, double a, std::initializer_list<int> cells)
 {
     double bracket = 0.0;
-    for (int n : cells)
-        bracket += c.A(n);
+    for (int n : cells) bracket += c.A(n);
     FormCell rounded = MakeAmountCell(0.0);
     StoreAmount(rounded, bracket);
     c.Store(target, a + AmountIn(&rounded));
@@ -82,8 +83,7 @@ void Totals(const Sheet& c)
     c.Store(43, c.A(43) + c.A(287) + c.A(288) + c.A(290));
     c.Store(43, c.A(43) + c.A(269) + c.A(230));
     c.Store(45, 0.0);
-    for (int n = 208; n <= 232; n += 3)
-        c.Store(45, c.A(45) + c.A(n));
+    for (int n = 208; n <= 232; n += 3) c.Store(45, c.A(45) + c.A(n));
     c.Store(45, c.A(45) + c.A(53));
     c.Store(45, c.A(45) + c.Sum(384, 386));
     c.Store(45, c.A(45) + c.Sum(282, 285));
@@ -98,7 +98,10 @@ void Totals(const Sheet& c)
     c.Store(299, c.A(300) - c.A(301));
 }
 
-bool HoldsX(const Sheet& c, int n) { return TextIn(c[n]) == "X"; }
+bool HoldsX(const Sheet& c, int n)
+{
+    return TextIn(c[n]) == "X";
+}
 
 void CheckBoxes(const Statement& s)
 {
@@ -112,8 +115,7 @@ void CheckBoxes(const Statement& s)
     for (const Choice& choice : kChoices) {
         if (IsCurrentCell(s.position, c[choice.box]) && HoldsX(c, choice.box)) {
             for (int n : choice.cleared) {
-                if (n)
-                    c.Text(n, "");
+                if (n) c.Text(n, "");
             }
             break;
         }
@@ -127,8 +129,7 @@ void CheckBoxes(const Statement& s)
 void SettleLossAdjustment(const Sheet& c, const PairRule& pair)
 {
     FormCell* cell = c[309];
-    if (!cell)
-        return;
+    if (!cell) return;
     if (pair.Applies(309)) {
         ClearOverrideMark(cell);
         c.Copy(309, pair.first[309]);
@@ -154,8 +155,7 @@ void IncomeSharesAndDeduction(Statement& s)
     c.Store(343, c.A(335) - c.A(342));
     const bool isShared = c.A(335) != 0.0;
     StoreJoinedText(c, 459, CurrentSheet(kTowidt, s.entrySet), 9, 8, isShared);
-    for (const auto& share : kShares)
-        c.Store(share[1], c.A(share[0]) * c.A(314) * 0.01);
+    for (const auto& share : kShares) c.Store(share[1], c.A(share[0]) * c.A(314) * 0.01);
     StoreJoinedText(c, 460, CurrentSheet(kTowdep, s.entrySet), 10, 9, c.A(187) > 0.0);
     c.Copy(336, c[187]);
     RunVehicleCharts(s);
@@ -191,15 +191,13 @@ void ProrateToafraYearEnd(const Statement& s)
             c.Store(503, 0.0);
             c.Store(504, 0.0);
             c.StoreLong(505, 0);
-            for (int n = 506; n <= 509; ++n)
-                c.Store(n, 0.0);
+            for (int n = 506; n <= 509; ++n) c.Store(n, 0.0);
         }
     }
     // Stage 3: a main copy with any other choice has no year-end part.
     if (!s.twin && !prorated) {
         for (int n = 510; n <= 530; ++n) {
-            if (n != 514)
-                c.Store(n, 0.0);
+            if (n != 514) c.Store(n, 0.0);
         }
         c.Text(514, "");
         c.StoreLong(505, 0);
@@ -228,8 +226,7 @@ long Calc_toafra(FormPosition& position, const CalcArgs& args)
 {
     // 1. Operands, partner, twin rule, period defaults, yes/no and choice.
     std::optional<FarmingBody> begun = BeginFarmingBody(position, args);
-    if (!begun)
-        return 0;
+    if (!begun) return 0;
     Statement& s = begun->s;
     const Sheet& c = s.self;
     const int k = begun->column;

@@ -16,26 +16,27 @@ constexpr TwinCopy kTwinHead[] = {
     {Take::kText, 361, 0}, {Take::kText, 5, 0}, {Take::kText, 6, 0},
 };
 constexpr TwinCopy kTwinShares[] = {
-    {Take::kAmount, 182, 0}, {Take::kText, 309, 0},   {Take::kText, 310, 0},   {Take::kText, 311, 0},
-    {Take::kText, 312, 0},   {Take::kText, 342, 0},   {Take::kText, 343, 0},   {Take::kAmount, 313, 0},
-    {Take::kText, 170, 0},   {Take::kAmount, 315, 0}, {Take::kText, 172, 0},   {Take::kAmount, 316, 0},
-    {Take::kText, 174, 0},   {Take::kAmount, 317, 0}, {Take::kText, 176, 0},   {Take::kAmount, 318, 0},
-    {Take::kText, 178, 0},   {Take::kAmount, 319, 0}, {Take::kText, 180, 0},   {Take::kAmount, 320, 0},
+    {Take::kAmount, 182, 0}, {Take::kText, 309, 0},   {Take::kText, 310, 0}, {Take::kText, 311, 0},
+    {Take::kText, 312, 0},   {Take::kText, 342, 0},   {Take::kText, 343, 0}, {Take::kAmount, 313, 0},
+    {Take::kText, 170, 0},   {Take::kAmount, 315, 0}, {Take::kText, 172, 0}, {Take::kAmount, 316, 0},
+    {Take::kText, 174, 0},   {Take::kAmount, 317, 0}, {Take::kText, 176, 0}, {Take::kAmount, 318, 0},
+    {Take::kText, 178, 0},   {Take::kAmount, 319, 0}, {Take::kText, 180, 0}, {Take::kAmount, 320, 0},
 };
 constexpr TwinCopy kTwinBalance[] = {
-    {Take::kLong, 295, 0}, {Take::kLong, 296, 0}, {Take::kLong, 297, 0}, {Take::kAmount, 169, 165},
+    {Take::kLong, 295, 0},
+    {Take::kLong, 296, 0},
+    {Take::kLong, 297, 0},
+    {Take::kAmount, 169, 165},
 };
 constexpr TwinCopy kTwinTail[] = {
-    {Take::kText, 108, 0}, {Take::kText, 109, 0}, {Take::kText, 93, 0},  {Take::kText, 241, 0},
-    {Take::kText, 121, 0}, {Take::kText, 122, 0}, {Take::kText, 123, 0}, {Take::kText, 124, 0},
-    {Take::kText, 125, 0}, {Take::kText, 126, 0}, {Take::kText, 127, 0}, {Take::kText, 128, 0},
-    {Take::kText, 129, 0}, {Take::kText, 130, 0}, {Take::kText, 141, 0}, {Take::kText, 142, 0},
-    {Take::kText, 143, 0}, {Take::kText, 144, 0}, {Take::kText, 145, 0}, {Take::kText, 146, 0},
-    {Take::kText, 147, 0}, {Take::kText, 148, 0}, {Take::kText, 149, 0}, {Take::kText, 48, 0},
-    {Take::kText, 60, 0},  {Take::kText, 61, 0},  {Take::kText, 62, 0},  {Take::kText, 63, 0},
-    {Take::kText, 64, 0},  {Take::kText, 65, 0},  {Take::kText, 66, 0},  {Take::kText, 67, 0},
-    {Take::kText, 68, 0},  {Take::kText, 69, 0},  {Take::kText, 226, 0}, {Take::kLong, 156, 0},
-    {Take::kText, 191, 0}, {Take::kText, 192, 0}, {Take::kText, 193, 0}, {Take::kText, 194, 0},
+    {Take::kText, 108, 0}, {Take::kText, 109, 0}, {Take::kText, 93, 0},  {Take::kText, 241, 0}, {Take::kText, 121, 0},
+    {Take::kText, 122, 0}, {Take::kText, 123, 0}, {Take::kText, 124, 0}, {Take::kText, 125, 0}, {Take::kText, 126, 0},
+    {Take::kText, 127, 0}, {Take::kText, 128, 0}, {Take::kText, 129, 0}, {Take::kText, 130, 0}, {Take::kText, 141, 0},
+    {Take::kText, 142, 0}, {Take::kText, 143, 0}, {Take::kText, 144, 0}, {Take::kText, 145, 0}, {Take::kText, 146, 0},
+    {Take::kText, 147, 0}, {Take::kText, 148, 0}, {Take::kText, 149, 0}, {Take::kText, 48, 0},  {Take::kText, 60, 0},
+    {Take::kText, 61, 0},  {Take::kText, 62, 0},  {Take::kText, 63, 0},  {Take::kText, 64, 0},  {Take::kText, 65, 0},
+    {Take::kText, 66, 0},  {Take::kText, 67, 0},  {Take::kText, 68, 0},  {Take::kText, 69, 0},  {Take::kText, 226, 0},
+    {Take::kLong, 156, 0}, {Take::kText, 191, 0}, {Take::kText, 192, 0}, {Take::kText, 193, 0}, {Take::kText, 194, 0},
     {Take::kLong, 185, 0}, {Take::kText, 294, 0}, {Take::kText, 308, 0},
 };
 
@@ -49,12 +50,13 @@ struct ClosingSum {
     std::uint16_t cells[5];
 };
 constexpr ClosingSum kClosingSums[] = {
-    {232, {26, 27}},          {233, {11, 12}}, {234, {20, 21, 22, 23, 230}}, {236, {78, 79}},
-    {237, {94, 95, 96, 229}}, {324, {43, 323}}, {325, {16, 293}},            {332, {31, 32}},
+    {232, {26, 27}},  {233, {11, 12}},          {234, {20, 21, 22, 23, 230}},
+    {236, {78, 79}},  {237, {94, 95, 96, 229}}, {324, {43, 323}},
+    {325, {16, 293}}, {332, {31, 32}},
 };
 
-constexpr YearEndPart kYearEnd{380, 155, 386, {381, 382, 383, 385}, 387, 182, 388, 389, 190, 390,
-                               196, 163, 391, 322, 321, 392, 393, 394};
+constexpr YearEndPart kYearEnd{
+    380, 155, 386, {381, 382, 383, 385}, 387, 182, 388, 389, 190, 390, 196, 163, 391, 322, 321, 392, 393, 394};
 
 constexpr CostPool kCostPool{298, 303, 305, 306, 307, 166, 165, 167};
 constexpr DeductionLimit kLimit{163, 196, 162, 195, 321, 322, 168, 167, 330, 169, 164, 197};
@@ -88,8 +90,7 @@ long Calc_toafrd(FormPosition& position, const CalcArgs& args)
 {
     // 1. to 4a. Operands, partner, twin rule, period defaults, yes/no and choice.
     std::optional<FarmingBody> begun = BeginFarmingBody(position, args);
-    if (!begun)
-        return 0;
+    if (!begun) return 0;
     Statement& s = begun->s;
     const Sheet& c = s.self;
     const int k = begun->column;
@@ -125,8 +126,7 @@ long Calc_toafrd(FormPosition& position, const CalcArgs& args)
 
     // 10. The loss adjustment worksheet.
     ExchangeFarmLoss(s, args.links[3], 155, 156, 157);
-    if (pair.Applies(157))
-        c.Copy(157, pair.first[157]);
+    if (pair.Applies(157)) c.Copy(157, pair.first[157]);
 
     // 11. Result and shares.
     c.Store(158, c.A(155) + c.A(157));
@@ -140,8 +140,7 @@ long Calc_toafrd(FormPosition& position, const CalcArgs& args)
     c.Store(183, c.A(182) * c.A(162) * 0.01);
     CopySum(c, 190, 186, 189);
     c.Store(195, c.A(183) - c.A(190));
-    for (const auto& share : kShares)
-        c.Store(share[1], c.A(share[0]) * c.A(162) * 0.01);
+    for (const auto& share : kShares) c.Store(share[1], c.A(share[0]) * c.A(162) * 0.01);
 
     // 12. Vehicles and the cost pool.
     RunVehicleCharts(s);
@@ -169,15 +168,13 @@ long Calc_toafrd(FormPosition& position, const CalcArgs& args)
         PostYearEnd(s, choice, 394, 395, 375, 7, proYearEnd, proPart);
     } else {
         for (int n = 380; n <= 395; ++n) {
-            if (n != 384)
-                c.Store(n, 0.0);
+            if (n != 384) c.Store(n, 0.0);
         }
         c.Text(384, "");
         c.StoreLong(375, 0);
         s.towpro.Store(proYearEnd, 0.0);
     }
-    if (choice == 1)
-        s.towpro.Store(proPart, 0.0);
+    if (choice == 1) s.towpro.Store(proPart, 0.0);
 
     // 16. The summary column.
     const Sheet& t = s.summary;
@@ -203,8 +200,7 @@ long Calc_toafrd(FormPosition& position, const CalcArgs& args)
     // 17. Closing sums and texts.
     for (const ClosingSum& sum : kClosingSums) {
         double total = 0.0;
-        for (std::uint16_t n : sum.cells)
-            total += n ? c.A(n) : 0.0;
+        for (std::uint16_t n : sum.cells) total += n ? c.A(n) : 0.0;
         c.Store(sum.target, total);
     }
     CopySum(c, 235, 70, 77);

@@ -14,27 +14,27 @@ constexpr TwinCopy kTwinHead[] = {
     {Take::kText, 273, 0}, {Take::kText, 4, 0}, {Take::kText, 266, 0}, {Take::kText, 5, 0}, {Take::kText, 6, 0},
 };
 constexpr TwinCopy kTwinInputs[] = {
-    {Take::kAmount, 123, 0}, {Take::kText, 262, 0},   {Take::kText, 263, 0},   {Take::kText, 264, 0},
-    {Take::kText, 265, 0},   {Take::kText, 275, 0},   {Take::kText, 267, 0},   {Take::kAmount, 238, 0},
-    {Take::kText, 107, 0},   {Take::kAmount, 240, 0}, {Take::kText, 119, 0},   {Take::kAmount, 241, 0},
-    {Take::kText, 108, 0},   {Take::kAmount, 242, 0}, {Take::kText, 120, 0},   {Take::kAmount, 243, 0},
-    {Take::kText, 109, 0},   {Take::kAmount, 244, 0}, {Take::kText, 121, 0},   {Take::kAmount, 245, 0},
+    {Take::kAmount, 123, 0}, {Take::kText, 262, 0},   {Take::kText, 263, 0}, {Take::kText, 264, 0},
+    {Take::kText, 265, 0},   {Take::kText, 275, 0},   {Take::kText, 267, 0}, {Take::kAmount, 238, 0},
+    {Take::kText, 107, 0},   {Take::kAmount, 240, 0}, {Take::kText, 119, 0}, {Take::kAmount, 241, 0},
+    {Take::kText, 108, 0},   {Take::kAmount, 242, 0}, {Take::kText, 120, 0}, {Take::kAmount, 243, 0},
+    {Take::kText, 109, 0},   {Take::kAmount, 244, 0}, {Take::kText, 121, 0}, {Take::kAmount, 245, 0},
 };
 constexpr TwinCopy kTwinTail[] = {
-    {Take::kLong, 220, 0}, {Take::kLong, 221, 0}, {Take::kLong, 222, 0}, {Take::kAmount, 68, 64},
-    {Take::kText, 99, 0},  {Take::kText, 100, 0}, {Take::kText, 101, 0}, {Take::kText, 166, 0},
-    {Take::kText, 102, 0}, {Take::kText, 83, 0},  {Take::kText, 84, 0},  {Take::kText, 85, 0},
-    {Take::kText, 86, 0},  {Take::kText, 87, 0},  {Take::kText, 95, 0},  {Take::kText, 96, 0},
-    {Take::kText, 97, 0},  {Take::kText, 98, 0},  {Take::kText, 104, 0}, {Take::kLong, 160, 0},
-    {Take::kText, 103, 0}, {Take::kText, 111, 0}, {Take::kText, 112, 0}, {Take::kText, 113, 0},
-    {Take::kText, 114, 0}, {Take::kText, 219, 0}, {Take::kText, 233, 0},
+    {Take::kLong, 220, 0}, {Take::kLong, 221, 0}, {Take::kLong, 222, 0}, {Take::kAmount, 68, 64}, {Take::kText, 99, 0},
+    {Take::kText, 100, 0}, {Take::kText, 101, 0}, {Take::kText, 166, 0}, {Take::kText, 102, 0},   {Take::kText, 83, 0},
+    {Take::kText, 84, 0},  {Take::kText, 85, 0},  {Take::kText, 86, 0},  {Take::kText, 87, 0},    {Take::kText, 95, 0},
+    {Take::kText, 96, 0},  {Take::kText, 97, 0},  {Take::kText, 98, 0},  {Take::kText, 104, 0},   {Take::kLong, 160, 0},
+    {Take::kText, 103, 0}, {Take::kText, 111, 0}, {Take::kText, 112, 0}, {Take::kText, 113, 0},   {Take::kText, 114, 0},
+    {Take::kText, 219, 0}, {Take::kText, 233, 0},
 };
 
 // Percentage cell, share cell.
-constexpr std::uint16_t kShares[][2] = {{238, 239}, {240, 115}, {241, 74}, {242, 116}, {243, 75}, {244, 117}, {245, 76}};
+constexpr std::uint16_t kShares[][2] = {{238, 239}, {240, 115}, {241, 74}, {242, 116},
+                                        {243, 75},  {244, 117}, {245, 76}};
 
-constexpr YearEndPart kYearEnd{287, 59,  293, {288, 289, 290, 292}, 294, 123, 295, 296, 79,
-                               297, 81,  60,  298, 247, 246, 299, 300, 301};
+constexpr YearEndPart kYearEnd{287, 59,  293, {288, 289, 290, 292}, 294, 123, 295, 296, 79, 297, 81, 60, 298, 247, 246,
+                               299, 300, 301};
 
 void StoreTextOrEmpty(const Sheet& c, int target, const Sheet& from, int source, bool when)
 {
@@ -48,11 +48,9 @@ void StoreTextOrEmpty(const Sheet& c, int target, const Sheet& from, int source,
 
 long Calc_toafia(FormPosition& position, const CalcArgs& args)
 {
-    if (args.cells.size() < 2 || args.links.size() < 3 || !args.column)
-        return 0;
+    if (args.cells.size() < 2 || args.links.size() < 3 || !args.column) return 0;
     std::optional<Statement> begun = BeginStatement(position, args.cells[0], args.cells[1]);
-    if (!begun)
-        return 0;
+    if (!begun) return 0;
     Statement& s = *begun;
     const Sheet& c = s.self;
     const int col = *args.column;
@@ -102,8 +100,7 @@ long Calc_toafia(FormPosition& position, const CalcArgs& args)
     StoreTextOrEmpty(c, 234, towidt, 9, c.A(78) != 0.0);
 
     // 6. Shares.
-    for (const auto& share : kShares)
-        c.Store(share[1], c.A(share[0]) * c.A(59) * 0.01);
+    for (const auto& share : kShares) c.Store(share[1], c.A(share[0]) * c.A(59) * 0.01);
     const Sheet towdep = CurrentSheet(kTowdep, s.entrySet);
     StoreTextOrEmpty(c, 236, towdep, 10, c.A(239) != 0.0);
     StoreTextOrEmpty(c, 237, towdep, 9, c.A(239) != 0.0);
@@ -160,15 +157,13 @@ long Calc_toafia(FormPosition& position, const CalcArgs& args)
         PostYearEnd(s, choice, 301, 302, 282, 7, proYearEnd, proPart);
     } else {
         for (int n = 287; n <= 302; ++n) {
-            if (n != 291)
-                c.Store(n, 0.0);
+            if (n != 291) c.Store(n, 0.0);
         }
         c.Text(291, "");
         c.StoreLong(282, 0);
         s.towpro.Store(proYearEnd, 0.0);
     }
-    if (choice == 1)
-        s.towpro.Store(proPart, 0.0);
+    if (choice == 1) s.towpro.Store(proPart, 0.0);
 
     // 12. The summary column.
     const Sheet& t = s.summary;

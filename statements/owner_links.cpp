@@ -28,14 +28,16 @@ FormSet* SetOfSide(FormPosition& position, std::int16_t side)
 }
 
 // The copy node a line node's first child names, in its side's set.
-FormLink* FirstTarget(const FormLink& line) { return line.children.empty() ? nullptr : line.children.front(); }
+FormLink* FirstTarget(const FormLink& line)
+{
+    return line.children.empty() ? nullptr : line.children.front();
+}
 
 // The copy node of the copy a key names, in that key's side's set.
 FormLink* CopyNode(FormPosition& position, const Location& key)
 {
     FormSet* set = SetOfSide(position, key.side);
-    if (!set || !FindFormCopy(key.form, key.copy, *set))
-        return nullptr;
+    if (!set || !FindFormCopy(key.form, key.copy, *set)) return nullptr;
     return GetCopyLinkNode(*set, {key.form, key.copy, 0, key.side});
 }
 
@@ -52,8 +54,7 @@ const FormLink* FederalParent(FormPosition& position, const FormLink& node)
     for (const FormLink* parent : node.parents) {
         FormSet* set = SetOfSide(position, parent->key.side);
         const FormSlot* slot = set ? FormSlotOf(parent->key.form, *set) : nullptr;
-        if (slot && IsFederalForm(*slot))
-            return parent;
+        if (slot && IsFederalForm(*slot)) return parent;
     }
     return nullptr;
 }
@@ -63,16 +64,13 @@ const FormLink* FederalParent(FormPosition& position, const FormLink& node)
 FormLink* OwnedWorksheet(FormPosition& position, std::uint16_t worksheet)
 {
     FormSet* set = position.currentSet;
-    if (!set)
-        return nullptr;
+    if (!set) return nullptr;
     const std::uint16_t form = worksheet;
     const std::uint16_t copy = CurrentFormCopyNumber(form, *set);
-    if (copy == 0)
-        return nullptr;
+    if (copy == 0) return nullptr;
     const std::int16_t side = set == position.spouseSet && position.spouseSet ? 1 : 0;
     FormLink* node = GetCopyLinkNode(*set, {form, copy, 0, side});
-    if (!node)
-        return nullptr;
+    if (!node) return nullptr;
     if (worksheet == kTowfa) {
         FormLink* link = ParentCopy(position, *node, kTorfa);
         return link ? ParentCopy(position, *link, kTowcls) : nullptr;
@@ -102,31 +100,44 @@ struct PeriodCells {
 std::optional<PeriodCells> PeriodCellsOf(std::uint16_t form)
 {
     switch (form) {
-    case 24: case 391: return PeriodCells{7, 8};
-    case 44: case 401: return PeriodCells{6, 7};
-    case 23: case 393: case 26: case 399: case 28: case 395: case 29: case 397:
-    case 405: case 406: case 409: case 410: return PeriodCells{2, 3};
-    default: return std::nullopt;
+        case 24:
+        case 391:
+            return PeriodCells{7, 8};
+        case 44:
+        case 401:
+            return PeriodCells{6, 7};
+        case 23:
+        case 393:
+        case 26:
+        case 399:
+        case 28:
+        case 395:
+        case 29:
+        case 397:
+        case 405:
+        case 406:
+        case 409:
+        case 410:
+            return PeriodCells{2, 3};
+        default:
+            return std::nullopt;
     }
 }
 
 void StoreLongUnlessOverridden(FormCell* cell, std::int32_t value)
 {
-    if (cell && !IsOverridden(*cell))
-        cell->longValue = value;
+    if (cell && !IsOverridden(*cell)) cell->longValue = value;
 }
 
 }  // namespace
 
 long RerunLinkedAssetForms(FormPosition& position, const FormLink* ccaLink)
 {
-    if (!ccaLink || !position.currentSet)
-        return 0;
+    if (!ccaLink || !position.currentSet) return 0;
     FormSet& set = *position.currentSet;
     constexpr std::array<std::uint16_t, 5> kRemembered{kTowpv, kTowli, kTowcls, kTowfaa, kTowfa};
     std::array<std::uint16_t, 5> remembered{};
-    for (std::size_t i = 0; i < kRemembered.size(); ++i)
-        remembered[i] = CurrentFormCopyNumber(kRemembered[i], set);
+    for (std::size_t i = 0; i < kRemembered.size(); ++i) remembered[i] = CurrentFormCopyNumber(kRemembered[i], set);
 
     if (FindFormCopy(kTorcaa, ccaLink->key.copy, set)) {
         const std::int16_t side = ccaLink->key.side;
@@ -143,12 +154,10 @@ long RerunLinkedAssetForms(FormPosition& position, const FormLink* ccaLink)
                 return;
             }
             const FormLink* node = CopyNode(position, linkCopy->key);
-            if (!node)
-                return;
+            if (!node) return;
             for (const FormLink* assetLine : node->children) {
                 const FormLink* asset = FirstTarget(*assetLine);
-                if (!asset || asset->key.form != assetForm)
-                    continue;
+                if (!asset || asset->key.form != assetForm) continue;
                 SelectFormCopy(assetForm, asset->key.copy, set);
                 RunFormRoutineOf(position, assetForm);
             }
@@ -156,22 +165,25 @@ long RerunLinkedAssetForms(FormPosition& position, const FormLink* ccaLink)
         const std::vector<FormLink*> lines = cca ? cca->children : std::vector<FormLink*>{};
         for (const FormLink* line : lines) {
             const FormLink* target = FirstTarget(*line);
-            if (!target)
-                continue;
+            if (!target) continue;
             switch (target->key.form) {
-            case kTowcls: runWorksheet(*target, 32, kTorfa, kTowfa); break;
-            case kTowli: runWorksheet(*target, 27, kTorfaa, kTowfaa); break;
-            case kTowpv:
-                SelectFormCopy(kTowpv, target->key.copy, set);
-                RunFormRoutineOf(position, kTowpv);
-                break;
-            default: break;
+                case kTowcls:
+                    runWorksheet(*target, 32, kTorfa, kTowfa);
+                    break;
+                case kTowli:
+                    runWorksheet(*target, 27, kTorfaa, kTowfaa);
+                    break;
+                case kTowpv:
+                    SelectFormCopy(kTowpv, target->key.copy, set);
+                    RunFormRoutineOf(position, kTowpv);
+                    break;
+                default:
+                    break;
             }
         }
     }
     for (std::size_t i = 0; i < kRemembered.size(); ++i)
-        if (remembered[i] != 0)
-            SelectFormCopy(kRemembered[i], remembered[i], set);
+        if (remembered[i] != 0) SelectFormCopy(kRemembered[i], remembered[i], set);
     return 0;
 }
 
@@ -191,10 +203,8 @@ long GetOwnerFiscalPeriod(FormPosition& position, std::uint16_t worksheet, FormC
     }
     const FormCell* yearStart = position.currentSet ? CellOf(kTowtab, 1, *position.currentSet) : nullptr;
     const FormCell* yearEnd = position.currentSet ? CellOf(kTowtab, 2, *position.currentSet) : nullptr;
-    if (first == 0 && yearStart)
-        first = yearStart->longValue;
-    if (last == 0 && yearEnd)
-        last = yearEnd->longValue;
+    if (first == 0 && yearStart) first = yearStart->longValue;
+    if (last == 0 && yearEnd) last = yearEnd->longValue;
     StoreLongUnlessOverridden(start, first);
     StoreLongUnlessOverridden(end, last);
     StoreLongUnlessOverridden(days, last - first + 1);
@@ -209,8 +219,7 @@ std::int32_t OwnerTextPair(std::uint16_t statementForm, std::uint16_t summaryFor
     };
     const auto is = [statementForm](std::initializer_list<std::uint16_t> forms) {
         for (std::uint16_t f : forms)
-            if (f == statementForm)
-                return true;
+            if (f == statementForm) return true;
         return false;
     };
     if (statementForm == 353)
@@ -233,8 +242,7 @@ std::int32_t OwnerTextPair(std::uint16_t statementForm, std::uint16_t summaryFor
 long SetOwnerStatementText(FormPosition& position, std::uint16_t worksheet, FormCell* target)
 {
     const FormLink* owner = OwningStatement(position, worksheet);
-    if (!owner || !target || IsOverridden(*target))
-        return 0;
+    if (!owner || !target || IsOverridden(*target)) return 0;
     const FormLink* summary = FederalParent(position, *owner);
     const std::int32_t pair = summary ? OwnerTextPair(owner->key.form, summary->key.form, summary->key.cell)
                                       : OwnerTextPair(owner->key.form, 0, 0);

@@ -25,8 +25,7 @@ long GetOwnerFiscalPeriod(FormPosition& position, std::uint16_t worksheet, FormC
 // The numbered text naming the owner, as the 32-bit pair group x 65536 +
 // index, from the owning statement form and the summary worksheet and line
 // that link it (summary 0: none).
-[[nodiscard]] std::int32_t OwnerTextPair(std::uint16_t statementForm, std::uint16_t summaryForm,
-                                         std::uint16_t line);
+[[nodiscard]] std::int32_t OwnerTextPair(std::uint16_t statementForm, std::uint16_t summaryForm, std::uint16_t line);
 
 // target := the owner's text (unless overridden); nothing without an owner.
 long SetOwnerStatementText(FormPosition& position, std::uint16_t worksheet, FormCell* target);

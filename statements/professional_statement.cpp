@@ -12,48 +12,48 @@ namespace quillon::statements {
 namespace {
 
 constexpr TwinCopy kTwinHead[] = {
-    {Take::kText, 2, 0}, {Take::kText, 3, 0}, {Take::kText, 362, 0}, {Take::kText, 347, 0},
+    {Take::kText, 2, 0},
+    {Take::kText, 3, 0},
+    {Take::kText, 362, 0},
+    {Take::kText, 347, 0},
 };
 constexpr TwinCopy kTwinInputs[] = {
-    {Take::kAmount, 100, 0}, {Take::kText, 283, 0},     {Take::kText, 284, 0},   {Take::kText, 213, 0},
-    {Take::kText, 214, 0},   {Take::kText, 215, 0},     {Take::kText, 216, 0},   {Take::kText, 366, 0},
-    {Take::kText, 367, 0},   {Take::kAmount, 11, 12},   {Take::kAmount, 217, 0}, {Take::kAmount, 271, 270},
-    {Take::kText, 88, 0},    {Take::kAmount, 219, 0},   {Take::kText, 90, 0},    {Take::kAmount, 220, 0},
-    {Take::kText, 91, 0},    {Take::kAmount, 221, 0},   {Take::kText, 93, 0},    {Take::kAmount, 222, 0},
-    {Take::kText, 94, 0},    {Take::kAmount, 223, 0},   {Take::kText, 96, 0},    {Take::kAmount, 224, 0},
+    {Take::kAmount, 100, 0}, {Take::kText, 283, 0},   {Take::kText, 284, 0},   {Take::kText, 213, 0},
+    {Take::kText, 214, 0},   {Take::kText, 215, 0},   {Take::kText, 216, 0},   {Take::kText, 366, 0},
+    {Take::kText, 367, 0},   {Take::kAmount, 11, 12}, {Take::kAmount, 217, 0}, {Take::kAmount, 271, 270},
+    {Take::kText, 88, 0},    {Take::kAmount, 219, 0}, {Take::kText, 90, 0},    {Take::kAmount, 220, 0},
+    {Take::kText, 91, 0},    {Take::kAmount, 221, 0}, {Take::kText, 93, 0},    {Take::kAmount, 222, 0},
+    {Take::kText, 94, 0},    {Take::kAmount, 223, 0}, {Take::kText, 96, 0},    {Take::kAmount, 224, 0},
 };
 constexpr TwinCopy kTwinTail[] = {
-    {Take::kLong, 199, 0}, {Take::kLong, 200, 0}, {Take::kLong, 201, 0}, {Take::kAmount, 34, 30},
-    {Take::kText, 28, 0},  {Take::kText, 14, 0},  {Take::kText, 82, 0},  {Take::kText, 83, 0},
-    {Take::kText, 84, 0},  {Take::kText, 85, 0},  {Take::kText, 87, 0},  {Take::kText, 101, 0},
-    {Take::kText, 102, 0}, {Take::kText, 103, 0}, {Take::kText, 104, 0}, {Take::kLong, 108, 0},
-    {Take::kText, 140, 0}, {Take::kText, 198, 0}, {Take::kText, 212, 0}, {Take::kText, 272, 0},
+    {Take::kLong, 199, 0}, {Take::kLong, 200, 0},   {Take::kLong, 201, 0}, {Take::kAmount, 34, 30},
+    {Take::kText, 28, 0},  {Take::kText, 14, 0},    {Take::kText, 82, 0},  {Take::kText, 83, 0},
+    {Take::kText, 84, 0},  {Take::kText, 85, 0},    {Take::kText, 87, 0},  {Take::kText, 101, 0},
+    {Take::kText, 102, 0}, {Take::kText, 103, 0},   {Take::kText, 104, 0}, {Take::kLong, 108, 0},
+    {Take::kText, 140, 0}, {Take::kText, 198, 0},   {Take::kText, 212, 0}, {Take::kText, 272, 0},
     {Take::kText, 273, 0}, {Take::kAmount, 29, 10},
 };
 
 // Percentage cell, share cell.
 constexpr std::uint16_t kShares[][2] = {{217, 218}, {219, 89}, {220, 35}, {221, 92}, {222, 36}, {223, 95}, {224, 37}};
 
-constexpr YearEndPart kYearEnd{247, 25,  253, {248, 249, 250, 252}, 254, 100, 255, 256, 40,
-                               257, 26,  42,  258, 225, 226, 259, 260, 261};
+constexpr YearEndPart kYearEnd{247, 25,  253, {248, 249, 250, 252}, 254, 100, 255, 256, 40, 257, 26, 42, 258, 225, 226,
+                               259, 260, 261};
 
 // "Y" and "N" stay; anything else becomes `otherwise`.
 void KeepYesOrNo(const Sheet& c, int n, std::string_view otherwise)
 {
     const std::string_view text = TextIn(c[n]);
-    if (text != "Y" && text != "N")
-        c.Text(n, otherwise);
+    if (text != "Y" && text != "N") c.Text(n, otherwise);
 }
 
 }  // namespace
 
 long Calc_toapra(FormPosition& position, const CalcArgs& args)
 {
-    if (args.cells.size() < 2 || args.links.size() < 2 || !args.column)
-        return 0;
+    if (args.cells.size() < 2 || args.links.size() < 2 || !args.column) return 0;
     std::optional<Statement> begun = BeginStatement(position, args.cells[0], args.cells[1]);
-    if (!begun)
-        return 0;
+    if (!begun) return 0;
     Statement& s = *begun;
     const Sheet& c = s.self;
     const int col = *args.column;
@@ -122,8 +122,7 @@ long Calc_toapra(FormPosition& position, const CalcArgs& args)
     StoreJoinedText(c, 243, CurrentSheet(kTowidt, s.entrySet), 9, 8, c.A(39) != 0.0);
 
     // 9. Shares.
-    for (const auto& share : kShares)
-        c.Store(share[1], c.A(share[0]) * c.A(25) * 0.01);
+    for (const auto& share : kShares) c.Store(share[1], c.A(share[0]) * c.A(25) * 0.01);
     StoreJoinedText(c, 244, CurrentSheet(kTowdep, s.entrySet), 10, 9, c.A(217) > 0.0);
     c.Copy(107, c[217]);
 
@@ -142,8 +141,7 @@ long Calc_toapra(FormPosition& position, const CalcArgs& args)
     const std::int32_t choice = c.L(97);
     const bool extended = main && choice == 2 && c.A(27) >= 0.0 && c.A(43) >= 0.0;
     const FormCell* net = isShared ? c[43] : c[27];
-    if (main)
-        ExtendToYearEnd(s, {18, 98, 99, 105, 285, 106, 129, 133, 134}, net, extended);
+    if (main) ExtendToYearEnd(s, {18, 98, 99, 105, 285, 106, 129, 133, 134}, net, extended);
 
     // 14. The year-end amount.
     const int proYearEnd = 4 * col + 209;
@@ -152,14 +150,12 @@ long Calc_toapra(FormPosition& position, const CalcArgs& args)
         ComputeYearEndPart(s, kYearEnd);
         PostYearEnd(s, choice, 261, 263, 105, 285, proYearEnd, proPart);
     } else {
-        for (int n : {247, 248, 249, 250, 252, 253, 254, 255, 256, 257, 258, 259, 260, 261, 263})
-            c.Store(n, 0.0);
+        for (int n : {247, 248, 249, 250, 252, 253, 254, 255, 256, 257, 258, 259, 260, 261, 263}) c.Store(n, 0.0);
         c.Text(251, "");
         c.StoreLong(105, 0);
         s.towpro.Store(proYearEnd, 0.0);
     }
-    if (choice == 1)
-        s.towpro.Store(proPart, 0.0);
+    if (choice == 1) s.towpro.Store(proPart, 0.0);
 
     // 15. The summary worksheet.
     const Sheet& t = s.summary;

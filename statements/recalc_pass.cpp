@@ -39,8 +39,8 @@ struct Loop {
     CalcEntry body;
     Links links;
     std::uint16_t marks[2];
-    bool commissionByte;              // request byte 9 also marks a copy
-    std::array<Reset, 2> afterMain;   // cell 0: none
+    bool commissionByte;             // request byte 9 also marks a copy
+    std::array<Reset, 2> afterMain;  // cell 0: none
     std::uint16_t choice, yesNo;
     std::uint16_t ccaLine, capitalLine, scheduleLine, lossLine;
     std::array<Reset, 2> twinMarked;  // written on the twin before it is computed
@@ -57,44 +57,198 @@ struct Group {
 constexpr Reset kNone{0, 0};
 constexpr Reset kSharedMarksReset[] = {{321, 0}, {309, 0}};
 
-constexpr Loop kSharedInBusiness{405, 409, 193, CalcEntry::Calc_toatta, Links::kShared, {321, 180}, false,
-                                 {{{321, 0}, {309, 0}}}, 280, 267, 28, 29, 0, 0, {{kNone, kNone}}, true, false};
+constexpr Loop kSharedInBusiness{
+    405, 409, 193, CalcEntry::Calc_toatta, Links::kShared, {321, 180}, false, {{{321, 0}, {309, 0}}}, 280, 267, 28,
+    29,  0,   0,   {{kNone, kNone}},       true,           false};
 constexpr Loop kBusinessLoops[] = {
-    {24, 391, 193, CalcEntry::Calc_toabua, Links::kTwo, {10, 104}, false, {{{10, 0}, {44, 0}}}, 105, 9, 80, 61, 0,
-     0, {{{10, 0}, {44, 0}}}, false, false},
+    {24,
+     391,
+     193,
+     CalcEntry::Calc_toabua,
+     Links::kTwo,
+     {10, 104},
+     false,
+     {{{10, 0}, {44, 0}}},
+     105,
+     9,
+     80,
+     61,
+     0,
+     0,
+     {{{10, 0}, {44, 0}}},
+     false,
+     false},
     kSharedInBusiness,
 };
 constexpr Loop kProfessionalLoops[] = {
-    {44, 401, 268, CalcEntry::Calc_toapra, Links::kTwo, {38, 46}, false, {{{38, 0}, {44, 1}}}, 97, 8, 77, 54, 0,
-     0, {{kNone, kNone}}, false, false},
-    {405, 409, 268, CalcEntry::Calc_toatta, Links::kShared, {321, 180}, false, {{{321, 0}, {309, 0}}}, 280, 267,
-     28, 29, 0, 0, {{kNone, kNone}}, true, true},
+    {44,
+     401,
+     268,
+     CalcEntry::Calc_toapra,
+     Links::kTwo,
+     {38, 46},
+     false,
+     {{{38, 0}, {44, 1}}},
+     97,
+     8,
+     77,
+     54,
+     0,
+     0,
+     {{kNone, kNone}},
+     false,
+     false},
+    {405,
+     409,
+     268,
+     CalcEntry::Calc_toatta,
+     Links::kShared,
+     {321, 180},
+     false,
+     {{{321, 0}, {309, 0}}},
+     280,
+     267,
+     28,
+     29,
+     0,
+     0,
+     {{kNone, kNone}},
+     true,
+     true},
 };
 constexpr Loop kFarmingLoops[] = {
-    {28, 395, 234, CalcEntry::Calc_toafra, Links::kFour, {497, 500}, false, {{{497, 0}, {498, 1}}}, 502, 8, 279,
-     280, 390, 309, {{{497, 0}, {498, 1}}}, false, false},
-    {29, 397, 234, CalcEntry::Calc_toafrd, Links::kFour, {369, 333}, false, {{{369, 0}, {370, 1}}}, 372, 8, 43, 44,
-     323, 157, {{{369, 0}, {370, 1}}}, false, false},
-    {406, 410, 234, CalcEntry::Calc_toatta, Links::kShared, {321, 180}, false, {{kNone, kNone}}, 280, 267, 28, 29,
-     0, 0, {{kNone, kNone}}, true, true},
+    {28,
+     395,
+     234,
+     CalcEntry::Calc_toafra,
+     Links::kFour,
+     {497, 500},
+     false,
+     {{{497, 0}, {498, 1}}},
+     502,
+     8,
+     279,
+     280,
+     390,
+     309,
+     {{{497, 0}, {498, 1}}},
+     false,
+     false},
+    {29,
+     397,
+     234,
+     CalcEntry::Calc_toafrd,
+     Links::kFour,
+     {369, 333},
+     false,
+     {{{369, 0}, {370, 1}}},
+     372,
+     8,
+     43,
+     44,
+     323,
+     157,
+     {{{369, 0}, {370, 1}}},
+     false,
+     false},
+    {406,
+     410,
+     234,
+     CalcEntry::Calc_toatta,
+     Links::kShared,
+     {321, 180},
+     false,
+     {{kNone, kNone}},
+     280,
+     267,
+     28,
+     29,
+     0,
+     0,
+     {{kNone, kNone}},
+     true,
+     true},
 };
 constexpr Loop kFishingLoops[] = {
-    {26, 399, 231, CalcEntry::Calc_toafia, Links::kThree, {118, 268}, false, {{{118, 0}, {260, 1}}}, 269, 8, 26,
-     27, 53, 0, {{{118, 0}, {260, 1}}}, false, false},
-    {406, 410, 231, CalcEntry::Calc_toatta, Links::kShared, {321, 180}, false, {{kNone, kNone}}, 280, 267, 28, 29,
-     0, 0, {{kNone, kNone}}, true, true},
+    {26,
+     399,
+     231,
+     CalcEntry::Calc_toafia,
+     Links::kThree,
+     {118, 268},
+     false,
+     {{{118, 0}, {260, 1}}},
+     269,
+     8,
+     26,
+     27,
+     53,
+     0,
+     {{{118, 0}, {260, 1}}},
+     false,
+     false},
+    {406,
+     410,
+     231,
+     CalcEntry::Calc_toatta,
+     Links::kShared,
+     {321, 180},
+     false,
+     {{kNone, kNone}},
+     280,
+     267,
+     28,
+     29,
+     0,
+     0,
+     {{kNone, kNone}},
+     true,
+     true},
 };
 constexpr Loop kCommissionLoops[] = {
-    {23, 393, 200, CalcEntry::Calc_toacoa, Links::kNone, {181, 240}, true, {{{181, 0}, {238, 1}}}, 241, 294, 23,
-     106, 0, 0, {{{181, 0}, {238, 1}}}, false, false},
-    {405, 409, 200, CalcEntry::Calc_toatta, Links::kShared, {321, 180}, false, {{{321, 0}, {309, 0}}}, 280, 267,
-     28, 29, 0, 0, {{kNone, kNone}}, true, true},
+    {23,
+     393,
+     200,
+     CalcEntry::Calc_toacoa,
+     Links::kNone,
+     {181, 240},
+     true,
+     {{{181, 0}, {238, 1}}},
+     241,
+     294,
+     23,
+     106,
+     0,
+     0,
+     {{{181, 0}, {238, 1}}},
+     false,
+     false},
+    {405,
+     409,
+     200,
+     CalcEntry::Calc_toatta,
+     Links::kShared,
+     {321, 180},
+     false,
+     {{{321, 0}, {309, 0}}},
+     280,
+     267,
+     28,
+     29,
+     0,
+     0,
+     {{kNone, kNone}},
+     true,
+     true},
 };
 
 // The groups in the order the pass visits them.
 constexpr Group kGroups[] = {
-    {5, 0, kBusinessLoops}, {46, 0, kProfessionalLoops}, {35, 0, kFarmingLoops},
-    {36, 0, kFishingLoops}, {8, kCommissionCopyByte, kCommissionLoops},
+    {5, 0, kBusinessLoops},
+    {46, 0, kProfessionalLoops},
+    {35, 0, kFarmingLoops},
+    {36, 0, kFishingLoops},
+    {8, kCommissionCopyByte, kCommissionLoops},
 };
 
 // The twin forms whose printed copies are counted.
@@ -103,8 +257,7 @@ constexpr std::uint16_t kCountedTwins[] = {391, 401, 393, 395, 397, 399, 409, 41
 void WriteResets(const Sheet& sheet, std::span<const Reset> resets)
 {
     for (const Reset& reset : resets)
-        if (reset.cell != 0)
-            sheet.StoreLong(reset.cell, reset.value);
+        if (reset.cell != 0) sheet.StoreLong(reset.cell, reset.value);
 }
 
 bool IsMarked(const Sheet& sheet, const Loop& loop)
@@ -122,8 +275,7 @@ struct CopyLinks {
 
 FormLink* LineLink(FormSet& set, std::uint16_t form, std::uint16_t copy, std::uint16_t line, std::uint16_t target)
 {
-    return line == 0 ? nullptr
-                     : FirstLineChild(set, InitCellAddress(form, copy, line), InitLocationForm(target, -1));
+    return line == 0 ? nullptr : FirstLineChild(set, InitCellAddress(form, copy, line), InitLocationForm(target, -1));
 }
 
 CopyLinks LinksOf(FormSet& set, const Loop& loop, std::uint16_t form, std::uint16_t copy)
@@ -151,11 +303,9 @@ bool Compute(FormPosition& position, const Loop& loop, std::uint16_t form, const
         RunCalcBody(position, loop.body, {.cells = cells});
         return true;
     }
-    if (!links.summary)
-        return false;
+    if (!links.summary) return false;
     const std::optional<int> column = SummaryColumn(form, loop.summary, links.summary->key.cell);
-    if (!column)
-        return false;
+    if (!column) return false;
     if (loop.links == Links::kShared) {
         FormCell columnCell = MakeLongCell(*column);
         FormCell* cells[] = {&statement, &summary, &columnCell};
@@ -178,8 +328,7 @@ bool Compute(FormPosition& position, const Loop& loop, std::uint16_t form, const
 // The eligible-capital worksheet a link names, recomputed on its side.
 void RerunEligibleCapital(FormPosition& position, const FormLink* link)
 {
-    if (!link)
-        return;
+    if (!link) return;
     const int remembered = position.currentSet == position.spouseSet && position.spouseSet ? 1 : 0;
     SetPositionSide(link->key.side == 1 ? 1 : 0, position);
     if (FormSet* set = position.currentSet; set && SelectFormCopy(kToweaa, link->key.copy, *set) != 0)
@@ -191,25 +340,19 @@ void RerunEligibleCapital(FormPosition& position, const FormLink* link)
 bool RunLoop(FormPosition& position, const Loop& loop)
 {
     for (std::uint16_t k = 1; position.currentSet && k <= CountFormCopies(loop.main, *position.currentSet); ++k) {
-        if (CheckUserInterrupt() != 0)
-            return false;
+        if (CheckUserInterrupt() != 0) return false;
         FormSet& set = *position.currentSet;
-        if (loop.sharedFamily && !FirstCopyParent(set, loop.main, k, InitLocationForm(loop.summary, -1)))
-            continue;
-        if (SelectFormCopy(loop.main, k, set) == 0)
-            continue;
+        if (loop.sharedFamily && !FirstCopyParent(set, loop.main, k, InitLocationForm(loop.summary, -1))) continue;
+        if (SelectFormCopy(loop.main, k, set) == 0) continue;
         const Sheet main{FindFormCopy(loop.main, k, set)};
         if (IsMarked(main, loop) || (loop.commissionByte && IsUnitRequested(position, kCommissionCopyByte))) {
             if (Compute(position, loop, loop.main, LinksOf(set, loop, loop.main, k))) {
                 WriteResets(main, loop.afterMain);
-                if (loop.commissionByte)
-                    ClearUnitRequest(position, kCommissionCopyByte);
+                if (loop.commissionByte) ClearUnitRequest(position, kCommissionCopyByte);
             }
         }
-        if (main.L(loop.choice) != 3 || IsYesCell(main[loop.yesNo]))
-            continue;
-        if (SelectFormCopy(loop.twin, k, set) == 0)
-            continue;
+        if (main.L(loop.choice) != 3 || IsYesCell(main[loop.yesNo])) continue;
+        if (SelectFormCopy(loop.twin, k, set) == 0) continue;
         CopyAssetLinksToTwin(position, loop.main, loop.twin, loop.ccaLine, k);
         const Sheet twin{FindFormCopy(loop.twin, k, set)};
         const CopyLinks links = LinksOf(set, loop, loop.twin, k);
@@ -218,8 +361,7 @@ bool RunLoop(FormPosition& position, const Loop& loop)
             RerunEligibleCapital(position, links.capital);
             WriteResets(twin, loop.twinMarked);
         }
-        if (loop.sharedFamily && !marked)
-            continue;
+        if (loop.sharedFamily && !marked) continue;
         if (Compute(position, loop, loop.twin, links) && loop.sharedFamily)
             WriteResets(loop.resetMainAfterTwin ? main : twin, kSharedMarksReset);
     }
@@ -230,15 +372,13 @@ bool RunLoop(FormPosition& position, const Loop& loop)
 void CountPrintedTwins(FormPosition& position)
 {
     FormSet* set = position.currentSet;
-    if (!set)
-        return;
+    if (!set) return;
     const Sheet towpip = CurrentSheet(kTowpip, set);
     towpip.StoreLong(60, 0);
     for (std::uint16_t form : kCountedTwins) {
         for (std::uint16_t k = 1; k <= CountFormCopies(form, *set); ++k) {
             const FormCopy* copy = FindFormCopy(form, k, *set);
-            if (!copy)
-                continue;
+            if (!copy) continue;
             const std::uint16_t parent = CopyParentFormOf(*copy);
             if (PrintFormatEntryValue(position, parent != 0 ? parent : form) != 0)
                 towpip.StoreLong(60, towpip.L(60) + 1);
@@ -254,11 +394,9 @@ long RecalcAllStatements(FormPosition& position)
         if (!IsUnitRequested(position, group.byte) && !(group.alsoByte && IsUnitRequested(position, group.alsoByte)))
             continue;
         RequestUnit(position, kColumnByte);
-        if (group.alsoByte && CheckUserInterrupt() != 0)
-            return 1;
+        if (group.alsoByte && CheckUserInterrupt() != 0) return 1;
         for (const Loop& loop : group.loops)
-            if (!RunLoop(position, loop))
-                return 1;
+            if (!RunLoop(position, loop)) return 1;
         ClearUnitRequest(position, group.byte);
     }
     CountPrintedTwins(position);

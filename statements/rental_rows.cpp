@@ -37,16 +37,27 @@ constexpr int kSharePercent = 77;
 const RentalRow* RowOfBase(int base)
 {
     for (const RentalRow& row : kRows)
-        if (row.base == base)
-            return &row;
+        if (row.base == base) return &row;
     return nullptr;
 }
 
-bool IsYesCell(const FormCell* t) { return t && IsYes(*t); }
-bool IsClosed(const Sheet& s, const RentalRow& row) { return IsYesCell(s[row.closed]); }
-double AmountOf(const FormCell* cell) { return cell ? cell->amount : 0.0; }
+bool IsYesCell(const FormCell* t)
+{
+    return t && IsYes(*t);
+}
+bool IsClosed(const Sheet& s, const RentalRow& row)
+{
+    return IsYesCell(s[row.closed]);
+}
+double AmountOf(const FormCell* cell)
+{
+    return cell ? cell->amount : 0.0;
+}
 
-bool HalfYearExempt(std::int32_t cls) { return cls == 13 || cls == 23 || cls == 34; }
+bool HalfYearExempt(std::int32_t cls)
+{
+    return cls == 13 || cls == 23 || cls == 34;
+}
 
 void Balance(const Sheet& s, const RentalRow& row)
 {
@@ -72,16 +83,13 @@ void Allowance(const Sheet& s, const RentalRow& row, const FormCell* rate, const
     const bool closed = IsYesCell(closedMark);
     if (!(closed && work > 0.0) && s.A(n + 3) >= 0.0) {
         s.Store(n + 6, s.A(n + 5) * AmountOf(rate) * 0.01);
-        if (limit.amount >= 0.0 && limit.amount < s.A(n + 6))
-            s.Copy(n + 6, &limit);
+        if (limit.amount >= 0.0 && limit.amount < s.A(n + 6)) s.Copy(n + 6, &limit);
     }
     s.Copy(row.allowance, s[n + 6]);
     const FormCell* r = s[row.allowance];
-    if (r && r->amount > 0.0 && !IsOverridden(*r) && limit.amount >= 0.0)
-        StoreAmount(limit, limit.amount - r->amount);
+    if (r && r->amount > 0.0 && !IsOverridden(*r) && limit.amount >= 0.0) StoreAmount(limit, limit.amount - r->amount);
     s.Store(n + 7, s.A(n + 3) - s.A(row.allowance));
-    if (s.A(n + 3) < 0.0 || closed)
-        s.Store(n + 7, 0.0);
+    if (s.A(n + 3) < 0.0 || closed) s.Store(n + 7, 0.0);
 }
 
 // The share form's block: each row's cells scaled by the owner's share
@@ -108,8 +116,7 @@ void ShareBlock(FormPosition& position, const Sheet& s)
         }
     }
     double total = 0.0;
-    for (int cell = kShareBlock + 7; cell <= kShareBlock + 57; cell += 10)
-        total += s.A(cell);
+    for (int cell = kShareBlock + 7; cell <= kShareBlock + 57; cell += 10) total += s.A(cell);
     FormCell sum = MakeAmountCell(total);
     s.Copy(kAllowanceTotal, &sum);
 }
@@ -120,43 +127,36 @@ void RentalRowBalance(FormPosition& position, std::uint16_t form, int base)
 {
     const RentalRow* row = RowOfBase(base);
     const Sheet s = CurrentSheet(form, position.currentSet);
-    if (row && s.copy)
-        Balance(s, *row);
+    if (row && s.copy) Balance(s, *row);
 }
 
 void SumRentalGroup(FormPosition& position, FormCell* target, std::uint16_t form)
 {
     const Sheet s = CurrentSheet(form, position.currentSet);
-    if (!s.copy)
-        return;
-    for (const RentalRow& row : kRows)
-        Balance(s, row);
+    if (!s.copy) return;
+    for (const RentalRow& row : kRows) Balance(s, row);
     if (target) {
         FormCell sum = MakeAmountCell(s.Sum(237, 242));
         CopyAmount(sum, *target);
     }
 }
 
-void RentalRowAllowance(FormPosition& position, std::uint16_t form, const FormCell* rate, int base,
-                        FormCell* limit, const FormCell* closed, const FormCell* cap)
+void RentalRowAllowance(FormPosition& position, std::uint16_t form, const FormCell* rate, int base, FormCell* limit,
+                        const FormCell* closed, const FormCell* cap)
 {
     const RentalRow* row = RowOfBase(base);
     const Sheet s = CurrentSheet(form, position.currentSet);
-    if (row && s.copy && limit)
-        Allowance(s, *row, rate, closed, cap, *limit);
+    if (row && s.copy && limit) Allowance(s, *row, rate, closed, cap, *limit);
 }
 
 void RentalAllowances(FormPosition& position, FormCell* limit, std::uint16_t form)
 {
     const Sheet s = CurrentSheet(form, position.currentSet);
-    if (!s.copy || !limit)
-        return;
-    for (const RentalRow& row : kRows)
-        Allowance(s, row, s[row.rate], s[row.closed], s[row.cap], *limit);
+    if (!s.copy || !limit) return;
+    for (const RentalRow& row : kRows) Allowance(s, row, s[row.rate], s[row.closed], s[row.cap], *limit);
     s.Store(kClosedTotal, 0.0);
     for (const RentalRow& row : kRows)
-        if (s.A(row.base + 3) > 0.0 && IsClosed(s, row))
-            s.Store(kClosedTotal, s.A(kClosedTotal) + s.A(row.base + 3));
+        if (s.A(row.base + 3) > 0.0 && IsClosed(s, row)) s.Store(kClosedTotal, s.A(kClosedTotal) + s.A(row.base + 3));
     if (form == kRentalShare) {
         ShareBlock(position, s);
         return;
@@ -168,15 +168,12 @@ void RentalAllowances(FormPosition& position, FormCell* limit, std::uint16_t for
 void SumOverriddenAllowances(FormPosition& position, FormCell* result, std::uint16_t form)
 {
     const Sheet s = CurrentSheet(form, position.currentSet);
-    if (!result)
-        return;
+    if (!result) return;
     StoreAmount(*result, 0.0);
-    if (!s.copy)
-        return;
+    if (!s.copy) return;
     for (const RentalRow& row : kRows) {
         const FormCell* r = s[row.allowance];
-        if (r && IsOverridden(*r) && r->amount >= 0.0)
-            StoreAmount(*result, result->amount + r->amount);
+        if (r && IsOverridden(*r) && r->amount >= 0.0) StoreAmount(*result, result->amount + r->amount);
     }
 }
 

@@ -21,8 +21,8 @@ void SumRentalGroup(FormPosition& position, FormCell* target, std::uint16_t form
 // (below 0.0: none), which the row lowers by what it takes; `closed` "y"
 // or "Y" closes the row, `cap` caps the reductions in that test. A base
 // that names no row does nothing.
-void RentalRowAllowance(FormPosition& position, std::uint16_t form, const FormCell* rate, int base,
-                        FormCell* limit, const FormCell* closed, const FormCell* cap);
+void RentalRowAllowance(FormPosition& position, std::uint16_t form, const FormCell* rate, int base, FormCell* limit,
+                        const FormCell* closed, const FormCell* cap);
 // Every row's allowance in row order against one limit, the closed rows'
 // balances, then the total (and the share block for the share form).
 void RentalAllowances(FormPosition& position, FormCell* limit, std::uint16_t form);

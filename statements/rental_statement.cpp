@@ -31,7 +31,10 @@ constexpr std::array<std::uint16_t, 6> kRowBalances{167, 84, 34, 147, 95, 45};
 constexpr int kRentalPassByte = 81;
 constexpr int kSharePassByte = 82;
 
-bool IsYesText(const Sheet& s, int n) { return IsYesCell(s[n]); }
+bool IsYesText(const Sheet& s, int n)
+{
+    return IsYesCell(s[n]);
+}
 bool IsNoText(const Sheet& s, int n)
 {
     const FormCell* cell = s[n];
@@ -59,14 +62,11 @@ void StoreLanguageTextInto(const Sheet& s, int target, const Sheet& towidt)
 std::optional<int> RentalSummaryLine(FormPosition& position, std::uint16_t statementForm, std::uint16_t summaryForm)
 {
     FormSet* set = position.currentSet;
-    if (!set)
-        return std::nullopt;
+    if (!set) return std::nullopt;
     const std::uint16_t copy = CurrentFormCopyNumber(statementForm, *set);
-    if (copy == 0)
-        return std::nullopt;
+    if (copy == 0) return std::nullopt;
     const FormLink* parent = FirstCopyParent(*set, statementForm, copy, InitLocationForm(summaryForm, -1));
-    if (!parent || parent->key.cell < kFirstLine || parent->key.cell > kLastLine)
-        return std::nullopt;
+    if (!parent || parent->key.cell < kFirstLine || parent->key.cell > kLastLine) return std::nullopt;
     return parent->key.cell;
 }
 
@@ -75,8 +75,7 @@ long CalcRentalStatement(FormPosition& position, std::uint16_t summaryForm, int 
     FormSet* set = position.currentSet;
     const Sheet s = CurrentSheet(kToasra, set);
     const Sheet sum = CurrentSheet(summaryForm, set);
-    if (!s.copy || line < kFirstLine || line > kLastLine)
-        return 0;
+    if (!s.copy || line < kFirstLine || line > kLastLine) return 0;
     const int L = line;
     const Sheet towtab = CurrentSheet(kTowtab, set);
 
@@ -89,10 +88,8 @@ long CalcRentalStatement(FormPosition& position, std::uint16_t summaryForm, int 
     }
 
     // 2. Fiscal period.
-    if (s.L(2) == 0)
-        s.StoreLong(2, towtab.L(1));
-    if (s.L(3) == 0)
-        s.StoreLong(3, towtab.L(2));
+    if (s.L(2) == 0) s.StoreLong(2, towtab.L(1));
+    if (s.L(3) == 0) s.StoreLong(3, towtab.L(2));
 
     // 3. Identification.
     if (s.A(206) == 0.0) {
@@ -114,8 +111,7 @@ long CalcRentalStatement(FormPosition& position, std::uint16_t summaryForm, int 
 
     // 5. Summary text and how the allowance is limited.
     sum.Text(L, std::string(TextIn(s[131])) + " " + std::string(TextIn(s[8])));
-    if (s.Empty(110))
-        s.Text(110, "N");
+    if (s.Empty(110)) s.Text(110, "N");
     const bool unlimited = IsYesText(s, 110);
     const bool limitedAlone = IsNoText(s, 110) && s.A(75) == 0.0 && s.A(77) != 0.0;
     sum.Text(3 * L + 36, unlimited ? "N" : limitedAlone ? "2" : "Y");
@@ -124,8 +120,7 @@ long CalcRentalStatement(FormPosition& position, std::uint16_t summaryForm, int 
     SumRentalGroup(position, s[152], kToasra);
     s.Store(153, 0.0);
     for (std::uint16_t balance : kRowBalances)
-        if (s.A(balance) < 0.0)
-            s.Store(153, s.A(153) + RoundToCents(-s.A(balance)));
+        if (s.A(balance) < 0.0) s.Store(153, s.A(153) + RoundToCents(-s.A(balance)));
 
     // 7. Income and deductions.
     s.Store(19, s.A(17) + s.A(153) + s.A(18));
@@ -149,8 +144,7 @@ long CalcRentalStatement(FormPosition& position, std::uint16_t summaryForm, int 
         FormCell limit = MakeAmountCell(0.0);
         CopyInto(&limit, s[21]);
         StoreAmount(limit, limit.amount - OverriddenAllowances(position, kToasra));
-        if (limit.amount < 0.0)
-            StoreAmount(limit, 0.0);
+        if (limit.amount < 0.0) StoreAmount(limit, 0.0);
         RentalAllowances(position, &limit, kToasra);
     }
 
@@ -214,8 +208,7 @@ long CalcRentalStatement(FormPosition& position, std::uint16_t summaryForm, int 
 long CalcRentalCopy(FormPosition& position, FormCell* limit, FormCell* result, std::uint16_t form)
 {
     const Sheet s = CurrentSheet(form, position.currentSet);
-    if (!s.copy || !limit)
-        return 0;
+    if (!s.copy || !limit) return 0;
     const bool rentalPass = IsUnitRequested(position, kRentalPassByte);
     // 1-2. The rows against a working copy of the limit.
     FormCell work = MakeAmountCell(0.0);
@@ -271,8 +264,7 @@ long CalcRentalCopy(FormPosition& position, FormCell* limit, FormCell* result, s
 long RecalcRentalStatements(FormPosition& position, std::uint16_t statementForm, std::uint16_t summaryForm)
 {
     FormSet* set = position.currentSet;
-    if (!set || (statementForm != kToasra && statementForm != kRentalShare))
-        return 0;
+    if (!set || (statementForm != kToasra && statementForm != kRentalShare)) return 0;
     const std::uint16_t F = statementForm;
     // 1-2. The copies current now, and which pass this is.
     const std::uint16_t rememberedRental = CurrentFormCopyNumber(kToasra, *set);
@@ -287,14 +279,12 @@ long RecalcRentalStatements(FormPosition& position, std::uint16_t statementForm,
     }
     const Sheet S = CurrentSheet(summaryForm, set);
     // 3. Texts emptied.
-    for (int n = 74; n <= 77; ++n)
-        S.Text(n, "");
+    for (int n = 74; n <= 77; ++n) S.Text(n, "");
     // 4. The shared limit: the lines flagged exactly "Y" or "2".
     S.Store(70, 0.0);
     for (int k = 40; k <= 67; k += 3) {
         const std::string_view flag = TextIn(S[k + 2]);
-        if (flag == "Y" || flag == "2")
-            S.Store(70, S.A(70) + S.A(k));
+        if (flag == "Y" || flag == "2") S.Store(70, S.A(70) + S.A(k));
     }
     S.Store(70, S.A(70) + S.A(73));
     S.Floor(70);
@@ -316,16 +306,13 @@ long RecalcRentalStatements(FormPosition& position, std::uint16_t statementForm,
                 CalcRentalCopy(position, S[70], S[35], F);
                 RequestUnit(position, 63);
                 RequestUnit(position, 76);
-                if (!sharePass && CurrentSheet(kToasra, set).A(152) > 0.0)
-                    S.Store(98, 1.0);
+                if (!sharePass && CurrentSheet(kToasra, set).A(152) > 0.0) S.Store(98, 1.0);
             }
-            if (!sharePass)
-                RunFormRoutineOf(position, kToasra);
+            if (!sharePass) RunFormRoutineOf(position, kToasra);
         }
         // f. Totals of the current rental statement, in every pass.
         const Sheet r = CurrentSheet(kToasra, set);
-        if (!r.copy)
-            continue;
+        if (!r.copy) continue;
         double share = 0.0;
         double net = 0.0;
         bool adds = true;
@@ -344,10 +331,8 @@ long RecalcRentalStatements(FormPosition& position, std::uint16_t statementForm,
         if (adds) {
             const FormCell a = MakeAmountCell(share);
             const FormCell b = MakeAmountCell(net);
-            if (FormCell* t = towrnt[99])
-                AddAmount(a, *t);
-            if (FormCell* t = towrnt[100])
-                AddAmount(b, *t);
+            if (FormCell* t = towrnt[99]) AddAmount(a, *t);
+            if (FormCell* t = towrnt[100]) AddAmount(b, *t);
         }
     }
     // 7. Some statement has an allowance.
@@ -360,10 +345,8 @@ long RecalcRentalStatements(FormPosition& position, std::uint16_t statementForm,
         }
     }
     // 8. The copies current before.
-    if (rememberedRental != 0)
-        SelectFormCopy(kToasra, rememberedRental, *set);
-    if (rememberedShare != 0)
-        SelectFormCopy(kRentalShare, rememberedShare, *set);
+    if (rememberedRental != 0) SelectFormCopy(kToasra, rememberedRental, *set);
+    if (rememberedShare != 0) SelectFormCopy(kRentalShare, rememberedShare, *set);
     return 0;
 }
 

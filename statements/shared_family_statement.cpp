@@ -16,7 +16,10 @@ namespace {
 constexpr std::uint16_t kTowbus = 193, kTowcom = 200, kTowfis = 231;
 
 constexpr TwinCopy kTwinHead[] = {
-    {Take::kText, 1, 0}, {Take::kText, 316, 0}, {Take::kText, 308, 0}, {Take::kText, 318, 0},
+    {Take::kText, 1, 0},
+    {Take::kText, 316, 0},
+    {Take::kText, 308, 0},
+    {Take::kText, 318, 0},
 };
 constexpr TwinCopy kTwinInputs[] = {
     {Take::kAmount, 81, 0}, {Take::kText, 319, 0}, {Take::kText, 311, 0}, {Take::kText, 312, 0},
@@ -24,27 +27,26 @@ constexpr TwinCopy kTwinInputs[] = {
 };
 constexpr TwinCopy kTwinScheduleTexts[] = {{Take::kText, 348, 0}, {Take::kText, 349, 0}};
 constexpr TwinCopy kTwinShares[] = {
-    {Take::kAmount, 68, 64}, {Take::kAmount, 271, 0}, {Take::kText, 69, 0},    {Take::kAmount, 273, 0},
-    {Take::kText, 71, 0},    {Take::kAmount, 274, 0}, {Take::kText, 73, 0},    {Take::kAmount, 275, 0},
-    {Take::kText, 75, 0},    {Take::kAmount, 276, 0}, {Take::kText, 77, 0},    {Take::kAmount, 277, 0},
+    {Take::kAmount, 68, 64}, {Take::kAmount, 271, 0}, {Take::kText, 69, 0}, {Take::kAmount, 273, 0},
+    {Take::kText, 71, 0},    {Take::kAmount, 274, 0}, {Take::kText, 73, 0}, {Take::kAmount, 275, 0},
+    {Take::kText, 75, 0},    {Take::kAmount, 276, 0}, {Take::kText, 77, 0}, {Take::kAmount, 277, 0},
     {Take::kText, 79, 0},    {Take::kAmount, 278, 0},
 };
 constexpr TwinCopy kTwinTail[] = {
-    {Take::kLong, 252, 0}, {Take::kLong, 253, 0}, {Take::kLong, 254, 0}, {Take::kText, 21, 0},
-    {Take::kText, 22, 0},  {Take::kText, 23, 0},  {Take::kText, 24, 0},  {Take::kText, 25, 0},
-    {Take::kText, 26, 0},  {Take::kText, 27, 0},  {Take::kText, 43, 0},  {Take::kText, 44, 0},
-    {Take::kText, 45, 0},  {Take::kText, 46, 0},  {Take::kText, 47, 0},  {Take::kText, 48, 0},
-    {Take::kText, 49, 0},  {Take::kText, 50, 0},  {Take::kText, 51, 0},  {Take::kText, 52, 0},
-    {Take::kText, 53, 0},  {Take::kText, 54, 0},  {Take::kText, 60, 0},  {Take::kText, 89, 0},
-    {Take::kText, 90, 0},  {Take::kText, 91, 0},  {Take::kText, 92, 0},  {Take::kLong, 84, 0},
-    {Take::kText, 195, 0}, {Take::kText, 266, 0}, {Take::kText, 265, 0},
+    {Take::kLong, 252, 0}, {Take::kLong, 253, 0}, {Take::kLong, 254, 0}, {Take::kText, 21, 0},  {Take::kText, 22, 0},
+    {Take::kText, 23, 0},  {Take::kText, 24, 0},  {Take::kText, 25, 0},  {Take::kText, 26, 0},  {Take::kText, 27, 0},
+    {Take::kText, 43, 0},  {Take::kText, 44, 0},  {Take::kText, 45, 0},  {Take::kText, 46, 0},  {Take::kText, 47, 0},
+    {Take::kText, 48, 0},  {Take::kText, 49, 0},  {Take::kText, 50, 0},  {Take::kText, 51, 0},  {Take::kText, 52, 0},
+    {Take::kText, 53, 0},  {Take::kText, 54, 0},  {Take::kText, 60, 0},  {Take::kText, 89, 0},  {Take::kText, 90, 0},
+    {Take::kText, 91, 0},  {Take::kText, 92, 0},  {Take::kLong, 84, 0},  {Take::kText, 195, 0}, {Take::kText, 266, 0},
+    {Take::kText, 265, 0},
 };
 
 // Percentage cell, share cell.
 constexpr std::uint16_t kShares[][2] = {{271, 272}, {273, 70}, {274, 72}, {275, 74}, {276, 76}, {277, 78}, {278, 80}};
 
-constexpr YearEndPart kYearEnd{326, 61,  332, {327, 328, 329, 331}, 333, 81,  334, 335, 93,
-                               336, 62,  95,  337, 199, 200, 338, 339, 340};
+constexpr YearEndPart kYearEnd{326, 61,  332, {327, 328, 329, 331}, 333, 81, 334, 335, 93, 336, 62, 95, 337, 199, 200,
+                               338, 339, 340};
 
 // The year-end worksheet cells X (Y = X + 120) of a summary's rows 24 and 25.
 struct ProRow {
@@ -57,14 +59,10 @@ constexpr ProRow kProRows[] = {{193, 21, 25}, {200, 33, 33}, {234, 57, 61}, {231
 std::optional<int> ProCell(std::uint16_t summary, int column)
 {
     for (const ProRow& row : kProRows) {
-        if (row.summary != summary)
-            continue;
-        if (summary == kTowcom)
-            return row.x24;
-        if (column == 24)
-            return row.x24;
-        if (column == 25)
-            return row.x25;
+        if (row.summary != summary) continue;
+        if (summary == kTowcom) return row.x24;
+        if (column == 24) return row.x24;
+        if (column == 25) return row.x25;
     }
     return std::nullopt;
 }
@@ -75,10 +73,8 @@ struct RowExtras {
 };
 RowExtras ExtrasOf(std::uint16_t summary, int c)
 {
-    if (summary == kTowbus)
-        return {c + 47, c + 85, c + 110};
-    if (summary == kTowcom)
-        return {41, 45, 46};
+    if (summary == kTowbus) return {c + 47, c + 85, c + 110};
+    if (summary == kTowcom) return {41, 45, 46};
     return {c + 25, c + 105, c + 107};
 }
 
@@ -88,31 +84,30 @@ struct RowCells {
 };
 RowCells RowOf(std::uint16_t summary, bool twin, int c)
 {
-    if (summary == kTowcom)
-        return twin ? RowCells{6, 11, 16, 19} : RowCells{5, 10, 15, 18};
+    if (summary == kTowcom) return twin ? RowCells{6, 11, 16, 19} : RowCells{5, 10, 15, 18};
     return twin ? RowCells{5 * c - 19, 5 * c - 18, 5 * c - 21, 5 * c - 20} : RowCells{c - 6, c - 3, c + 7, c + 14};
 }
 
-std::int32_t WholePart(double amount) { return SaturateToLong(amount); }
+std::int32_t WholePart(double amount)
+{
+    return SaturateToLong(amount);
+}
 
 }  // namespace
 
 long Calc_toatta(FormPosition& position, const CalcArgs& args)
 {
-    if (args.cells.size() < 3 || args.links.size() < 2)
-        return 0;
+    if (args.cells.size() < 3 || args.links.size() < 2) return 0;
     const std::uint16_t form = FormOfCell(args.cells[0]);
     const StatementKind* kind = KindOfForm(form);
-    if (!kind || kind->summary != 0)
-        return 0;
+    if (!kind || kind->summary != 0) return 0;
     // 1. Defaults first, so that a twin not chosen still gets them.
     const Sheet own = CurrentSheet(form, position.currentSet);
     FillPeriodDefaults(own, CurrentSheet(kTowtab, position.currentSet), *kind);
     NormaliseYesNo(own, *kind);
     // 2., 3a.
     std::optional<Statement> begun = BeginStatement(position, args.cells[0], args.cells[1]);
-    if (!begun)
-        return 0;
+    if (!begun) return 0;
     Statement& s = *begun;
     const Sheet& c = s.self;
     const int col = LongIn(args.cells[2]);
@@ -125,8 +120,7 @@ long Calc_toatta(FormPosition& position, const CalcArgs& args)
         CopyFromMain(s, kTwinHead);
         ContinueMainPeriod(s);
         CopyFromMain(s, kTwinInputs);
-        if (withSchedule)
-            CopyFromMain(s, kTwinScheduleTexts);
+        if (withSchedule) CopyFromMain(s, kTwinScheduleTexts);
         CopyFromMain(s, kTwinShares);
         CarryVehicle(s, 202);
         CarryVehicle(s, 227);
@@ -168,8 +162,7 @@ long Calc_toatta(FormPosition& position, const CalcArgs& args)
         c.Copy(20, c[287]);
     }
     c.Store(284, c.A(284) - c.A(287) - c.A(9));
-    if (summary == kTowfis)
-        c.Store(284, 0.0);
+    if (summary == kTowfis) c.Store(284, 0.0);
     c.Store(20, c.A(20) + c.Sum(7, 8) + c.Sum(10, 19));
 
     // 9. Income totals.
@@ -188,8 +181,7 @@ long Calc_toatta(FormPosition& position, const CalcArgs& args)
     StoreJoinedText(c, 296, CurrentSheet(kTowidt, s.entrySet), 9, 8, c.A(82) != 0.0);
 
     // 10. Shares.
-    for (const auto& share : kShares)
-        c.Store(share[1], c.A(share[0]) * c.A(61) * 0.01);
+    for (const auto& share : kShares) c.Store(share[1], c.A(share[0]) * c.A(61) * 0.01);
     StoreJoinedText(c, 297, CurrentSheet(kTowdep, s.entrySet), 10, 9, c.A(272) != 0.0);
     if (c.A(272) == 0.0)
         c.Store(83, 0.0);
@@ -211,8 +203,8 @@ long Calc_toatta(FormPosition& position, const CalcArgs& args)
     const std::int32_t choice = c.L(280);
     const bool extended = main && choice == 2 && c.A(63) >= 0.0 && c.A(96) >= 0.0;
     if (main)
-        ExtendToYearEnd(s, {4, 310, 314, 315, 292, 322, 323, 324, 325, true, true},
-                        c.A(81) == 0.0 ? c[63] : c[96], extended);
+        ExtendToYearEnd(s, {4, 310, 314, 315, 292, 322, 323, 324, 325, true, true}, c.A(81) == 0.0 ? c[63] : c[96],
+                        extended);
 
     // 15. The year-end amount; a row without year-end cells posts nothing.
     const std::optional<int> x = ProCell(summary, col);
@@ -223,15 +215,12 @@ long Calc_toatta(FormPosition& position, const CalcArgs& args)
         else if (choice == 2)
             StoreShare(c, 341, c.A(340), c.L(315), c.L(292));
     } else {
-        for (int n : {326, 327, 328, 329, 331, 332, 333, 334, 335, 336, 337, 338, 339, 340, 341})
-            c.Store(n, 0.0);
+        for (int n : {326, 327, 328, 329, 331, 332, 333, 334, 335, 336, 337, 338, 339, 340, 341}) c.Store(n, 0.0);
         c.Text(330, "");
         c.StoreLong(315, 0);
-        if (x)
-            s.towpro.Store(*x + 120, 0.0);
+        if (x) s.towpro.Store(*x + 120, 0.0);
     }
-    if (choice == 1 && x)
-        s.towpro.Store(*x, 0.0);
+    if (choice == 1 && x) s.towpro.Store(*x, 0.0);
 
     // 16. The summary worksheet.
     const Sheet& t = s.summary;

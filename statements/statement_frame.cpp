@@ -19,13 +19,42 @@ constexpr std::array<StatementKind, 8> kKinds{{
     {"professional", 44, 401, 97, 8, 6, 7, 77, 54, 0, 0, 268, {199, 200, 201}, {148, 173}, {9, 10}, {46, 56}},
     {"commission", 23, 393, 241, 294, 2, 3, 23, 106, 0, 0, 200, {172, 173, 174}, {121, 146}, {13, 14}, {8, 56}},
     {"fishing", 26, 399, 269, 8, 2, 3, 26, 27, 53, 0, 231, {220, 221, 222}, {169, 194}, {5, 6}, {36, 56}},
-    {"farming second form", 28, 395, 502, 8, 2, 3, 279, 280, 390, 309, 234, {236, 237, 238}, {96, 70}, {7, 8},
-     {56, 35}, true},
-    {"farming", 29, 397, 372, 8, 2, 3, 43, 44, 323, 157, 234, {295, 296, 297}, {244, 269}, {3, 4}, {56, 35}, true},
-    {"shared family", 405, 409, 280, 267, 2, 3, 28, 29, 0, 0, 0, {252, 253, 254}, {202, 227}, {11, 12}, {0, 56},
+    {"farming second form",
+     28,
+     395,
+     502,
+     8,
+     2,
+     3,
+     279,
+     280,
+     390,
+     309,
+     234,
+     {236, 237, 238},
+     {96, 70},
+     {7, 8},
+     {56, 35},
      true},
-    {"shared family with schedule", 406, 410, 280, 267, 2, 3, 28, 29, 283, 0, 0, {252, 253, 254}, {202, 227},
-     {11, 12}, {0, 56}, true},
+    {"farming", 29, 397, 372, 8, 2, 3, 43, 44, 323, 157, 234, {295, 296, 297}, {244, 269}, {3, 4}, {56, 35}, true},
+    {"shared family", 405, 409, 280, 267, 2, 3, 28, 29, 0, 0, 0, {252, 253, 254}, {202, 227}, {11, 12}, {0, 56}, true},
+    {"shared family with schedule",
+     406,
+     410,
+     280,
+     267,
+     2,
+     3,
+     28,
+     29,
+     283,
+     0,
+     0,
+     {252, 253, 254},
+     {202, 227},
+     {11, 12},
+     {0, 56},
+     true},
 }};
 
 // How the summary line L that links a statement copy gives its column:
@@ -41,9 +70,9 @@ struct ColumnRule {
 };
 
 constexpr ColumnRule kColumnRules[] = {
-    {24, 0, 25, 1, 0, 1, 5},   {44, 0, 25, 1, 0, 1, 5},   {26, 0, 25, 1, 0, 1, 5},   {28, 0, 25, 1, 0, 1, 5},
-    {29, 0, 25, 1, 0, 1, 5},   {391, 0, 69, 5, 0, 1, 5},  {401, 0, 69, 5, 0, 1, 5},  {399, 0, 69, 5, 0, 1, 5},
-    {395, 0, 69, 5, 0, 1, 5},  {397, 0, 69, 5, 0, 1, 5},  {405, 200, 13, 1, 0, 1, 5}, {409, 200, 14, 1, 0, 1, 5},
+    {24, 0, 25, 1, 0, 1, 5},   {44, 0, 25, 1, 0, 1, 5},   {26, 0, 25, 1, 0, 1, 5},     {28, 0, 25, 1, 0, 1, 5},
+    {29, 0, 25, 1, 0, 1, 5},   {391, 0, 69, 5, 0, 1, 5},  {401, 0, 69, 5, 0, 1, 5},    {399, 0, 69, 5, 0, 1, 5},
+    {395, 0, 69, 5, 0, 1, 5},  {397, 0, 69, 5, 0, 1, 5},  {405, 200, 13, 1, 0, 1, 5},  {409, 200, 14, 1, 0, 1, 5},
     {405, 0, 7, 1, 0, 24, 25}, {406, 0, 7, 1, 0, 24, 25}, {409, 0, 94, 5, 23, 24, 25}, {410, 0, 94, 5, 23, 24, 25},
 };
 
@@ -56,13 +85,15 @@ constexpr SharedSummaryByte kSharedBytes[] = {{193, 5}, {268, 46}, {231, 36}, {2
 
 }  // namespace
 
-std::span<const StatementKind> StatementKinds() { return kKinds; }
+std::span<const StatementKind> StatementKinds()
+{
+    return kKinds;
+}
 
 const StatementKind* KindOfForm(std::uint16_t form)
 {
     for (const StatementKind& kind : kKinds) {
-        if (kind.main == form || kind.twin == form)
-            return &kind;
+        if (kind.main == form || kind.twin == form) return &kind;
     }
     return nullptr;
 }
@@ -70,15 +101,12 @@ const StatementKind* KindOfForm(std::uint16_t form)
 std::optional<int> SummaryColumn(std::uint16_t statementForm, std::uint16_t summaryForm, int line)
 {
     for (const ColumnRule& rule : kColumnRules) {
-        if (rule.statement != statementForm || (rule.summary != 0 && rule.summary != summaryForm))
-            continue;
+        if (rule.statement != statementForm || (rule.summary != 0 && rule.summary != summaryForm)) continue;
         // A line before the first one of the rule gives no column (the
         // division would otherwise wrap round to a huge one).
-        if (line < rule.offset)
-            return std::nullopt;
+        if (line < rule.offset) return std::nullopt;
         const int column = (line - rule.offset) / rule.divisor + rule.add;
-        if (column < rule.lowest || column > rule.highest)
-            return std::nullopt;
+        if (column < rule.lowest || column > rule.highest) return std::nullopt;
         return column;
     }
     return std::nullopt;
@@ -88,26 +116,54 @@ FormCell* Sheet::operator[](int n) const
 {
     return copy && n >= 0 && n <= 0xFFFF ? CopyCellOf(static_cast<std::uint16_t>(n), *copy) : nullptr;
 }
-double Sheet::A(int n) const { return AmountIn((*this)[n]); }
-std::int32_t Sheet::L(int n) const { return LongIn((*this)[n]); }
-bool Sheet::Empty(int n) const { return TextIn((*this)[n]).empty(); }
-bool Sheet::Overridden(int n) const { return IsOverriddenCell((*this)[n]); }
-void Sheet::Store(int n, double value) const { StoreInto((*this)[n], value); }
-void Sheet::Copy(int n, const FormCell* source) const { CopyInto((*this)[n], source); }
-void Sheet::StoreLong(int n, std::int32_t value) const { StoreLongInto((*this)[n], value); }
-void Sheet::CopyLong(int n, const FormCell* source) const { CopyLongInto((*this)[n], source); }
-void Sheet::CopyText(int n, const FormCell* source) const { CopyTextInto((*this)[n], source); }
-void Sheet::Text(int n, std::string_view text) const { StoreTextInto((*this)[n], text); }
+double Sheet::A(int n) const
+{
+    return AmountIn((*this)[n]);
+}
+std::int32_t Sheet::L(int n) const
+{
+    return LongIn((*this)[n]);
+}
+bool Sheet::Empty(int n) const
+{
+    return TextIn((*this)[n]).empty();
+}
+bool Sheet::Overridden(int n) const
+{
+    return IsOverriddenCell((*this)[n]);
+}
+void Sheet::Store(int n, double value) const
+{
+    StoreInto((*this)[n], value);
+}
+void Sheet::Copy(int n, const FormCell* source) const
+{
+    CopyInto((*this)[n], source);
+}
+void Sheet::StoreLong(int n, std::int32_t value) const
+{
+    StoreLongInto((*this)[n], value);
+}
+void Sheet::CopyLong(int n, const FormCell* source) const
+{
+    CopyLongInto((*this)[n], source);
+}
+void Sheet::CopyText(int n, const FormCell* source) const
+{
+    CopyTextInto((*this)[n], source);
+}
+void Sheet::Text(int n, std::string_view text) const
+{
+    StoreTextInto((*this)[n], text);
+}
 void Sheet::Floor(int n) const
 {
-    if (A(n) < 0.0)
-        Store(n, 0.0);
+    if (A(n) < 0.0) Store(n, 0.0);
 }
 double Sheet::Sum(int first, int last) const
 {
     double sum = 0.0;
-    for (int n = first; n <= last; ++n)
-        sum += A(n);
+    for (int n = first; n <= last; ++n) sum += A(n);
     return sum;
 }
 
@@ -130,16 +186,13 @@ std::uint16_t FormOfCell(const FormCell* cell)
 
 void FillPeriodDefaults(const Sheet& self, const Sheet& towtab, const StatementKind& kind)
 {
-    if (self.L(kind.periodStart) == 0)
-        self.StoreLong(kind.periodStart, towtab.L(1));
-    if (self.L(kind.periodEnd) == 0)
-        self.StoreLong(kind.periodEnd, towtab.L(2));
+    if (self.L(kind.periodStart) == 0) self.StoreLong(kind.periodStart, towtab.L(1));
+    if (self.L(kind.periodEnd) == 0) self.StoreLong(kind.periodEnd, towtab.L(2));
 }
 
 void NormaliseYesNo(const Sheet& self, const StatementKind& kind)
 {
-    if (kind.yesNoWhenEmpty ? self.Empty(kind.yesNo) : TextIn(self[kind.yesNo]) != "Y")
-        self.Text(kind.yesNo, "N");
+    if (kind.yesNoWhenEmpty ? self.Empty(kind.yesNo) : TextIn(self[kind.yesNo]) != "Y") self.Text(kind.yesNo, "N");
 }
 
 std::optional<Statement> BeginStatement(FormPosition& position, const FormCell* statementForm,
@@ -147,8 +200,7 @@ std::optional<Statement> BeginStatement(FormPosition& position, const FormCell* 
 {
     const std::uint16_t form = FormOfCell(statementForm);
     const StatementKind* kind = KindOfForm(form);
-    if (!kind)
-        return std::nullopt;
+    if (!kind) return std::nullopt;
     return BeginStatement(position, *kind, form, summaryForm);
 }
 
@@ -157,13 +209,11 @@ std::optional<Statement> BeginStatement(FormPosition& position, const StatementK
 {
     const StatementKind* kind = &kindOfForm;
     FormSet* set = position.currentSet;
-    if (!set || (form != kind->main && form != kind->twin))
-        return std::nullopt;
+    if (!set || (form != kind->main && form != kind->twin)) return std::nullopt;
     const bool twin = form == kind->twin;
     // 1. The partner's copy with the same number.
     const std::uint16_t copy = CurrentFormCopyNumber(form, *set);
-    if (copy == 0)
-        return std::nullopt;
+    if (copy == 0) return std::nullopt;
     const std::uint16_t partner = twin ? kind->main : kind->twin;
     SelectFormCopy(partner, copy, *set);
     Statement s{position,
@@ -178,8 +228,7 @@ std::optional<Statement> BeginStatement(FormPosition& position, const StatementK
                 FormOfCell(summaryForm),
                 set};
     // 2. A twin only when its main copy chose it.
-    if (twin && (CurrentFormCopyNumber(kind->main, *set) != copy || s.main.L(kind->choice) != 3))
-        return std::nullopt;
+    if (twin && (CurrentFormCopyNumber(kind->main, *set) != copy || s.main.L(kind->choice) != 3)) return std::nullopt;
     // 3., 4.
     FillPeriodDefaults(s.self, s.towtab, *kind);
     NormaliseYesNo(s.self, *kind);
@@ -192,8 +241,7 @@ std::optional<Statement> BeginStatement(FormPosition& position, const StatementK
 void ContinueMainPeriod(const Statement& s)
 {
     const std::int32_t mainEnd = s.main.L(s.kind.periodEnd);
-    if (mainEnd == 0)
-        return;
+    if (mainEnd == 0) return;
     s.self.StoreLong(s.kind.periodStart, mainEnd + 1);
     s.self.StoreLong(s.kind.periodEnd, s.towtab.L(2));
 }
@@ -203,17 +251,14 @@ void TakeCapitalCost(Statement& s, const FormLink* link, int target, int rest, i
     Sheet cca = link ? LinkedSheet(s.position, *link) : Sheet{};
     if (cca.copy) {
         s.self.Copy(target, cca[source]);
-        if (rest)
-            s.self.Store(rest, cca.A(49) - s.self.A(target));
-        if (mark)
-            s.self.StoreLong(mark, 0);
+        if (rest) s.self.Store(rest, cca.A(49) - s.self.A(target));
+        if (mark) s.self.StoreLong(mark, 0);
         s.summary.Copy(summaryCell, cca[48]);
     } else {
         s.self.Store(target, 0.0);
         s.summary.Store(summaryCell, 0.0);
     }
-    if (s.self.Overridden(target))
-        s.summary.Copy(summaryCell, s.self[target]);
+    if (s.self.Overridden(target)) s.summary.Copy(summaryCell, s.self[target]);
 }
 
 void TakeEligibleCapital(Statement& s, const FormLink* link, const FormCell* yesNo, int target, int remainder)
@@ -248,26 +293,21 @@ void RequestBytes(Statement& s)
     std::uint8_t first = s.kind.bytes[0];
     if (first == 0) {
         for (const SharedSummaryByte& row : kSharedBytes) {
-            if (row.summary == s.summaryForm)
-                first = row.byte;
+            if (row.summary == s.summaryForm) first = row.byte;
         }
     }
-    if (first)
-        RequestUnit(s.position, first);
-    if (s.kind.bytes[1])
-        RequestUnit(s.position, s.kind.bytes[1]);
+    if (first) RequestUnit(s.position, first);
+    if (s.kind.bytes[1]) RequestUnit(s.position, s.kind.bytes[1]);
 }
 
 long BalanceTotalParts(FormPosition& position, std::int32_t a, std::int32_t b, std::int32_t c, std::uint16_t form)
 {
     // Only an entry on the statement itself moves the parts: an entry made on
     // any other form, or a recalculation, leaves them as they stand.
-    if (!IsCurrentForm(position, form))
-        return 0;
+    if (!IsCurrentForm(position, form)) return 0;
     const Sheet sheet = CurrentSheet(form, position.currentSet);
     const int current = position.cell;
-    if (current != a && current != b && current != c)
-        return 0;
+    if (current != a && current != b && current != c) return 0;
     if (sheet.L(a) <= 0) {
         sheet.StoreLong(b, 0);
         sheet.StoreLong(c, 0);
@@ -328,24 +368,29 @@ void CopyFromMain(const Statement& s, std::span<const TwinCopy> copies)
     for (const TwinCopy& row : copies) {
         const int to = row.to ? row.to : row.from;
         switch (row.take) {
-        case Take::kText: s.self.CopyText(to, s.main[row.from]); break;
-        case Take::kAmount: s.self.Copy(to, s.main[row.from]); break;
-        case Take::kLong: s.self.CopyLong(to, s.main[row.from]); break;
+            case Take::kText:
+                s.self.CopyText(to, s.main[row.from]);
+                break;
+            case Take::kAmount:
+                s.self.Copy(to, s.main[row.from]);
+                break;
+            case Take::kLong:
+                s.self.CopyLong(to, s.main[row.from]);
+                break;
         }
     }
 }
 
 void CarryVehicle(const Statement& s, int b, int description)
 {
-    if (description == 0)
-        description = b - 1;
+    if (description == 0) description = b - 1;
     if (s.main.A(b + 20) == 0.0) {
         s.self.CopyText(description, s.main[description]);
         s.self.CopyLong(b, s.main[b]);
         s.self.Copy(b + 1, s.main[b + 1]);
         s.self.Copy(b + 2, s.main[b + 2]);
-        s.self.Store(b + 17, s.main.A(b + 17) + s.main.A(b + 19) - s.main.A(b + 18) - s.main.A(b + 20) -
-                                 s.main.A(b + 12));
+        s.self.Store(b + 17,
+                     s.main.A(b + 17) + s.main.A(b + 19) - s.main.A(b + 18) - s.main.A(b + 20) - s.main.A(b + 12));
     } else {
         s.self.Text(description, "");
         s.self.StoreLong(b, 0);
@@ -379,8 +424,7 @@ void ExtendToYearEnd(const Statement& s, const YearEndCells& cells, const FormCe
         for (int n : {cells.income, cells.net, cells.incomeExtra, cells.netExtra, cells.incomeTotal, cells.netTotal})
             c.Store(n, 0.0);
         c.StoreLong(cells.daysAfter, 0);
-        if (!cells.keepDaysIn)
-            c.StoreLong(cells.daysIn, 0);
+        if (!cells.keepDaysIn) c.StoreLong(cells.daysIn, 0);
         return;
     }
     const std::int32_t start = c.L(s.kind.periodStart);
@@ -434,8 +478,8 @@ void ComputeYearEndPart(const Statement& s, const YearEndPart& p)
     const int b1 = s.kind.vehicleBase[0];
     const int b2 = s.kind.vehicleBase[1];
     c.Store(p.correction, c.A(b1 + 23) - c.A(b1 + 12) - c.A(b2 + 12) + c.A(b2 + 23));
-    c.Store(p.result, c.A(p.shared) - c.A(p.expenses) - c.A(p.limited) - c.A(p.vehicle) - c.A(p.correction) -
-                          c.A(p.other));
+    c.Store(p.result,
+            c.A(p.shared) - c.A(p.expenses) - c.A(p.limited) - c.A(p.vehicle) - c.A(p.correction) - c.A(p.other));
 }
 
 void ComputeCostPool(const Statement& s, const CostPool& pool)
@@ -444,8 +488,7 @@ void ComputeCostPool(const Statement& s, const CostPool& pool)
     const StatementKind& k = s.kind;
     BalanceTotalParts(s.position, k.balance[0], k.balance[1], k.balance[2], s.form);
     c.Store(pool.total, c.Sum(pool.first, pool.last));
-    if (pool.extra)
-        c.Store(pool.total, c.A(pool.total) + c.A(pool.extra));
+    if (pool.extra) c.Store(pool.total, c.A(pool.total) + c.A(pool.extra));
     StoreShare(c, pool.share, c.A(pool.total), c.L(k.balance[2]), c.L(k.balance[0]));
     c.Store(pool.part, c.A(pool.total) - c.A(pool.share));
     c.Store(pool.with, c.A(pool.carried) + c.A(pool.part));
@@ -459,8 +502,7 @@ void LimitDeduction(const Statement& s, const DeductionLimit& d, bool isShared)
     c.Store(d.limit, isShared ? c.A(d.incomeShared) - c.A(d.vehicleShared) : c.A(d.incomeAlone) - c.A(d.vehicleAlone));
     c.Floor(d.limit);
     c.Copy(limited, c.A(d.available) >= c.A(d.limit) ? c[d.limit] : c[d.available]);
-    if (d.copy)
-        c.Copy(d.copy, c[limited]);
+    if (d.copy) c.Copy(d.copy, c[limited]);
     c.Store(d.carried, c.A(d.available) - c.A(d.limit));
     c.Floor(d.carried);
     c.Store(d.netAlone, c.A(d.incomeAlone) - c.A(d.alone) - c.A(d.vehicleAlone));

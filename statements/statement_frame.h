@@ -43,7 +43,7 @@ struct StatementKind {
     std::uint16_t balance[3];
     std::uint16_t vehicleBase[2];
     std::int32_t vehicleBlock[2];
-    std::uint8_t bytes[2];  // set at the end; 0: by the summary worksheet
+    std::uint8_t bytes[2];        // set at the end; 0: by the summary worksheet
     bool yesNoWhenEmpty = false;  // only an empty yes/no cell becomes "N"
 };
 
@@ -98,11 +98,11 @@ struct Statement {
     const StatementKind& kind;
     std::uint16_t form;  // the form computed: main or twin
     bool twin;
-    Sheet self;          // the copy computed
-    Sheet main;          // the main copy with the same number (self for a main)
+    Sheet self;  // the copy computed
+    Sheet main;  // the main copy with the same number (self for a main)
     Sheet towtab;
     Sheet towpro;
-    Sheet summary;       // the summary worksheet's current copy (entry side)
+    Sheet summary;  // the summary worksheet's current copy (entry side)
     std::uint16_t summaryForm;
     FormSet* entrySet;
 };
@@ -250,7 +250,7 @@ void ComputeCostPool(const Statement& s, const CostPool& pool);
 // deduction allowed (at most the income less the vehicle part) goes into
 // one of two cells, the other is 0.0; the rest carries forward.
 struct DeductionLimit {
-    int alone, shared;          // the limited cells
+    int alone, shared;  // the limited cells
     int incomeAlone, incomeShared;
     int vehicleAlone, vehicleShared;
     int limit, available, copy, carried, netAlone, netShared;  // copy 0: none

@@ -28,11 +28,20 @@ namespace {
 
 using namespace statements;
 
-FormCell* Operand(const CalcArgs& args, std::size_t i) { return i < args.cells.size() ? args.cells[i] : nullptr; }
+FormCell* Operand(const CalcArgs& args, std::size_t i)
+{
+    return i < args.cells.size() ? args.cells[i] : nullptr;
+}
 
-long BindToweaa(FormPosition& position, const CalcArgs&) { return Calc_toweaa(position); }
+long BindToweaa(FormPosition& position, const CalcArgs&)
+{
+    return Calc_toweaa(position);
+}
 
-long BindToacaa(FormPosition& position, const CalcArgs& args) { return Calc_toacaa(position, Operand(args, 0)); }
+long BindToacaa(FormPosition& position, const CalcArgs& args)
+{
+    return Calc_toacaa(position, Operand(args, 0));
+}
 
 long BindRate(FormPosition& position, const CalcArgs& args)
 {
@@ -41,9 +50,9 @@ long BindRate(FormPosition& position, const CalcArgs& args)
 
 long BindRateText(FormPosition& position, const CalcArgs& args)
 {
-    return args.cells.size() < 4 ? 0
-                                 : CcaRateOfClassText(position, args.cells[0], args.cells[1], args.cells[2],
-                                                      args.cells[3]);
+    return args.cells.size() < 4
+               ? 0
+               : CcaRateOfClassText(position, args.cells[0], args.cells[1], args.cells[2], args.cells[3]);
 }
 
 long BindRerunAssets(FormPosition& position, const CalcArgs& args)
@@ -53,8 +62,7 @@ long BindRerunAssets(FormPosition& position, const CalcArgs& args)
 
 long BindOwnerPeriod(FormPosition& position, const CalcArgs& args)
 {
-    if (args.cells.size() < 4)
-        return 0;
+    if (args.cells.size() < 4) return 0;
     return GetOwnerFiscalPeriod(position, FormOfCell(args.cells[0]), args.cells[1], args.cells[2], args.cells[3]);
 }
 
@@ -66,15 +74,13 @@ long BindOwnerText(FormPosition& position, const CalcArgs& args)
 // Rental rows: the form and base operands are long cells.
 long BindRowBalance(FormPosition& position, const CalcArgs& args)
 {
-    if (args.cells.size() >= 2)
-        RentalRowBalance(position, FormOfCell(args.cells[0]), LongIn(args.cells[1]));
+    if (args.cells.size() >= 2) RentalRowBalance(position, FormOfCell(args.cells[0]), LongIn(args.cells[1]));
     return 0;
 }
 
 long BindRentalGroup(FormPosition& position, const CalcArgs& args)
 {
-    if (args.cells.size() >= 2)
-        SumRentalGroup(position, args.cells[0], FormOfCell(args.cells[1]));
+    if (args.cells.size() >= 2) SumRentalGroup(position, args.cells[0], FormOfCell(args.cells[1]));
     return 0;
 }
 
@@ -88,15 +94,13 @@ long BindRowAllowance(FormPosition& position, const CalcArgs& args)
 
 long BindRentalPart(FormPosition& position, const CalcArgs& args)
 {
-    if (args.cells.size() >= 2)
-        RentalAllowances(position, args.cells[0], FormOfCell(args.cells[1]));
+    if (args.cells.size() >= 2) RentalAllowances(position, args.cells[0], FormOfCell(args.cells[1]));
     return 0;
 }
 
 long BindRentalPart2(FormPosition& position, const CalcArgs& args)
 {
-    if (args.cells.size() >= 2)
-        SumOverriddenAllowances(position, args.cells[0], FormOfCell(args.cells[1]));
+    if (args.cells.size() >= 2) SumOverriddenAllowances(position, args.cells[0], FormOfCell(args.cells[1]));
     return 0;
 }
 
@@ -113,8 +117,7 @@ long BindLossWorksheet(FormPosition& position, const CalcArgs& args)
 
 long BindLossWorksheetLink(FormPosition& position, const CalcArgs& args)
 {
-    if (args.links.empty() || !args.links[0])
-        return 0;
+    if (args.links.empty() || !args.links[0]) return 0;
     return Calc_towmiaLink(position, *args.links[0], Operand(args, 0));
 }
 
@@ -124,11 +127,13 @@ struct Binding {
 };
 
 constexpr Binding kBindings[] = {
-    {CalcEntry::Calc_toabua, Calc_toabua},   {CalcEntry::Calc_toacoa, Calc_toacoa},
+    {CalcEntry::Calc_toabua, Calc_toabua},
+    {CalcEntry::Calc_toacoa, Calc_toacoa},
     {CalcEntry::Calc_toatta, Calc_toatta},
     {CalcEntry::Calc_toafia, Calc_toafia},
     {CalcEntry::Calc_toapra, Calc_toapra},
-    {CalcEntry::Calc_toweaa, BindToweaa},    {CalcEntry::Calc_toacaa, BindToacaa},
+    {CalcEntry::Calc_toweaa, BindToweaa},
+    {CalcEntry::Calc_toacaa, BindToacaa},
     {CalcEntry::RerunLinkedAssetForms, BindRerunAssets},
     {CalcEntry::GetOwnerFiscalPeriod, BindOwnerPeriod},
     {CalcEntry::SetOwnerStatementText, BindOwnerText},
@@ -137,7 +142,8 @@ constexpr Binding kBindings[] = {
     {CalcEntry::Calc_toasraLineA, BindRowAllowance},
     {CalcEntry::Calc_toasraPart, BindRentalPart},
     {CalcEntry::Calc_toasraPart2, BindRentalPart2},
-    {CalcEntry::CcaRateOfClass, BindRate},   {CalcEntry::CcaRateOfClassText, BindRateText},
+    {CalcEntry::CcaRateOfClass, BindRate},
+    {CalcEntry::CcaRateOfClassText, BindRateText},
     // Farming statements.
     {CalcEntry::Calc_toafrd, Calc_toafrd},
     {CalcEntry::Calc_toafra, Calc_toafra},
@@ -157,26 +163,28 @@ long BindRentalStatement(FormPosition& position, const CalcArgs& args)
 
 long BindRentalCopy(FormPosition& position, const CalcArgs& args)
 {
-    if (args.cells.size() >= 3)
-        CalcRentalCopy(position, args.cells[0], args.cells[1], FormOfCell(args.cells[2]));
+    if (args.cells.size() >= 3) CalcRentalCopy(position, args.cells[0], args.cells[1], FormOfCell(args.cells[2]));
     return 0;
 }
 
 long BindRentalPass(FormPosition& position, const CalcArgs& args)
 {
-    if (args.cells.size() >= 2)
-        RecalcRentalStatements(position, FormOfCell(args.cells[0]), FormOfCell(args.cells[1]));
+    if (args.cells.size() >= 2) RecalcRentalStatements(position, FormOfCell(args.cells[0]), FormOfCell(args.cells[1]));
     return 0;
 }
 
-long BindStatementPass(FormPosition& position, const CalcArgs&) { return RecalcAllStatements(position); }
-long BindSummaryPages(FormPosition& position, const CalcArgs&) { return RebuildStatementSummary(position); }
+long BindStatementPass(FormPosition& position, const CalcArgs&)
+{
+    return RecalcAllStatements(position);
+}
+long BindSummaryPages(FormPosition& position, const CalcArgs&)
+{
+    return RebuildStatementSummary(position);
+}
 
 constexpr Binding kPassBindings[] = {
-    {CalcEntry::Calc_toasra, BindRentalStatement},
-    {CalcEntry::Calc_toasraCopy, BindRentalCopy},
-    {CalcEntry::RecalcRentalStatements, BindRentalPass},
-    {CalcEntry::RecalcAllStatements, BindStatementPass},
+    {CalcEntry::Calc_toasra, BindRentalStatement},          {CalcEntry::Calc_toasraCopy, BindRentalCopy},
+    {CalcEntry::RecalcRentalStatements, BindRentalPass},    {CalcEntry::RecalcAllStatements, BindStatementPass},
     {CalcEntry::RebuildStatementSummary, BindSummaryPages},
 };
 
@@ -184,10 +192,8 @@ constexpr Binding kPassBindings[] = {
 
 void InstallStatementBodies()
 {
-    for (const Binding& binding : kBindings)
-        BindCalcBody(binding.entry, binding.body);
-    for (const Binding& binding : kPassBindings)
-        BindCalcBody(binding.entry, binding.body);
+    for (const Binding& binding : kBindings) BindCalcBody(binding.entry, binding.body);
+    for (const Binding& binding : kPassBindings) BindCalcBody(binding.entry, binding.body);
 }
 
 }  // namespace quillon

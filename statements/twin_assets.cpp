@@ -28,16 +28,19 @@ constexpr std::uint16_t kTorfa = 138;
 constexpr std::uint16_t kTorfaz = 141;
 
 constexpr TwinCopy kTowpvCells[] = {
-    {Take::kText, 2, 0},    {Take::kText, 12, 0},   {Take::kText, 24, 0},   {Take::kLong, 25, 0},
-    {Take::kLong, 26, 0},   {Take::kAmount, 27, 0}, {Take::kAmount, 28, 0}, {Take::kAmount, 29, 0},
-    {Take::kText, 30, 0},   {Take::kAmount, 11, 3},
+    {Take::kText, 2, 0},  {Take::kText, 12, 0},   {Take::kText, 24, 0},   {Take::kLong, 25, 0},
+    {Take::kLong, 26, 0}, {Take::kAmount, 27, 0}, {Take::kAmount, 28, 0}, {Take::kAmount, 29, 0},
+    {Take::kText, 30, 0}, {Take::kAmount, 11, 3},
 };
 constexpr TwinCopy kTowliCells[] = {
-    {Take::kText, 2, 0}, {Take::kText, 24, 0}, {Take::kLong, 25, 0}, {Take::kAmount, 11, 3},
+    {Take::kText, 2, 0},
+    {Take::kText, 24, 0},
+    {Take::kLong, 25, 0},
+    {Take::kAmount, 11, 3},
 };
 constexpr TwinCopy kTowclsCells[] = {
-    {Take::kAmount, 1, 0}, {Take::kText, 2, 0}, {Take::kText, 39, 0}, {Take::kAmount, 40, 0},
-    {Take::kText, 12, 0},  {Take::kAmount, 11, 3},
+    {Take::kAmount, 1, 0},  {Take::kText, 2, 0},  {Take::kText, 39, 0},
+    {Take::kAmount, 40, 0}, {Take::kText, 12, 0}, {Take::kAmount, 11, 3},
 };
 constexpr TwinCopy kTowfaaCells[] = {{Take::kText, 11, 0}, {Take::kLong, 1, 0}};
 constexpr TwinCopy kTowfaCells[] = {
@@ -51,7 +54,7 @@ constexpr TwinCopy kTowfaCells[] = {
 // (level 2) lists.
 struct Worksheet {
     std::uint16_t form;
-    std::uint16_t reference;  // the twin's copy number in a main copy, and back
+    std::uint16_t reference;    // the twin's copy number in a main copy, and back
     std::uint16_t skipWhenYes;  // 0: never skipped
     std::span<const TwinCopy> cells;
     bool openingCell14;  // main 22 into twin 14, marked when it differs from main 11
@@ -75,16 +78,14 @@ constexpr LowerLevel kLowerLevels[] = {{kTowli, 27, kTorfaa, &kTowfaaSheet}, {kT
 const Worksheet* Level1Sheet(std::uint16_t form)
 {
     for (const Worksheet* sheet : {&kTowpvSheet, &kTowliSheet, &kTowclsSheet})
-        if (sheet->form == form)
-            return sheet;
+        if (sheet->form == form) return sheet;
     return nullptr;
 }
 
 const LowerLevel* LowerLevelOf(std::uint16_t form)
 {
     for (const LowerLevel& level : kLowerLevels)
-        if (level.owner == form)
-            return &level;
+        if (level.owner == form) return &level;
     return nullptr;
 }
 
@@ -93,16 +94,22 @@ void CopyCells(const Sheet& from, const Sheet& to, std::span<const TwinCopy> cel
     for (const TwinCopy& cell : cells) {
         const int target = cell.to ? cell.to : cell.from;
         switch (cell.take) {
-        case Take::kText: to.CopyText(target, from[cell.from]); break;
-        case Take::kAmount: to.Copy(target, from[cell.from]); break;
-        case Take::kLong: to.CopyLong(target, from[cell.from]); break;
+            case Take::kText:
+                to.CopyText(target, from[cell.from]);
+                break;
+            case Take::kAmount:
+                to.Copy(target, from[cell.from]);
+                break;
+            case Take::kLong:
+                to.CopyLong(target, from[cell.from]);
+                break;
         }
     }
 }
 
 struct Mirror {
     FormPosition& position;
-    FormSet& set;   // the side of the main capital-cost link
+    FormSet& set;  // the side of the main capital-cost link
     std::int16_t side;
 
     Sheet SheetOf(std::uint16_t form, std::uint16_t copy) const { return {FindFormCopy(form, copy, set)}; }
@@ -111,11 +118,9 @@ struct Mirror {
     static std::vector<Location> ListedCopies(const FormLink* node)
     {
         std::vector<Location> listed;
-        if (!node)
-            return listed;
+        if (!node) return listed;
         for (const FormLink* line : node->children)
-            if (!line->children.empty())
-                listed.push_back(line->children.front()->key);
+            if (!line->children.empty()) listed.push_back(line->children.front()->key);
         return listed;
     }
 
@@ -123,8 +128,7 @@ struct Mirror {
     std::uint16_t FindPointingBack(const Worksheet& sheet, const FormLink* twinParent, std::uint16_t m) const
     {
         for (const Location& key : ListedCopies(twinParent))
-            if (key.form == sheet.form && SheetOf(sheet.form, key.copy).L(sheet.reference) == m)
-                return key.copy;
+            if (key.form == sheet.form && SheetOf(sheet.form, key.copy).L(sheet.reference) == m) return key.copy;
         return 0;
     }
 
@@ -142,11 +146,9 @@ struct Mirror {
         std::uint16_t twin = FindPointingBack(sheet, parentNode, m);
         if (twin == 0) {
             // A reference the user holds at 0 would make a new twin on every run.
-            if (main.Overridden(sheet.reference))
-                return 0;
+            if (main.Overridden(sheet.reference)) return 0;
             twin = AddFormCopy(sheet.form, set);
-            if (twin == 0)
-                return 0;
+            if (twin == 0) return 0;
             Location from = twinParent;
             Location to = InitLocationCopy(sheet.form, twin, side);
             AppendChildCopyLink(position, from, to);
@@ -162,8 +164,7 @@ struct Mirror {
         if (sheet.openingCell14) {
             twin.Copy(14, main[22]);
             ClearOverrideMark(twin[14]);
-            if (main.A(22) != main.A(11))
-                SetOverrideMark(twin[14]);
+            if (main.A(22) != main.A(11)) SetOverrideMark(twin[14]);
         }
     }
 
@@ -173,8 +174,7 @@ struct Mirror {
     {
         const FormLink* mainLink =
             FirstLineChild(set, InitCellAddress(level.owner, m, level.line), InitLocationForm(level.linkForm, -1));
-        if (!mainLink)
-            return;
+        if (!mainLink) return;
         const FormLink* twinLink =
             FirstLineChild(set, InitCellAddress(level.owner, n, level.line), InitLocationForm(level.linkForm, -1));
         if (!twinLink) {
@@ -187,23 +187,19 @@ struct Mirror {
                 FindOrCreateCopyLink(position, totals, list);
             } else {
                 to.copy = AddFormCopy(level.linkForm, set);
-                if (to.copy != 0)
-                    CreateCopyLink(position, from, to);
+                if (to.copy != 0) CreateCopyLink(position, from, to);
             }
-            twinLink = FirstLineChild(set, InitCellAddress(level.owner, n, level.line),
-                                      InitLocationForm(level.linkForm, -1));
-            if (!twinLink)
-                return;
+            twinLink =
+                FirstLineChild(set, InitCellAddress(level.owner, n, level.line), InitLocationForm(level.linkForm, -1));
+            if (!twinLink) return;
         }
         const Worksheet& sheet = *level.sheet;
         const Location twinParent = InitLocationCopy(level.linkForm, twinLink->key.copy, side);
         const FormLink* mainNode = GetCopyLinkNode(set, InitLocationCopy(level.linkForm, mainLink->key.copy, side));
         for (const Location& w : ListedCopies(mainNode)) {
-            if (w.form != sheet.form)
-                continue;
+            if (w.form != sheet.form) continue;
             const std::uint16_t v = TwinOf(sheet, w.copy, twinParent);
-            if (v == 0)
-                continue;
+            if (v == 0) continue;
             const Sheet main = SheetOf(sheet.form, w.copy);
             const Sheet twin = SheetOf(sheet.form, v);
             Carry(sheet, main, twin);
@@ -219,19 +215,17 @@ struct Mirror {
 
 }  // namespace
 
-void CopyAssetLinksToTwin(FormPosition& position, std::uint16_t mainForm, std::uint16_t twinForm,
-                          std::uint16_t ccaLine, std::uint16_t copy)
+void CopyAssetLinksToTwin(FormPosition& position, std::uint16_t mainForm, std::uint16_t twinForm, std::uint16_t ccaLine,
+                          std::uint16_t copy)
 {
     FormSet* entry = position.currentSet;
-    if (!entry)
-        return;
+    if (!entry) return;
     // 1-2. Both capital-cost copies.
     const FormLink* mainCca =
         FirstLineChild(*entry, InitCellAddress(mainForm, copy, ccaLine), InitLocationForm(kTorcaa, -1));
     const FormLink* twinCca =
         FirstLineChild(*entry, InitCellAddress(twinForm, copy, ccaLine), InitLocationForm(kTorcaa, -1));
-    if (!mainCca || !twinCca)
-        return;
+    if (!mainCca || !twinCca) return;
     const Location mainKey = mainCca->key;
     const Location twinKey = twinCca->key;
     // 3. Onto the main link's side.
@@ -244,8 +238,7 @@ void CopyAssetLinksToTwin(FormPosition& position, std::uint16_t mainForm, std::u
     }
     constexpr std::array<std::uint16_t, 3> kKept{kTowpv, kTowli, kTowcls};
     std::array<std::uint16_t, 3> kept{};
-    for (std::size_t i = 0; i < kKept.size(); ++i)
-        kept[i] = CurrentFormCopyNumber(kKept[i], *set);
+    for (std::size_t i = 0; i < kKept.size(); ++i) kept[i] = CurrentFormCopyNumber(kKept[i], *set);
 
     // 4. Each worksheet under the main capital-cost copy.
     Mirror mirror{position, *set, static_cast<std::int16_t>(mainKey.side == 1 ? 1 : 0)};
@@ -254,15 +247,13 @@ void CopyAssetLinksToTwin(FormPosition& position, std::uint16_t mainForm, std::u
     if (FindFormCopy(kTorcaa, twinKey.copy, *PositionFormSet(twinKey.side == 1 ? 1 : 0, position))) {
         for (const Location& m : Mirror::ListedCopies(mainNode)) {
             const Worksheet* sheet = Level1Sheet(m.form);
-            if (!sheet)
-                continue;
+            if (!sheet) continue;
             // Worksheets live on their capital-cost copy's side.
             const Sheet main = mirror.SheetOf(m.form, m.copy);
             if (!main.copy || m.side != mirror.side || (sheet->skipWhenYes != 0 && IsYesCell(main[sheet->skipWhenYes])))
                 continue;
             const std::uint16_t n = mirror.TwinOf(*sheet, m.copy, twinParent);
-            if (n == 0)
-                continue;
+            if (n == 0) continue;
             mirror.Carry(*sheet, main, mirror.SheetOf(m.form, n));
             SelectFormCopy(m.form, n, *set);
             if (const LowerLevel* level = LowerLevelOf(m.form)) {
@@ -274,8 +265,7 @@ void CopyAssetLinksToTwin(FormPosition& position, std::uint16_t mainForm, std::u
     }
     // 6. The copies and the side as they were.
     for (std::size_t i = 0; i < kKept.size(); ++i)
-        if (kept[i] != 0)
-            SelectFormCopy(kKept[i], kept[i], *set);
+        if (kept[i] != 0) SelectFormCopy(kKept[i], kept[i], *set);
     SetPositionSide(remembered, position);
 }
 

@@ -13,7 +13,7 @@ namespace quillon::statements {
 // of copy `copy` of `mainForm` under the one linked from the same line of
 // the twin form's copy, then reruns each twin worksheet. Nothing without
 // both capital-cost links.
-void CopyAssetLinksToTwin(FormPosition& position, std::uint16_t mainForm, std::uint16_t twinForm,
-                          std::uint16_t ccaLine, std::uint16_t copy);
+void CopyAssetLinksToTwin(FormPosition& position, std::uint16_t mainForm, std::uint16_t twinForm, std::uint16_t ccaLine,
+                          std::uint16_t copy);
 
 }  // namespace quillon::statements

@@ -37,13 +37,15 @@ constexpr std::uint16_t kNoNetPart[] = {24, 391, 23, 393, 44, 401};
 const DailyCap* DailyCapOf(std::int32_t block)
 {
     for (const DailyCap& cap : kDailyCaps) {
-        if (cap.block == block)
-            return &cap;
+        if (cap.block == block) return &cap;
     }
     return nullptr;
 }
 
-double Rounded(double x) { return RoundToCents(x); }
+double Rounded(double x)
+{
+    return RoundToCents(x);
+}
 
 }  // namespace
 
@@ -57,8 +59,7 @@ std::int32_t ClampedDayDifference(std::int32_t date, int mode, std::int32_t star
     else if (mode == 2)
         value = start <= date && date <= end ? 1 : 0;
     const std::int64_t span = std::int64_t{end} - start + 1;
-    if (value > span)
-        value = span;
+    if (value > span) value = span;
     return value < 0 ? 0 : static_cast<std::int32_t>(value);
 }
 
@@ -70,8 +71,7 @@ long ComputeVehicleCapitalCost(FormPosition& position, const FormCell* form, con
     const Sheet towtab = CurrentSheet(kTowtab, position.currentSet);
     const int b = LongIn(base);
     const std::int32_t number = LongIn(block);
-    if (!c.copy || b <= 0)
-        return 0;
+    if (!c.copy || b <= 0) return 0;
     const std::int32_t start = LongIn(periodStart);
     const std::int32_t end = LongIn(periodEnd);
     const auto capped = [&] { return c.A(b + 1) >= kCostCap; };
@@ -104,8 +104,7 @@ long ComputeVehicleCapitalCost(FormPosition& position, const FormCell* form, con
     else if (days < kFullYear)
         c.Store(b + 23, Rounded(static_cast<double>(days) * c.A(b + 23)) * (1.0 / 365.0));
     // 6. A negative base of an ordinary vehicle is its own allowance.
-    if (!capped() && c.A(b + 22) < 0.0)
-        c.Copy(b + 23, c[b + 22]);
+    if (!capped() && c.A(b + 22) < 0.0) c.Copy(b + 23, c[b + 22]);
     // 7., 8. The allowance among the expenses, and their total.
     c.Copy(b + 12, c[b + 23]);
     c.Store(b + 13, c.Sum(b + 10, b + 12) + c.Sum(b + 5, b + 8));
@@ -129,18 +128,15 @@ long ComputeVehicleCapitalCost(FormPosition& position, const FormCell* form, con
         c.Store(b + 13, c.A(b + 13) + c.A(b + 9));
     }
     // 10. Business use never above total use.
-    if (c.L(b + 3) > c.L(b + 4) && c.L(b + 4) > 0)
-        c.CopyLong(b + 3, c[b + 4]);
+    if (c.L(b + 3) > c.L(b + 4) && c.L(b + 4) > 0) c.CopyLong(b + 3, c[b + 4]);
     // 11. The business part.
     c.Store(b + 14, SafeDivide(c.A(b + 13) * static_cast<double>(c.L(b + 3)), static_cast<double>(c.L(b + 4))));
     // 12. Less the deduction, for the statements that have one.
     for (std::uint16_t f : kNoNetPart) {
-        if (f == statementForm)
-            return 0;
+        if (f == statementForm) return 0;
     }
     c.Copy(b + 16, c[b + 14]);
-    if ((number >= 3 && number <= 7) || number == 11 || number == 12)
-        c.Store(b + 16, c.A(b + 16) - c.A(b + 15));
+    if ((number >= 3 && number <= 7) || number == 11 || number == 12) c.Store(b + 16, c.A(b + 16) - c.A(b + 15));
     return 0;
 }
 

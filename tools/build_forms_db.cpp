@@ -18,8 +18,7 @@ namespace {
 bool ReadText(const std::string& path, std::string& text)
 {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
+    if (!in) return false;
     std::ostringstream buffer;
     buffer << in.rdbuf();
     text = buffer.str();
@@ -53,8 +52,7 @@ int main(int argc, char** argv)
         else
             inputs.push_back(arg);
     }
-    if (output.empty() || inputs.empty())
-        return Usage();
+    if (output.empty() || inputs.empty()) return Usage();
 
     quillon::Catalogue catalogue;
     std::vector<std::string> problems;
@@ -80,8 +78,7 @@ int main(int argc, char** argv)
         }
     }
     if (!problems.empty()) {
-        for (const auto& problem : problems)
-            std::cerr << problem << '\n';
+        for (const auto& problem : problems) std::cerr << problem << '\n';
         std::cerr << "build_forms_db: " << problems.size() << " problem(s); " << output << " not written\n";
         return 1;
     }

@@ -68,8 +68,9 @@ struct Wording {
 // numbers, box and form numbers, codes and signs.
 bool SameInBothLanguages(const std::string& text)
 {
-    static const std::set<std::string> kSameWords = {"Identification", "Province", "Total", "Date", "Commissions",
-                                                     "Transferts", "Dispositions", "Ontario", "Quebec", "Alberta"};
+    static const std::set<std::string> kSameWords = {"Identification", "Province",   "Total",        "Date",
+                                                     "Commissions",    "Transferts", "Dispositions", "Ontario",
+                                                     "Quebec",         "Alberta"};
     if (kSameWords.contains(text)) return true;
     for (unsigned char c : text)
         if (std::islower(c) || c >= 0x80) return false;
@@ -101,9 +102,17 @@ void CountWording(const std::vector<std::uint8_t>& compiled, const std::string& 
         const auto note = [&](const char* what) {
             if (w.examples.size() < 8) w.examples.push_back(file + ": " + what + " \"" + en + "\"");
         };
-        if (IsPlaceholder(en) || IsPlaceholder(fr)) { ++w.placeholders; note("placeholder"); }
-        else if (en == fr && !SameInBothLanguages(en)) { ++w.frenchCopies; note("French text identical to the English"); }
-        if (NamesInternalCode(en) || NamesInternalCode(fr)) { ++w.internalCodes; note("internal form code in"); }
+        if (IsPlaceholder(en) || IsPlaceholder(fr)) {
+            ++w.placeholders;
+            note("placeholder");
+        } else if (en == fr && !SameInBothLanguages(en)) {
+            ++w.frenchCopies;
+            note("French text identical to the English");
+        }
+        if (NamesInternalCode(en) || NamesInternalCode(fr)) {
+            ++w.internalCodes;
+            note("internal form code in");
+        }
     }
 }
 
@@ -150,10 +159,19 @@ int ReadLineTable(const std::string& file, const std::string& text, LineTable& t
         // A form known only by its number is named by it (checked against
         // the catalogue once it is read).
         const bool byNumber = !code.empty() && code.find_first_not_of("0123456789") == std::string::npos;
-        if (!byNumber && quillon::FindFormNumber(code) == 0xFFFF) { problem("no form has the code \"" + code + "\""); continue; }
+        if (!byNumber && quillon::FindFormNumber(code) == 0xFFFF) {
+            problem("no form has the code \"" + code + "\"");
+            continue;
+        }
         if (parts.size() == 1 && cellText == "like" && !other.empty() && rest.empty()) {
-            if (quillon::FindFormNumber(other) == 0xFFFF) { problem("no form has the code \"" + other + "\""); continue; }
-            if (!table[code].like.empty()) { problem(code + " is already like " + table[code].like); continue; }
+            if (quillon::FindFormNumber(other) == 0xFFFF) {
+                problem("no form has the code \"" + other + "\"");
+                continue;
+            }
+            if (!table[code].like.empty()) {
+                problem(code + " is already like " + table[code].like);
+                continue;
+            }
             table[code].like = other;
             continue;
         }
@@ -172,13 +190,31 @@ int ReadLineTable(const std::string& file, const std::string& text, LineTable& t
             problem("not \"CODE CELL | NUMBER | English | French | entry, calc or heading\" nor \"CODE like OTHER\"");
             continue;
         }
-        if (!heading && parts[4] != "entry" && parts[4] != "calc") { problem("the kind is not entry, calc or heading"); continue; }
-        if (parts[2].empty() || parts[3].empty()) { problem("a label is missing in one language"); continue; }
-        if (parts[2] == parts[3] && !SameInBothLanguages(parts[2])) { problem("the French label is the English one"); continue; }
-        if (IsPlaceholder(parts[2]) || IsPlaceholder(parts[3])) { problem("the label is a placeholder"); continue; }
-        if (NamesInternalCode(parts[2]) || NamesInternalCode(parts[3])) { problem("the label names an internal form code"); continue; }
+        if (!heading && parts[4] != "entry" && parts[4] != "calc") {
+            problem("the kind is not entry, calc or heading");
+            continue;
+        }
+        if (parts[2].empty() || parts[3].empty()) {
+            problem("a label is missing in one language");
+            continue;
+        }
+        if (parts[2] == parts[3] && !SameInBothLanguages(parts[2])) {
+            problem("the French label is the English one");
+            continue;
+        }
+        if (IsPlaceholder(parts[2]) || IsPlaceholder(parts[3])) {
+            problem("the label is a placeholder");
+            continue;
+        }
+        if (NamesInternalCode(parts[2]) || NamesInternalCode(parts[3])) {
+            problem("the label names an internal form code");
+            continue;
+        }
         for (const quillon::GeneratedLine& line : table[code].lines) {
-            if (!heading && line.cell == cell) { problem(code + " " + cellText + " has a row already"); break; }
+            if (!heading && line.cell == cell) {
+                problem(code + " " + cellText + " has a row already");
+                break;
+            }
         }
         table[code].lines.push_back({cell, parts[1] == "-" ? "" : parts[1], parts[2], parts[3], parts[4] == "calc"});
     }
@@ -289,7 +325,8 @@ bool SameCells(const quillon::CatalogueForm& a, const quillon::CatalogueForm& b)
 }
 
 // The labelled lines a designed layout leaves out.
-std::vector<std::uint16_t> MissingLabelledLines(const quillon::CatalogueForm& form, const std::vector<std::uint8_t>& compiled)
+std::vector<std::uint16_t> MissingLabelledLines(const quillon::CatalogueForm& form,
+                                                const std::vector<std::uint8_t>& compiled)
 {
     quillon::PrintLayout layout;
     quillon::ReadLayoutSections(layout, compiled, 1, 1, 0);
@@ -299,7 +336,8 @@ std::vector<std::uint16_t> MissingLabelledLines(const quillon::CatalogueForm& fo
     }
     std::vector<std::uint16_t> missing;
     for (std::size_t i = 0; i < form.labels.size(); ++i) {
-        if (!form.labels[i].empty() && form.types[i] != quillon::CellType::kNone && !placed.contains(static_cast<std::uint16_t>(i))) {
+        if (!form.labels[i].empty() && form.types[i] != quillon::CellType::kNone &&
+            !placed.contains(static_cast<std::uint16_t>(i))) {
             missing.push_back(static_cast<std::uint16_t>(i));
         }
     }
@@ -335,12 +373,14 @@ std::vector<std::string> DifferencesFromTheLineTable(const quillon::CatalogueFor
                 continue;
             }
             if (english == 1 && ((shown->flags & 2) != 0) != line.calculated)
-                differences.push_back(which + (line.calculated ? " is calculated but shown as typed" : " is typed but shown as calculated"));
+                differences.push_back(which + (line.calculated ? " is calculated but shown as typed"
+                                                               : " is typed but shown as calculated"));
             const auto near = [&](const std::string& want) {
                 const std::string ansi = quillon::Utf8ToAnsi(want);
                 for (std::size_t i = 0; i < layout.texts.size(); ++i) {
                     const int y = layout.texts[i].y;
-                    if (y >= shown->y - 20 && y < shown->y + 10 && Trimmed(quillon::OemToAnsi(layout.TextString(i))) == ansi)
+                    if (y >= shown->y - 20 && y < shown->y + 10 &&
+                        Trimmed(quillon::OemToAnsi(layout.TextString(i))) == ansi)
                         return true;
                 }
                 return false;
@@ -365,16 +405,25 @@ int main(int argc, char** argv)
     std::string formListFile;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--out" && i + 1 < argc) outFolder = argv[++i];
-        else if (arg == "--name" && i + 1 < argc) name = argv[++i];
-        else if (arg == "--catalogue" && i + 1 < argc) catalogueFiles.push_back(argv[++i]);
-        else if (arg == "--generated" && i + 1 < argc) generatedFolder = argv[++i];
-        else if (arg == "--lines" && i + 1 < argc) lineTableFiles.push_back(argv[++i]);
-        else if (arg == "--form-list" && i + 1 < argc) formListFile = argv[++i];
-        else layoutFiles.push_back(arg);
+        if (arg == "--out" && i + 1 < argc)
+            outFolder = argv[++i];
+        else if (arg == "--name" && i + 1 < argc)
+            name = argv[++i];
+        else if (arg == "--catalogue" && i + 1 < argc)
+            catalogueFiles.push_back(argv[++i]);
+        else if (arg == "--generated" && i + 1 < argc)
+            generatedFolder = argv[++i];
+        else if (arg == "--lines" && i + 1 < argc)
+            lineTableFiles.push_back(argv[++i]);
+        else if (arg == "--form-list" && i + 1 < argc)
+            formListFile = argv[++i];
+        else
+            layoutFiles.push_back(arg);
     }
     if (outFolder.empty() || name.empty() || quillon::LanguageFileName(name, true) == name || catalogueFiles.empty()) {
-        std::fprintf(stderr, "usage: build_layouts --out FOLDER --name NAME(ending in e) --catalogue FILE... [--generated FOLDER] [LAYOUT...]\n");
+        std::fprintf(stderr,
+                     "usage: build_layouts --out FOLDER --name NAME(ending in e) --catalogue FILE... [--generated "
+                     "FOLDER] [LAYOUT...]\n");
         return 2;
     }
 
@@ -403,8 +452,10 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "build_layouts: cannot read %s\n", file.c_str());
             return 1;
         }
-        if (isTable) tableProblems += ReadLineTable(file, text, lineTable);
-        else titles = ReadFormList(text);
+        if (isTable)
+            tableProblems += ReadLineTable(file, text, lineTable);
+        else
+            titles = ReadFormList(text);
     }
     std::map<std::string, const quillon::CatalogueForm*> byCode;
     for (const quillon::CatalogueForm& form : catalogue.forms)
@@ -429,7 +480,8 @@ int main(int argc, char** argv)
         const std::string code = std::filesystem::path(file).stem().string();
         const std::uint16_t form = quillon::FindFormNumber(code);
         if (form == 0xFFFF) {
-            std::fprintf(stderr, "%s: no form has the code \"%s\" that names this layout\n", file.c_str(), code.c_str());
+            std::fprintf(stderr, "%s: no form has the code \"%s\" that names this layout\n", file.c_str(),
+                         code.c_str());
             ++problems;
             continue;
         }
@@ -442,7 +494,8 @@ int main(int argc, char** argv)
         if (lines.like.empty()) continue;
         const auto a = byCode.find(code), b = byCode.find(lines.like);
         if (a == byCode.end() || b == byCode.end() || !SameCells(*a->second, *b->second)) {
-            std::fprintf(stderr, "line table: %s is like %s, but their cells differ\n", code.c_str(), lines.like.c_str());
+            std::fprintf(stderr, "line table: %s is like %s, but their cells differ\n", code.c_str(),
+                         lines.like.c_str());
             ++problems;
         }
     }
@@ -470,7 +523,8 @@ int main(int argc, char** argv)
             text = found->second.second;
         }
         const bool isDesigned = found != designed.end();
-        const std::string file = isDesigned ? found->second.first : "generated layout of form " + std::to_string(form.number);
+        const std::string file =
+            isDesigned ? found->second.first : "generated layout of form " + std::to_string(form.number);
         if (!isDesigned) {
             const std::string source = SourceOf(key, lineTable, [&](const std::string& c) {
                 const auto rows = lineTable.find(c);
@@ -481,8 +535,9 @@ int main(int argc, char** argv)
             } else {
                 const std::vector<quillon::GeneratedLine>& lines = lineTable.at(source).lines;
                 for (const quillon::GeneratedLine& line : lines) {
-                    if (line.cell >= 0 && (static_cast<std::size_t>(line.cell) >= form.types.size() ||
-                                           form.types[static_cast<std::size_t>(line.cell)] == quillon::CellType::kNone)) {
+                    if (line.cell >= 0 &&
+                        (static_cast<std::size_t>(line.cell) >= form.types.size() ||
+                         form.types[static_cast<std::size_t>(line.cell)] == quillon::CellType::kNone)) {
                         std::fprintf(stderr, "line table: %s has no cell %d\n", key.c_str(), line.cell);
                         ++problems;
                     }
@@ -496,7 +551,10 @@ int main(int argc, char** argv)
             ++problems;
             continue;
         }
-        CountWording(*compiled, file, isDesigned ? designedWording : form.attributes.quebec ? quebecWording : generatedWording);
+        CountWording(*compiled, file,
+                     isDesigned               ? designedWording
+                     : form.attributes.quebec ? quebecWording
+                                              : generatedWording);
         if (isDesigned) {
             const std::vector<std::uint16_t> missing = MissingLabelledLines(form, *compiled);
             if (!missing.empty()) {
@@ -546,15 +604,16 @@ int main(int argc, char** argv)
         const auto source = sources.find(entry.form);
         if (source == sources.end()) continue;
         for (int page = 1; page <= entry.pages; ++page) {
-            auto compiled = quillon::CompileLayoutPage(source->second, "page " + std::to_string(page) + " of form " +
-                                                                            std::to_string(entry.form), page);
+            auto compiled = quillon::CompileLayoutPage(
+                source->second, "page " + std::to_string(page) + " of form " + std::to_string(entry.form), page);
             if (!compiled) {
                 std::fprintf(stderr, "%s\n", compiled.error().detail.c_str());
                 ++problems;
                 continue;
             }
             for (bool english : {false, true}) {
-                items.push_back({quillon::resource_group::kLayouts, quillon::LaserPageForm(entry.form, page, english), *compiled});
+                items.push_back(
+                    {quillon::resource_group::kLayouts, quillon::LaserPageForm(entry.form, page, english), *compiled});
             }
         }
     }
@@ -563,8 +622,10 @@ int main(int argc, char** argv)
     // table. The Quebec return's forms, which are neither labelled line by
     // line nor computed, are counted apart.
     const auto report = [](const char* which, const Wording& w) {
-        std::printf("build_layouts: %s layouts: %d placeholder labels, %d French texts identical to the English, "
-                    "%d texts naming an internal form code\n", which, w.placeholders, w.frenchCopies, w.internalCodes);
+        std::printf(
+            "build_layouts: %s layouts: %d placeholder labels, %d French texts identical to the English, "
+            "%d texts naming an internal form code\n",
+            which, w.placeholders, w.frenchCopies, w.internalCodes);
     };
     report("designed", designedWording);
     report("generated", generatedWording);

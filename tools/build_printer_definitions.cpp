@@ -16,8 +16,10 @@ int main(int argc, char** argv)
     std::string out, source;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--out" && i + 1 < argc) out = argv[++i];
-        else source = arg;
+        if (arg == "--out" && i + 1 < argc)
+            out = argv[++i];
+        else
+            source = arg;
     }
     std::ifstream in(source);
     if (out.empty() || !in) {
@@ -62,7 +64,8 @@ int main(int argc, char** argv)
             if (character.controls[0].size() != 1) return fail("one character is expected");
             auto& entry = definitions.back().translations[static_cast<std::size_t>(index)];
             entry.character = static_cast<std::uint8_t>(character.controls[0][0]);
-            quillon::ParseControlString(definitions.back(), blank == std::string::npos ? "" : rest.substr(blank), 14 + index);
+            quillon::ParseControlString(definitions.back(), blank == std::string::npos ? "" : rest.substr(blank),
+                                        14 + index);
         } else {
             return fail("unknown line");
         }

@@ -49,20 +49,27 @@ bool ReportWording(const quillon::ResourceSource& source)
     int texts = 0, codes = 0, copies = 0;
     std::string firstCode;
     while (std::getline(lines, line)) {
-        if (line.rfind("@texts", 0) == 0) { group = line; english.clear(); continue; }
+        if (line.rfind("@texts", 0) == 0) {
+            group = line;
+            english.clear();
+            continue;
+        }
         std::smatch m;
         if (group.empty() || !std::regex_match(line, m, kText)) continue;
         ++texts;
         const std::string text = m[3];
         if (std::regex_search(text, kCode) && codes++ == 0) firstCode = line;
-        if (m[2] == "en") english[m[1]] = text;
-        else if (const auto found = english.find(m[1]); found != english.end() && found->second == text &&
-                                                          std::regex_search(text, kWords))
+        if (m[2] == "en")
+            english[m[1]] = text;
+        else if (const auto found = english.find(m[1]);
+                 found != english.end() && found->second == text && std::regex_search(text, kWords))
             ++copies;
     }
     if (texts > 0)
-        std::printf("build_resources: %s: %d texts, %d naming an internal form code, %d French texts identical to the English\n",
-                    source.name.c_str(), texts, codes, copies);
+        std::printf(
+            "build_resources: %s: %d texts, %d naming an internal form code, %d French texts identical to the "
+            "English\n",
+            source.name.c_str(), texts, codes, copies);
     if (codes > 0) {
         std::fprintf(stderr, "build_resources: %s: a text names an internal form code: %s\n", source.name.c_str(),
                      firstCode.c_str());

@@ -145,29 +145,29 @@ bool BuildFont(FT_Library library, const std::filesystem::path& folder, const So
     Word(header, ascender);
     Word(header, maxWidth);
     Word(header, ascender + descender);
-    header.push_back(0);                 // portrait
-    header.push_back(fixed ? 0 : 1);     // spacing
-    Word(header, 8 * 32 + ('U' - 64));   // symbol set 8U
+    header.push_back(0);                                            // portrait
+    header.push_back(fixed ? 0 : 1);                                // spacing
+    Word(header, 8 * 32 + ('U' - 64));                              // symbol set 8U
     Word(header, widths[' '] != 0 ? widths[' '] : 4 * height / 2);  // pitch, quarter-dots
-    Word(header, height * 4);            // height, quarter-dots
-    Word(header, height * 2);            // x-height
-    header.push_back(0);                 // width type
-    header.push_back(0);                 // style LSB: upright
+    Word(header, height * 4);                                       // height, quarter-dots
+    Word(header, height * 2);                                       // x-height
+    header.push_back(0);                                            // width type
+    header.push_back(0);                                            // style LSB: upright
     header.push_back(source.bold ? 3 : 0);
     header.push_back(static_cast<std::uint8_t>(source.pclTypeface));
-    header.push_back(0);                 // typeface MSB
-    header.push_back(0);                 // serif style
-    header.push_back(2);                 // quality
-    header.push_back(0);                 // placement
+    header.push_back(0);                                                      // typeface MSB
+    header.push_back(0);                                                      // serif style
+    header.push_back(2);                                                      // quality
+    header.push_back(0);                                                      // placement
     header.push_back(static_cast<std::uint8_t>(std::max(1, descender / 2)));  // underline distance
-    header.push_back(static_cast<std::uint8_t>(std::max(1, height / 15)));   // underline height
-    Word(header, lineHeight * 4);        // text height
-    Word(header, widths['n'] != 0 ? widths['n'] : 4 * height / 2);  // text width
+    header.push_back(static_cast<std::uint8_t>(std::max(1, height / 15)));    // underline height
+    Word(header, lineHeight * 4);                                             // text height
+    Word(header, widths['n'] != 0 ? widths['n'] : 4 * height / 2);            // text width
     Word(header, kFirstCode);
     Word(header, kLastCode);
     header.push_back(0);
     header.push_back(0);
-    Word(header, 0);                     // cap height
+    Word(header, 0);                                  // cap height
     for (int i = 0; i < 4; ++i) header.push_back(0);  // font number
     std::string name = source.name;
     name.resize(16, ' ');
@@ -200,9 +200,12 @@ int main(int argc, char** argv)
     std::string name = "K5RFNTE";
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
-        if (option == "--fonts") fonts = argv[i + 1];
-        else if (option == "--out") out = argv[i + 1];
-        else if (option == "--name") name = argv[i + 1];
+        if (option == "--fonts")
+            fonts = argv[i + 1];
+        else if (option == "--out")
+            out = argv[i + 1];
+        else if (option == "--name")
+            name = argv[i + 1];
     }
     if (fonts.empty() || out.empty()) {
         std::fprintf(stderr, "usage: build_soft_fonts --fonts FOLDER --out FOLDER [--name K5RFNTE]\n");

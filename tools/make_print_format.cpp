@@ -29,8 +29,7 @@ int main(int argc, char** argv)
     int lineNo = 0;
     for (std::string line; std::getline(in, line);) {
         ++lineNo;
-        if (line.empty() || line[0] == '#')
-            continue;
+        if (line.empty() || line[0] == '#') continue;
         std::istringstream words(line);
         std::string keyword, language, text;
         words >> keyword >> language;

@@ -39,8 +39,7 @@ std::array<std::array<std::uint8_t, 3>, 256> Palette()
 {
     std::array<std::array<std::uint8_t, 3>, 256> p{};
     const auto mix = [](int a, int b, int i, int n) { return static_cast<std::uint8_t>(a + (b - a) * i / (n - 1)); };
-    for (int i = 0; i < 64; ++i)
-        p[kSky + i] = {mix(10, 235, i, 64), mix(24, 150, i, 64), mix(80, 120, i, 64)};
+    for (int i = 0; i < 64; ++i) p[kSky + i] = {mix(10, 235, i, 64), mix(24, 150, i, 64), mix(80, 120, i, 64)};
     for (int i = 0; i < 16; ++i) {
         p[kBars + i] = {mix(150, 230, i, 16), mix(10, 40, i, 16), mix(20, 40, i, 16)};
         p[kSun + i] = {255, mix(240, 150, i, 16), mix(160, 20, i, 16)};
@@ -88,22 +87,22 @@ Picture Draw(int frame)
         for (int x = 0; x < kWidth; ++x) {
             const double d = std::hypot(x - cx, y - cy);
             if (d < 18)
-                picture[static_cast<std::size_t>(y * kWidth + x)] = static_cast<std::uint8_t>(kSun + static_cast<int>(d * 16 / 18));
+                picture[static_cast<std::size_t>(y * kWidth + x)] =
+                    static_cast<std::uint8_t>(kSun + static_cast<int>(d * 16 / 18));
         }
     // Five bars grow one after the other.
     for (int i = 0; i < 5; ++i) {
         const double grown = std::clamp(t * 1.8 - i * 0.2, 0.0, 1.0);
         const int height = static_cast<int>(grown * (20 + i * 12));
         for (int row = 0; row < height; ++row)
-            Fill(picture, 14 + i * 22, 104 - 1 - row, 16, 1, static_cast<std::uint8_t>(kBars + std::min(15, row * 16 / 70)));
+            Fill(picture, 14 + i * 22, 104 - 1 - row, 16, 1,
+                 static_cast<std::uint8_t>(kBars + std::min(15, row * 16 / 70)));
     }
-    for (int y = 104; y < kHeight; ++y)
-        Fill(picture, 0, y, kWidth, 1, static_cast<std::uint8_t>(kGround + (y - 104)));
+    for (int y = 104; y < kHeight; ++y) Fill(picture, 0, y, kWidth, 1, static_cast<std::uint8_t>(kGround + (y - 104)));
     // The year lights up digit by digit.
     const int digits[4] = {1, 9, 9, 5};
     for (int j = 0; j < 4; ++j)
-        if (frame >= 8 + 3 * j)
-            Digit(picture, 16 + j * 20, 10, digits[j]);
+        if (frame >= 8 + 3 * j) Digit(picture, 16 + j * 20, 10, digits[j]);
     return picture;
 }
 
@@ -123,8 +122,7 @@ Bytes ColourChunk()
     data.U16(1);
     data.U8(0);  // skip
     data.U8(0);  // 256 colours
-    for (const auto& rgb : Palette())
-        data.Bytes(rgb);
+    for (const auto& rgb : Palette()) data.Bytes(rgb);
     return Chunk(4, data.Take());
 }
 
@@ -137,8 +135,7 @@ Bytes ByteRunChunk(const Picture& picture)
         int x = 0;
         while (x < kWidth) {
             int run = 1;
-            while (x + run < kWidth && run < 127 && row[x + run] == row[x])
-                ++run;
+            while (x + run < kWidth && run < 127 && row[x + run] == row[x]) ++run;
             if (run >= 3) {
                 data.push_back(static_cast<std::uint8_t>(run));
                 data.push_back(row[x]);
@@ -148,8 +145,7 @@ Bytes ByteRunChunk(const Picture& picture)
             int literal = 0;
             while (x + literal < kWidth && literal < 127) {
                 const int at = x + literal;
-                if (at + 2 < kWidth && row[at] == row[at + 1] && row[at] == row[at + 2])
-                    break;
+                if (at + 2 < kWidth && row[at] == row[at + 1] && row[at] == row[at + 2]) break;
                 ++literal;
             }
             data.push_back(static_cast<std::uint8_t>(-literal));
@@ -183,8 +179,7 @@ Bytes DeltaChunk(const Picture& before, const Picture& after)
                 continue;
             }
             int repeat = 1;
-            while (w + repeat < words && repeat < 127 && word(after, w + repeat) == word(after, w))
-                ++repeat;
+            while (w + repeat < words && repeat < 127 && word(after, w + repeat) == word(after, w)) ++repeat;
             packets.U8(static_cast<std::uint8_t>(2 * w - column));
             if (repeat >= 3) {
                 packets.U8(static_cast<std::uint8_t>(-repeat));
@@ -195,8 +190,7 @@ Bytes DeltaChunk(const Picture& before, const Picture& after)
                 while (w + literal < words && literal < 127 && word(before, w + literal) != word(after, w + literal))
                     ++literal;
                 packets.U8(static_cast<std::uint8_t>(literal));
-                for (int i = 0; i < literal; ++i)
-                    packets.U16(static_cast<std::uint16_t>(word(after, w + i)));
+                for (int i = 0; i < literal; ++i) packets.U16(static_cast<std::uint16_t>(word(after, w + i)));
                 w += literal;
             }
             column = 2 * w;
@@ -206,15 +200,13 @@ Bytes DeltaChunk(const Picture& before, const Picture& after)
             ++skipped;
             continue;
         }
-        if (skipped > 0)
-            data.U16(static_cast<std::uint16_t>(-skipped));
+        if (skipped > 0) data.U16(static_cast<std::uint16_t>(-skipped));
         skipped = 0;
         data.U16(static_cast<std::uint16_t>(count));
         data.Bytes(packets.bytes());
         ++lines;
     }
-    if (lines == 0)
-        return {};
+    if (lines == 0) return {};
     data.PatchU16(0, static_cast<std::uint16_t>(lines));
     return Chunk(7, data.Take());
 }
@@ -231,21 +223,19 @@ int main(int argc, char** argv)
 {
     std::string out;
     for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--out") == 0)
-            out = argv[++i];
+        if (std::strcmp(argv[i], "--out") == 0) out = argv[++i];
     if (out.empty()) {
         std::fprintf(stderr, "usage: make_splash_animation --out FILE\n");
         return 2;
     }
     std::vector<Picture> pictures;
-    for (int i = 0; i < kDrawn; ++i)
-        pictures.push_back(Draw(i));
+    for (int i = 0; i < kDrawn; ++i) pictures.push_back(Draw(i));
 
     std::vector<Bytes> frames;
     frames.push_back(Frame({ColourChunk(), ByteRunChunk(pictures[0])}));
     for (int i = 1; i < kDrawn; ++i)
         frames.push_back(DeltaFrame(pictures[static_cast<std::size_t>(i - 1)], pictures[static_cast<std::size_t>(i)]));
-    frames.push_back(Frame({}));                                       // the last frame: unchanged
+    frames.push_back(Frame({}));                                      // the last frame: unchanged
     frames.push_back(DeltaFrame(pictures.back(), pictures.front()));  // the ring frame
     // The ring frame follows the counted ones: the header counts one fewer.
     Bytes bytes = quillon::EncodeFlcFile(kWidth, kHeight, kSpeed, frames);

@@ -40,11 +40,9 @@ int main(int argc, char** argv)
         const std::string arg = argv[i];
         if (arg == "--lang" && i + 1 < argc) {
             language = argv[++i];
-            if (language != "en" && language != "fr")
-                return Usage(std::cerr, 2);
+            if (language != "en" && language != "fr") return Usage(std::cerr, 2);
         } else if (arg == "--pending") {
-            for (std::string_view name : quillon::PendingCalcEntries())
-                std::cout << name << "\n";
+            for (std::string_view name : quillon::PendingCalcEntries()) std::cout << name << "\n";
             return 0;
         } else if (arg == "--help" || arg == "-h") {
             return Usage(std::cout, 0);

@@ -137,8 +137,7 @@ int AttachSchedule(FormPosition& position, const Location& at)
     SetPositionSide(at.side, position);
     const AttachmentKind kind = AttachmentKindOf(*cell);
     PopupList list = LoadPopupList(kAttachmentList).value_or(PopupList{});
-    if (list.choices.empty())
-        list.choices.push_back({0, French() ? "Nouvelle annexe" : "New attachment"});
+    if (list.choices.empty()) list.choices.push_back({0, French() ? "Nouvelle annexe" : "New attachment"});
     list.codeWidth = 0;
     if (const FormSlot* slot = FormSlotOf(kind.form, *set)) {
         for (const auto& copy : slot->copies) {
@@ -212,8 +211,10 @@ private:
         DialogDefinition d;
         d.id = 3100;
         const bool french = French();
-        d.items.push_back({DialogItemKind::Dialog, 0, {0, 0, 420, 120}, french ? "Joindre une annexe" : "Attach a Schedule"});
-        d.items.push_back({DialogItemKind::StaticText, 3102, {12, 16, 110, 40}, french ? "&Description :" : "&Description:"});
+        d.items.push_back(
+            {DialogItemKind::Dialog, 0, {0, 0, 420, 120}, french ? "Joindre une annexe" : "Attach a Schedule"});
+        d.items.push_back(
+            {DialogItemKind::StaticText, 3102, {12, 16, 110, 40}, french ? "&Description :" : "&Description:"});
         d.items.push_back({DialogItemKind::Edit, kDescriptionEdit, {115, 12, 408, 40}, "", 100});
         d.items.push_back({DialogItemKind::DefaultButton, kDialogOk, {110, 70, 205, 98}, "O&K"});
         d.items.push_back({DialogItemKind::Button, kDialogCancel, {215, 70, 310, 98}, french ? "&Annuler" : "&Cancel"});
@@ -282,22 +283,28 @@ public:
         // The dialog's own choice of a first line is not the user's.
         if (filling_ && (id == kAttachmentsList || id == kParentsList)) return;
         switch (id) {
-        case kAttachmentsList:
-            if (information == 2) return OpenAttachment();
-            FillParents(SelectedListLine(Window(), kAttachmentsList));
-            EnableControl(kRenameButton, true);
-            EnableControl(kAttachButton, true);
-            return;
-        case kParentsList:
-            if (information == 2) return OpenParent();
-            EnableControl(kRenameButton, false);
-            EnableControl(kAttachButton, false);
-            return;
-        case kFormButton: return OpenParent();
-        case kAttachButton: return OpenAttachment();
-        case kRenameButton: return Rename();
-        case kCloseButton: EndDialog(kDialogCancel); return;
-        default: DialogObject::OnControl(id, information);
+            case kAttachmentsList:
+                if (information == 2) return OpenAttachment();
+                FillParents(SelectedListLine(Window(), kAttachmentsList));
+                EnableControl(kRenameButton, true);
+                EnableControl(kAttachButton, true);
+                return;
+            case kParentsList:
+                if (information == 2) return OpenParent();
+                EnableControl(kRenameButton, false);
+                EnableControl(kAttachButton, false);
+                return;
+            case kFormButton:
+                return OpenParent();
+            case kAttachButton:
+                return OpenAttachment();
+            case kRenameButton:
+                return Rename();
+            case kCloseButton:
+                EndDialog(kDialogCancel);
+                return;
+            default:
+                DialogObject::OnControl(id, information);
         }
     }
 
@@ -307,14 +314,19 @@ private:
         const bool french = French();
         DialogDefinition d;
         d.id = 3000;
-        d.items.push_back({DialogItemKind::Dialog, 0, {0, 0, 520, 330},
+        d.items.push_back({DialogItemKind::Dialog,
+                           0,
+                           {0, 0, 520, 330},
                            french ? "Liste des annexes jointes" : "List Of Attached Schedule"});
         d.items.push_back({DialogItemKind::StaticText, kTitleText, {12, 10, 508, 30}, ""});
         d.items.push_back({DialogItemKind::ListBox, kAttachmentsList, {12, 36, 300, 280}, ""});
         d.items.push_back({DialogItemKind::ListBox, kParentsList, {310, 36, 508, 280}, ""});
-        d.items.push_back({DialogItemKind::DefaultButton, kFormButton, {12, 290, 102, 318}, french ? "&Formulaire" : "&Form"});
-        d.items.push_back({DialogItemKind::Button, kRenameButton, {112, 290, 202, 318}, french ? "&Renommer" : "&Rename"});
-        d.items.push_back({DialogItemKind::Button, kAttachButton, {212, 290, 302, 318}, french ? "&Annexe" : "&Attach"});
+        d.items.push_back(
+            {DialogItemKind::DefaultButton, kFormButton, {12, 290, 102, 318}, french ? "&Formulaire" : "&Form"});
+        d.items.push_back(
+            {DialogItemKind::Button, kRenameButton, {112, 290, 202, 318}, french ? "&Renommer" : "&Rename"});
+        d.items.push_back(
+            {DialogItemKind::Button, kAttachButton, {212, 290, 302, 318}, french ? "&Annexe" : "&Attach"});
         d.items.push_back({DialogItemKind::Button, kCloseButton, {418, 290, 508, 318}, french ? "&Fermer" : "&Close"});
         return d;
     }
@@ -359,7 +371,8 @@ private:
         const int index = SelectedListLine(Window(), kAttachmentsList);
         if (index < 0 || static_cast<std::size_t>(index) >= attachments_.size()) return;
         const Location& at = attachments_[static_cast<std::size_t>(index)];
-        const std::optional<std::string> text = AskAttachmentDescription(AttachmentDescription(document_.position(), at));
+        const std::optional<std::string> text =
+            AskAttachmentDescription(AttachmentDescription(document_.position(), at));
         if (!text) return;
         FormSet* set = document_.formSet(at.side);
         if (FormCell* cell = set ? CellAt(at.form, at.form == kNoteForm ? 19 : 46, at.copy, *set) : nullptr;

@@ -134,15 +134,15 @@ bool CellEditor::EditorKey(int character, bool, bool)
         return true;
     }
     switch (character) {
-    case 8:
-    case 127:
-    case kKeyRight:
-    case kKeyLeft:
-    case kKeyHome:
-    case kKeyEnd:
-        return false;
-    default:
-        break;
+        case 8:
+        case 127:
+        case kKeyRight:
+        case kKeyLeft:
+        case kKeyHome:
+        case kKeyEnd:
+            return false;
+        default:
+            break;
     }
     // Other keys without a character are not the control's.
     return !(character >= 32 && character <= 255);

@@ -82,7 +82,7 @@ std::uint32_t ProgramColour(int index, std::uint32_t fallback)
     if (!application) return fallback;
     const auto& colours = application->Colours();
     return index >= 0 && static_cast<std::size_t>(index) < colours.size() ? colours[static_cast<std::size_t>(index)]
-                                                                           : fallback;
+                                                                          : fallback;
 }
 
 FormView::FormView(ReturnDocument& document, const Location& location, FrameHost* frame)
@@ -137,8 +137,8 @@ void FormView::OnCreate()
     SetWindowPaintsItself(Window());
     PrintJobOptions options;
     options.formSet = document().formSet(location.side);
-    options.flags = print_flag::kOnScreen0 | print_flag::kOnScreen | print_flag::kDateOnSchedules |
-                    print_flag::kDateOnLetter;
+    options.flags =
+        print_flag::kOnScreen0 | print_flag::kOnScreen | print_flag::kDateOnSchedules | print_flag::kDateOnLetter;
     options.laserMode = 1;
     options.english = ProgramUsesFrench() ? 0 : 1;
     options.returns = 3;
@@ -235,7 +235,8 @@ void FormView::SetViewZoom(bool offsets)
         port_->SetMappinFactors(static_cast<std::int16_t>(xMul * extent.width), static_cast<std::int16_t>(xDiv * 180),
                                 yMul, yDiv);
     if (offsets)
-        port_->SetMappingOffsets(0, 0, static_cast<std::int16_t>(6 - 6 * hpos_), static_cast<std::int16_t>(7 - 10 * vpos_));
+        port_->SetMappingOffsets(0, 0, static_cast<std::int16_t>(6 - 6 * hpos_),
+                                 static_cast<std::int16_t>(7 - 10 * vpos_));
 }
 
 void FormView::ComputeViewMetrics()
@@ -272,8 +273,9 @@ void FormView::BuildScreenFields()
         field.layoutCell = i;
         field.format = cell.format;
         using namespace layout_cell_flag;
-        field.fieldFlags = static_cast<std::uint8_t>((cell.editFlags & 0x07) | ((cell.editFlags & layout_edit_flag::kHidden) ? field_flag::kHidden : 0) |
-                                                     ((cell.flags & kTableRow) ? field_flag::kTableRow : 0));
+        field.fieldFlags = static_cast<std::uint8_t>(
+            (cell.editFlags & 0x07) | ((cell.editFlags & layout_edit_flag::kHidden) ? field_flag::kHidden : 0) |
+            ((cell.flags & kTableRow) ? field_flag::kTableRow : 0));
         field.calcFlags = static_cast<std::uint8_t>(cell.flags & 0x03);
         field.helpFlags = static_cast<std::uint8_t>((cell.editFlags & layout_edit_flag::kOwnHelp) ? 0x08 : 0);
         field.cell = cell.address;
@@ -305,8 +307,10 @@ void FormView::BuildLineTable()
         if (field.kind == 2 && !firstEntry) firstEntry = i;
         if (field.kind == 2) {
             const bool matches = location.cell != 0 && field.cell.cell == location.cell;
-            if (!caret_ && (matches || (location.cell == 0 && field.IsEditable()))) caret_ = i;
-            else if (caret_ && matches && fields_[*caret_].cell.cell != location.cell) caret_ = i;
+            if (!caret_ && (matches || (location.cell == 0 && field.IsEditable())))
+                caret_ = i;
+            else if (caret_ && matches && fields_[*caret_].cell.cell != location.cell)
+                caret_ = i;
         }
         if (field.line != previousLine && field.line >= 0 && field.line <= lineCount_) {
             lineTable_[static_cast<std::size_t>(field.line)] = static_cast<int>(i);
@@ -342,10 +346,9 @@ void FormView::OpenCellEditor()
 {
     if (!ready_ || !caret_) return;
     FormatFromViewCopy();
-    editor_ = std::make_unique<CellEditor>(Window(), document(), location.side,
-                                           [this](int character, bool shift, bool control) {
-                                               return HandleKey(character, shift, control);
-                                           });
+    editor_ = std::make_unique<CellEditor>(
+        Window(), document(), location.side,
+        [this](int character, bool shift, bool control) { return HandleKey(character, shift, control); });
     EnsureFieldVisible(*caret_, false);
     SetCurrentField(*caret_);
 }
@@ -437,13 +440,24 @@ void FormView::ScrollViewBy(int action, int axis, int position)
     const int page = axis == 1 ? VisibleLines() : VisibleColumns();
     const int current = axis == 1 ? vpos_ : hpos_;
     switch (action) {
-    case 1: ScrollTo(axis, current - 3); break;
-    case 2: ScrollTo(axis, current + 3); break;
-    case 3: ScrollTo(axis, current - page); break;
-    case 4: ScrollTo(axis, current + page); break;
-    case 5:
-    case 6: ScrollTo(axis, position); break;
-    default: break;
+        case 1:
+            ScrollTo(axis, current - 3);
+            break;
+        case 2:
+            ScrollTo(axis, current + 3);
+            break;
+        case 3:
+            ScrollTo(axis, current - page);
+            break;
+        case 4:
+            ScrollTo(axis, current + page);
+            break;
+        case 5:
+        case 6:
+            ScrollTo(axis, position);
+            break;
+        default:
+            break;
     }
 }
 
@@ -453,10 +467,14 @@ void FormView::EnsureFieldVisible(std::size_t field, bool)
     const int lines = VisibleLines();
     const int columns = VisibleColumns();
     const int first = f.line - 1;
-    if (first < vpos_) ScrollTo(1, first);
-    else if (f.line >= vpos_ + lines) ScrollTo(1, f.line - lines + 1);
-    if (f.column < hpos_) ScrollTo(0, f.column);
-    else if (f.column + f.width > hpos_ + columns) ScrollTo(0, f.column + f.width - columns);
+    if (first < vpos_)
+        ScrollTo(1, first);
+    else if (f.line >= vpos_ + lines)
+        ScrollTo(1, f.line - lines + 1);
+    if (f.column < hpos_)
+        ScrollTo(0, f.column);
+    else if (f.column + f.width > hpos_ + columns)
+        ScrollTo(0, f.column + f.width - columns);
 }
 
 void FormView::InvalidateFieldMark(std::size_t field)
@@ -484,7 +502,8 @@ void FormView::PaintFormView(const EventRect& update, bool cellsOnly)
 {
     if (!ready_ || !port_ || !canvas_ || !canvas_->BeginPaint()) return;
     SetScreenCellColours({ProgramColour(kCalcFieldBackground, 0x00F0F0F0), ProgramColour(kCalcFieldText, 0x00800000),
-                          ProgramColour(kOverrideFieldText, 0x000000C0), ProgramColour(kOverriddenFieldText, 0x00800080)});
+                          ProgramColour(kOverrideFieldText, 0x000000C0),
+                          ProgramColour(kOverriddenFieldText, 0x00800080)});
     port_->BeginJob(0);
     SetViewZoom(true);
     Rect device{static_cast<std::int16_t>(update.left), static_cast<std::int16_t>(update.top),
@@ -505,8 +524,8 @@ void FormView::PaintFormView(const EventRect& update, bool cellsOnly)
                          RgbOfEntry(ProgramColour(kJacketBackground, 0x00FFFFFF)));
         Rect shadowRight{page.right, static_cast<std::int16_t>(page.top + 5), static_cast<std::int16_t>(page.right + 5),
                          static_cast<std::int16_t>(page.bottom + 5)};
-        Rect shadowBottom{static_cast<std::int16_t>(page.left + 5), page.bottom, static_cast<std::int16_t>(page.right + 5),
-                          static_cast<std::int16_t>(page.bottom + 5)};
+        Rect shadowBottom{static_cast<std::int16_t>(page.left + 5), page.bottom,
+                          static_cast<std::int16_t>(page.right + 5), static_cast<std::int16_t>(page.bottom + 5)};
         for (const Rect& shadow : {shadowRight, shadowBottom}) {
             Rect d;
             port_->MapRectToDevice(shadow, d);
@@ -589,8 +608,9 @@ int FormView::MoveToField(std::size_t target, bool commit)
     const bool keptOverride = cell && IsOverridden(*cell);
     if (!CommitCurrentField()) {
         if (editor_) editor_->SelectAllText();
-        if (cell) SetCellFlags(*cell, static_cast<std::uint8_t>(keptOverride ? cell->flags | kCellOverridden
-                                                                                 : cell->flags & ~kCellOverridden));
+        if (cell)
+            SetCellFlags(*cell, static_cast<std::uint8_t>(keptOverride ? cell->flags | kCellOverridden
+                                                                       : cell->flags & ~kCellOverridden));
         return 0;
     }
     if (changed_) {
@@ -604,13 +624,20 @@ int FormView::MoveToField(std::size_t target, bool commit)
             cell = set ? CellAtLocation(fields_[from].cell, *set) : nullptr;
             if (cell) {
                 switch (cell->type) {
-                case CellType::kText: StoreText(*cell, TextOf(kept)); break;
-                case CellType::kAmount: StoreAmountAlways(*cell, kept.amount); break;
-                case CellType::kLong: cell->longValue = kept.longValue; break;
-                case CellType::kNone: break;
+                    case CellType::kText:
+                        StoreText(*cell, TextOf(kept));
+                        break;
+                    case CellType::kAmount:
+                        StoreAmountAlways(*cell, kept.amount);
+                        break;
+                    case CellType::kLong:
+                        cell->longValue = kept.longValue;
+                        break;
+                    case CellType::kNone:
+                        break;
                 }
                 SetCellFlags(*cell, static_cast<std::uint8_t>(keptOverride ? cell->flags | kCellOverridden
-                                                                            : cell->flags & ~kCellOverridden));
+                                                                           : cell->flags & ~kCellOverridden));
                 InvalidateFieldMark(from);
                 const std::string shown = FormatFieldValue(*cell, fields_[from].format, fields_[from].width);
                 if (char* slot = layout_.CellSlot(fields_[from].layoutCell)) {
@@ -686,7 +713,8 @@ std::optional<std::size_t> FormView::FieldOnNearbyLine(int step) const
     std::optional<std::size_t> best;
     int bestOverlap = -100000;
     int candidateLine = -1;
-    for (long i = static_cast<long>(*caret_) + step; i >= 0 && static_cast<std::size_t>(i) + 1 < fields_.size(); i += step) {
+    for (long i = static_cast<long>(*caret_) + step; i >= 0 && static_cast<std::size_t>(i) + 1 < fields_.size();
+         i += step) {
         const ScreenField& f = fields_[static_cast<std::size_t>(i)];
         if (f.line == caret.line) continue;
         if (candidateLine >= 0 && f.line != candidateLine) break;
@@ -722,55 +750,61 @@ bool FormView::HandleKey(int character, bool shift, bool control)
 {
     if (!ready_ || !caret_) return false;
     switch (character) {
-    case 9:
-    case 13:
-        MoveAndFollow(NextEditable(*caret_, shift ? -1 : 1));
-        return true;
-    case 315:
-        MoveAndFollow(NextEditable(*caret_, -1));
-        return true;
-    case 27:
-        OnClose();
-        return true;
-    case kKeyF1 + 2:  // F3: the popup list
-        OpenPopupList();
-        return true;
-    case kKeyInsert:
-        if (!CellSelectionMode()) return editor_ && editor_->EditorKey(character, shift, control);
-        ToggleCellSelected();
-        return true;
-    case kKeyUp:
-        if (control) ScrollViewBy(1, 1, 0);
-        else MoveAndFollow(FieldOnNearbyLine(-1));
-        return true;
-    case kKeyDown:
-        if (control) ScrollViewBy(2, 1, 0);
-        else MoveAndFollow(FieldOnNearbyLine(1));
-        return true;
-    case kKeyPageUp:
-    case kKeyPageDown:
-        if (control) {
-            if (character == kKeyPageUp) ShowPreviousCopy();
-            else ShowNextCopy();
+        case 9:
+        case 13:
+            MoveAndFollow(NextEditable(*caret_, shift ? -1 : 1));
             return true;
-        }
-        ScrollViewBy(character == kKeyPageUp ? 3 : 4, 1, 0);
-        MoveAndFollow(FirstVisitableFrom(vpos_, false, false));
-        return true;
-    case kKeyHome:
-        if (!control) return editor_ && editor_->EditorKey(character, shift, control);
-        ScrollTo(1, 0);
-        ScrollTo(0, 0);
-        MoveAndFollow(FirstVisitableFrom(0, false, false));
-        return true;
-    case kKeyEnd:
-        if (!control) return editor_ && editor_->EditorKey(character, shift, control);
-        ScrollTo(1, lineCount_ + 1 - VisibleLines());
-        ScrollTo(0, 0);
-        MoveAndFollow(FirstVisitableFrom(0, true, true));
-        return true;
-    default:
-        return editor_ && editor_->EditorKey(character, shift, control);
+        case 315:
+            MoveAndFollow(NextEditable(*caret_, -1));
+            return true;
+        case 27:
+            OnClose();
+            return true;
+        case kKeyF1 + 2:  // F3: the popup list
+            OpenPopupList();
+            return true;
+        case kKeyInsert:
+            if (!CellSelectionMode()) return editor_ && editor_->EditorKey(character, shift, control);
+            ToggleCellSelected();
+            return true;
+        case kKeyUp:
+            if (control)
+                ScrollViewBy(1, 1, 0);
+            else
+                MoveAndFollow(FieldOnNearbyLine(-1));
+            return true;
+        case kKeyDown:
+            if (control)
+                ScrollViewBy(2, 1, 0);
+            else
+                MoveAndFollow(FieldOnNearbyLine(1));
+            return true;
+        case kKeyPageUp:
+        case kKeyPageDown:
+            if (control) {
+                if (character == kKeyPageUp)
+                    ShowPreviousCopy();
+                else
+                    ShowNextCopy();
+                return true;
+            }
+            ScrollViewBy(character == kKeyPageUp ? 3 : 4, 1, 0);
+            MoveAndFollow(FirstVisitableFrom(vpos_, false, false));
+            return true;
+        case kKeyHome:
+            if (!control) return editor_ && editor_->EditorKey(character, shift, control);
+            ScrollTo(1, 0);
+            ScrollTo(0, 0);
+            MoveAndFollow(FirstVisitableFrom(0, false, false));
+            return true;
+        case kKeyEnd:
+            if (!control) return editor_ && editor_->EditorKey(character, shift, control);
+            ScrollTo(1, lineCount_ + 1 - VisibleLines());
+            ScrollTo(0, 0);
+            MoveAndFollow(FirstVisitableFrom(0, true, true));
+            return true;
+        default:
+            return editor_ && editor_->EditorKey(character, shift, control);
     }
 }
 
@@ -802,8 +836,10 @@ void FormView::OnMouseDouble(EventPoint point, bool, bool, int)
 {
     OnMouseDown(point, false, false, 0);
     if (!caret_ || FieldAt(point) != caret_) return;
-    if (CellSelectionMode()) ToggleCellSelected();
-    else OnCommand(1303, 1);
+    if (CellSelectionMode())
+        ToggleCellSelected();
+    else
+        OnCommand(1303, 1);
 }
 
 void FormView::OpenPopupList()
@@ -886,7 +922,8 @@ void FormView::OnFocus(bool gained)
 
 void FormView::ShowStatusText()
 {
-    if (frame_) frame_->SetStatusPaneText(kPaneMessages, GetText(1000, CellSelectionMode() ? 11 : viewKind_ == 3 ? 4 : 3));
+    if (frame_)
+        frame_->SetStatusPaneText(kPaneMessages, GetText(1000, CellSelectionMode() ? 11 : viewKind_ == 3 ? 4 : 3));
 }
 
 void FormView::UpdateTitle()
@@ -894,7 +931,8 @@ void FormView::UpdateTitle()
     // The forms manager's label of the copy's own form number; an unlisted
     // form gives an empty label.
     const std::string label = GetFormLabel(GetCopyFormNumber(document().position(), location));
-    title_ = document().GetClientFileName(location.side) + " - " + document().GetSideTitle(location.side) + " : " + label;
+    title_ =
+        document().GetClientFileName(location.side) + " - " + document().GetSideTitle(location.side) + " : " + label;
     UpdateCellNumberTitle();
 }
 
@@ -923,8 +961,8 @@ void FormView::UpdateMenus()
     frame_->SetMenuItemText(1212, GetText(1300, attachment ? 1 : 0));
     frame_->SetMenuItemText(1215, GetText(1300, cell && (cell->flags & kCellEstimate) ? 3 : 2));
     frame_->EnableMenuItem(1111, true);
-    frame_->EnableMenuItem(1212, cell && viewKind_ != 3 && entered &&
-                                     (cell->type == CellType::kText || cell->type == CellType::kAmount));
+    frame_->EnableMenuItem(
+        1212, cell && viewKind_ != 3 && entered && (cell->type == CellType::kText || cell->type == CellType::kAmount));
     frame_->EnableMenuItem(1213, overridden);
     frame_->EnableMenuItem(1215, (cell && cell->type == CellType::kAmount && entered) || overridden);
     const bool popup = (field.fieldFlags & field_flag::kPopup) && !field.IsReadOnly();
@@ -967,53 +1005,82 @@ void FormView::OnCommand(long tag, bool, bool)
 void FormView::OnCommand(int command, int extra)
 {
     switch (command) {
-    case 610: InvalidateWindowRect(Window(), nullptr); break;
-    case 700: ShowObjectWindow(extra == 1); break;
-    case 1201:
-    case 1202:
-    case 1203:
-    case 1204:
-    case 1205: EditCommand(command); break;
-    case 1206: ToggleCellSelectionMode(); break;
-    case 1207: ToggleFormSelection(); break;
-    case 1212: AttachOrRemoveSchedule(); break;
-    case 1213: RemoveOverride(); break;
-    case 1215: ToggleEstimate(); break;
-    case 1305: OpenPopupList(); break;
-    case 1314: {
-        // The chosen phrase replaces the editor's text.
-        std::string chosen;
-        const bool editor = editor_ && caret_ && !fields_[*caret_].IsReadOnly();
-        if (Services().AutoTextToPaste(editor, chosen) && editor) {
-            editor_->EnterText(chosen);
-            editor_->SelectAllText();
+        case 610:
+            InvalidateWindowRect(Window(), nullptr);
+            break;
+        case 700:
+            ShowObjectWindow(extra == 1);
+            break;
+        case 1201:
+        case 1202:
+        case 1203:
+        case 1204:
+        case 1205:
+            EditCommand(command);
+            break;
+        case 1206:
+            ToggleCellSelectionMode();
+            break;
+        case 1207:
+            ToggleFormSelection();
+            break;
+        case 1212:
+            AttachOrRemoveSchedule();
+            break;
+        case 1213:
+            RemoveOverride();
+            break;
+        case 1215:
+            ToggleEstimate();
+            break;
+        case 1305:
+            OpenPopupList();
+            break;
+        case 1314: {
+            // The chosen phrase replaces the editor's text.
+            std::string chosen;
+            const bool editor = editor_ && caret_ && !fields_[*caret_].IsReadOnly();
+            if (Services().AutoTextToPaste(editor, chosen) && editor) {
+                editor_->EnterText(chosen);
+                editor_->SelectAllText();
+            }
+            break;
         }
-        break;
-    }
-    case 1303:
-        if (caret_ && (fields_[*caret_].fieldFlags & field_flag::kPopup)) OpenPopupList();
-        else Expand();
-        break;
-    case 1402: AddCopy(); break;
-    case 1403: DeleteCopy(); break;
-    case 1404: ShowPreviousCopy(); break;
-    case 1405: ShowNextCopy(); break;
-    case 1902: {
-        // The form's own help context, and the field's when it has one.
-        int context = 1;
-        if (layout_.help) {
-            context = location.form * 1000;
-            if (caret_ && (fields_[*caret_].helpFlags & 0x08)) context += fields_[*caret_].cell.cell;
+        case 1303:
+            if (caret_ && (fields_[*caret_].fieldFlags & field_flag::kPopup))
+                OpenPopupList();
+            else
+                Expand();
+            break;
+        case 1402:
+            AddCopy();
+            break;
+        case 1403:
+            DeleteCopy();
+            break;
+        case 1404:
+            ShowPreviousCopy();
+            break;
+        case 1405:
+            ShowNextCopy();
+            break;
+        case 1902: {
+            // The form's own help context, and the field's when it has one.
+            int context = 1;
+            if (layout_.help) {
+                context = location.form * 1000;
+                if (caret_ && (fields_[*caret_].helpFlags & 0x08)) context += fields_[*caret_].cell.cell;
+            }
+            Services().ShowHelp(ProgramUsesFrench(), context);
+            break;
         }
-        Services().ShowHelp(ProgramUsesFrench(), context);
-        break;
-    }
-    case 1111:
-        if (!CommitField()) break;
-        SetPositionSide(location.side, document().position());
-        ProgramEngineHooks().printViewForm(document(), location);
-        break;
-    default: break;
+        case 1111:
+            if (!CommitField()) break;
+            SetPositionSide(location.side, document().position());
+            ProgramEngineHooks().printViewForm(document(), location);
+            break;
+        default:
+            break;
     }
 }
 
@@ -1025,8 +1092,10 @@ void FormView::ClearCaretField()
     const bool overridden = cell && IsOverridden(*cell);
     // The empty text is the preparer's entry, committed when the caret
     // leaves; an override is cleared at once instead.
-    if (overridden) editor_->SetEditorText(editor_->Masked(""));
-    else editor_->EnterText(editor_->Masked(""));
+    if (overridden)
+        editor_->SetEditorText(editor_->Masked(""));
+    else
+        editor_->EnterText(editor_->Masked(""));
     editor_->SelectAllText();
     if (!overridden) return;
     // The calculated value comes back: the empty entry and no override.

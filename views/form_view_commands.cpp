@@ -119,31 +119,36 @@ void FormView::EditCommand(int command)
         g_clipboardEntireForm = g_formSelection;
     }
     switch (command) {
-    case 1201:
-        if (g_clipboardCells || g_clipboardEntireForm) return;
-        if (editor_ && caret_) {
-            editor_->SetEditorText(DisplayText(*caret_));
-            editor_->SelectAllText();
-        }
-        return;
-    case 1204:
-        if (g_clipboardCells || g_clipboardEntireForm) PasteSelection();
-        else PasteIntoCaretField();
-        return;
-    case 1202:
-        if (!mode) {
-            CopyCaretField();
-            ClearCaretField();
-        }
-        break;
-    case 1203:
-        if (mode) CopySelectionToClipboard();
-        else CopyCaretField();
-        break;
-    case 1205:
-        if (!mode) ClearCaretField();
-        break;
-    default: return;
+        case 1201:
+            if (g_clipboardCells || g_clipboardEntireForm) return;
+            if (editor_ && caret_) {
+                editor_->SetEditorText(DisplayText(*caret_));
+                editor_->SelectAllText();
+            }
+            return;
+        case 1204:
+            if (g_clipboardCells || g_clipboardEntireForm)
+                PasteSelection();
+            else
+                PasteIntoCaretField();
+            return;
+        case 1202:
+            if (!mode) {
+                CopyCaretField();
+                ClearCaretField();
+            }
+            break;
+        case 1203:
+            if (mode)
+                CopySelectionToClipboard();
+            else
+                CopyCaretField();
+            break;
+        case 1205:
+            if (!mode) ClearCaretField();
+            break;
+        default:
+            return;
     }
     if (g_cellSelection) ToggleCellSelectionMode();
     if (g_formSelection) ToggleFormSelection();
@@ -207,13 +212,15 @@ void FormView::PasteSelection()
     std::vector<std::optional<std::size_t>> targets;
     bool missing = false, widthDiffers = false;
     for (const SelectionRecord& record : block->records) {
-        const auto target = fieldAt(anchorColumn + record.column - block->column, anchorLine + record.line - block->line);
+        const auto target =
+            fieldAt(anchorColumn + record.column - block->column, anchorLine + record.line - block->line);
         // A calculated field takes no entry, pasted or typed.
-        if (!target || fields_[*target].IsReadOnly()) missing = true;
-        else if (fields_[*target].width != record.width) widthDiffers = true;
-        targets.push_back(target && !fields_[*target].IsReadOnly() && fields_[*target].width == record.width
-                              ? target
-                              : std::nullopt);
+        if (!target || fields_[*target].IsReadOnly())
+            missing = true;
+        else if (fields_[*target].width != record.width)
+            widthDiffers = true;
+        targets.push_back(
+            target && !fields_[*target].IsReadOnly() && fields_[*target].width == record.width ? target : std::nullopt);
     }
     if (missing && document().host().AskQuestion(kAskTargetMissing, {}, false) != Answer::kYes) return;
     if (widthDiffers && document().host().AskQuestion(kAskWidthDiffers, {}, false) != Answer::kYes) return;
@@ -235,7 +242,8 @@ void FormView::PasteSelection()
             break;
         }
         if (!ParseFieldValue(*cell, text, field.format, field.cell)) continue;
-        if (field.calcFlags & calc_flag::kOverridable) SetCellFlags(*cell, static_cast<std::uint8_t>(cell->flags | kCellOverridden));
+        if (field.calcFlags & calc_flag::kOverridable)
+            SetCellFlags(*cell, static_cast<std::uint8_t>(cell->flags | kCellOverridden));
         // The pasted cell's routine runs as a commit's does; a refusal
         // puts the cell back and ends the paste.
         routineField_ = at;

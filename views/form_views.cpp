@@ -15,14 +15,19 @@ void InstallFormViews()
 {
     SetFormViewOpener([](ReturnDocument& document, const Location& location, FrameHost* frame, std::uint8_t kind) {
         switch (kind) {
-        case 1: TableFormView::Open(document, location, frame); break;
-        case 2: LinkedCopyFormView::Open(document, location, frame); break;
-        default: FormView::Open(document, location, frame); break;
+            case 1:
+                TableFormView::Open(document, location, frame);
+                break;
+            case 2:
+                LinkedCopyFormView::Open(document, location, frame);
+                break;
+            default:
+                FormView::Open(document, location, frame);
+                break;
         }
     });
-    SetAttachmentListOpener([](ReturnDocument& document, const std::string& title) {
-        ShowAttachedScheduleList(document, title);
-    });
+    SetAttachmentListOpener(
+        [](ReturnDocument& document, const std::string& title) { ShowAttachedScheduleList(document, title); });
 }
 
 }  // namespace quillon

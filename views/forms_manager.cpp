@@ -105,8 +105,7 @@ bool MatchesSearch(const std::string& text, const std::string& search)
 
 FormsManager::FormsManager(ApplicationObject& application, FrameHost& frame)
     : application_(application), frame_(frame), lists_(ProgramFormLists())
-{
-}
+{}
 
 FormsManager::~FormsManager() = default;
 
@@ -240,7 +239,8 @@ void FormsManager::LayOut()
     const EventRect client = WindowClientRect(Window());
     buttonBar_->FollowParent();
     statusBar_->DockStatusBar();
-    list_->MoveObjectWindow({0, buttonBar_->Height(), client.right, std::max(buttonBar_->Height(), client.bottom - statusBar_->Height())});
+    list_->MoveObjectWindow(
+        {0, buttonBar_->Height(), client.right, std::max(buttonBar_->Height(), client.bottom - statusBar_->Height())});
     UpdateScrollBars();
     ScrollRowIntoView(selRow_);
     InvalidateWindowRect(ListWindow(), nullptr);
@@ -264,8 +264,10 @@ void FormsManager::UpdateScrollBars()
 void FormsManager::ScrollRowIntoView(std::size_t row)
 {
     const std::size_t page = PageRows();
-    if (row < topRow_) topRow_ = row;
-    else if (row >= topRow_ + page) topRow_ = row + 1 - page;
+    if (row < topRow_)
+        topRow_ = row;
+    else if (row >= topRow_ + page)
+        topRow_ = row + 1 - page;
     UpdateScrollBars();
 }
 
@@ -402,8 +404,9 @@ void FormsManager::SelectCell(std::size_t row, int column)
     InvalidateWindowRect(ListWindow(), nullptr);
     if (rowChanged) {
         const int form = RowEntry(row).form;
-        const std::string code =
-            form == kHeadingForm || form == kNotOpenableForm ? std::string() : std::string(GetFormCode(static_cast<std::uint32_t>(form)));
+        const std::string code = form == kHeadingForm || form == kNotOpenableForm
+                                     ? std::string()
+                                     : std::string(GetFormCode(static_cast<std::uint32_t>(form)));
         statusBar_->SetStatusPaneText(kCodePane, &code);
     }
     if (columnChanged) {
@@ -416,8 +419,8 @@ void FormsManager::SelectCell(std::size_t row, int column)
 void FormsManager::SetFrameHint()
 {
     frame_.SetStatusPaneText(kPaneMessages, selColumn_ == kStatusColumn ? hints_[1]
-                                            : selColumn_ == kTreeColumn  ? hints_[2]
-                                                                         : hints_[0]);
+                                            : selColumn_ == kTreeColumn ? hints_[2]
+                                                                        : hints_[0]);
 }
 
 void FormsManager::Search()
@@ -448,9 +451,10 @@ void FormsManager::Search()
 void FormsManager::OnChar(int character, bool shift, bool control)
 {
     const bool searchColumn = selColumn_ >= 1 && selColumn_ <= 3;
-    const bool searchKey = !control && ((character >= 33 && character <= 126 && character != '-' &&
-                                         static_cast<int>(search_.size()) < kSearchLimit) ||
-                                        character == 8);
+    const bool searchKey =
+        !control &&
+        ((character >= 33 && character <= 126 && character != '-' && static_cast<int>(search_.size()) < kSearchLimit) ||
+         character == 8);
     if (searchKey) {
         if (!searchColumn) return;
         if (character == 8) {
@@ -468,47 +472,52 @@ void FormsManager::OnChar(int character, bool shift, bool control)
     // The last row is reachable by keys like every other row.
     const std::size_t last = visible_.size() - 1;
     switch (character) {
-    case kKeyLeft:
-        if (control) hOffset_ = std::max(0, hOffset_ - 16), LayOut();
-        else SelectCell(selRow_, NextShownColumn(selColumn_, -1));
-        break;
-    case kKeyRight:
-        if (control) hOffset_ = std::min(std::max(0, ColumnLeft(5) - WindowClientRect(ListWindow()).Width()), hOffset_ + 16), LayOut();
-        else SelectCell(selRow_, NextShownColumn(selColumn_, 1));
-        break;
-    case 9:
-        SelectCell(selRow_, NextShownColumn(selColumn_, shift ? -1 : 1));
-        break;
-    case kKeyUp:
-        if (selRow_ > 0) SelectCell(selRow_ - 1, selColumn_);
-        break;
-    case kKeyDown:
-        if (selRow_ < last) SelectCell(selRow_ + 1, selColumn_);
-        break;
-    case kKeyPageUp: {
-        const std::size_t page = PageRows();
-        topRow_ = topRow_ > page ? topRow_ - page : 0;
-        SelectCell(selRow_ > page ? selRow_ - page : 0, selColumn_);
-        break;
-    }
-    case kKeyPageDown: {
-        const std::size_t page = PageRows();
-        topRow_ = std::min(topRow_ + page, last);
-        SelectCell(std::min(selRow_ + page, last), selColumn_);
-        break;
-    }
-    case kKeyHome:
-        topRow_ = 0;
-        SelectCell(0, selColumn_);
-        break;
-    case kKeyEnd:
-        SelectCell(last, selColumn_);
-        break;
-    case 13:
-        ActivateSelection();
-        break;
-    default:
-        break;
+        case kKeyLeft:
+            if (control)
+                hOffset_ = std::max(0, hOffset_ - 16), LayOut();
+            else
+                SelectCell(selRow_, NextShownColumn(selColumn_, -1));
+            break;
+        case kKeyRight:
+            if (control)
+                hOffset_ = std::min(std::max(0, ColumnLeft(5) - WindowClientRect(ListWindow()).Width()), hOffset_ + 16),
+                LayOut();
+            else
+                SelectCell(selRow_, NextShownColumn(selColumn_, 1));
+            break;
+        case 9:
+            SelectCell(selRow_, NextShownColumn(selColumn_, shift ? -1 : 1));
+            break;
+        case kKeyUp:
+            if (selRow_ > 0) SelectCell(selRow_ - 1, selColumn_);
+            break;
+        case kKeyDown:
+            if (selRow_ < last) SelectCell(selRow_ + 1, selColumn_);
+            break;
+        case kKeyPageUp: {
+            const std::size_t page = PageRows();
+            topRow_ = topRow_ > page ? topRow_ - page : 0;
+            SelectCell(selRow_ > page ? selRow_ - page : 0, selColumn_);
+            break;
+        }
+        case kKeyPageDown: {
+            const std::size_t page = PageRows();
+            topRow_ = std::min(topRow_ + page, last);
+            SelectCell(std::min(selRow_ + page, last), selColumn_);
+            break;
+        }
+        case kKeyHome:
+            topRow_ = 0;
+            SelectCell(0, selColumn_);
+            break;
+        case kKeyEnd:
+            SelectCell(last, selColumn_);
+            break;
+        case 13:
+            ActivateSelection();
+            break;
+        default:
+            break;
     }
 }
 
@@ -539,8 +548,10 @@ void FormsManager::OpenFormFromManager(int form)
     if (form == kHeadingForm) return;
     if (!application_.GetActiveDocument()) {
         const int answer = AskQuestion(12, kNewCaption, kOpenCaption, kCancelCaption, MessageIcon::Question, 3);
-        if (answer == kNewCaption) application_.DoMenuCommand(1101, false, false);
-        else if (answer == kOpenCaption) application_.DoMenuCommand(1102, false, false);
+        if (answer == kNewCaption)
+            application_.DoMenuCommand(1101, false, false);
+        else if (answer == kOpenCaption)
+            application_.DoMenuCommand(1102, false, false);
         if (!application_.GetActiveDocument()) return;
     }
     ReturnDocument* document = ActiveReturn();
@@ -572,19 +583,33 @@ void FormsManager::ListScroll(int axis, int action, int position)
     if (axis == 1) {
         const std::size_t last = visible_.empty() ? 0 : visible_.size() - 1;
         switch (action) {
-        case 1: topRow_ = topRow_ > 0 ? topRow_ - 1 : 0; break;
-        case 2: topRow_ = std::min(topRow_ + 1, last); break;
-        case 3: topRow_ = topRow_ > page ? topRow_ - page : 0; break;
-        case 4: topRow_ = std::min(topRow_ + page, last); break;
-        default: topRow_ = std::min(static_cast<std::size_t>(std::max(position, 0)), last); break;
+            case 1:
+                topRow_ = topRow_ > 0 ? topRow_ - 1 : 0;
+                break;
+            case 2:
+                topRow_ = std::min(topRow_ + 1, last);
+                break;
+            case 3:
+                topRow_ = topRow_ > page ? topRow_ - page : 0;
+                break;
+            case 4:
+                topRow_ = std::min(topRow_ + page, last);
+                break;
+            default:
+                topRow_ = std::min(static_cast<std::size_t>(std::max(position, 0)), last);
+                break;
         }
         // The selected row follows the scroll.
         if (selRow_ < topRow_) selRow_ = topRow_;
         if (selRow_ >= topRow_ + page) selRow_ = std::min(topRow_ + page - 1, last);
     } else {
         const int width = std::max(0, ColumnLeft(5) - WindowClientRect(ListWindow()).Width());
-        hOffset_ = std::clamp(action == 1 ? hOffset_ - 16 : action == 2 ? hOffset_ + 16 : action == 3 ? hOffset_ - 160
-                              : action == 4 ? hOffset_ + 160 : position, 0, width);
+        hOffset_ = std::clamp(action == 1   ? hOffset_ - 16
+                              : action == 2 ? hOffset_ + 16
+                              : action == 3 ? hOffset_ - 160
+                              : action == 4 ? hOffset_ + 160
+                                            : position,
+                              0, width);
     }
     UpdateScrollBars();
     InvalidateWindowRect(ListWindow(), nullptr);
@@ -593,32 +618,32 @@ void FormsManager::ListScroll(int axis, int action, int position)
 void FormsManager::OnControl(int id, long information)
 {
     switch (id) {
-    case kReturnList: {
-        const std::vector<std::string> names = DropDownLines(buttonBar_->Window(), kReturnList);
-        if (information < 0 || static_cast<std::size_t>(information) >= names.size()) return;
-        for (std::size_t i = 0; i < application_.CountDocuments(); ++i) {
-            AppDocument* d = application_.DocumentAt(i);
-            if (d && d->TaxpayerFileName() == names[static_cast<std::size_t>(information)]) {
-                application_.SetActiveDocument(d);
-                break;
+        case kReturnList: {
+            const std::vector<std::string> names = DropDownLines(buttonBar_->Window(), kReturnList);
+            if (information < 0 || static_cast<std::size_t>(information) >= names.size()) return;
+            for (std::size_t i = 0; i < application_.CountDocuments(); ++i) {
+                AppDocument* d = application_.DocumentAt(i);
+                if (d && d->TaxpayerFileName() == names[static_cast<std::size_t>(information)]) {
+                    application_.SetActiveDocument(d);
+                    break;
+                }
             }
-        }
-        RedrawFormsManager();
-        return;
-    }
-    case kSideList:
-        if (AppDocument* d = application_.GetActiveDocument()) {
-            d->SelectSide(static_cast<int>(information));
-            OnUser(410, 0);
-            OnUser(420, 0);
             RedrawFormsManager();
+            return;
         }
-        return;
-    case kPropertiesButton:
-        ShowPropertiesDialog();
-        return;
-    default:
-        return;
+        case kSideList:
+            if (AppDocument* d = application_.GetActiveDocument()) {
+                d->SelectSide(static_cast<int>(information));
+                OnUser(410, 0);
+                OnUser(420, 0);
+                RedrawFormsManager();
+            }
+            return;
+        case kPropertiesButton:
+            ShowPropertiesDialog();
+            return;
+        default:
+            return;
     }
 }
 
@@ -627,84 +652,84 @@ void FormsManager::OnUser(int number, long)
     ReturnDocument* document = ActiveReturn();
     AppDocument* active = application_.GetActiveDocument();
     switch (number) {
-    case 400: {
-        std::vector<std::string> names;
-        int selected = -1;
-        for (std::size_t i = 0; i < application_.CountDocuments(); ++i) {
-            AppDocument* d = application_.DocumentAt(i);
-            if (d == active) selected = static_cast<int>(i);
-            names.push_back(d ? d->TaxpayerFileName() : std::string());
+        case 400: {
+            std::vector<std::string> names;
+            int selected = -1;
+            for (std::size_t i = 0; i < application_.CountDocuments(); ++i) {
+                AppDocument* d = application_.DocumentAt(i);
+                if (d == active) selected = static_cast<int>(i);
+                names.push_back(d ? d->TaxpayerFileName() : std::string());
+            }
+            SetDropDownLines(buttonBar_->Window(), kReturnList, names);
+            SelectDropDownLine(buttonBar_->Window(), kReturnList, selected);
+            return;
         }
-        SetDropDownLines(buttonBar_->Window(), kReturnList, names);
-        SelectDropDownLine(buttonBar_->Window(), kReturnList, selected);
-        return;
-    }
-    case 410: {
-        std::vector<std::string> sides;
-        std::string title = UiText(200, 2);
-        if (document) {
-            sides.push_back(document->GetSideTitle(0));
-            if (document->HasSpouse()) sides.push_back(document->GetSideTitle(1));
-            const int side = document->currentSide();
-            title += " - " + document->GetClientFileName(side) + " - " + document->GetSideTitle(side);
+        case 410: {
+            std::vector<std::string> sides;
+            std::string title = UiText(200, 2);
+            if (document) {
+                sides.push_back(document->GetSideTitle(0));
+                if (document->HasSpouse()) sides.push_back(document->GetSideTitle(1));
+                const int side = document->currentSide();
+                title += " - " + document->GetClientFileName(side) + " - " + document->GetSideTitle(side);
+            }
+            SetDropDownLines(buttonBar_->Window(), kSideList, sides);
+            SelectDropDownLine(buttonBar_->Window(), kSideList, document ? document->currentSide() : -1);
+            SetObjectTitle(title);
+            return;
         }
-        SetDropDownLines(buttonBar_->Window(), kSideList, sides);
-        SelectDropDownLine(buttonBar_->Window(), kSideList, document ? document->currentSide() : -1);
-        SetObjectTitle(title);
-        return;
-    }
-    case 420: {
-        std::string name;
-        if (document) {
-            name = document->GetPrintFormatFileName(document->currentSide());
-            name = name.substr(0, name.find('.'));
+        case 420: {
+            std::string name;
+            if (document) {
+                name = document->GetPrintFormatFileName(document->currentSide());
+                name = name.substr(0, name.find('.'));
+            }
+            statusBar_->SetStatusPaneText(kFormatPane, &name);
+            return;
         }
-        statusBar_->SetStatusPaneText(kFormatPane, &name);
-        return;
-    }
-    default:
-        return;
+        default:
+            return;
     }
 }
 
 void FormsManager::OnCommand(long tag, bool, bool)
 {
     switch (tag) {
-    case 1301:
-        FocusFormsManager();
-        return;
-    case 1603: {
-        FormsManagerDisplayDialog dialog(*this);
-        dialog.Run();
-        return;
-    }
-    case 1604:
-        ShowPropertiesDialog();
-        return;
-    case 1902:
-        application_.Services().ShowHelp(ProgramUsesFrench(), 350);
-        return;
-    case 600:
-        if (const std::string problem = LoadFormLists(); !problem.empty()) ShowError(23, problem);
-        LoadHints();
-        BuildVisibleRows();
-        ComputeWidths();
-        OnUser(410, 0);
-        if (ManagerHasFocus()) SetFrameHint();
-        LayOut();
-        return;
-    case 610:
-        selection_ = 0x0000FF;
-        background_ = FromColourTable(4, 0xFFFFFF);
-        foreground_ = FromColourTable(5, kSeparatorFallback);
-        LoadIcons();
-        RedrawFormsManager();
-        return;
-    case 700:
-        ShowObjectWindow(true);
-        return;
-    default:
-        return;
+        case 1301:
+            FocusFormsManager();
+            return;
+        case 1603: {
+            FormsManagerDisplayDialog dialog(*this);
+            dialog.Run();
+            return;
+        }
+        case 1604:
+            ShowPropertiesDialog();
+            return;
+        case 1902:
+            application_.Services().ShowHelp(ProgramUsesFrench(), 350);
+            return;
+        case 600:
+            if (const std::string problem = LoadFormLists(); !problem.empty()) ShowError(23, problem);
+            LoadHints();
+            BuildVisibleRows();
+            ComputeWidths();
+            OnUser(410, 0);
+            if (ManagerHasFocus()) SetFrameHint();
+            LayOut();
+            return;
+        case 610:
+            selection_ = 0x0000FF;
+            background_ = FromColourTable(4, 0xFFFFFF);
+            foreground_ = FromColourTable(5, kSeparatorFallback);
+            LoadIcons();
+            RedrawFormsManager();
+            return;
+        case 700:
+            ShowObjectWindow(true);
+            return;
+        default:
+            return;
     }
 }
 
@@ -790,9 +815,8 @@ void FormsManager::PropertiesDialogClosed()
 
 void InstallFormsManager()
 {
-    SetFormsManagerMaker([](ApplicationObject& application, FrameHost& frame) -> FormsManagerPort* {
-        return Make(application, frame);
-    });
+    SetFormsManagerMaker(
+        [](ApplicationObject& application, FrameHost& frame) -> FormsManagerPort* { return Make(application, frame); });
 }
 
 }  // namespace quillon

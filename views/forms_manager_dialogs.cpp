@@ -133,35 +133,37 @@ void FormPropertiesDialog::Store()
 void FormPropertiesDialog::OnControl(int id, long information)
 {
     switch (id) {
-    case kUp:
-    case kDown:
-        manager_.OnChar(id == kUp ? kKeyUp : kKeyDown, false, false);
-        Refresh();
-        return;
-    case kYes:
-    case kNo:
-    case kDefault:
-        CheckRadioInGroup(kYes, kDefault, id);
-        Store();
-        return;
-    case kCopies: {
-        if (information != 0) return;  // focus notifications
-        const std::string text = GetControlText(kCopies).substr(0, 2);
-        if (text.empty() || (text.size() == 1 && text[0] >= '1' && text[0] <= '9')) copies_ = text;
-        else SetControlText(kCopies, copies_);
-        Store();
-        return;
-    }
-    case kPrintList:
-    case kOutputList:
-        Store();
-        return;
-    case kDialogCancel:
-    case kHiddenClose:
-        Close();
-        return;
-    default:
-        return;
+        case kUp:
+        case kDown:
+            manager_.OnChar(id == kUp ? kKeyUp : kKeyDown, false, false);
+            Refresh();
+            return;
+        case kYes:
+        case kNo:
+        case kDefault:
+            CheckRadioInGroup(kYes, kDefault, id);
+            Store();
+            return;
+        case kCopies: {
+            if (information != 0) return;  // focus notifications
+            const std::string text = GetControlText(kCopies).substr(0, 2);
+            if (text.empty() || (text.size() == 1 && text[0] >= '1' && text[0] <= '9'))
+                copies_ = text;
+            else
+                SetControlText(kCopies, copies_);
+            Store();
+            return;
+        }
+        case kPrintList:
+        case kOutputList:
+            Store();
+            return;
+        case kDialogCancel:
+        case kHiddenClose:
+            Close();
+            return;
+        default:
+            return;
     }
 }
 

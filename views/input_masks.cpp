@@ -27,12 +27,18 @@ char Placeholder(int code, bool french)
 {
     if (code >= 0) return static_cast<char>(code);
     switch (-code) {
-    case 'y': return french ? 'a' : 'y';
-    case 'm': return 'm';
-    case 'd': return french ? 'j' : 'd';
-    case '0': return '0';
-    case '$': return '.';
-    default: return ' ';
+        case 'y':
+            return french ? 'a' : 'y';
+        case 'm':
+            return 'm';
+        case 'd':
+            return french ? 'j' : 'd';
+        case '0':
+            return '0';
+        case '$':
+            return '.';
+        default:
+            return ' ';
     }
 }
 
@@ -47,29 +53,40 @@ int ValidateMaskChar(char& c, int code)
 {
     if (code >= 0) return c == static_cast<char>(code) ? 1 : 0;
     switch (-code) {
-    case 'y': return IsDigit(c) || c == 'a' || c == 'y';
-    case 'm': return IsDigit(c) || c == 'm';
-    case 'd': return IsDigit(c) || c == 'j' || c == 'd';
-    case 'Z': return c >= ' ' && c <= '~';
-    case 'Y':
-        if (c == 'y' || c == 'n' || c == 'o') c = static_cast<char>(c - 'a' + 'A');
-        return c == 'Y' || c == 'N' || c == 'O';
-    case 'X':
-        if (IsLetter(c)) c = 'X';
-        return c == 'X' || c == ' ';
-    case 'U':
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        return IsLetter(c) || c == ' ';
-    case 'N': return IsDigit(c) || IsLetter(c) || c == ' ';
-    case 'A': return IsLetter(c) || c == ' ';
-    case 'L':
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        return IsLetter(c) || c == ' ';
-    case '9': return IsDigit(c) || c == ' ';
-    case '8': return IsDigit(c) || c == ' ' || c == '-';
-    case '0': return IsDigit(c);
-    case '$': return c == '.';
-    default: return 0;
+        case 'y':
+            return IsDigit(c) || c == 'a' || c == 'y';
+        case 'm':
+            return IsDigit(c) || c == 'm';
+        case 'd':
+            return IsDigit(c) || c == 'j' || c == 'd';
+        case 'Z':
+            return c >= ' ' && c <= '~';
+        case 'Y':
+            if (c == 'y' || c == 'n' || c == 'o') c = static_cast<char>(c - 'a' + 'A');
+            return c == 'Y' || c == 'N' || c == 'O';
+        case 'X':
+            if (IsLetter(c)) c = 'X';
+            return c == 'X' || c == ' ';
+        case 'U':
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            return IsLetter(c) || c == ' ';
+        case 'N':
+            return IsDigit(c) || IsLetter(c) || c == ' ';
+        case 'A':
+            return IsLetter(c) || c == ' ';
+        case 'L':
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            return IsLetter(c) || c == ' ';
+        case '9':
+            return IsDigit(c) || c == ' ';
+        case '8':
+            return IsDigit(c) || c == ' ' || c == '-';
+        case '0':
+            return IsDigit(c);
+        case '$':
+            return c == '.';
+        default:
+            return 0;
     }
 }
 
@@ -102,7 +119,8 @@ int InputMask::Apply(std::string_view typed, int& start, int& end, int& caret)
     if (display_.size() < codes_.size()) {
         std::string full;
         for (int j = 0; j < length; ++j)
-            full += j < static_cast<int>(display_.size()) ? display_[static_cast<std::size_t>(j)] : Placeholder(codes_[static_cast<std::size_t>(j)], french_);
+            full += j < static_cast<int>(display_.size()) ? display_[static_cast<std::size_t>(j)]
+                                                          : Placeholder(codes_[static_cast<std::size_t>(j)], french_);
         display_ = full;
     }
     if (start < 0) start = length;

@@ -26,20 +26,38 @@ struct Family {
     bool linksFromSecondPage;  // lines not marked "both" hang from the second page when entered there
 };
 
-enum FamilyId : std::uint8_t { kBusiness, kFarming, kFishing, kFishing2, kProfessional, kCommission, kPartner1, kPartner2 };
+enum FamilyId : std::uint8_t {
+    kBusiness,
+    kFarming,
+    kFishing,
+    kFishing2,
+    kProfessional,
+    kCommission,
+    kPartner1,
+    kPartner2
+};
 
 constexpr Family kFamilies[] = {
     {{24, 391}, {{{24, 500, 501, 502, 503}, {391, 645, 646, 647, 648}}}, {0, 0}, {}, false},
-    {{26, 399}, {{{26, 513, 514, 515, 516}, {399, 795, 668, 669, 670}}}, {79, 400},
-     {{{79, 533, 534, 535, 536}, {400, 671, 672, 673, 674}}}, true},
+    {{26, 399},
+     {{{26, 513, 514, 515, 516}, {399, 795, 668, 669, 670}}},
+     {79, 400},
+     {{{79, 533, 534, 535, 536}, {400, 671, 672, 673, 674}}},
+     true},
     {{28, 395}, {{{28, 517, 518}, {395, 713, 714}}}, {70, 396}, {{{70, 530, 531}, {396, 716, 717}}}, true},
     {{29, 397}, {{{29, 519}, {397, 715}}}, {71, 398}, {{{71, 532}, {398, 718}}}, true},
     {{44, 401}, {{{44, 522, 523, 524, 525}, {401, 690, 691, 692, 693}}}, {0, 0}, {}, false},
     {{23, 393}, {{{23}, {393}}}, {0, 0}, {}, false},
-    {{405, 409}, {{{405, 801, 802, 803, 807}, {409, 843, 844, 853, 857}}}, {407, 411},
-     {{{407, 808, 809, 810, 814}, {411, 752, 858, 859, 860}}}, false},
-    {{406, 410}, {{{406, 804, 805, 806}, {410, 854, 855, 856}}}, {408, 412},
-     {{{408, 811, 812, 813}, {412, 861, 862, 863}}}, false},
+    {{405, 409},
+     {{{405, 801, 802, 803, 807}, {409, 843, 844, 853, 857}}},
+     {407, 411},
+     {{{407, 808, 809, 810, 814}, {411, 752, 858, 859, 860}}},
+     false},
+    {{406, 410},
+     {{{406, 804, 805, 806}, {410, 854, 855, 856}}},
+     {408, 412},
+     {{{408, 811, 812, 813}, {412, 861, 862, 863}}},
+     false},
 };
 
 // A statement line whose worksheet copy is linked under it.
@@ -71,17 +89,14 @@ struct SummaryLine {
 constexpr SummaryLine kSummaryLines[] = {
     {193, 26, 74, 24, 24, 391, 391},    {193, 27, 79, 24, 500, 391, 645},   {193, 28, 84, 24, 501, 391, 646},
     {193, 29, 89, 24, 502, 391, 647},   {193, 30, 94, 24, 503, 391, 648},   {193, 31, 99, 405, 405, 409, 409},
-    {193, 32, 104, 405, 801, 409, 843},
-    {231, 26, 74, 26, 26, 399, 399},    {231, 27, 79, 26, 513, 399, 795},   {231, 28, 84, 26, 514, 399, 668},
-    {231, 29, 89, 26, 515, 399, 669},   {231, 30, 94, 26, 516, 399, 670},   {231, 31, 99, 406, 805, 410, 855},
-    {231, 32, 104, 406, 806, 410, 856},
-    {234, 26, 74, 28, 28, 395, 395},    {234, 27, 79, 28, 517, 395, 713},   {234, 28, 84, 28, 518, 395, 714},
-    {234, 29, 89, 29, 29, 397, 397},    {234, 30, 94, 29, 519, 397, 715},   {234, 31, 99, 406, 406, 410, 410},
-    {234, 32, 104, 406, 804, 410, 854},
+    {193, 32, 104, 405, 801, 409, 843}, {231, 26, 74, 26, 26, 399, 399},    {231, 27, 79, 26, 513, 399, 795},
+    {231, 28, 84, 26, 514, 399, 668},   {231, 29, 89, 26, 515, 399, 669},   {231, 30, 94, 26, 516, 399, 670},
+    {231, 31, 99, 406, 805, 410, 855},  {231, 32, 104, 406, 806, 410, 856}, {234, 26, 74, 28, 28, 395, 395},
+    {234, 27, 79, 28, 517, 395, 713},   {234, 28, 84, 28, 518, 395, 714},   {234, 29, 89, 29, 29, 397, 397},
+    {234, 30, 94, 29, 519, 397, 715},   {234, 31, 99, 406, 406, 410, 410},  {234, 32, 104, 406, 804, 410, 854},
     {268, 26, 74, 44, 44, 401, 401},    {268, 27, 79, 44, 522, 401, 690},   {268, 28, 84, 44, 523, 401, 691},
     {268, 29, 89, 44, 524, 401, 692},   {268, 30, 94, 44, 525, 401, 693},   {268, 31, 99, 405, 802, 409, 844},
-    {268, 32, 104, 405, 803, 409, 853},
-    {200, 14, 35, 23, 23, 393, 393},    {200, 15, 16, 405, 807, 409, 857},
+    {268, 32, 104, 405, 803, 409, 853}, {200, 14, 35, 23, 23, 393, 393},    {200, 15, 16, 405, 807, 409, 857},
 };
 
 // Lines [first, last] of a form that act as line `as` + (line - first).
@@ -90,13 +105,13 @@ struct LineAlias {
 };
 
 constexpr LineAlias kSummaryAliases[] = {
-    {6, 10, 26},  {12, 16, 26}, {33, 37, 26}, {18, 19, 31},  {21, 22, 31},  {38, 39, 31},  {75, 77, 74},
-    {80, 82, 79}, {85, 87, 84}, {90, 92, 89}, {95, 97, 94},  {100, 102, 99}, {105, 107, 104},
+    {6, 10, 26},  {12, 16, 26}, {33, 37, 26}, {18, 19, 31}, {21, 22, 31},   {38, 39, 31},    {75, 77, 74},
+    {80, 82, 79}, {85, 87, 84}, {90, 92, 89}, {95, 97, 94}, {100, 102, 99}, {105, 107, 104},
 };
 // Aliases that map a whole range onto one line.
 constexpr LineAlias kCommissionAliases[] = {
-    {4, 4, 14}, {9, 9, 14}, {17, 17, 14}, {36, 38, 35}, {5, 5, 15}, {10, 10, 15}, {18, 18, 15},
-    {6, 6, 16}, {11, 11, 16}, {19, 19, 16},
+    {4, 4, 14},   {9, 9, 14},   {17, 17, 14}, {36, 38, 35}, {5, 5, 15},
+    {10, 10, 15}, {18, 18, 15}, {6, 6, 16},   {11, 11, 16}, {19, 19, 16},
 };
 constexpr LineAlias kRentalAliases[] = {{12, 21, 2}, {25, 34, 2}};
 
@@ -111,20 +126,18 @@ struct DirectEntry {
 };
 
 constexpr DirectEntry kDirectEntries[] = {
-    {3, 2, 177},     {23, 200, 14},   {24, 193, 26},   {26, 231, 26},   {28, 234, 26},   {29, 234, 29},
-    {40, 234, 69},   {44, 268, 26},   {92, 348, 2},    {391, 193, 74},  {393, 200, 35},  {395, 234, 74},
-    {397, 234, 89},  {399, 231, 74},  {401, 268, 74},  {405, 193, 31},  {406, 234, 31},  {409, 193, 99},
-    {410, 234, 99},  {500, 193, 27},  {501, 193, 28},  {502, 193, 29},  {503, 193, 30},  {513, 231, 27},
-    {514, 231, 28},  {515, 231, 29},  {516, 231, 30},  {517, 234, 27},  {518, 234, 28},  {519, 234, 30},
-    {520, 234, 70},  {521, 234, 71},  {522, 268, 27},  {523, 268, 28},  {524, 268, 29},  {525, 268, 30},
-    {569, 348, 3},   {570, 348, 4},   {571, 348, 5},   {572, 348, 6},   {573, 348, 7},   {574, 348, 8},
-    {575, 348, 9},   {576, 348, 10},  {577, 348, 11},  {617, 353, 29},  {640, 353, 130}, {645, 193, 79},
-    {646, 193, 84},  {647, 193, 89},  {648, 193, 94},  {668, 231, 84},  {669, 231, 89},  {670, 231, 94},
-    {690, 268, 79},  {691, 268, 84},  {692, 268, 89},  {693, 268, 94},  {713, 234, 79},  {714, 234, 84},
-    {715, 234, 94},  {795, 231, 79},  {801, 193, 32},  {802, 268, 31},  {803, 268, 32},  {804, 234, 32},
-    {805, 231, 31},  {806, 231, 32},  {807, 200, 15},  {843, 193, 104}, {844, 268, 99},  {853, 268, 104},
-    {854, 234, 104}, {855, 231, 99},  {856, 231, 104}, {857, 200, 16},  {888, 234, 109}, {889, 234, 110},
-    {890, 234, 111}, {1011, 2, 179},  {1012, 2, 181},  {1013, 2, 230},  {1014, 2, 232},  {1015, 2, 234},
+    {3, 2, 177},     {23, 200, 14},   {24, 193, 26},   {26, 231, 26},  {28, 234, 26},   {29, 234, 29},  {40, 234, 69},
+    {44, 268, 26},   {92, 348, 2},    {391, 193, 74},  {393, 200, 35}, {395, 234, 74},  {397, 234, 89}, {399, 231, 74},
+    {401, 268, 74},  {405, 193, 31},  {406, 234, 31},  {409, 193, 99}, {410, 234, 99},  {500, 193, 27}, {501, 193, 28},
+    {502, 193, 29},  {503, 193, 30},  {513, 231, 27},  {514, 231, 28}, {515, 231, 29},  {516, 231, 30}, {517, 234, 27},
+    {518, 234, 28},  {519, 234, 30},  {520, 234, 70},  {521, 234, 71}, {522, 268, 27},  {523, 268, 28}, {524, 268, 29},
+    {525, 268, 30},  {569, 348, 3},   {570, 348, 4},   {571, 348, 5},  {572, 348, 6},   {573, 348, 7},  {574, 348, 8},
+    {575, 348, 9},   {576, 348, 10},  {577, 348, 11},  {617, 353, 29}, {640, 353, 130}, {645, 193, 79}, {646, 193, 84},
+    {647, 193, 89},  {648, 193, 94},  {668, 231, 84},  {669, 231, 89}, {670, 231, 94},  {690, 268, 79}, {691, 268, 84},
+    {692, 268, 89},  {693, 268, 94},  {713, 234, 79},  {714, 234, 84}, {715, 234, 94},  {795, 231, 79}, {801, 193, 32},
+    {802, 268, 31},  {803, 268, 32},  {804, 234, 32},  {805, 231, 31}, {806, 231, 32},  {807, 200, 15}, {843, 193, 104},
+    {844, 268, 99},  {853, 268, 104}, {854, 234, 104}, {855, 231, 99}, {856, 231, 104}, {857, 200, 16}, {888, 234, 109},
+    {889, 234, 110}, {890, 234, 111}, {1011, 2, 179},  {1012, 2, 181}, {1013, 2, 230},  {1014, 2, 232}, {1015, 2, 234},
 };
 
 // Entries first .. first + n - 1 open line `line` of the statement copies
@@ -196,35 +209,35 @@ struct BaseRange {
 };
 
 constexpr BaseRange kBaseRanges[] = {
-    {500, 503, 24},   {504, 512, 134},  {513, 516, 26},   {517, 518, 28},   {519, 519, 29},   {520, 521, 40},
-    {522, 525, 44},   {526, 529, 0},    {530, 531, 70},   {532, 532, 71},   {533, 536, 79},   {537, 545, 80},
-    {546, 563, 0},    {564, 568, 17},   {569, 577, 92},   {578, 582, 130},  {583, 587, 124},  {588, 592, 130},
-    {593, 593, 124},  {594, 594, 221},  {595, 596, 130},  {597, 601, 124},  {602, 606, 130},  {607, 611, 124},
-    {612, 616, 130},  {617, 617, 124},  {618, 618, 130},  {619, 619, 0},    {620, 640, 221},  {641, 644, 250},
-    {645, 648, 391},  {649, 652, 0},    {653, 657, 124},  {658, 662, 221},  {663, 667, 130},  {668, 670, 399},
-    {671, 674, 400},  {675, 679, 124},  {680, 684, 221},  {685, 689, 130},  {690, 693, 401},  {694, 697, 0},
-    {698, 702, 124},  {703, 707, 221},  {708, 712, 130},  {713, 714, 395},  {715, 715, 397},  {716, 717, 396},
-    {718, 718, 398},  {719, 723, 124},  {724, 728, 221},  {729, 733, 130},  {734, 734, 124},  {735, 746, 221},
-    {747, 750, 250},  {751, 751, 221},  {752, 752, 407},  {753, 753, 130},  {754, 754, 221},  {755, 755, 407},
-    {756, 757, 134},  {758, 759, 130},  {760, 761, 0},    {762, 763, 221},  {764, 765, 134},  {766, 770, 0},
-    {771, 771, 250},  {772, 781, 134},  {782, 791, 221},  {792, 794, 40},   {795, 795, 399},  {796, 800, 221},
-    {801, 803, 405},  {804, 806, 406},  {807, 807, 405},  {808, 810, 407},  {811, 813, 408},  {814, 814, 407},
-    {815, 823, 124},  {824, 825, 130},  {826, 836, 221},  {837, 838, 0},    {839, 842, 134},  {843, 844, 409},
-    {845, 846, 124},  {847, 848, 134},  {849, 850, 0},    {851, 852, 134},  {853, 853, 409},  {854, 856, 410},
-    {857, 857, 409},  {858, 860, 411},  {861, 863, 412},  {864, 869, 221},  {870, 873, 124},  {874, 879, 130},
-    {880, 887, 221},  {888, 890, 40},   {891, 893, 250},  {894, 895, 221},  {896, 898, 134},  {899, 899, 40},
-    {900, 908, 347},  {909, 910, 40},   {911, 913, 250},  {914, 916, 134},  {917, 919, 221},  {920, 923, 358},
-    {924, 928, 347},  {929, 937, 134},  {938, 939, 221},  {940, 941, 124},  {942, 943, 221},  {944, 945, 250},
-    {946, 949, 221},  {950, 951, 250},  {952, 955, 130},  {956, 956, 124},  {957, 957, 221},  {958, 959, 124},
-    {960, 961, 221},  {962, 965, 414},  {966, 966, 358},  {967, 967, 414},  {968, 972, 358},  {973, 977, 414},
-    {978, 994, 347},  {995, 995, 0},    {996, 999, 221},  {1000, 1001, 130}, {1002, 1003, 0},  {1004, 1005, 221},
+    {500, 503, 24},    {504, 512, 134}, {513, 516, 26},    {517, 518, 28},    {519, 519, 29},  {520, 521, 40},
+    {522, 525, 44},    {526, 529, 0},   {530, 531, 70},    {532, 532, 71},    {533, 536, 79},  {537, 545, 80},
+    {546, 563, 0},     {564, 568, 17},  {569, 577, 92},    {578, 582, 130},   {583, 587, 124}, {588, 592, 130},
+    {593, 593, 124},   {594, 594, 221}, {595, 596, 130},   {597, 601, 124},   {602, 606, 130}, {607, 611, 124},
+    {612, 616, 130},   {617, 617, 124}, {618, 618, 130},   {619, 619, 0},     {620, 640, 221}, {641, 644, 250},
+    {645, 648, 391},   {649, 652, 0},   {653, 657, 124},   {658, 662, 221},   {663, 667, 130}, {668, 670, 399},
+    {671, 674, 400},   {675, 679, 124}, {680, 684, 221},   {685, 689, 130},   {690, 693, 401}, {694, 697, 0},
+    {698, 702, 124},   {703, 707, 221}, {708, 712, 130},   {713, 714, 395},   {715, 715, 397}, {716, 717, 396},
+    {718, 718, 398},   {719, 723, 124}, {724, 728, 221},   {729, 733, 130},   {734, 734, 124}, {735, 746, 221},
+    {747, 750, 250},   {751, 751, 221}, {752, 752, 407},   {753, 753, 130},   {754, 754, 221}, {755, 755, 407},
+    {756, 757, 134},   {758, 759, 130}, {760, 761, 0},     {762, 763, 221},   {764, 765, 134}, {766, 770, 0},
+    {771, 771, 250},   {772, 781, 134}, {782, 791, 221},   {792, 794, 40},    {795, 795, 399}, {796, 800, 221},
+    {801, 803, 405},   {804, 806, 406}, {807, 807, 405},   {808, 810, 407},   {811, 813, 408}, {814, 814, 407},
+    {815, 823, 124},   {824, 825, 130}, {826, 836, 221},   {837, 838, 0},     {839, 842, 134}, {843, 844, 409},
+    {845, 846, 124},   {847, 848, 134}, {849, 850, 0},     {851, 852, 134},   {853, 853, 409}, {854, 856, 410},
+    {857, 857, 409},   {858, 860, 411}, {861, 863, 412},   {864, 869, 221},   {870, 873, 124}, {874, 879, 130},
+    {880, 887, 221},   {888, 890, 40},  {891, 893, 250},   {894, 895, 221},   {896, 898, 134}, {899, 899, 40},
+    {900, 908, 347},   {909, 910, 40},  {911, 913, 250},   {914, 916, 134},   {917, 919, 221}, {920, 923, 358},
+    {924, 928, 347},   {929, 937, 134}, {938, 939, 221},   {940, 941, 124},   {942, 943, 221}, {944, 945, 250},
+    {946, 949, 221},   {950, 951, 250}, {952, 955, 130},   {956, 956, 124},   {957, 957, 221}, {958, 959, 124},
+    {960, 961, 221},   {962, 965, 414}, {966, 966, 358},   {967, 967, 414},   {968, 972, 358}, {973, 977, 414},
+    {978, 994, 347},   {995, 995, 0},   {996, 999, 221},   {1000, 1001, 130}, {1002, 1003, 0}, {1004, 1005, 221},
     {1006, 1010, 134}, {1011, 1015, 3}, {1016, 1019, 134}, {1020, 1023, 124},
 };
 
 constexpr std::uint16_t kSummaryForms[] = {193, 231, 234, 268};
 constexpr std::uint16_t kFishingSummary = 234, kAnsa = 40;
-constexpr std::uint16_t kCommissionSummary = 200, kRental = 348, kRentalSlip = 92, kElectronic = 2,
-                        kElectronicSlip = 3, kClassWorksheet = 198, kLoans = 244, kRetirement = 353;
+constexpr std::uint16_t kCommissionSummary = 200, kRental = 348, kRentalSlip = 92, kElectronic = 2, kElectronicSlip = 3,
+                        kClassWorksheet = 198, kLoans = 244, kRetirement = 353;
 
 FormSet* SetOfSide(const FormPosition& position, std::int16_t side)
 {
@@ -234,8 +247,7 @@ FormSet* SetOfSide(const FormPosition& position, std::int16_t side)
 std::uint16_t ApplyAliases(std::uint16_t line, std::span<const LineAlias> aliases, bool spread)
 {
     for (const LineAlias& a : aliases)
-        if (line >= a.first && line <= a.last)
-            return static_cast<std::uint16_t>(a.as + (spread ? line - a.first : 0));
+        if (line >= a.first && line <= a.last) return static_cast<std::uint16_t>(a.as + (spread ? line - a.first : 0));
     return line;
 }
 
@@ -244,11 +256,9 @@ std::uint16_t ApplyAliases(std::uint16_t line, std::span<const LineAlias> aliase
 std::uint16_t ViaNumber(std::uint16_t own, std::uint16_t line)
 {
     for (const ViaEntry& v : kViaEntries) {
-        if (v.line != line)
-            continue;
+        if (v.line != line) continue;
         for (std::size_t i = 0; i < v.sources.size() && v.sources[i] != 0; ++i)
-            if (v.sources[i] == own)
-                return static_cast<std::uint16_t>(v.first + i);
+            if (v.sources[i] == own) return static_cast<std::uint16_t>(v.first + i);
     }
     return 0;
 }
@@ -256,12 +266,10 @@ std::uint16_t ViaNumber(std::uint16_t own, std::uint16_t line)
 std::optional<Location> LinkedTarget(const FormPosition& position, const Location& source, std::uint16_t targetForm)
 {
     const FormSet* set = SetOfSide(position, source.side);
-    if (!set)
-        return std::nullopt;
+    if (!set) return std::nullopt;
     const FormLink* hit =
         FirstLineChild(*set, CellAddress{source.form, source.copy, source.cell}, Location{targetForm, 0, 0, -1});
-    if (!hit)
-        return std::nullopt;
+    if (!hit) return std::nullopt;
     return hit->key;
 }
 
@@ -269,8 +277,7 @@ int SummaryLineExpand(FormPosition& position, Location& location)
 {
     const std::uint16_t summary = location.form;
     for (const SummaryLine& row : kSummaryLines) {
-        if (row.summary != summary || (row.line != location.cell && row.twinLine != location.cell))
-            continue;
+        if (row.summary != summary || (row.line != location.cell && row.twinLine != location.cell)) continue;
         const bool own = row.line == location.cell;
         Location twin = location;
         twin.cell = own ? row.twinLine : row.line;
@@ -303,14 +310,12 @@ int FishingSummaryExpand(FormPosition& position, Location& location)
         std::optional<Location> existing = LinkedTarget(position, source, kAnsa);
         if (source.copy == 0 && !existing) {
             const FormSet* set = SetOfSide(position, source.side);
-            if (set)
-                source.copy = CurrentFormCopyNumber(source.form, *set);
+            if (set) source.copy = CurrentFormCopyNumber(source.form, *set);
             existing = LinkedTarget(position, source, kAnsa);
         }
         Location statements = location;
         statements.cell = static_cast<std::uint16_t>(26 + k);
-        if (!existing)
-            EnsureAnsaCopies(position, location, k);
+        if (!existing) EnsureAnsaCopies(position, location, k);
         SummaryLineExpand(position, statements);
         if (std::optional<Location> target = LinkedTarget(position, source, kAnsa))
             location = *target;
@@ -318,8 +323,7 @@ int FishingSummaryExpand(FormPosition& position, Location& location)
             location = *existing;
         return 1;
     }
-    if (line >= 26 && line <= 28)
-        EnsureAnsaCopies(position, location, line - 26);
+    if (line >= 26 && line <= 28) EnsureAnsaCopies(position, location, line - 26);
     return SummaryLineExpand(position, location);
 }
 
@@ -340,11 +344,9 @@ FamilyMember FindFamilyMember(std::uint16_t form)
             for (int page = 0; page < 2; ++page) {
                 const auto& numbers = page == 0 ? f.numbers[s] : f.secondNumbers[s];
                 const std::uint16_t pageForm = page == 0 ? f.form[s] : f.second[s];
-                if (pageForm == 0)
-                    continue;
+                if (pageForm == 0) continue;
                 for (int i = 0; i < 5 && numbers[i] != 0; ++i)
-                    if (numbers[i] == form)
-                        return {&f, s, page == 1, form == pageForm ? -1 : i};
+                    if (numbers[i] == form) return {&f, s, page == 1, form == pageForm ? -1 : i};
             }
         }
     return {};
@@ -353,8 +355,7 @@ FamilyMember FindFamilyMember(std::uint16_t form)
 int IndexOf(const std::array<std::uint16_t, 5>& numbers, std::uint16_t n)
 {
     for (int i = 0; i < 5; ++i)
-        if (numbers[i] != 0 && numbers[i] == n)
-            return i;
+        if (numbers[i] != 0 && numbers[i] == n) return i;
     return -1;
 }
 
@@ -363,16 +364,12 @@ int StatementLineExpand(FormPosition& position, Location& location, const Family
     const Family& family = *member.family;
     const StatementLine* rule = nullptr;
     for (const StatementLine& s : kStatementLines)
-        if (&kFamilies[s.family] == &family && s.line == location.cell)
-            rule = &s;
-    if (!rule)
-        return 0;
+        if (&kFamilies[s.family] == &family && s.line == location.cell) rule = &s;
+    if (!rule) return 0;
     const FormSet* set = SetOfSide(position, location.side);
-    if (!set)
-        return 0;
+    if (!set) return 0;
     const int s = member.side;
-    if (location.copy == 0)
-        location.copy = CurrentFormCopyNumber(family.form[s], *set);
+    if (location.copy == 0) location.copy = CurrentFormCopyNumber(family.form[s], *set);
 
     int index = member.index;
     if (index < 0)
@@ -405,52 +402,50 @@ int OtherFormExpand(FormPosition& position, Location& location)
 {
     const std::uint16_t line = location.cell;
     switch (location.form) {
-    case kCommissionSummary:
-        location.cell = ApplyAliases(line, kCommissionAliases, false);
-        return SummaryLineExpand(position, location);
-    case kRental: {
-        const std::uint16_t l = ApplyAliases(line, kRentalAliases, true);
-        if (l < 2 || l > 11)
-            return 0;
-        location.cell = l;
-        return FindOrCreateLinkedSlip(position, location, kRental, kRentalSlip, kRentalNumbers[l - 2]);
-    }
-    case kElectronic:
-        for (std::size_t i = 0; i < std::size(kElectronicLines); ++i)
-            if (kElectronicLines[i] == line)
-                return FindOrCreateLinkedSlip(position, location, kElectronic, kElectronicSlip, kElectronicNumbers[i]);
-        return 0;
-    case kClassWorksheet:
-        if (line != 6 && line != 32 && line != 34)
-            return 0;
-        // The class's asset list, under line 32; a class without one gets
-        // it here, or its assets could never be entered.
-        location.cell = 32;
-        return FindOrCreateLinkedSlip(position, location, kClassWorksheet, 138, 138);
-    case kLoans: {
-        if (line != 27 && line != 28)
-            return 0;
-        Location a27{kLoans, location.copy, 27, location.side};
-        Location b27{139, 0, 0, location.side};
-        FindOrCreateCopyLink(position, a27, b27);
-        Location a28{kLoans, location.copy, 28, location.side};
-        Location b28{141, 0, 0, location.side};
-        FindOrCreateCopyLink(position, a28, b28);
-        // The line's own list is opened: left on the class, the preparer
-        // could never reach the improvements.
-        if (std::optional<Location> list = LinkedTarget(position, line == 27 ? a27 : a28, line == 27 ? 139 : 141))
-            location = *list;
-        return 1;
-    }
-    case kRetirement:
-        if (line == 29) {
-            location.copy = 1;
-            return FindOrCreateLinkedSlip(position, location, kRetirement, 124, 617);
+        case kCommissionSummary:
+            location.cell = ApplyAliases(line, kCommissionAliases, false);
+            return SummaryLineExpand(position, location);
+        case kRental: {
+            const std::uint16_t l = ApplyAliases(line, kRentalAliases, true);
+            if (l < 2 || l > 11) return 0;
+            location.cell = l;
+            return FindOrCreateLinkedSlip(position, location, kRental, kRentalSlip, kRentalNumbers[l - 2]);
         }
-        if (line == 130)
-            return FindOrCreateLinkedSlip(position, location, kRetirement, 221, 640);
-        return 0;
-    default: return 0;
+        case kElectronic:
+            for (std::size_t i = 0; i < std::size(kElectronicLines); ++i)
+                if (kElectronicLines[i] == line)
+                    return FindOrCreateLinkedSlip(position, location, kElectronic, kElectronicSlip,
+                                                  kElectronicNumbers[i]);
+            return 0;
+        case kClassWorksheet:
+            if (line != 6 && line != 32 && line != 34) return 0;
+            // The class's asset list, under line 32; a class without one gets
+            // it here, or its assets could never be entered.
+            location.cell = 32;
+            return FindOrCreateLinkedSlip(position, location, kClassWorksheet, 138, 138);
+        case kLoans: {
+            if (line != 27 && line != 28) return 0;
+            Location a27{kLoans, location.copy, 27, location.side};
+            Location b27{139, 0, 0, location.side};
+            FindOrCreateCopyLink(position, a27, b27);
+            Location a28{kLoans, location.copy, 28, location.side};
+            Location b28{141, 0, 0, location.side};
+            FindOrCreateCopyLink(position, a28, b28);
+            // The line's own list is opened: left on the class, the preparer
+            // could never reach the improvements.
+            if (std::optional<Location> list = LinkedTarget(position, line == 27 ? a27 : a28, line == 27 ? 139 : 141))
+                location = *list;
+            return 1;
+        }
+        case kRetirement:
+            if (line == 29) {
+                location.copy = 1;
+                return FindOrCreateLinkedSlip(position, location, kRetirement, 124, 617);
+            }
+            if (line == 130) return FindOrCreateLinkedSlip(position, location, kRetirement, 221, 640);
+            return 0;
+        default:
+            return 0;
     }
 }
 
@@ -465,8 +460,7 @@ int FindOrCreateLinkedSlip(FormPosition& position, Location& location, std::uint
         return 1;
     }
     Location b{targetForm, 0, 0, location.side};
-    if (std::optional<Location> made = CreateCopyLinkNumbered(position, a, b, parentNumber))
-        location = *made;
+    if (std::optional<Location> made = CreateCopyLinkNumbered(position, a, b, parentNumber)) location = *made;
     return 1;
 }
 
@@ -514,11 +508,9 @@ int FormOpenLocationVia(Location& location, FormPosition& position, std::int16_t
 
 std::uint16_t BaseFormOfCopy(std::uint16_t number)
 {
-    if (number <= 433 || number >= 1024)
-        return number;
+    if (number <= 433 || number >= 1024) return number;
     for (const BaseRange& r : kBaseRanges)
-        if (number >= r.first && number <= r.last)
-            return r.base;
+        if (number >= r.first && number <= r.last) return r.base;
     return 0;
 }
 
@@ -526,8 +518,7 @@ std::uint16_t GetCopyFormNumber(const FormPosition& position, const Location& lo
 {
     const FormSet* set = SetOfSide(position, location.side);
     const FormCopy* copy = set ? FindFormCopy(location.form, location.copy, *set) : nullptr;
-    if (!copy)
-        return 0;
+    if (!copy) return 0;
     return copy->parentForm != 0 ? copy->parentForm : copy->formNumber;
 }
 
@@ -539,21 +530,17 @@ std::uint16_t ResolveCopyFormLocation(const FormPosition& position, Location& lo
     location.cell = 0;
     const FormSet* own = SetOfSide(position, location.side);
     const FormSlot* slot = own ? FormSlotOf(base, *own) : nullptr;
-    if (number == base && (!slot || CopyKindOf(*slot) == 0))
-        return 0;
+    if (number == base && (!slot || CopyKindOf(*slot) == 0)) return 0;
     location.form = base;
     auto search = [&](const FormSet* set) -> std::uint16_t {
         const FormSlot* s = set ? FormSlotOf(base, *set) : nullptr;
-        if (!s)
-            return 0;
+        if (!s) return 0;
         for (const auto& copy : s->copies)
-            if (copy->parentForm == number)
-                return copy->copyNumber;
+            if (copy->parentForm == number) return copy->copyNumber;
         return 0;
     };
     std::uint16_t found = search(own);
-    if (!found && otherSideToo)
-        found = search(location.side == 1 ? position.taxpayerSet : position.spouseSet);
+    if (!found && otherSideToo) found = search(location.side == 1 ? position.taxpayerSet : position.spouseSet);
     location.copy = found;
     return found;
 }

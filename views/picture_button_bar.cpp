@@ -107,24 +107,24 @@ void PictureButtonBar::OnCreate()
     int x = 12;
     for (const BarItem& item : definition_.items) {
         switch (item.kind) {
-        case BarItemKind::kHalfGap:
-            x += 12;
-            break;
-        case BarItemKind::kDropDown: {
-            const int top = definition_.height < 29 ? 0 : 2;
-            AddDropDownList(Window(), item.id, {x, top, x + 144, top + 120});
-            x += 148;
-            break;
-        }
-        case BarItemKind::kGap:
-            x += 24;
-            break;
-        case BarItemKind::kPictureButton: {
-            const int height = (picture_ ? picture_->Height() : 0) + 8;
-            buttons_.push_back(new PictureButton(*this, item, {x, 4, x + item.width + 4, 4 + height}));
-            x += item.width + 4;
-            break;
-        }
+            case BarItemKind::kHalfGap:
+                x += 12;
+                break;
+            case BarItemKind::kDropDown: {
+                const int top = definition_.height < 29 ? 0 : 2;
+                AddDropDownList(Window(), item.id, {x, top, x + 144, top + 120});
+                x += 148;
+                break;
+            }
+            case BarItemKind::kGap:
+                x += 24;
+                break;
+            case BarItemKind::kPictureButton: {
+                const int height = (picture_ ? picture_->Height() : 0) + 8;
+                buttons_.push_back(new PictureButton(*this, item, {x, 4, x + item.width + 4, 4 + height}));
+                x += item.width + 4;
+                break;
+            }
         }
     }
 }

@@ -130,8 +130,7 @@ void PopupCodeDialog::OnOk()
 
 PopupTextDialog::PopupTextDialog(FormCell& cell, int list)
     : PopupDialog(list, static_cast<int>(std::strtol(std::string(TextOf(cell)).c_str(), nullptr, 10))), cell_(cell)
-{
-}
+{}
 
 void PopupTextDialog::OnOk()
 {

@@ -32,18 +32,15 @@ constexpr std::uint16_t kPrintListGroup = 3003;
 std::string FormLabel(std::uint16_t form)
 {
     std::string label = GetFormLabel(form);
-    if (!label.empty())
-        return label;
+    if (!label.empty()) return label;
     label = std::string(GetFormCode(form));
-    for (char& c : label)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : label) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return label;
 }
 
 std::string FormTitle(std::uint16_t form)
 {
-    if (std::string title = GetFormTitle(form); !title.empty())
-        return title;
+    if (std::string title = GetFormTitle(form); !title.empty()) return title;
     PrintLayout layout;
     const Location where = InitLocationForm(form, 0);
     LoadPrintLayout(layout, &where, ProgramUsesFrench() ? 0 : 1, 1, 0);
@@ -55,10 +52,9 @@ std::vector<std::string> ApplicableForms(ReturnDocument& document, int side)
 {
     const PrintFormatTable* table = document.printFormatTable(side);
     const auto list = Resources().Read(kPrintListGroup, CurrentPrintListNumber());
-    if (table == nullptr || !list)
-        return {};
-    return ApplicableFormParagraphs(std::string_view(reinterpret_cast<const char*>(list->data()), list->size()),
-                                    *table, FormLabel, FormTitle);
+    if (table == nullptr || !list) return {};
+    return ApplicableFormParagraphs(std::string_view(reinterpret_cast<const char*>(list->data()), list->size()), *table,
+                                    FormLabel, FormTitle);
 }
 
 }  // namespace
@@ -70,8 +66,7 @@ void InstallPrintViews()
         PrintFormCommand(document, location, own != 0 ? own : location.form);
     };
     SetDriverSetupDialog([] {
-        if (RunDesktopPrinterSetup())
-            SetDesktopPrintsToFile(DesktopPrintsIntoPdfFile());
+        if (RunDesktopPrinterSetup()) SetDesktopPrintsToFile(DesktopPrintsIntoPdfFile());
     });
     SetApplicableFormsLister(&ApplicableForms);
     SetPrintFormatChooser([](bool save, const std::string& folder, std::string& name,

@@ -95,7 +95,7 @@ int ScreenPort::SelectPen(std::uint32_t colour, std::int16_t style, std::int16_t
     if (!PrintPort::SelectPen(colour, style, width)) return 0;
     int w = std::max<int>(width, 1);
     if (style == pen_style::kDouble) w *= 2;
-    const CanvasLine line = style == pen_style::kDotted ? CanvasLine::kDotted
+    const CanvasLine line = style == pen_style::kDotted   ? CanvasLine::kDotted
                             : style == pen_style::kDashed ? CanvasLine::kDashed
                                                           : CanvasLine::kSolid;
     canvas_.SetPen(ToolkitColor(colour), w, line, style == pen_style::kNone || style > pen_style::kNone);
@@ -105,9 +105,12 @@ int ScreenPort::SelectPen(std::uint32_t colour, std::int16_t style, std::int16_t
 int ScreenPort::SelectFillBrush(std::uint32_t colour, std::int16_t style)
 {
     if (!PrintPort::SelectFillBrush(colour, style)) return 0;
-    if (style == fill_style::kSolid) canvas_.SetBrush(ToolkitColor(colour), false);
-    else if (style == fill_style::kLightGray) canvas_.SetBrush(0xE0E0E0, false);
-    else canvas_.SetBrush(0, true);
+    if (style == fill_style::kSolid)
+        canvas_.SetBrush(ToolkitColor(colour), false);
+    else if (style == fill_style::kLightGray)
+        canvas_.SetBrush(0xE0E0E0, false);
+    else
+        canvas_.SetBrush(0, true);
     return 1;
 }
 

@@ -66,26 +66,48 @@ int ScrollPane::PositionOfThumb(int axis, int thumb) const
 void ScrollPane::HScroll(int action, int thumb)
 {
     switch (action) {
-    case 1: LineLeft(); break;
-    case 2: LineRight(); break;
-    case 3: PageLeft(); break;
-    case 4: PageRight(); break;
-    case 5:
-    case 6: SetScrollPosition(PositionOfThumb(0, thumb), v_); break;
-    default: break;
+        case 1:
+            LineLeft();
+            break;
+        case 2:
+            LineRight();
+            break;
+        case 3:
+            PageLeft();
+            break;
+        case 4:
+            PageRight();
+            break;
+        case 5:
+        case 6:
+            SetScrollPosition(PositionOfThumb(0, thumb), v_);
+            break;
+        default:
+            break;
     }
 }
 
 void ScrollPane::VScroll(int action, int thumb)
 {
     switch (action) {
-    case 1: LineUp(); break;
-    case 2: LineDown(); break;
-    case 3: PageUp(); break;
-    case 4: PageDown(); break;
-    case 5:
-    case 6: SetScrollPosition(h_, PositionOfThumb(1, thumb)); break;
-    default: break;
+        case 1:
+            LineUp();
+            break;
+        case 2:
+            LineDown();
+            break;
+        case 3:
+            PageUp();
+            break;
+        case 4:
+            PageDown();
+            break;
+        case 5:
+        case 6:
+            SetScrollPosition(h_, PositionOfThumb(1, thumb));
+            break;
+        default:
+            break;
     }
 }
 
@@ -185,8 +207,10 @@ void ScrollPane::UpdateBars()
         host_.SetBarThumb(axis, ThumbOf(axis, axis == 0 ? h_ : v_));
     }
     const Rect corner{view_.right, view_.bottom, fullView_.right, fullView_.bottom};
-    if (hVisible_ && vVisible_) host_.FillRect(corner, 0x0AC0C0C0);
-    else if (!hVisible_ && !vVisible_) host_.InvalidateRect(corner);
+    if (hVisible_ && vVisible_)
+        host_.FillRect(corner, 0x0AC0C0C0);
+    else if (!hVisible_ && !vVisible_)
+        host_.InvalidateRect(corner);
 }
 
 Point ScrollPane::ContentToWindow(Point p) const

@@ -114,7 +114,8 @@ void StatusBar::OnCommand(long tag, bool, bool)
 
 StatusBar::Pane* StatusBar::Find(std::uint16_t pane)
 {
-    const auto it = std::find_if(panes_.begin(), panes_.end(), [pane](const Pane& p) { return p.definition.id == pane; });
+    const auto it =
+        std::find_if(panes_.begin(), panes_.end(), [pane](const Pane& p) { return p.definition.id == pane; });
     return it == panes_.end() ? nullptr : &*it;
 }
 

@@ -46,8 +46,7 @@ std::optional<std::string> ChooseFromList(int list)
 
 TableFormView::TableFormView(ReturnDocument& document, const Location& location, FrameHost* frame)
     : FormView(document, location, frame)
-{
-}
+{}
 
 TableFormView* TableFormView::Open(ReturnDocument& document, const Location& location, FrameHost* frame)
 {
@@ -201,8 +200,10 @@ void TableFormView::OpenCellEditor()
     if (!ready_) return;
     if (const auto row = RowAt(firstTableLine_)) {
         SelectRow(*row);
-        if (rowCount_ > 1 && fields_[*row].line != firstTableLine_) ScrollTo(1, lineCount_);
-        else ScrollTo(1, 0);
+        if (rowCount_ > 1 && fields_[*row].line != firstTableLine_)
+            ScrollTo(1, lineCount_);
+        else
+            ScrollTo(1, 0);
     } else {
         ClearSelection();
     }
@@ -229,34 +230,37 @@ bool TableFormView::HandleKey(int character, bool shift, bool control)
 {
     if (!ready_) return false;
     switch (character) {
-    case kKeyDown:
-    case kKeyUp:
-    case 9:
-    case 315: {
-        const bool up = character == kKeyUp || ((character == 9 || character == 315) && shift);
-        if (control) ScrollViewBy(up ? 1 : 2, 1, 0);
-        else MoveRow(up ? -1 : 1);
-        return true;
-    }
-    case kKeyPageUp:
-    case kKeyPageDown:
-        ScrollViewBy(character == kKeyPageUp ? 3 : 4, 1, 0);
-        return true;
-    case kKeyHome:
-        ScrollTo(1, 0);
-        if (const auto row = RowAt(firstTableLine_)) SelectRow(*row);
-        return true;
-    case kKeyEnd:
-        ScrollTo(1, lineCount_);
-        if (const auto row = LastRow()) SelectRow(*row);
-        return true;
-    case 13:
-        if (!HasSelectionCursor()) Expand();
-        return true;
-    case 27:
-        OnClose();
-        return true;
-    default: return false;
+        case kKeyDown:
+        case kKeyUp:
+        case 9:
+        case 315: {
+            const bool up = character == kKeyUp || ((character == 9 || character == 315) && shift);
+            if (control)
+                ScrollViewBy(up ? 1 : 2, 1, 0);
+            else
+                MoveRow(up ? -1 : 1);
+            return true;
+        }
+        case kKeyPageUp:
+        case kKeyPageDown:
+            ScrollViewBy(character == kKeyPageUp ? 3 : 4, 1, 0);
+            return true;
+        case kKeyHome:
+            ScrollTo(1, 0);
+            if (const auto row = RowAt(firstTableLine_)) SelectRow(*row);
+            return true;
+        case kKeyEnd:
+            ScrollTo(1, lineCount_);
+            if (const auto row = LastRow()) SelectRow(*row);
+            return true;
+        case 13:
+            if (!HasSelectionCursor()) Expand();
+            return true;
+        case 27:
+            OnClose();
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -380,31 +384,33 @@ bool LinkedCopyFormView::AddRow()
     std::uint16_t choiceCell = 0;
     std::optional<std::string> choice;
     switch (location.form) {
-    case kTorcaa:
-    case kToycaa: {
-        FormCell code = MakeLongCell(0);
-        PopupCodeDialog dialog(code, 256);
-        if (dialog.Run() != kDialogOk) return false;
-        // The kind chosen is the worksheet's class: its text goes into the
-        // class cell, from which the copy's defaults take the class's rate.
-        const int kind = dialog.ChosenCode();
-        form = kind == 11 ? kTowpv : kind == 14 ? kTowli : kTowcls;
-        choice = ClassOfPropertyKind(kind);
-        choiceCell = kClassCell;
-        break;
-    }
-    case kTorfa:
-        // The kind chosen starts the asset's description (cell 4).
-        choice = ChooseFromList(257);
-        if (!choice) return false;
-        form = kTowfa;
-        choiceCell = 4;
-        break;
-    case kTorfaa:
-    case kTorfaz: form = kTowfaa; break;
-    default:
-        // Nothing to add on any other form: said plainly, not as a row.
-        return false;
+        case kTorcaa:
+        case kToycaa: {
+            FormCell code = MakeLongCell(0);
+            PopupCodeDialog dialog(code, 256);
+            if (dialog.Run() != kDialogOk) return false;
+            // The kind chosen is the worksheet's class: its text goes into the
+            // class cell, from which the copy's defaults take the class's rate.
+            const int kind = dialog.ChosenCode();
+            form = kind == 11 ? kTowpv : kind == 14 ? kTowli : kTowcls;
+            choice = ClassOfPropertyKind(kind);
+            choiceCell = kClassCell;
+            break;
+        }
+        case kTorfa:
+            // The kind chosen starts the asset's description (cell 4).
+            choice = ChooseFromList(257);
+            if (!choice) return false;
+            form = kTowfa;
+            choiceCell = 4;
+            break;
+        case kTorfaa:
+        case kTorfaz:
+            form = kTowfaa;
+            break;
+        default:
+            // Nothing to add on any other form: said plainly, not as a row.
+            return false;
     }
     Location child{form, 0, 0, location.side};
     if (!CreateCopyLink(document().position(), parent, child)) return false;
@@ -419,8 +425,10 @@ bool LinkedCopyFormView::AddRow()
             std::string value = *choice;
             if (const auto colon = value.find(':'); colon != std::string::npos) value.erase(0, colon + 1);
             value.erase(0, std::min(value.find_first_not_of(' '), value.size()));
-            if (cell->type == CellType::kText) StoreText(*cell, value);
-            else (void)ParseFieldValue(*cell, value, 0);
+            if (cell->type == CellType::kText)
+                StoreText(*cell, value);
+            else
+                (void)ParseFieldValue(*cell, value, 0);
         }
     }
     FormPosition& position = document().position();

@@ -85,8 +85,7 @@ public:
 private:
     LinkedCopyFormView(ReturnDocument& document, const Location& location, FrameHost* frame)
         : TableFormView(document, location, frame)
-    {
-    }
+    {}
 };
 
 }  // namespace quillon

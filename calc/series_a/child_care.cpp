@@ -23,7 +23,10 @@ constexpr double kLimitA = 5000.00;
 constexpr double kLimitB = 3000.00;
 constexpr int kChildCareUnit = 7;
 
-CellRef Cld(std::uint16_t n) { return {kTowcld, n}; }
+CellRef Cld(std::uint16_t n)
+{
+    return {kTowcld, n};
+}
 
 // The slot's category, or none when the child takes no part.
 const Category* CategoryOf(FormPosition& p, const ChildSlot& slot)
@@ -31,15 +34,12 @@ const Category* CategoryOf(FormPosition& p, const ChildSlot& slot)
     const std::int32_t birth = Lng(p, Cld(slot.birth));
     const bool codeA = IsExactly(p, Cld(slot.code), "1");
     const bool codeB = IsExactly(p, Cld(slot.code), "2");
-    if (birth <= 0 && !codeA && !codeB)
-        return nullptr;
+    if (birth <= 0 && !codeA && !codeB) return nullptr;
     FormCell age = LongCell(0);
     AgeInYears(p, &age, CellOn(p, Cld(slot.birth)));
     // The age is tested before the code: a slot without a date is in A.
-    if (age.longValue < 7 || codeA)
-        return &kCategoryA;
-    if ((age.longValue >= 7 && age.longValue <= 14) || codeB)
-        return &kCategoryB;
+    if (age.longValue < 7 || codeA) return &kCategoryA;
+    if ((age.longValue >= 7 && age.longValue <= 14) || codeB) return &kCategoryB;
     return nullptr;
 }
 
@@ -47,8 +47,7 @@ const Category* CategoryOf(FormPosition& p, const ChildSlot& slot)
 
 long Calc_towcldChildren(FormPosition& p)
 {
-    for (std::size_t s = 6; s < kChildSlots.size(); ++s)
-        CopyChildSlot(p, kChildSlots[s]);
+    for (std::size_t s = 6; s < kChildSlots.size(); ++s) CopyChildSlot(p, kChildSlots[s]);
     StoreLong(p, Cld(kCategoryA.count), 0);
     StoreLong(p, Cld(kCategoryB.count), 0);
     FormCell counted = LongCell(0);
@@ -65,15 +64,13 @@ long Calc_towcldChildren(FormPosition& p)
         }
         const std::int32_t weeks = Lng(p, Cld(slot.weeks));
         const double limit = Cents(static_cast<double>(weeks) * category->weekly);
-        if (weeks > 0)
-            Smaller(p, Cld(slot.amount), Amt(p, Cld(slot.amount)), limit);
+        if (weeks > 0) Smaller(p, Cld(slot.amount), Amt(p, Cld(slot.amount)), limit);
     }
     Store(p, Cld(122), static_cast<double>(Lng(p, Cld(kCategoryA.count))) * kLimitA);
     Store(p, Cld(124), static_cast<double>(Lng(p, Cld(kCategoryB.count))) * kLimitB);
     Store(p, Cld(125), Amt(p, Cld(122)) + Amt(p, Cld(124)));
     Store(p, Cld(118), 0.0);
-    for (const ChildSlot& slot : kChildSlots)
-        Store(p, Cld(118), Amt(p, Cld(118)) + Amt(p, Cld(slot.amount)));
+    for (const ChildSlot& slot : kChildSlots) Store(p, Cld(118), Amt(p, Cld(118)) + Amt(p, Cld(slot.amount)));
     RequestUnit(p, kChildCareUnit);
     return 0;
 }

@@ -25,20 +25,19 @@ struct SummaryCopy {
 };
 
 constexpr SummaryCopy kToarefCopies[] = {
-    {1, 76, 4},    {6, 81, 11},   {17, 43, 2},  {19, 70},       {20, 0, 1, 32}, {21, 0, 1, 365, 33},
-    {22, 46, 3},   {25, 50},      {26, 49},     {27, 51, 3},    {30, 55, 5},    {35, 1, 4},
-    {39, 17},      {40, 6, 10},   {50, 92, 14}, {65, 61, 6},    {71, 68},       {72, 5},
-    {74, 68, 2},   {76, 71},      {78, 73},     {80, 18, 3},    {83, 0, 1, 95}, {84, 0, 1, 214},
-    {85, 22, 10},  {475, 37},     {480, 38},
+    {1, 76, 4},   {6, 81, 11}, {17, 43, 2},  {19, 70},    {20, 0, 1, 32}, {21, 0, 1, 365, 33},
+    {22, 46, 3},  {25, 50},    {26, 49},     {27, 51, 3}, {30, 55, 5},    {35, 1, 4},
+    {39, 17},     {40, 6, 10}, {50, 92, 14}, {65, 61, 6}, {71, 68},       {72, 5},
+    {74, 68, 2},  {76, 71},    {78, 73},     {80, 18, 3}, {83, 0, 1, 95}, {84, 0, 1, 214},
+    {85, 22, 10}, {475, 37},   {480, 38},
 };
 
 // toarev's A cells step by three: target, target + 3, ...
 constexpr SummaryCopy kToarevCopies[] = {
-    {1, 76, 4},    {16, 81, 11},  {49, 43, 2},  {55, 70},       {58, 0, 1, 32}, {61, 0, 1, 365, 33},
-    {64, 46, 3},   {73, 50},      {76, 49},     {79, 51, 3},    {88, 55, 5},    {103, 1, 4},
-    {118, 6, 10},  {148, 92, 14}, {193, 61, 6}, {211, 68},      {214, 38},      {220, 5},
-    {223, 69},     {226, 71},     {232, 73},    {235, 17},      {241, 18, 3},   {250, 0, 1, 95},
-    {253, 22, 10}, {397, 0, 1, 214}, {400, 37},
+    {1, 76, 4},   {16, 81, 11}, {49, 43, 2},     {55, 70},      {58, 0, 1, 32},   {61, 0, 1, 365, 33}, {64, 46, 3},
+    {73, 50},     {76, 49},     {79, 51, 3},     {88, 55, 5},   {103, 1, 4},      {118, 6, 10},        {148, 92, 14},
+    {193, 61, 6}, {211, 68},    {214, 38},       {220, 5},      {223, 69},        {226, 71},           {232, 73},
+    {235, 17},    {241, 18, 3}, {250, 0, 1, 95}, {253, 22, 10}, {397, 0, 1, 214}, {400, 37},
 };
 
 template <std::size_t N>
@@ -47,8 +46,7 @@ void CopySummary(FormPosition& p, std::uint16_t form, const SummaryCopy (&copies
     for (const SummaryCopy& copy : copies) {
         if (copy.source == 0) {
             double amount = Amt(p, {kTowjac, copy.jacketA});
-            if (copy.jacketB != 0)
-                amount += Amt(p, {kTowjac, copy.jacketB});
+            if (copy.jacketB != 0) amount += Amt(p, {kTowjac, copy.jacketB});
             StoreLong(p, {form, copy.target}, SaturateToLong(amount));
             continue;
         }
@@ -101,8 +99,7 @@ long Calc_toarev(FormPosition& p)
     const double upper = Cents(kUpperBound);
     const double lower = Cents(999.99 - 2.0 * 999.99);
     for (std::uint16_t cell = 3; cell <= 402; cell = static_cast<std::uint16_t>(cell + 3)) {
-        if (IsSkippedPercentage(cell))
-            continue;
+        if (IsSkippedPercentage(cell)) continue;
         const double a = static_cast<double>(Lng(p, rev(static_cast<std::uint16_t>(cell - 2))));
         const double b = static_cast<double>(Lng(p, rev(static_cast<std::uint16_t>(cell - 1))));
         if (b != 0.0)
@@ -116,8 +113,7 @@ long Calc_toarev(FormPosition& p)
         }
     }
     for (std::uint16_t cell = 292; cell <= 388; ++cell) {
-        if (IsKeptExplanation(cell))
-            continue;
+        if (IsKeptExplanation(cell)) continue;
         if (FormCell* text = CellOn(p, rev(cell)); text != nullptr && IsTextEmpty(*text) != 0)
             SetTextFromResource(*text, 101, 6);
     }

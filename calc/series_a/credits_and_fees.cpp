@@ -34,7 +34,12 @@ struct CreditOwner {
 };
 
 constexpr std::array<CreditOwner, 6> kCreditOwners{{
-    {kToabua, 80}, {kToafia, 26}, {kToafra, 279}, {kToafrd, 43}, {kToacoa, 23}, {kToapra, 77},
+    {kToabua, 80},
+    {kToafia, 26},
+    {kToafra, 279},
+    {kToafrd, 43},
+    {kToacoa, 23},
+    {kToapra, 77},
 }};
 
 constexpr std::array<int, 5> kCreditBytes{39, 40, 41, 38, 92};
@@ -48,25 +53,21 @@ void AddAmountOf(FormPosition& p, CellRef target, const FormCell* source)
 void TotalCreditBases(FormPosition& p)
 {
     FormSet* set = CurrentFormSet(p);
-    if (!set)
-        return;
+    if (!set) return;
     constexpr std::uint16_t w = kTowitc;
-    for (std::uint16_t n : {187, 188, 190, 191})
-        ClearCells(p, w, n, n);
+    for (std::uint16_t n : {187, 188, 190, 191}) ClearCells(p, w, n, n);
     double refundable = 0.0;
     const std::uint16_t schedule = CurrentFormCopyNumber(kTorcaa, *set);
     for (const CreditOwner& owner : kCreditOwners) {
         FormSlot* slot = FormSlotOf(owner.form, *set);
-        if (!slot)
-            continue;
+        if (!slot) continue;
         const std::uint16_t remembered = CurrentCopyNumber(*slot);
         for (std::uint16_t n = FirstCopyNumber(*slot); n != 0; n = NextCopyNumber(n, *slot)) {
             SelectCopy(n, *slot);
             const FormLink* link =
                 FirstLineChild(*set, CellAddress{owner.form, n, owner.line}, InitLocationForm(kTorcaa, -1));
             FormSet* linkedSet = link ? (link->key.side == 1 ? p.spouseSet : p.taxpayerSet) : nullptr;
-            if (!linkedSet || SelectFormCopy(kTorcaa, link->key.copy, *linkedSet) == 0)
-                continue;
+            if (!linkedSet || SelectFormCopy(kTorcaa, link->key.copy, *linkedSet) == 0) continue;
             auto base = [&](std::uint16_t cell) { return CellOf(kTorcaa, cell, *linkedSet); };
             AddAmountOf(p, {w, 187}, base(43));
             refundable = RoundToCents(refundable + AmountIn(base(44)));
@@ -74,17 +75,14 @@ void TotalCreditBases(FormPosition& p)
             AddAmountOf(p, {w, 190}, base(46));
             AddAmountOf(p, {w, 191}, base(47));
         }
-        if (remembered != 0)
-            SelectCopy(remembered, *slot);
+        if (remembered != 0) SelectCopy(remembered, *slot);
     }
-    if (schedule != 0)
-        SelectFormCopy(kTorcaa, schedule, *set);
+    if (schedule != 0) SelectFormCopy(kTorcaa, schedule, *set);
     StoreTextInto(CellOn(p, {w, 1}), Amt(p, {w, 187}) != 0.0 ? "X" : "");
     StoreTextInto(CellOn(p, {w, 2}), refundable != 0.0 ? "X" : "");
     Store(p, {w, 187}, refundable + Amt(p, {w, 187}));
     Floor(p, {w, 187});
-    for (int byte : kCreditBytes)
-        ClearUnitRequest(p, byte);
+    for (int byte : kCreditBytes) ClearUnitRequest(p, byte);
 }
 
 // The base after the percentage of use (cell 48).
@@ -106,10 +104,8 @@ long Calc_towitcCredits(FormPosition& p)
 {
     constexpr std::uint16_t w = kTowitc;
     bool requested = false;
-    for (int byte : kCreditBytes)
-        requested = requested || IsUnitRequested(p, byte);
-    if (requested)
-        TotalCreditBases(p);
+    for (int byte : kCreditBytes) requested = requested || IsUnitRequested(p, byte);
+    if (requested) TotalCreditBases(p);
     BaseAfterUse(p, 24, 187, true);
     Floor(p, {w, 188});
     BaseAfterUse(p, 25, 188, false);
@@ -213,13 +209,11 @@ long Calc_toadblStatements(FormPosition& p)
             const auto j = static_cast<std::uint16_t>(5 * k + 11);
             if (Filled(p, summary, k) || Filled(p, summary, static_cast<std::uint16_t>(k + 3))) {
                 Raise(p, 227);
-                if (counted)
-                    Raise(p, 499);
+                if (counted) Raise(p, 499);
             }
             if (Filled(p, summary, j) || Filled(p, summary, static_cast<std::uint16_t>(j + 1))) {
                 Raise(p, 393);
-                if (counted)
-                    Raise(p, 499);
+                if (counted) Raise(p, 499);
             } else if (Filled(p, summary, static_cast<std::uint16_t>(j + 2))) {
                 Raise(p, 396);
             }
@@ -246,15 +240,13 @@ long Calc_toadblStatements(FormPosition& p)
     }
     StoreLongInto(CellOn(p, {w, 454}), 0);
     for (std::uint16_t n : {178, 180, 182, 231, 233}) {
-        if (!TextIn(CellOn(p, {kTowefl, n})).empty())
-            StoreLongInto(CellOn(p, {w, 454}), Lng(p, {w, 454}) + 1);
+        if (!TextIn(CellOn(p, {kTowefl, n})).empty()) StoreLongInto(CellOn(p, {w, 454}), Lng(p, {w, 454}) + 1);
     }
     if (IsEfileBoxTicked(p) != 0) {
         Copy(p, {w, 217}, {kTowdft, 248});
         Copy(p, {w, 369}, {kTowdft, 252});
     } else {
-        for (std::uint16_t n : {217, 220, 369})
-            Store(p, {w, n}, 0.0);
+        for (std::uint16_t n : {217, 220, 369}) Store(p, {w, n}, 0.0);
         StoreLongInto(CellOn(p, {w, 454}), 0);
     }
     if (IsTickedCell(CellOn(p, {kTowsnd, 1})))

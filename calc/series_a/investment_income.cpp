@@ -26,11 +26,23 @@ constexpr double kGrossUp = 1.25;
 constexpr std::int32_t kTaxableAmountText = 101 * 65536 + 5;
 constexpr std::int32_t kPensionAge = 65;
 
-bool IsAged65(FormPosition& p) { return Lng(p, {kTowtab, 6}) >= kPensionAge; }
+bool IsAged65(FormPosition& p)
+{
+    return Lng(p, {kTowtab, 6}) >= kPensionAge;
+}
 
-CellRef Inv(std::uint16_t n) { return {kTowinvForm, n}; }
-CellRef Int(std::uint16_t n) { return {kTowint, n}; }
-CellRef Rpi(std::uint16_t n) { return {kTowrpi, n}; }
+CellRef Inv(std::uint16_t n)
+{
+    return {kTowinvForm, n};
+}
+CellRef Int(std::uint16_t n)
+{
+    return {kTowint, n};
+}
+CellRef Rpi(std::uint16_t n)
+{
+    return {kTowrpi, n};
+}
 
 }  // namespace
 

@@ -16,7 +16,6 @@ long Calc_towrpi(FormPosition& position);
 
 // target := a x b x n / 1,000,000 (exactly 0.01 x b x a for n = 10000), the
 // larger in size of two roundings of it; 0.00 when a, b or n is 0.
-long Calc_toatsgPart(FormPosition& position, FormCell& target, const FormCell& a, const FormCell& b,
-                     std::int32_t n);
+long Calc_toatsgPart(FormPosition& position, FormCell& target, const FormCell& a, const FormCell& b, std::int32_t n);
 
 }  // namespace quillon

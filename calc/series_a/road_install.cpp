@@ -34,16 +34,14 @@ long PositionOnly(FormPosition& position, Operands)
 // The step is the first operand, a long cell; none runs nothing.
 long TowtabBody(FormPosition& position, Operands args)
 {
-    if (args.cells.empty() || args.cells[0] == nullptr)
-        return 0;
+    if (args.cells.empty() || args.cells[0] == nullptr) return 0;
     return Calc_towtab(position, args.cells[0]->longValue);
 }
 
 // The code cell and the word cell.
 long RelationshipCodeBody(FormPosition& position, Operands args)
 {
-    if (args.cells.size() < 2 || args.cells[0] == nullptr || args.cells[1] == nullptr)
-        return 0;
+    if (args.cells.size() < 2 || args.cells[0] == nullptr || args.cells[1] == nullptr) return 0;
     return RelationshipCode(position, *args.cells[0], *args.cells[1]);
 }
 
@@ -58,8 +56,7 @@ long DateLayoutBody(FormPosition& position, Operands args)
 // The target and the number.
 long SinLayoutBody(FormPosition& position, Operands args)
 {
-    if (args.cells.size() < 2 || args.cells[0] == nullptr || args.cells[1] == nullptr)
-        return 0;
+    if (args.cells.size() < 2 || args.cells[0] == nullptr || args.cells[1] == nullptr) return 0;
     return FormatSin(position, *args.cells[0], *args.cells[1]);
 }
 

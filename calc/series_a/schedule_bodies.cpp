@@ -37,7 +37,15 @@ constexpr std::uint16_t kFirstPerHundredCell = 392;
 constexpr std::array<std::uint16_t, 3> kBlockBases{186, 250, 314};
 
 // Offsets of the columns of a row from the block's base (plus the row).
-enum Column : std::uint16_t { kFace = 0, kCode = 8, kPer = 16, kEntered = 24, kMaturity = 32, kShare = 40, kResult = 48 };
+enum Column : std::uint16_t {
+    kFace = 0,
+    kCode = 8,
+    kPer = 16,
+    kEntered = 24,
+    kMaturity = 32,
+    kShare = 40,
+    kResult = 48
+};
 constexpr std::array<std::uint16_t, 5> kTotalledColumns{kFace, kEntered, kMaturity, kShare, kResult};
 
 // Day numbers of 1995-01-01 and 1994-03-02.
@@ -80,8 +88,7 @@ void KeepAtMost(FormPosition& p, CellRef target, double limit)
 // forms database holds the column as amounts, the amount's whole part.
 std::int32_t CodeOf(const FormCell* cell)
 {
-    if (cell && cell->type == CellType::kAmount)
-        return static_cast<std::int32_t>(std::trunc(AmountIn(cell)));
+    if (cell && cell->type == CellType::kAmount) return static_cast<std::int32_t>(std::trunc(AmountIn(cell)));
     return LongIn(cell);
 }
 
@@ -114,17 +121,14 @@ long Calc_toacsb(FormPosition& p)
             const auto col = [&](Column c) { return CellRef{w, static_cast<std::uint16_t>(base + c + r)}; };
             const auto amt = [&](Column c) { return Amt(p, col(c)); };
             const auto face = static_cast<std::int32_t>(std::trunc(amt(kFace)));
-            if (face % 100 != 0)
-                Store(p, col(kFace), 0.0);
+            if (face % 100 != 0) Store(p, col(kFace), 0.0);
             const std::int32_t code = CodeOf(CellOn(p, col(kCode)));
             if (code < 1 || code > 3) {
                 ClearCode(CellOn(p, col(kCode)));
-                for (Column c : {kPer, kEntered, kMaturity, kShare, kResult})
-                    Store(p, col(c), 0.0);
+                for (Column c : {kPer, kEntered, kMaturity, kShare, kResult}) Store(p, col(c), 0.0);
                 continue;
             }
-            if (code == 3)
-                StoreTextInto(CellOn(p, {w, 8}), "X");
+            if (code == 3) StoreTextInto(CellOn(p, {w, 8}), "X");
             const double perHundred = Amt(p, entry(code == 1 ? 3 : 4));
             Store(p, col(kMaturity), 0.01 * amt(kFace) * perHundred);
             if (amt(kEntered) == 0.0) {
@@ -134,8 +138,7 @@ long Calc_toacsb(FormPosition& p)
                     Copy(p, col(kPer), entry(2));
                 } else {
                     Store(p, col(kPer), 0.0);
-                    if (b == 3)
-                        Copy(p, col(kPer), entry(2));
+                    if (b == 3) Copy(p, col(kPer), entry(2));
                 }
                 Store(p, col(kShare), amt(kFace) * 0.01 * amt(kPer));
                 Copy(p, col(kResult), col(kShare));
@@ -157,8 +160,7 @@ long Calc_toacsb(FormPosition& p)
     }
     Copy(p, {kTowpip, 2}, {w, 50});
     Store(p, {kTowpip, 37}, 0.0);
-    if (IsTickedCell(CellOn(p, {w, 8})))
-        Store(p, {kTowpip, 37}, 1.0);
+    if (IsTickedCell(CellOn(p, {w, 8}))) Store(p, {kTowpip, 37}, 1.0);
     return 0;
 }
 
@@ -213,8 +215,7 @@ long Calc_toabon(FormPosition& p)
         Copy(p, bon(1), bon(13));
     else
         Store(p, bon(1), 0.0);
-    if (allDue)
-        Store(p, bon(1), 0.0);
+    if (allDue) Store(p, bon(1), 0.0);
     for (const auto& [target, taken, total, other, part] :
          std::array<std::array<std::uint16_t, 5>, 2>{{{6, 1, 3, 4, 2}, {12, 7, 9, 10, 8}}}) {
         const double a = Cents(Floored(Cents(amt(total) - amt(taken) - amt(other) + amt(part))));
@@ -239,7 +240,8 @@ long Calc_toagsr(FormPosition& p)
     const auto amt = [&](std::uint16_t n) { return Amt(p, gsr(n)); };
     Store(p, gsr(6), amt(5) + amt(3) + amt(2));
     Copy(p, gsr(7), gsr(6));
-    for (const auto& [target, a, b] : std::array<std::array<std::uint16_t, 3>, 3>{{{8, 1, 7}, {14, 8, 13}, {15, 16, 18}}}) {
+    for (const auto& [target, a, b] :
+         std::array<std::array<std::uint16_t, 3>, 3>{{{8, 1, 7}, {14, 8, 13}, {15, 16, 18}}}) {
         Store(p, gsr(target), amt(a) - amt(b));
         Floor(p, gsr(target));
     }
@@ -270,8 +272,7 @@ long Calc_toatim(FormPosition& p)
     StoreLongInto(CellOn(p, tim(17)), Lng(p, tim(15)) - Lng(p, tim(16)));
     CopyLongInto(CellOn(p, {kTowpip, 42}), CellOn(p, tim(17)));
     for (std::uint16_t n : {44, 46, 47})
-        if (Lng(p, tim(n)) >= kCountCap)
-            StoreLongInto(CellOn(p, tim(n)), kCountCap);
+        if (Lng(p, tim(n)) >= kCountCap) StoreLongInto(CellOn(p, tim(n)), kCountCap);
     CopySum(p, tim(32), 18, 31);
     Store(p, tim(34), amt(53) - amt(33) + amt(32));
     Floor(p, tim(34));
@@ -286,8 +287,7 @@ long Calc_toatim(FormPosition& p)
     Store(p, {kTowpip, 138}, amt(36) - Amt(p, {kTowpip, 137}));
     Floor(p, {kTowpip, 138});
     StoreTextInto(CellOn(p, {kTowpip, 121}), "");
-    if (amt(53) != 0.0 && amt(35) == 0.0)
-        StoreTextInto(CellOn(p, {kTowpip, 121}), "X");
+    if (amt(53) != 0.0 && amt(35) == 0.0) StoreTextInto(CellOn(p, {kTowpip, 121}), "X");
     return 0;
 }
 

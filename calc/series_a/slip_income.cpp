@@ -36,7 +36,10 @@ constexpr std::int32_t kPensionAge = 65;
 // The part of a scholarship left out of other income.
 constexpr double kScholarshipExemption = 500.00;
 
-bool IsAged65(FormPosition& p) { return Lng(p, {kTowtab, 6}) >= kPensionAge; }
+bool IsAged65(FormPosition& p)
+{
+    return Lng(p, {kTowtab, 6}) >= kPensionAge;
+}
 
 struct LineRange {
     std::uint16_t first;
@@ -49,14 +52,19 @@ int CountNonZero(FormPosition& p, std::uint16_t form, std::initializer_list<Line
     int count = 0;
     for (const LineRange& range : ranges)
         for (int n = range.first; n <= range.last; ++n)
-            if (Amt(p, {form, static_cast<std::uint16_t>(n)}) != 0.0)
-                ++count;
+            if (Amt(p, {form, static_cast<std::uint16_t>(n)}) != 0.0) ++count;
     return count;
 }
 
 // The marker of a worksheet: emptied, then "X" when its condition holds.
-void EmptyMarker(FormPosition& p, CellRef marker) { StoreTextInto(CellOn(p, marker), ""); }
-void SetMarker(FormPosition& p, CellRef marker) { StoreTextInto(CellOn(p, marker), "X"); }
+void EmptyMarker(FormPosition& p, CellRef marker)
+{
+    StoreTextInto(CellOn(p, marker), "");
+}
+void SetMarker(FormPosition& p, CellRef marker)
+{
+    StoreTextInto(CellOn(p, marker), "X");
+}
 
 void CopyLines(FormPosition& p, std::uint16_t target, std::initializer_list<std::uint16_t> lines, std::uint16_t source,
                std::initializer_list<std::uint16_t> cells)
@@ -75,8 +83,7 @@ long Calc_towemp(FormPosition& p)
     Copy(p, {w, 1}, {kTowtsb, 15});
     FormCell t = AmountCell(0.0);
     StoreInto(&t, Amt(p, {w, 1}) - Amt(p, {w, 21}));
-    if (AmountIn(&t) < 0.0)
-        StoreInto(&t, 0.0);
+    if (AmountIn(&t) < 0.0) StoreInto(&t, 0.0);
     CopyLines(p, w, {2, 3, 4, 22, 23}, kTowtsb, {6, 17, 18, 1, 34});
     Store(p, {w, 5}, Amt(p, {kTowtshForm, 5}) + Amt(p, {kTowtshForm, 6}));
     Copy(p, {w, 18}, {kTowtsgForm, 15});
@@ -110,13 +117,12 @@ long Calc_towotp(FormPosition& p)
     const FormCell first = AmountCell(Sum(p, w, 1, 6));
     CopyInto(CellOn(p, {w, 17}), &first);
     Store(p, {w, 17}, Sum(p, w, 11, 14) + Amt(p, {w, 17}));
-    Store(p, {w, 17}, Amt(p, {w, 18}) + Amt(p, {w, 26}) + Amt(p, {w, 24}) + Amt(p, {w, 23}) + Amt(p, {w, 16}) +
-                          Amt(p, {w, 17}));
+    Store(p, {w, 17},
+          Amt(p, {w, 18}) + Amt(p, {w, 26}) + Amt(p, {w, 24}) + Amt(p, {w, 23}) + Amt(p, {w, 16}) + Amt(p, {w, 17}));
     FormCell s = AmountCell(0.0);
     StoreInto(&s, Amt(p, {w, 24}) + Amt(p, {w, 23}) + Amt(p, {w, 14}) + Amt(p, {w, 13}) + Amt(p, {w, 12}) +
                       Amt(p, {w, 6}) + Amt(p, {w, 5}));
-    if (Amt(p, {w, 17}) > AmountIn(&s))
-        SetMarker(p, {w, 27});
+    if (Amt(p, {w, 17}) > AmountIn(&s)) SetMarker(p, {w, 27});
     return 0;
 }
 
@@ -167,8 +173,7 @@ long Calc_towcpp(FormPosition& p)
     CopyLines(p, w, {2, 3, 4, 5, 6}, kTowtsa, {4, 5, 6, 7, 8});
     const FormCell total = AmountCell(Sum(p, w, 2, 7));
     CopyInto(CellOn(p, {w, 8}), &total);
-    if (CountNonZero(p, w, {{2, 6}}) > 1 || Amt(p, {w, 7}) != 0.0)
-        SetMarker(p, {w, 10});
+    if (CountNonZero(p, w, {{2, 6}}) > 1 || Amt(p, {w, 7}) != 0.0) SetMarker(p, {w, 10});
     return 0;
 }
 
@@ -176,9 +181,8 @@ long Calc_towtxd(FormPosition& p)
 {
     Store(p, {kTowpip, 15}, 0.0);
     const FormCell* path = CellOn(p, {kTowmlt, 153});
-    const bool single = Lng(p, {kTowtab, 524}) == 6 ||
-                        (Amt(p, {kTowmlt, 8}) != 0.0 && path != nullptr && path->type == CellType::kText &&
-                         TextIn(path) == "Y");
+    const bool single = Lng(p, {kTowtab, 524}) == 6 || (Amt(p, {kTowmlt, 8}) != 0.0 && path != nullptr &&
+                                                        path->type == CellType::kText && TextIn(path) == "Y");
     // A line of the tax deducted, its slip worksheet, the amount taken alone
     // and the amount added to it otherwise.
     struct TaxLine {
@@ -204,14 +208,12 @@ long Calc_towtxd(FormPosition& p)
             Store(p, {kTowtxd, row.line}, Amt(p, {row.worksheet, row.added}) + Amt(p, {row.worksheet, row.alone}));
     }
     Copy(p, {kTowtxd, 8}, {kTowtsiForm, 6});
-    if (Lng(p, {kTowidt, 31}) != 6)
-        Store(p, {kTowtxd, 8}, Amt(p, {kTowtsiForm, 8}) + Amt(p, {kTowtxd, 8}));
+    if (Lng(p, {kTowidt, 31}) != 6) Store(p, {kTowtxd, 8}, Amt(p, {kTowtsiForm, 8}) + Amt(p, {kTowtxd, 8}));
     const FormCell total = AmountCell(Sum(p, kTowtxd, 1, 15));
     CopyInto(CellOn(p, {kTowtxd, 16}), &total);
     int withTax = 0;
     for (std::uint16_t line = 1; line <= 15; ++line)
-        if (Amt(p, {kTowtxd, line}) > 0.0)
-            ++withTax;
+        if (Amt(p, {kTowtxd, line}) > 0.0) ++withTax;
     Store(p, {kTowpip, 15}, withTax > 1 ? 100.00 : 0.0);
     return 0;
 }

@@ -38,8 +38,7 @@ long Calc_towadd(FormPosition& p)
     Store(p, {w, 6}, Amt(p, {w, 14}) + Sum(p, w, 1, 5));
     const FormCell total = AmountCell(Sum(p, w, 6, 9));
     CopyInto(CellOn(p, {w, 10}), &total);
-    if (Amt(p, {w, 10}) > Amt(p, {w, 1}))
-        StoreTextInto(CellOn(p, {w, 13}), "X");
+    if (Amt(p, {w, 10}) > Amt(p, {w, 1})) StoreTextInto(CellOn(p, {w, 13}), "X");
     return 0;
 }
 
@@ -54,8 +53,7 @@ long Calc_towama(FormPosition& p)
         SetDateYMD(cutOff, 1995, 4, 26);
         const bool eventBox = IsTickedCell(CellOn(p, {kTowidt, 78})) || IsTickedCell(CellOn(p, {kTowidt, 80}));
         if (eventBox && Lng(p, {kTowidt, 77}) > LongIn(&cutOff)) {
-            Store(p, {w, 1},
-                  SafeDivide(Amt(p, {kTowtab, 163}) * Lng(p, {kTowtab, 215}), Lng(p, {kTowtab, 3})));
+            Store(p, {w, 1}, SafeDivide(Amt(p, {kTowtab, 163}) * Lng(p, {kTowtab, 215}), Lng(p, {kTowtab, 3})));
         } else {
             Copy(p, {w, 1}, {kTowtab, 163});
             if (IsExactlyYes(p, {kTowidt, 82}) && age == kAgeAmountAge) {
@@ -68,13 +66,10 @@ long Calc_towama(FormPosition& p)
                     endPart = DayOfDayNumber(end);
                     birthPart = DayOfDayNumber(birth);
                 }
-                if (endPart < birthPart)
-                    Store(p, {w, 1}, 0.0);
+                if (endPart < birthPart) Store(p, {w, 1}, 0.0);
             }
-            if (IsTickedCell(CellOn(p, {kTowidt, 79})))
-                Store(p, {w, 1}, 0.0);
-            if (Lng(p, {kTowidt, 31}) == 13)
-                Store(p, {w, 1}, 0.0);
+            if (IsTickedCell(CellOn(p, {kTowidt, 79}))) Store(p, {w, 1}, 0.0);
+            if (Lng(p, {kTowidt, 31}) == 13) Store(p, {w, 1}, 0.0);
         }
     }
     Store(p, {w, 2}, Amt(p, {kTowjac, 107}) - 0.75 * (Amt(p, {kTowtre, 121}) + Amt(p, {kTowtre, 15})));
@@ -92,8 +87,7 @@ long Calc_towbil(FormPosition& p)
 {
     constexpr std::uint16_t w = kTowbil;
     if (IsYesCell(CellOn(p, {w, 44}))) {
-        if (Amt(p, {w, 42}) != 0.0)
-            StoreLongInto(CellOn(p, {w, 41}), kBillTaxNoteText);
+        if (Amt(p, {w, 42}) != 0.0) StoreLongInto(CellOn(p, {w, 41}), kBillTaxNoteText);
     } else {
         StoreLongInto(CellOn(p, {w, 41}), 0);
     }
@@ -120,12 +114,11 @@ long Calc_towbil(FormPosition& p)
         std::uint16_t target;
     };
     static constexpr AddressLine kAddress[] = {
-        {.source = 1, .target = 59}, {.source = 2, .target = 60}, {.source = 3, .target = 61},
+        {.source = 1, .target = 59},  {.source = 2, .target = 60}, {.source = 3, .target = 61},
         {.source = 65, .target = 68}, {.source = 5, .target = 63}, {.source = 6, .target = 64},
     };
     if (IsYesCell(CellOn(p, {w, 40}))) {
-        for (const AddressLine& line : kAddress)
-            CopyTextInto(CellOn(p, {w, line.target}), CellOn(p, {w, line.source}));
+        for (const AddressLine& line : kAddress) CopyTextInto(CellOn(p, {w, line.target}), CellOn(p, {w, line.source}));
     } else {
         ClearCells(p, w, 59, 61);
         ClearCells(p, w, 63, 64);
@@ -136,17 +129,12 @@ long Calc_towbil(FormPosition& p)
     FormCell* count = CellOn(p, {w, 53});
     const auto addOne = [&] { StoreLongInto(count, LongIn(count) + 1); };
     StoreLongInto(count, 0);
-    if (Amt(p, {w, 23}) != 0.0)
-        StoreLongInto(count, 1);
-    if (Lng(p, {w, 41}) != 0 || Amt(p, {w, 42}) != 0.0)
-        addOne();
+    if (Amt(p, {w, 23}) != 0.0) StoreLongInto(count, 1);
+    if (Lng(p, {w, 41}) != 0 || Amt(p, {w, 42}) != 0.0) addOne();
     for (std::uint16_t n = 14; n <= 22; ++n)
-        if (!TextIn(CellOn(p, {w, n})).empty() || Amt(p, {w, static_cast<std::uint16_t>(n + 10)}) != 0.0)
-            addOne();
-    if (Amt(p, {w, 45}) != 0.0 || Amt(p, {w, 46}) != 0.0)
-        addOne();
-    if (Amt(p, {w, 34}) == 0.0 && Amt(p, {w, 39}) == 0.0)
-        StoreLongInto(count, 1);
+        if (!TextIn(CellOn(p, {w, n})).empty() || Amt(p, {w, static_cast<std::uint16_t>(n + 10)}) != 0.0) addOne();
+    if (Amt(p, {w, 45}) != 0.0 || Amt(p, {w, 46}) != 0.0) addOne();
+    if (Amt(p, {w, 34}) == 0.0 && Amt(p, {w, 39}) == 0.0) StoreLongInto(count, 1);
     return 0;
 }
 

@@ -84,16 +84,13 @@ struct Taken {
 void StoreStatementName(FormPosition& p, const Taken& t)
 {
     FormSet* set = CurrentFormSet(p);
-    if (!set)
-        return;
+    if (!set) return;
     const CellAddress line{t.source->summary, 1, t.source->nameLine.at(t.column)};
     const FormLink* link = FirstLineChild(*set, line, InitLocationForm(t.source->nameForm, -1));
     FormSet* linked = link ? (link->key.side == 1 ? p.spouseSet : p.taxpayerSet) : nullptr;
-    if (!linked)
-        return;
+    if (!linked) return;
     const FormCell* name = CellAt(link->key.form, t.source->name, link->key.copy, *linked);
-    if (TextIn(name).empty())
-        name = CellAt(link->key.form, t.source->otherName, link->key.copy, *linked);
+    if (TextIn(name).empty()) name = CellAt(link->key.form, t.source->otherName, link->key.copy, *linked);
     CopyTextInto(CellOn(p, {kTowrec, 1}), name);
 }
 
@@ -105,8 +102,7 @@ std::array<Taken, kRows> TakeStatements(FormPosition& p, const std::array<Source
     count = 0;
     for (const Source& s : sources) {
         for (int k = s.firstColumn; k <= s.lastColumn && count < kRows; ++k) {
-            if (taken(Lng(p, {s.summary, s.taken.at(k)})))
-                rows[count++] = Taken{&s, k};
+            if (taken(Lng(p, {s.summary, s.taken.at(k)}))) rows[count++] = Taken{&s, k};
         }
     }
     return rows;
@@ -135,16 +131,16 @@ void FloorRec(FormPosition& p, int cell)
 
 // Remaining ceilings, limited amounts, their sum and what is left of each
 // row, for a group whose cells start at the given numbers.
-void LimitRows(FormPosition& p, int ceiling, int running, int remaining, int table, int limited, int total,
-               int sums, int left)
+void LimitRows(FormPosition& p, int ceiling, int running, int remaining, int table, int limited, int total, int sums,
+               int left)
 {
     for (int k = 0; k < kRows; ++k) {
         Store(p, Rec(remaining + k), Amt(p, Rec(ceiling)) - Amt(p, Rec(running + k)));
         FloorRec(p, remaining + k);
     }
-    for (int k = 0; k < kRows; ++k)
-        Min(p, Rec(limited + k), Rec(table + k), Rec(remaining + k));
-    CopySumInto(p, total, Sum(p, kTowrec, static_cast<std::uint16_t>(limited), static_cast<std::uint16_t>(limited + 2)));
+    for (int k = 0; k < kRows; ++k) Min(p, Rec(limited + k), Rec(table + k), Rec(remaining + k));
+    CopySumInto(p, total,
+                Sum(p, kTowrec, static_cast<std::uint16_t>(limited), static_cast<std::uint16_t>(limited + 2)));
     for (int k = 0; k < kRows; ++k) {
         Store(p, Rec(left + k), Amt(p, Rec(sums + k)) - Amt(p, Rec(limited + k)));
         FloorRec(p, left + k);
@@ -184,8 +180,7 @@ void FillRows(FormPosition& p, const std::array<Taken, kRows>& rows, std::uint16
 double EveryFourth(FormPosition& p, int first)
 {
     double sum = 0.0;
-    for (int i = 0; i < 30; ++i)
-        sum += Pro(p, first + 4 * i);
+    for (int i = 0; i < 30; ++i) sum += Pro(p, first + 4 * i);
     return sum;
 }
 
@@ -197,8 +192,7 @@ long Calc_towrec(FormPosition& p)
     std::uint16_t count = 0;
     const auto groupA = TakeStatements(p, kGroupA, count, [](std::int32_t day) { return day != 0; });
     FillRows(p, groupA, count, {6, 10, 19, 34}, 0.0);
-    for (int k = 0; k < kRows; ++k)
-        FloorRec(p, 19 + k);
+    for (int k = 0; k < kRows; ++k) FloorRec(p, 19 + k);
     for (int k = 0; k < kRows; ++k) {
         if (Amt(p, Rec(19 + k)) == 0.0) {
             FloorRec(p, 6 + k);
@@ -207,8 +201,7 @@ long Calc_towrec(FormPosition& p)
     }
     CopySumInto(p, 9, Sum(p, kTowrec, 6, 8));
     CopySumInto(p, 13, Sum(p, kTowrec, 10, 12));
-    for (int k = 0; k < kRows; ++k)
-        Store(p, Rec(14 + k), Amt(p, Rec(6 + k)) + Amt(p, Rec(10 + k)));
+    for (int k = 0; k < kRows; ++k) Store(p, Rec(14 + k), Amt(p, Rec(6 + k)) + Amt(p, Rec(10 + k)));
     CopySumInto(p, 17, Sum(p, kTowrec, 14, 16));
     CopySumInto(p, 18, EveryFourth(p, 1));
     Copy(p, Rec(32), {kTowpro, 241});
@@ -218,18 +211,15 @@ long Calc_towrec(FormPosition& p)
 
     const auto groupB = TakeStatements(p, kGroupB, count, [](std::int32_t choice) { return choice == 2; });
     FillRows(p, groupB, count, {39, 43, 52, 57}, Amt(p, Rec(56)));
-    for (int k = 0; k < kRows; ++k)
-        FloorRec(p, 52 + k);
-    if (Amt(p, Rec(39)) == 0.0)
-        Store(p, Rec(56), 0.0);
+    for (int k = 0; k < kRows; ++k) FloorRec(p, 52 + k);
+    if (Amt(p, Rec(39)) == 0.0) Store(p, Rec(56), 0.0);
     for (int k = 0; k < kRows; ++k) {
         if (Amt(p, Rec(52 + k)) == 0.0) {
             FloorRec(p, 39 + k);
             FloorRec(p, 43 + k);
         }
     }
-    for (int k = 0; k < kRows; ++k)
-        Store(p, Rec(47 + k), Amt(p, Rec(39 + k)) + Amt(p, Rec(43 + k)));
+    for (int k = 0; k < kRows; ++k) Store(p, Rec(47 + k), Amt(p, Rec(39 + k)) + Amt(p, Rec(43 + k)));
     CopySumInto(p, 42, Sum(p, kTowrec, 39, 41));
     CopySumInto(p, 46, Sum(p, kTowrec, 43, 45));
     CopySumInto(p, 50, Sum(p, kTowrec, 47, 49));

@@ -30,7 +30,7 @@ struct ColumnSummary {
     std::uint16_t slipGross;   // towtsn cell copied into cell 20
     std::uint16_t tableFirst;  // towpro cell of column 1, first half
     std::array<std::uint16_t, 7> choices;
-    int periodColumns;         // columns with a period box
+    int periodColumns;  // columns with a period box
 };
 
 constexpr ColumnSummary kFishing{kTowfis, 9, 79, 68, {63, 64, 65, 66, 67, 49, 50}, 5};
@@ -41,8 +41,7 @@ constexpr ColumnSummary kBusiness{kTowbus, 5, 75, 4, {119, 120, 121, 122, 123, 7
 double Cells(FormPosition& p, std::uint16_t form, std::initializer_list<std::uint16_t> cells)
 {
     double sum = 0.0;
-    for (std::uint16_t n : cells)
-        sum += Amt(p, {form, n});
+    for (std::uint16_t n : cells) sum += Amt(p, {form, n});
     return sum;
 }
 
@@ -50,8 +49,7 @@ double Cells(FormPosition& p, std::uint16_t form, std::initializer_list<std::uin
 double EveryFifth(FormPosition& p, std::uint16_t form, std::uint16_t first)
 {
     double sum = 0.0;
-    for (std::uint16_t i = 0; i < 7; ++i)
-        sum += Amt(p, {form, static_cast<std::uint16_t>(first + 5 * i)});
+    for (std::uint16_t i = 0; i < 7; ++i) sum += Amt(p, {form, static_cast<std::uint16_t>(first + 5 * i)});
     return sum;
 }
 
@@ -65,8 +63,7 @@ void CopySum(FormPosition& p, CellRef target, double sum)
 void ClearUnusedTwins(FormPosition& p, const ColumnSummary& s)
 {
     for (std::uint16_t i = 0; i < 7; ++i) {
-        if (Lng(p, {s.form, s.choices[i]}) != kChoiceOfTwin)
-            ClearCells(p, s.form, 74 + 5 * i, 77 + 5 * i);
+        if (Lng(p, {s.form, s.choices[i]}) != kChoiceOfTwin) ClearCells(p, s.form, 74 + 5 * i, 77 + 5 * i);
     }
 }
 
@@ -85,11 +82,9 @@ void StatementTableAmounts(FormPosition& p, const ColumnSummary& s)
 void SeveralSources(FormPosition& p, std::uint16_t form, std::uint16_t box, std::initializer_list<std::uint16_t> nets)
 {
     int count = 0;
-    for (std::uint16_t n : nets)
-        count += Amt(p, {form, n}) != 0.0 ? 1 : 0;
+    for (std::uint16_t n : nets) count += Amt(p, {form, n}) != 0.0 ? 1 : 0;
     StoreTextInto(CellOn(p, {form, box}), "");
-    if (count > 1)
-        StoreTextInto(CellOn(p, {form, box}), "X");
+    if (count > 1) StoreTextInto(CellOn(p, {form, box}), "X");
 }
 
 bool IsWholeYearOrDay(std::int32_t days)
@@ -105,8 +100,7 @@ void PeriodBoxes(FormPosition& p, const ColumnSummary& s)
         const std::int32_t last = Lng(p, {s.form, static_cast<std::uint16_t>(32 + k)});
         FormCell* box = CellOn(p, {s.form, static_cast<std::uint16_t>(40 + k)});
         StoreTextInto(box, "");
-        if (first != 0 && last != 0 && !IsWholeYearOrDay(last - first + 1))
-            StoreTextInto(box, "X");
+        if (first != 0 && last != 0 && !IsWholeYearOrDay(last - first + 1)) StoreTextInto(box, "X");
     }
 }
 
@@ -187,8 +181,7 @@ long Calc_towcom(FormPosition& p)
     Store(p, {w, 39}, Amt(p, {kTowpro, 152}) + Amt(p, {kTowpro, 32}));
     Store(p, {w, 3}, Amt(p, {kTowpro, 156}) + Amt(p, {kTowpro, 36}));
     Store(p, {w, 34}, Amt(p, {w, 39}) + Amt(p, {w, 3}));
-    if (Lng(p, {w, 40}) != kChoiceOfTwin)
-        ClearCells(p, w, 35, 38);
+    if (Lng(p, {w, 40}) != kChoiceOfTwin) ClearCells(p, w, 35, 38);
     if (Lng(p, {w, 41}) != kChoiceOfTwin) {
         StoreLongInto(CellOn(p, {w, 16}), 0);
         StoreLongInto(CellOn(p, {w, 19}), 0);
@@ -210,8 +203,7 @@ long Calc_towrnt(FormPosition& p)
     CopySum(p, {w, 22}, Sum(p, w, 12, 21));
     CopySum(p, {w, 35}, Sum(p, w, 25, 34));
     if (Amt(p, {kTowtsn, 10}) != 0.0 || Amt(p, {kTowtsn, 85}) != 0.0) {
-        if (FormCell* line = CellOn(p, {w, 71}))
-            SetTextFromResource(*line, 104, 16);
+        if (FormCell* line = CellOn(p, {w, 71})) SetTextFromResource(*line, 104, 16);
     }
     Copy(p, {w, 72}, {kTowtsn, 85});
     Copy(p, {w, 73}, {kTowtsn, 10});
@@ -219,8 +211,7 @@ long Calc_towrnt(FormPosition& p)
     Store(p, {w, 35}, Amt(p, {w, 73}) + Amt(p, {w, 35}));
     Store(p, {kTowpip, 103}, 0.0);
     for (std::uint16_t n = 12; n <= 21; ++n) {
-        if (Amt(p, {w, n}) != 0.0)
-            Store(p, {kTowpip, 103}, Amt(p, {kTowpip, 103}) + 1);
+        if (Amt(p, {w, n}) != 0.0) Store(p, {kTowpip, 103}, Amt(p, {kTowpip, 103}) + 1);
     }
     RequestUnit(p, 1);
     return 0;

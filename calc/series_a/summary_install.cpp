@@ -26,8 +26,8 @@ long PositionOnly(FormPosition& position, const CalcArgs&)
 // The target, the two amounts and the count (a long cell).
 long ScaledSlipAmountBody(FormPosition& position, const CalcArgs& args)
 {
-    if (args.cells.size() < 4 || args.cells[0] == nullptr || args.cells[1] == nullptr ||
-        args.cells[2] == nullptr || args.cells[3] == nullptr)
+    if (args.cells.size() < 4 || args.cells[0] == nullptr || args.cells[1] == nullptr || args.cells[2] == nullptr ||
+        args.cells[3] == nullptr)
         return 0;
     return Calc_toatsgPart(position, *args.cells[0], *args.cells[1], *args.cells[2], args.cells[3]->longValue);
 }

@@ -38,15 +38,32 @@ long FormatDateByOption(FormPosition&, FormCell& target, const FormCell& date, c
     const std::string dd = TwoDigits(DayOfDayNumber(day));
     std::string text;
     switch (LongOf(option)) {
-    case 1: text = yy + "  " + mm + "  " + dd; break;
-    case 2: text = yy + "  " + mm; break;
-    case 3: text = yyyy + "  " + mm + "  " + dd; break;
-    case 4: text = mm + "  " + dd; break;
-    case 5: text = mm + " " + dd; break;
-    case 6: text = yyyy + " " + mm + " " + dd; break;
-    case 7: text = yy + " " + mm + " " + dd; break;
-    case 8: text = yy + " " + mm; break;
-    default: return 0;
+        case 1:
+            text = yy + "  " + mm + "  " + dd;
+            break;
+        case 2:
+            text = yy + "  " + mm;
+            break;
+        case 3:
+            text = yyyy + "  " + mm + "  " + dd;
+            break;
+        case 4:
+            text = mm + "  " + dd;
+            break;
+        case 5:
+            text = mm + " " + dd;
+            break;
+        case 6:
+            text = yyyy + " " + mm + " " + dd;
+            break;
+        case 7:
+            text = yy + " " + mm + " " + dd;
+            break;
+        case 8:
+            text = yy + " " + mm;
+            break;
+        default:
+            return 0;
     }
     StoreText(target, text);
     return 0;

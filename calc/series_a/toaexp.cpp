@@ -66,8 +66,7 @@ long Calc_toaexpMain(FormPosition& p)
 
     // 1.
     for (const VehicleBlock& b : kBlocks)
-        for (int k = 2; k <= 5; ++k)
-            Store(p, exp(at(b, k)), 0.0);
+        for (int k = 2; k <= 5; ++k) Store(p, exp(at(b, k)), 0.0);
 
     // 2. The limited cost of each block.
     std::array<int, 3> categories{};
@@ -85,10 +84,8 @@ long Calc_toaexpMain(FormPosition& p)
             }
         }
         categories[i] = category;
-        if (category == 0)
-            Store(p, exp(b.cost), 0.0);
-        if (limit > amt(b.cost))
-            Store(p, exp(b.cost), 0.0);
+        if (category == 0) Store(p, exp(b.cost), 0.0);
+        if (limit > amt(b.cost)) Store(p, exp(b.cost), 0.0);
         if (category < 4) {
             Store(p, exp(b.limitedCost), 0.0);
             Store(p, exp(b.allowedTax), 0.0);
@@ -106,8 +103,7 @@ long Calc_toaexpMain(FormPosition& p)
             Store(p, exp(b.allowedTax), 0.0);
         }
         Store(p, exp(at(b, 2)), amt(b.allowedTax) + amt(b.limitedCost));
-        if (amt(b.allowedTax) < amt(b.reduction))
-            Copy(p, exp(b.reduction), exp(b.allowedTax));
+        if (amt(b.allowedTax) < amt(b.reduction)) Copy(p, exp(b.reduction), exp(b.allowedTax));
         Store(p, exp(at(b, 2)), amt(at(b, 2)) - amt(b.reduction));
         if (amt(at(b, 2)) > 0.0) {
             Store(p, exp(at(b, 0)), 0.0);
@@ -122,12 +118,10 @@ long Calc_toaexpMain(FormPosition& p)
         if (categories[i] < 4) {
             Store(p, base, amt(at(b, 0)) - amt(at(b, 1)));
             Floor(p, base);
-            if (isY(b.flag))
-                Store(p, base, 0.5 * Amt(p, base));
+            if (isY(b.flag)) Store(p, base, 0.5 * Amt(p, base));
         } else {
             Store(p, base, 0.5 * amt(at(b, 2)));
-            if (isY(b.flag))
-                Store(p, base, 0.0);
+            if (isY(b.flag)) Store(p, base, 0.0);
         }
         Store(p, exp(at(b, 4)), kRate * Amt(p, base));
     }
@@ -153,8 +147,7 @@ long Calc_toaexpMain(FormPosition& p)
     FormCell total = AmountCell(0.0);
     const auto setTotal = [&](double amount) { StoreInto(&total, amount); };
     for (const CellRef& n : nets)
-        if (Amt(p, n) >= 0.0)
-            setTotal(AmountIn(&total) + Amt(p, n));
+        if (Amt(p, n) >= 0.0) setTotal(AmountIn(&total) + Amt(p, n));
     if (AmountIn(&total) > 0.0) {
         for (const CellRef& n : nets) {
             if (Amt(p, n) < 0.0) {
@@ -174,8 +167,7 @@ long Calc_toaexpMain(FormPosition& p)
             Store(p, n, 0.0);
         }
     }
-    for (const CellRef& n : nets)
-        Store(p, n, 0.5 * Amt(p, n));
+    for (const CellRef& n : nets) Store(p, n, 0.5 * Amt(p, n));
 
     // 7.
     RunCalcBody(p, CalcEntry::Calc_toaexp, {});

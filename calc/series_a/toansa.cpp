@@ -34,8 +34,17 @@ struct Copied {
 };
 
 constexpr std::array<Copied, 11> kIdentification{{
-    {2, 97, false}, {40, 11, false}, {3, 12, false}, {5, 14, false}, {6, 17, false}, {7, 15, false},
-    {15, 5, true}, {39, 31, true}, {27, 65, false}, {28, 66, false}, {77, 36, true},
+    {2, 97, false},
+    {40, 11, false},
+    {3, 12, false},
+    {5, 14, false},
+    {6, 17, false},
+    {7, 15, false},
+    {15, 5, true},
+    {39, 31, true},
+    {27, 65, false},
+    {28, 66, false},
+    {77, 36, true},
 }};
 
 // A date's year less 1900, month and day in three long cells.
@@ -46,21 +55,19 @@ void SplitDate(FormPosition& p, std::int32_t dayNumber, std::uint16_t yearCell)
         StoreYearOfDate(*year, dayNumber);
         StoreLongInto(year, LongIn(year) - kCenturyBase);
     }
-    if (FormCell* month = CellOn(p, {w, static_cast<std::uint16_t>(yearCell + 1)}))
-        StoreMonthOfDate(*month, dayNumber);
+    if (FormCell* month = CellOn(p, {w, static_cast<std::uint16_t>(yearCell + 1)})) StoreMonthOfDate(*month, dayNumber);
     StoreLongInto(CellOn(p, {w, static_cast<std::uint16_t>(yearCell + 2)}), DayOfDayNumber(dayNumber));
 }
 
 // A block of names from another form, used when its amount cell is not 0.
-void NameBlock(FormPosition& p, std::uint16_t amount, std::uint16_t first, std::uint16_t second,
-               std::uint16_t number, CellRef firstSource, CellRef secondSource, CellRef numberSource)
+void NameBlock(FormPosition& p, std::uint16_t amount, std::uint16_t first, std::uint16_t second, std::uint16_t number,
+               CellRef firstSource, CellRef secondSource, CellRef numberSource)
 {
     FormCell* n = CellOn(p, {w, number});
     if (Amt(p, {w, amount}) != 0.0) {
         CopyTextInto(CellOn(p, {w, first}), CellOn(p, firstSource));
         CopyTextInto(CellOn(p, {w, second}), CellOn(p, secondSource));
-        if (LongIn(n) == 0)
-            CopyLongInto(n, CellOn(p, numberSource));
+        if (LongIn(n) == 0) CopyLongInto(n, CellOn(p, numberSource));
     } else {
         StoreTextInto(CellOn(p, {w, first}), "");
         StoreTextInto(CellOn(p, {w, second}), "");
@@ -69,16 +76,22 @@ void NameBlock(FormPosition& p, std::uint16_t amount, std::uint16_t first, std::
 }
 
 constexpr std::array<std::array<std::uint16_t, 2>, 8> kTextReferences{{
-    {171, 5}, {436, 5}, {172, 8}, {437, 8}, {173, 7}, {438, 7}, {174, 6}, {439, 6},
+    {171, 5},
+    {436, 5},
+    {172, 8},
+    {437, 8},
+    {173, 7},
+    {438, 7},
+    {174, 6},
+    {439, 6},
 }};
 constexpr std::int32_t kReferenceGroup = 108;
 
 // The amount ranges rounded to whole dollars, in order.
 constexpr std::array<std::array<std::uint16_t, 2>, 26> kWholeDollars{{
-    {63, 72},   {82, 84},   {409, 409}, {129, 129}, {130, 130}, {230, 230}, {231, 231}, {105, 114},
-    {124, 128}, {122, 122}, {340, 340}, {149, 158}, {167, 170}, {370, 374}, {191, 200}, {208, 229},
-    {244, 259}, {341, 349}, {367, 367}, {290, 290}, {291, 291}, {306, 313}, {314, 321}, {322, 329},
-    {330, 337}, {380, 387},
+    {63, 72},   {82, 84},   {409, 409}, {129, 129}, {130, 130}, {230, 230}, {231, 231}, {105, 114}, {124, 128},
+    {122, 122}, {340, 340}, {149, 158}, {167, 170}, {370, 374}, {191, 200}, {208, 229}, {244, 259}, {341, 349},
+    {367, 367}, {290, 290}, {291, 291}, {306, 313}, {314, 321}, {322, 329}, {330, 337}, {380, 387},
 }};
 
 // A total: target := (add to itself ? target : 0) + the range + the cells.
@@ -116,8 +129,7 @@ std::int32_t Truncated(double amount)
 
 long ToansaBody(FormPosition& position, const CalcArgs& args)
 {
-    if (args.cells.size() < 2 || args.cells[0] == nullptr || args.cells[1] == nullptr)
-        return 0;
+    if (args.cells.size() < 2 || args.cells[0] == nullptr || args.cells[1] == nullptr) return 0;
     const std::int32_t first = args.cells[0]->longValue;
     const std::int32_t source = first == kToansa ? args.cells[1]->longValue : first;
     return Calc_toansa(position, static_cast<std::uint16_t>(source));
@@ -159,8 +171,7 @@ long Calc_toansa(FormPosition& p, std::uint16_t sourceForm)
     CopyMappedCells(p, sourceForm, w, kAmountMap, 0);
     Store(p, {w, 349}, amt(389) + amt(388));
     for (const auto& [cell, tab] : std::array<std::array<std::uint16_t, 2>, 2>{{{260, 1}, {261, 2}}})
-        if (Lng(p, {w, cell}) == 0)
-            CopyLongInto(CellOn(p, {w, cell}), CellOn(p, {kTowtab, tab}));
+        if (Lng(p, {w, cell}) == 0) CopyLongInto(CellOn(p, {w, cell}), CellOn(p, {kTowtab, tab}));
     SplitDate(p, Lng(p, {w, 260}), 32);
     SplitDate(p, Lng(p, {w, 261}), 35);
 
@@ -173,27 +184,21 @@ long Calc_toansa(FormPosition& p, std::uint16_t sourceForm)
              {{16, 17, 18}, {432, 433}, {434, 435}, {25, 26}, {445, 446}}}) {
         bool acted = false;
         for (std::uint16_t box : group) {
-            if (IsCurrentCell(p, CellOn(p, {w, box})) == 0 || TextIn(CellOn(p, {w, box})) != "X")
-                continue;
+            if (IsCurrentCell(p, CellOn(p, {w, box})) == 0 || TextIn(CellOn(p, {w, box})) != "X") continue;
             for (std::uint16_t other : group)
-                if (other != box)
-                    StoreTextInto(CellOn(p, {w, other}), "");
+                if (other != box) StoreTextInto(CellOn(p, {w, other}), "");
             acted = true;
             break;
         }
-        if (acted)
-            break;
+        if (acted) break;
     }
 
     // 10.-11. Fixed references and codes.
     for (const auto& [cell, text] : kTextReferences)
         StoreLongInto(CellOn(p, {w, cell}), kReferenceGroup * 65536 + text);
-    for (std::uint16_t cell : {181, 262})
-        StoreLongInto(CellOn(p, {w, cell}), 341);
-    for (std::uint16_t cell : {182, 263})
-        StoreLongInto(CellOn(p, {w, cell}), 319);
-    for (std::uint16_t cell : {96, 97, 98, 183, 184})
-        StoreLongInto(CellOn(p, {w, cell}), 530);
+    for (std::uint16_t cell : {181, 262}) StoreLongInto(CellOn(p, {w, cell}), 341);
+    for (std::uint16_t cell : {182, 263}) StoreLongInto(CellOn(p, {w, cell}), 319);
+    for (std::uint16_t cell : {96, 97, 98, 183, 184}) StoreLongInto(CellOn(p, {w, cell}), 530);
     Store(p, {w, 246}, amt(377) + amt(378));
 
     // 12.-13. Whole numbers from an entered amount, else from the return.
@@ -204,16 +209,13 @@ long Calc_toansa(FormPosition& p, std::uint16_t sourceForm)
     // 14.-15. Whole dollars, then the totals.
     for (const auto& [from, to] : kWholeDollars) {
         for (std::uint16_t n = from; n <= to; ++n)
-            if (FormCell* cell = CellOn(p, {w, n}))
-                RoundToDollar(*cell);
+            if (FormCell* cell = CellOn(p, {w, n})) RoundToDollar(*cell);
     }
     for (const Total& t : kTotals) {
         double total = t.addsToItself ? amt(t.target) : 0.0;
-        if (t.first != 0)
-            total += Sum(p, w, t.first, t.last);
+        if (t.first != 0) total += Sum(p, w, t.first, t.last);
         for (std::uint16_t n : t.cells)
-            if (n != 0)
-                total += amt(n);
+            if (n != 0) total += amt(n);
         const FormCell value = AmountCell(total);
         if (t.addsToItself)
             Store(p, {w, t.target}, total);

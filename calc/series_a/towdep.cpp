@@ -17,12 +17,17 @@ using namespace forms;
 constexpr std::uint16_t kToadisForm = 19;
 
 // Exactly "X": a lower-case tick is neither ticked nor empty here.
-bool IsX(FormPosition& p, CellRef ref) { return TextIn(CellOn(p, ref)) == "X"; }
-bool IsEmpty(FormPosition& p, CellRef ref) { return TextIn(CellOn(p, ref)).empty(); }
+bool IsX(FormPosition& p, CellRef ref)
+{
+    return TextIn(CellOn(p, ref)) == "X";
+}
+bool IsEmpty(FormPosition& p, CellRef ref)
+{
+    return TextIn(CellOn(p, ref)).empty();
+}
 void ClearBox(FormPosition& p, CellRef ref)
 {
-    if (FormCell* cell = CellOn(p, ref); cell != nullptr && !IsOverriddenCell(cell))
-        ClearText(*cell);
+    if (FormCell* cell = CellOn(p, ref); cell != nullptr && !IsOverriddenCell(cell)) ClearText(*cell);
 }
 
 }  // namespace
@@ -32,21 +37,15 @@ long Calc_towdep(FormPosition& p)
     const CellRef a{kTowdep, 38};
     const CellRef b{kTowdep, 39};
     const CellRef c{kTowdep, 40};
-    if (IsEmpty(p, a) && IsEmpty(p, b) && IsEmpty(p, c))
-        StoreTextInto(CellOn(p, a), "X");
-    if (IsX(p, a) && (IsX(p, b) || IsX(p, c)))
-        ClearBox(p, a);
-    if (IsX(p, b) && (IsX(p, a) || IsX(p, c)))
-        ClearBox(p, b);
-    if (IsX(p, c) && (IsX(p, a) || IsX(p, b)))
-        ClearBox(p, c);
-    if (IsX(p, a) && HasSpouseReturn(p) && Lng(p, {kTowidt, 36}) != 0)
-        StoreTextInto(CellOn(p, b), "X");
+    if (IsEmpty(p, a) && IsEmpty(p, b) && IsEmpty(p, c)) StoreTextInto(CellOn(p, a), "X");
+    if (IsX(p, a) && (IsX(p, b) || IsX(p, c))) ClearBox(p, a);
+    if (IsX(p, b) && (IsX(p, a) || IsX(p, c))) ClearBox(p, b);
+    if (IsX(p, c) && (IsX(p, a) || IsX(p, b))) ClearBox(p, c);
+    if (IsX(p, a) && HasSpouseReturn(p) && Lng(p, {kTowidt, 36}) != 0) StoreTextInto(CellOn(p, b), "X");
     RunCalcBody(p, CalcEntry::Calc_towdepStatus);
     RunCalcBody(p, CalcEntry::Calc_towdepLoop);
     RunCalcBody(p, CalcEntry::Calc_towdepTowsix);
-    if (const FormRoutine childCare = InstalledFormRoutine("Form_towcld"))
-        childCare(p);
+    if (const FormRoutine childCare = InstalledFormRoutine("Form_towcld")) childCare(p);
     return 0;
 }
 

@@ -23,17 +23,44 @@ constexpr std::uint16_t kTowsumForm = 362;
 constexpr std::uint16_t kTowdepForm = 216;
 
 // Numbered-text references (group x 65536 + number) of group 111.
-constexpr std::int32_t TextOfGroup111(std::int32_t number) { return 111 * 65536 + number; }
+constexpr std::int32_t TextOfGroup111(std::int32_t number)
+{
+    return 111 * 65536 + number;
+}
 
-CellRef Idt(std::uint16_t cell) { return {kTowidt, cell}; }
-CellRef Dft(std::uint16_t cell) { return {kTowdft, cell}; }
-CellRef Clt(std::uint16_t cell) { return {kTowclt, cell}; }
+CellRef Idt(std::uint16_t cell)
+{
+    return {kTowidt, cell};
+}
+CellRef Dft(std::uint16_t cell)
+{
+    return {kTowdft, cell};
+}
+CellRef Clt(std::uint16_t cell)
+{
+    return {kTowclt, cell};
+}
 
-bool Empty(FormPosition& p, CellRef ref) { return TextIn(CellOn(p, ref)).empty(); }
-bool Ticked(FormPosition& p, CellRef ref) { return IsTickedCell(CellOn(p, ref)); }
-void SetText(FormPosition& p, CellRef ref, std::string_view text) { StoreTextInto(CellOn(p, ref), text); }
-void CopyTextCell(FormPosition& p, CellRef target, CellRef source) { CopyTextInto(CellOn(p, target), CellOn(p, source)); }
-void SetLong(FormPosition& p, CellRef ref, std::int32_t value) { StoreLongInto(CellOn(p, ref), value); }
+bool Empty(FormPosition& p, CellRef ref)
+{
+    return TextIn(CellOn(p, ref)).empty();
+}
+bool Ticked(FormPosition& p, CellRef ref)
+{
+    return IsTickedCell(CellOn(p, ref));
+}
+void SetText(FormPosition& p, CellRef ref, std::string_view text)
+{
+    StoreTextInto(CellOn(p, ref), text);
+}
+void CopyTextCell(FormPosition& p, CellRef target, CellRef source)
+{
+    CopyTextInto(CellOn(p, target), CellOn(p, source));
+}
+void SetLong(FormPosition& p, CellRef ref, std::int32_t value)
+{
+    StoreLongInto(CellOn(p, ref), value);
+}
 
 void RunStep(FormPosition& p, std::int32_t step)
 {
@@ -47,8 +74,7 @@ void RunStep(FormPosition& p, std::int32_t step)
 void MoveIntoTaxYear(FormPosition& p, std::uint16_t cell)
 {
     FormCell* date = CellOn(p, Idt(cell));
-    if (date == nullptr || LongIn(date) == 0)
-        return;
+    if (date == nullptr || LongIn(date) == 0) return;
     const FormCell original = *date;
     StoreDateFromParts(p, date, &original, &original, CellOn(p, {kTowtab, 1}));
 }
@@ -61,8 +87,7 @@ long Calc_towidt(FormPosition& p)
     if (Ticked(p, Idt(72))) {
         static constexpr std::uint16_t kTargets[] = {10, 68, 69, 70, 71};
         static constexpr std::uint16_t kSources[] = {97, 11, 12, 13, 14};
-        for (std::size_t i = 0; i < std::size(kTargets); ++i)
-            CopyTextCell(p, Idt(kTargets[i]), Idt(kSources[i]));
+        for (std::size_t i = 0; i < std::size(kTargets); ++i) CopyTextCell(p, Idt(kTargets[i]), Idt(kSources[i]));
         CopyTextCell(p, Idt(74), Idt(Ticked(p, Idt(46)) ? 17 : 15));
     } else if (Ticked(p, Idt(73))) {
         static constexpr std::uint16_t kTargets[] = {10, 68, 69, 70, 71, 74};
@@ -70,17 +95,13 @@ long Calc_towidt(FormPosition& p)
             CopyTextCell(p, Idt(kTargets[i]), Dft(static_cast<std::uint16_t>(i + 1)));
     }
     // 2. Marital status, 5 by default.
-    if (Lng(p, Idt(26)) == 0)
-        SetLong(p, Idt(26), 5);
+    if (Lng(p, Idt(26)) == 0) SetLong(p, Idt(26), 5);
     CopyLongInto(CellOn(p, {kTowsix, 2}), CellOn(p, Idt(26)));
     // 3.
-    if (Empty(p, Idt(35)))
-        SetText(p, Idt(35), "Y");
-    if (Empty(p, Idt(18)))
-        SetText(p, Idt(18), "N");
+    if (Empty(p, Idt(35))) SetText(p, Idt(35), "Y");
+    if (Empty(p, Idt(18))) SetText(p, Idt(18), "N");
     if (Ticked(p, Idt(19)))
-        if (FormCell* cell = CellOn(p, Idt(20)))
-            ClearText(*cell);
+        if (FormCell* cell = CellOn(p, Idt(20))) ClearText(*cell);
     // 4. The spouse's name on the dependant form.
     const std::int32_t status = Lng(p, Idt(26));
     if (status == 1) {
@@ -119,10 +140,8 @@ long Calc_towidt(FormPosition& p)
     const std::int32_t departure = Lng(p, Idt(34));
     if (end > 0 && (departure <= 0 || departure >= end)) {
         const std::int32_t year = YearOfDayNumber(end);
-        if (year == Lng(p, {kTowtab, 5}))
-            SetText(p, Idt(82), "Y");
-        if (year - 1 == Lng(p, {kTowtab, 5}))
-            SetText(p, Idt(83), "X");
+        if (year == Lng(p, {kTowtab, 5})) SetText(p, Idt(82), "Y");
+        if (year - 1 == Lng(p, {kTowtab, 5})) SetText(p, Idt(83), "X");
     }
     // 11.
     RunStep(p, 6);
@@ -138,8 +157,7 @@ long Calc_towidt(FormPosition& p)
         Copy(p, Idt(119), Idt(30));
         Copy(p, Idt(120), Idt(24));
     } else {
-        for (std::uint16_t cell : {24, 29, 30, 48, 52, 117, 118, 119, 120})
-            Store(p, Idt(cell), 0.0);
+        for (std::uint16_t cell : {24, 29, 30, 48, 52, 117, 118, 119, 120}) Store(p, Idt(cell), 0.0);
     }
     // 14. The client's name and the province text.
     CopyTextCell(p, Clt(10), Idt(9));
@@ -163,33 +181,26 @@ long Calc_towidt(FormPosition& p)
 long Calc_towdft(FormPosition& p)
 {
     const auto defaultText = [&](std::uint16_t cell, std::string_view text) {
-        if (Empty(p, Dft(cell)))
-            SetText(p, Dft(cell), text);
+        if (Empty(p, Dft(cell))) SetText(p, Dft(cell), text);
     };
     const auto defaultFromResource = [&](std::uint16_t cell, int group, int number) {
         if (FormCell* c = CellOn(p, Dft(cell)); c != nullptr && TextIn(c).empty() && !IsOverriddenCell(c))
             SetTextFromResource(*c, group, number);
     };
     defaultText(64, "N");
-    if (Empty(p, Dft(59)) && Empty(p, Dft(60)))
-        SetText(p, Dft(59), "X");
-    if (Lng(p, Dft(58)) == 0)
-        SetLong(p, Dft(58), 1);
-    if (Empty(p, Dft(70)) && Empty(p, Dft(71)) && Empty(p, Dft(73)))
-        SetText(p, Dft(70), "X");
+    if (Empty(p, Dft(59)) && Empty(p, Dft(60))) SetText(p, Dft(59), "X");
+    if (Lng(p, Dft(58)) == 0) SetLong(p, Dft(58), 1);
+    if (Empty(p, Dft(70)) && Empty(p, Dft(71)) && Empty(p, Dft(73))) SetText(p, Dft(70), "X");
     defaultFromResource(8, 110, 10);
     defaultFromResource(456, 110, 9);
-    for (std::uint16_t cell : {9, 455, 74, 7})
-        defaultText(cell, "Y");
-    if (Empty(p, Dft(10)) && Empty(p, Dft(11)))
-        SetText(p, Dft(11), "X");
+    for (std::uint16_t cell : {9, 455, 74, 7}) defaultText(cell, "Y");
+    if (Empty(p, Dft(10)) && Empty(p, Dft(11))) SetText(p, Dft(11), "X");
     defaultText(13, "Y");
     defaultText(17, "N");
     defaultText(366, "N");
     if (Empty(p, Dft(400))) {
         SetText(p, Dft(366), "N");
-        for (std::uint16_t cell : {391, 52, 54, 56, 390, 368, 369, 370, 381, 382, 403, 404})
-            SetText(p, Dft(cell), "X");
+        for (std::uint16_t cell : {391, 52, 54, 56, 390, 368, 369, 370, 381, 382, 403, 404}) SetText(p, Dft(cell), "X");
         SetText(p, Dft(400), "X");
         SetText(p, Dft(416), "");
     }
@@ -206,17 +217,14 @@ long Calc_towdft(FormPosition& p)
     }
     if (Empty(p, Dft(415))) {
         for (std::uint16_t cell : {452, 453, 454, 85, 86})
-            if (FormCell* c = CellOn(p, Dft(cell)))
-                ClearOverride(*c);
-        for (std::uint16_t cell : {452, 453, 454})
-            SetText(p, Dft(cell), "");
+            if (FormCell* c = CellOn(p, Dft(cell))) ClearOverride(*c);
+        for (std::uint16_t cell : {452, 453, 454}) SetText(p, Dft(cell), "");
         SetLong(p, Dft(85), 0);
         SetLong(p, Dft(86), 0);
         SetText(p, Dft(415), "X");
     }
     if (Empty(p, Dft(413))) {
-        if (Amt(p, Dft(15)) == 0.0)
-            Store(p, Dft(15), 7.00);
+        if (Amt(p, Dft(15)) == 0.0) Store(p, Dft(15), 7.00);
         SetText(p, Dft(413), "X");
     }
     CopyTextCell(p, Dft(452), Dft(75));
@@ -232,8 +240,7 @@ long Calc_towdft(FormPosition& p)
 long CopyIdentification(FormPosition& p)
 {
     CopyTextCell(p, Idt(101), Dft(64));
-    if (Empty(p, Idt(46)) && Empty(p, Idt(56)))
-        SetText(p, Idt(1), "X");
+    if (Empty(p, Idt(46)) && Empty(p, Idt(56))) SetText(p, Idt(1), "X");
     struct Pair {
         std::uint16_t identification;
         std::uint16_t profile;
@@ -243,8 +250,7 @@ long CopyIdentification(FormPosition& p)
         {.identification = 22, .profile = 73},
         {.identification = 55, .profile = 6},
     };
-    for (const Pair& pair : kCopied)
-        CopyTextCell(p, Idt(pair.identification), Dft(pair.profile));
+    for (const Pair& pair : kCopied) CopyTextCell(p, Idt(pair.identification), Dft(pair.profile));
     // The mailing address choice is the client's once made: the profile
     // only fills it in when neither box is ticked, so that a reopened
     // return keeps it whatever the profile says.
@@ -256,20 +262,16 @@ long CopyIdentification(FormPosition& p)
         CopyLongInto(CellOn(p, Idt(31)), CellOn(p, Dft(58)));
         ProvinceNameText(p);
     }
-    if (Empty(p, Idt(4)))
-        CopyTextCell(p, Idt(4), Dft(9));
-    if (Empty(p, Idt(121)))
-        CopyTextCell(p, Idt(121), Dft(455));
+    if (Empty(p, Idt(4))) CopyTextCell(p, Idt(4), Dft(9));
+    if (Empty(p, Idt(121))) CopyTextCell(p, Idt(121), Dft(455));
     CopyTextCell(p, Idt(75), Dft(8));
     CopyTextCell(p, Idt(122), Dft(456));
     if (Empty(p, Idt(65)) && Empty(p, Idt(66))) {
         CopyTextCell(p, Idt(65), Dft(59));
         CopyTextCell(p, Idt(66), Dft(60));
     }
-    if (Empty(p, Idt(88)))
-        CopyTextCell(p, Idt(88), Dft(74));
-    if (Empty(p, Idt(67)))
-        CopyTextCell(p, Idt(67), Dft(7));
+    if (Empty(p, Idt(88))) CopyTextCell(p, Idt(88), Dft(74));
+    if (Empty(p, Idt(67))) CopyTextCell(p, Idt(67), Dft(7));
     CopyTextCell(p, Idt(47), Dft(76));
     return 0;
 }
@@ -283,8 +285,7 @@ long ProvinceNameText(FormPosition& p)
     FormCell* summary = CellOn(p, {kTowtksForm, 23});
     FormCell* client = CellOn(p, Clt(20));
     if (code == 6) {
-        if (summary != nullptr)
-            ClearLong(*summary);
+        if (summary != nullptr) ClearLong(*summary);
         StoreLongInto(client, TextOfGroup111(kNameOfProvince[6]));
     } else if (code >= 1 && code <= 12) {
         StoreLongInto(summary, TextOfGroup111(kNameOfProvince[code]));
@@ -293,10 +294,17 @@ long ProvinceNameText(FormPosition& p)
         StoreLongInto(summary, 0);
         StoreLongInto(client, TextOfGroup111(18));
         switch (Lng(p, Idt(31))) {
-        case 13: StoreLongInto(client, TextOfGroup111(7)); break;
-        case 14: StoreLongInto(client, TextOfGroup111(8)); break;
-        case 15: StoreLongInto(client, TextOfGroup111(3)); break;
-        default: break;
+            case 13:
+                StoreLongInto(client, TextOfGroup111(7));
+                break;
+            case 14:
+                StoreLongInto(client, TextOfGroup111(8));
+                break;
+            case 15:
+                StoreLongInto(client, TextOfGroup111(3));
+                break;
+            default:
+                break;
         }
     }
     StoreLongInto(CellOn(p, {kTowsumForm, 33}), code);
@@ -313,8 +321,7 @@ long CopyToDependantRows(FormPosition& p)
 long RelationshipCode(FormPosition&, FormCell& code, const FormCell& word)
 {
     std::string w(TextOf(word));
-    for (char& c : w)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : w) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const char first = w.empty() ? '\0' : w.front();
     struct Relationship {
         std::int32_t code;

@@ -51,8 +51,7 @@ bool AnyStatementCodeIn(FormPosition& p, std::int32_t low, std::int32_t high)
     for (const CodeCells& codes : kCodes)
         for (std::uint16_t n : codes.cells) {
             const std::int32_t code = Lng(p, {codes.form, n});
-            if (code >= low && code <= high)
-                return true;
+            if (code >= low && code <= high) return true;
         }
     return false;
 }
@@ -67,8 +66,7 @@ long Calc_towlet(FormPosition& p, std::int32_t mode)
     const auto let = [&](std::uint16_t n) { return CellOn(p, {kTowlet, n}); };
     const auto set = [&](std::uint16_t n, bool on) { StoreTextInto(let(n), on ? "X" : ""); };
     const auto off = [&](std::initializer_list<std::uint16_t> cells) {
-        for (std::uint16_t n : cells)
-            set(n, false);
+        for (std::uint16_t n : cells) set(n, false);
     };
     const auto ticked = [&](std::uint16_t n) { return IsTickedCell(let(n)); };
     const auto dft = [&](std::uint16_t n) { return IsTickedCell(CellOn(p, {kTowdft, n})); };
@@ -92,13 +90,12 @@ long Calc_towlet(FormPosition& p, std::int32_t mode)
     set(179, PrintFormatEntryValue(p, kTowaut) != 0);
     // 4.-5.
     off({65, 66, 99, 100, 101, 102, 103, 104});
-    if (ticked(179) && dft(403))
-        set(TextIn(CellOn(p, {kTowdft, 11})) == "X" ? 65 : 66, true);
+    if (ticked(179) && dft(403)) set(TextIn(CellOn(p, {kTowdft, 11})) == "X" ? 65 : 66, true);
     // 6.
     if (mode == 1) {
-        const bool mailed = ticked(182) || Amt(p, {kTowpip, 37}) != 0.0 || Amt(p, {kTowjac, 44}) != 0.0 ||
-                            ticked(63) || !TextIn(let(50)).empty() || !TextIn(let(51)).empty() ||
-                            Amt(p, {kTowtre, 228}) > 0.0 || statementCode;
+        const bool mailed = ticked(182) || Amt(p, {kTowpip, 37}) != 0.0 || Amt(p, {kTowjac, 44}) != 0.0 || ticked(63) ||
+                            !TextIn(let(50)).empty() || !TextIn(let(51)).empty() || Amt(p, {kTowtre, 228}) > 0.0 ||
+                            statementCode;
         set(99, mailed || (!dft(403) && ticked(179)));
         if (dft(404)) {
             if (ticked(99))
@@ -130,10 +127,9 @@ long Calc_towlet(FormPosition& p, std::int32_t mode)
         if (lng(138) > 0) {
             set(107, true);
         } else {
-            const std::int32_t t = Lng(p, {kTowdep, 398}) + Lng(p, {kTowdep, 340}) + Lng(p, {kTowdep, 399}) +
-                                   Lng(p, {kTowdep, 341});
-            if (IsTickedCell(CellOn(p, {kTowdep, 38})) && t > 0)
-                set(108, true);
+            const std::int32_t t =
+                Lng(p, {kTowdep, 398}) + Lng(p, {kTowdep, 340}) + Lng(p, {kTowdep, 399}) + Lng(p, {kTowdep, 341});
+            if (IsTickedCell(CellOn(p, {kTowdep, 38})) && t > 0) set(108, true);
         }
     }
     // 12.-15. The insurance paragraphs.
@@ -143,8 +139,7 @@ long Calc_towlet(FormPosition& p, std::int32_t mode)
     if (ins(1) > 0.0) {
         if (ins(11) > 0.0) {
             if (ins(35) > 0.0) {
-                if (lng(10) > 0 && lng(12) > 0 && lng(10) != lng(12))
-                    set(78, true);
+                if (lng(10) > 0 && lng(12) > 0 && lng(10) != lng(12)) set(78, true);
             } else if (lng(12) > 0 && lng(9) != lng(12)) {
                 set(76, true);
             }
@@ -153,16 +148,12 @@ long Calc_towlet(FormPosition& p, std::int32_t mode)
                 set(75, true);
             else if (lng(9) > 0)
                 set(73, true);
-            if (IsTickedCell(CellOn(p, {kTowins, 3})) || Lng(p, {kTowpip, 87}) == 1)
-                set(79, true);
-            if (dft(54))
-                set(87, true);
+            if (IsTickedCell(CellOn(p, {kTowins, 3})) || Lng(p, {kTowpip, 87}) == 1) set(79, true);
+            if (dft(54)) set(87, true);
         }
     }
-    if (ticked(73) || ticked(75) || ticked(76) || ticked(78))
-        set(dft(11) ? 77 : 188, true);
-    if (!dft(370))
-        off(kInsurance);
+    if (ticked(73) || ticked(75) || ticked(76) || ticked(78)) set(dft(11) ? 77 : 188, true);
+    if (!dft(370)) off(kInsurance);
     // 16.-17. The age paragraphs.
     FormCell age = LongCell(0);
     AgeInYears(p, &age, CellOn(p, {kTowdep, 7}));

@@ -23,10 +23,19 @@ constexpr double kTwoFifteenths = 0.13333333333333333;
 // The fixed threshold of row 50 (towtab.91 is not read there).
 constexpr double kRow50Threshold = 12500.00;
 
-CellRef One(std::uint16_t line) { return {kTowone, line}; }
-CellRef Tab(std::uint16_t line) { return {kTowtab, line}; }
+CellRef One(std::uint16_t line)
+{
+    return {kTowone, line};
+}
+CellRef Tab(std::uint16_t line)
+{
+    return {kTowtab, line};
+}
 
-void FloorLine(FormPosition& p, std::uint16_t line) { FloorAtZero(p, CellOn(p, One(line))); }
+void FloorLine(FormPosition& p, std::uint16_t line)
+{
+    FloorAtZero(p, CellOn(p, One(line)));
+}
 
 bool IsExactlyYes(FormPosition& p, CellRef ref)
 {
@@ -77,8 +86,7 @@ long Calc_towone(FormPosition& p)
     FloorLine(p, 7);
 
     // 16-22: amounts of the surtax and foreign-tax worksheets.
-    Store(p, One(30), Amt(p, {kTowstc, 89}) - Amt(p, {kTowstc, 53}) + Amt(p, {kTowstc, 95}) +
-                          Amt(p, {kTowstc, 83}));
+    Store(p, One(30), Amt(p, {kTowstc, 89}) - Amt(p, {kTowstc, 53}) + Amt(p, {kTowstc, 95}) + Amt(p, {kTowstc, 83}));
     if (Amt(p, {kTowstc, 29}) == 0.0)
         Copy(p, One(35), {kTowstc, 17});
     else
@@ -117,12 +125,10 @@ long Calc_towone(FormPosition& p)
     FormCell foreignTax = AmountCell(0.0);
     StoreInto(&foreignTax, [&] {
         double sum = 0.0;
-        for (std::uint16_t form = kToafta; form <= kToafte; ++form)
-            sum += Amt(p, {form, 74});
+        for (std::uint16_t form = kToafta; form <= kToafte; ++form) sum += Amt(p, {form, 74});
         return sum;
     }());
-    if (MinimumTaxCase(p) && Amt(p, {kTowmin, 103}) > AmountIn(&foreignTax) &&
-        !IsExactlyYes(p, {kTowmlt, 153}))
+    if (MinimumTaxCase(p) && Amt(p, {kTowmin, 103}) > AmountIn(&foreignTax) && !IsExactlyYes(p, {kTowmlt, 153}))
         Store(p, One(12), 0.0);
     else
         Copy(p, One(12), {kTowstc, 59});

@@ -28,32 +28,55 @@ struct SummaryLine {
 
 // The lines of the return, in order (cell 55 and the federal choice apart).
 constexpr SummaryLine kReturnLines[] = {
-    {76, kTowjac, {2, 1}},   {77, kTowjac, {4}},      {78, kTowjac, {5}},       {79, kTowjac, {6}},
-    {81, kTowjac, {8}},      {82, kTowjac, {9}},      {83, kTowjac, {10}},      {84, kTowjac, {11}},
-    {85, kTowjac, {12}},     {86, kTowjac, {13}},     {87, kTowjac, {14}},      {88, kTowjac, {15}},
-    {89, kTowjac, {16}},     {90, kTowjac, {23, 22, 21, 20, 17}},               {37, kTowjac, {53}},
-    {91, kTowjac, {104}},    {43, kTowjac, {28, 275, 274}},                     {44, kTowjac, {31}},
-    {70, kTowjac, {326}},    {45, kTowjac, {32}},     {40, kTowjac, {365, 33}}, {46, kTowjac, {34}},
-    {47, kTowjac, {36, 35}}, {48, kTowjac, {37}},     {49, kTowjac, {108}},     {50, kTowjac, {39, 30, 29}},
-    {51, kTowjac, {107}},    {52, kTowjac, {44}},     {53, kTowjac, {43, 42, 41}},
+    {76, kTowjac, {2, 1}},
+    {77, kTowjac, {4}},
+    {78, kTowjac, {5}},
+    {79, kTowjac, {6}},
+    {81, kTowjac, {8}},
+    {82, kTowjac, {9}},
+    {83, kTowjac, {10}},
+    {84, kTowjac, {11}},
+    {85, kTowjac, {12}},
+    {86, kTowjac, {13}},
+    {87, kTowjac, {14}},
+    {88, kTowjac, {15}},
+    {89, kTowjac, {16}},
+    {90, kTowjac, {23, 22, 21, 20, 17}},
+    {37, kTowjac, {53}},
+    {91, kTowjac, {104}},
+    {43, kTowjac, {28, 275, 274}},
+    {44, kTowjac, {31}},
+    {70, kTowjac, {326}},
+    {45, kTowjac, {32}},
+    {40, kTowjac, {365, 33}},
+    {46, kTowjac, {34}},
+    {47, kTowjac, {36, 35}},
+    {48, kTowjac, {37}},
+    {49, kTowjac, {108}},
+    {50, kTowjac, {39, 30, 29}},
+    {51, kTowjac, {107}},
+    {52, kTowjac, {44}},
+    {53, kTowjac, {43, 42, 41}},
     {38, kTowjac, {429}},
 };
 
 constexpr SummaryLine kReturnLinesAfter55[] = {
-    {56, kTowjac, {51}},     {57, kTowjac, {52}},     {58, kTowjac, {330}},     {59, kTowjac, {111}},
-    {1, kTowjac, {55}},      {2, kTowjac, {56}},      {3, kTowjac, {57}},       {4, kTowjac, {66, 3}},
-    {6, kTowjac, {67, 68}},  {7, kTowjac, {69}},      {8, kTowjac, {70}},       {9, kTowjac, {71, 72}},
-    {10, kTowjac, {73, 74, 75}},                      {11, kTowjac, {76}},      {12, kTowjac, {77}},
-    {13, kTowjac, {113}},    {14, kTowjac, {114, 115}},                         {15, kTowjac, {116}},
+    {56, kTowjac, {51}},         {57, kTowjac, {52}},  {58, kTowjac, {330}}, {59, kTowjac, {111}},
+    {1, kTowjac, {55}},          {2, kTowjac, {56}},   {3, kTowjac, {57}},   {4, kTowjac, {66, 3}},
+    {6, kTowjac, {67, 68}},      {7, kTowjac, {69}},   {8, kTowjac, {70}},   {9, kTowjac, {71, 72}},
+    {10, kTowjac, {73, 74, 75}}, {11, kTowjac, {76}},  {12, kTowjac, {77}},  {13, kTowjac, {113}},
+    {14, kTowjac, {114, 115}},   {15, kTowjac, {116}},
 };
 
 constexpr SummaryLine kFederalLines[] = {
-    {93, kTowone, {2}}, {94, kTowone, {26}}, {95, kTowone, {27}}, {17, kTowone, {9}},
-    {96, kTowone, {25}}, {5, kTowone, {24}},
+    {93, kTowone, {2}}, {94, kTowone, {26}}, {95, kTowone, {27}},
+    {17, kTowone, {9}}, {96, kTowone, {25}}, {5, kTowone, {24}},
 };
 
 constexpr SummaryLine kFederalLinesAfterChoice[] = {
-    {98, kTowone, {6}}, {99, kTowone, {39}}, {5, kTowone, {24}},
+    {98, kTowone, {6}},
+    {99, kTowone, {39}},
+    {5, kTowone, {24}},
 };
 
 constexpr SummaryLine kFederalLinesAfter100[] = {
@@ -61,11 +84,10 @@ constexpr SummaryLine kFederalLinesAfter100[] = {
 };
 
 constexpr SummaryLine kFurtherLines[] = {
-    {69, kTowjac, {128}}, {71, kTowjac, {129}}, {73, kTowjac, {132}}, {18, kTowjac, {92}},
-    {19, kTowjac, {93}},  {20, kTowjac, {94}},  {16, kTowjac, {95}},  {21, kTowjac, {214}},
-    {22, kTowjac, {98}},  {23, kTowjac, {97}},  {24, kTowjac, {229}}, {25, kTowjac, {230}},
-    {26, kTowjac, {99}},  {27, kTowjac, {100}}, {28, kTowjac, {101}}, {29, kTowjac, {102}},
-    {30, kTowjac, {133}}, {31, kTowjac, {134}}, {108, kTowern, {19}}, {109, kTowcld, {119}},
+    {69, kTowjac, {128}}, {71, kTowjac, {129}}, {73, kTowjac, {132}}, {18, kTowjac, {92}},  {19, kTowjac, {93}},
+    {20, kTowjac, {94}},  {16, kTowjac, {95}},  {21, kTowjac, {214}}, {22, kTowjac, {98}},  {23, kTowjac, {97}},
+    {24, kTowjac, {229}}, {25, kTowjac, {230}}, {26, kTowjac, {99}},  {27, kTowjac, {100}}, {28, kTowjac, {101}},
+    {29, kTowjac, {102}}, {30, kTowjac, {133}}, {31, kTowjac, {134}}, {108, kTowern, {19}}, {109, kTowcld, {119}},
     {35, kTowins, {9}},   {120, kTowmin, {45}}, {36, kTowgst, {33}},  {39, kTowpip, {45}},
 };
 
@@ -97,29 +119,111 @@ struct ProvinceRow {
 };
 
 constexpr ProvinceRow kProvinceRows[] = {
-    {1, {kTowbct, 1}, {kTowfat, 101, 57}, true, {}, {kTowbct, 13}, {kTowfat, 102}, 29, {kTowfac, 102}, {},
-     {kTowbct, 3}, {kTowbct, 4}},
-    {2, {kTowcrb, 1}, {kTowfat, 56}, false, {kTowcrb, 3}, {kTowcrb, 2}, {}, 0, {}, {kTowcrb, 5},
-     {kTowcrb, 9}, {kTowcrb, 7}},
-    {3, {kTowcrc, 1}, {kTowfat, 55}, false, {kTowcrc, 31}, {kTowcrc, 4, 20}, {}, 0, {},
-     {kTowsar, 27}, {kTowcrc, 8}, {kTowcrc, 6, 10}},
-    {4, {kTowtcm, 1}, {kTowfat, 54}, false, {kTowtcm, 2}, {kTowtcm, 4}, {}, 0, {}, {}, {kTowtcm, 6},
-     {kTowtcm, 9, 37}},
-    {5, {kTowont, 1}, {kTowfat, 53}, false, {}, {kTowont, 23}, {kTowfat, 83, 124}, 25, {kTowfac, 57, 38}, {},
-     {kTowont, 4}, {kTowont, 6, 19}},
-    {7, {kTowcrg, 36}, {kTowfat, 52}, false, {}, {kTowcrg, 37}, {kTowfat, 111}, 24, {kTowfac, 97}, {},
-     {kTowcrg, 39}, {}},
-    {8, {kTowtcn, 1}, {kTowfat, 51}, false, {}, {kTowtcn, 2}, {kTowfat, 93, 134}, 23, {kTowfac, 85, 122}, {},
-     {kTowtcn, 6}, {kTowtcn, 21}},
-    {9, {kTowcri, 14}, {kTowfat, 50}, false, {}, {kTowcri, 15}, {kTowfat, 75}, 22, {kTowfac, 33}, {},
-     {kTowcri, 17}, {}},
+    {1,
+     {kTowbct, 1},
+     {kTowfat, 101, 57},
+     true,
+     {},
+     {kTowbct, 13},
+     {kTowfat, 102},
+     29,
+     {kTowfac, 102},
+     {},
+     {kTowbct, 3},
+     {kTowbct, 4}},
+    {2,
+     {kTowcrb, 1},
+     {kTowfat, 56},
+     false,
+     {kTowcrb, 3},
+     {kTowcrb, 2},
+     {},
+     0,
+     {},
+     {kTowcrb, 5},
+     {kTowcrb, 9},
+     {kTowcrb, 7}},
+    {3,
+     {kTowcrc, 1},
+     {kTowfat, 55},
+     false,
+     {kTowcrc, 31},
+     {kTowcrc, 4, 20},
+     {},
+     0,
+     {},
+     {kTowsar, 27},
+     {kTowcrc, 8},
+     {kTowcrc, 6, 10}},
+    {4, {kTowtcm, 1}, {kTowfat, 54}, false, {kTowtcm, 2}, {kTowtcm, 4}, {}, 0, {}, {}, {kTowtcm, 6}, {kTowtcm, 9, 37}},
+    {5,
+     {kTowont, 1},
+     {kTowfat, 53},
+     false,
+     {},
+     {kTowont, 23},
+     {kTowfat, 83, 124},
+     25,
+     {kTowfac, 57, 38},
+     {},
+     {kTowont, 4},
+     {kTowont, 6, 19}},
+    {7,
+     {kTowcrg, 36},
+     {kTowfat, 52},
+     false,
+     {},
+     {kTowcrg, 37},
+     {kTowfat, 111},
+     24,
+     {kTowfac, 97},
+     {},
+     {kTowcrg, 39},
+     {}},
+    {8,
+     {kTowtcn, 1},
+     {kTowfat, 51},
+     false,
+     {},
+     {kTowtcn, 2},
+     {kTowfat, 93, 134},
+     23,
+     {kTowfac, 85, 122},
+     {},
+     {kTowtcn, 6},
+     {kTowtcn, 21}},
+    {9,
+     {kTowcri, 14},
+     {kTowfat, 50},
+     false,
+     {},
+     {kTowcri, 15},
+     {kTowfat, 75},
+     22,
+     {kTowfac, 33},
+     {},
+     {kTowcri, 17},
+     {}},
     {10, {kTowcrj, 24}, {kTowfat, 49}, false, {}, {}, {}, 0, {}, {}, {kTowcrj, 25}, {}},
-    {11, {kTowcrk, 14}, {kTowfat, 59}, false, {}, {kTowcrk, 15}, {kTowfat, 131}, 31, {kTowfac, 118}, {},
-     {kTowcrk, 17}, {}},
+    {11,
+     {kTowcrk, 14},
+     {kTowfat, 59},
+     false,
+     {},
+     {kTowcrk, 15},
+     {kTowfat, 131},
+     31,
+     {kTowfac, 118},
+     {},
+     {kTowcrk, 17},
+     {}},
     {12, {kTowcrl, 23}, {kTowfat, 58}, false, {}, {}, {}, 0, {}, {}, {kTowcrl, 24}, {}},
 };
 
-CellRef Line(std::uint16_t n) { return {kTowsum, n}; }
+CellRef Line(std::uint16_t n)
+{
+    return {kTowsum, n};
+}
 
 void StoreWhole(FormPosition& p, std::uint16_t target, double amount)
 {
@@ -130,8 +234,7 @@ double AmountOf(FormPosition& p, const SummaryLine& line)
 {
     double total = 0.0;
     for (std::uint16_t n : line.cells) {
-        if (n == 0)
-            break;
+        if (n == 0) break;
         total += Amt(p, {line.form, n});
     }
     return total;
@@ -140,22 +243,19 @@ double AmountOf(FormPosition& p, const SummaryLine& line)
 template <std::size_t N>
 void StoreLines(FormPosition& p, const SummaryLine (&lines)[N])
 {
-    for (const SummaryLine& line : lines)
-        StoreWhole(p, line.target, AmountOf(p, line));
+    for (const SummaryLine& line : lines) StoreWhole(p, line.target, AmountOf(p, line));
 }
 
 double AmountOf(FormPosition& p, const Source& source)
 {
     double total = Amt(p, {source.form, source.a});
-    if (source.b != 0)
-        total += Amt(p, {source.form, source.b});
+    if (source.b != 0) total += Amt(p, {source.form, source.b});
     return total;
 }
 
 void StoreSource(FormPosition& p, std::uint16_t target, const Source& source)
 {
-    if (source.form != 0)
-        StoreWhole(p, target, AmountOf(p, source));
+    if (source.form != 0) StoreWhole(p, target, AmountOf(p, source));
 }
 
 void StoreProvincialFigures(FormPosition& p)
@@ -163,15 +263,13 @@ void StoreProvincialFigures(FormPosition& p)
     ClearCells(p, kTowsum, 61, 68);
     const std::int32_t code = ProvinceCode(p);
     for (const ProvinceRow& row : kProvinceRows) {
-        if (row.code != code)
-            continue;
+        if (row.code != code) continue;
         const bool fatYes = Yes(p, {kTowfat, 43});
         if (fatYes && row.fat61Replaces) {
             StoreSource(p, 61, row.fat61);
         } else {
             StoreSource(p, 61, row.line61);
-            if (fatYes)
-                StoreWhole(p, 61, AmountOf(p, row.fat61) + static_cast<double>(Lng(p, Line(61))));
+            if (fatYes) StoreWhole(p, 61, AmountOf(p, row.fat61) + static_cast<double>(Lng(p, Line(61))));
         }
         StoreSource(p, 62, row.line62);
         if (row.fat63.form != 0 && fatYes)
@@ -219,8 +317,8 @@ long Calc_towsum(FormPosition& p)
         StoreWhole(p, 97, Amt(p, {kTowone, 5}));
     }
     StoreLines(p, kFederalLinesAfterChoice);
-    const std::int64_t net = static_cast<std::int64_t>(Lng(p, Line(97))) - Lng(p, Line(17)) - Lng(p, Line(99)) +
-                             Lng(p, Line(98));
+    const std::int64_t net =
+        static_cast<std::int64_t>(Lng(p, Line(97))) - Lng(p, Line(17)) - Lng(p, Line(99)) + Lng(p, Line(98));
     StoreLong(p, Line(100), SaturateToLong(static_cast<double>(net)));
     StoreLines(p, kFederalLinesAfter100);
 

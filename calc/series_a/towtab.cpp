@@ -20,8 +20,14 @@ using namespace forms;
 // The double nearest one twelfth, as the month prorations multiply by it.
 constexpr double kOneTwelfth = 1.0 / 12.0;
 
-CellRef Tab(std::uint16_t cell) { return {kTowtab, cell}; }
-CellRef Idt(std::uint16_t cell) { return {kTowidt, cell}; }
+CellRef Tab(std::uint16_t cell)
+{
+    return {kTowtab, cell};
+}
+CellRef Idt(std::uint16_t cell)
+{
+    return {kTowidt, cell};
+}
 
 bool IsExactlyYes(FormPosition& p, CellRef ref)
 {
@@ -29,9 +35,15 @@ bool IsExactlyYes(FormPosition& p, CellRef ref)
     return cell != nullptr && cell->type == CellType::kText && TextIn(cell) == "Y";
 }
 
-bool IsEmptyText(FormPosition& p, CellRef ref) { return TextIn(CellOn(p, ref)).empty(); }
+bool IsEmptyText(FormPosition& p, CellRef ref)
+{
+    return TextIn(CellOn(p, ref)).empty();
+}
 
-void StoreLongAt(FormPosition& p, CellRef ref, std::int32_t value) { StoreLongInto(CellOn(p, ref), value); }
+void StoreLongAt(FormPosition& p, CellRef ref, std::int32_t value)
+{
+    StoreLongInto(CellOn(p, ref), value);
+}
 
 // target := amount x count / days, rounded to cents (0.00 for no days).
 void StoreByDays(FormPosition& p, std::uint16_t target, std::uint16_t amount, double count, double days)
@@ -63,8 +75,7 @@ void StoreInsurableCeiling(FormPosition& p)
 
 void ZeroResidenceCode13Lines(FormPosition& p)
 {
-    for (std::uint16_t line : {220, 57, 72, 76})
-        Store(p, {kTowjac, line}, 0.0);
+    for (std::uint16_t line : {220, 57, 72, 76}) Store(p, {kTowjac, line}, 0.0);
 }
 
 // Cell 162 from cell 8, prorated by the period when the proration answer
@@ -74,8 +85,7 @@ void StoreBasicAmount(FormPosition& p)
     Copy(p, Tab(162), Tab(8));
     const std::int32_t period = Lng(p, Tab(4));
     const std::int32_t year = Lng(p, Tab(3));
-    if (period != 0 && year != 0 && IsExactlyYes(p, Idt(35)))
-        StoreByDays(p, 162, 8, period, year);
+    if (period != 0 && year != 0 && IsExactlyYes(p, Idt(35))) StoreByDays(p, 162, 8, period, year);
 }
 
 void Step0(FormPosition& p)
@@ -96,10 +106,8 @@ void Step0(FormPosition& p)
     Copy(p, Tab(178), Tab(30));
     Copy(p, Tab(180), Tab(34));
     Copy(p, Tab(181), Tab(36));
-    if (Lng(p, Tab(4)) > 366)
-        StoreLongAt(p, Tab(4), 366);
-    if (FormCell* birth = CellOn(p, Idt(6)); birth != nullptr && LongIn(birth) == 0)
-        SetDateDMY(*birth, 1, 1, 50);
+    if (Lng(p, Tab(4)) > 366) StoreLongAt(p, Tab(4), 366);
+    if (FormCell* birth = CellOn(p, Idt(6)); birth != nullptr && LongIn(birth) == 0) SetDateDMY(*birth, 1, 1, 50);
     StoreAge(p);
 }
 
@@ -116,8 +124,7 @@ void Step7(FormPosition& p)
     if (age == 70) {
         months = b;
         const std::int32_t other = ends ? m - t : 12 - t;
-        if (other < months)
-            months = other;
+        if (other < months) months = other;
     } else if (age == 18) {
         months = ends ? (12 - b) - (12 - m) - t : (12 - b) - t;
     } else if (age > 18 && age < 70) {
@@ -128,8 +135,7 @@ void Step7(FormPosition& p)
         StoreLongAt(p, Tab(206), 0);
     else if (!ends)
         CopyLongInto(CellOn(p, Tab(206)), CellOn(p, Tab(137)));
-    if (Lng(p, Tab(137)) < 0)
-        StoreLongAt(p, Tab(137), 0);
+    if (Lng(p, Tab(137)) < 0) StoreLongAt(p, Tab(137), 0);
 }
 
 void Step8(FormPosition& p)
@@ -171,25 +177,21 @@ void Step5(FormPosition& p)
     else if (entry != 0)
         days = departure - entry + yearDays + 1;
     StoreLongAt(p, Tab(4), days);
-    if (Lng(p, Tab(4)) > 366)
-        StoreLongAt(p, Tab(4), 366);
+    if (Lng(p, Tab(4)) > 366) StoreLongAt(p, Tab(4), 366);
 
     const std::int32_t period = Lng(p, Tab(4));
     const std::int32_t residence = Lng(p, Idt(31));
     const bool aged65 = Lng(p, Tab(6)) >= 65;
     if (period != 0) {
         if (IsExactlyYes(p, Idt(35))) {
-            if (aged65)
-                StoreByDays(p, 163, 9, period, Lng(p, Tab(3)));
+            if (aged65) StoreByDays(p, 163, 9, period, Lng(p, Tab(3)));
             if (residence >= 13)
                 Copy(p, Tab(180), Tab(34));
             else
                 StoreByDays(p, 180, 34, period, Lng(p, Tab(3)));
-            if (residence == 13)
-                Store(p, Tab(180), 0.0);
+            if (residence == 13) Store(p, Tab(180), 0.0);
         } else {
-            if (aged65)
-                Copy(p, Tab(163), Tab(9));
+            if (aged65) Copy(p, Tab(163), Tab(9));
             Copy(p, Tab(180), Tab(34));
         }
     }
@@ -207,16 +209,13 @@ void Step5(FormPosition& p)
             FormCell* target = CellOn(p, Tab(215));
             if (IsTickedCell(CellOn(p, Idt(78)))) {
                 StoreInclusiveDayCount(p, target, CellOn(p, Tab(1)), eventCell);
-                if (LongIn(target) >= 1)
-                    StoreLongInto(target, LongIn(target) - 1);
+                if (LongIn(target) >= 1) StoreLongInto(target, LongIn(target) - 1);
             }
             if (IsTickedCell(CellOn(p, Idt(79))) || IsTickedCell(CellOn(p, Idt(80))))
                 StoreInclusiveDayCount(p, target, eventCell, CellOn(p, Tab(2)));
         }
-        if (event > Lng(p, Tab(2)) || event < Lng(p, Tab(1)))
-            StoreLongAt(p, Tab(215), 0);
-        if (Lng(p, Idt(36)) != 0)
-            StoreLongAt(p, Tab(215), 0);
+        if (event > Lng(p, Tab(2)) || event < Lng(p, Tab(1))) StoreLongAt(p, Tab(215), 0);
+        if (Lng(p, Idt(36)) != 0) StoreLongAt(p, Tab(215), 0);
     }
 
     if (residence == 13) {
@@ -279,19 +278,36 @@ void Step4(FormPosition& p)
 long Calc_towtab(FormPosition& position, std::int32_t step)
 {
     switch (step) {
-    case 0: Step0(position); break;
-    case 1: Step1(position); break;
-    case 2: Step2(position); break;
-    case 3: Step3(position); break;
-    case 4: Step4(position); break;
-    case 5: Step5(position); break;
-    case 6:
-        Step1(position);
-        Step2(position);
-        break;
-    case 7: Step7(position); break;
-    case 8: Step8(position); break;
-    default: break;
+        case 0:
+            Step0(position);
+            break;
+        case 1:
+            Step1(position);
+            break;
+        case 2:
+            Step2(position);
+            break;
+        case 3:
+            Step3(position);
+            break;
+        case 4:
+            Step4(position);
+            break;
+        case 5:
+            Step5(position);
+            break;
+        case 6:
+            Step1(position);
+            Step2(position);
+            break;
+        case 7:
+            Step7(position);
+            break;
+        case 8:
+            Step8(position);
+            break;
+        default:
+            break;
     }
     return 0;
 }

@@ -24,7 +24,10 @@ constexpr std::uint16_t kTowdis = 218;
 constexpr std::uint16_t kTowsev = 355;
 constexpr std::uint16_t kTowrecForm = 424;
 
-CellRef Tks(std::uint16_t n) { return {kTowtks, n}; }
+CellRef Tks(std::uint16_t n)
+{
+    return {kTowtks, n};
+}
 
 // towtks cell := a cell of another form.
 struct Copied {
@@ -36,15 +39,14 @@ struct Copied {
 template <std::size_t N>
 void CopyAll(FormPosition& p, const Copied (&rows)[N])
 {
-    for (const Copied& row : rows)
-        Copy(p, Tks(row.target), {row.form, row.source});
+    for (const Copied& row : rows) Copy(p, Tks(row.target), {row.form, row.source});
 }
 
 constexpr Copied kFromTowtre[] = {
-    {67, kTowtre, 104}, {68, kTowtre, 142}, {69, kTowtre, 53},  {70, kTowtre, 55},  {58, kTowtre, 13},
-    {71, kTowtre, 80},  {72, kTowtre, 82},  {59, kTowtre, 15},  {73, kTowtre, 206}, {74, kTowtre, 212},
-    {75, kTowtre, 217}, {60, kTowtre, 83},  {76, kTowtre, 218}, {77, kTowtre, 222}, {78, kTowtre, 16},
-    {79, kTowtre, 17},  {80, kTowtre, 24},  {81, kTowtre, 25},  {61, kTowtre, 11},  {62, kTowtre, 9},
+    {67, kTowtre, 104},  {68, kTowtre, 142},  {69, kTowtre, 53},  {70, kTowtre, 55},  {58, kTowtre, 13},
+    {71, kTowtre, 80},   {72, kTowtre, 82},   {59, kTowtre, 15},  {73, kTowtre, 206}, {74, kTowtre, 212},
+    {75, kTowtre, 217},  {60, kTowtre, 83},   {76, kTowtre, 218}, {77, kTowtre, 222}, {78, kTowtre, 16},
+    {79, kTowtre, 17},   {80, kTowtre, 24},   {81, kTowtre, 25},  {61, kTowtre, 11},  {62, kTowtre, 9},
     {225, kTowtre, 111}, {228, kTowtre, 118}, {229, kTowtre, 74}, {231, kTowtre, 77},
 };
 
@@ -64,8 +66,8 @@ constexpr Copied kFromTowtia[] = {
 
 // How a provincial cell takes its source.
 enum class Take : std::uint8_t {
-    kAmount,        // the amount, copied
-    kNumber,        // the digits of the long
+    kAmount,         // the amount, copied
+    kNumber,         // the digits of the long
     kPositiveNumber  // the digits of the long when above 0, else the empty text
 };
 
@@ -81,31 +83,27 @@ constexpr Take kPos = Take::kPositiveNumber;
 constexpr Take kNum = Take::kNumber;
 
 constexpr ProvincialCell kProvincialCells[] = {
-    {1, 25, kTowcra, 22}, {1, 26, kTowcra, 2}, {1, 35, kTowcra, 8}, {1, 38, kTowcra, 23}, {1, 12, kTowcra, 33},
-    {1, 16, kTowcra, 31, kPos}, {1, 46, kTowcra, 12}, {1, 47, kTowcra, 13}, {1, 65, kTowbct, 9, kPos},
-    {1, 15, kTowbct, 12},
-    {2, 12, kTowcrb, 20},
-    {3, 15, kTowcrc, 14}, {3, 16, kTowcrc, 25, kPos}, {3, 44, kTowcrc, 23}, {3, 243, kTowcrc, 22},
-    {4, 203, kTowcrd, 61}, {4, 204, kTowcrd, 70}, {4, 205, kTowcrd, 62}, {4, 26, kTowcrd, 45},
-    {4, 27, kTowcrd, 4}, {4, 213, kTowcrd, 25}, {4, 29, kTowcrd, 40}, {4, 30, kTowcrd, 10},
-    {4, 32, kTowcrd, 11}, {4, 33, kTowcrd, 64}, {4, 11, kTowcrd, 42}, {4, 12, kTowcrd, 43},
-    {4, 16, kTowcrd, 38, kNum}, {4, 176, kTowcrd, 36, kNum}, {4, 19, kTowcrd, 37, kNum}, {4, 44, kTowtcm, 37},
-    {4, 206, kTowcrd, 58}, {4, 207, kTowtcm, 27}, {4, 177, kTowtcm, 34, kNum}, {4, 178, kTowtcm, 35, kNum},
-    {4, 179, kTowtcm, 36, kNum}, {4, 210, kTowtcm, 17}, {4, 180, kTowtcm, 31, kNum},
-    {4, 211, kTowtcm, 32, kNum}, {4, 194, kTowtcm, 33, kNum}, {4, 243, kTowtcm, 51},
-    {5, 120, kTowont, 17}, {5, 26, kTowcre, 4}, {5, 29, kTowcre, 42}, {5, 30, kTowcre, 19},
-    {5, 32, kTowcre, 20}, {5, 33, kTowcre, 21}, {5, 12, kTowcre, 46}, {5, 16, kTowcre, 45, kPos},
-    {5, 39, kTowont, 14, kPos}, {5, 19, kTowont, 15, kPos}, {5, 64, kTowont, 18}, {5, 46, kTowcre, 22},
-    {5, 47, kTowcre, 23}, {5, 48, kTowcre, 35}, {5, 49, kTowcre, 36}, {5, 50, kTowcre, 37},
-    {7, 24, kTowcrg, 10}, {7, 12, kTowcrg, 2}, {7, 126, kTowcrg, 17},
-    {8, 26, kTowcrh, 16}, {8, 12, kTowcrh, 2}, {8, 126, kTowcrh, 4}, {8, 37, kTowcrh, 3},
-    {8, 209, kTowcrh, 35}, {8, 208, kTowcrh, 37}, {8, 49, kTowcrh, 20}, {8, 50, kTowcrh, 21},
-    {8, 217, kTowtcn, 9}, {8, 215, kTowtcn, 10}, {8, 216, kTowtcn, 11}, {8, 16, kTowtcn, 12, kPos},
-    {8, 127, kTowtcn, 16},
-    {9, 12, kTowcri, 2}, {9, 126, kTowcri, 10},
-    {10, 38, kTowcrj, 3}, {10, 12, kTowcrj, 13}, {10, 51, kTowcrj, 2},
-    {11, 12, kTowcrk, 2},
-    {12, 31, kTowcrl, 20}, {12, 12, kTowcrl, 2}, {12, 243, kTowcrl, 12},
+    {1, 25, kTowcra, 22},        {1, 26, kTowcra, 2},         {1, 35, kTowcra, 8},         {1, 38, kTowcra, 23},
+    {1, 12, kTowcra, 33},        {1, 16, kTowcra, 31, kPos},  {1, 46, kTowcra, 12},        {1, 47, kTowcra, 13},
+    {1, 65, kTowbct, 9, kPos},   {1, 15, kTowbct, 12},        {2, 12, kTowcrb, 20},        {3, 15, kTowcrc, 14},
+    {3, 16, kTowcrc, 25, kPos},  {3, 44, kTowcrc, 23},        {3, 243, kTowcrc, 22},       {4, 203, kTowcrd, 61},
+    {4, 204, kTowcrd, 70},       {4, 205, kTowcrd, 62},       {4, 26, kTowcrd, 45},        {4, 27, kTowcrd, 4},
+    {4, 213, kTowcrd, 25},       {4, 29, kTowcrd, 40},        {4, 30, kTowcrd, 10},        {4, 32, kTowcrd, 11},
+    {4, 33, kTowcrd, 64},        {4, 11, kTowcrd, 42},        {4, 12, kTowcrd, 43},        {4, 16, kTowcrd, 38, kNum},
+    {4, 176, kTowcrd, 36, kNum}, {4, 19, kTowcrd, 37, kNum},  {4, 44, kTowtcm, 37},        {4, 206, kTowcrd, 58},
+    {4, 207, kTowtcm, 27},       {4, 177, kTowtcm, 34, kNum}, {4, 178, kTowtcm, 35, kNum}, {4, 179, kTowtcm, 36, kNum},
+    {4, 210, kTowtcm, 17},       {4, 180, kTowtcm, 31, kNum}, {4, 211, kTowtcm, 32, kNum}, {4, 194, kTowtcm, 33, kNum},
+    {4, 243, kTowtcm, 51},       {5, 120, kTowont, 17},       {5, 26, kTowcre, 4},         {5, 29, kTowcre, 42},
+    {5, 30, kTowcre, 19},        {5, 32, kTowcre, 20},        {5, 33, kTowcre, 21},        {5, 12, kTowcre, 46},
+    {5, 16, kTowcre, 45, kPos},  {5, 39, kTowont, 14, kPos},  {5, 19, kTowont, 15, kPos},  {5, 64, kTowont, 18},
+    {5, 46, kTowcre, 22},        {5, 47, kTowcre, 23},        {5, 48, kTowcre, 35},        {5, 49, kTowcre, 36},
+    {5, 50, kTowcre, 37},        {7, 24, kTowcrg, 10},        {7, 12, kTowcrg, 2},         {7, 126, kTowcrg, 17},
+    {8, 26, kTowcrh, 16},        {8, 12, kTowcrh, 2},         {8, 126, kTowcrh, 4},        {8, 37, kTowcrh, 3},
+    {8, 209, kTowcrh, 35},       {8, 208, kTowcrh, 37},       {8, 49, kTowcrh, 20},        {8, 50, kTowcrh, 21},
+    {8, 217, kTowtcn, 9},        {8, 215, kTowtcn, 10},       {8, 216, kTowtcn, 11},       {8, 16, kTowtcn, 12, kPos},
+    {8, 127, kTowtcn, 16},       {9, 12, kTowcri, 2},         {9, 126, kTowcri, 10},       {10, 38, kTowcrj, 3},
+    {10, 12, kTowcrj, 13},       {10, 51, kTowcrj, 2},        {11, 12, kTowcrk, 2},        {12, 31, kTowcrl, 20},
+    {12, 12, kTowcrl, 2},        {12, 243, kTowcrl, 12},
 };
 
 struct Range {
@@ -115,9 +113,8 @@ struct Range {
 
 // Emptied before the provincial cells, in this order.
 constexpr Range kClearedBeforeProvince[] = {
-    {11, 12}, {15, 15},   {16, 16},   {19, 19},   {24, 27},   {29, 33},   {35, 35},   {37, 39},
-    {44, 44}, {46, 51},   {64, 65},   {120, 120}, {126, 127}, {176, 180}, {194, 194}, {203, 211},
-    {215, 217},
+    {11, 12}, {15, 15}, {16, 16},   {19, 19},   {24, 27},   {29, 33},   {35, 35},   {37, 39},   {44, 44},
+    {46, 51}, {64, 65}, {120, 120}, {126, 127}, {176, 180}, {194, 194}, {203, 211}, {215, 217},
 };
 
 // target := the source text laid out in boxes, at least `width` characters.
@@ -130,16 +127,14 @@ void StoreBoxes(FormPosition& p, std::uint16_t target, const FormCell* source, s
 
 void StoreZero(FormPosition& p, std::initializer_list<std::uint16_t> cells)
 {
-    for (std::uint16_t n : cells)
-        Store(p, Tks(n), 0.0);
+    for (std::uint16_t n : cells) Store(p, Tks(n), 0.0);
 }
 
 // The number text of a long cell into a text cell.
 void StoreNumber(FormPosition& p, std::uint16_t target, std::int32_t value, bool positiveOnly)
 {
     FormCell* cell = CellOn(p, Tks(target));
-    if (cell == nullptr)
-        return;
+    if (cell == nullptr) return;
     if (positiveOnly && value <= 0)
         StoreTextInto(cell, "");
     else
@@ -168,13 +163,11 @@ void DepositBoxes(FormPosition& p)
 
 void ProvincialCells(FormPosition& p)
 {
-    for (const Range& range : kClearedBeforeProvince)
-        ClearCells(p, kTowtks, range.first, range.last);
+    for (const Range& range : kClearedBeforeProvince) ClearCells(p, kTowtks, range.first, range.last);
     StoreZero(p, {213, 243});
     const std::int32_t code = ProvinceCode(p);
     for (const ProvincialCell& cell : kProvincialCells) {
-        if (cell.code != code)
-            continue;
+        if (cell.code != code) continue;
         if (cell.take == Take::kAmount)
             Copy(p, Tks(cell.target), {cell.form, cell.source});
         else
@@ -202,11 +195,11 @@ long Calc_towtks(FormPosition& p)
         StoreZero(p, {166, 167, 122, 123, 168, 169});
 
     // 5. and 6. Federal tax and the spouse's transfer.
-    constexpr Copied kFederal[] = {{1, kTowone, 2}, {2, kTowone, 26}, {3, kTowone, 27}, {4, kTowone, 30},
-                                   {5, kTowone, 35}};
+    constexpr Copied kFederal[] = {
+        {1, kTowone, 2}, {2, kTowone, 26}, {3, kTowone, 27}, {4, kTowone, 30}, {5, kTowone, 35}};
     CopyAll(p, kFederal);
-    constexpr Copied kSpouse[] = {{170, kTowtwo, 16}, {171, kTowtwo, 17}, {172, kTowtwo, 18},
-                                  {173, kTowtwo, 19}, {174, kTowtwo, 15}};
+    constexpr Copied kSpouse[] = {
+        {170, kTowtwo, 16}, {171, kTowtwo, 17}, {172, kTowtwo, 18}, {173, kTowtwo, 19}, {174, kTowtwo, 15}};
     if (Amt(p, {kTowtwo, 22}) > 0.0 || j(76) > 0.0)
         CopyAll(p, kSpouse);
     else
@@ -229,8 +222,8 @@ long Calc_towtks(FormPosition& p)
         StoreZero(p, {236});
         Copy(p, Tks(237), {kTowegt, 33});
     }
-    constexpr Copied kMinimumTax[] = {{107, kTowmin, 73}, {238, kTowmin, 87}, {195, kTowmin, 63},
-                                      {196, kTowmin, 68}, {197, kTowmin, 1}};
+    constexpr Copied kMinimumTax[] = {
+        {107, kTowmin, 73}, {238, kTowmin, 87}, {195, kTowmin, 63}, {196, kTowmin, 68}, {197, kTowmin, 1}};
     if (MinimumTaxCase(p) && Lng(p, {kTowidt, 36}) == 0 && !Ticked(p, {kTowidt, 79}))
         CopyAll(p, kMinimumTax);
     else
@@ -245,8 +238,8 @@ long Calc_towtks(FormPosition& p)
     CopyAll(p, kAlwaysCopied);
     StoreBoxes(p, 101, CellOn(p, {kTowrecForm, 1}), 19);
     CopyText(p, Tks(20), {kTowrecForm, 1});
-    constexpr Copied kReconciliation[] = {{102, kTowrecForm, 13}, {103, kTowrecForm, 28}, {104, kTowrecForm, 46},
-                                          {106, kTowrecForm, 65}};
+    constexpr Copied kReconciliation[] = {
+        {102, kTowrecForm, 13}, {103, kTowrecForm, 28}, {104, kTowrecForm, 46}, {106, kTowrecForm, 65}};
     CopyAll(p, kReconciliation);
     if (Amt(p, {kTowoet, 36}) > 0.0) {
         CopyLongInto(CellOn(p, Tks(218)), CellOn(p, {kTowoet, 46}));

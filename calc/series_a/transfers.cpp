@@ -31,7 +31,10 @@ CellRef Trn(std::uint16_t base, int column)
     return {kTowtrn, static_cast<std::uint16_t>(base + j + block * kBlockOffset)};
 }
 
-CellRef DepRow(int row, int field) { return {kTowdep, static_cast<std::uint16_t>(46 + 18 * row + field)}; }
+CellRef DepRow(int row, int field)
+{
+    return {kTowdep, static_cast<std::uint16_t>(46 + 18 * row + field)};
+}
 
 std::int32_t AgeOfDate(FormPosition& p, CellRef date)
 {
@@ -47,7 +50,10 @@ double AgeReduction(FormPosition& p, double income)
     return AtLeastZero((income - Amt(p, {kTowtab, 218})) * 0.01 * Amt(p, {kTowtab, 219}));
 }
 
-CellRef Two(std::uint16_t n) { return {kTowtwo, n}; }
+CellRef Two(std::uint16_t n)
+{
+    return {kTowtwo, n};
+}
 
 }  // namespace
 
@@ -67,22 +73,14 @@ long Calc_towtrn(FormPosition& p)
             StoreFloored(p, Trn(51, c), Amt(p, {kTowtab, 9}) - h + t(51, c));
         }
     }
-    for (int c = 0; c < kColumns; ++c)
-        Store(p, Trn(46, c), t(11, c) - t(36, c) + t(26, c));
-    for (int c = 0; c < kColumns; ++c)
-        StoreFloored(p, Trn(81, c), t(46, c) - (t(76, c) + t(71, c) + t(51, c)));
-    for (int c = 0; c < kColumns; ++c)
-        Store(p, Trn(96, c), t(86, c) + t(91, c));
-    for (int c = 0; c < kColumns; ++c)
-        Smaller(p, Trn(96, c), t(96, c), kFeesAndMonthsCap);
-    for (int c = 0; c < kColumns; ++c)
-        StoreFloored(p, Trn(101, c), t(96, c) - t(81, c));
-    for (int c = 0; c < kColumns; ++c)
-        Copy(p, Trn(106, c), Trn(46, c));
-    for (int c = 0; c < kColumns; ++c)
-        StoreFloored(p, Trn(116, c), t(106, c) - t(51, c));
-    for (int c = 0; c < kColumns; ++c)
-        StoreFloored(p, Trn(121, c), t(71, c) - t(116, c));
+    for (int c = 0; c < kColumns; ++c) Store(p, Trn(46, c), t(11, c) - t(36, c) + t(26, c));
+    for (int c = 0; c < kColumns; ++c) StoreFloored(p, Trn(81, c), t(46, c) - (t(76, c) + t(71, c) + t(51, c)));
+    for (int c = 0; c < kColumns; ++c) Store(p, Trn(96, c), t(86, c) + t(91, c));
+    for (int c = 0; c < kColumns; ++c) Smaller(p, Trn(96, c), t(96, c), kFeesAndMonthsCap);
+    for (int c = 0; c < kColumns; ++c) StoreFloored(p, Trn(101, c), t(96, c) - t(81, c));
+    for (int c = 0; c < kColumns; ++c) Copy(p, Trn(106, c), Trn(46, c));
+    for (int c = 0; c < kColumns; ++c) StoreFloored(p, Trn(116, c), t(106, c) - t(51, c));
+    for (int c = 0; c < kColumns; ++c) StoreFloored(p, Trn(121, c), t(71, c) - t(116, c));
     RunCalcBody(p, CalcEntry::CopyTransferRanges);
     return 0;
 }
@@ -90,8 +88,7 @@ long Calc_towtrn(FormPosition& p)
 long Calc_towtwo(FormPosition& p)
 {
     const auto w = [&](std::uint16_t n) { return Amt(p, Two(n)); };
-    if (IsEmptyText(p, Two(41)))
-        StoreText(p, Two(41), "Y");
+    if (IsEmptyText(p, Two(41))) StoreText(p, Two(41), "Y");
     Store(p, Two(3), w(24) + w(23) + w(51));
     CopySum(p, Two(4), kTowtwo, 1, 3);
     Store(p, Two(4), w(42) + w(4));
@@ -110,8 +107,8 @@ long Calc_towtwo(FormPosition& p)
     // 16. The spouse's date of birth, when the status gives a spouse.
     const std::int32_t status = StatusCode(p);
     const std::int32_t event = Lng(p, {kTowidt, 81});
-    const bool spouseOfTheYear = StatusIs1Or6(p) || (status == 2 && event != 0) ||
-                                 (status == 4 && event > Lng(p, {kTowtab, 2}) - 90);
+    const bool spouseOfTheYear =
+        StatusIs1Or6(p) || (status == 2 && event != 0) || (status == 4 && event > Lng(p, {kTowtab, 2}) - 90);
     if (spouseOfTheYear)
         CopyLongInto(CellOn(p, Two(40)), CellOn(p, {kTowdep, 7}));
     else
@@ -135,8 +132,8 @@ long Calc_towtwo(FormPosition& p)
     SetDateYMD(cutOff, 1995, 4, 26);
     const FormCell* spouseEvent = p.spouseSet ? CellOf(kTowidt, 77, *p.spouseSet) : nullptr;
     const bool spouseWithoutEvent = HasSpouseReturn(p) && LongIn(spouseEvent) == 0;
-    const bool lateEvent = (Ticked(p, {kTowidt, 78}) || Ticked(p, {kTowidt, 80})) &&
-                           Lng(p, {kTowidt, 77}) > LongIn(&cutOff);
+    const bool lateEvent =
+        (Ticked(p, {kTowidt, 78}) || Ticked(p, {kTowidt, 80})) && Lng(p, {kTowidt, 77}) > LongIn(&cutOff);
     if (lateEvent && spouseWithoutEvent)
         StoreFloored(p, Two(22), SafeDivide((w(20) - w(21)) * Lng(p, {kTowtab, 215}), Lng(p, {kTowtab, 3})));
     else

@@ -121,8 +121,7 @@ long Calc_towflm(FormPosition& p)
     Store(p, {w, 9}, amt(17) - amt(7));
     Store(p, {w, 14}, amt(11) - amt(12));
     Store(p, {w, 15}, amt(18) - amt(13));
-    if (amt(8) != 0.0 || amt(14) != 0.0)
-        RequestUnit(p, 1);
+    if (amt(8) != 0.0 || amt(14) != 0.0) RequestUnit(p, 1);
     return 0;
 }
 
@@ -144,8 +143,7 @@ long Calc_towrfl(FormPosition& p)
     Store(p, {w, 1}, -amt(1));
     Copy(p, {w, 5}, {w, 1});
     double above = Cents(amt(5) - kLossBase);
-    if (above < 0.0)
-        above = 0.0;
+    if (above < 0.0) above = 0.0;
     Store(p, {w, 2}, 0.5 * above + kLossBase);
     Store(p, {w, 4}, std::min(amt(1), kLossCap));
     Min(p, {w, 4}, {w, 4}, {w, 2});

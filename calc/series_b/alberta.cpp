@@ -17,11 +17,26 @@ using namespace road;
 constexpr std::int32_t kAlberta = 2;
 constexpr double kSurtaxThreshold = 3500.0;
 
-CellRef B(std::uint16_t line) { return {kTowcrb, line}; }
-CellRef L(std::uint16_t line) { return {kTowalr, line}; }
-double AB(FormPosition& p, std::uint16_t line) { return Amt(p, B(line)); }
-double AL(FormPosition& p, std::uint16_t line) { return Amt(p, L(line)); }
-double Tab(FormPosition& p, std::uint16_t line) { return Amt(p, {kTowtab, line}); }
+CellRef B(std::uint16_t line)
+{
+    return {kTowcrb, line};
+}
+CellRef L(std::uint16_t line)
+{
+    return {kTowalr, line};
+}
+double AB(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, B(line));
+}
+double AL(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, L(line));
+}
+double Tab(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, {kTowtab, line});
+}
 
 }  // namespace
 
@@ -78,8 +93,7 @@ long Calc_towalr(FormPosition& p)
     else
         Copy(p, L(9), B(4));
 
-    const bool minimumBase =
-        Lng(p, {kTowidt, 36}) == 0 && Amt(p, {kTowmin, 34}) > 0.0 && Amt(p, {kTowmin, 38}) > 0.0;
+    const bool minimumBase = Lng(p, {kTowidt, 36}) == 0 && Amt(p, {kTowmin, 34}) > 0.0 && Amt(p, {kTowmin, 38}) > 0.0;
     const double w = minimumBase ? Amt(p, {kTowmin, 13}) : Amt(p, {kTowjac, 111});
     const double minimum39 = Amt(p, {kTowmin, 39});
     if (w > 0.0) {

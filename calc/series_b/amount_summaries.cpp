@@ -17,12 +17,30 @@ namespace {
 using namespace road;
 using namespace benefits;
 
-CellRef AmtLine(std::uint16_t line) { return {kTowamt, line}; }
-CellRef Dis(std::uint16_t line) { return {kTowdis, line}; }
-CellRef Aut(std::uint16_t line) { return {kTowaut, line}; }
-CellRef Ast(std::uint16_t line) { return {kTowast, line}; }
-CellRef Idt(std::uint16_t line) { return {kTowidt, line}; }
-CellRef Dft(std::uint16_t line) { return {kTowdft, line}; }
+CellRef AmtLine(std::uint16_t line)
+{
+    return {kTowamt, line};
+}
+CellRef Dis(std::uint16_t line)
+{
+    return {kTowdis, line};
+}
+CellRef Aut(std::uint16_t line)
+{
+    return {kTowaut, line};
+}
+CellRef Ast(std::uint16_t line)
+{
+    return {kTowast, line};
+}
+CellRef Idt(std::uint16_t line)
+{
+    return {kTowidt, line};
+}
+CellRef Dft(std::uint16_t line)
+{
+    return {kTowdft, line};
+}
 
 // target := a + b (rounded).
 void Add(FormPosition& p, CellRef target, CellRef a, CellRef b)
@@ -60,8 +78,7 @@ long Calc_towamt(FormPosition& p)
     Copy(p, A(100), rss(7));
     Copy(p, A(1), rss(38));
     Copy(p, A(11), rss(139));
-    for (std::uint16_t line : {96, 97, 99, 100})
-        Floor(p, A(line));
+    for (std::uint16_t line : {96, 97, 99, 100}) Floor(p, A(line));
     Add(p, A(101), A(100), A(99));
     Store(p, A(101), V(11) + V(1) + V(101));
     Copy(p, A(92), A(101));
@@ -70,10 +87,8 @@ long Calc_towamt(FormPosition& p)
     Floor(p, A(74));
     Add(p, A(91), A(90), A(89));
     StoreFloored(p, A(93), V(92) + V(91));
-    if (V(99) < V(96))
-        Copy(p, A(96), A(99));
-    if (V(100) < V(97))
-        Copy(p, A(97), A(100));
+    if (V(99) < V(96)) Copy(p, A(96), A(99));
+    if (V(100) < V(97)) Copy(p, A(97), A(100));
     Copy(p, A(95), A(89));
     CopySum(p, A(98), kTowamt, 95, 97);
     Copy(p, A(3), A(98));
@@ -135,8 +150,7 @@ long Calc_towaut(FormPosition& p)
     if (FormCell* address = CellOn(p, Aut(13))) {
         const std::string line(TextIn(address));
         const std::string_view prefix = std::string_view(line).substr(0, 3);
-        if (prefix == "C/O" || prefix == "c/o")
-            SetTextMid(*address, 5, 31, line);
+        if (prefix == "C/O" || prefix == "c/o") SetTextMid(*address, 5, 31, line);
     }
     CopyText(p, Aut(14), Dft(6));
     CopyText(p, Aut(20), Idt(15));
@@ -151,12 +165,9 @@ long Calc_towast(FormPosition& p)
     StoreFloored(p, Ast(22), Amt(p, Ast(18)) - Amt(p, Ast(21)));
     Min(p, Ast(10), Ast(8), Ast(22));
     Store(p, Ast(2), Amt(p, Ast(8)) - Amt(p, Ast(10)));
-    if (Ticked(p, Idt(1)))
-        CopyText(p, Ast(26), Idt(15));
-    if (Ticked(p, Idt(46)))
-        CopyText(p, Ast(26), Idt(17));
-    if (Ticked(p, Idt(56)))
-        CopyText(p, Ast(26), Idt(55));
+    if (Ticked(p, Idt(1))) CopyText(p, Ast(26), Idt(15));
+    if (Ticked(p, Idt(46))) CopyText(p, Ast(26), Idt(17));
+    if (Ticked(p, Idt(56))) CopyText(p, Ast(26), Idt(55));
     return 0;
 }
 

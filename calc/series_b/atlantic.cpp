@@ -27,8 +27,14 @@ constexpr TaxSources kNewBrunswickSources{.mlf = 119, .mla = 126, .mlt = 156, .f
 constexpr TaxSources kNovaScotiaSources{.mlf = 87, .mla = 91, .mlt = 120, .fat = 94, .fac = 86};
 constexpr TaxSources kPrinceEdwardIslandSources{.mlf = 69, .mla = 86, .mlt = 115, .fat = 76, .fac = 34};
 
-double A(FormPosition& p, std::uint16_t form, std::uint16_t line) { return Amt(p, {form, line}); }
-double Tab(FormPosition& p, std::uint16_t line) { return Amt(p, {kTowtab, line}); }
+double A(FormPosition& p, std::uint16_t form, std::uint16_t line)
+{
+    return Amt(p, {form, line});
+}
+double Tab(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, {kTowtab, line});
+}
 
 // The labour-sponsored credit of the province's residents: 20 % of the two
 // towjac amounts, at most 1000.
@@ -80,8 +86,7 @@ long Calc_towcrg(FormPosition& p)
 long Calc_towtcn(FormPosition& p)
 {
     constexpr std::uint16_t N = kTowtcn;
-    for (std::uint16_t line : {23, 1, 2})
-        Store(p, {N, line}, 0.0);
+    for (std::uint16_t line : {23, 1, 2}) Store(p, {N, line}, 0.0);
     if (!CopyTaxSource(p, {N, 5}, kNovaScotiaSources)) {
         Copy(p, {N, 23}, {kTowone, 88});
         ComputeTax(p, N, {.tax = 1, .surtax = 2, .total = 5, .rate = 106, .threshold = 482, .surtaxRate = 501});
@@ -126,8 +131,7 @@ double NovaScotiaRate(double income, bool couple)
     double bound = couple ? 50000.0 : 29500.0;
     const double step = couple ? 1000.0 : 500.0;
     for (int k = 0; k < 16; ++k) {
-        if (!(income > bound))
-            return rate;
+        if (!(income > bound)) return rate;
         rate = Cents(rate - 1.5);
         bound = Cents(bound + step);
     }
@@ -155,8 +159,7 @@ long Calc_towcrh(FormPosition& p)
 
     // The family income that selects the rate of the fourth credit.
     Copy(p, {H, 15}, {kTowjac, 107});
-    if (Ticked(p, {kTowidt, 79}) || Ticked(p, {kTowidt, 80}))
-        Store(p, {H, 15}, A(p, kTowidt, 24) + A(p, H, 15));
+    if (Ticked(p, {kTowidt, 79}) || Ticked(p, {kTowidt, 80})) Store(p, {H, 15}, A(p, kTowidt, 24) + A(p, H, 15));
     const bool couple = IsCouple(p);
     if (couple) {
         Copy(p, {H, 16}, {kTowdep, 37});

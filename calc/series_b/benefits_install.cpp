@@ -59,8 +59,7 @@ constexpr Binding kBindings[] = {
 
 void InstallBenefitBodies()
 {
-    for (const Binding& binding : kBindings)
-        BindCalcBody(binding.entry, binding.body);
+    for (const Binding& binding : kBindings) BindCalcBody(binding.entry, binding.body);
 }
 
 }  // namespace quillon

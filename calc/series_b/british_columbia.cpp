@@ -21,15 +21,42 @@ using namespace road;
 constexpr std::int32_t kBritishColumbia = 1;
 constexpr std::size_t kLongestName = 25;
 
-CellRef T(std::uint16_t line) { return {kTowbct, line}; }
-CellRef R(std::uint16_t line) { return {kTowbcr, line}; }
-CellRef A(std::uint16_t line) { return {kTowcra, line}; }
-CellRef Dep(std::uint16_t line) { return {kTowdep, line}; }
-CellRef Idt(std::uint16_t line) { return {kTowidt, line}; }
-double AT(FormPosition& p, std::uint16_t line) { return Amt(p, T(line)); }
-double AR(FormPosition& p, std::uint16_t line) { return Amt(p, R(line)); }
-double AA(FormPosition& p, std::uint16_t line) { return Amt(p, A(line)); }
-double Tab(FormPosition& p, std::uint16_t line) { return Amt(p, {kTowtab, line}); }
+CellRef T(std::uint16_t line)
+{
+    return {kTowbct, line};
+}
+CellRef R(std::uint16_t line)
+{
+    return {kTowbcr, line};
+}
+CellRef A(std::uint16_t line)
+{
+    return {kTowcra, line};
+}
+CellRef Dep(std::uint16_t line)
+{
+    return {kTowdep, line};
+}
+CellRef Idt(std::uint16_t line)
+{
+    return {kTowidt, line};
+}
+double AT(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, T(line));
+}
+double AR(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, R(line));
+}
+double AA(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, A(line));
+}
+double Tab(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, {kTowtab, line});
+}
 
 std::int32_t DependantCount(FormPosition& p, std::initializer_list<std::uint16_t> lines, std::int32_t start = 0)
 {
@@ -128,8 +155,8 @@ long Calc_towbcr(FormPosition& p)
         Larger(p, R(2), AR(p, 2), minimum);
         if (several)
             StoreFloored(p, R(2),
-                         Amt(p, {kTowmlt, 55}) * AR(p, 2) * 0.01 - Amt(p, {kTowmlt, 164}) -
-                             Amt(p, {kTowmlt, 145}) + Amt(p, {kTowmlt, 161}));
+                         Amt(p, {kTowmlt, 55}) * AR(p, 2) * 0.01 - Amt(p, {kTowmlt, 164}) - Amt(p, {kTowmlt, 145}) +
+                             Amt(p, {kTowmlt, 161}));
         StoreFloored(p, R(2), AR(p, 2) - AT(p, 3));
         const double surtax20 = SurtaxAbove(p, AR(p, 2), 536, 537);
         const double surtax30 = SurtaxAbove(p, AR(p, 2), 513, 512);
@@ -176,8 +203,7 @@ long Calc_towcra(FormPosition& p)
 
     // The family income above the threshold of the persons claimed.
     Copy(p, A(1), {kTowjac, 107});
-    if (Ticked(p, Idt(79)) || Ticked(p, Idt(80)))
-        Store(p, A(1), Amt(p, Idt(24)) + AA(p, 1));
+    if (Ticked(p, Idt(79)) || Ticked(p, Idt(80))) Store(p, A(1), Amt(p, Idt(24)) + AA(p, 1));
     Floor(p, A(1));
     Copy(p, A(2), Dep(37));
     Store(p, A(27), AA(p, 2) + AA(p, 1));
@@ -202,8 +228,7 @@ long Calc_towcra(FormPosition& p)
     Store(p, A(17), AA(p, 16) + AA(p, 13) + AA(p, 12));
     Copy(p, A(28), {kTowtab, 505});
     std::int32_t n = Lng(p, A(31));
-    if (AA(p, 13) != 0.0)
-        n = SaturateToLong(static_cast<double>(n) + 1.0);
+    if (AA(p, 13) != 0.0) n = SaturateToLong(static_cast<double>(n) + 1.0);
     Store(p, A(28), Cents(static_cast<double>(n) * Tab(p, 502)) + AA(p, 28));
     StoreFloored(p, A(5), AA(p, 27) - AA(p, 28));
     Store(p, A(36), 0.01 * Tab(p, 506) * AA(p, 5));
@@ -214,12 +239,9 @@ long Calc_towcra(FormPosition& p)
     else
         StoreFloored(p, A(34), AA(p, 17) - AA(p, 36));
     const std::int32_t departure = Lng(p, Idt(36));
-    if (departure > 0)
-        n = YearOfDayNumber(departure);
-    if (n == Lng(p, {kTowtab, 5}) || Lng(p, Idt(34)) != 0)
-        Store(p, A(34), 0.0);
-    if (Age(p) < 19 && !StatusIs1Or6(p) && DependantCount(p, {340, 341, 398, 399}) == 0)
-        Store(p, A(34), 0.0);
+    if (departure > 0) n = YearOfDayNumber(departure);
+    if (n == Lng(p, {kTowtab, 5}) || Lng(p, Idt(34)) != 0) Store(p, A(34), 0.0);
+    if (Age(p) < 19 && !StatusIs1Or6(p) && DependantCount(p, {340, 341, 398, 399}) == 0) Store(p, A(34), 0.0);
 
     // The labour-sponsored credit and the credits held to the tax.
     if (Lng(p, Idt(31)) == kBritishColumbia)

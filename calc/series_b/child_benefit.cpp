@@ -14,10 +14,22 @@ namespace {
 
 using namespace road;
 
-CellRef Ctb(int line) { return {kTowctb, static_cast<std::uint16_t>(line)}; }
-CellRef Idt(std::uint16_t line) { return {kTowidt, line}; }
-CellRef Dep(int line) { return {kTowdep, static_cast<std::uint16_t>(line)}; }
-double T(FormPosition& p, std::uint16_t line) { return Amt(p, {kTowtab, line}); }
+CellRef Ctb(int line)
+{
+    return {kTowctb, static_cast<std::uint16_t>(line)};
+}
+CellRef Idt(std::uint16_t line)
+{
+    return {kTowidt, line};
+}
+CellRef Dep(int line)
+{
+    return {kTowdep, static_cast<std::uint16_t>(line)};
+}
+double T(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, {kTowtab, line});
+}
 
 enum class AgeGroup : std::uint8_t { kNone, kOne, kTwo, kThree, kFour };
 
@@ -25,11 +37,16 @@ enum class AgeGroup : std::uint8_t { kNone, kOne, kTwo, kThree, kFour };
 int GroupLineBase(AgeGroup group)
 {
     switch (group) {
-    case AgeGroup::kNone: return 0;
-    case AgeGroup::kOne: return 12;
-    case AgeGroup::kTwo: return 46;
-    case AgeGroup::kThree: return 58;
-    case AgeGroup::kFour: return 70;
+        case AgeGroup::kNone:
+            return 0;
+        case AgeGroup::kOne:
+            return 12;
+        case AgeGroup::kTwo:
+            return 46;
+        case AgeGroup::kThree:
+            return 58;
+        case AgeGroup::kFour:
+            return 70;
     }
     return 0;
 }
@@ -79,8 +96,7 @@ void CountChild(FormPosition& p, std::int32_t age, std::int32_t monthAfterBirth,
     for (int m = first; m <= last; ++m) {
         const bool beforeBirthday = monthAfterBirth > m + calendarOffset;
         const AgeGroup group = GroupInMonth(age, beforeBirthday);
-        if (group == AgeGroup::kNone)
-            continue;
+        if (group == AgeGroup::kNone) continue;
         Increment(p, m);
         Increment(p, m + GroupLineBase(group));
     }
@@ -91,8 +107,7 @@ void CountChildren(FormPosition& p)
     for (int r = 0; r < 10; ++r) {
         const int codeLine = 56 + 18 * r;
         const std::int32_t code = Lng(p, Dep(codeLine));
-        if (code < 0 || code > 4)
-            continue;
+        if (code < 0 || code > 4) continue;
         const FormCell* birthCell = CellOn(p, Dep(codeLine - 6));
         const std::int32_t birth = LongIn(birthCell);
         FormCell age = LongCell(0);
@@ -101,19 +116,16 @@ void CountChildren(FormPosition& p)
             AgeInYears(p, &age, &date);
         }
         const std::int32_t years = LongIn(&age);
-        if (years >= 18 || birth <= 0)
-            continue;
+        if (years >= 18 || birth <= 0) continue;
         const std::int32_t monthAfterBirth = MonthOfDayNumber(birth) + 1;
         CountChild(p, years, monthAfterBirth, 1, 6, 6);
-        if (years >= 17)
-            continue;
+        if (years >= 17) continue;
         CountChild(p, years + 1, monthAfterBirth, 7, 12, -6);
     }
 }
 
 // The base amount a1 of a month with n children by the province code.
-double BaseAmount(FormPosition& p, std::int32_t n, std::int32_t g1, std::int32_t g2, std::int32_t g3,
-                  std::int32_t g4)
+double BaseAmount(FormPosition& p, std::int32_t n, std::int32_t g1, std::int32_t g2, std::int32_t g3, std::int32_t g4)
 {
     const std::int32_t province = Lng(p, Idt(31));
     if (province == 2) {
@@ -142,17 +154,15 @@ void StoreMonthlyAmounts(FormPosition& p)
     const bool nothingPaid = Lng(p, Idt(34)) != 0 || Ticked(p, Idt(79));
     for (int m = 1; m <= 12; ++m) {
         const std::int32_t n = Lng(p, Ctb(m));
-        if (n <= 0)
-            continue;
-        const double a1 = BaseAmount(p, n, Lng(p, Ctb(m + 12)), Lng(p, Ctb(m + 46)), Lng(p, Ctb(m + 58)),
-                                     Lng(p, Ctb(m + 70)));
+        if (n <= 0) continue;
+        const double a1 =
+            BaseAmount(p, n, Lng(p, Ctb(m + 12)), Lng(p, Ctb(m + 46)), Lng(p, Ctb(m + 58)), Lng(p, Ctb(m + 70)));
         const double a2 = Cents(T(p, 469) * (n > 2 ? n - 2 : 0));
         const double youngest = Cents(T(p, 57) * Lng(p, Ctb(m + 12)));
         const double careShare = Cents(Amt(p, Ctb(46)) * 0.25);
         const double a5 = AtLeastZero(youngest - careShare);
         double supplement = AtLeastZero((Amt(p, Ctb(40)) - T(p, 470)) * T(p, 471) * 0.01);
-        if (supplement > T(p, 472))
-            supplement = T(p, 472);
+        if (supplement > T(p, 472)) supplement = T(p, 472);
         const double supplementCut = AtLeastZero((Amt(p, Ctb(43)) - T(p, 473)) * T(p, 474) * 0.01);
         const double a6 = AtLeastZero(supplement - supplementCut);
         const double a7 = Cents(a1 + a2 + a5 + a6);
@@ -176,8 +186,7 @@ long Calc_towctbIncome(FormPosition& p)
         Store(p, Ctb(41), 0.0);
     } else {
         Copy(p, Ctb(38), {kTowcld, 119});
-        Store(p, Ctb(41),
-              Amt(p, {kTowjac, 107}) - (Amt(p, {kTowtre, 121}) + Amt(p, {kTowtre, 15})) * 3.0 * 0.25);
+        Store(p, Ctb(41), Amt(p, {kTowjac, 107}) - (Amt(p, {kTowtre, 121}) + Amt(p, {kTowtre, 15})) * 3.0 * 0.25);
         if ((Ticked(p, Idt(79)) || Ticked(p, Idt(80))) && Lng(p, Idt(77)) > april26) {
             Store(p, Ctb(38), Amt(p, Idt(117)) + Amt(p, Ctb(38)));
             Store(p, Ctb(41), Amt(p, Idt(24)) + Amt(p, Ctb(41)));
@@ -185,8 +194,7 @@ long Calc_towctbIncome(FormPosition& p)
     }
     Floor(p, Ctb(41));
     Copy(p, Ctb(44), {kTowjac, 31});
-    if (IsEmptyText(p, Dep(1)))
-        Store(p, Ctb(39), 0.0);
+    if (IsEmptyText(p, Dep(1))) Store(p, Ctb(39), 0.0);
     return 0;
 }
 
@@ -196,8 +204,7 @@ long Calc_towctb(FormPosition& p)
     const bool eligible = Ticked(p, Dep(38)) && ((province >= 1 && province <= 12) || province == 15);
     if (eligible) {
         CountChildren(p);
-        if (!Ticked(p, Idt(78)))
-            StoreMonthlyAmounts(p);
+        if (!Ticked(p, Idt(78))) StoreMonthlyAmounts(p);
         CopySum(p, Ctb(37), kTowctb, 25, 36);
     }
     Copy(p, {kTowpip, 45}, Ctb(37));

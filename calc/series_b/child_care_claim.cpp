@@ -14,8 +14,14 @@ namespace {
 
 using namespace road;
 
-CellRef Cld(int line) { return {kTowcld, static_cast<std::uint16_t>(line)}; }
-CellRef Dep(int line) { return {kTowdep, static_cast<std::uint16_t>(line)}; }
+CellRef Cld(int line)
+{
+    return {kTowcld, static_cast<std::uint16_t>(line)};
+}
+CellRef Dep(int line)
+{
+    return {kTowdep, static_cast<std::uint16_t>(line)};
+}
 
 // The expense line of dependant row r (0..9).
 int ExpenseLine(int r)
@@ -26,8 +32,7 @@ int ExpenseLine(int r)
 double ExpenseTotal(FormPosition& p)
 {
     double sum = 0.0;
-    for (int r = 0; r < 10; ++r)
-        sum += Amt(p, Cld(ExpenseLine(r)));
+    for (int r = 0; r < 10; ++r) sum += Amt(p, Cld(ExpenseLine(r)));
     return Cents(sum);
 }
 
@@ -63,8 +68,7 @@ long Calc_towcld(FormPosition& p)
         const double partner = Amt(p, Dep(405));
         if (own < partner || (own == partner && expenses != 0.0)) {
             SetBoxes(p, "", "", "X");
-            if (own == partner)
-                StoreLong(p, Cld(137), 1);
+            if (own == partner) StoreLong(p, Cld(137), 1);
         } else if (own > partner) {
             SetBoxes(p, "", "X", "");
         } else {
@@ -75,8 +79,7 @@ long Calc_towcld(FormPosition& p)
     // 4-5.
     const bool lower = Ticked(p, Cld(3));
     if (!lower) {
-        for (int line : {4, 5, 6, 7, 188})
-            StoreText(p, Cld(line), "");
+        for (int line : {4, 5, 6, 7, 188}) StoreText(p, Cld(line), "");
     }
     if (Ticked(p, Cld(2)) || lower) {
         CopyText(p, Cld(8), Dep(9));
@@ -115,8 +118,7 @@ long Calc_towcldWeekly(FormPosition& p)
         CopyLongInto(CellOn(p, Cld(128)), CellOn(p, Cld(123)));
         CopyLongInto(CellOn(p, Cld(131)), CellOn(p, Cld(10)));
     } else {
-        for (int line : {126, 128, 131})
-            StoreLong(p, Cld(line), 0);
+        for (int line : {126, 128, 131}) StoreLong(p, Cld(line), 0);
     }
     Store(p, Cld(127), Lng(p, Cld(126)) * 150.0);
     Store(p, Cld(129), Lng(p, Cld(128)) * 90.0);

@@ -15,19 +15,26 @@ namespace {
 using namespace road;
 using namespace benefits;
 
-CellRef Lsf(std::uint16_t line) { return {kTowlsf, line}; }
-CellRef Rip(std::uint16_t line) { return {kTowrip, line}; }
-CellRef Bon(std::uint16_t line) { return {kToabon, line}; }
+CellRef Lsf(std::uint16_t line)
+{
+    return {kTowlsf, line};
+}
+CellRef Rip(std::uint16_t line)
+{
+    return {kTowrip, line};
+}
+CellRef Bon(std::uint16_t line)
+{
+    return {kToabon, line};
+}
 
 }  // namespace
 
 long Calc_towlsf(FormPosition& p)
 {
     auto L = [&](std::uint16_t line) { return Amt(p, Lsf(line)); };
-    if (L(7) != 0.0)
-        Store(p, Lsf(1), 0.0);
-    if (L(9) != 0.0)
-        Store(p, Lsf(3), 0.0);
+    if (L(7) != 0.0) Store(p, Lsf(1), 0.0);
+    if (L(9) != 0.0) Store(p, Lsf(3), 0.0);
     Store(p, Lsf(2), 20 * L(1) * 0.01);
     Store(p, Lsf(4), L(3) * 20 * 0.01);
     Store(p, Lsf(8), L(7) * 20 * 0.01);
@@ -41,28 +48,27 @@ long Calc_towrip(FormPosition& p)
     auto L = [&](std::uint16_t line) { return Amt(p, Lsf(line)); };
     // 1: the split between the two people.
     switch (Lng(p, Lsf(11))) {
-    case 1:
-        Store(p, Rip(31), L(7) + L(1));
-        Store(p, Rip(33), L(9) + L(3));
-        Store(p, Rip(32), 0.0);
-        Store(p, Rip(34), 0.0);
-        break;
-    case 2:
-        Store(p, Rip(32), L(7) + L(1));
-        Store(p, Rip(34), L(9) + L(3));
-        Store(p, Rip(31), 0.0);
-        Store(p, Rip(33), 0.0);
-        break;
-    case 3:
-        Copy(p, Rip(31), Lsf(12));
-        Copy(p, Rip(32), Lsf(13));
-        Copy(p, Rip(33), Lsf(14));
-        Copy(p, Rip(34), Lsf(15));
-        break;
-    default:
-        for (std::uint16_t line : {31, 32, 33, 34})
-            Store(p, Rip(line), 0.0);
-        break;
+        case 1:
+            Store(p, Rip(31), L(7) + L(1));
+            Store(p, Rip(33), L(9) + L(3));
+            Store(p, Rip(32), 0.0);
+            Store(p, Rip(34), 0.0);
+            break;
+        case 2:
+            Store(p, Rip(32), L(7) + L(1));
+            Store(p, Rip(34), L(9) + L(3));
+            Store(p, Rip(31), 0.0);
+            Store(p, Rip(33), 0.0);
+            break;
+        case 3:
+            Copy(p, Rip(31), Lsf(12));
+            Copy(p, Rip(32), Lsf(13));
+            Copy(p, Rip(33), Lsf(14));
+            Copy(p, Rip(34), Lsf(15));
+            break;
+        default:
+            for (std::uint16_t line : {31, 32, 33, 34}) Store(p, Rip(line), 0.0);
+            break;
     }
     // 2-5: the available totals.
     Copy(p, Rip(35), Bon(6));

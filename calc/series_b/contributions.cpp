@@ -15,15 +15,39 @@ namespace {
 
 using namespace road;
 
-CellRef Ovr(std::uint16_t line) { return {kTowovr, line}; }
-CellRef Egt(std::uint16_t line) { return {kTowegt, line}; }
-CellRef Egq(std::uint16_t line) { return {kTowegq, line}; }
-CellRef Cla(std::uint16_t line) { return {kTowcla, line}; }
-CellRef Tab(std::uint16_t line) { return {kTowtab, line}; }
-CellRef Idt(std::uint16_t line) { return {kTowidt, line}; }
+CellRef Ovr(std::uint16_t line)
+{
+    return {kTowovr, line};
+}
+CellRef Egt(std::uint16_t line)
+{
+    return {kTowegt, line};
+}
+CellRef Egq(std::uint16_t line)
+{
+    return {kTowegq, line};
+}
+CellRef Cla(std::uint16_t line)
+{
+    return {kTowcla, line};
+}
+CellRef Tab(std::uint16_t line)
+{
+    return {kTowtab, line};
+}
+CellRef Idt(std::uint16_t line)
+{
+    return {kTowidt, line};
+}
 
-double T(FormPosition& p, std::uint16_t line) { return Amt(p, Tab(line)); }
-std::int32_t TL(FormPosition& p, std::uint16_t line) { return Lng(p, Tab(line)); }
+double T(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, Tab(line));
+}
+std::int32_t TL(FormPosition& p, std::uint16_t line)
+{
+    return Lng(p, Tab(line));
+}
 
 bool PartYearExactly(FormPosition& p)
 {
@@ -63,26 +87,22 @@ long Calc_towovr(FormPosition& p)
     // 2-7: earnings, exemption and pensionable earnings.
     Copy(p, Ovr(6), {kTowtsc, Lng(p, Idt(31)) == 6 ? std::uint16_t{18} : std::uint16_t{11}});
     double income = 0.0;
-    for (std::uint16_t line : {23, 22, 21, 20, 17, 11})
-        income = Cents(income + Amt(p, {kTowjac, line}));
+    for (std::uint16_t line : {23, 22, 21, 20, 17, 11}) income = Cents(income + Amt(p, {kTowjac, line}));
     Store(p, Ovr(22), income);
     Floor(p, Ovr(22));
     Store(p, Ovr(7), Amt(p, Idt(48)) + Amt(p, Ovr(22)));
     const std::int32_t months = TL(p, 206);
     if (months >= 1 && months <= 11)
         Store(p, Ovr(7), static_cast<double>(months) * Amt(p, Ovr(7)) * 0.08333333333333333);
-    if (months == 0 || Ticked(p, Idt(78)))
-        Store(p, Ovr(7), 0.0);
+    if (months == 0 || Ticked(p, Idt(78))) Store(p, Ovr(7), 0.0);
     Store(p, Ovr(21), Amt(p, Ovr(17)) + Amt(p, Ovr(7)) + Amt(p, Ovr(6)));
     const std::int32_t periodMonths = TL(p, 137);
-    Smaller(p, Ovr(21), Amt(p, Ovr(21)),
-            Cents(static_cast<double>(periodMonths) * T(p, 23) * 0.08333333333333333));
+    Smaller(p, Ovr(21), Amt(p, Ovr(21)), Cents(static_cast<double>(periodMonths) * T(p, 23) * 0.08333333333333333));
     Store(p, Ovr(8), 0.0);
     Store(p, Ovr(2), 0.0);
     Store(p, Ovr(8), T(p, 21) - Amt(p, Idt(30)));
     Floor(p, Ovr(8));
-    if (periodMonths >= 1 && periodMonths <= 11)
-        Copy(p, Ovr(8), Tab(173));
+    if (periodMonths >= 1 && periodMonths <= 11) Copy(p, Ovr(8), Tab(173));
     Store(p, Ovr(2), Amt(p, Ovr(21)) - Amt(p, Ovr(8)));
     Floor(p, Ovr(2));
     if (Age(p) < 18 || Age(p) > 70)
@@ -137,8 +157,7 @@ long Calc_towegt(FormPosition& p)
         Copy(p, Egt(23), Ovr(8));
         Store(p, Egt(24), E(22) - E(23));
         Floor(p, Egt(24));
-        if (E(24) >= T(p, 174))
-            Store(p, Egt(31), 1.0);
+        if (E(24) >= T(p, 174)) Store(p, Egt(31), 1.0);
         Smaller(p, Egt(24), E(24), T(p, 174));
         Store(p, Egt(25), 10.0 * T(p, 18) * E(24) * 0.001);
         const double single = Capped(AtLeastZero(E(21) - E(23)), T(p, 174));
@@ -172,11 +191,9 @@ long Calc_towegt(FormPosition& p)
         const double s = AtLeastZero(E(36) - E(27) + E(25));
         const double t = AtLeastZero(T(p, 20) - E(27));
         Smaller(p, Egt(28), s, t);
-        if (IsExactly(p, Idt(78), "X") || ProvinceCode(p) == 13 || ProvinceCode(p) == 14)
-            Store(p, Egt(28), 0.0);
+        if (IsExactly(p, Idt(78), "X") || ProvinceCode(p) == 13 || ProvinceCode(p) == 14) Store(p, Egt(28), 0.0);
     } else {
-        for (std::uint16_t line : {21, 22, 23, 24, 25, 26, 27, 28, 31, 32, 52, 33, 36})
-            Store(p, Egt(line), 0.0);
+        for (std::uint16_t line : {21, 22, 23, 24, 25, 26, 27, 28, 31, 32, 52, 33, 36}) Store(p, Egt(line), 0.0);
     }
     if (E(31) == 1.0)
         Store(p, Egt(31), 0.0);
@@ -189,14 +206,12 @@ long Calc_towegq(FormPosition& p)
 {
     auto Q = [&](std::uint16_t line) { return Amt(p, Egq(line)); };
     Copy(p, Egq(1), Ovr(7));
-    if (PartYearTicked(p))
-        Store(p, Egq(1), Amt(p, Idt(118)) - Amt(p, Idt(48)) + Q(1));
+    if (PartYearTicked(p)) Store(p, Egq(1), Amt(p, Idt(118)) - Amt(p, Idt(48)) + Q(1));
     Copy(p, Egq(4), {kTowtsc, 18});
     Floor(p, Egq(4));
     Smaller(p, Egq(4), Q(4), T(p, 175));
     if (!(Q(1) > 0.0) && Q(2) == 0.0) {
-        for (std::uint16_t line : {3, 5, 6, 7, 8, 9, 10, 11, 12})
-            Store(p, Egq(line), 0.0);
+        for (std::uint16_t line : {3, 5, 6, 7, 8, 9, 10, 11, 12}) Store(p, Egq(line), 0.0);
         return 0;
     }
     Store(p, Egq(3), Q(2) + Q(1));
@@ -225,8 +240,7 @@ long Calc_towegq(FormPosition& p)
     const double s = AtLeastZero(Q(9) - Q(11) + Q(8));
     const double t = AtLeastZero(T(p, 20) - Q(11));
     Smaller(p, Egq(12), s, t);
-    if (IsExactly(p, Idt(78), "X"))
-        Store(p, Egq(12), 0.0);
+    if (IsExactly(p, Idt(78), "X")) Store(p, Egq(12), 0.0);
     return 0;
 }
 

@@ -14,10 +14,22 @@ namespace {
 using namespace road;
 using namespace benefits;
 
-CellRef Rex(std::uint16_t line) { return {kTowrex, line}; }
-CellRef Otd(std::uint16_t line) { return {kTowotd, line}; }
-CellRef Abl(std::uint16_t line) { return {kTowabl, line}; }
-CellRef Ala(std::uint16_t line) { return {kTowala, line}; }
+CellRef Rex(std::uint16_t line)
+{
+    return {kTowrex, line};
+}
+CellRef Otd(std::uint16_t line)
+{
+    return {kTowotd, line};
+}
+CellRef Abl(std::uint16_t line)
+{
+    return {kTowabl, line};
+}
+CellRef Ala(std::uint16_t line)
+{
+    return {kTowala, line};
+}
 
 // The double nearest 1.3333333333333333.
 constexpr double kFourThirds = 1.3333333333333333;
@@ -55,17 +67,13 @@ long Calc_towotd(FormPosition& p)
     Copy(p, Otd(1), {kTowemp, 15});
     Copy(p, Otd(21), {kTowrex, 13});
     Copy(p, Otd(26), {kTowrss, 36});
-    Store(p, Otd(15),
-          Amt(p, Otd(26)) + Sum(p, kTowotd, 23, 24) + Sum(p, kTowotd, 20, 21) + Sum(p, kTowotd, 1, 14));
+    Store(p, Otd(15), Amt(p, Otd(26)) + Sum(p, kTowotd, 23, 24) + Sum(p, kTowotd, 20, 21) + Sum(p, kTowotd, 1, 14));
     int kinds = 0;
     for (std::uint16_t line : kCountedKinds) {
-        if (Amt(p, Otd(line)) != 0.0)
-            ++kinds;
+        if (Amt(p, Otd(line)) != 0.0) ++kinds;
     }
-    if (kinds > 1)
-        StoreText(p, Otd(22), "X");
-    if (Amt(p, Otd(12)) != 0.0 || Amt(p, Otd(13)) != 0.0 || Amt(p, Otd(14)) != 0.0)
-        StoreText(p, Otd(22), "X");
+    if (kinds > 1) StoreText(p, Otd(22), "X");
+    if (Amt(p, Otd(12)) != 0.0 || Amt(p, Otd(13)) != 0.0 || Amt(p, Otd(14)) != 0.0) StoreText(p, Otd(22), "X");
     return 0;
 }
 

@@ -15,10 +15,22 @@ namespace {
 using namespace road;
 using namespace benefits;
 
-CellRef Ern(std::uint16_t line) { return {kTowern, line}; }
-CellRef Jac(std::uint16_t line) { return {kTowjac, line}; }
-CellRef Emp(std::uint16_t line) { return {kTowemp, line}; }
-CellRef Rip(std::uint16_t line) { return {kTowrip, line}; }
+CellRef Ern(std::uint16_t line)
+{
+    return {kTowern, line};
+}
+CellRef Jac(std::uint16_t line)
+{
+    return {kTowjac, line};
+}
+CellRef Emp(std::uint16_t line)
+{
+    return {kTowemp, line};
+}
+CellRef Rip(std::uint16_t line)
+{
+    return {kTowrip, line};
+}
 
 bool NoProvincialIncome(FormPosition& p)
 {
@@ -31,10 +43,8 @@ bool NoProvincialIncome(FormPosition& p)
 std::optional<std::int32_t> PartnerAgeFromDates(FormPosition& p)
 {
     const FormCell* date = CellOn(p, {kTowdep, 7});
-    if (LongIn(date) == 0)
-        date = CellOn(p, {kTowtwo, 40});
-    if (LongIn(date) == 0)
-        return std::nullopt;
+    if (LongIn(date) == 0) date = CellOn(p, {kTowtwo, 40});
+    if (LongIn(date) == 0) return std::nullopt;
     FormCell age = LongCell(0);
     AgeInYears(p, &age, date);
     return LongIn(&age);
@@ -67,13 +77,11 @@ long Calc_towern(FormPosition& p)
         Store(p, Ern(15), 0.0);
     }
     Copy(p, Ern(10), Jac(14));
-    if (NoProvincialIncome(p))
-        Store(p, Ern(10), 0.0);
+    if (NoProvincialIncome(p)) Store(p, Ern(10), 0.0);
     Copy(p, Ern(11), {kTowcpp, 4});
     Store(p, Ern(13), Sum(p, kTowern, 54, 57) + Sum(p, kTowern, 9, 12) + Sum(p, kTowern, 6, 7));
     Copy(p, Ern(16), Jac(34));
-    if (NoProvincialIncome(p))
-        Store(p, Ern(16), 0.0);
+    if (NoProvincialIncome(p)) Store(p, Ern(16), 0.0);
     Store(p, Ern(18), E(48) + Sum(p, kTowern, 14, 17));
 
     // 13-16: earned income and the room of the year.
@@ -89,8 +97,7 @@ long Calc_towern(FormPosition& p)
     Store(p, Ern(29), Amt(p, Rip(17)) + Amt(p, Rip(8)));
     Copy(p, Ern(37), Jac(28));
     Store(p, Ern(30), E(28) - E(37) - E(29));
-    if (E(28) >= 0.0)
-        Floor(p, Ern(30));
+    if (E(28) >= 0.0) Floor(p, Ern(30));
     Copy(p, Ern(53), Rip(27));
     Store(p, Ern(33), E(52) + E(32) + E(31) + E(41));
     Store(p, Ern(33), E(53) + E(33));
@@ -104,11 +111,9 @@ long Calc_towern(FormPosition& p)
     Floor(p, Ern(42));
 
     // 26-30: the excess over the cushion.
-    if (E(43) > 8000.0)
-        Store(p, Ern(43), 8000.0);
+    if (E(43) > 8000.0) Store(p, Ern(43), 8000.0);
     StoreFloored(p, Ern(58), E(43) - E(25));
-    if (E(58) > 8000.0)
-        Store(p, Ern(58), 8000.0);
+    if (E(58) > 8000.0) Store(p, Ern(58), 8000.0);
     Larger(p, Ern(59), E(58), 2000.0);
     if (Age(p) == 18)
         Store(p, Ern(59), 2000.0);

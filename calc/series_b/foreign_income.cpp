@@ -27,7 +27,10 @@ constexpr std::uint16_t kTowcri = 209;
 constexpr std::uint16_t kTowcrk = 211;
 constexpr std::uint16_t kLastCopyForm = kFirstForeignCopy + kForeignCopies - 1;
 
-bool IsCopyForm(std::uint16_t form) { return form >= kFirstForeignCopy && form <= kLastCopyForm; }
+bool IsCopyForm(std::uint16_t form)
+{
+    return form >= kFirstForeignCopy && form <= kLastCopyForm;
+}
 
 // Lines of one copy.
 struct ForeignCopy {
@@ -42,19 +45,36 @@ struct ForeignCopy {
     void Min(std::uint16_t line, double a, double b) const { Smaller(p, L(line), a, b); }
 };
 
-double Other(FormPosition& p, std::uint16_t form, std::uint16_t line) { return Amt(p, {form, line}); }
-double One(FormPosition& p, std::uint16_t line) { return Other(p, kTowone, line); }
-double Mlt(FormPosition& p, std::uint16_t line) { return Other(p, kTowmlt, line); }
-double Jac(FormPosition& p, std::uint16_t line) { return Other(p, kTowjac, line); }
-double Stc(FormPosition& p, std::uint16_t line) { return Other(p, kTowstc, line); }
+double Other(FormPosition& p, std::uint16_t form, std::uint16_t line)
+{
+    return Amt(p, {form, line});
+}
+double One(FormPosition& p, std::uint16_t line)
+{
+    return Other(p, kTowone, line);
+}
+double Mlt(FormPosition& p, std::uint16_t line)
+{
+    return Other(p, kTowmlt, line);
+}
+double Jac(FormPosition& p, std::uint16_t line)
+{
+    return Other(p, kTowjac, line);
+}
+double Stc(FormPosition& p, std::uint16_t line)
+{
+    return Other(p, kTowstc, line);
+}
 
-bool MinimumTaxApplies(FormPosition& p) { return Amt(p, {kTowmin, 107}) < Amt(p, {kTowmin, 108}); }
+bool MinimumTaxApplies(FormPosition& p)
+{
+    return Amt(p, {kTowmin, 107}) < Amt(p, {kTowmin, 108});
+}
 
 // The apportioned amount of the pass.
 double Apportioned(FormPosition& p)
 {
-    if (!MultipleJurisdiction(p))
-        return One(p, 6);
+    if (!MultipleJurisdiction(p)) return One(p, 6);
     return MinimumTaxApplies(p) ? Other(p, kTowmla, 75) : Mlt(p, 90);
 }
 
@@ -63,8 +83,7 @@ constexpr std::uint16_t kCodeLines[] = {4, 6, 8, 10, 12};
 bool HasCodes(FormPosition& p, std::uint16_t form)
 {
     for (std::uint16_t line : kCodeLines) {
-        if (Lng(p, {form, line}) != 0)
-            return true;
+        if (Lng(p, {form, line}) != 0) return true;
     }
     return false;
 }
@@ -111,10 +130,8 @@ void PassLines(const ForeignCopy& c, double firstLimit)
         c.Put(60, 0.0);
     }
     c.Min(61, c.A(51), c.A(60));
-    if (y)
-        c.Min(61, c.A(61), Mlt(p, 89));
-    if (Amt(p, {kTowmin, 108}) <= Amt(p, {kTowmin, 107}))
-        c.Min(61, c.A(61), Cents(c.A(58) + One(p, 11)));
+    if (y) c.Min(61, c.A(61), Mlt(p, 89));
+    if (Amt(p, {kTowmin, 108}) <= Amt(p, {kTowmin, 107})) c.Min(61, c.A(61), Cents(c.A(58) + One(p, 11)));
     c.CopyFrom(64, c.L(55));
     if (y)
         c.Floored(65, Mlt(p, 83) - Mlt(p, 88) - Jac(p, 100) + Mlt(p, 85) + Mlt(p, 86));
@@ -125,8 +142,7 @@ void PassLines(const ForeignCopy& c, double firstLimit)
         c.Min(66, c.A(66), c.A(65));
         double positive = 0.0;
         for (std::uint16_t line = 6; line <= 10; ++line) {
-            if (Stc(p, line) > 0.0)
-                positive += Stc(p, line);
+            if (Stc(p, line) > 0.0) positive += Stc(p, line);
         }
         positive = Cents(positive);
         c.Put(66, c.A(66) + SafeDivide(x * c.A(63), positive));
@@ -158,8 +174,7 @@ void SummaryLines(const ForeignCopy& c, int ordinal)
     c.Min(84, c.A(79), c.A(82));
     c.Min(84, c.A(84), c.A(83));
     c.Min(84, c.A(84), Cents(crc + tcm + Mlt(p, 89) + One(p, 5)));
-    if (MinimumTaxApplies(p) && Amt(p, {kTowmin, 121}) < Amt(p, {kTowmin, 120}))
-        c.Put(84, 0.0);
+    if (MinimumTaxApplies(p) && Amt(p, {kTowmin, 121}) < Amt(p, {kTowmin, 120})) c.Put(84, 0.0);
     if (ProvinceCode(p) == 6) {
         c.Put(53, 0.0);
     } else if (c.A(44) > 0.0) {
@@ -177,15 +192,13 @@ void SummaryLines(const ForeignCopy& c, int ordinal)
         std::uint16_t line;
     };
     constexpr Entry kEntries[] = {
-        {.offset = 5, .line = 63},  {.offset = 11, .line = 54}, {.offset = 17, .line = 93},
-        {.offset = 23, .line = 68}, {.offset = 29, .line = 58}, {.offset = 35, .line = 76},
-        {.offset = 41, .line = 84}, {.offset = 47, .line = 45}, {.offset = 53, .line = 76},
-        {.offset = 59, .line = 18}, {.offset = 65, .line = 24}, {.offset = 71, .line = 30},
+        {.offset = 5, .line = 63},  {.offset = 11, .line = 54}, {.offset = 17, .line = 93}, {.offset = 23, .line = 68},
+        {.offset = 29, .line = 58}, {.offset = 35, .line = 76}, {.offset = 41, .line = 84}, {.offset = 47, .line = 45},
+        {.offset = 53, .line = 76}, {.offset = 59, .line = 18}, {.offset = 65, .line = 24}, {.offset = 71, .line = 30},
     };
     for (const Entry& entry : kEntries) {
         Copy(p, column(entry.offset), c.L(entry.line));
-        if (entry.line == 68)
-            Floor(p, column(entry.offset));
+        if (entry.line == 68) Floor(p, column(entry.offset));
     }
     Store(p, column(77), 0.0);
     Store(p, column(89), 0.0);
@@ -260,9 +273,9 @@ struct SharedSource {
 };
 
 constexpr SharedSource kSharedSources[] = {
-    {.code = 1, .mla = 115, .mlt = 144}, {.code = 2, .mla = 114, .mlt = 143}, {.code = 3, .mla = 107, .mlt = 136},
-    {.code = 4, .mla = 106, .mlt = 135}, {.code = 7, .mla = 126, .mlt = 156}, {.code = 8, .mla = 91, .mlt = 120},
-    {.code = 9, .mla = 86, .mlt = 115},  {.code = 10, .mla = 83, .mlt = 112}, {.code = 11, .mla = 120, .mlt = 149},
+    {.code = 1, .mla = 115, .mlt = 144},  {.code = 2, .mla = 114, .mlt = 143}, {.code = 3, .mla = 107, .mlt = 136},
+    {.code = 4, .mla = 106, .mlt = 135},  {.code = 7, .mla = 126, .mlt = 156}, {.code = 8, .mla = 91, .mlt = 120},
+    {.code = 9, .mla = 86, .mlt = 115},   {.code = 10, .mla = 83, .mlt = 112}, {.code = 11, .mla = 120, .mlt = 149},
     {.code = 12, .mla = 119, .mlt = 148},
 };
 
@@ -273,30 +286,28 @@ void SingleJurisdictionLine82(const ForeignCopy& c, std::int32_t code)
     const auto fat = [&](std::uint16_t line) { return Other(p, kTowfat, line); };
     const bool allocated = Other(p, kTowfac, 9) != 0.0;
     switch (code) {
-    case 1:
-        if (yes) {
-            c.Put(82, fat(57) + fat(102) + fat(101));
-        } else {
-            c.CopyFrom(82, {kTowbct, 1});
-            if (Other(p, kTowfac, 29) > 0.0)
-                c.Put(82, Other(p, kTowfac, 102) + c.A(82));
-        }
-        return;
-    case 2:
-        AlbertaTax(c);
-        if (yes)
-            c.Put(82, fat(56) + c.A(82));
-        return;
-    case 5:
-        if (yes)
-            c.CopyFrom(82, {kTowfat, 84});
-        else if (allocated)
-            c.CopyFrom(82, {kTowfac, 39});
-        else
-            OntarioTax(c, One(p, 26) + One(p, 24) + One(p, 5));
-        return;
-    default:
-        break;
+        case 1:
+            if (yes) {
+                c.Put(82, fat(57) + fat(102) + fat(101));
+            } else {
+                c.CopyFrom(82, {kTowbct, 1});
+                if (Other(p, kTowfac, 29) > 0.0) c.Put(82, Other(p, kTowfac, 102) + c.A(82));
+            }
+            return;
+        case 2:
+            AlbertaTax(c);
+            if (yes) c.Put(82, fat(56) + c.A(82));
+            return;
+        case 5:
+            if (yes)
+                c.CopyFrom(82, {kTowfat, 84});
+            else if (allocated)
+                c.CopyFrom(82, {kTowfac, 39});
+            else
+                OntarioTax(c, One(p, 26) + One(p, 24) + One(p, 5));
+            return;
+        default:
+            break;
     }
     for (const SingleSource& s : kSingleSources) {
         if (s.code == code) {
@@ -312,8 +323,7 @@ void SingleJurisdictionLine82(const ForeignCopy& c, std::int32_t code)
     for (const AddedSource& s : kAddedSources) {
         if (s.code == code) {
             c.CopyFrom(82, {s.form, s.line});
-            if (yes)
-                c.Put(82, c.A(82) + fat(s.fat));
+            if (yes) c.Put(82, c.A(82) + fat(s.fat));
             return;
         }
     }
@@ -353,8 +363,7 @@ long Calc_towstc(FormPosition& p)
         CopySum(p, {kTowstc, static_cast<std::uint16_t>(first + 5)}, kTowstc, first,
                 static_cast<std::uint16_t>(first + 4));
     };
-    for (int group = 0; group <= 12; ++group)
-        total(group);
+    for (int group = 0; group <= 12; ++group) total(group);
     total(14);
     total(13);
 
@@ -364,26 +373,21 @@ long Calc_towstc(FormPosition& p)
         bool any = false;
         for (int group = first; group < first + 5; ++group)
             any = any || Stc(p, static_cast<std::uint16_t>(11 + 6 * group)) != 0.0;
-        if (any)
-            StoreText(p, mark, "X");
+        if (any) StoreText(p, mark, "X");
     }
     int inUse = 0;
     for (std::uint16_t form = kFirstForeignCopy; form <= kLastCopyForm; ++form) {
-        if (Amt(p, {form, 30}) != 0.0 || Amt(p, {form, 36}) != 0.0)
-            ++inUse;
+        if (Amt(p, {form, 30}) != 0.0 || Amt(p, {form, 36}) != 0.0) ++inUse;
     }
-    if (inUse == 1 && Ticked(p, mark))
-        StoreText(p, mark, "");
+    if (inUse == 1 && Ticked(p, mark)) StoreText(p, mark, "");
     return 0;
 }
 
 long Calc_toaftStep(FormPosition& p, std::uint16_t form, std::int32_t& counter)
 {
-    if (!IsCopyForm(form))
-        return 0;
+    if (!IsCopyForm(form)) return 0;
     const ForeignCopy c{p, form};
-    if (c.A(85) == 0.0)
-        c.Put(85, 10.00);
+    if (c.A(85) == 0.0) c.Put(85, 10.00);
     c.Put(53, 0.0);
     c.CopyFrom(48, {kTowmlt, 17});
     const std::int32_t code = ProvinceCode(p);
@@ -396,15 +400,13 @@ long Calc_toaftStep(FormPosition& p, std::uint16_t form, std::int32_t& counter)
         c.Put(48, c.A(48) - Mlt(p, static_cast<std::uint16_t>(line)));
     }
     counter = 0;
-    for (std::uint16_t line : {44, 50, 52, 62, 63})
-        c.Put(line, 0.0);
+    for (std::uint16_t line : {44, 50, 52, 62, 63}) c.Put(line, 0.0);
 
     for (std::uint16_t n = 3; n <= 7; ++n) {
         const std::int32_t rowCode = Lng(p, c.L(static_cast<std::uint16_t>(2 * n - 2)));
         const auto col = [n](int k) { return static_cast<std::uint16_t>(n + 10 + 6 * (k - 1)); };
         if (rowCode == 0) {
-            for (int k = 1; k <= 5; ++k)
-                c.Put(col(k), 0.0);
+            for (int k = 1; k <= 5; ++k) c.Put(col(k), 0.0);
         }
         if (rowCode == 1 || rowCode == 5) {
             Larger(p, c.L(col(1)), c.A(col(1)), c.A(col(2)));
@@ -414,8 +416,7 @@ long Calc_toaftStep(FormPosition& p, std::uint16_t form, std::int32_t& counter)
             c.Put(col(1), 0.0);
             c.Put(col(3), 0.0);
         }
-        if (rowCode != 3)
-            c.Put(col(5), 0.0);
+        if (rowCode != 3) c.Put(col(5), 0.0);
         if (rowCode == 1 || rowCode == 2 || rowCode == 5) {
             c.Put(52, c.A(col(2)) + c.A(52));
             c.Put(44, c.A(col(4)) + c.A(44));
@@ -423,8 +424,7 @@ long Calc_toaftStep(FormPosition& p, std::uint16_t form, std::int32_t& counter)
             c.Put(63, c.A(col(2)) + c.A(63));
             c.Put(62, c.A(col(4)) + c.A(62));
             c.Put(62, c.A(col(5)) + c.A(62));
-            if (code == 6)
-                c.Put(62, 55.0 * c.A(62) * 0.01);
+            if (code == 6) c.Put(62, 55.0 * c.A(62) * 0.01);
         } else if (rowCode == 4) {
             c.Put(52, c.A(52) + c.A(col(2)));
             c.Put(50, c.A(50) + c.A(col(4)));
@@ -438,8 +438,7 @@ long Calc_toaftStep(FormPosition& p, std::uint16_t form, std::int32_t& counter)
 
 long Calc_toaftFederalPart(FormPosition& p, std::uint16_t form, double secondLimit)
 {
-    if (!IsCopyForm(form))
-        return 0;
+    if (!IsCopyForm(form)) return 0;
     const ForeignCopy c{p, form};
     const double b = AtLeastZero(secondLimit);
     const double x = Apportioned(p);
@@ -472,8 +471,7 @@ long Calc_toaftFederalPart(FormPosition& p, std::uint16_t form, double secondLim
 
 long Calc_toaftProvincialPart(FormPosition& p, std::uint16_t form)
 {
-    if (!IsCopyForm(form))
-        return 0;
+    if (!IsCopyForm(form)) return 0;
     const ForeignCopy c{p, form};
     const std::int32_t code = ProvinceCode(p);
     if (MultipleJurisdiction(p))
@@ -485,21 +483,17 @@ long Calc_toaftProvincialPart(FormPosition& p, std::uint16_t form)
 
 long RerunCalcChain(FormPosition& p, std::uint16_t form, int ordinal, std::int32_t& counter)
 {
-    if (!IsCopyForm(form) || ordinal < 1 || ordinal > kForeignCopies)
-        return 0;
+    if (!IsCopyForm(form) || ordinal < 1 || ordinal > kForeignCopies) return 0;
     const ForeignCopy c{p, form};
     SummaryLines(c, ordinal);
-    if (CheckUserInterrupt() != 0)
-        return 1;
+    if (CheckUserInterrupt() != 0) return 1;
 
     using E = CalcEntry;
-    for (E entry : {E::Calc_towcrc, E::Calc_townor, E::Calc_towmin})
-        Run(p, entry);
+    for (E entry : {E::Calc_towcrc, E::Calc_townor, E::Calc_towmin}) Run(p, entry);
     Calc_towstc(p);
     Run(p, E::Calc_towotd);
     Run(p, E::Calc_towjacIncome);
-    if (IsUnitRequested(p, 7))
-        Run(p, E::Calc_towcld);
+    if (IsUnitRequested(p, 7)) Run(p, E::Calc_towcld);
     for (E entry : {E::Calc_towjacSecondStep, E::Calc_towjac, E::Calc_towone, E::Calc_towfac, E::Calc_towmlf,
                     E::Calc_towmlt, E::SelectProvincialTax, E::Calc_towmla, E::Calc_towmar, E::Calc_towsar})
         Run(p, entry);
@@ -508,11 +502,9 @@ long RerunCalcChain(FormPosition& p, std::uint16_t form, int ordinal, std::int32
     if (counter > 8) {
         double t = 2.50;
         const double d = Cents(c.A(93) - c.A(46) - c.A(53));
-        if (d > 0.0 && d < t)
-            counter += 15;
+        if (d > 0.0 && d < t) counter += 15;
         t = Cents(t - t - t);
-        if (d < 0.0 && d > t)
-            counter += 15;
+        if (d < 0.0 && d > t) counter += 15;
     }
     return 0;
 }
@@ -520,8 +512,7 @@ long RerunCalcChain(FormPosition& p, std::uint16_t form, int ordinal, std::int32
 long Calc_toaftCopy(FormPosition& p, std::uint16_t form, int ordinal, double firstLimit, double secondLimit,
                     std::int32_t& counter)
 {
-    if (!IsCopyForm(form))
-        return 0;
+    if (!IsCopyForm(form)) return 0;
     const double first = AtLeastZero(firstLimit);
     // The copy's lines and towstc before a pass that another may follow (a
     // counter below 15 leaves room for one more), and the whole return
@@ -548,21 +539,17 @@ long Calc_toaftCopy(FormPosition& p, std::uint16_t form, int ordinal, double fir
         Calc_toaftFederalPart(p, form, secondLimit);
         Calc_toaftProvincialPart(p, form);
         RerunCalcChain(p, form, ordinal, counter);
-        if (CheckUserInterrupt() != 0)
-            return 1;
+        if (CheckUserInterrupt() != 0) return 1;
         // Each pass reads only the return and this copy's limits: after a
         // pass that changed nothing, every further pass would change
         // nothing, and only the counter would move.
-        if (wholeRecorded && counter <= 15 && whole.Matches(p))
-            break;
+        if (wholeRecorded && counter <= 15 && whole.Matches(p)) break;
         settling = room && !wholeRecorded && !wholeTried && lines.Matches(p);
         // A copy without a foreign amount whose first pass leaves it one
         // more pass (line 53 not positive) is done after its first pass.
-        if (ForeignPassesEndEarly() && firstPass && counter == 15 && !ForeignCopyHoldsAmount(p, form))
-            break;
+        if (ForeignPassesEndEarly() && firstPass && counter == 15 && !ForeignCopyHoldsAmount(p, form)) break;
     }
-    if (IsExactly(p, {kTowfat, 43}, "Y"))
-        Calc_towfat(p);
+    if (IsExactly(p, {kTowfat, 43}, "Y")) Calc_towfat(p);
     return 0;
 }
 
@@ -575,10 +562,9 @@ long Calc_toaftCopies(FormPosition& p)
         const auto form = static_cast<std::uint16_t>(kFirstForeignCopy - 1 + k);
         bool takesPart = HasCodes(p, form);
         if (k == 1)
-            takesPart = takesPart || Amt(p, {form, 36}) != 0.0 || Amt(p, {form, 42}) != 0.0 ||
-                        Amt(p, {form, 24}) != 0.0;
-        if (!takesPart)
-            continue;
+            takesPart =
+                takesPart || Amt(p, {form, 36}) != 0.0 || Amt(p, {form, 42}) != 0.0 || Amt(p, {form, 24}) != 0.0;
+        if (!takesPart) continue;
         double firstBase = One(p, 7);
         double secondBase = One(p, 11);
         if (MultipleJurisdiction(p)) {

@@ -16,8 +16,8 @@ inline constexpr int kForeignCopies = 5;
 // The calculation unit: every copy that takes part, in order, with its limits.
 long Calc_toaftCopies(FormPosition& position);
 // One copy's passes (at most 16); 1 when the user interrupted.
-long Calc_toaftCopy(FormPosition& position, std::uint16_t form, int ordinal, double firstLimit,
-                    double secondLimit, std::int32_t& counter);
+long Calc_toaftCopy(FormPosition& position, std::uint16_t form, int ordinal, double firstLimit, double secondLimit,
+                    std::int32_t& counter);
 // The end of a pass: summary lines, the worksheet chain and the counter
 // step with the convergence test; 1 when the user interrupted before the chain.
 long RerunCalcChain(FormPosition& position, std::uint16_t form, int ordinal, std::int32_t& counter);

@@ -14,16 +14,27 @@ namespace {
 
 using namespace road;
 
-CellRef Gst(std::uint16_t line) { return {kTowgst, line}; }
-CellRef Idt(std::uint16_t line) { return {kTowidt, line}; }
-CellRef Dep(std::uint16_t line) { return {kTowdep, line}; }
-double T(FormPosition& p, std::uint16_t line) { return Amt(p, {kTowtab, line}); }
+CellRef Gst(std::uint16_t line)
+{
+    return {kTowgst, line};
+}
+CellRef Idt(std::uint16_t line)
+{
+    return {kTowidt, line};
+}
+CellRef Dep(std::uint16_t line)
+{
+    return {kTowdep, line};
+}
+double T(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, {kTowtab, line});
+}
 
 std::int32_t LongSum(FormPosition& p, std::initializer_list<std::uint16_t> lines)
 {
     std::int64_t sum = 0;
-    for (std::uint16_t line : lines)
-        sum += Lng(p, Dep(line));
+    for (std::uint16_t line : lines) sum += Lng(p, Dep(line));
     return SaturateToLong(static_cast<double>(sum));
 }
 
@@ -33,8 +44,7 @@ std::int32_t LongSum(FormPosition& p, std::initializer_list<std::uint16_t> lines
 void StoreIncomeFigure(FormPosition& p)
 {
     if (Amt(p, {kTowjac, 107}) > 0.0)
-        Store(p, Gst(12),
-              Amt(p, {kTowjac, 107}) - (Amt(p, {kTowtre, 121}) + Amt(p, {kTowtre, 15})) * 0.75);
+        Store(p, Gst(12), Amt(p, {kTowjac, 107}) - (Amt(p, {kTowtre, 121}) + Amt(p, {kTowtre, 15})) * 0.75);
     else
         Store(p, Gst(12), 0.0);
     const std::int32_t april26 = DayNumberOfDate(1995, 4, 26).value_or(0);
@@ -45,8 +55,7 @@ void StoreIncomeFigure(FormPosition& p)
 
 void ClearOn(FormSet* set, std::uint16_t form, std::uint16_t line)
 {
-    if (FormCell* cell = set ? CellOf(form, line, *set) : nullptr)
-        StoreInto(cell, 0.0);
+    if (FormCell* cell = set ? CellOf(form, line, *set) : nullptr) StoreInto(cell, 0.0);
 }
 
 void ComputeCredit(FormPosition& p, std::int32_t ageOfEquivalent)
@@ -66,20 +75,16 @@ void ComputeCredit(FormPosition& p, std::int32_t ageOfEquivalent)
     Copy(p, Gst(25), {kTowtab, 8});
     StoreFloored(p, Gst(26), Amt(p, Gst(24)) - Amt(p, Gst(25)));
     Store(p, Gst(27), 0.02 * Amt(p, Gst(26)));
-    if (Amt(p, Gst(27)) > T(p, 60))
-        Copy(p, Gst(27), {kTowtab, 60});
-    if (StatusIs1Or6(p))
-        Store(p, Gst(27), 0.0);
+    if (Amt(p, Gst(27)) > T(p, 60)) Copy(p, Gst(27), {kTowtab, 60});
+    if (StatusIs1Or6(p)) Store(p, Gst(27), 0.0);
     Store(p, Gst(28), Amt(p, Gst(19)) + Amt(p, Gst(20)) + Amt(p, Gst(21)) + Amt(p, Gst(23)) + Amt(p, Gst(27)));
     Copy(p, Gst(29), Gst(16));
     Copy(p, Gst(30), {kTowtab, 61});
     StoreFloored(p, Gst(31), Amt(p, Gst(29)) - Amt(p, Gst(30)));
     Store(p, Gst(32), Amt(p, Gst(31)) * 0.05);
     Store(p, Gst(33), Amt(p, Gst(28)) - Amt(p, Gst(32)));
-    if (Amt(p, Gst(33)) < 1.0)
-        Store(p, Gst(33), 0.0);
-    if (IsExactly(p, Idt(78), "X") || IsExactly(p, Idt(79), "X"))
-        Store(p, Gst(33), 0.0);
+    if (Amt(p, Gst(33)) < 1.0) Store(p, Gst(33), 0.0);
+    if (IsExactly(p, Idt(78), "X") || IsExactly(p, Idt(79), "X")) Store(p, Gst(33), 0.0);
     if (!(Amt(p, Gst(33)) > 0.0)) {
         StoreText(p, Gst(6), "X");
         StoreText(p, Gst(18), "N");
@@ -93,8 +98,7 @@ long Calc_towgst(FormPosition& p)
     // 1-3: the claim.
     const std::int32_t partnerEnd = HasSpouseReturn(p) ? LongIn(OtherCellOn(p, Idt(36))) : 0;
     StoreText(p, Gst(18), "Y");
-    if (Age(p) < 19 && !StatusIs1Or6(p) && LongSum(p, {340, 341, 398, 399}) == 0)
-        StoreText(p, Gst(18), "N");
+    if (Age(p) < 19 && !StatusIs1Or6(p) && LongSum(p, {340, 341, 398, 399}) == 0) StoreText(p, Gst(18), "N");
     const std::int32_t province = Lng(p, Idt(31));
     if (province == 13 || province == 14 || province > 15)
         StoreText(p, Gst(18), "N");
@@ -125,8 +129,7 @@ long Calc_towgst(FormPosition& p)
     CopyLongInto(CellOn(p, Gst(17)), CellOn(p, Idt(26)));
     if (StatusIs1Or6(p)) {
         StoreText(p, Gst(9), "");
-        if (!IsExactly(p, Gst(9), "X"))
-            StoreText(p, Gst(10), "X");
+        if (!IsExactly(p, Gst(9), "X")) StoreText(p, Gst(10), "X");
     }
 
     // 7-10: the family income.
@@ -156,10 +159,8 @@ long Calc_towgst(FormPosition& p)
     Store(p, Gst(16), Amt(p, Gst(13)) + Amt(p, Gst(12)));
 
     // 11-13: the credit.
-    if (Yes(p, Idt(82)))
-        StoreText(p, Gst(18), "N");
-    if (Lng(p, Idt(34)) > 0 && (Lng(p, Idt(33)) == 0 || Lng(p, Idt(33)) < Lng(p, Idt(34))))
-        StoreText(p, Gst(18), "N");
+    if (Yes(p, Idt(82))) StoreText(p, Gst(18), "N");
+    if (Lng(p, Idt(34)) > 0 && (Lng(p, Idt(33)) == 0 || Lng(p, Idt(33)) < Lng(p, Idt(34)))) StoreText(p, Gst(18), "N");
     StoreText(p, Gst(6), "");
     if (Yes(p, Gst(18)))
         ComputeCredit(p, ageOfEquivalent);

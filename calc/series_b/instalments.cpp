@@ -11,16 +11,24 @@ namespace {
 
 using namespace road;
 
-CellRef Ins(std::uint16_t line) { return {kTowins, line}; }
-CellRef Jac(std::uint16_t line) { return {kTowjac, line}; }
-double I(FormPosition& p, std::uint16_t line) { return Amt(p, Ins(line)); }
+CellRef Ins(std::uint16_t line)
+{
+    return {kTowins, line};
+}
+CellRef Jac(std::uint16_t line)
+{
+    return {kTowjac, line};
+}
+double I(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, Ins(line));
+}
 
 // Line 20 is read as a number whichever kind of cell holds it.
 double NumberIn(FormPosition& p, CellRef ref)
 {
     const FormCell* cell = CellOn(p, ref);
-    if (cell != nullptr && cell->type == CellType::kLong)
-        return LongIn(cell);
+    if (cell != nullptr && cell->type == CellType::kLong) return LongIn(cell);
     return AmountIn(cell);
 }
 
@@ -36,14 +44,10 @@ Instalments ApplyCredit(double d, double e, double base, double credit)
 {
     const double g = Cents(d * 2.0);
     const double h = Cents(e + g);
-    if (d >= credit)
-        return {Cents(d - credit), d, e, e};
-    if (g >= credit)
-        return {0.0, Cents(g - credit), e, e};
-    if (h >= credit)
-        return {0.0, 0.0, Cents(h - credit), e};
-    if (base >= credit)
-        return {0.0, 0.0, 0.0, Cents(base - credit)};
+    if (d >= credit) return {Cents(d - credit), d, e, e};
+    if (g >= credit) return {0.0, Cents(g - credit), e, e};
+    if (h >= credit) return {0.0, 0.0, Cents(h - credit), e};
+    if (base >= credit) return {0.0, 0.0, 0.0, Cents(base - credit)};
     return {};
 }
 
@@ -96,8 +100,7 @@ void TakeUpSecond(FormPosition& p, Instalments& w)
 void SplitBase(FormPosition& p, double threshold)
 {
     const double base = I(p, 1);
-    if (Yes(p, {kTowefl, 66}) && Amt(p, Jac(134)) < 0.0)
-        Store(p, Ins(39), 0.0 - Amt(p, Jac(134)));
+    if (Yes(p, {kTowefl, 66}) && Amt(p, Jac(134)) < 0.0) Store(p, Ins(39), 0.0 - Amt(p, Jac(134)));
     double d = 0.0;
     double e = 0.0;
     const bool special = NumberIn(p, Ins(20)) == 1.0;
@@ -131,10 +134,8 @@ void SplitBase(FormPosition& p, double threshold)
     }
     Instalments w = ApplyCredit(d, e, base, I(p, 39));
     Store(p, Ins(5), 0.0);
-    if (Overridden(p, Ins(4)))
-        TakeUpFirst(p, w);
-    if (Overridden(p, Ins(6)))
-        TakeUpSecond(p, w);
+    if (Overridden(p, Ins(4))) TakeUpFirst(p, w);
+    if (Overridden(p, Ins(6))) TakeUpSecond(p, w);
     Store(p, Ins(4), w.first);
     Store(p, Ins(6), w.second);
     Store(p, Ins(7), w.third);
@@ -161,8 +162,7 @@ long Calc_towins(FormPosition& p)
 
     // 4-7: the threshold and the base.
     const double threshold = ProvinceCode(p) == 6 ? 1200.0 : 2000.0;
-    for (std::uint16_t box : {37, 2, 3})
-        StoreText(p, Ins(box), "");
+    for (std::uint16_t box : {37, 2, 3}) StoreText(p, Ins(box), "");
     Store(p, Ins(11), 0.0);
     Store(p, Ins(1), 0.0);
     if (I(p, 35) > 0.0 || threshold < I(p, 14)) {
@@ -178,14 +178,11 @@ long Calc_towins(FormPosition& p)
         }
         Floor(p, Ins(1));
     }
-    if (Lng(p, {kTowidt, 36}) != 0)
-        Store(p, Ins(1), 0.0);
+    if (Lng(p, {kTowidt, 36}) != 0) Store(p, Ins(1), 0.0);
 
     // 8-9: the instalments.
-    for (std::uint16_t line : {39, 4, 6, 7, 8})
-        Store(p, Ins(line), 0.0);
-    if (I(p, 1) > 0.0)
-        SplitBase(p, threshold);
+    for (std::uint16_t line : {39, 4, 6, 7, 8}) Store(p, Ins(line), 0.0);
+    if (I(p, 1) > 0.0) SplitBase(p, threshold);
 
     // 10-11: the totals.
     Store(p, Ins(9), I(p, 39) + Sum(p, kTowins, 4, 8));

@@ -13,8 +13,14 @@ namespace {
 using namespace road;
 using namespace benefits;
 
-CellRef Rpt(std::uint16_t line) { return {kTowrpt, line}; }
-CellRef Rpp(std::uint16_t line) { return {kTowrpp, line}; }
+CellRef Rpt(std::uint16_t line)
+{
+    return {kTowrpt, line};
+}
+CellRef Rpp(std::uint16_t line)
+{
+    return {kTowrpp, line};
+}
 
 double Over(double a, double b)
 {
@@ -67,8 +73,7 @@ void StoreClaims(FormPosition& p)
     const double taken = Cents(limit - R(8) - R(9) - R(1));
     // 7-10: lines 2, 3, 4 and 7 within line 25 first.
     ClaimInTwoParts(p, 2, R(17), Over(entered, R(5)), Cents(taken - Over(R(5), entered)));
-    ClaimInTwoParts(p, 3, R(18), Over(Over(entered, R(5)), R(2)),
-                    Cents(taken - Over(Cents(R(2) + R(5)), entered)));
+    ClaimInTwoParts(p, 3, R(18), Over(Over(entered, R(5)), R(2)), Cents(taken - Over(Cents(R(2) + R(5)), entered)));
     ClaimInTwoParts(p, 4, R(19), Over(Cents(Over(entered, R(5)) - R(3)), R(2)),
                     Cents(limit - R(1) - R(9) - R(8) - Over(Cents(R(3) + R(2) + R(5)), entered)));
     ClaimInTwoParts(p, 7, R(22), AtLeastZero(Over(entered, R(5)) - R(2) - R(3) - R(4)),
@@ -105,8 +110,7 @@ long Calc_towrpt(FormPosition& p)
     if (Age(p) < 72) {
         StoreClaims(p);
     } else {
-        for (std::uint16_t line : {1, 2, 3, 4, 7, 8, 9, 10, 11, 12})
-            Store(p, Rpt(line), 0.0);
+        for (std::uint16_t line : {1, 2, 3, 4, 7, 8, 9, 10, 11, 12}) Store(p, Rpt(line), 0.0);
     }
     Store(p, Rpt(29), Sum(p, kTowrpt, 16, 20) + R(26));
     Store(p, Rpt(29), Sum(p, kTowrpt, 22, 24) + R(29));
@@ -127,8 +131,7 @@ long Calc_towrpp(FormPosition& p)
     StoreFloored(p, Rpp(30), R(28) + R(29));
     Store(p, Rpp(16), R(3) + R(2) + R(1));
     Min(p, Rpp(17), Rpp(12), Rpp(15));
-    if (noEndDate)
-        Smaller(p, Rpp(17), R(17), 3500.00);
+    if (noEndDate) Smaller(p, Rpp(17), R(17), 3500.00);
     StoreFloored(p, Rpp(18), 3500.00 - R(17) - R(16));
     Copy(p, Rpp(31), Rpp(17));
     if (noEndDate)
@@ -145,8 +148,7 @@ long Calc_towrpp(FormPosition& p)
     StoreFloored(p, Rpp(27), R(26) + R(25));
     StoreText(p, Rpp(21), "N");
     const int kinds = ((R(1) != 0.0 || R(2) != 0.0) ? 1 : 0) + (R(5) != 0.0 ? 1 : 0) + (R(6) != 0.0 ? 1 : 0);
-    if (R(3) != 0.0 || R(4) != 0.0 || kinds >= 2)
-        StoreText(p, Rpp(21), "Y");
+    if (R(3) != 0.0 || R(4) != 0.0 || kinds >= 2) StoreText(p, Rpp(21), "Y");
     return 0;
 }
 

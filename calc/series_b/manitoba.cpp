@@ -20,16 +20,42 @@ using namespace road;
 
 constexpr std::int32_t kManitoba = 4;
 
-CellRef M(std::uint16_t line) { return {kTowtcm, line}; }
-CellRef R(std::uint16_t line) { return {kTowmar, line}; }
-CellRef D(std::uint16_t line) { return {kTowcrd, line}; }
-CellRef Dep(std::uint16_t line) { return {kTowdep, line}; }
-CellRef Idt(std::uint16_t line) { return {kTowidt, line}; }
-double AM(FormPosition& p, std::uint16_t line) { return Amt(p, M(line)); }
-double AR(FormPosition& p, std::uint16_t line) { return Amt(p, R(line)); }
-double AD(FormPosition& p, std::uint16_t line) { return Amt(p, D(line)); }
-double Tab(FormPosition& p, std::uint16_t line) { return Amt(p, {kTowtab, line}); }
-
+CellRef M(std::uint16_t line)
+{
+    return {kTowtcm, line};
+}
+CellRef R(std::uint16_t line)
+{
+    return {kTowmar, line};
+}
+CellRef D(std::uint16_t line)
+{
+    return {kTowcrd, line};
+}
+CellRef Dep(std::uint16_t line)
+{
+    return {kTowdep, line};
+}
+CellRef Idt(std::uint16_t line)
+{
+    return {kTowidt, line};
+}
+double AM(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, M(line));
+}
+double AR(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, R(line));
+}
+double AD(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, D(line));
+}
+double Tab(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, {kTowtab, line});
+}
 
 std::int32_t PlusOne(std::int32_t count)
 {
@@ -53,16 +79,13 @@ void StorePair(FormPosition& p, bool applies, std::uint16_t first, std::uint16_t
 void CountPersons(FormPosition& p)
 {
     if (!ClaimsDependants(p)) {
-        for (std::uint16_t line : {34, 35, 36})
-            StoreLong(p, M(line), 0);
+        for (std::uint16_t line : {34, 35, 36}) StoreLong(p, M(line), 0);
         return;
     }
     const std::int32_t children = Lng(p, {kTowjac, 217});
     StoreLong(p, M(34), Amt(p, {kTowjac, 72}) > 0.0 && children > 0 ? children : 0);
-    if (Amt(p, {kTowjac, 71}) > 0.0 && !Overridden(p, M(34)))
-        StoreLong(p, M(34), PlusOne(Lng(p, M(34))));
-    if (Amt(p, {kTowtwo, 17}) > 0.0 && Amt(p, {kTowtwo, 22}) > 0.0)
-        StoreLong(p, M(34), PlusOne(Lng(p, M(34))));
+    if (Amt(p, {kTowjac, 71}) > 0.0 && !Overridden(p, M(34))) StoreLong(p, M(34), PlusOne(Lng(p, M(34))));
+    if (Amt(p, {kTowtwo, 17}) > 0.0 && Amt(p, {kTowtwo, 22}) > 0.0) StoreLong(p, M(34), PlusOne(Lng(p, M(34))));
     StoreLong(p, M(35), LongSum(p, kTowdep, {43, 401}));
     StoreLong(p, M(36), LongSum(p, kTowdep, {340, 42, 341}));
 }
@@ -108,8 +131,7 @@ long Calc_towtcm(FormPosition& p)
         StoreFloored(p, M(52), AM(p, 50) - AM(p, 51));
         StoreFloored(p, M(2), Tab(p, 100) * AM(p, 52) * 0.01);
     } else {
-        for (std::uint16_t line : {48, 50, 52, 2})
-            Store(p, M(line), 0.0);
+        for (std::uint16_t line : {48, 50, 52, 2}) Store(p, M(line), 0.0);
     }
     Store(p, M(3), AM(p, 2) + AM(p, 1));
     Copy(p, M(11), M(2));
@@ -137,16 +159,14 @@ long Calc_towtcm(FormPosition& p)
     StoreFloored(p, M(7), AM(p, 5) - AM(p, 6));
 
     // The credit by person less the flat tax, then the labour-sponsored credit.
-    for (std::uint16_t line : {31, 32, 33})
-        CopyLongInto(CellOn(p, M(line)), CellOn(p, M(line + 3)));
+    for (std::uint16_t line : {31, 32, 33}) CopyLongInto(CellOn(p, M(line)), CellOn(p, M(line + 3)));
     Store(p, M(18), Tab(p, 73) * static_cast<double>(Lng(p, M(31))));
     Store(p, M(19), Tab(p, 74) * static_cast<double>(Lng(p, M(32))));
     Store(p, M(20), Tab(p, 75) * static_cast<double>(Lng(p, M(33))));
     CopySum(p, M(21), kTowtcm, 13, 20);
     Copy(p, M(22), M(2));
     Store(p, M(9), AM(p, 21) - AM(p, 22));
-    if (several && Amt(p, {kTowmlt, 38}) > 0.0)
-        Store(p, M(9), (AM(p, 21) - AM(p, 22)) * Amt(p, {kTowmlt, 52}) * 0.01);
+    if (several && Amt(p, {kTowmlt, 38}) > 0.0) Store(p, M(9), (AM(p, 21) - AM(p, 22)) * Amt(p, {kTowmlt, 52}) * 0.01);
     Floor(p, M(9));
     StoreFloored(p, M(10), AM(p, 7) - AM(p, 9));
     StoreFloored(p, M(38), AM(p, 10) - AM(p, 37));
@@ -186,18 +206,14 @@ constexpr double kAgeAmountFrom = 15000.0;
 // from 15100, none from 23800.
 double AgeAmount(std::int32_t age, double income)
 {
-    if (age <= 54)
-        return 0.0;
-    if (income < 15100.0)
-        return kAgeAmount;
-    if (income >= 23800.0)
-        return 0.0;
+    if (age <= 54) return 0.0;
+    if (income < 15100.0) return kAgeAmount;
+    if (income >= 23800.0) return 0.0;
     double amount = 0.0;
     for (int n = 1; n <= 87; ++n) {
         const double low = Cents(kAgeAmountFrom + 100.0 * n);
         const double high = Cents(kAgeAmountFrom + 100.0 * (n + 1));
-        if (low <= income && income < high)
-            amount = kAgeAmount - 2.0 * n;
+        if (low <= income && income < high) amount = kAgeAmount - 2.0 * n;
     }
     return amount;
 }
@@ -216,8 +232,7 @@ long Calc_towcrd(FormPosition& p)
 
     // 1-2: the family income.
     Copy(p, D(44), {kTowjac, 107});
-    if (Ticked(p, Idt(79)) || Ticked(p, Idt(80)))
-        Store(p, D(44), Amt(p, Idt(24)) + AD(p, 44));
+    if (Ticked(p, Idt(79)) || Ticked(p, Idt(80))) Store(p, D(44), Amt(p, Idt(24)) + AD(p, 44));
     Floor(p, D(44));
     Copy(p, D(45), Dep(37));
     Store(p, D(46), AD(p, 45) + AD(p, 44));
@@ -225,8 +240,7 @@ long Calc_towcrd(FormPosition& p)
     // 3-12: the credits by person.
     Copy(p, D(2), {kTowtab, 62});
     Store(p, D(3), 0.0);
-    if (age >= 65)
-        Copy(p, D(3), {kTowtab, 63});
+    if (age >= 65) Copy(p, D(3), {kTowtab, 63});
     if (couple && IsEmptyText(p, Dep(245))) {
         Store(p, D(2), 0.0);
         Store(p, D(3), 0.0);
@@ -245,8 +259,7 @@ long Calc_towcrd(FormPosition& p)
         else
             Store(p, D(35), 0.0);
     } else {
-        for (std::uint16_t line : {33, 34, 35})
-            Store(p, D(line), 0.0);
+        for (std::uint16_t line : {33, 34, 35}) Store(p, D(line), 0.0);
     }
     CopySum(p, D(4), kTowcrd, 33, 35);
     if (Amt(p, {kTowsix, 11}) > 0.0)
@@ -256,13 +269,11 @@ long Calc_towcrd(FormPosition& p)
     if (Ticked(p, Dep(245))) {
         const std::int32_t children = Lng(p, {kTowjac, 217});
         StoreLong(p, D(36), Amt(p, {kTowjac, 72}) > 0.0 && children > 0 ? children : 0);
-        if (Amt(p, {kTowjac, 71}) != 0.0)
-            StoreLong(p, D(36), PlusOne(Lng(p, D(36))));
+        if (Amt(p, {kTowjac, 71}) != 0.0) StoreLong(p, D(36), PlusOne(Lng(p, D(36))));
         StoreLong(p, D(38), LongSum(p, kTowdep, {42, 340}));
         StoreLong(p, D(37), LongSum(p, kTowdep, {43, 401}));
     } else {
-        for (std::uint16_t line : {36, 38, 37})
-            StoreLong(p, D(line), 0);
+        for (std::uint16_t line : {36, 38, 37}) StoreLong(p, D(line), 0);
     }
     Store(p, D(6), static_cast<double>(Lng(p, D(36))) * Tab(p, 63));
     Store(p, D(7), static_cast<double>(Lng(p, D(37))) * Tab(p, 64));
@@ -283,8 +294,7 @@ long Calc_towcrd(FormPosition& p)
     Copy(p, D(16), D(26));
     Store(p, D(17), AD(p, 15) - AD(p, 16));
     Larger(p, D(17), AD(p, 17), 250.0);
-    if (Ticked(p, Idt(78)))
-        Store(p, D(17), 0.0);
+    if (Ticked(p, Idt(78))) Store(p, D(17), 0.0);
     Store(p, D(61), AgeAmount(age, AD(p, 46)));
     StoreFloored(p, D(59), AD(p, 70) - 160.0);
     if (NoResidentCredit(p))
@@ -300,18 +310,15 @@ long Calc_towcrd(FormPosition& p)
     Store(p, D(19), AD(p, 41) + AD(p, 42));
     StoreFloored(p, D(28), AD(p, 18) - AD(p, 19));
     bool noDependants = true;
-    for (std::uint16_t line : {398, 399, 340, 341})
-        noDependants = noDependants && Lng(p, Dep(line)) == 0;
-    const bool minorWithoutClaim = age < 18 && ((couple && IsEmptyText(p, Dep(245))) ||
-                                                (!couple && noDependants && AD(p, 18) == 0.0));
-    if (NoResidentCredit(p) || minorWithoutClaim)
-        Store(p, D(27), 0.0);
+    for (std::uint16_t line : {398, 399, 340, 341}) noDependants = noDependants && Lng(p, Dep(line)) == 0;
+    const bool minorWithoutClaim =
+        age < 18 && ((couple && IsEmptyText(p, Dep(245))) || (!couple && noDependants && AD(p, 18) == 0.0));
+    if (NoResidentCredit(p) || minorWithoutClaim) Store(p, D(27), 0.0);
 
     // 28-31: the share of the year, then the tiered credit held to the tax.
     Copy(p, D(58), {kTownti, 19});
     double total = Cents(AD(p, 27) + AD(p, 28));
-    if (Lng(p, Idt(34)) != 0)
-        total = 0.0;
+    if (Lng(p, Idt(34)) != 0) total = 0.0;
     Store(p, D(1), AD(p, 58) == 100.0 ? total : 0.0);
     Store(p, D(60), total);
     Store(p, D(39), AD(p, 60) * AD(p, 58) * 0.01);

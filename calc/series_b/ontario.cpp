@@ -17,20 +17,40 @@ namespace {
 
 using namespace road;
 
-CellRef O(std::uint16_t line) { return {kTowont, line}; }
-CellRef C(std::uint16_t line) { return {kTowcre, line}; }
-CellRef Tab(std::uint16_t line) { return {kTowtab, line}; }
-CellRef Idt(std::uint16_t line) { return {kTowidt, line}; }
-CellRef Dep(std::uint16_t line) { return {kTowdep, line}; }
+CellRef O(std::uint16_t line)
+{
+    return {kTowont, line};
+}
+CellRef C(std::uint16_t line)
+{
+    return {kTowcre, line};
+}
+CellRef Tab(std::uint16_t line)
+{
+    return {kTowtab, line};
+}
+CellRef Idt(std::uint16_t line)
+{
+    return {kTowidt, line};
+}
+CellRef Dep(std::uint16_t line)
+{
+    return {kTowdep, line};
+}
 
-double AO(FormPosition& p, std::uint16_t line) { return Amt(p, O(line)); }
-double AC(FormPosition& p, std::uint16_t line) { return Amt(p, C(line)); }
+double AO(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, O(line));
+}
+double AC(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, C(line));
+}
 
 std::int32_t LongSum(FormPosition& p, std::initializer_list<std::uint16_t> lines)
 {
     std::int64_t sum = 0;
-    for (std::uint16_t line : lines)
-        sum += Lng(p, Dep(line));
+    for (std::uint16_t line : lines) sum += Lng(p, Dep(line));
     return SaturateToLong(static_cast<double>(sum));
 }
 
@@ -39,8 +59,7 @@ void OntarioTax(FormPosition& p)
 {
     const bool allocated = Amt(p, {kTowfac, 9}) > 0.0;
     if (Yes(p, {kTowmlt, 153})) {
-        const bool minimumCase =
-            MinimumTaxCase(p) && Lng(p, Idt(36)) == 0 && !IsExactly(p, {kTowfat, 43}, "Y");
+        const bool minimumCase = MinimumTaxCase(p) && Lng(p, Idt(36)) == 0 && !IsExactly(p, {kTowfat, 43}, "Y");
         if (allocated)
             Copy(p, O(3), {kTowmlf, 55});
         else if (minimumCase)
@@ -71,8 +90,7 @@ void OntarioTax(FormPosition& p)
 
 long Calc_towont(FormPosition& p)
 {
-    for (std::uint16_t line : {22, 1, 2, 16, 23})
-        Store(p, O(line), 0.0);
+    for (std::uint16_t line : {22, 1, 2, 16, 23}) Store(p, O(line), 0.0);
     OntarioTax(p);
     if (ProvinceCode(p) == 5)
         Copy(p, O(4), {kTowstc, 47});
@@ -90,8 +108,7 @@ long Calc_towont(FormPosition& p)
         StoreLong(p, O(14), 0);
         StoreLong(p, O(15), 0);
     }
-    if (Amt(p, {kTowjac, 76}) > 0.0 && Amt(p, {kTowtwo, 17}) != 0.0)
-        StoreLong(p, O(15), Lng(p, O(15)) + 1);
+    if (Amt(p, {kTowjac, 76}) > 0.0 && Amt(p, {kTowtwo, 17}) != 0.0) StoreLong(p, O(15), Lng(p, O(15)) + 1);
     const double perPerson = Amt(p, Tab(496));
     Store(p, O(9), static_cast<double>(Lng(p, O(14))) * perPerson);
     Store(p, O(10), static_cast<double>(Lng(p, O(15))) * perPerson);
@@ -101,8 +118,7 @@ long Calc_towont(FormPosition& p)
     Store(p, O(12), 2.0 * AO(p, 5));
     Store(p, O(6), AtLeastZero(AO(p, 13) - AO(p, 12)));
     Smaller(p, O(6), AO(p, 6), AO(p, 5));
-    if (MinimumTaxCase(p) || Lng(p, Idt(31)) != 5 || Ticked(p, Idt(79)))
-        Store(p, O(6), 0.0);
+    if (MinimumTaxCase(p) || Lng(p, Idt(31)) != 5 || Ticked(p, Idt(79))) Store(p, O(6), 0.0);
     Store(p, O(20), AO(p, 5) - AO(p, 6));
     Floor(p, O(20));
 
@@ -141,10 +157,8 @@ bool Claims(FormPosition& p)
     const bool partner = HasSpouseReturn(p);
     if (partner) {
         const std::int32_t other = PartnerAge(p);
-        if (age > 65 && other < 65)
-            return true;
-        if (age < 65 && other > 65)
-            return false;
+        if (age > 65 && other < 65) return true;
+        if (age < 65 && other > 65) return false;
     }
     return Ticked(p, Dep(243)) || (partner && PartnerAge(p) < 16);
 }
@@ -166,8 +180,9 @@ long Calc_towcre(FormPosition& p)
         Copy(p, C(42), Dep(292));
         Copy(p, C(19), Dep(302));
         StoreLong(p, C(45), LongSum(p, {42, 340, 341, 401}));
-        StoreLong(p, C(45), SaturateToLong(static_cast<double>(LongSum(p, {18, 398, 399, 400})) +
-                                           static_cast<double>(Lng(p, C(45)))));
+        StoreLong(
+            p, C(45),
+            SaturateToLong(static_cast<double>(LongSum(p, {18, 398, 399, 400})) + static_cast<double>(Lng(p, C(45)))));
         Store(p, C(22), 100.0);
         Store(p, C(23), StatusIs1Or6(p) ? 100.0 : 0.0);
     } else {
@@ -177,16 +192,14 @@ long Calc_towcre(FormPosition& p)
         Store(p, C(22), 0.0);
         Store(p, C(23), 0.0);
     }
-    if (IsEmptyText(p, C(47)))
-        StoreText(p, C(47), "Y");
+    if (IsEmptyText(p, C(47))) StoreText(p, C(47), "Y");
     StoreText(p, C(48), StatusIs1Or6(p) || Amt(p, {kTowjac, 66}) > 0.0 ? "Y" : "N");
 
     // 5-10: the combined income above the threshold.
     Copy(p, C(3), {kTowjac, 107});
     Floor(p, C(3));
     Copy(p, C(4), Dep(37));
-    if (Lng(p, Idt(26)) == 2 || (HasSpouseReturn(p) && LongIn(OtherCellOn(p, Idt(36))) != 0))
-        Store(p, C(4), 0.0);
+    if (Lng(p, Idt(26)) == 2 || (HasSpouseReturn(p) && LongIn(OtherCellOn(p, Idt(36))) != 0)) Store(p, C(4), 0.0);
     Store(p, C(1), AC(p, 4) + AC(p, 3));
     Store(p, C(2), senior ? 22000.0 : 4000.0);
     Store(p, C(7), AC(p, 1) - AC(p, 2));
@@ -198,8 +211,7 @@ long Calc_towcre(FormPosition& p)
     Smaller(p, C(20), AC(p, 20), 25.0);
     Store(p, C(21), AC(p, 20) + AC(p, 19) + AC(p, 18));
     Floor(p, C(21));
-    if (age < 16 || IsExactly(p, Idt(82), "Y"))
-        Store(p, C(21), 0.0);
+    if (age < 16 || IsExactly(p, Idt(82), "Y")) Store(p, C(21), 0.0);
     Store(p, C(60), senior ? 500.0 : 250.0);
     Floor(p, C(60));
     Smaller(p, C(8), AC(p, 21), AC(p, 60));
@@ -234,8 +246,7 @@ long Calc_towcre(FormPosition& p)
         Store(p, C(15), 0.0);
 
     // 28-35: the credit at the rate that falls with income.
-    if (age < 18)
-        StoreText(p, C(47), "N");
+    if (age < 18) StoreText(p, C(47), "N");
     if (IsExactly(p, C(48), "Y")) {
         Store(p, C(35), AC(p, 1) * 0.5);
         Smaller(p, C(37), AC(p, 37), 2000.0);
@@ -254,13 +265,12 @@ long Calc_towcre(FormPosition& p)
         Store(p, C(39), AC(p, 38) * AC(p, 40) * 0.01);
     else
         Store(p, C(39), 0.0);
-    if (Ticked(p, Idt(78)))
-        Store(p, C(39), 0.0);
+    if (Ticked(p, Idt(78))) Store(p, C(39), 0.0);
 
     // 36-41: the tiered credit, limited by the Ontario tax, and the result.
     FormCell code = LongCell(5);
-    ProvincialCreditAmounts(p, CellOn(p, C(26)), CellOn(p, C(27)), CellOn(p, C(28)), CellOn(p, C(29)),
-                            CellOn(p, C(46)), &code);
+    ProvincialCreditAmounts(p, CellOn(p, C(26)), CellOn(p, C(27)), CellOn(p, C(28)), CellOn(p, C(29)), CellOn(p, C(46)),
+                            &code);
     Copy(p, C(30), {kTowont, 7});
     Copy(p, C(31), C(15));
     Store(p, C(32), AC(p, 30) - AC(p, 31));

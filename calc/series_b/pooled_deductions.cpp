@@ -16,8 +16,14 @@ namespace {
 using namespace road;
 using namespace benefits;
 
-CellRef Rss(std::uint16_t line) { return {kTowrss, line}; }
-CellRef Res(std::uint16_t line) { return {kTowres, line}; }
+CellRef Rss(std::uint16_t line)
+{
+    return {kTowrss, line};
+}
+CellRef Res(std::uint16_t line)
+{
+    return {kTowres, line};
+}
 
 struct LineCopy {
     std::uint16_t target;
@@ -25,15 +31,14 @@ struct LineCopy {
 };
 
 constexpr LineCopy kFromResources[] = {
-    {24, 4},  {25, 6},   {26, 8},   {62, 7},   {71, 9},  {82, 12}, {30, 13},
-    {31, 15}, {32, 17},  {37, 19},  {119, 18}, {112, 20}, {42, 21},
+    {24, 4},  {25, 6},  {26, 8},  {62, 7},   {71, 9},   {82, 12}, {30, 13},
+    {31, 15}, {32, 17}, {37, 19}, {119, 18}, {112, 20}, {42, 21},
 };
 constexpr LineCopy kMoreFromResources[] = {{43, 23}, {73, 14}, {84, 16}, {38, 11}, {50, 28}, {139, 5}};
 
 void CopyLines(FormPosition& p, std::span<const LineCopy> copies)
 {
-    for (const LineCopy& c : copies)
-        Copy(p, Rss(c.target), Res(c.source));
+    for (const LineCopy& c : copies) Copy(p, Rss(c.target), Res(c.source));
 }
 
 // Line 29 from the linked capital cost schedule.
@@ -48,8 +53,7 @@ void TakeLinkedSchedule(FormPosition& p)
     }
     FormSet* linkedSide = link->key.side == 1 ? p.spouseSet : p.taxpayerSet;
     const FormCell* source = linkedSide ? CellAt(kTorcaa, 31, link->key.copy, *linkedSide) : nullptr;
-    if (source == nullptr)
-        return;
+    if (source == nullptr) return;
     CopyInto(CellOn(p, Rss(29)), source);
     StoreLong(p, Rss(106), 0);
 }
@@ -128,8 +132,7 @@ long Calc_towrss2(FormPosition& p)
     // 26-35: the allowances.
     Store(p, Rss(47), 0.0);
     Store(p, Rss(94), 0.0);
-    if (R(108) < 0.0)
-        Store(p, Rss(94), -R(108));
+    if (R(108) < 0.0) Store(p, Rss(94), -R(108));
     Copy(p, Rss(91), Rss(35));
     Copy(p, Rss(92), {kTowtsn, 49});
     Copy(p, Rss(93), {kTowtsg, 45});
@@ -141,8 +144,7 @@ long Calc_towrss2(FormPosition& p)
     StoreFloored(p, Rss(36), R(36) - R(96));
     StoreFloored(p, Rss(123), 0.25 * (R(135) - (R(36) + R(96))));
     Min(p, Rss(123), Rss(123), Rss(108));
-    if (R(108) == 0.0)
-        Store(p, Rss(123), 0.0);
+    if (R(108) == 0.0) Store(p, Rss(123), 0.0);
     Copy(p, Rss(47), Rss(123));
     Floor(p, Rss(47));
     Store(p, Rss(116), 0.1 * R(121));
@@ -152,10 +154,8 @@ long Calc_towrss2(FormPosition& p)
 
     // 36-37: line 131 and the other-income unit.
     Copy(p, Rss(131), Rss(44));
-    if (R(49) < 0.0)
-        Store(p, Rss(131), R(44) - R(49));
-    if (R(131) != Amt(p, {kTowoti, 20}))
-        RequestUnit(p, 44);
+    if (R(49) < 0.0) Store(p, Rss(131), R(44) - R(49));
+    if (R(131) != Amt(p, {kTowoti, 20})) RequestUnit(p, 44);
     return 0;
 }
 
@@ -166,8 +166,7 @@ long Calc_towrss(FormPosition& p)
     StoreFloored(p, Rss(109), 0.25 * (Amt(p, {kTowotd, 11}) + Amt(p, {kTowjac, 107})));
     Min(p, Rss(109), Rss(109), Rss(115));
     StoreFloored(p, Rss(109), R(109) - R(123));
-    if (R(115) == 0.0)
-        Store(p, Rss(109), 0.0);
+    if (R(115) == 0.0) Store(p, Rss(109), 0.0);
     Copy(p, Rss(48), Rss(109));
     Store(p, Rss(7), R(48) + R(47));
     Store(p, Rss(18), R(123) + R(109));

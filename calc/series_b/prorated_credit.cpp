@@ -14,11 +14,26 @@ namespace {
 
 using namespace road;
 
-CellRef E(std::uint16_t line) { return {kTowoet, line}; }
-CellRef N(std::uint16_t line) { return {kTownor, line}; }
-double AE(FormPosition& p, std::uint16_t line) { return Amt(p, E(line)); }
-double AN(FormPosition& p, std::uint16_t line) { return Amt(p, N(line)); }
-double Tab(FormPosition& p, std::uint16_t line) { return Amt(p, {kTowtab, line}); }
+CellRef E(std::uint16_t line)
+{
+    return {kTowoet, line};
+}
+CellRef N(std::uint16_t line)
+{
+    return {kTownor, line};
+}
+double AE(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, E(line));
+}
+double AN(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, N(line));
+}
+double Tab(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, {kTowtab, line});
+}
 
 }  // namespace
 

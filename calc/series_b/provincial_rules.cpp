@@ -61,8 +61,7 @@ std::int32_t LongSum(FormPosition& p, std::uint16_t form, std::initializer_list<
                      std::int32_t start)
 {
     std::int64_t sum = start;
-    for (std::uint16_t line : lines)
-        sum += Lng(p, {form, line});
+    for (std::uint16_t line : lines) sum += Lng(p, {form, line});
     return SaturateToLong(static_cast<double>(sum));
 }
 
@@ -78,8 +77,7 @@ void TieredCredit(FormPosition& p, std::uint16_t form, std::uint16_t base, std::
 {
     const FormCell codeCell = LongCell(code);
     ProvincialCreditAmounts(p, CellOn(p, {form, firstTier}), CellOn(p, {form, secondTier}),
-                            CellOn(p, {form, thirdTier}), CellOn(p, {form, total}), CellOn(p, {form, base}),
-                            &codeCell);
+                            CellOn(p, {form, thirdTier}), CellOn(p, {form, total}), CellOn(p, {form, base}), &codeCell);
 }
 
 void CopyIdentificationName(FormPosition& p, CellRef target)
@@ -90,8 +88,7 @@ void CopyIdentificationName(FormPosition& p, CellRef target)
     };
     constexpr NameBox kBoxes[] = {{1, 15}, {46, 17}, {56, 55}};
     for (const NameBox& name : kBoxes) {
-        if (Ticked(p, {kTowidt, name.box}))
-            CopyText(p, target, {kTowidt, name.text});
+        if (Ticked(p, {kTowidt, name.box})) CopyText(p, target, {kTowidt, name.text});
     }
 }
 

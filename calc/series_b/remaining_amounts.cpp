@@ -24,7 +24,10 @@ constexpr std::uint16_t kTowrpt = 351;
 // The most pension income that the credit counts.
 constexpr double kPensionLimit = 1000.0;
 
-double A(FormPosition& p, std::uint16_t form, std::uint16_t line) { return Amt(p, {form, line}); }
+double A(FormPosition& p, std::uint16_t form, std::uint16_t line)
+{
+    return Amt(p, {form, line});
+}
 
 }  // namespace
 
@@ -62,8 +65,7 @@ long Calc_towpen(FormPosition& p)
         Copy(p, P(10), {kTowtsd, 10});
     else
         Store(p, P(10), 0.0);
-    if (A(p, kTowtsd, 23) > 0.0)
-        Store(p, P(10), A(p, kTowtsd, 23) + pen(10));
+    if (A(p, kTowtsd, 23) > 0.0) Store(p, P(10), A(p, kTowtsd, 23) + pen(10));
     Store(p, P(14), Sum(p, kTowadd, 1, 2));
     Store(p, P(15), A(p, kTowotp, 26) + A(p, kTowotp, 4));
     Store(p, P(18), pen(10) + pen(15) + pen(14) + pen(12));
@@ -98,8 +100,7 @@ long Calc_towoex(FormPosition& p)
     Store(p, O(9), Sum(p, kTowoex, 1, 4));
     Store(p, O(9), A(p, kTowoex, 8) + A(p, kTowoex, 6) + A(p, kTowoex, 9));
     const double listed = Cents(A(p, kTowoex, 3) + A(p, kTowoex, 2) + A(p, kTowoex, 1));
-    if (listed < A(p, kTowoex, 9))
-        StoreText(p, O(13), "X");
+    if (listed < A(p, kTowoex, 9)) StoreText(p, O(13), "X");
     return 0;
 }
 

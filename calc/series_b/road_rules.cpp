@@ -110,8 +110,7 @@ constexpr FederalBracket kFederalBrackets[] = {
 const FederalBracket& FederalBracketOf(FormPosition& p, double taxable)
 {
     for (const FederalBracket& bracket : kFederalBrackets) {
-        if (Amt(p, {kTowtab, bracket.lowerBound}) <= taxable)
-            return bracket;
+        if (Amt(p, {kTowtab, bracket.lowerBound}) <= taxable) return bracket;
     }
     return kFederalBrackets[std::size(kFederalBrackets) - 1];
 }

@@ -19,11 +19,26 @@ constexpr double kLabourSponsoredLimit = 3500.0;
 constexpr double kReductionThreshold = 10000.0;
 constexpr double kReductionEnd = 40000.0;
 
-CellRef C(std::uint16_t line) { return {kTowcrc, line}; }
-CellRef S(std::uint16_t line) { return {kTowsar, line}; }
-double AC(FormPosition& p, std::uint16_t line) { return Amt(p, C(line)); }
-double AS(FormPosition& p, std::uint16_t line) { return Amt(p, S(line)); }
-double Tab(FormPosition& p, std::uint16_t line) { return Amt(p, {kTowtab, line}); }
+CellRef C(std::uint16_t line)
+{
+    return {kTowcrc, line};
+}
+CellRef S(std::uint16_t line)
+{
+    return {kTowsar, line};
+}
+double AC(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, C(line));
+}
+double AS(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, S(line));
+}
+double Tab(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, {kTowtab, line});
+}
 
 // The reduction by person and the credits of a Saskatchewan return.
 void ResidentReduction(FormPosition& p)
@@ -54,8 +69,7 @@ void ResidentReduction(FormPosition& p)
     StoreFloored(p, C(28), AC(p, 26) - AC(p, 27));
     Store(p, C(18), 0.05 * AC(p, 28));
     StoreFloored(p, C(6), AC(p, 17) - AC(p, 18));
-    if (AC(p, 30) > kReductionEnd)
-        Store(p, C(6), 0.0);
+    if (AC(p, 30) > kReductionEnd) Store(p, C(6), 0.0);
     StoreFloored(p, C(7), AC(p, 5) - AC(p, 6));
     Copy(p, C(8), {kTowstc, 47});
     StoreFloored(p, C(9), AC(p, 7) - AC(p, 8));
@@ -107,8 +121,7 @@ long Calc_towcrc(FormPosition& p)
         Store(p, C(30), AC(p, 21) - AC(p, 22));
         StoreFloored(p, C(31), Tab(p, 97) * AC(p, 30) * 0.01);
     } else {
-        for (std::uint16_t line : {2, 21, 30, 31})
-            Store(p, C(line), 0.0);
+        for (std::uint16_t line : {2, 21, 30, 31}) Store(p, C(line), 0.0);
     }
 
     // The surtaxes.
@@ -123,11 +136,9 @@ long Calc_towcrc(FormPosition& p)
         ResidentReduction(p);
         return 0;
     }
-    for (std::uint16_t line = 6; line <= 18; ++line)
-        Store(p, C(line), 0.0);
+    for (std::uint16_t line = 6; line <= 18; ++line) Store(p, C(line), 0.0);
     StoreLong(p, C(25), 0);
-    for (std::uint16_t line : {26, 27, 28})
-        Store(p, C(line), 0.0);
+    for (std::uint16_t line : {26, 27, 28}) Store(p, C(line), 0.0);
     Copy(p, C(11), C(5));
     return 0;
 }

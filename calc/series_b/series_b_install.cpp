@@ -101,8 +101,7 @@ constexpr Binding kBindings[] = {
 
 void InstallSeriesBBodies()
 {
-    for (const Binding& binding : kBindings)
-        BindCalcBody(binding.entry, binding.body);
+    for (const Binding& binding : kBindings) BindCalcBody(binding.entry, binding.body);
     InstallSpreadAndForeignBodies();
 }
 

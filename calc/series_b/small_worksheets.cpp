@@ -19,16 +19,27 @@ using namespace road;
 
 constexpr std::uint16_t kToadec = 135;
 
-CellRef Dec(std::uint16_t line) { return {kToadec, line}; }
-CellRef Six(std::uint16_t line) { return {kTowsix, line}; }
-double AS(FormPosition& p, std::uint16_t line) { return Amt(p, Six(line)); }
-double Tab(FormPosition& p, std::uint16_t line) { return Amt(p, {kTowtab, line}); }
+CellRef Dec(std::uint16_t line)
+{
+    return {kToadec, line};
+}
+CellRef Six(std::uint16_t line)
+{
+    return {kTowsix, line};
+}
+double AS(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, Six(line));
+}
+double Tab(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, {kTowtab, line});
+}
 
 std::int32_t LongSum(FormPosition& p, std::initializer_list<std::uint16_t> lines)
 {
     std::int64_t sum = 0;
-    for (std::uint16_t line : lines)
-        sum += Lng(p, {kToaexp, line});
+    for (std::uint16_t line : lines) sum += Lng(p, {kToaexp, line});
     return SaturateToLong(static_cast<double>(sum));
 }
 
@@ -56,8 +67,12 @@ void SupportedAmount(FormPosition& p, std::uint16_t target, std::uint16_t presen
     }
     const double share = static_cast<double>(Lng(p, Six(percentage)));
     switch (order) {
-    case ShareOrder::kRateFirst: Store(p, Six(target), 0.01 * share * AS(p, target)); break;
-    case ShareOrder::kRateLast: Store(p, Six(target), share * AS(p, target) * 0.01); break;
+        case ShareOrder::kRateFirst:
+            Store(p, Six(target), 0.01 * share * AS(p, target));
+            break;
+        case ShareOrder::kRateLast:
+            Store(p, Six(target), share * AS(p, target) * 0.01);
+            break;
     }
 }
 
@@ -96,8 +111,7 @@ long Calc_towsix(FormPosition& p)
     StoreText(p, Six(60), "");
     const std::int32_t status = StatusCode(p);
     for (const StatusBox& box : kStatusBoxes) {
-        if (box.code == status)
-            StoreText(p, Six(box.line), "X");
+        if (box.code == status) StoreText(p, Six(box.line), "X");
     }
     StoreLong(p, Six(2), status);
     Copy(p, Six(8), {kTowtab, 164});

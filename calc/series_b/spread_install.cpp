@@ -41,15 +41,13 @@ long WithCounter(FormCell* cell, Step step)
 
 long StepOf(FormPosition& p, const CalcArgs& args)
 {
-    if (args.cells.size() < 2)
-        return 0;
+    if (args.cells.size() < 2) return 0;
     return WithCounter(args.cells[1], [&](std::int32_t& n) { return Calc_toaftStep(p, FormOperand(args, 0), n); });
 }
 
 long CopyOf(FormPosition& p, const CalcArgs& args)
 {
-    if (args.cells.size() < 5)
-        return 0;
+    if (args.cells.size() < 5) return 0;
     return WithCounter(args.cells[4], [&](std::int32_t& n) {
         return Calc_toaftCopy(p, FormOperand(args, 0), LongIn(args.cells[1]), AmountIn(args.cells[2]),
                               AmountIn(args.cells[3]), n);
@@ -58,8 +56,7 @@ long CopyOf(FormPosition& p, const CalcArgs& args)
 
 long RerunOf(FormPosition& p, const CalcArgs& args)
 {
-    if (args.cells.size() < 3)
-        return 0;
+    if (args.cells.size() < 3) return 0;
     return WithCounter(args.cells[2], [&](std::int32_t& n) {
         return RerunCalcChain(p, FormOperand(args, 0), LongIn(args.cells[1]), n);
     });
@@ -67,15 +64,13 @@ long RerunOf(FormPosition& p, const CalcArgs& args)
 
 long FederalPartOf(FormPosition& p, const CalcArgs& args)
 {
-    if (args.cells.size() < 2)
-        return 0;
+    if (args.cells.size() < 2) return 0;
     return Calc_toaftFederalPart(p, FormOperand(args, 0), AmountIn(args.cells[1]));
 }
 
 long ProvincialPartOf(FormPosition& p, const CalcArgs& args)
 {
-    if (args.cells.empty())
-        return 0;
+    if (args.cells.empty()) return 0;
     return Calc_toaftProvincialPart(p, FormOperand(args, 0));
 }
 
@@ -105,8 +100,7 @@ constexpr Binding kBindings[] = {
 
 void InstallSpreadAndForeignBodies()
 {
-    for (const Binding& binding : kBindings)
-        BindCalcBody(binding.entry, binding.body);
+    for (const Binding& binding : kBindings) BindCalcBody(binding.entry, binding.body);
 }
 
 }  // namespace quillon

@@ -19,11 +19,26 @@ constexpr std::int32_t kNorthwestTerritories = 12;
 
 constexpr TaxSources kYukonSources{.mlf = 127, .mla = 120, .mlt = 149, .fat = 132, .fac = 60};
 
-CellRef K(std::uint16_t line) { return {kTowcrk, line}; }
-CellRef L(std::uint16_t line) { return {kTowcrl, line}; }
-double AK(FormPosition& p, std::uint16_t line) { return Amt(p, K(line)); }
-double AL(FormPosition& p, std::uint16_t line) { return Amt(p, L(line)); }
-double Tab(FormPosition& p, std::uint16_t line) { return Amt(p, {kTowtab, line}); }
+CellRef K(std::uint16_t line)
+{
+    return {kTowcrk, line};
+}
+CellRef L(std::uint16_t line)
+{
+    return {kTowcrl, line};
+}
+double AK(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, K(line));
+}
+double AL(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, L(line));
+}
+double Tab(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, {kTowtab, line});
+}
 
 // A bracket of the Northwest Territories credit: from its lower bound the
 // credit is the amount at the bound plus the rate on the part above it.
@@ -66,7 +81,8 @@ long Calc_towcrk(FormPosition& p)
     Store(p, K(14), 0.0);
     Store(p, K(15), 0.0);
     if (!CopyTaxSource(p, K(16), kYukonSources))
-        ComputeTax(p, kTowcrk, {.tax = 14, .surtax = 15, .total = 16, .rate = 111, .threshold = 184, .surtaxRate = 183});
+        ComputeTax(p, kTowcrk,
+                   {.tax = 14, .surtax = 15, .total = 16, .rate = 111, .threshold = 184, .surtaxRate = 183});
     DeductForeignIncome(p, kTowcrk, kYukon, 16, 17, 20);
     Copy(p, K(7), K(20));
     Smaller(p, K(8), AK(p, 6), AK(p, 7));
@@ -97,8 +113,7 @@ long Calc_towcrl(FormPosition& p)
         Store(p, L(19), 0.01 * AL(p, 22) * AL(p, 16));
         Store(p, L(20), AL(p, 19) + AL(p, 15));
     }
-    if (Ticked(p, {kTowidt, 78}))
-        Store(p, L(20), 0.0);
+    if (Ticked(p, {kTowidt, 78})) Store(p, L(20), 0.0);
 
     // The credit of the entered amount: all of the first 100, half the rest.
     if (!(AL(p, 2) > 100.0)) {

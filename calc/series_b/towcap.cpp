@@ -21,19 +21,36 @@ constexpr std::uint16_t kTowcil = 195;
 constexpr std::uint16_t kTowdis = 218;
 constexpr std::uint16_t kTowthe = 369;
 
-CellRef C(std::uint16_t line) { return {kTowcap, line}; }
-double AC(FormPosition& p, std::uint16_t line) { return Amt(p, C(line)); }
-CellRef I(std::uint16_t line) { return {kTowcil, line}; }
-double AI(FormPosition& p, std::uint16_t line) { return Amt(p, I(line)); }
-double AJ(FormPosition& p, std::uint16_t line) { return Amt(p, {kTowjac, line}); }
-double Tab(FormPosition& p, std::uint16_t line) { return Amt(p, {kTowtab, line}); }
+CellRef C(std::uint16_t line)
+{
+    return {kTowcap, line};
+}
+double AC(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, C(line));
+}
+CellRef I(std::uint16_t line)
+{
+    return {kTowcil, line};
+}
+double AI(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, I(line));
+}
+double AJ(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, {kTowjac, line});
+}
+double Tab(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, {kTowtab, line});
+}
 
 // The smaller of the target's first bound and each further line, in order.
 void SmallestOf(FormPosition& p, CellRef target, double first, std::initializer_list<std::uint16_t> lines)
 {
     Smaller(p, target, first, AC(p, *lines.begin()));
-    for (auto it = lines.begin() + 1; it != lines.end(); ++it)
-        Smaller(p, target, Amt(p, target), AC(p, *it));
+    for (auto it = lines.begin() + 1; it != lines.end(); ++it) Smaller(p, target, Amt(p, target), AC(p, *it));
 }
 
 }  // namespace

@@ -14,9 +14,18 @@ namespace {
 
 using namespace road;
 
-CellRef D(std::uint16_t line) { return {kTowdon, line}; }
-double AD(FormPosition& p, std::uint16_t line) { return Amt(p, D(line)); }
-double AJ(FormPosition& p, std::uint16_t line) { return Amt(p, {kTowjac, line}); }
+CellRef D(std::uint16_t line)
+{
+    return {kTowdon, line};
+}
+double AD(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, D(line));
+}
+double AJ(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, {kTowjac, line});
+}
 
 // The slip lines that hold gifts, in the order they join a column.
 struct GiftSource {
@@ -51,8 +60,7 @@ long Calc_towdon(FormPosition& p)
         Copy(p, D(kOwnGifts[i].amount), {kGiftSources[i].form, kGiftSources[i].line});
     if (HasSpouseReturn(p)) {
         if (Ticked(p, {kTowdep, 342}) && Ticked(p, {kTowdep, 366})) {
-            for (const GiftLine& gift : kPartnerGifts)
-                Store(p, D(gift.amount), 0.0);
+            for (const GiftLine& gift : kPartnerGifts) Store(p, D(gift.amount), 0.0);
         } else {
             for (std::size_t i = 0; i < std::size(kGiftSources); ++i) {
                 const FormCell* source = OtherCellOn(p, {kGiftSources[i].form, kGiftSources[i].line});

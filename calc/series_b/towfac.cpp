@@ -14,9 +14,18 @@ namespace {
 
 using namespace road;
 
-CellRef F(std::uint16_t line) { return {kTowfac, line}; }
-double AF(FormPosition& p, std::uint16_t line) { return Amt(p, F(line)); }
-double Tab(FormPosition& p, std::uint16_t line) { return Amt(p, {kTowtab, line}); }
+CellRef F(std::uint16_t line)
+{
+    return {kTowfac, line};
+}
+double AF(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, F(line));
+}
+double Tab(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, {kTowtab, line});
+}
 
 // The rate copies of the provinces: towfac cell from towtab cell.
 struct RateCopy {
@@ -37,10 +46,9 @@ struct Range {
 };
 
 constexpr Range kClearedRanges[] = {
-    {.first = 20, .last = 44},  {.first = 57, .last = 57},   {.first = 59, .last = 61},
-    {.first = 72, .last = 72},  {.first = 84, .last = 88},   {.first = 96, .last = 109},
-    {.first = 111, .last = 113}, {.first = 115, .last = 115}, {.first = 117, .last = 119},
-    {.first = 122, .last = 123},
+    {.first = 20, .last = 44},   {.first = 57, .last = 57},   {.first = 59, .last = 61},   {.first = 72, .last = 72},
+    {.first = 84, .last = 88},   {.first = 96, .last = 109},  {.first = 111, .last = 113}, {.first = 115, .last = 115},
+    {.first = 117, .last = 119}, {.first = 122, .last = 123},
 };
 
 // Provinces with only their reduction line: code, line, rate copy.
@@ -51,7 +59,7 @@ struct ReductionOnly {
 };
 
 constexpr ReductionOnly kReductionOnly[] = {
-    {.code = 2, .line = 28, .rate = 80}, {.code = 3, .line = 27, .rate = 79}, {.code = 4, .line = 26, .rate = 78},
+    {.code = 2, .line = 28, .rate = 80},  {.code = 3, .line = 27, .rate = 79},  {.code = 4, .line = 26, .rate = 78},
     {.code = 10, .line = 21, .rate = 73}, {.code = 12, .line = 30, .rate = 82},
 };
 
@@ -73,12 +81,39 @@ struct OneSurtaxProvince {
 };
 
 constexpr OneSurtaxProvince kOneSurtax[] = {
-    {.code = 7, .reduction = 24, .rateCopy = 76, .tax = 96, .surtax = 97, .total = 98, .basicRate = 105,
-     .surtaxRate = 539, .threshold = 538, .foreign = 99, .result = 100},
-    {.code = 9, .reduction = 22, .rateCopy = 74, .tax = 32, .surtax = 33, .total = 34, .basicRate = 107,
-     .surtaxRate = 108, .threshold = 109, .foreign = 35, .result = 36},
-    {.code = 11, .reduction = 31, .rateCopy = 83, .tax = 117, .surtax = 118, .total = 60, .basicRate = 111,
-     .surtaxRate = 183, .threshold = 184, .foreign = 119, .result = 20},
+    {.code = 7,
+     .reduction = 24,
+     .rateCopy = 76,
+     .tax = 96,
+     .surtax = 97,
+     .total = 98,
+     .basicRate = 105,
+     .surtaxRate = 539,
+     .threshold = 538,
+     .foreign = 99,
+     .result = 100},
+    {.code = 9,
+     .reduction = 22,
+     .rateCopy = 74,
+     .tax = 32,
+     .surtax = 33,
+     .total = 34,
+     .basicRate = 107,
+     .surtaxRate = 108,
+     .threshold = 109,
+     .foreign = 35,
+     .result = 36},
+    {.code = 11,
+     .reduction = 31,
+     .rateCopy = 83,
+     .tax = 117,
+     .surtax = 118,
+     .total = 60,
+     .basicRate = 111,
+     .surtaxRate = 183,
+     .threshold = 184,
+     .foreign = 119,
+     .result = 20},
 };
 
 void Reduction(FormPosition& p, std::uint16_t line, std::uint16_t rateCopy)
@@ -184,8 +219,7 @@ void Quebec(FormPosition& p)
         Store(p, F(100), 0.0);
         Copy(p, F(15), F(123));
     } else {
-        for (std::uint16_t line : {59, 14, 44, 61, 123})
-            Store(p, F(line), 0.0);
+        for (std::uint16_t line : {59, 14, 44, 61, 123}) Store(p, F(line), 0.0);
     }
 }
 
@@ -205,20 +239,20 @@ void ProvinceLines(FormPosition& p, std::int32_t code)
         }
     }
     switch (code) {
-    case 1:
-        BritishColumbia(p, base);
-        return;
-    case 5:
-        Ontario(p, base);
-        return;
-    case 6:
-        Quebec(p);
-        return;
-    case 8:
-        NovaScotia(p, base);
-        return;
-    default:
-        return;
+        case 1:
+            BritishColumbia(p, base);
+            return;
+        case 5:
+            Ontario(p, base);
+            return;
+        case 6:
+            Quebec(p);
+            return;
+        case 8:
+            NovaScotia(p, base);
+            return;
+        default:
+            return;
     }
 }
 
@@ -227,16 +261,14 @@ void ProvinceLines(FormPosition& p, std::int32_t code)
 long Calc_towfac(FormPosition& p)
 {
     // 1-6: the rates, the raised base and the entered amount's cap.
-    for (const RateCopy& copy : kRateCopies)
-        Copy(p, F(copy.cell), {kTowtab, copy.rate});
+    for (const RateCopy& copy : kRateCopies) Copy(p, F(copy.cell), {kTowtab, copy.rate});
     Percent(p, F(7), AF(p, 6), Tab(p, 132));
     Smaller(p, F(9), AF(p, 9), AF(p, 7));
     Store(p, F(120), AF(p, 7) - AF(p, 9));
     Percent(p, F(121), AF(p, 120), Tab(p, 221));
     const std::int32_t departure = Lng(p, {kTowidt, 36});
     const std::int32_t departureYear = departure == 0 ? 0 : YearOfDayNumber(departure);
-    if (departureYear == YearOfDayNumber(Lng(p, {kTowtab, 2})))
-        Store(p, F(121), 0.0);
+    if (departureYear == YearOfDayNumber(Lng(p, {kTowtab, 2}))) Store(p, F(121), 0.0);
 
     // 7-10: the income amount and the 29 per cent amount.
     if (Amt(p, {kTowjac, 107}) > 0.0) {
@@ -253,8 +285,7 @@ long Calc_towfac(FormPosition& p)
     Store(p, F(15), 0.0);
 
     // 11-12: the province's lines.
-    for (const Range& range : kClearedRanges)
-        ClearCellRange(p, kTowfac, range.first, range.last);
+    for (const Range& range : kClearedRanges) ClearCellRange(p, kTowfac, range.first, range.last);
     ProvinceLines(p, ProvinceCode(p));
 
     // 13-17: the totals and the name.
@@ -267,12 +298,9 @@ long Calc_towfac(FormPosition& p)
     const FormCell reductions = AmountCell(Sum(p, kTowfac, 21, 31));
     CopyInto(CellOn(p, F(18)), &reductions);
     Store(p, F(19), AF(p, 17) + AF(p, 18));
-    if (Ticked(p, {kTowidt, 1}))
-        CopyText(p, F(116), {kTowidt, 15});
-    if (Ticked(p, {kTowidt, 46}))
-        CopyText(p, F(116), {kTowidt, 17});
-    if (Ticked(p, {kTowidt, 56}))
-        CopyText(p, F(116), {kTowidt, 55});
+    if (Ticked(p, {kTowidt, 1})) CopyText(p, F(116), {kTowidt, 15});
+    if (Ticked(p, {kTowidt, 46})) CopyText(p, F(116), {kTowidt, 17});
+    if (Ticked(p, {kTowidt, 56})) CopyText(p, F(116), {kTowidt, 55});
     return 0;
 }
 

@@ -15,11 +15,26 @@ namespace {
 
 using namespace road;
 
-CellRef L(std::uint16_t line) { return {kTowfat, line}; }
-double AL(FormPosition& p, std::uint16_t line) { return Amt(p, L(line)); }
-double Tab(FormPosition& p, std::uint16_t line) { return Amt(p, {kTowtab, line}); }
-void Put(FormPosition& p, std::uint16_t line, double amount) { Store(p, L(line), amount); }
-void Floored(FormPosition& p, std::uint16_t line, double amount) { StoreFloored(p, L(line), amount); }
+CellRef L(std::uint16_t line)
+{
+    return {kTowfat, line};
+}
+double AL(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, L(line));
+}
+double Tab(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, {kTowtab, line});
+}
+void Put(FormPosition& p, std::uint16_t line, double amount)
+{
+    Store(p, L(line), amount);
+}
+void Floored(FormPosition& p, std::uint16_t line, double amount)
+{
+    StoreFloored(p, L(line), amount);
+}
 
 // The province line of the return and the rate cell beside it, by code.
 struct ProvinceLine {
@@ -64,17 +79,65 @@ struct SurtaxProvince {
 };
 
 constexpr SurtaxProvince kSurtaxProvinces[] = {
-    {.code = 9, .rate = 107, .threshold = 109, .surtaxRate = 108, .provinceLine = 50, .fac = 22, .tax = 71,
-     .raised = 72, .facCopy = 73, .base = 74, .surtax = 75, .total = 76, .foreign = 77, .result = 78,
+    {.code = 9,
+     .rate = 107,
+     .threshold = 109,
+     .surtaxRate = 108,
+     .provinceLine = 50,
+     .fac = 22,
+     .tax = 71,
+     .raised = 72,
+     .facCopy = 73,
+     .base = 74,
+     .surtax = 75,
+     .total = 76,
+     .foreign = 77,
+     .result = 78,
      .surtaxOnlyWhenPositive = true},
-    {.code = 8, .rate = 106, .threshold = 482, .surtaxRate = 501, .provinceLine = 51, .fac = 23, .tax = 89,
-     .raised = 90, .facCopy = 91, .base = 92, .surtax = 93, .total = 94, .foreign = 95, .result = 96,
+    {.code = 8,
+     .rate = 106,
+     .threshold = 482,
+     .surtaxRate = 501,
+     .provinceLine = 51,
+     .fac = 23,
+     .tax = 89,
+     .raised = 90,
+     .facCopy = 91,
+     .base = 92,
+     .surtax = 93,
+     .total = 94,
+     .foreign = 95,
+     .result = 96,
      .surtaxOnlyWhenPositive = true},
-    {.code = 7, .rate = 105, .threshold = 538, .surtaxRate = 539, .provinceLine = 52, .fac = 24, .tax = 110,
-     .raised = 99, .facCopy = 100, .base = 115, .surtax = 111, .total = 112, .foreign = 113, .result = 114,
+    {.code = 7,
+     .rate = 105,
+     .threshold = 538,
+     .surtaxRate = 539,
+     .provinceLine = 52,
+     .fac = 24,
+     .tax = 110,
+     .raised = 99,
+     .facCopy = 100,
+     .base = 115,
+     .surtax = 111,
+     .total = 112,
+     .foreign = 113,
+     .result = 114,
      .surtaxOnlyWhenPositive = false},
-    {.code = 11, .rate = 111, .threshold = 184, .surtaxRate = 183, .provinceLine = 59, .fac = 31, .tax = 127,
-     .raised = 128, .facCopy = 129, .base = 130, .surtax = 131, .total = 132, .foreign = 133, .result = 123,
+    {.code = 11,
+     .rate = 111,
+     .threshold = 184,
+     .surtaxRate = 183,
+     .provinceLine = 59,
+     .fac = 31,
+     .tax = 127,
+     .raised = 128,
+     .facCopy = 129,
+     .base = 130,
+     .surtax = 131,
+     .total = 132,
+     .foreign = 133,
+     .result = 123,
      .surtaxOnlyWhenPositive = false},
 };
 
@@ -159,8 +222,7 @@ void OntarioTax(FormPosition& p, double base)
 
 long Calc_towfat(FormPosition& p)
 {
-    if (Lng(p, {kTowidt, 36}) == 0)
-        StoreText(p, L(43), "N");
+    if (Lng(p, {kTowidt, 36}) == 0) StoreText(p, L(43), "N");
     if (!IsExactly(p, L(43), "Y")) {
         ClearCellRange(p, kTowfat, 1, 133);
         StoreText(p, L(43), "N");
@@ -178,8 +240,7 @@ long Calc_towfat(FormPosition& p)
         const double base = Amt(p, {kTowone, 88});
         const std::int32_t code = ProvinceCode(p);
         for (const SurtaxProvince& s : kSurtaxProvinces) {
-            if (s.code == code)
-                SurtaxProvinceTax(p, s, base);
+            if (s.code == code) SurtaxProvinceTax(p, s, base);
         }
         if (code == 1)
             BritishColumbiaTax(p, base);
@@ -219,8 +280,9 @@ long Calc_towfat2(FormPosition& p)
             Put(p, n, AL(p, static_cast<std::uint16_t>(amount + 2)) + AL(p, static_cast<std::uint16_t>(amount + 1)));
         }
         const auto total = static_cast<std::uint16_t>(13 * y + 26);
-        Put(p, total, AL(p, static_cast<std::uint16_t>(13 * y + 25)) + AL(p, static_cast<std::uint16_t>(13 * y + 24)) +
-                          AL(p, static_cast<std::uint16_t>(13 * y + 23)));
+        Put(p, total,
+            AL(p, static_cast<std::uint16_t>(13 * y + 25)) + AL(p, static_cast<std::uint16_t>(13 * y + 24)) +
+                AL(p, static_cast<std::uint16_t>(13 * y + 23)));
     }
     Floored(p, 40, AL(p, 26) - AL(p, 39));
     if (Yes(p, L(47))) {
@@ -231,8 +293,7 @@ long Calc_towfat2(FormPosition& p)
         Put(p, 44, 0.0);
         Copy(p, L(45), L(40));
     }
-    for (std::uint16_t line = 49; line <= 59; ++line)
-        Put(p, line, 0.0);
+    for (std::uint16_t line = 49; line <= 59; ++line) Put(p, line, 0.0);
     const std::int32_t code = ProvinceCode(p);
     if (code == 6) {
         Put(p, 48, 0.0);
@@ -240,15 +301,12 @@ long Calc_towfat2(FormPosition& p)
     } else {
         Put(p, 46, 0.0);
         Copy(p, L(48), L(40));
-        for (const RateCopy& r : kRateCopies)
-            Copy(p, L(r.cell), {kTowtab, r.tab});
+        for (const RateCopy& r : kRateCopies) Copy(p, L(r.cell), {kTowtab, r.tab});
         ClearCellRange(p, kTowfat, 49, 59);
         for (const ProvinceLine& pl : kProvinceLines) {
-            if (pl.code == code)
-                Put(p, pl.line, AL(p, 48) * AL(p, pl.rateCell) * 0.01);
+            if (pl.code == code) Put(p, pl.line, AL(p, 48) * AL(p, pl.rateCell) * 0.01);
         }
-        if (code < 1 || code > 12)
-            Put(p, 48, 0.0);
+        if (code < 1 || code > 12) Put(p, 48, 0.0);
     }
     ClearCellRange(p, kTowfat, 71, 96);
     ClearCellRange(p, kTowfat, 99, 118);

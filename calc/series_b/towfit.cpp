@@ -20,8 +20,14 @@ constexpr std::uint16_t kTowtso = 388;
 constexpr int kRowTextGroup = 104;
 constexpr int kRowTextIndex = 3;
 
-CellRef L(std::uint16_t line) { return {kTowfit, line}; }
-double AL(FormPosition& p, std::uint16_t line) { return Amt(p, L(line)); }
+CellRef L(std::uint16_t line)
+{
+    return {kTowfit, line};
+}
+double AL(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, L(line));
+}
 
 struct Source {
     std::uint16_t line;
@@ -29,7 +35,7 @@ struct Source {
 };
 
 constexpr Source kFirstCopies[] = {
-    {.line = 1, .source = {kTowtsf, 42}},  {.line = 3, .source = {kTowtsh, 22}}, {.line = 2, .source = {kTowtsg, 18}},
+    {.line = 1, .source = {kTowtsf, 42}},  {.line = 3, .source = {kTowtsh, 22}},  {.line = 2, .source = {kTowtsg, 18}},
     {.line = 46, .source = {kTowtso, 27}}, {.line = 41, .source = {kTowtsn, 13}}, {.line = 8, .source = {kTowtsf, 44}},
     {.line = 10, .source = {kTowtsh, 9}},  {.line = 9, .source = {kTowtsg, 19}},  {.line = 47, .source = {kTowtso, 39}},
     {.line = 43, .source = {kTowtsn, 52}}, {.line = 5, .source = {kTowtsf, 43}},
@@ -66,8 +72,7 @@ constexpr Row kRows[] = {
 
 void CopyAll(FormPosition& p, const Source* first, const Source* last)
 {
-    for (const Source* s = first; s != last; ++s)
-        Copy(p, L(s->line), s->source);
+    for (const Source* s = first; s != last; ++s) Copy(p, L(s->line), s->source);
 }
 
 double ThreeQuarters(FormPosition& p, CellRef source)
@@ -102,14 +107,12 @@ long Calc_towfit(FormPosition& p)
     for (const Row& row : kRows) {
         if (a(row.shownIf[0]) != 0.0 || a(row.shownIf[1]) != 0.0) {
             FormCell* text = CellOn(p, {kFirstForeignCopy, row.text});
-            if (text != nullptr && !IsOverriddenCell(text))
-                SetTextFromResource(*text, kRowTextGroup, kRowTextIndex);
+            if (text != nullptr && !IsOverriddenCell(text)) SetTextFromResource(*text, kRowTextGroup, kRowTextIndex);
         }
         StoreLong(p, {kFirstForeignCopy, row.codeCell}, row.code);
         if (row.code == 1) {
             Copy(p, {kFirstForeignCopy, 13}, L(38));
-            if (a(38) < 0.0)
-                Store(p, {kFirstForeignCopy, 13}, 0.0);
+            if (a(38) < 0.0) Store(p, {kFirstForeignCopy, 13}, 0.0);
         }
         Copy(p, {kFirstForeignCopy, row.column2}, L(row.from2));
         Copy(p, {kFirstForeignCopy, row.column4}, L(row.from4));

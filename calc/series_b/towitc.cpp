@@ -13,11 +13,23 @@ namespace {
 
 using namespace road;
 
-CellRef L(std::uint16_t line) { return {kTowitc, line}; }
-double AL(FormPosition& p, std::uint16_t line) { return Amt(p, L(line)); }
-double One(FormPosition& p, std::uint16_t line) { return Amt(p, {kTowone, line}); }
+CellRef L(std::uint16_t line)
+{
+    return {kTowitc, line};
+}
+double AL(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, L(line));
+}
+double One(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, {kTowone, line});
+}
 
-void Floored(FormPosition& p, std::uint16_t line, double amount) { StoreFloored(p, L(line), amount); }
+void Floored(FormPosition& p, std::uint16_t line, double amount)
+{
+    StoreFloored(p, L(line), amount);
+}
 
 // A row of the carry table.
 struct CarryRow {
@@ -57,8 +69,7 @@ long Calc_towitc(FormPosition& p)
         Store(p, L(90), 0.0);
     }
     Copy(p, L(60), L(32));
-    if (!IsExactly(p, {kTowidt, 82}, "Y"))
-        Smaller(p, L(60), AL(p, 60), AL(p, 90));
+    if (!IsExactly(p, {kTowidt, 82}, "Y")) Smaller(p, L(60), AL(p, 60), AL(p, 90));
     Smaller(p, L(51), AL(p, 60), AL(p, 57));
 
     // 8-20: what is left and the amount of line 72.
@@ -72,8 +83,7 @@ long Calc_towitc(FormPosition& p)
     Floored(p, 64, AL(p, 54) - AL(p, 49));
     Floored(p, 65, AL(p, 55) - AL(p, 49) + AL(p, 51));
     Floored(p, 66, AL(p, 64) - AL(p, 65));
-    for (std::uint16_t line : {67, 68, 69})
-        Floor(p, L(line));
+    for (std::uint16_t line : {67, 68, 69}) Floor(p, L(line));
     double rest = AL(p, 66);
     Smaller(p, L(67), AL(p, 67), rest);
     rest = Cents(rest - AL(p, 67));
@@ -114,8 +124,7 @@ long Calc_towitc(FormPosition& p)
     CopySum(p, L(161), kTowitc, 143, 148);
     Store(p, L(52), AL(p, 161) - AL(p, 109) - AL(p, 120) - usedSum);
     for (const CarryRow& row : kCarryRows)
-        Store(p, L(row.balance),
-              AL(p, row.amount) - AL(p, row.reduction) - AL(p, row.used) + AL(p, row.addition));
+        Store(p, L(row.balance), AL(p, row.amount) - AL(p, row.reduction) - AL(p, row.used) + AL(p, row.addition));
     CopySum(p, L(172), kTowitc, 165, 170);
     Floored(p, 56, AL(p, 54) - AL(p, 51) - AL(p, 55) - AL(p, 52));
     return 0;

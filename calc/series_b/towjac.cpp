@@ -15,22 +15,35 @@ namespace {
 
 using namespace road;
 
-CellRef J(std::uint16_t line) { return {kTowjac, line}; }
-CellRef Tab(std::uint16_t line) { return {kTowtab, line}; }
-CellRef Idt(std::uint16_t line) { return {kTowidt, line}; }
+CellRef J(std::uint16_t line)
+{
+    return {kTowjac, line};
+}
+CellRef Tab(std::uint16_t line)
+{
+    return {kTowtab, line};
+}
+CellRef Idt(std::uint16_t line)
+{
+    return {kTowidt, line};
+}
 
-double AJ(FormPosition& p, std::uint16_t line) { return Amt(p, J(line)); }
+double AJ(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, J(line));
+}
 
-void FloorJ(FormPosition& p, std::uint16_t line) { Floor(p, J(line)); }
+void FloorJ(FormPosition& p, std::uint16_t line)
+{
+    Floor(p, J(line));
+}
 
 // Either of two lines may be overridden; the other follows it.
 void MakeEqual(FormPosition& p, std::uint16_t a, std::uint16_t b)
 {
     Copy(p, J(b), J(a));
-    if (Overridden(p, J(b)))
-        Copy(p, J(a), J(b));
-    if (Overridden(p, J(a)))
-        Copy(p, J(b), J(a));
+    if (Overridden(p, J(b))) Copy(p, J(a), J(b));
+    if (Overridden(p, J(a))) Copy(p, J(b), J(a));
 }
 
 std::int32_t DayNumberOf(std::int32_t year, std::int32_t month, std::int32_t day)
@@ -52,14 +65,11 @@ void DependantRows(FormPosition& p)
     Store(p, J(75), 0.0);
     for (int k = 0; k < 10; ++k) {
         const auto b = static_cast<std::uint16_t>(50 + 18 * k);
-        if (Lng(p, {kTowdep, b}) == 0)
-            continue;
-        const double share =
-            Cents(Amt(p, {kTowdep, static_cast<std::uint16_t>(b + 2)}) *
-                  static_cast<double>(Lng(p, {kTowdep, static_cast<std::uint16_t>(b + 4)})) * 0.01);
+        if (Lng(p, {kTowdep, b}) == 0) continue;
+        const double share = Cents(Amt(p, {kTowdep, static_cast<std::uint16_t>(b + 2)}) *
+                                   static_cast<double>(Lng(p, {kTowdep, static_cast<std::uint16_t>(b + 4)})) * 0.01);
         Store(p, J(72), share + AJ(p, 72));
-        if (share > 0.0)
-            StoreLong(p, J(217), Lng(p, J(217)) + 1);
+        if (share > 0.0) StoreLong(p, J(217), Lng(p, J(217)) + 1);
         if (Lng(p, {kTowdep, static_cast<std::uint16_t>(b + 5)}) <=
             Lng(p, {kTowdep, static_cast<std::uint16_t>(b + 4)}))
             Store(p, J(75), AJ(p, 75) + Amt(p, {kTowdep, static_cast<std::uint16_t>(b + 3)}));
@@ -80,8 +90,9 @@ long Calc_towjac(FormPosition& p)
     const bool minimumGate = Amt(p, {kTowmin, 17}) != 0.0 && Amt(p, {kTowmin, 38}) != 0.0;
     const bool minimumMjGate = Amt(p, {kTowmla, 73}) != 0.0 && Amt(p, {kTowmin, 38}) != 0.0;
     if (!minimumGate && !minimumMjGate && Amt(p, {kTowmlt, 17}) == 0.0) {
-        Store(p, J(285), Amt(p, {kTowone, 3}) - Amt(p, {kTowone, 9}) - Amt(p, {kTowone, 39}) -
-                             Amt(p, {kTowone, 24}) - Amt(p, {kTowone, 27}) - Amt(p, {kTowone, 26}));
+        Store(p, J(285),
+              Amt(p, {kTowone, 3}) - Amt(p, {kTowone, 9}) - Amt(p, {kTowone, 39}) - Amt(p, {kTowone, 24}) -
+                  Amt(p, {kTowone, 27}) - Amt(p, {kTowone, 26}));
         FloorJ(p, 285);
         Copy(p, J(286), {kTowone, 25});
         Store(p, J(287), AJ(p, 285) - AJ(p, 286));
@@ -119,8 +130,7 @@ long Calc_towjac(FormPosition& p)
     StoreText(p, J(225), "");
     if (StatusCode(p) != 5) {
         if (AJ(p, 221) == 0.0) {
-            if (HasSpouseReturn(p))
-                StoreText(p, J(224), "X");
+            if (HasSpouseReturn(p)) StoreText(p, J(224), "X");
         } else if (AJ(p, 221) >= Amt(p, Tab(165))) {
             StoreText(p, J(225), "X");
         } else {
@@ -136,25 +146,23 @@ long Calc_towjac(FormPosition& p)
         Store(p, J(57), Amt(p, Tab(164)) - Amt(p, Tab(165)));
         Smaller(p, J(57), AJ(p, 57), AJ(p, 222));
     } else {
-        for (std::uint16_t line : {220, 221, 222, 57})
-            Store(p, J(line), 0.0);
+        for (std::uint16_t line : {220, 221, 222, 57}) Store(p, J(line), 0.0);
     }
-    if (NoSpouseOrDependantClaim(p))
-        Store(p, J(57), 0.0);
+    if (NoSpouseOrDependantClaim(p)) Store(p, J(57), 0.0);
 
     // 13-16: dependants, their rows and the age amount.
     RunBody(p, CalcEntry::Calc_towdepStatus);
     RunBody(p, CalcEntry::Calc_towsix);
     DependantRows(p);
     if (!IsExactly(p, Idt(35), "N"))
-        Store(p, J(72), SafeDivide(AJ(p, 72) * static_cast<double>(Lng(p, Tab(4))), static_cast<double>(Lng(p, Tab(3)))));
+        Store(p, J(72),
+              SafeDivide(AJ(p, 72) * static_cast<double>(Lng(p, Tab(4))), static_cast<double>(Lng(p, Tab(3)))));
     RunBody(p, CalcEntry::Calc_towama);
     Copy(p, J(56), {kTowama, 7});
 
     // 17-22: the personal amounts, unless the return has none.
     if (Lng(p, Idt(31)) == 13 || Ticked(p, Idt(79))) {
-        for (std::uint16_t line : {55, 57, 66, 3, 70, 72, 74, 75, 76, 204})
-            Store(p, J(line), 0.0);
+        for (std::uint16_t line : {55, 57, 66, 3, 70, 72, 74, 75, 76, 204}) Store(p, J(line), 0.0);
     } else {
         RunCalcRoutine(p, CalcEntry::Form_towmed);
         if (IsExactly(p, Idt(76), "Y") && IsExactly(p, Idt(78), "X")) {
@@ -185,8 +193,7 @@ long Calc_towjac(FormPosition& p)
 
     // 23: the direct-deposit texts.
     if (Ticked(p, {kTowddr, 47})) {
-        for (std::uint16_t line : {256, 257, 258, 259})
-            StoreText(p, J(line), "");
+        for (std::uint16_t line : {256, 257, 258, 259}) StoreText(p, J(line), "");
     } else {
         CopyText(p, J(256), {kTowddr, 45});
         CopyText(p, J(257), {kTowddr, 7});
@@ -206,8 +213,7 @@ long Calc_towjacPart(FormPosition& p)
 {
     // 1-6: medical amounts and the credit base.
     if (Ticked(p, Idt(79))) {
-        for (std::uint16_t line : {55, 73, 74, 66, 3})
-            Store(p, J(line), 0.0);
+        for (std::uint16_t line : {55, 73, 74, 66, 3}) Store(p, J(line), 0.0);
     }
     Store(p, J(387), AJ(p, 107) - Amt(p, {kTowcpp, 6}) - Amt(p, {kTowcpp, 5}) - AJ(p, 4));
     Percent(p, J(205), AJ(p, 107), 3.0);
@@ -216,13 +222,10 @@ long Calc_towjacPart(FormPosition& p)
     double x = 0.0;
     double y = 0.0;
     const double basic = Amt(p, Tab(8));
-    if (Amt(p, {kTowmed, 115}) > basic)
-        x = Cents(4.0 * Cents(Amt(p, {kTowmed, 115}) - basic));
-    if (Amt(p, {kTowmed, 116}) > basic)
-        y = Cents(Cents(Amt(p, {kTowmed, 116}) - basic) * 4.0);
+    if (Amt(p, {kTowmed, 115}) > basic) x = Cents(4.0 * Cents(Amt(p, {kTowmed, 115}) - basic));
+    if (Amt(p, {kTowmed, 116}) > basic) y = Cents(Cents(Amt(p, {kTowmed, 116}) - basic) * 4.0);
     Store(p, J(96), y + x);
-    if (StatusIs1Or6(p) && IsEmptyText(p, {kTowdep, 365}))
-        Store(p, J(96), 0.0);
+    if (StatusIs1Or6(p) && IsEmptyText(p, {kTowdep, 365})) Store(p, J(96), 0.0);
     Store(p, J(89), AJ(p, 204) - AJ(p, 205));
     FloorJ(p, 89);
     Store(p, J(206), AJ(p, 89) - AJ(p, 96));
@@ -269,8 +272,7 @@ long Calc_towjacPart(FormPosition& p)
     Store(p, J(431), Amt(p, {kTowlsf, 3}) + Amt(p, {kTowlsf, 1}));
     Store(p, J(105), AJ(p, 430) + AJ(p, 431));
     Smaller(p, J(86), 1000.0, Cents(0.2 * AJ(p, 105)));
-    if (ProvinceCode(p) == 6 && Age(p) > 64)
-        Store(p, J(86), 0.0);
+    if (ProvinceCode(p) == 6 && Age(p) > 64) Store(p, J(86), 0.0);
     if (Amt(p, {kTowitc, 54}) > 0.0) {
         RunBody(p, CalcEntry::Calc_towitc);
         Copy(p, J(85), {kTowitc, 51});
@@ -302,8 +304,7 @@ long Calc_towjacPart(FormPosition& p)
     Store(p, J(102), AJ(p, 231) + AJ(p, 232));
     Store(p, J(103), Sum(p, kTowjac, 93, 95));
     Store(p, J(103), AJ(p, 103) + Sum(p, kTowjac, 97, 102));
-    if (ProvinceCode(p) != 6)
-        Store(p, J(103), AJ(p, 103) + AJ(p, 92));
+    if (ProvinceCode(p) != 6) Store(p, J(103), AJ(p, 103) + AJ(p, 92));
     Store(p, J(103), AJ(p, 103) + AJ(p, 214));
     Copy(p, J(133), J(103));
     Store(p, J(134), AJ(p, 132) - AJ(p, 133));
@@ -347,8 +348,7 @@ long Calc_towjacFederalTax(FormPosition& p)
             Store(p, J(86), AJ(p, 86) - excess);
             FloorJ(p, 86);
             Copy(p, {kTowmlt, 102}, J(86));
-            Store(p, {kTowmlt, 103},
-                  Amt(p, {kTowmlt, 102}) + Amt(p, {kTowmlt, 101}) + Amt(p, {kTowmlt, 100}));
+            Store(p, {kTowmlt, 103}, Amt(p, {kTowmlt, 102}) + Amt(p, {kTowmlt, 101}) + Amt(p, {kTowmlt, 100}));
             Store(p, {kTowmlt, 104}, Amt(p, {kTowmlt, 99}) - Amt(p, {kTowmlt, 103}));
             Floor(p, {kTowmlt, 104});
             Copy(p, J(124), {kTowmlt, 104});
@@ -380,32 +380,32 @@ constexpr ProvinceSource kPlainSources[] = {
 void StoreProvinceCell(FormPosition& p, std::int32_t code)
 {
     switch (code) {
-    case 1:
-        if (IsExactly(p, {kTowbcr, 7}, "Y") && Amt(p, {kTowbcr, 1}) > 0.0)
-            Copy(p, J(88), {kTowbcr, 6});
-        else
-            Copy(p, J(88), {kTowbct, 5});
-        return;
-    case 3:
-        if (IsExactly(p, {kTowsar, 33}, "Y"))
-            Copy(p, J(88), {kTowsar, 28});
-        else
-            Copy(p, J(88), {kTowcrc, 11});
-        return;
-    case 4:
-        if (IsExactly(p, {kTowmar, 8}, "Y"))
-            Smaller(p, J(88), Amt(p, {kTowmar, 6}), Amt(p, {kTowmar, 7}));
-        else
-            Copy(p, J(88), {kTowtcm, 38});
-        return;
-    default:
-        for (const ProvinceSource& source : kPlainSources) {
-            if (source.code == code) {
-                Copy(p, J(88), {source.form, source.line});
-                return;
+        case 1:
+            if (IsExactly(p, {kTowbcr, 7}, "Y") && Amt(p, {kTowbcr, 1}) > 0.0)
+                Copy(p, J(88), {kTowbcr, 6});
+            else
+                Copy(p, J(88), {kTowbct, 5});
+            return;
+        case 3:
+            if (IsExactly(p, {kTowsar, 33}, "Y"))
+                Copy(p, J(88), {kTowsar, 28});
+            else
+                Copy(p, J(88), {kTowcrc, 11});
+            return;
+        case 4:
+            if (IsExactly(p, {kTowmar, 8}, "Y"))
+                Smaller(p, J(88), Amt(p, {kTowmar, 6}), Amt(p, {kTowmar, 7}));
+            else
+                Copy(p, J(88), {kTowtcm, 38});
+            return;
+        default:
+            for (const ProvinceSource& source : kPlainSources) {
+                if (source.code == code) {
+                    Copy(p, J(88), {source.form, source.line});
+                    return;
+                }
             }
-        }
-        Store(p, J(88), 0.0);
+            Store(p, J(88), 0.0);
     }
 }
 
@@ -452,18 +452,19 @@ long Calc_towjacProvincial(FormPosition& p)
     if (IsExactly(p, {kTowmlt, 153}, "N")) {
         if (SingleRateProvince(code)) {
             if (spreadIncome)
-                Store(p, J(88), Amt(p, {kTowfat, 105}) + Amt(p, {kTowfat, 123}) + Amt(p, {kTowfat, 114}) +
-                                    Amt(p, {kTowfat, 96}) + Amt(p, {kTowfat, 88}) + Amt(p, {kTowfat, 78}));
+                Store(p, J(88),
+                      Amt(p, {kTowfat, 105}) + Amt(p, {kTowfat, 123}) + Amt(p, {kTowfat, 114}) + Amt(p, {kTowfat, 96}) +
+                          Amt(p, {kTowfat, 88}) + Amt(p, {kTowfat, 78}));
             else if (fac9 != 0.0)
-                Store(p, J(88), Amt(p, {kTowfac, 100}) + Amt(p, {kTowfac, 105}) + Amt(p, {kTowfac, 20}) +
-                                    Amt(p, {kTowfac, 88}) + Amt(p, {kTowfac, 36}) + Amt(p, {kTowfac, 43}));
+                Store(p, J(88),
+                      Amt(p, {kTowfac, 100}) + Amt(p, {kTowfac, 105}) + Amt(p, {kTowfac, 20}) + Amt(p, {kTowfac, 88}) +
+                          Amt(p, {kTowfac, 36}) + Amt(p, {kTowfac, 43}));
             else
                 StoreProvinceCell(p, code);
             return 0;
         }
         StoreProvinceCell(p, code);
-        if (!MinimumTaxCase(p))
-            Store(p, J(88), spread + AJ(p, 88));
+        if (!MinimumTaxCase(p)) Store(p, J(88), spread + AJ(p, 88));
         return 0;
     }
     if (!MinimumTaxCase(p)) {

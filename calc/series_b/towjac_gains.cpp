@@ -23,29 +23,48 @@ constexpr std::uint16_t kTowlsc = 246;
 constexpr int kDeferredCapitalLine = 11;  // line 51 waits for the other lines
 constexpr int kCreditsAboveTax = 43;      // the credits cancel more than the tax
 
-CellRef J(std::uint16_t line) { return {kTowjac, line}; }
-double AJ(FormPosition& p, std::uint16_t line) { return Amt(p, J(line)); }
-bool Ov(FormPosition& p, std::uint16_t line) { return Overridden(p, J(line)); }
-void FloorJ(FormPosition& p, std::uint16_t line) { Floor(p, J(line)); }
-void Reduce(FormPosition& p, std::uint16_t line, double by) { Store(p, J(line), AJ(p, line) - by); }
+CellRef J(std::uint16_t line)
+{
+    return {kTowjac, line};
+}
+double AJ(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, J(line));
+}
+bool Ov(FormPosition& p, std::uint16_t line)
+{
+    return Overridden(p, J(line));
+}
+void FloorJ(FormPosition& p, std::uint16_t line)
+{
+    Floor(p, J(line));
+}
+void Reduce(FormPosition& p, std::uint16_t line, double by)
+{
+    Store(p, J(line), AJ(p, line) - by);
+}
 void ReduceFloored(FormPosition& p, std::uint16_t line, double by)
 {
     Reduce(p, line, by);
     FloorJ(p, line);
 }
-void SmallerJ(FormPosition& p, std::uint16_t line, double a, double b) { Smaller(p, J(line), a, b); }
+void SmallerJ(FormPosition& p, std::uint16_t line, double a, double b)
+{
+    Smaller(p, J(line), a, b);
+}
 
-bool ShortReturn(FormPosition& p) { return IsExactly(p, {kTowidt, 82}, "Y"); }
+bool ShortReturn(FormPosition& p)
+{
+    return IsExactly(p, {kTowidt, 82}, "Y");
+}
 
 // The income whose federal tax at the year's three bands equals the amount.
 double IncomeOfTax(FormPosition& p, double tax)
 {
     // A band with a zero rate converts nothing.
     const auto tab = [&p](std::uint16_t line) { return Amt(p, {kTowtab, line}); };
-    if (tax <= tab(83))
-        return tab(81) == 0.0 ? 0.0 : Cents(100.0 * tax / tab(81));
-    if (tax <= tab(86))
-        return tab(84) == 0.0 ? 0.0 : Cents((tax - tab(83)) * 100.0 / tab(84) + tab(82));
+    if (tax <= tab(83)) return tab(81) == 0.0 ? 0.0 : Cents(100.0 * tax / tab(81));
+    if (tax <= tab(86)) return tab(84) == 0.0 ? 0.0 : Cents((tax - tab(83)) * 100.0 / tab(84) + tab(82));
     return tab(203) == 0.0 ? 0.0 : Cents((tax - tab(86)) * 100.0 / tab(203) + tab(85));
 }
 
@@ -55,10 +74,8 @@ void CapitalCap(FormPosition& p, bool alsoStatusCode)
 {
     Copy(p, J(26), {kTowcap, 29});
     const auto outside = [](std::int32_t code) { return code > 12 && code != 15; };
-    if (outside(ProvinceCode(p)))
-        Store(p, J(26), 0.0);
-    if (alsoStatusCode && outside(Lng(p, {kTowidt, 31})))
-        Store(p, J(26), 0.0);
+    if (outside(ProvinceCode(p))) Store(p, J(26), 0.0);
+    if (alsoStatusCode && outside(Lng(p, {kTowidt, 31}))) Store(p, J(26), 0.0);
 }
 
 bool TreatyAmounts(FormPosition& p)
@@ -99,8 +116,7 @@ void OrdinaryAllocation(FormPosition& p)
     const auto Cap = [&p](std::uint16_t line) { return Amt(p, {kTowcap, line}); };
 
     // A1-A3: the room left in towcil.
-    for (std::uint16_t line : {27, 49, 50})
-        Store(p, J(line), 0.0);
+    for (std::uint16_t line : {27, 49, 50}) Store(p, J(line), 0.0);
     Store(p, C(44), AJ(p, 112) + AJ(p, 50) + AJ(p, 49) + AJ(p, 27));
     double room = AtLeastZero(Amt(p, C(45)) - Amt(p, C(44)));
 
@@ -109,16 +125,14 @@ void OrdinaryAllocation(FormPosition& p)
         SmallerJ(p, 27, AJ(p, 159), AJ(p, 24));
         SmallerJ(p, 27, AJ(p, 27), AJ(p, 25));
         SmallerJ(p, 27, AJ(p, 27), room);
-        for (std::uint16_t line : {24, 7, 25})
-            ReduceFloored(p, line, AJ(p, 27));
+        for (std::uint16_t line : {24, 7, 25}) ReduceFloored(p, line, AJ(p, 27));
         room = AtLeastZero(room - AJ(p, 27));
     }
     if (!Ov(p, 49)) {
         SmallerJ(p, 49, AJ(p, 24), AJ(p, 25));
         SmallerJ(p, 49, AJ(p, 49), AJ(p, 156));
         SmallerJ(p, 49, AJ(p, 49), room);
-        for (std::uint16_t line : {24, 25, 7})
-            ReduceFloored(p, line, AJ(p, 49));
+        for (std::uint16_t line : {24, 25, 7}) ReduceFloored(p, line, AJ(p, 49));
     }
 
     // A6-A9: the capital worksheet and the first line 51.
@@ -146,8 +160,7 @@ void OrdinaryAllocation(FormPosition& p)
             RequestUnit(p, kDeferredCapitalLine);
             t = s;
         } else {
-            for (std::uint16_t line : {24, 25, 7})
-                ReduceFloored(p, line, line51);
+            for (std::uint16_t line : {24, 25, 7}) ReduceFloored(p, line, line51);
         }
     }
 
@@ -155,14 +168,11 @@ void OrdinaryAllocation(FormPosition& p)
     const auto topUp = [&](std::uint16_t target, double limit) {
         const double v = AtLeastZero(std::min({AJ(p, 24), AJ(p, 25), t, limit}));
         Store(p, J(target), AJ(p, target) + v);
-        for (std::uint16_t line : {24, 25, 7})
-            ReduceFloored(p, line, v);
+        for (std::uint16_t line : {24, 25, 7}) ReduceFloored(p, line, v);
         t = AtLeastZero(t - v);
     };
-    if (!Ov(p, 27))
-        topUp(27, a);
-    if (!Ov(p, 49))
-        topUp(49, b);
+    if (!Ov(p, 27)) topUp(27, a);
+    if (!Ov(p, 49)) topUp(49, b);
 
     // A14-A15: the towlsc lines and line 50.
     ShareWorksheet(p);
@@ -220,8 +230,7 @@ void ShorterAllocation(FormPosition& p)
     RunCalcBody(p, CalcEntry::Calc_towcap);
     CapitalCap(p, false);
     SmallerJ(p, 51, AJ(p, 24), AJ(p, 26));
-    if (!Ov(p, 51))
-        ReduceFloored(p, 24, AJ(p, 51));
+    if (!Ov(p, 51)) ReduceFloored(p, 24, AJ(p, 51));
 }
 
 // Step 9: an overridden deduction line comes off the balances first.
@@ -246,8 +255,7 @@ void OverriddenDeductions(FormPosition& p)
     }
     FloorJ(p, 25);
     if (Ov(p, 49)) {
-        for (std::uint16_t line : {24, 7, 25})
-            Reduce(p, line, AJ(p, 49));
+        for (std::uint16_t line : {24, 7, 25}) Reduce(p, line, AJ(p, 49));
     }
     FloorJ(p, 25);
     if (Ov(p, 50)) {
@@ -255,11 +263,9 @@ void OverriddenDeductions(FormPosition& p)
         Reduce(p, 7, AJ(p, 50));
     }
     if (Ov(p, 51)) {
-        for (std::uint16_t line : {24, 7, 25})
-            Reduce(p, line, AJ(p, 51));
+        for (std::uint16_t line : {24, 7, 25}) Reduce(p, line, AJ(p, 51));
     }
-    for (std::uint16_t line : {24, 7, 25})
-        FloorJ(p, line);
+    for (std::uint16_t line : {24, 7, 25}) FloorJ(p, line);
 }
 
 // A loss line of towlos within its two limits, taken off lines 24 and 7.
@@ -275,8 +281,7 @@ void ApplyLoss(FormPosition& p, std::uint16_t line, double available, double lim
 // Step 17: what is left of line 24 fills a loss line up to its limit.
 void FillLoss(FormPosition& p, std::uint16_t line, double limit)
 {
-    if (Ov(p, line))
-        return;
+    if (Ov(p, line)) return;
     const double rest = Cents(limit - AJ(p, line));
     const double v = AtLeastZero(std::min(AJ(p, 24), rest));
     Store(p, J(line), AJ(p, line) + v);
@@ -301,22 +306,17 @@ long Calc_towjacGains(FormPosition& p)
 
     // 6-8: the income whose tax the credits cancel comes off line 24.
     double credits = Cents(AJ(p, 84) + AJ(p, 116));
-    const double federal =
-        IsExactly(p, {kTowmlt, 153}, "N") ? Amt(p, {kTowone, 26}) : Amt(p, {kTowmlt, 86});
+    const double federal = IsExactly(p, {kTowmlt, 153}, "N") ? Amt(p, {kTowone, 26}) : Amt(p, {kTowmlt, 86});
     credits = Cents(federal + credits);
     Reduce(p, 24, IncomeOfTax(p, credits));
-    if (AJ(p, 24) < 0.0)
-        RequestUnit(p, kCreditsAboveTax);
+    if (AJ(p, 24) < 0.0) RequestUnit(p, kCreditsAboveTax);
     FloorJ(p, 24);
 
     // 9-11: overridden lines first, then the carried-over losses.
     OverriddenDeductions(p);
-    if (!ShortReturn(p) && !Ov(p, 48) && Los(148) > 0.0)
-        ApplyLoss(p, 48, Los(148), Los(4));
-    if (!ShortReturn(p) && !Ov(p, 47) && Los(30) > 0.0)
-        ApplyLoss(p, 47, Los(30), Los(3));
-    if (!Ov(p, 46))
-        ApplyLoss(p, 46, AJ(p, 22), Los(2));
+    if (!ShortReturn(p) && !Ov(p, 48) && Los(148) > 0.0) ApplyLoss(p, 48, Los(148), Los(4));
+    if (!ShortReturn(p) && !Ov(p, 47) && Los(30) > 0.0) ApplyLoss(p, 47, Los(30), Los(3));
+    if (!Ov(p, 46)) ApplyLoss(p, 46, AJ(p, 22), Los(2));
 
     // 12-16: the deduction lines and the capital worksheet's share.
     Copy(p, J(159), {kTowlsc, 2});
@@ -325,8 +325,7 @@ long Calc_towjacGains(FormPosition& p)
     Store(p, J(25), AJ(p, 27) + AJ(p, 49));
     Store(p, J(25), AJ(p, 13) - AJ(p, 25) + Amt(p, {kTowcap, 2}));
     FloorJ(p, 25);
-    if (AJ(p, 51) > AJ(p, 25))
-        Copy(p, J(51), J(25));
+    if (AJ(p, 51) > AJ(p, 25)) Copy(p, J(51), J(25));
     StoreFloored(p, {kTowcap, 34}, AJ(p, 51));
     StoreFloored(p, {kTowcap, 33}, Amt(p, {kTowcap, 11}) - Amt(p, {kTowcap, 34}));
 
@@ -356,8 +355,7 @@ long Calc_towjacGains(FormPosition& p)
         Store(p, J(112), 0.0);
     }
     Copy(p, {kTowdec, 11}, J(112));
-    if (AJ(p, 112) > 0.0)
-        RunCalcBody(p, CalcEntry::Calc_towtia);
+    if (AJ(p, 112) > 0.0) RunCalcBody(p, CalcEntry::Calc_towtia);
 
     // 22-24: the totals.
     Store(p, J(80), AJ(p, 27) + AJ(p, 49) + AJ(p, 50) + AJ(p, 112));

@@ -16,8 +16,14 @@ namespace {
 
 using namespace road;
 
-CellRef L(std::uint16_t line) { return {kTowlos, line}; }
-double AL(FormPosition& p, std::uint16_t line) { return Amt(p, L(line)); }
+CellRef L(std::uint16_t line)
+{
+    return {kTowlos, line};
+}
+double AL(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, L(line));
+}
 
 // One entered row: its amount, the part of the claim taken from it and the
 // part of it left.
@@ -36,11 +42,11 @@ constexpr LossRow kGroup1[] = {
     {.amount = 44, .taken = 54, .remainder = 74}, {.amount = 26, .taken = 27, .remainder = 28},
 };
 constexpr LossRow kGroup2[] = {
-    {.amount = 101, .taken = 111, .remainder = 33},  {.amount = 100, .taken = 110, .remainder = 130},
-    {.amount = 99, .taken = 109, .remainder = 129},  {.amount = 98, .taken = 108, .remainder = 128},
-    {.amount = 97, .taken = 107, .remainder = 127},  {.amount = 96, .taken = 106, .remainder = 126},
-    {.amount = 95, .taken = 105, .remainder = 125},  {.amount = 94, .taken = 104, .remainder = 124},
-    {.amount = 93, .taken = 103, .remainder = 123},  {.amount = 30, .taken = 31, .remainder = 32},
+    {.amount = 101, .taken = 111, .remainder = 33}, {.amount = 100, .taken = 110, .remainder = 130},
+    {.amount = 99, .taken = 109, .remainder = 129}, {.amount = 98, .taken = 108, .remainder = 128},
+    {.amount = 97, .taken = 107, .remainder = 127}, {.amount = 96, .taken = 106, .remainder = 126},
+    {.amount = 95, .taken = 105, .remainder = 125}, {.amount = 94, .taken = 104, .remainder = 124},
+    {.amount = 93, .taken = 103, .remainder = 123}, {.amount = 30, .taken = 31, .remainder = 32},
 };
 constexpr LossRow kGroup3[] = {
     {.amount = 147, .taken = 157, .remainder = 186}, {.amount = 146, .taken = 156, .remainder = 176},

@@ -18,10 +18,22 @@ using namespace road;
 constexpr std::uint16_t kTowlsc = 246;
 constexpr std::uint16_t kTowdec = 215;
 
-CellRef S(std::uint16_t line) { return {kTowlsc, line}; }
-double AS(FormPosition& p, std::uint16_t line) { return Amt(p, S(line)); }
-CellRef D(std::uint16_t line) { return {kTowdec, line}; }
-double AD(FormPosition& p, std::uint16_t line) { return Amt(p, D(line)); }
+CellRef S(std::uint16_t line)
+{
+    return {kTowlsc, line};
+}
+double AS(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, S(line));
+}
+CellRef D(std::uint16_t line)
+{
+    return {kTowdec, line};
+}
+double AD(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, D(line));
+}
 
 // One converted row: the entered amount, its converted amount, the part
 // given and the part kept, and how a partly covered row converts the
@@ -87,10 +99,8 @@ long Calc_towdec(FormPosition& p)
     CopyInto(CellOn(p, D(6)), &total);
     Store(p, D(7), Amt(p, {kTowjac, 51}) + Amt(p, {kTowcap, 153}));
     StoreFloored(p, D(8), AD(p, 6) - AD(p, 7));
-    if (!Yes(p, {kTowidt, 82}))
-        Store(p, D(8), 0.0);
-    if (AD(p, 8) < AD(p, 9))
-        Copy(p, D(9), D(8));
+    if (!Yes(p, {kTowidt, 82})) Store(p, D(8), 0.0);
+    if (AD(p, 8) < AD(p, 9)) Copy(p, D(9), D(8));
     Store(p, D(10), AD(p, 8) - AD(p, 9));
     return 0;
 }

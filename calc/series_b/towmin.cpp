@@ -27,10 +27,22 @@ constexpr double kRate = 0.17;
 constexpr double kOneThird = 0.3333333333333333;
 constexpr double kTwoThirds = 0.6666666666666666;
 
-CellRef M(std::uint16_t line) { return {kTowmin, line}; }
-double AM(FormPosition& p, std::uint16_t line) { return Amt(p, M(line)); }
-double AJ(FormPosition& p, std::uint16_t line) { return Amt(p, {kTowjac, line}); }
-double A(FormPosition& p, std::uint16_t form, std::uint16_t line) { return Amt(p, {form, line}); }
+CellRef M(std::uint16_t line)
+{
+    return {kTowmin, line};
+}
+double AM(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, M(line));
+}
+double AJ(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, {kTowjac, line});
+}
+double A(FormPosition& p, std::uint16_t form, std::uint16_t line)
+{
+    return Amt(p, {form, line});
+}
 
 void CopySum(FormPosition& p, std::uint16_t target, std::uint16_t first, std::uint16_t last)
 {
@@ -62,8 +74,7 @@ constexpr SpreadRow kSpreadRows[] = {
 
 long OffsetAmounts(FormPosition& p, FormCell* a, FormCell* b, FormCell* c, FormCell* d)
 {
-    if (a == nullptr || b == nullptr || c == nullptr || d == nullptr)
-        return 0;
+    if (a == nullptr || b == nullptr || c == nullptr || d == nullptr) return 0;
     const FormCell smaller = AmountCell(AmountIn(b) < AmountIn(a) ? AmountIn(b) : AmountIn(a));
     CopyInto(c, &smaller);
     FloorAtZero(p, c);
@@ -78,16 +89,18 @@ long Calc_towmin(FormPosition& p)
 {
     // 1-5: pension and other income adjustments.
     Store(p, M(51), AJ(p, 274) - A(p, kTowrpp, 6));
-    StoreFloored(p, 52, AJ(p, 275) - A(p, kTowrpt, 6) - A(p, kTowrpt, 9) - A(p, kTowrpt, 8) - A(p, kTowrpt, 1) -
-                            A(p, kTowrip, 6));
+    StoreFloored(
+        p, 52,
+        AJ(p, 275) - A(p, kTowrpt, 6) - A(p, kTowrpt, 9) - A(p, kTowrpt, 8) - A(p, kTowrpt, 1) - A(p, kTowrip, 6));
     CopySum(p, 55, 51, 52);
     Store(p, M(56), A(p, kTowotp, 11) + A(p, kTowotp, 4) + A(p, kTowotp, 1));
     Store(p, M(56), A(p, kTowoti, 29) + A(p, kTowoti, 31) + A(p, kTowoti, 30) + AM(p, 56));
     StoreFloored(p, 1, AM(p, 55) - AM(p, 56));
 
     // 6-10: rental and investment losses, and the amounts of towamt.
-    Store(p, M(58), A(p, kTowrnt, 99) + A(p, kTowtsn, 87) + A(p, kTowint, 52) + A(p, kTowint, 70) +
-                        A(p, kTowint, 69) + A(p, kTowint, 68));
+    Store(p, M(58),
+          A(p, kTowrnt, 99) + A(p, kTowtsn, 87) + A(p, kTowint, 52) + A(p, kTowint, 70) + A(p, kTowint, 69) +
+              A(p, kTowint, 68));
     StoreFloored(p, 60, A(p, kTowrnt, 100) + A(p, kTowtsn, 87) + A(p, kTowtsn, 88));
     StoreFloored(p, 71, AM(p, 58) - AM(p, 60));
     Store(p, M(73), AM(p, 72) + AM(p, 71));
@@ -262,8 +275,7 @@ long Calc_towmin2(FormPosition& p)
     } else {
         Store(p, M(41), 0.0);
     }
-    if (IsExactly(p, {kTowmlt, 153}, "Y"))
-        Copy(p, M(41), {kTowmla, 75});
+    if (IsExactly(p, {kTowmlt, 153}, "Y")) Copy(p, M(41), {kTowmla, 75});
     Copy(p, M(40), M(36));
     Store(p, M(42), AM(p, 40) + AM(p, 41));
     Copy(p, M(43), M(17));

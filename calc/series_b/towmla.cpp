@@ -17,11 +17,26 @@ using namespace road;
 
 constexpr std::uint16_t kTowalr = 185;
 
-CellRef L(std::uint16_t line) { return {kTowmla, line}; }
-double AL(FormPosition& p, std::uint16_t line) { return Amt(p, L(line)); }
-double Tab(FormPosition& p, std::uint16_t line) { return Amt(p, {kTowtab, line}); }
-void Put(FormPosition& p, std::uint16_t line, double amount) { Store(p, L(line), amount); }
-void Floored(FormPosition& p, std::uint16_t line, double amount) { StoreFloored(p, L(line), amount); }
+CellRef L(std::uint16_t line)
+{
+    return {kTowmla, line};
+}
+double AL(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, L(line));
+}
+double Tab(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, {kTowtab, line});
+}
+void Put(FormPosition& p, std::uint16_t line, double amount)
+{
+    Store(p, L(line), amount);
+}
+void Floored(FormPosition& p, std::uint16_t line, double amount)
+{
+    StoreFloored(p, L(line), amount);
+}
 void SumInto(FormPosition& p, std::uint16_t target, std::uint16_t first, std::uint16_t last)
 {
     CopySum(p, L(target), kTowmla, first, last);
@@ -42,8 +57,7 @@ void ForeignInto(FormPosition& p, std::uint16_t line, bool own)
 // cell 1 less towadd 6 and towjac 429.
 double FlatTaxBase(FormPosition& p, bool ownProvince)
 {
-    if (!ownProvince)
-        return AL(p, 1);
+    if (!ownProvince) return AL(p, 1);
     return AtLeastZero(AL(p, 1) - Amt(p, {kTowadd, 6}) - Amt(p, {kTowjac, 429}));
 }
 
@@ -101,8 +115,7 @@ void CentralProvinces(FormPosition& p, std::int32_t code)
     Put(p, 107, AL(p, 107) + basic);
     const double high = Cents(AtLeastZero(AL(p, 107) - Tab(p, 78)) * Tab(p, 98) * 0.01);
     Put(p, 107, AL(p, 107) + high);
-    if (IsExactly(p, {kTowsar, 33}, "Y"))
-        Copy(p, L(107), {kTowsar, 28});
+    if (IsExactly(p, {kTowsar, 33}, "Y")) Copy(p, L(107), {kTowsar, 28});
 }
 
 void WesternProvinces(FormPosition& p, std::int32_t code)
@@ -155,10 +168,8 @@ void WesternProvinces(FormPosition& p, std::int32_t code)
 
 std::uint16_t TowmlaResidenceCell(std::int32_t code)
 {
-    if (code < 1)
-        return 0;
-    if (code > 12)
-        return 30;
+    if (code < 1) return 0;
+    if (code > 12) return 30;
     return kResidenceCells[code - 1];
 }
 
@@ -168,12 +179,10 @@ long Calc_towmla(FormPosition& p)
 
     // 1-13: the income not allocated, the minimum amount, the surtax.
     Copy(p, L(1), {kTowjac, 107});
-    for (std::uint16_t i = 4; i <= 16; ++i)
-        Copy(p, L(i), {kTowmlt, i});
+    for (std::uint16_t i = 4; i <= 16; ++i) Copy(p, L(i), {kTowmlt, i});
     Put(p, 2, 0.0);
     for (std::uint16_t n : {17, 20, 21, 22, 23, 11}) {
-        if (Amt(p, {kTowjac, n}) > 0.0)
-            Put(p, 2, Amt(p, {kTowjac, n}) + AL(p, 2));
+        if (Amt(p, {kTowjac, n}) > 0.0) Put(p, 2, Amt(p, {kTowjac, n}) + AL(p, 2));
     }
     Floored(p, 3, AL(p, 1) - AL(p, 2));
     Copy(p, L(74), {kTowmin, 39});
@@ -190,8 +199,7 @@ long Calc_towmla(FormPosition& p)
 
     // 14-18: the blocks.
     ClearCellRange(p, kTowmla, 18, 31);
-    if (const std::uint16_t residence = TowmlaResidenceCell(code); residence != 0)
-        Copy(p, L(residence), L(3));
+    if (const std::uint16_t residence = TowmlaResidenceCell(code); residence != 0) Copy(p, L(residence), L(3));
     SumInto(p, 17, 4, 16);
     SumInto(p, 31, 18, 30);
     for (std::uint16_t i = 32; i <= 45; ++i)
@@ -200,8 +208,7 @@ long Calc_towmla(FormPosition& p)
     for (std::uint16_t i = 46; i <= 58; ++i)
         Put(p, i, SafeDivide(100.0 * AL(p, static_cast<std::uint16_t>(i - 14)), AL(p, 45)));
     SumInto(p, 59, 46, 58);
-    for (std::uint16_t i = 60; i <= 72; ++i)
-        Put(p, i, AL(p, 73) * AL(p, static_cast<std::uint16_t>(i - 14)) * 0.01);
+    for (std::uint16_t i = 60; i <= 72; ++i) Put(p, i, AL(p, 73) * AL(p, static_cast<std::uint16_t>(i - 14)) * 0.01);
 
     // 19-29: each jurisdiction's tax on its share.
     EasternProvinces(p, code);

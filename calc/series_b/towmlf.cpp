@@ -14,12 +14,30 @@ namespace {
 
 using namespace road;
 
-CellRef L(std::uint16_t line) { return {kTowmlf, line}; }
-double AL(FormPosition& p, std::uint16_t line) { return Amt(p, L(line)); }
-double Tab(FormPosition& p, std::uint16_t line) { return Amt(p, {kTowtab, line}); }
-double Mlt(FormPosition& p, std::uint16_t line) { return Amt(p, {kTowmlt, line}); }
-void Put(FormPosition& p, std::uint16_t line, double amount) { Store(p, L(line), amount); }
-void Floored(FormPosition& p, std::uint16_t line, double amount) { StoreFloored(p, L(line), amount); }
+CellRef L(std::uint16_t line)
+{
+    return {kTowmlf, line};
+}
+double AL(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, L(line));
+}
+double Tab(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, {kTowtab, line});
+}
+double Mlt(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, {kTowmlt, line});
+}
+void Put(FormPosition& p, std::uint16_t line, double amount)
+{
+    Store(p, L(line), amount);
+}
+void Floored(FormPosition& p, std::uint16_t line, double amount)
+{
+    StoreFloored(p, L(line), amount);
+}
 
 void ForeignInto(FormPosition& p, std::uint16_t line, bool own)
 {
@@ -40,8 +58,9 @@ struct ShareTax {
 };
 
 constexpr ShareTax kShareTaxes[] = {
-    {.cell = 6, .rate = 103, .share = 64},  {.cell = 46, .rate = 101, .share = 65}, {.cell = 60, .rate = 107, .share = 61},
-    {.cell = 81, .rate = 106, .share = 62}, {.cell = 90, .rate = 105, .share = 63}, {.cell = 102, .rate = 92, .share = 69},
+    {.cell = 6, .rate = 103, .share = 64},   {.cell = 46, .rate = 101, .share = 65},
+    {.cell = 60, .rate = 107, .share = 61},  {.cell = 81, .rate = 106, .share = 62},
+    {.cell = 90, .rate = 105, .share = 63},  {.cell = 102, .rate = 92, .share = 69},
     {.cell = 105, .rate = 111, .share = 71},
 };
 
@@ -70,8 +89,7 @@ void Ontario(FormPosition& p, std::int32_t code)
     }
     Put(p, 57, AL(p, 55) - AL(p, 56));
     Smaller(p, L(58), AL(p, 58), AL(p, 46));
-    if (Amt(p, {kTowmin, 108}) > Amt(p, {kTowmin, 107}))
-        Put(p, 58, 0.0);
+    if (Amt(p, {kTowmin, 108}) > Amt(p, {kTowmin, 107})) Put(p, 58, 0.0);
     Copy(p, L(122), {kTowont, 19});
     Floored(p, 59, AL(p, 57) - AL(p, 58) - AL(p, 122));
 }
@@ -164,8 +182,7 @@ long Calc_towmlf(FormPosition& p)
     const bool minimumPath = Amt(p, {kTowmin, 107}) < Amt(p, {kTowmin, 108}) && !IsExactly(p, {kTowfat, 43}, "Y") &&
                              !IsExactly(p, {kTowidt, 82}, "Y");
     const std::uint16_t shares = minimumPath ? kTowmla : kTowmlt;
-    for (const ShareTax& s : kShareTaxes)
-        Put(p, s.cell, Tab(p, s.rate) * Amt(p, {shares, s.share}) * 0.01);
+    for (const ShareTax& s : kShareTaxes) Put(p, s.cell, Tab(p, s.rate) * Amt(p, {shares, s.share}) * 0.01);
     Copy(p, L(72), minimumPath ? CellRef{kTowmla, 123} : CellRef{kTowmlt, 152});
 
     Put(p, 7, Tab(p, 103) * AL(p, 2) * Mlt(p, 50) * 0.0001);
@@ -175,8 +192,7 @@ long Calc_towmlf(FormPosition& p)
     Put(p, 78, 0.0);
     Floored(p, 78, AL(p, 78) - AL(p, 10));
 
-    for (std::uint16_t i = 0; i < 11; ++i)
-        Copy(p, L(static_cast<std::uint16_t>(35 + i)), {kTowtab, kRates[i]});
+    for (std::uint16_t i = 0; i < 11; ++i) Copy(p, L(static_cast<std::uint16_t>(35 + i)), {kTowtab, kRates[i]});
     for (std::uint16_t i = 23; i <= 33; ++i) {
         const auto b = static_cast<std::uint16_t>(i + 12);
         const auto percent = static_cast<std::uint16_t>(i <= 26 ? i + 23 : i + 24);

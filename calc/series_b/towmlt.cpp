@@ -20,9 +20,18 @@ using namespace road;
 constexpr std::uint16_t kTowalr = 185;
 constexpr std::uint16_t kToafta = 30;
 
-CellRef L(std::uint16_t line) { return {kTowmlt, line}; }
-double AL(FormPosition& p, std::uint16_t line) { return Amt(p, L(line)); }
-double Tab(FormPosition& p, std::uint16_t line) { return Amt(p, {kTowtab, line}); }
+CellRef L(std::uint16_t line)
+{
+    return {kTowmlt, line};
+}
+double AL(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, L(line));
+}
+double Tab(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, {kTowtab, line});
+}
 
 void StoreFloored(FormPosition& p, std::uint16_t line, double amount)
 {
@@ -40,10 +49,8 @@ void CopySum(FormPosition& p, std::uint16_t target, std::uint16_t first, std::ui
 // 14, and a code below 1, which names no province).
 std::uint16_t ResidenceCell(std::int32_t code)
 {
-    if (code < 1 || code == 14)
-        return 0;
-    if (code > 12)
-        return 30;
+    if (code < 1 || code == 14) return 0;
+    if (code > 12) return 30;
     const std::int32_t n = 28 - code;
     return static_cast<std::uint16_t>(n <= 17 ? n + 12 : n);
 }
@@ -55,10 +62,9 @@ struct Range {
 };
 
 constexpr Range kTakeoverRanges[] = {
-    {.first = 113, .last = 116}, {.first = 124, .last = 127}, {.first = 144, .last = 146},
-    {.first = 154, .last = 157}, {.first = 158, .last = 164}, {.first = 168, .last = 169},
-    {.first = 175, .last = 175}, {.first = 177, .last = 177}, {.first = 178, .last = 179},
-    {.first = 118, .last = 121},
+    {.first = 113, .last = 116}, {.first = 124, .last = 127}, {.first = 144, .last = 146}, {.first = 154, .last = 157},
+    {.first = 158, .last = 164}, {.first = 168, .last = 169}, {.first = 175, .last = 175}, {.first = 177, .last = 177},
+    {.first = 178, .last = 179}, {.first = 118, .last = 121},
 };
 
 // The results that the towmlf takeover copies: towmlt cell from towmlf cell.
@@ -68,7 +74,7 @@ struct Takeover {
 };
 
 constexpr Takeover kTakeovers[] = {
-    {.cell = 122, .source = 89}, {.cell = 117, .source = 71},  {.cell = 128, .source = 59},
+    {.cell = 122, .source = 89},  {.cell = 117, .source = 71},  {.cell = 128, .source = 59},
     {.cell = 123, .source = 101}, {.cell = 147, .source = 118}, {.cell = 149, .source = 129},
 };
 
@@ -155,8 +161,7 @@ long Calc_towmlt(FormPosition& p)
     Copy(p, L(1), {kTowjac, 107});
     Store(p, L(2), 0.0);
     for (std::uint16_t n : {17, 20, 21, 22, 23, 11}) {
-        if (Amt(p, {kTowjac, n}) > 0.0)
-            Store(p, L(2), Amt(p, {kTowjac, n}) + AL(p, 2));
+        if (Amt(p, {kTowjac, n}) > 0.0) Store(p, L(2), Amt(p, {kTowjac, n}) + AL(p, 2));
     }
     StoreFloored(p, 3, AL(p, 1) - AL(p, 2));
 
@@ -186,8 +191,7 @@ long Calc_towmlt(FormPosition& p)
 
     // 17-23: the five blocks.
     ClearCellRange(p, kTowmlt, 18, 31);
-    if (const std::uint16_t residence = ResidenceCell(code); residence != 0)
-        Copy(p, L(residence), L(3));
+    if (const std::uint16_t residence = ResidenceCell(code); residence != 0) Copy(p, L(residence), L(3));
     CopySum(p, 17, 4, 16);
     StoreText(p, L(153), AL(p, 17) != 0.0 ? "Y" : "N");
     CopySum(p, 31, 18, 30);
@@ -268,8 +272,7 @@ long Calc_towmlt2(FormPosition& p)
         t1 = Cents(3.0 * t3);
         StoreFloored(p, 127, t1 - t4);
         Smaller(p, L(127), AL(p, 127), AL(p, 124));
-        if (Amt(p, {kTowmin, 108}) > Amt(p, {kTowmin, 107}))
-            Store(p, L(127), 0.0);
+        if (Amt(p, {kTowmin, 108}) > Amt(p, {kTowmin, 107})) Store(p, L(127), 0.0);
         Copy(p, L(126), {kTowstc, 47});
     } else {
         Store(p, L(126), 0.0);
@@ -284,8 +287,7 @@ long Calc_towmlt2(FormPosition& p)
     if (AL(p, 11) != 0.0) {
         RunCalcBody(p, CalcEntry::Calc_towcrc);
         Copy(p, L(136), {kTowcrc, code == 3 ? std::uint16_t{11} : std::uint16_t{3}});
-        if (AL(p, 39) != 0.0 && IsExactly(p, {kTowsar, 33}, "Y"))
-            Copy(p, L(136), {kTowsar, 28});
+        if (AL(p, 39) != 0.0 && IsExactly(p, {kTowsar, 33}, "Y")) Copy(p, L(136), {kTowsar, 28});
     } else {
         Store(p, L(136), 0.0);
     }
@@ -308,10 +310,8 @@ long Calc_towmlt2(FormPosition& p)
     // 48: the shares' worksheet takes over the single-rate provinces.
     const bool singleRate = code == 5 || code == 9 || code == 1 || code == 7 || code == 8 || code == 11;
     if (IsExactly(p, L(153), "Y") && Amt(p, {kTowfac, 9}) != 0.0 && singleRate) {
-        for (const Range& range : kTakeoverRanges)
-            ClearCellRange(p, kTowmlt, range.first, range.last);
-        for (const Takeover& takeover : kTakeovers)
-            Copy(p, L(takeover.cell), {kTowmlf, takeover.source});
+        for (const Range& range : kTakeoverRanges) ClearCellRange(p, kTowmlt, range.first, range.last);
+        for (const Takeover& takeover : kTakeovers) Copy(p, L(takeover.cell), {kTowmlf, takeover.source});
     }
 
     // 49-51: the total of the jurisdictions' taxes.

@@ -13,9 +13,18 @@ namespace {
 
 using namespace road;
 
-CellRef L(std::uint16_t line) { return {kTowpro, line}; }
-double AL(FormPosition& p, std::uint16_t line) { return Amt(p, L(line)); }
-double J(FormPosition& p, std::uint16_t line) { return Amt(p, {kTowjac, line}); }
+CellRef L(std::uint16_t line)
+{
+    return {kTowpro, line};
+}
+double AL(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, L(line));
+}
+double J(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, {kTowjac, line});
+}
 
 constexpr std::uint16_t kLimit = 241;
 constexpr std::uint16_t kRows = 60;
@@ -25,10 +34,8 @@ constexpr std::uint16_t kRows = 60;
 double SummaryLines(FormPosition& p, std::uint16_t form, bool withCapitalLines)
 {
     double total = Sum(p, form, 12, 16) + Sum(p, form, 21, 23);
-    for (std::uint16_t line : {77, 82, 87, 92, 97, 102, 107})
-        total += Amt(p, {form, line});
-    if (withCapitalLines)
-        total += Amt(p, {form, 49}) + Amt(p, {form, 50});
+    for (std::uint16_t line : {77, 82, 87, 92, 97, 102, 107}) total += Amt(p, {form, line});
+    if (withCapitalLines) total += Amt(p, {form, 49}) + Amt(p, {form, 50});
     return total;
 }
 
@@ -47,8 +54,7 @@ long Calc_towpro(FormPosition& p)
         Store(p, L(kLimit), J(p, 22) + AL(p, kLimit));
     } else {
         double farming = 0.0;
-        for (std::uint16_t line : {107, 102, 97, 92, 87, 82, 77})
-            farming += Amt(p, {kTowfrm, line});
+        for (std::uint16_t line : {107, 102, 97, 92, 87, 82, 77}) farming += Amt(p, {kTowfrm, line});
         farming += Sum(p, kTowfrm, 21, 23) + Sum(p, kTowfrm, 12, 16);
         Store(p, L(kLimit), farming + AL(p, kLimit));
     }

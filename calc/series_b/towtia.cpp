@@ -16,9 +16,18 @@ namespace {
 
 using namespace road;
 
-CellRef T(std::uint16_t line) { return {kTowtia, line}; }
-double AT(FormPosition& p, std::uint16_t line) { return Amt(p, T(line)); }
-double AJ(FormPosition& p, std::uint16_t line) { return Amt(p, {kTowjac, line}); }
+CellRef T(std::uint16_t line)
+{
+    return {kTowtia, line};
+}
+double AT(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, T(line));
+}
+double AJ(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, {kTowjac, line});
+}
 
 void Split(FormPosition& p, std::uint16_t source, std::uint16_t negative)
 {

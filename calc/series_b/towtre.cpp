@@ -15,8 +15,14 @@ namespace {
 
 using namespace road;
 
-CellRef T(std::uint16_t line) { return {kTowtre, line}; }
-double AT(FormPosition& p, std::uint16_t line) { return Amt(p, T(line)); }
+CellRef T(std::uint16_t line)
+{
+    return {kTowtre, line};
+}
+double AT(FormPosition& p, std::uint16_t line)
+{
+    return Amt(p, T(line));
+}
 
 // Three quarters of the amount by the year's inclusion ratio.
 double ThreeQuarters(FormPosition& p, double amount)
@@ -52,8 +58,7 @@ long Calc_towtre(FormPosition& p)
     Copy(p, T(77), {kTowssf, 59});
     CopySum(p, T(120), kTowtre, 117, 118);
     Store(p, T(120), AT(p, 77) + AT(p, 74) + AT(p, 120));
-    if (AT(p, 11) < 0.0)
-        Store(p, T(121), 0.0);
+    if (AT(p, 11) < 0.0) Store(p, T(121), 0.0);
 
     // The second total.
     Copy(p, T(87), {kTowtso, 19});
@@ -63,8 +68,7 @@ long Calc_towtre(FormPosition& p)
     Store(p, T(104), AT(p, 87) + AT(p, 37));
     Store(p, T(142), AT(p, 105) + AT(p, 141));
     StoreFloored(p, T(212), AT(p, 210) - AT(p, 211));
-    Store(p, T(213), Amt(p, {kTowtsf, 49}) - Amt(p, {kTowtsf, 68}) - Amt(p, {kTowtsf, 38}) +
-                         Amt(p, {kTowtsf, 37}));
+    Store(p, T(213), Amt(p, {kTowtsf, 49}) - Amt(p, {kTowtsf, 68}) - Amt(p, {kTowtsf, 38}) + Amt(p, {kTowtsf, 37}));
     Copy(p, T(214), {kTowtsh, 10});
     Copy(p, T(215), {kTowtsg, 17});
     Copy(p, T(216), {kTowtsn, 60});

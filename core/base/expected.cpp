@@ -9,12 +9,9 @@ std::string ReadError::Describe() const
     std::string text = file.empty() ? std::string("input") : file;
     text += ": ";
     text += record.empty() ? std::string("record") : record;
-    if (offset >= 0)
-        text += " at offset " + std::to_string(offset);
-    if (!field.empty())
-        text += ", " + field;
-    if (!detail.empty())
-        text += ": " + detail;
+    if (offset >= 0) text += " at offset " + std::to_string(offset);
+    if (!field.empty()) text += ", " + field;
+    if (!detail.empty()) text += ": " + detail;
     return text;
 }
 

@@ -17,11 +17,11 @@
 namespace quillon {
 
 struct ReadError {
-    std::string file;      // file or stream name, empty when not known
-    std::string record;    // record or section being read
+    std::string file;          // file or stream name, empty when not known
+    std::string record;        // record or section being read
     std::int64_t offset = -1;  // byte offset of the bad field, -1 when not known
-    std::string field;     // field name as in the format's layout table
-    std::string detail;    // what was wrong, with the bad value
+    std::string field;         // field name as in the format's layout table
+    std::string detail;        // what was wrong, with the bad value
 
     // One line for logs and test expectations:
     // "file: record at offset N, field: detail".
@@ -30,8 +30,8 @@ struct ReadError {
 
 // The single constructor of corrupt-input errors (a breakpoint here catches
 // the first detection of any bad file).
-[[nodiscard]] ReadError MakeReadError(std::string file, std::string record, std::int64_t offset,
-                                      std::string field, std::string detail);
+[[nodiscard]] ReadError MakeReadError(std::string file, std::string record, std::int64_t offset, std::string field,
+                                      std::string detail);
 
 template <class T>
 class [[nodiscard]] Expected {

@@ -6,8 +6,14 @@ namespace quillon {
 
 ListNode::~ListNode() = default;
 
-void ListSetNext(ListNode& node, ListNode* next) { node.next_ = next; }
-void ListSetPrev(ListNode& node, ListNode* prev) { node.prev_ = prev; }
+void ListSetNext(ListNode& node, ListNode* next)
+{
+    node.next_ = next;
+}
+void ListSetPrev(ListNode& node, ListNode* prev)
+{
+    node.prev_ = prev;
+}
 
 void ListSetLinks(ListNode& node, ListNode* next, ListNode* prev)
 {
@@ -19,17 +25,14 @@ void ListInsertAfter(ListNode& node, ListNode& after)
 {
     ListNode* successor = after.next();
     ListSetLinks(node, successor, &after);
-    if (successor)
-        ListSetPrev(*successor, &node);
+    if (successor) ListSetPrev(*successor, &node);
     ListSetNext(after, &node);
 }
 
 void ListUnlink(ListNode& node)
 {
-    if (node.prev())
-        ListSetNext(*node.prev(), node.next());
-    if (node.next())
-        ListSetPrev(*node.next(), node.prev());
+    if (node.prev()) ListSetNext(*node.prev(), node.next());
+    if (node.next()) ListSetPrev(*node.next(), node.prev());
     ListSetLinks(node, nullptr, nullptr);
 }
 

@@ -15,8 +15,7 @@ auto ParseWordChain(Operand&& operand, Accept&& accept, Join&& join) -> decltype
     auto left = operand();
     while (left && accept()) {
         const auto right = operand();
-        if (!right)
-            return decltype(operand()){};
+        if (!right) return decltype(operand()){};
         left = join(*left, *right);
     }
     return left;

@@ -40,14 +40,11 @@ void AssignText(FormCell& cell, std::string_view text)
 
 std::int32_t SaturateToLong(double x)
 {
-    if (std::isnan(x))
-        return 0;
+    if (std::isnan(x)) return 0;
     constexpr double kMax = static_cast<double>(std::numeric_limits<std::int32_t>::max());
     constexpr double kMin = static_cast<double>(std::numeric_limits<std::int32_t>::min());
-    if (x >= kMax)
-        return std::numeric_limits<std::int32_t>::max();
-    if (x <= kMin)
-        return std::numeric_limits<std::int32_t>::min();
+    if (x >= kMax) return std::numeric_limits<std::int32_t>::max();
+    if (x <= kMin) return std::numeric_limits<std::int32_t>::min();
     return static_cast<std::int32_t>(x);
 }
 
@@ -56,8 +53,7 @@ namespace {
 // Skips blanks and tabs; returns the position of the first other character.
 std::size_t SkipBlanks(std::string_view text, std::size_t i = 0)
 {
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
     return i;
 }
 
@@ -74,8 +70,7 @@ double AmountValueOfText(std::string_view text)
     // then an exponent only when it has digits.
     std::size_t i = SkipBlanks(text);
     const std::size_t start = i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     std::size_t digits = 0;
     while (i < text.size() && IsDigitChar(text[i])) {
         ++i;
@@ -88,16 +83,13 @@ double AmountValueOfText(std::string_view text)
             ++digits;
         }
     }
-    if (digits == 0)
-        return 0.0;
+    if (digits == 0) return 0.0;
     std::size_t end = i;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         std::size_t j = i + 1;
-        if (j < text.size() && (text[j] == '+' || text[j] == '-'))
-            ++j;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
         if (j < text.size() && IsDigitChar(text[j])) {
-            while (j < text.size() && IsDigitChar(text[j]))
-                ++j;
+            while (j < text.size() && IsDigitChar(text[j])) ++j;
             end = j;
         }
     }
@@ -117,15 +109,12 @@ std::int32_t LongValueOfText(std::string_view text)
     constexpr std::int64_t kLimit = std::int64_t{1} << 32;
     while (i < text.size() && IsDigitChar(text[i])) {
         value = value * 10 + (text[i] - '0');
-        if (value > kLimit)
-            value = kLimit;  // saturated below
+        if (value > kLimit) value = kLimit;  // saturated below
         ++i;
     }
-    if (negative)
-        value = -value;
-    return static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                 std::numeric_limits<std::int32_t>::max()));
+    if (negative) value = -value;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 FormCell MakeAmountCellFromText(std::string_view text)
@@ -189,15 +178,13 @@ void ClearAmount(FormCell& cell)
 
 std::int32_t StoreLong(FormCell& cell, std::int32_t value)
 {
-    if (!Overridden(cell))
-        cell.longValue = value;
+    if (!Overridden(cell)) cell.longValue = value;
     return value;
 }
 
 std::int32_t CopyLong(const FormCell& source, FormCell& target)
 {
-    if (Overridden(target))
-        return 0;
+    if (Overridden(target)) return 0;
     target.longValue = source.longValue;
     return source.longValue;
 }
@@ -217,14 +204,12 @@ void StoreLongFromText(std::string_view text, FormCell& target)
 
 void CopyText(const FormCell& source, FormCell& target)
 {
-    if (!Overridden(target) && &source != &target)
-        AssignText(target, source.text.view());
+    if (!Overridden(target) && &source != &target) AssignText(target, source.text.view());
 }
 
 void StoreText(FormCell& target, std::string_view text)
 {
-    if (!Overridden(target))
-        AssignText(target, text);
+    if (!Overridden(target)) AssignText(target, text);
 }
 
 void ClearText(FormCell& cell)
@@ -234,14 +219,12 @@ void ClearText(FormCell& cell)
 
 void StoreAmountAsText(FormCell& target, double amount)
 {
-    if (!Overridden(target))
-        StoreAmountAsText(target.text, amount);
+    if (!Overridden(target)) StoreAmountAsText(target.text, amount);
 }
 
 void StoreLongAsText(FormCell& target, std::int32_t value)
 {
-    if (!Overridden(target))
-        AssignText(target, std::to_string(value));
+    if (!Overridden(target)) AssignText(target, std::to_string(value));
 }
 
 void SetTextLeft(FormCell& target, std::size_t n, std::string_view source)
@@ -270,8 +253,7 @@ void SetTextRight(FormCell& target, std::size_t n, std::string_view source)
 
 void AppendWord(FormCell& target, std::string_view source)
 {
-    if (Overridden(target))
-        return;
+    if (Overridden(target)) return;
     std::string text(target.text.view());
     text += ' ';
     text += source;
@@ -280,8 +262,7 @@ void AppendWord(FormCell& target, std::string_view source)
 
 void AppendTextAfterBlanks(FormCell& target, std::string_view source, int n)
 {
-    if (Overridden(target))
-        return;
+    if (Overridden(target)) return;
     std::string text(target.text.view());
     text.append(static_cast<std::size_t>(std::clamp(n, 0, 79)), ' ');
     text += source;
@@ -314,8 +295,7 @@ void SetDateDMY(FormCell& cell, std::int32_t day, std::int32_t month, std::int32
 std::int32_t SetDateYMD(FormCell& cell, std::int32_t year, std::int32_t month, std::int32_t day)
 {
     std::int32_t dayNumber = 0;
-    if (DateToDayNumber(dayNumber, day, month, year) == 0 || (day == 0 && month == 0 && year == 0))
-        return 0;
+    if (DateToDayNumber(dayNumber, day, month, year) == 0 || (day == 0 && month == 0 && year == 0)) return 0;
     StoreLong(cell, dayNumber);
     return dayNumber;
 }
@@ -345,8 +325,7 @@ void StoreToday(FormCell& cell)
 {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
-    if (localtime_r(&now, &local) == nullptr)
-        return;
+    if (localtime_r(&now, &local) == nullptr) return;
     SetDateYMD(cell, local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 }
 
@@ -356,33 +335,27 @@ std::int32_t DayNumberOfBuildDate(std::string_view text)
     // the two characters after the blank (a blank counts as 0), the year
     // from the last four.
     static constexpr std::string_view kMonths = "JanFebMarAprMayJunJulAugSepOctNovDec";
-    if (text.size() < 11)
-        return 0;
+    if (text.size() < 11) return 0;
     const std::size_t at = kMonths.find(text.substr(0, 3));
-    if (at == std::string_view::npos || at % 3 != 0)
-        return 0;
+    if (at == std::string_view::npos || at % 3 != 0) return 0;
     const auto digit = [](char c) { return c == ' ' ? 0 : c - '0'; };
-    if ((text[4] != ' ' && !IsDigitChar(text[4])) || !IsDigitChar(text[5]))
-        return 0;
+    if ((text[4] != ' ' && !IsDigitChar(text[4])) || !IsDigitChar(text[5])) return 0;
     const std::int32_t day = digit(text[4]) * 10 + digit(text[5]);
     std::int32_t year = 0;
     for (std::size_t i = 7; i < 11; ++i) {
-        if (!IsDigitChar(text[i]))
-            return 0;
+        if (!IsDigitChar(text[i])) return 0;
         year = year * 10 + (text[i] - '0');
     }
     const std::int32_t month = static_cast<std::int32_t>(at / 3) + 1;
     std::int32_t dayNumber = 0;
-    if (DateToDayNumber(dayNumber, day, month, year) == 0)
-        return 0;
+    if (DateToDayNumber(dayNumber, day, month, year) == 0) return 0;
     return dayNumber;
 }
 
 void StoreProgramDate(FormCell& cell)
 {
     const std::int32_t dayNumber = DayNumberOfBuildDate("Feb 15 1996");
-    if (dayNumber != 0)
-        StoreLong(cell, dayNumber);
+    if (dayNumber != 0) StoreLong(cell, dayNumber);
 }
 
 // ---------------------------------------------------------------------------
@@ -392,22 +365,19 @@ namespace {
 
 FormCopy* CopyOfForm(const FormPosition& position, std::uint16_t form, std::uint16_t copy)
 {
-    if (position.currentSet == nullptr)
-        return nullptr;
+    if (position.currentSet == nullptr) return nullptr;
     return FindFormCopy(form, copy, *position.currentSet);
 }
 
 FormCell* CellOfCopy(FormCopy& copy, int n)
 {
-    if (n < 0 || static_cast<std::size_t>(n) >= copy.cells.size())
-        return nullptr;
+    if (n < 0 || static_cast<std::size_t>(n) >= copy.cells.size()) return nullptr;
     return &copy.cells[static_cast<std::size_t>(n)];
 }
 
 const FormCell* CellOfCopy(const FormCopy& copy, int n)
 {
-    if (n < 0 || static_cast<std::size_t>(n) >= copy.cells.size())
-        return nullptr;
+    if (n < 0 || static_cast<std::size_t>(n) >= copy.cells.size()) return nullptr;
     return &copy.cells[static_cast<std::size_t>(n)];
 }
 
@@ -415,8 +385,7 @@ const FormCell* CellOfCopy(const FormCopy& copy, int n)
 std::int64_t FirstIndexOf(int first, int step)
 {
     std::int64_t n = first;
-    if (n < 0)
-        n += ((-n + step - 1) / step) * step;
+    if (n < 0) n += ((-n + step - 1) / step) * step;
     return n;
 }
 
@@ -424,11 +393,9 @@ std::int64_t FirstIndexOf(int first, int step)
 template <class Copy, class F>
 void ForEachCell(Copy& copy, int first, int last, int step, F f)
 {
-    if (step < 1)
-        step = 1;
+    if (step < 1) step = 1;
     const std::int64_t end = std::min<std::int64_t>(last, static_cast<std::int64_t>(copy.cells.size()) - 1);
-    for (std::int64_t n = FirstIndexOf(first, step); n <= end; n += step)
-        f(copy.cells[static_cast<std::size_t>(n)]);
+    for (std::int64_t n = FirstIndexOf(first, step); n <= end; n += step) f(copy.cells[static_cast<std::size_t>(n)]);
 }
 
 }  // namespace
@@ -438,17 +405,17 @@ int ClearCells(FormPosition& position, std::uint16_t form, int first, int last, 
     if (FormCopy* target = CopyOfForm(position, form, copy)) {
         ForEachCell(*target, first, last, 1, [](FormCell& cell) {
             switch (cell.type) {
-            case CellType::kText:
-                ClearText(cell);
-                break;
-            case CellType::kAmount:
-                ClearAmount(cell);
-                break;
-            case CellType::kLong:
-                ClearLong(cell);
-                break;
-            case CellType::kNone:
-                break;
+                case CellType::kText:
+                    ClearText(cell);
+                    break;
+                case CellType::kAmount:
+                    ClearAmount(cell);
+                    break;
+                case CellType::kLong:
+                    ClearLong(cell);
+                    break;
+                case CellType::kNone:
+                    break;
             }
         });
     }
@@ -473,8 +440,7 @@ int AreCellsBlank(FormPosition& position, std::uint16_t form, int first, int las
     int blank = 1;
     if (const FormCopy* copy = CopyOfForm(position, form, 0))
         ForEachCell(*copy, first, last, 1, [&blank](const FormCell& cell) {
-            if (!IsBlankCell(cell))
-                blank = 0;
+            if (!IsBlankCell(cell)) blank = 0;
         });
     return blank;
 }
@@ -484,8 +450,7 @@ int AnyCellOverridden(FormPosition& position, std::uint16_t form, int first, int
     int any = 0;
     if (const FormCopy* copy = CopyOfForm(position, form, 0))
         ForEachCell(*copy, first, last, 1, [&any](const FormCell& cell) {
-            if (Overridden(cell))
-                any = 1;
+            if (Overridden(cell)) any = 1;
         });
     return any;
 }
@@ -496,17 +461,17 @@ namespace {
 void CopyCellByType(const FormCell& source, FormCell& target)
 {
     switch (source.type) {
-    case CellType::kText:
-        CopyText(source, target);
-        break;
-    case CellType::kAmount:
-        CopyAmount(source, target);
-        break;
-    case CellType::kLong:
-        CopyLong(source, target);
-        break;
-    case CellType::kNone:
-        break;
+        case CellType::kText:
+            CopyText(source, target);
+            break;
+        case CellType::kAmount:
+            CopyAmount(source, target);
+            break;
+        case CellType::kLong:
+            CopyLong(source, target);
+            break;
+        case CellType::kNone:
+            break;
     }
 }
 
@@ -514,15 +479,12 @@ void CopyCellByType(const FormCell& source, FormCell& target)
 
 void CopyCellRange(const FormCopy& source, FormCopy& target, int first, int last, int step)
 {
-    if (step < 1)
-        step = 1;
+    if (step < 1) step = 1;
     for (std::int64_t n = FirstIndexOf(first, step); n <= last; n += step) {
         const FormCell* from = CellOfCopy(source, static_cast<int>(n));
         FormCell* to = CellOfCopy(target, static_cast<int>(n));
-        if (from == nullptr || to == nullptr)
-            break;
-        if (from != to)
-            CopyCellByType(*from, *to);
+        if (from == nullptr || to == nullptr) break;
+        if (from != to) CopyCellByType(*from, *to);
     }
 }
 
@@ -533,8 +495,7 @@ namespace {
 
 bool PairSelected(const CellMapPair& pair, std::uint16_t selector, int column)
 {
-    if (selector == 0)
-        return true;
+    if (selector == 0) return true;
     return (column == 0 ? pair.source : pair.target) == selector;
 }
 
@@ -551,8 +512,7 @@ constexpr MapConversion kMapConversions[] = {
     {CellType::kText, CellType::kText, [](const FormCell& s, FormCell& t) { CopyText(s, t); }},
     {CellType::kText, CellType::kAmount, [](const FormCell& s, FormCell& t) { StoreAmountAsText(t, s.amount); }},
     {CellType::kText, CellType::kLong, [](const FormCell& s, FormCell& t) { StoreLongAsText(t, s.longValue); }},
-    {CellType::kAmount, CellType::kText,
-     [](const FormCell& s, FormCell& t) { StoreAmountFromText(s.text.view(), t); }},
+    {CellType::kAmount, CellType::kText, [](const FormCell& s, FormCell& t) { StoreAmountFromText(s.text.view(), t); }},
     {CellType::kAmount, CellType::kAmount, [](const FormCell& s, FormCell& t) { CopyAmount(s, t); }},
     {CellType::kAmount, CellType::kLong,
      [](const FormCell& s, FormCell& t) { StoreAmount(t, static_cast<double>(s.longValue)); }},
@@ -577,18 +537,15 @@ void CopyMappedCellValues(const FormCopy& source, FormCopy& target, std::span<co
                           std::uint16_t selector, int column)
 {
     for (const CellMapPair& pair : map) {
-        if (!PairSelected(pair, selector, column))
-            continue;
+        if (!PairSelected(pair, selector, column)) continue;
         const FormCell* from = CellOfCopy(source, pair.source);
         FormCell* to = CellOfCopy(target, pair.target);
-        if (from == nullptr || to == nullptr || from == to)
-            continue;
+        if (from == nullptr || to == nullptr || from == to) continue;
         CopyConvertedValue(*from, *to);
     }
 }
 
-void CopyMappedCellValues(const FormCopy& source, FormCopy& target, int mapNumber, std::uint16_t selector,
-                          int column)
+void CopyMappedCellValues(const FormCopy& source, FormCopy& target, int mapNumber, std::uint16_t selector, int column)
 {
     const std::vector<CellMapPair> map = LoadCellMap(static_cast<std::uint16_t>(mapNumber));
     CopyMappedCellValues(source, target, map, selector, column);
@@ -599,8 +556,7 @@ void CopyMappedCells(FormPosition& position, std::uint16_t sourceForm, std::uint
 {
     const FormCopy* source = CopyOfForm(position, sourceForm, 0);
     FormCopy* target = CopyOfForm(position, targetForm, 0);
-    if (source == nullptr || target == nullptr)
-        return;
+    if (source == nullptr || target == nullptr) return;
     CopyMappedCellValues(*source, *target, mapNumber, selector, column);
 }
 
@@ -617,12 +573,10 @@ void CopyMappedCellMarks(FormPosition& position, const FormCopy& taxpayerCopy, F
         targetSide = 0;
     }
     for (const CellMapPair& pair : map) {
-        if (selector != 0 && pair.source != selector)
-            continue;
+        if (selector != 0 && pair.source != selector) continue;
         const FormCell* from = CellOfCopy(taxpayerCopy, pair.source);
         FormCell* to = CellOfCopy(spouseCopy, pair.target);
-        if (from == nullptr || to == nullptr || from == to)
-            continue;
+        if (from == nullptr || to == nullptr || from == to) continue;
 
         // 1. The attachment under the source's line is linked from the
         // target cell too.
@@ -640,13 +594,11 @@ void CopyMappedCellMarks(FormPosition& position, const FormCopy& taxpayerCopy, F
         }
         // 2. An entry the taxpayer did not override is not overridden for
         // the spouse either.
-        if (!Overridden(*from))
-            ClearOverride(*to);
+        if (!Overridden(*from)) ClearOverride(*to);
         // 3. The value by the source's type.
         CopyCellByType(*from, *to);
         // 4. An override of the taxpayer's entry is carried over.
-        if (Overridden(*from))
-            SetOverride(*to);
+        if (Overridden(*from)) SetOverride(*to);
     }
 }
 
@@ -668,14 +620,14 @@ int IsZeroAmount(const FormCell& cell)
 int IsBlankCell(const FormCell& cell)
 {
     switch (cell.type) {
-    case CellType::kText:
-        return cell.text.empty() ? 1 : 0;
-    case CellType::kAmount:
-        return cell.amount == 0.0 ? 1 : 0;
-    case CellType::kLong:
-        return cell.longValue == 0 ? 1 : 0;
-    case CellType::kNone:
-        return 1;
+        case CellType::kText:
+            return cell.text.empty() ? 1 : 0;
+        case CellType::kAmount:
+            return cell.amount == 0.0 ? 1 : 0;
+        case CellType::kLong:
+            return cell.longValue == 0 ? 1 : 0;
+        case CellType::kNone:
+            return 1;
     }
     return 1;  // a type outside the four counts as blank
 }
@@ -735,8 +687,7 @@ int EveryCharacterIs(const FormCell& cell, std::string_view extra, Class inClass
 {
     for (const char c : TextOf(cell)) {
         const auto u = static_cast<unsigned char>(c);
-        if (!inClass(u) && extra.find(c) == std::string_view::npos)
-            return 0;
+        if (!inClass(u) && extra.find(c) == std::string_view::npos) return 0;
     }
     return 1;
 }
@@ -776,8 +727,7 @@ int IsDigitTextOr(const FormCell& cell, std::string_view extra)
 std::size_t TrimmedLength(const FormCell& cell)
 {
     std::string_view text = TextOf(cell);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     return text.size();
 }
 
@@ -788,22 +738,18 @@ int IsCurrentForm(const FormPosition& position, std::uint16_t form)
 
 int IsCurrentCell(const FormPosition& position, const FormCell* cell)
 {
-    if (position.form == -1 || position.currentSet == nullptr || cell == nullptr)
-        return 0;
-    if (position.side != CurrentSideOf(position))
-        return 0;
-    if (position.form < 0 || position.copy < 0 || position.cell < 0)
-        return 0;
-    const FormCell* current = CellAt(static_cast<std::uint16_t>(position.form),
-                                     static_cast<std::uint16_t>(position.cell),
-                                     static_cast<std::uint16_t>(position.copy), *position.currentSet);
+    if (position.form == -1 || position.currentSet == nullptr || cell == nullptr) return 0;
+    if (position.side != CurrentSideOf(position)) return 0;
+    if (position.form < 0 || position.copy < 0 || position.cell < 0) return 0;
+    const FormCell* current =
+        CellAt(static_cast<std::uint16_t>(position.form), static_cast<std::uint16_t>(position.cell),
+               static_cast<std::uint16_t>(position.copy), *position.currentSet);
     return current == cell ? 1 : 0;
 }
 
 std::uint16_t PrintFormatEntryValue(FormPosition& position, std::uint16_t form)
 {
-    if (position.owner == nullptr || form >= limits::kPrintFormatEntries)
-        return 0;
+    if (position.owner == nullptr || form >= limits::kPrintFormatEntries) return 0;
     const PrintFormatTable* table = position.owner->printFormatTable(CurrentSideOf(position));
     return table == nullptr ? 0 : (*table)[form].computedDefault;
 }
@@ -853,21 +799,17 @@ std::vector<std::uint8_t> ResourceBytes(std::uint16_t group, std::uint16_t index
 
 int ProvinceTableOf(std::string_view province)
 {
-    if (province == "BC")
-        return 1;
-    static constexpr std::string_view kOthers[] = {"AB", "SK", "MB", "ON", "QC", "NB",
-                                                   "NS", "PE", "NF", "YT", "NT"};
+    if (province == "BC") return 1;
+    static constexpr std::string_view kOthers[] = {"AB", "SK", "MB", "ON", "QC", "NB", "NS", "PE", "NF", "YT", "NT"};
     for (std::size_t i = 0; i < std::size(kOthers); ++i)
-        if (CompareIgnoringCase(province, kOthers[i]) == 0)
-            return static_cast<int>(i) + 2;
+        if (CompareIgnoringCase(province, kOthers[i]) == 0) return static_cast<int>(i) + 2;
     return -1;
 }
 
 int LookupPlaceCodeIn(std::span<const std::uint8_t> table, std::string_view place)
 {
     const Expected<std::vector<PlaceEntry>> places = DecodePlaceTable(table, "place table");
-    if (!places)
-        return -1;
+    if (!places) return -1;
     const std::vector<PlaceEntry>& records = places.value();
     // Bisection over the sorted names.
     std::size_t low = 0;
@@ -875,8 +817,7 @@ int LookupPlaceCodeIn(std::span<const std::uint8_t> table, std::string_view plac
     while (low < high) {
         const std::size_t middle = low + (high - low) / 2;
         const int order = CompareIgnoringCase(place, records[middle].name);
-        if (order == 0)
-            return records[middle].code;
+        if (order == 0) return records[middle].code;
         if (order < 0)
             high = middle;
         else
@@ -888,25 +829,21 @@ int LookupPlaceCodeIn(std::span<const std::uint8_t> table, std::string_view plac
 int LookupPlaceCode(std::string_view place, std::string_view province)
 {
     const int table = ProvinceTableOf(province);
-    if (table < 0)
-        return -1;
+    if (table < 0) return -1;
     return LookupPlaceCodeIn(ResourceBytes(resource_group::kPlaceTables, static_cast<std::uint16_t>(table)), place);
 }
 
 int PostalPrefixMatchesIn(std::span<const std::uint8_t> table, std::string_view postalCode, int placeCode)
 {
-    if (postalCode.size() < 3)
-        return 0;
+    if (postalCode.size() < 3) return 0;
     const std::string_view prefix = postalCode.substr(0, 3);
     // The last three characters: those after the prefix, without the blank
     // of the written form "A9A 9A9".
     std::string suffix;
     for (const char c : postalCode.substr(3))
-        if (c != ' ' && suffix.size() < 3)
-            suffix += c;
+        if (c != ' ' && suffix.size() < 3) suffix += c;
     const Expected<std::vector<PostalEntry>> entries = DecodePostalTable(table, "postal table");
-    if (!entries)
-        return 0;
+    if (!entries) return 0;
     const std::vector<PostalEntry>& records = entries.value();
     std::size_t low = 0;
     std::size_t high = records.size();
@@ -915,11 +852,9 @@ int PostalPrefixMatchesIn(std::span<const std::uint8_t> table, std::string_view 
         const PostalEntry& record = records[middle];
         const int order = prefix.compare(record.prefix.chars);
         if (order == 0) {
-            if (record.prefix.code == placeCode)
-                return 1;
+            if (record.prefix.code == placeCode) return 1;
             for (const PostalGroup& group : record.exceptions)
-                if (suffix.size() == 3 && group.chars == suffix && group.code == placeCode)
-                    return 1;
+                if (suffix.size() == 3 && group.chars == suffix && group.code == placeCode) return 1;
             return 0;
         }
         if (order < 0)
@@ -932,8 +867,7 @@ int PostalPrefixMatchesIn(std::span<const std::uint8_t> table, std::string_view 
 
 int PostalPrefixMatches(std::string_view postalCode, int placeCode)
 {
-    return PostalPrefixMatchesIn(ResourceBytes(resource_group::kPlaceTables, kPostalTableIndex), postalCode,
-                                 placeCode);
+    return PostalPrefixMatchesIn(ResourceBytes(resource_group::kPlaceTables, kPostalTableIndex), postalCode, placeCode);
 }
 
 // ---------------------------------------------------------------------------
@@ -978,10 +912,8 @@ void SetRecalcPendingMarker(std::function<void()> marker)
 int CheckUserInterrupt()
 {
     InterruptState& state = Interrupt();
-    if (!state.enabled || !state.inputWaiting || !state.inputWaiting())
-        return 0;
-    if (state.markPending)
-        state.markPending();
+    if (!state.enabled || !state.inputWaiting || !state.inputWaiting()) return 0;
+    if (state.markPending) state.markPending();
     return 1;
 }
 

@@ -35,13 +35,11 @@ namespace quillon {
 // Inline, with the amount stores below: every stored amount is rounded.
 [[nodiscard]] inline double RoundToCents(double x)
 {
-    if (!std::isfinite(x))
-        return x;
+    if (!std::isfinite(x)) return x;
     // Whole cents, half away from zero, then divided (not multiplied by
     // 0.01) so that the result is the double nearest the cent value: a stored
     // 19.99 then equals the constant 19.99 in every comparison.
-    if (x >= 0.0)
-        return std::floor(x * 100.0 + 0.5) / 100.0;
+    if (x >= 0.0) return std::floor(x * 100.0 + 0.5) / 100.0;
     return std::ceil(x * 100.0 - 0.5) / 100.0;
 }
 // x truncated toward zero into 32 bits; saturates at the limits, NaN gives 0.
@@ -79,23 +77,20 @@ namespace quillon {
 // watch is on (core/model/cell_use_audit.h).
 inline void WatchAmountUse(const FormCell& cell)
 {
-    if (cell_use_watch::watched)
-        CheckAmountUse(cell);
+    if (cell_use_watch::watched) CheckAmountUse(cell);
 }
 
 inline void StoreAmount(FormCell& cell, double amount)  // rounded to cents
 {
     WatchAmountUse(cell);
-    if ((cell.flags & kCellOverridden) == 0)
-        cell.amount = RoundToCents(amount);
+    if ((cell.flags & kCellOverridden) == 0) cell.amount = RoundToCents(amount);
 }
-void StoreAmountAlways(FormCell& cell, double amount);  // rounded, even over an override (the user's entry)
+void StoreAmountAlways(FormCell& cell, double amount);            // rounded, even over an override (the user's entry)
 inline void CopyAmount(const FormCell& source, FormCell& target)  // unrounded
 {
     WatchAmountUse(source);
     WatchAmountUse(target);
-    if ((target.flags & kCellOverridden) == 0)
-        target.amount = source.amount;
+    if ((target.flags & kCellOverridden) == 0) target.amount = source.amount;
 }
 // target + source, unrounded. Inline: slip totals call it for every cell of
 // every copy.
@@ -103,8 +98,7 @@ inline void AddAmount(const FormCell& source, FormCell& target)
 {
     WatchAmountUse(source);
     WatchAmountUse(target);
-    if ((target.flags & kCellOverridden) == 0)
-        target.amount = target.amount + source.amount;
+    if ((target.flags & kCellOverridden) == 0) target.amount = target.amount + source.amount;
 }
 void StoreAmountFromText(std::string_view text, FormCell& target);
 void NegateAmount(FormCell& cell);
@@ -135,7 +129,7 @@ void SetTextLeft(FormCell& target, std::size_t n, std::string_view source);
 void SetTextMid(FormCell& target, std::size_t start, std::size_t count, std::string_view source);
 // The last n characters; all of the source when n is 0 or not below its length.
 void SetTextRight(FormCell& target, std::size_t n, std::string_view source);
-void AppendWord(FormCell& target, std::string_view source);  // a blank, then the source
+void AppendWord(FormCell& target, std::string_view source);                    // a blank, then the source
 void AppendTextAfterBlanks(FormCell& target, std::string_view source, int n);  // n blanks (0..79), then the source
 // The text becomes the numbered text (group, index); a missing text is empty.
 void SetTextFromResource(FormCell& cell, int group, int index);
@@ -193,8 +187,7 @@ void CopyCellRange(const FormCopy& source, FormCopy& target, int first, int last
 // Cells of type 0, and cell numbers outside either copy, copy nothing.
 void CopyMappedCellValues(const FormCopy& source, FormCopy& target, std::span<const CellMapPair> map,
                           std::uint16_t selector, int column);
-void CopyMappedCellValues(const FormCopy& source, FormCopy& target, int mapNumber, std::uint16_t selector,
-                          int column);
+void CopyMappedCellValues(const FormCopy& source, FormCopy& target, int mapNumber, std::uint16_t selector, int column);
 // The same between the current copies of two forms of the current set.
 void CopyMappedCells(FormPosition& position, std::uint16_t sourceForm, std::uint16_t targetForm, int mapNumber,
                      std::uint16_t selector, int column = 0);
@@ -223,17 +216,16 @@ void CopyMappedCellMarks(FormPosition& position, const FormCopy& taxpayerCopy, F
 // Decides which cells reach a client file.
 [[nodiscard]] inline int IsCellEmpty(const FormCell& cell, int strict)
 {
-    if (strict != 0 && cell.flags != 0)
-        return 0;
+    if (strict != 0 && cell.flags != 0) return 0;
     switch (cell.type) {
-    case CellType::kNone:
-        return 1;
-    case CellType::kText:
-        return cell.text.empty() ? 1 : 0;
-    case CellType::kAmount:
-        return cell.amount == 0.0 ? 1 : 0;
-    case CellType::kLong:
-        return cell.longValue == 0 ? 1 : 0;
+        case CellType::kNone:
+            return 1;
+        case CellType::kText:
+            return cell.text.empty() ? 1 : 0;
+        case CellType::kAmount:
+            return cell.amount == 0.0 ? 1 : 0;
+        case CellType::kLong:
+            return cell.longValue == 0 ? 1 : 0;
     }
     return 0;  // a type outside the four is not empty
 }

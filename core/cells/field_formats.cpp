@@ -35,8 +35,7 @@ bool French()
 
 std::string CutToWidth(std::string text, int width)
 {
-    if (width >= 0 && text.size() > static_cast<std::size_t>(width))
-        text.resize(static_cast<std::size_t>(width));
+    if (width >= 0 && text.size() > static_cast<std::size_t>(width)) text.resize(static_cast<std::size_t>(width));
     return text;
 }
 
@@ -54,8 +53,7 @@ std::string RightJustify(std::string_view text, int width)
 // A number right-justified at the width, or "*" when it does not fit.
 std::string NumberInField(std::string_view digits, int width)
 {
-    if (width >= 0 && digits.size() > static_cast<std::size_t>(width))
-        return "*";
+    if (width >= 0 && digits.size() > static_cast<std::size_t>(width)) return "*";
     return RightJustify(digits, width);
 }
 
@@ -65,8 +63,7 @@ std::string FixedPointText(double amount, int decimals)
 {
     const double scale = decimals == 2 ? 100.0 : 1.0;
     const double units = amount >= 0.0 ? std::floor(amount * scale + 0.5) : std::ceil(amount * scale - 0.5);
-    if (std::fabs(units) >= 9.0e15)
-        return FormatText("%.*f", decimals, amount);  // far wider than any field
+    if (std::fabs(units) >= 9.0e15) return FormatText("%.*f", decimals, amount);  // far wider than any field
     const long long whole = std::llabs(static_cast<long long>(units));
     std::string text = units < 0.0 ? "-" : "";
     if (decimals == 2)
@@ -95,18 +92,15 @@ std::string FormatRightText(const FormCell& cell, int, int width)
 
 std::string FormatYesNo(const FormCell& cell, int, int width)
 {
-    if (TextOf(cell) == "Y" && French())
-        return RightJustify("O", width);
+    if (TextOf(cell) == "Y" && French()) return RightJustify("O", width);
     return RightJustify(TextOf(cell), width);
 }
 
 std::string FormatDollar(const FormCell& cell, int, int width)
 {
-    if (!std::isfinite(cell.amount))
-        return "*";
+    if (!std::isfinite(cell.amount)) return "*";
     const std::string text = NumberInField(FixedPointText(cell.amount, 2), width);
-    if (text == "*")
-        return text;
+    if (text == "*") return text;
     return InsertThousandsSeparators(text, width - 2);
 }
 
@@ -115,36 +109,31 @@ std::string FormatDollar(const FormCell& cell, int, int width)
 std::string FormatWholeNumber(std::string_view digits, int width)
 {
     const std::string text = NumberInField(digits, width);
-    if (text == "*")
-        return text;
+    if (text == "*") return text;
     return InsertThousandsSeparators(text, width + 1);
 }
 
 std::string FormatDollarNoCents(const FormCell& cell, int, int width)
 {
-    if (!std::isfinite(cell.amount))
-        return "*";
+    if (!std::isfinite(cell.amount)) return "*";
     return FormatWholeNumber(std::to_string(SaturateToLong(cell.amount)), width);
 }
 
 std::string FormatDollarNotNeg(const FormCell& cell, int, int width)
 {
-    if (!std::isfinite(cell.amount))
-        return "*";
+    if (!std::isfinite(cell.amount)) return "*";
     return FormatWholeNumber(FixedPointText(cell.amount, 0), width);
 }
 
 std::string FormatHiPrecision(const FormCell& cell, int, int width)
 {
     const std::int64_t value = cell.longValue;
-    if (value >= 10000000)
-        return "*";
+    if (value >= 10000000) return "*";
     const std::int64_t magnitude = value < 0 ? -value : value;
     const std::string whole = FormatText("%s%lld", value < 0 ? "-" : "", static_cast<long long>(magnitude / 10000));
     const std::string text =
         RightJustify(whole, width - 5) + FormatText(".%04lld", static_cast<long long>(magnitude % 10000));
-    if (width >= 0 && text.size() > static_cast<std::size_t>(width))
-        return "*";
+    if (width >= 0 && text.size() > static_cast<std::size_t>(width)) return "*";
     return text;
 }
 
@@ -194,34 +183,34 @@ std::string FormatDate(const FormCell& cell, int code, int)
     const DateParts d = PartsOf(cell);
     const long day = d.day, month = d.month, year = d.year;
     switch (code) {
-    case field_format::kDmy:
-        return FormatText("%02ld-%02ld-%02ld", day, month, TwoDigitYear(d.year));
-    case field_format::kDMonY: {
-        static constexpr std::string_view kMonths = "JAN01FEB02MAR03APR04MAY05JUN06JUL07AUG08SEP09OCT10NOV11DEC12";
-        const std::string digits = FormatText("%02ld", month);
-        const std::size_t at = kMonths.find(digits);
-        const std::string letters = at != std::string_view::npos && at >= 3 ? std::string(kMonths.substr(at - 3, 3))
-                                                                            : std::string("???");
-        return FormatText("%02ld-%s-%02ld", day, letters.c_str(), TwoDigitYear(d.year));
-    }
-    case field_format::kDmY4:
-        return FormatText("%02ld-%02ld-%04ld", day, month, year);
-    case field_format::kYmd:
-        return FormatText("%02ld-%02ld-%02ld", TwoDigitYear(d.year), month, day);
-    case field_format::kY4md:
-        return FormatText("%04ld-%02ld-%02ld", year, month, day);
-    case field_format::kDm:
-        return FormatText("%02ld-%02ld", day, month);
-    case field_format::kMd:
-        return FormatText("%02ld-%02ld", month, day);
-    case field_format::kYm:
-        return FormatText("%02ld-%02ld", TwoDigitYear(d.year), month);
-    case field_format::kMy:
-        return FormatText("%02ld-%02ld", month, TwoDigitYear(d.year));
-    case field_format::kYyymd:
-        return FormatText("%3ld-%02ld-%02ld", year - 1000, month, day);
-    default:
-        return {};
+        case field_format::kDmy:
+            return FormatText("%02ld-%02ld-%02ld", day, month, TwoDigitYear(d.year));
+        case field_format::kDMonY: {
+            static constexpr std::string_view kMonths = "JAN01FEB02MAR03APR04MAY05JUN06JUL07AUG08SEP09OCT10NOV11DEC12";
+            const std::string digits = FormatText("%02ld", month);
+            const std::size_t at = kMonths.find(digits);
+            const std::string letters =
+                at != std::string_view::npos && at >= 3 ? std::string(kMonths.substr(at - 3, 3)) : std::string("???");
+            return FormatText("%02ld-%s-%02ld", day, letters.c_str(), TwoDigitYear(d.year));
+        }
+        case field_format::kDmY4:
+            return FormatText("%02ld-%02ld-%04ld", day, month, year);
+        case field_format::kYmd:
+            return FormatText("%02ld-%02ld-%02ld", TwoDigitYear(d.year), month, day);
+        case field_format::kY4md:
+            return FormatText("%04ld-%02ld-%02ld", year, month, day);
+        case field_format::kDm:
+            return FormatText("%02ld-%02ld", day, month);
+        case field_format::kMd:
+            return FormatText("%02ld-%02ld", month, day);
+        case field_format::kYm:
+            return FormatText("%02ld-%02ld", TwoDigitYear(d.year), month);
+        case field_format::kMy:
+            return FormatText("%02ld-%02ld", month, TwoDigitYear(d.year));
+        case field_format::kYyymd:
+            return FormatText("%3ld-%02ld-%02ld", year - 1000, month, day);
+        default:
+            return {};
     }
 }
 
@@ -252,8 +241,7 @@ std::string UpperAscii(std::string_view text)
 {
     std::string out(text);
     for (char& c : out)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return out;
 }
 
@@ -340,8 +328,7 @@ std::optional<LetterDate> FindMonthLetters(std::string_view text)
     const std::string upper = UpperAscii(text);
     for (std::size_t i = 0; i + 3 <= upper.size(); ++i) {
         const std::size_t at = kMonths.find(std::string_view(upper).substr(i, 3));
-        if (at == std::string_view::npos || at % 3 != 0)
-            continue;
+        if (at == std::string_view::npos || at % 3 != 0) continue;
         LetterDate date;
         date.month = static_cast<std::int32_t>(at / 3) + 1;
         date.before = ParseDateDigits(text.substr(0, i), 2);
@@ -355,18 +342,18 @@ std::optional<LetterDate> FindMonthLetters(std::string_view text)
 int DateDigitLimit(int code)
 {
     switch (code) {
-    case field_format::kDmY4:
-    case field_format::kY4md:
-        return 8;
-    case field_format::kYyymd:
-        return 7;
-    case field_format::kDm:
-    case field_format::kMd:
-    case field_format::kYm:
-    case field_format::kMy:
-        return 4;
-    default:
-        return 6;
+        case field_format::kDmY4:
+        case field_format::kY4md:
+            return 8;
+        case field_format::kYyymd:
+            return 7;
+        case field_format::kDm:
+        case field_format::kMd:
+        case field_format::kYm:
+        case field_format::kMy:
+            return 4;
+        default:
+            return 6;
     }
 }
 
@@ -381,51 +368,43 @@ int ParseDate(FormCell& cell, std::string_view text, int code)
     DateParts d;
     if (code == field_format::kDMonY && FindMonthLetters(text)) {
         const LetterDate letters = *FindMonthLetters(text);
-        if (!letters.before || !letters.after)
-            return RefuseDate();
+        if (!letters.before || !letters.after) return RefuseDate();
         d = DateParts{letters.before->value, letters.month, letters.after->value};
     } else {
         const std::optional<DateDigits> digits = ParseDateDigits(text, DateDigitLimit(code));
-        if (!digits)
-            return RefuseDate();
+        if (!digits) return RefuseDate();
         std::int32_t n = digits->value;
         switch (code) {
-        case field_format::kDmy:
-        case field_format::kDMonY:
-            d = DateParts{n / 10000, (n / 100) % 100, n % 100};
-            break;
-        case field_format::kDmY4:
-            if (digits->count <= 6)
-                n = (n / 100) * 10000 + n % 100;  // ddmmyy as ddmm00yy
-            d = DateParts{n / 1000000, (n / 10000) % 100, n % 10000};
-            break;
-        case field_format::kYmd:
-        case field_format::kY4md:
-            d = DateParts{n % 100, (n / 100) % 100, n / 10000};
-            break;
-        case field_format::kDm:
-            if (n != 0)
-                d = DateParts{n / 100, n % 100, 1995};
-            break;
-        case field_format::kMd:
-            if (n != 0)
-                d = DateParts{n % 100, n / 100, 1995};
-            break;
-        case field_format::kYm:
-            if (n != 0)
-                d = DateParts{1, n % 100, n / 100};
-            break;
-        case field_format::kMy:
-            if (n != 0)
-                d = DateParts{1, n / 100, n % 100};
-            break;
-        case field_format::kYyymd:
-            // Read as it is shown: year - 1000, month, day.
-            if (n != 0)
-                d = DateParts{n % 100, (n / 100) % 100, n / 10000 + 1000};
-            break;
-        default:
-            break;
+            case field_format::kDmy:
+            case field_format::kDMonY:
+                d = DateParts{n / 10000, (n / 100) % 100, n % 100};
+                break;
+            case field_format::kDmY4:
+                if (digits->count <= 6) n = (n / 100) * 10000 + n % 100;  // ddmmyy as ddmm00yy
+                d = DateParts{n / 1000000, (n / 10000) % 100, n % 10000};
+                break;
+            case field_format::kYmd:
+            case field_format::kY4md:
+                d = DateParts{n % 100, (n / 100) % 100, n / 10000};
+                break;
+            case field_format::kDm:
+                if (n != 0) d = DateParts{n / 100, n % 100, 1995};
+                break;
+            case field_format::kMd:
+                if (n != 0) d = DateParts{n % 100, n / 100, 1995};
+                break;
+            case field_format::kYm:
+                if (n != 0) d = DateParts{1, n % 100, n / 100};
+                break;
+            case field_format::kMy:
+                if (n != 0) d = DateParts{1, n / 100, n % 100};
+                break;
+            case field_format::kYyymd:
+                // Read as it is shown: year - 1000, month, day.
+                if (n != 0) d = DateParts{n % 100, (n / 100) % 100, n / 10000 + 1000};
+                break;
+            default:
+                break;
         }
     }
     if (d.day == 0 && d.month == 0 && d.year == 0) {
@@ -433,8 +412,7 @@ int ParseDate(FormCell& cell, std::string_view text, int code)
         return 1;
     }
     std::int32_t dayNumber = 0;
-    if (DateToDayNumber(dayNumber, d.day, d.month, d.year) == 0)
-        return RefuseDate();
+    if (DateToDayNumber(dayNumber, d.day, d.month, d.year) == 0) return RefuseDate();
     cell.longValue = dayNumber;
     return 1;
 }
@@ -496,28 +474,24 @@ bool IsRadioFormat(int code)
 // Codes 34 to 63 have no format of their own and behave as format 0.
 int TableCode(int code)
 {
-    return code >= field_format::kTableSize && code < field_format::kNumberedTextFirst ? field_format::kString
-                                                                                         : code;
+    return code >= field_format::kTableSize && code < field_format::kNumberedTextFirst ? field_format::kString : code;
 }
 
 }  // namespace
 
 const FieldFormat* FindFieldFormat(int code)
 {
-    if (code < 0 || code >= field_format::kTableSize)
-        return nullptr;
+    if (code < 0 || code >= field_format::kTableSize) return nullptr;
     return &kFieldFormatTable[static_cast<std::size_t>(code)];
 }
 
 std::string FormatFieldValue(const FormCell& cell, int code, int width)
 {
     code = TableCode(code);
-    if (code < 0 || code > 255)
-        return {};
+    if (code < 0 || code > 255) return {};
     if (code < field_format::kNumberedTextFirst) {
         const FieldFormat& format = kFieldFormatTable[static_cast<std::size_t>(code)];
-        if (width < 0 && !format.editMask.empty())
-            width = static_cast<int>(format.editMask.size());
+        if (width < 0 && !format.editMask.empty()) width = static_cast<int>(format.editMask.size());
         // A radio button shows its own mark whatever the value; every other
         // empty field its blank pattern.
         if (code != field_format::kDecimalInteger && !IsRadioFormat(code) && IsFieldEmpty(cell))
@@ -525,8 +499,7 @@ std::string FormatFieldValue(const FormCell& cell, int code, int width)
         return CutToWidth(format.formatter(cell, code, width), width);
     }
     if (code < field_format::kPopupChoiceFirst) {
-        if (cell.longValue == 0)
-            return {};
+        if (cell.longValue == 0) return {};
         const auto value = static_cast<std::uint32_t>(cell.longValue);
         return CutToWidth(Text(static_cast<std::uint16_t>(value >> 16), static_cast<std::uint16_t>(value & 0xFFFF)),
                           width);
@@ -556,13 +529,11 @@ int ParseWithFormat(FormCell& cell, std::string_view text, int code)
 int ParseFieldValue(FormCell& cell, std::string_view text, int code, const CellAddress& where)
 {
     code = TableCode(code);
-    if (code < 0 || code > 255)
-        return 0;
+    if (code < 0 || code > 255) return 0;
     // Parsed aside, so that an entry the file could not keep leaves the
     // cell as it was.
     FormCell parsed = cell;
-    if (ParseWithFormat(parsed, text, code) == 0)
-        return 0;
+    if (ParseWithFormat(parsed, text, code) == 0) return 0;
     if (const int reason = WhyFileCannotKeep(parsed); reason != 0) {
         ShowError(74, GetFormCode(where.form), where.copy, where.cell, Text(900, static_cast<std::uint16_t>(reason)));
         return 0;
@@ -574,32 +545,28 @@ int ParseFieldValue(FormCell& cell, std::string_view text, int code, const CellA
 int WhyFileCannotKeep(const FormCell& cell)
 {
     switch (cell.type) {
-    case CellType::kAmount:
-        return FileCanKeepAmount(cell.amount) ? 0 : 75;
-    case CellType::kText: {
-        const std::string_view text = cell.text.view();
-        if (text.find('\0') != std::string_view::npos)
-            return 77;
-        return AnsiToOem(text).size() > limits::kStreamStringMax ? 76 : 0;
-    }
-    case CellType::kNone:
-    case CellType::kLong:
-        return 0;
+        case CellType::kAmount:
+            return FileCanKeepAmount(cell.amount) ? 0 : 75;
+        case CellType::kText: {
+            const std::string_view text = cell.text.view();
+            if (text.find('\0') != std::string_view::npos) return 77;
+            return AnsiToOem(text).size() > limits::kStreamStringMax ? 76 : 0;
+        }
+        case CellType::kNone:
+        case CellType::kLong:
+            return 0;
     }
     return 0;
 }
 
 std::string_view GetFormatMask(int code, int n)
 {
-    if (code < 0 || code >= field_format::kTableSize)
-        return {};
+    if (code < 0 || code >= field_format::kTableSize) return {};
     const std::string_view mask = kFieldFormatTable[static_cast<std::size_t>(code)].editMask;
-    if (n == -1)
-        return mask;
+    if (n == -1) return mask;
     if (n < 0 || mask.size() < static_cast<std::size_t>(n)) {
         if (code != field_format::kString && code != field_format::kWordyDate && Beeper())
-            for (int i = 0; i < 3; ++i)
-                Beeper()();
+            for (int i = 0; i < 3; ++i) Beeper()();
         return {};
     }
     return mask.substr(mask.size() - static_cast<std::size_t>(n));
@@ -616,39 +583,38 @@ std::string MaskTemplate(std::string_view mask, bool french)
     for (std::size_t i = 0; i < mask.size(); ++i) {
         const char c = mask[i];
         switch (c) {
-        case '/':
-            if (i + 1 < mask.size())
-                out += mask[++i];
-            break;
-        case 'y':
-            out += french ? 'a' : 'y';
-            break;
-        case 'd':
-            out += french ? 'j' : 'd';
-            break;
-        case 'm':
-            out += 'm';
-            break;
-        case '0':
-            out += '0';
-            break;
-        case '$':
-            out += '.';
-            break;
-        case 'Z':
-        case 'Y':
-        case 'X':
-        case 'U':
-        case 'N':
-        case 'A':
-        case 'L':
-        case '9':
-        case '8':
-            out += ' ';
-            break;
-        default:
-            out += c;
-            break;
+            case '/':
+                if (i + 1 < mask.size()) out += mask[++i];
+                break;
+            case 'y':
+                out += french ? 'a' : 'y';
+                break;
+            case 'd':
+                out += french ? 'j' : 'd';
+                break;
+            case 'm':
+                out += 'm';
+                break;
+            case '0':
+                out += '0';
+                break;
+            case '$':
+                out += '.';
+                break;
+            case 'Z':
+            case 'Y':
+            case 'X':
+            case 'U':
+            case 'N':
+            case 'A':
+            case 'L':
+            case '9':
+            case '8':
+                out += ' ';
+                break;
+            default:
+                out += c;
+                break;
         }
     }
     return out;
@@ -662,28 +628,25 @@ std::string InsertThousandsSeparators(std::string_view text, int p)
                out[static_cast<std::size_t>(i)] <= '9';
     };
     const auto shiftAndComma = [&out](int at) {
-        for (int i = 1; i <= at; ++i)
-            out[static_cast<std::size_t>(i - 1)] = out[static_cast<std::size_t>(i)];
+        for (int i = 1; i <= at; ++i) out[static_cast<std::size_t>(i - 1)] = out[static_cast<std::size_t>(i)];
         out[static_cast<std::size_t>(at)] = ',';
     };
-    if (p > 5 && out.size() > 1 && out[1] == ' ' && isDigit(p - 5))
-        shiftAndComma(p - 5);
-    if (p > 9 && !out.empty() && out[0] == ' ' && isDigit(p - 9))
-        shiftAndComma(p - 9);
+    if (p > 5 && out.size() > 1 && out[1] == ' ' && isDigit(p - 5)) shiftAndComma(p - 5);
+    if (p > 9 && !out.empty() && out[0] == ' ' && isDigit(p - 9)) shiftAndComma(p - 9);
     return out;
 }
 
 int IsFieldEmpty(const FormCell& cell)
 {
     switch (cell.type) {
-    case CellType::kText:
-        return cell.text.empty() ? 1 : 0;
-    case CellType::kLong:
-        return cell.longValue == 0 ? 1 : 0;
-    case CellType::kAmount:
-        return 0;
-    case CellType::kNone:
-        return 1;
+        case CellType::kText:
+            return cell.text.empty() ? 1 : 0;
+        case CellType::kLong:
+            return cell.longValue == 0 ? 1 : 0;
+        case CellType::kAmount:
+            return 0;
+        case CellType::kNone:
+            return 1;
     }
     return 1;
 }
@@ -695,37 +658,30 @@ std::optional<double> ParseAmountText(std::string_view text)
     for (const char c : text) {
         const bool started = digits || point;
         if (c >= '0' && c <= '9') {
-            if (close)
-                return std::nullopt;
+            if (close) return std::nullopt;
             digits = true;
             number += c;
         } else if (c == '.') {
-            if (point || close)
-                return std::nullopt;
+            if (point || close) return std::nullopt;
             point = true;
             number += c;
         } else if (c == '-' || c == '+') {
-            if (sign || open || started)
-                return std::nullopt;
+            if (sign || open || started) return std::nullopt;
             sign = true;
-            if (c == '-')
-                number += c;
+            if (c == '-') number += c;
         } else if (c == '(') {
             // An amount in parentheses, as accountants write a negative
             // one, is negative.
-            if (open || sign || started)
-                return std::nullopt;
+            if (open || sign || started) return std::nullopt;
             open = true;
         } else if (c == ')') {
-            if (!open || close)
-                return std::nullopt;
+            if (!open || close) return std::nullopt;
             close = true;
         } else if (c != ' ' && c != '\t' && c != ',' && c != '$') {
             return std::nullopt;
         }
     }
-    if (open != close)
-        return std::nullopt;
+    if (open != close) return std::nullopt;
     const double value = AmountValueOfText(number);
     return open ? -value : value;
 }
@@ -733,8 +689,7 @@ std::optional<double> ParseAmountText(std::string_view text)
 std::int32_t ParseFixedPoint4(std::string_view text)
 {
     std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
     std::int64_t whole = 0;
     while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
         whole = std::min<std::int64_t>(whole * 10 + (text[i] - '0'), std::int64_t{1} << 40);
@@ -750,33 +705,28 @@ std::int32_t ParseFixedPoint4(std::string_view text)
             ++i;
         }
     }
-    for (; places < 4; ++places)
-        decimals *= 10;
+    for (; places < 4; ++places) decimals *= 10;
     return SaturateToLong(static_cast<double>(whole * 10000 + decimals));
 }
 
 std::optional<std::int32_t> ParseSinDigits(std::string_view text)
 {
     const std::optional<DateDigits> digits = ParseDateDigits(text, 9);
-    if (!digits)
-        return std::nullopt;
+    if (!digits) return std::nullopt;
     return digits->value;
 }
 
 bool IsValidSin(std::int32_t sin)
 {
-    if (sin == 0)
-        return true;
-    if (sin < 100000000 || sin > 999999999)
-        return false;
+    if (sin == 0) return true;
+    if (sin < 100000000 || sin > 999999999) return false;
     int sum = 0;
     bool doubled = false;
     for (std::int32_t rest = sin; rest > 0; rest /= 10) {
         int digit = rest % 10;
         if (doubled) {
             digit *= 2;
-            if (digit > 9)
-                digit -= 9;
+            if (digit > 9) digit -= 9;
         }
         sum += digit;
         doubled = !doubled;
@@ -788,10 +738,8 @@ std::optional<DateDigits> ParseDateDigits(std::string_view text, int maxDigits)
 {
     DateDigits digits;
     for (const char c : text) {
-        if (c < '0' || c > '9')
-            continue;
-        if (++digits.count > maxDigits)
-            return std::nullopt;
+        if (c < '0' || c > '9') continue;
+        if (++digits.count > maxDigits) return std::nullopt;
         digits.value = digits.value * 10 + (c - '0');
     }
     return digits;
@@ -801,22 +749,18 @@ std::string PopupDescriptionText(const FormCell& cell, int list)
 {
     if (cell.type == CellType::kLong) {
         const std::optional<std::string> choice = GetPopupChoiceText(cell.longValue, list);
-        if (!choice)
-            return {};
+        if (!choice) return {};
         const std::size_t bang = choice->find('!');
         return bang == std::string::npos ? std::string{} : choice->substr(bang + 1);
     }
     const std::string_view text = TextOf(cell);
     const std::size_t bang = text.find('!');
-    if (bang == std::string_view::npos)
-        return std::string(text);
+    if (bang == std::string_view::npos) return std::string(text);
     const std::string_view after = text.substr(bang + 1);
     const std::optional<std::string> choice = GetPopupChoiceText(LongValueOfText(text.substr(0, bang)), list);
-    if (!choice)
-        return std::string(after);
+    if (!choice) return std::string(after);
     const std::size_t choiceBang = choice->find('!');
-    if (choiceBang == std::string::npos)
-        return std::string(after);
+    if (choiceBang == std::string::npos) return std::string(after);
     return choice->substr(choiceBang + 1);
 }
 

@@ -36,7 +36,7 @@ inline constexpr int kDmy = 23;
 inline constexpr int kDMonY = 24;  // dMy: day, three-letter month, year
 inline constexpr int kDmY4 = 25;   // dmY: four-digit year
 inline constexpr int kYmd = 26;
-inline constexpr int kY4md = 27;   // Ymd: four-digit year
+inline constexpr int kY4md = 27;  // Ymd: four-digit year
 inline constexpr int kDm = 28;
 inline constexpr int kMd = 29;
 inline constexpr int kYm = 30;
@@ -44,8 +44,8 @@ inline constexpr int kMy = 31;
 inline constexpr int kYyymd = 32;
 inline constexpr int kWordyDate = 33;
 inline constexpr int kTableSize = 34;
-inline constexpr int kNumberedTextFirst = 64;   // .. 127
-inline constexpr int kPopupChoiceFirst = 128;   // .. 191
+inline constexpr int kNumberedTextFirst = 64;       // .. 127
+inline constexpr int kPopupChoiceFirst = 128;       // .. 191
 inline constexpr int kPopupDescriptionFirst = 192;  // .. 255
 }  // namespace field_format
 
@@ -62,12 +62,12 @@ using FieldFormatter = std::string (*)(const FormCell& cell, int code, int width
 using FieldParser = int (*)(FormCell& cell, std::string_view text, int code);
 
 struct FieldFormat {
-    std::uint16_t id;             // = code
+    std::uint16_t id;  // = code
     std::string_view name;
-    CellType cellType;            // the kind of cell the format shows
+    CellType cellType;  // the kind of cell the format shows
     FieldFormatter formatter;
     FieldParser parser;
-    std::string_view editMask;    // up to 15 characters; empty: none
+    std::string_view editMask;  // up to 15 characters; empty: none
     std::string_view printfFormat;
 };
 

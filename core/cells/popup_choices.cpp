@@ -40,25 +40,20 @@ int Refuse()
 
 std::optional<PopupList> LoadPopupList(int list)
 {
-    if (list < 0 || list > 0xFFFF)
-        return std::nullopt;
+    if (list < 0 || list > 0xFFFF) return std::nullopt;
     const auto bytes = Resources().Read(resource_group::kPopupLists, static_cast<std::uint16_t>(list));
-    if (!bytes)
-        return std::nullopt;
+    if (!bytes) return std::nullopt;
     Expected<PopupList> decoded = DecodePopupList(*bytes, "popup list " + std::to_string(list));
-    if (!decoded)
-        return std::nullopt;
+    if (!decoded) return std::nullopt;
     return std::move(decoded).value();
 }
 
 std::optional<std::string> ChoiceTextOf(const PopupList& list, int code)
 {
     for (const PopupChoice& choice : list.choices) {
-        if (choice.code != code)
-            continue;
+        if (choice.code != code) continue;
         std::string text = choice.text.substr(0, choice.text.find('?'));
-        while (!text.empty() && text.back() == ' ')
-            text.pop_back();
+        while (!text.empty() && text.back() == ' ') text.pop_back();
         return text;
     }
     return std::nullopt;
@@ -67,19 +62,16 @@ std::optional<std::string> ChoiceTextOf(const PopupList& list, int code)
 std::optional<std::string> GetPopupChoiceText(int code, int list)
 {
     const std::optional<PopupList> choices = LoadPopupList(list);
-    if (!choices)
-        return std::nullopt;
+    if (!choices) return std::nullopt;
     return ChoiceTextOf(*choices, code);
 }
 
 bool IsPopupChoiceText(std::string_view text, int list)
 {
     const std::optional<PopupList> choices = LoadPopupList(list);
-    if (!choices)
-        return false;
+    if (!choices) return false;
     for (const PopupChoice& choice : choices->choices) {
-        if (const auto choiceText = ChoiceTextOf(*choices, choice.code); choiceText && *choiceText == text)
-            return true;
+        if (const auto choiceText = ChoiceTextOf(*choices, choice.code); choiceText && *choiceText == text) return true;
     }
     return false;
 }
@@ -87,17 +79,17 @@ bool IsPopupChoiceText(std::string_view text, int list)
 std::string FormatPopupChoice(const FormCell& cell, int list, int width)
 {
     switch (cell.type) {
-    case CellType::kText: {
-        const std::string_view text = TextOf(cell);
-        return std::string(CutAtWidth(text.substr(0, text.find('!')), width));
-    }
-    case CellType::kLong:
-        if (const auto choice = GetPopupChoiceText(cell.longValue, list))
-            return std::string(CutAtWidth(*choice, width));
-        return {};
-    case CellType::kAmount:
-    case CellType::kNone:
-        return {};
+        case CellType::kText: {
+            const std::string_view text = TextOf(cell);
+            return std::string(CutAtWidth(text.substr(0, text.find('!')), width));
+        }
+        case CellType::kLong:
+            if (const auto choice = GetPopupChoiceText(cell.longValue, list))
+                return std::string(CutAtWidth(*choice, width));
+            return {};
+        case CellType::kAmount:
+        case CellType::kNone:
+            return {};
     }
     return {};
 }
@@ -114,44 +106,38 @@ int ParsePopupChoice(FormCell& cell, std::string_view text, int format)
     if (codeTyped) {
         const std::optional<std::string> choice = GetPopupChoiceText(code, list);
         switch (cell.type) {
-        case CellType::kLong:
-            if (!choice)
-                return Refuse();
-            cell.longValue = code;
-            return 1;
-        case CellType::kText:
-            if (!description) {
-                cell.text.Assign(choice ? *choice : std::to_string(code) + " -!");
+            case CellType::kLong:
+                if (!choice) return Refuse();
+                cell.longValue = code;
                 return 1;
-            }
-            if (choice || bang == std::string::npos)
-                return Refuse();
-            cell.text.Assign(cellText.substr(0, bang + 1) + std::string(text));
-            return 1;
-        case CellType::kAmount:
-        case CellType::kNone:
-            return 1;
+            case CellType::kText:
+                if (!description) {
+                    cell.text.Assign(choice ? *choice : std::to_string(code) + " -!");
+                    return 1;
+                }
+                if (choice || bang == std::string::npos) return Refuse();
+                cell.text.Assign(cellText.substr(0, bang + 1) + std::string(text));
+                return 1;
+            case CellType::kAmount:
+            case CellType::kNone:
+                return 1;
         }
         return 1;
     }
 
     if (cell.type != CellType::kText) {
         const std::optional<std::string> current = GetPopupChoiceText(cell.longValue, list);
-        if (current && *current == text)
-            return 1;
+        if (current && *current == text) return 1;
         return Refuse();
     }
     if (!description) {
-        if (!IsBlank(text))
-            return Refuse();
+        if (!IsBlank(text)) return Refuse();
         cell.text.Assign({});
         return 1;
     }
-    if (bang == std::string::npos)
-        return Refuse();
+    if (bang == std::string::npos) return Refuse();
     if (const auto choice = GetPopupChoiceText(LongValueOfText(cellText), list)) {
-        if (!IsBlank(text) && text != AfterBang(*choice))
-            return Refuse();
+        if (!IsBlank(text) && text != AfterBang(*choice)) return Refuse();
         return 1;
     }
     cell.text.Assign(cellText.substr(0, bang + 1) + std::string(text));

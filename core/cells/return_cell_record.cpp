@@ -17,10 +17,8 @@ namespace {
 template <typename Word, typename Cells, typename Text>
 bool WalkSlot(const FormSlot* slot, Word& word, Cells& cells, Text& text)
 {
-    if (!word(reinterpret_cast<std::uintptr_t>(slot)))
-        return false;
-    if (slot == nullptr)
-        return true;
+    if (!word(reinterpret_cast<std::uintptr_t>(slot))) return false;
+    if (slot == nullptr) return true;
     if (!word(slot->currentCopy) || !word(reinterpret_cast<std::uintptr_t>(slot->currentCells)) ||
         !word(slot->cellsPerCopy) || !word(slot->copies.size()))
         return false;
@@ -31,11 +29,9 @@ bool WalkSlot(const FormSlot* slot, Word& word, Cells& cells, Text& text)
             !word(std::uint64_t{copy->copyNumber} << 32 | std::uint64_t{copy->parentForm} << 16 | copy->formNumber) ||
             !word(copy->cells.size()))
             return false;
-        if (!cells(copy->cells.data(), copy->cells.size()))
-            return false;
+        if (!cells(copy->cells.data(), copy->cells.size())) return false;
         for (const FormCell& cell : copy->cells)
-            if (!cell.text.empty() && !text(cell.text.view()))
-                return false;
+            if (!cell.text.empty() && !text(cell.text.view())) return false;
     }
     return true;
 }
@@ -44,16 +40,14 @@ bool WalkSlot(const FormSlot* slot, Word& word, Cells& cells, Text& text)
 // `cells` each copy's cell array, `text` each non-empty text. Each returns
 // false to stop the walk. With `forms`, only those forms of the current set.
 template <typename Word, typename Cells, typename Text>
-bool WalkReturn(const FormPosition& position, std::span<const std::uint16_t> forms, bool whole, Word word,
-                Cells cells, Text text)
+bool WalkReturn(const FormPosition& position, std::span<const std::uint16_t> forms, bool whole, Word word, Cells cells,
+                Text text)
 {
     if (!whole) {
         const FormSet* set = position.currentSet;
-        if (!word(reinterpret_cast<std::uintptr_t>(set)))
-            return false;
+        if (!word(reinterpret_cast<std::uintptr_t>(set))) return false;
         for (std::uint16_t form : forms)
-            if (set != nullptr && !WalkSlot(FormSlotOf(form, *set), word, cells, text))
-                return false;
+            if (set != nullptr && !WalkSlot(FormSlotOf(form, *set), word, cells, text)) return false;
         return true;
     }
     const auto bytes = [&](const CalcUnitFlags& flags) {
@@ -61,30 +55,24 @@ bool WalkReturn(const FormPosition& position, std::span<const std::uint16_t> for
         for (std::size_t k = 0; k < flags.bytes.size(); ++k) {
             packed = (packed << 8) | flags.bytes[k];
             if (k % 8 == 7 || k + 1 == flags.bytes.size()) {
-                if (!word(packed))
-                    return false;
+                if (!word(packed)) return false;
                 packed = 0;
             }
         }
         return true;
     };
-    if (!bytes(position.taxpayerFlags) || !bytes(position.spouseFlags))
-        return false;
+    if (!bytes(position.taxpayerFlags) || !bytes(position.spouseFlags)) return false;
     const auto field = [](std::int16_t value) { return static_cast<std::uint16_t>(value); };
     if (!word(reinterpret_cast<std::uintptr_t>(position.currentSet)) ||
         !word(std::uint64_t{field(position.form)} << 48 | std::uint64_t{field(position.copy)} << 32 |
               std::uint64_t{field(position.cell)} << 16 | field(position.side)))
         return false;
     for (const FormSet* set : {position.taxpayerSet, position.spouseSet}) {
-        if (!word(reinterpret_cast<std::uintptr_t>(set)))
-            return false;
-        if (set == nullptr)
-            continue;
-        if (!word(set->slots.size()))
-            return false;
+        if (!word(reinterpret_cast<std::uintptr_t>(set))) return false;
+        if (set == nullptr) continue;
+        if (!word(set->slots.size())) return false;
         for (const auto& slot : set->slots)
-            if (!WalkSlot(slot.get(), word, cells, text))
-                return false;
+            if (!WalkSlot(slot.get(), word, cells, text)) return false;
     }
     return true;
 }
@@ -118,10 +106,8 @@ void ReturnCellRecord::Record(const FormPosition& position, std::span<const std:
             // The buffer keeps its size from one record to the next, so
             // that it is not cleared before every copy into it.
             const std::size_t size = count * sizeof(FormCell);
-            if (cells_.size() < cellBytes_ + size)
-                cells_.resize(cellBytes_ + size);
-            if (size != 0)
-                std::memcpy(cells_.data() + cellBytes_, static_cast<const void*>(first), size);
+            if (cells_.size() < cellBytes_ + size) cells_.resize(cellBytes_ + size);
+            if (size != 0) std::memcpy(cells_.data() + cellBytes_, static_cast<const void*>(first), size);
             cellBytes_ += size;
             return true;
         },
@@ -140,8 +126,7 @@ bool ReturnCellRecord::Matches(const FormPosition& position) const
         position, forms_, whole_, [&](std::uint64_t w) { return word < words_.size() && words_[word++] == w; },
         [&](const FormCell* first, std::size_t count) {
             const std::size_t size = count * sizeof(FormCell);
-            if (cellBytes_ - cell < size)
-                return false;
+            if (cellBytes_ - cell < size) return false;
             if (size != 0 && std::memcmp(cells_.data() + cell, static_cast<const void*>(first), size) != 0)
                 return false;
             cell += size;

@@ -136,29 +136,29 @@ void WriteCellEntry(std::uint16_t number, const FormCell& cell, ByteWriter& out)
     put(static_cast<std::uint8_t>(number >> 8));
     put(static_cast<std::uint8_t>(cell.type));
     switch (cell.type) {
-    case CellType::kNone:
-        out.Bytes({entry.data(), n});
-        return;
-    case CellType::kText: {
-        const std::string_view text = cell.text.view();
-        const std::size_t length = std::min(text.size(), limits::kStreamStringMax);
-        put(static_cast<std::uint8_t>(length));
-        for (std::size_t i = 0; i < length; ++i) {
-            put(ScrambleByte(AnsiToOemByte(static_cast<std::uint8_t>(text[i]))));
+        case CellType::kNone:
+            out.Bytes({entry.data(), n});
+            return;
+        case CellType::kText: {
+            const std::string_view text = cell.text.view();
+            const std::size_t length = std::min(text.size(), limits::kStreamStringMax);
+            put(static_cast<std::uint8_t>(length));
+            for (std::size_t i = 0; i < length; ++i) {
+                put(ScrambleByte(AnsiToOemByte(static_cast<std::uint8_t>(text[i]))));
+            }
+            break;
         }
-        break;
-    }
-    case CellType::kAmount: {
-        const double whole = std::trunc(cell.amount);
-        const double fraction = cell.amount - whole;
-        const double cents = std::trunc((fraction + (cell.amount < 0 ? -0.005 : 0.005)) * 100.0);
-        putScrambled32(static_cast<std::uint32_t>(static_cast<std::int32_t>(whole)));
-        put(ScrambleByte(static_cast<std::uint8_t>(static_cast<std::int8_t>(cents))));
-        break;
-    }
-    case CellType::kLong:
-        putScrambled32(static_cast<std::uint32_t>(cell.longValue));
-        break;
+        case CellType::kAmount: {
+            const double whole = std::trunc(cell.amount);
+            const double fraction = cell.amount - whole;
+            const double cents = std::trunc((fraction + (cell.amount < 0 ? -0.005 : 0.005)) * 100.0);
+            putScrambled32(static_cast<std::uint32_t>(static_cast<std::int32_t>(whole)));
+            put(ScrambleByte(static_cast<std::uint8_t>(static_cast<std::int8_t>(cents))));
+            break;
+        }
+        case CellType::kLong:
+            putScrambled32(static_cast<std::uint32_t>(cell.longValue));
+            break;
     }
     put(cell.flags);
     out.Bytes({entry.data(), n});
@@ -190,44 +190,44 @@ bool ReadCellRecord(ByteReader& in, FormCell* cell)
     // The stored value is always taken, whatever the cell's flags were.
     SetCellFlags(target, 0);
     switch (type) {
-    case 1: {
-        std::uint8_t length = 0;
-        std::uint8_t stored[256];
-        if (!in.U8(length) || !in.Bytes(length, stored)) {
-            return false;
+        case 1: {
+            std::uint8_t length = 0;
+            std::uint8_t stored[256];
+            if (!in.U8(length) || !in.Bytes(length, stored)) {
+                return false;
+            }
+            char* text = reinterpret_cast<char*>(stored);
+            for (std::size_t i = 0; i < length; ++i) {
+                text[i] = static_cast<char>(UnscrambleByte(stored[i]));
+            }
+            OemToAnsiInPlace(text, length);
+            StringSetText(target.text, std::string_view(text, length));
+            break;
         }
-        char* text = reinterpret_cast<char*>(stored);
-        for (std::size_t i = 0; i < length; ++i) {
-            text[i] = static_cast<char>(UnscrambleByte(stored[i]));
+        case 2: {
+            std::uint32_t dollars = 0;
+            std::uint8_t cents = 0;
+            if (!ReadScrambledU32(in, dollars) || !in.U8(cents)) {
+                return false;
+            }
+            const auto whole = static_cast<std::int32_t>(dollars);
+            const auto part = static_cast<std::int8_t>(UnscrambleByte(cents));
+            // The file's own entry: stored as it reads, whatever the catalogue
+            // now types the cell (the value is kept, not used as an amount).
+            if (IsOverridden(target) == 0)
+                target.amount = RoundToCents(static_cast<double>(whole) + static_cast<double>(part) * 0.01);
+            break;
         }
-        OemToAnsiInPlace(text, length);
-        StringSetText(target.text, std::string_view(text, length));
-        break;
-    }
-    case 2: {
-        std::uint32_t dollars = 0;
-        std::uint8_t cents = 0;
-        if (!ReadScrambledU32(in, dollars) || !in.U8(cents)) {
-            return false;
+        case 3: {
+            std::uint32_t value = 0;
+            if (!ReadScrambledU32(in, value)) {
+                return false;
+            }
+            target.longValue = static_cast<std::int32_t>(value);
+            break;
         }
-        const auto whole = static_cast<std::int32_t>(dollars);
-        const auto part = static_cast<std::int8_t>(UnscrambleByte(cents));
-        // The file's own entry: stored as it reads, whatever the catalogue
-        // now types the cell (the value is kept, not used as an amount).
-        if (IsOverridden(target) == 0)
-            target.amount = RoundToCents(static_cast<double>(whole) + static_cast<double>(part) * 0.01);
-        break;
-    }
-    case 3: {
-        std::uint32_t value = 0;
-        if (!ReadScrambledU32(in, value)) {
-            return false;
-        }
-        target.longValue = static_cast<std::int32_t>(value);
-        break;
-    }
-    default:
-        return true;  // no value and no flags
+        default:
+            return true;  // no value and no flags
     }
     std::uint8_t flags = 0;
     if (!in.U8(flags)) {
@@ -269,8 +269,7 @@ std::optional<std::size_t> FirstAmountTooLarge(const FormCopy& copy)
 {
     for (std::size_t i = 0; i < copy.cells.size(); ++i) {
         const FormCell& cell = copy.cells[i];
-        if (cell.type == CellType::kAmount && !FileCanKeepAmount(cell.amount))
-            return i;
+        if (cell.type == CellType::kAmount && !FileCanKeepAmount(cell.amount)) return i;
     }
     return std::nullopt;
 }
@@ -285,8 +284,7 @@ std::optional<std::size_t> WriteCellEntries(const FormCopy& copy, ByteWriter& ou
     for (std::size_t i = 0; i < count; ++i) {
         const FormCell& cell = cells[i];
         if (!IsCellEmpty(cell, 1)) {
-            if (cell.type == CellType::kAmount && !FileCanKeepAmount(cell.amount))
-                return i;
+            if (cell.type == CellType::kAmount && !FileCanKeepAmount(cell.amount)) return i;
             WriteCellEntry(static_cast<std::uint16_t>(i), cell, out);
         }
     }
@@ -307,8 +305,8 @@ bool IsReadableForm(std::uint16_t number, const FormSet& set)
 }
 
 // One copy of a form entry: the reused or added copy, renumbered to the file's number.
-Expected<void> ReadCopy(ByteReader& in, std::uint16_t copyNumber, std::uint16_t version, bool firstCopy,
-                        FormSlot& slot, std::vector<std::uint16_t>& seen, const std::string& name)
+Expected<void> ReadCopy(ByteReader& in, std::uint16_t copyNumber, std::uint16_t version, bool firstCopy, FormSlot& slot,
+                        std::vector<std::uint16_t>& seen, const std::string& name)
 {
     const std::size_t at = in.offset();
     std::uint16_t parent = 0;
@@ -325,8 +323,7 @@ Expected<void> ReadCopy(ByteReader& in, std::uint16_t copyNumber, std::uint16_t 
     }
     for (std::uint16_t number : seen) {
         if (number == copyNumber) {
-            return Corrupt(name, "form copy", at, "copy number",
-                           "copy " + std::to_string(copyNumber) + " given twice");
+            return Corrupt(name, "form copy", at, "copy number", "copy " + std::to_string(copyNumber) + " given twice");
         }
     }
     seen.push_back(copyNumber);
@@ -472,8 +469,7 @@ Expected<void> ReadFormsSection(std::span<const std::uint8_t> body, std::size_t 
             cells += slot.cellsPerCopy;
             if (cells > limits::kCellsPerClientFileMax) {
                 return Corrupt(name, "form entry", entryBase + entry.offset() - 2, "copy number",
-                               "copies of more than " + std::to_string(limits::kCellsPerClientFileMax) +
-                                   " cells");
+                               "copies of more than " + std::to_string(limits::kCellsPerClientFileMax) + " cells");
             }
             auto result = ReadCopy(entry, copyNumber, version, first, slot, seen, name);
             if (!result) {
@@ -557,8 +553,7 @@ Expected<std::vector<ClientLinkRecord>> ReadLinksSection(std::span<const std::ui
         return Corrupt(name, "links section", base, "count", "truncated");
     }
     if (static_cast<std::size_t>(count) * kLinkRecordSize > in.remaining()) {
-        return Corrupt(name, "links section", base, "count",
-                       std::to_string(count) + " records do not fit the section");
+        return Corrupt(name, "links section", base, "count", std::to_string(count) + " records do not fit the section");
     }
     std::vector<ClientLinkRecord> links;
     links.reserve(count);
@@ -646,8 +641,7 @@ void LinkRecord(const ClientLinkRecord& record, const FormSet& setA, std::int16_
     if (copyNode == nullptr) {
         return;
     }
-    FormLink* line =
-        AddChildLinkByKey(*copyNode, InitLocationCell(record.formA, record.copyA, record.lineA, sideA));
+    FormLink* line = AddChildLinkByKey(*copyNode, InitLocationCell(record.formA, record.copyA, record.lineA, sideA));
     if (line == nullptr) {
         return;
     }
@@ -705,14 +699,13 @@ Expected<void> CheckHeaderFields(const ReturnFileHeader& header, std::span<const
         std::uint8_t highest;
     };
     const Range ranges[] = {
-        {1, "warning flag", header.warnAfterOpen, 1},  {358, "client status", header.clientStatus, 6},
-        {359, "T1 status", header.t1Status, 5},         {360, "TP1 status", header.tp1Status, 5},
+        {1, "warning flag", header.warnAfterOpen, 1}, {358, "client status", header.clientStatus, 6},
+        {359, "T1 status", header.t1Status, 5},       {360, "TP1 status", header.tp1Status, 5},
         {361, "send ticked", header.sendTicked, 1},
     };
     for (const Range& range : ranges) {
         if (range.value > range.highest) {
-            return Corrupt(name, "header", kMagicSize + 2 + range.offset, range.field,
-                           std::to_string(range.value));
+            return Corrupt(name, "header", kMagicSize + 2 + range.offset, range.field, std::to_string(range.value));
         }
     }
     // Up to 8 characters and a NUL: nine characters are no password.
@@ -730,10 +723,8 @@ Expected<void> CheckHeaderFields(const ReturnFileHeader& header, std::span<const
 int WhyClientFileCannotKeepForm(std::uint16_t form, const FormSet& set)
 {
     const FormSlot* slot = FormSlotOf(form, set);
-    if (slot == nullptr || slot->shared != 0)
-        return 0;
-    if (slot->quebec != 0)
-        return kNotKeptQuebecForm;
+    if (slot == nullptr || slot->shared != 0) return 0;
+    if (slot->quebec != 0) return kNotKeptQuebecForm;
     return IsReadableForm(form, set) && !GetFormCode(form).empty() ? 0 : kNotKeptForm;
 }
 
@@ -859,8 +850,8 @@ Expected<std::vector<ClientLinkRecord>> DecodeClientFileSections(std::span<const
     return links;
 }
 
-std::vector<std::uint8_t> EncodeClientFile(const ReturnFileHeader& header, const FormSet& set,
-                                           std::string* refusal, const KeptClientRecords* kept)
+std::vector<std::uint8_t> EncodeClientFile(const ReturnFileHeader& header, const FormSet& set, std::string* refusal,
+                                           const KeptClientRecords* kept)
 {
     // The bytes are made in memory and given out only when whole: a refused
     // save gives nothing.
@@ -1025,8 +1016,7 @@ std::vector<std::uint8_t> EncodePreparerProfile(const FormCopy& profile)
     return out.Take();
 }
 
-Expected<void> DecodePreparerProfile(std::span<const std::uint8_t> bytes, const std::string& name,
-                                     FormCopy& profile)
+Expected<void> DecodePreparerProfile(std::span<const std::uint8_t> bytes, const std::string& name, FormCopy& profile)
 {
     if (bytes.size() < kMagicSize + 1 || std::memcmp(bytes.data(), kMagic, kMagicSize) != 0) {
         return Corrupt(name, "magic", 0, "magic", "not a preparer profile");

@@ -20,7 +20,7 @@
 namespace quillon {
 
 inline constexpr std::uint16_t kClientFileYear = 1995;
-inline constexpr std::uint16_t kClientFileVersion = 105;    // written
+inline constexpr std::uint16_t kClientFileVersion = 105;  // written
 inline constexpr std::uint16_t kOldestClientFileVersion = 103;
 inline constexpr std::uint16_t kHighestClientFileForm = 433;  // forms above are never read from a file
 inline constexpr std::size_t kMaxClientFileBytes = 64u * 1024u * 1024u;
@@ -48,9 +48,9 @@ struct ReturnFileHeader {
     std::uint8_t clientStatus = 0;  // 0 WIP ... 6 Completed
     std::uint8_t t1Status = 0;      // 0 none, 1 Eligible, 2 In Batch, 3 Sent, 4 Accepted, 5 Rejected
     std::uint8_t tp1Status = 0;
-    std::uint8_t sendTicked = 0;    // 1 when cell 1 of form 1 is ticked
-    std::string idText;             // at most 13 characters; empty in version 103
-    std::string passwordHash;       // Argon2id string; empty when the return has no password
+    std::uint8_t sendTicked = 0;  // 1 when cell 1 of form 1 is ticked
+    std::string idText;           // at most 13 characters; empty in version 103
+    std::string passwordHash;     // Argon2id string; empty when the return has no password
 
     bool HasPassword() const { return !passwordHash.empty() || !legacyPassword.empty(); }
 };
@@ -132,8 +132,7 @@ Expected<std::vector<ClientLinkRecord>> DecodeClientFileSections(std::span<const
 // a reason in `refusal` when an amount does not fit the file's dollars.
 // The records in `kept` are written after the set's own.
 std::vector<std::uint8_t> EncodeClientFile(const ReturnFileHeader& header, const FormSet& set,
-                                           std::string* refusal = nullptr,
-                                           const KeptClientRecords* kept = nullptr);
+                                           std::string* refusal = nullptr, const KeptClientRecords* kept = nullptr);
 
 // Rebuilds links from the records: within one file's side, and across the
 // two files of a couple. A record naming a copy that does not exist is
@@ -178,7 +177,6 @@ inline constexpr const char* kPreparerProfileName = "K5R.pro";
 // The profile file holding the non-empty cells of the copy.
 std::vector<std::uint8_t> EncodePreparerProfile(const FormCopy& profile);
 // Reads the cells into the copy. Refused: a wrong magic or a truncated file.
-Expected<void> DecodePreparerProfile(std::span<const std::uint8_t> bytes, const std::string& name,
-                                     FormCopy& profile);
+Expected<void> DecodePreparerProfile(std::span<const std::uint8_t> bytes, const std::string& name, FormCopy& profile);
 
 }  // namespace quillon

@@ -17,24 +17,24 @@ enum class Severity { kInformation, kWarning, kError };
 Severity SeverityOf(int number)
 {
     switch (number) {
-    case 22:
-    case 23:  // a client or profile file that is damaged or not ours
-    case 24:  // a file that cannot be opened
-    case 25:  // a file that cannot be written
-    case 43:
-    case 50:
-    case 51:
-        return Severity::kError;
-    case 35:
-    case 53:
-    case 60:
-    case 64:
-    case 68:
-    case 69:
-    case 70:
-        return Severity::kWarning;
-    default:
-        return Severity::kInformation;
+        case 22:
+        case 23:  // a client or profile file that is damaged or not ours
+        case 24:  // a file that cannot be opened
+        case 25:  // a file that cannot be written
+        case 43:
+        case 50:
+        case 51:
+            return Severity::kError;
+        case 35:
+        case 53:
+        case 60:
+        case 64:
+        case 68:
+        case 69:
+        case 70:
+            return Severity::kWarning;
+        default:
+            return Severity::kInformation;
     }
 }
 
@@ -49,15 +49,15 @@ void MessageBoxDocumentHost::ShowMessage(int number, const std::vector<std::stri
 {
     const auto list = ArgsOf(args);
     switch (SeverityOf(number)) {
-    case Severity::kInformation:
-        ShowInformationV(number, list);
-        break;
-    case Severity::kWarning:
-        ShowWarningV(number, list);
-        break;
-    case Severity::kError:
-        ShowErrorV(number, list);
-        break;
+        case Severity::kInformation:
+            ShowInformationV(number, list);
+            break;
+        case Severity::kWarning:
+            ShowWarningV(number, list);
+            break;
+        case Severity::kError:
+            ShowErrorV(number, list);
+            break;
     }
 }
 

@@ -11,14 +11,12 @@ namespace quillon {
 
 void CalcUnitFlags::Set(int unit)
 {
-    if (unit >= 0 && static_cast<std::size_t>(unit) < kCount)
-        bytes[static_cast<std::size_t>(unit)] = 1;
+    if (unit >= 0 && static_cast<std::size_t>(unit) < kCount) bytes[static_cast<std::size_t>(unit)] = 1;
 }
 
 void CalcUnitFlags::Clear(int unit)
 {
-    if (unit >= 0 && static_cast<std::size_t>(unit) < kCount)
-        bytes[static_cast<std::size_t>(unit)] = 0;
+    if (unit >= 0 && static_cast<std::size_t>(unit) < kCount) bytes[static_cast<std::size_t>(unit)] = 0;
 }
 
 bool CalcUnitFlags::IsSet(int unit) const
@@ -97,14 +95,12 @@ CalcUnitFlags& PositionFlags(int side, FormPosition& position)
 
 void SetSideTitleOf(int side, const std::string& text, FormPosition& position)
 {
-    if (position.owner != nullptr)
-        position.owner->SetSideTitle(side, text);
+    if (position.owner != nullptr) position.owner->SetSideTitle(side, text);
 }
 
 int RenameSideFileOf(int side, const std::string& name, FormPosition& position)
 {
-    if (position.owner == nullptr)
-        return 1;
+    if (position.owner == nullptr) return 1;
     return AssignSideFile(side, name, *position.owner) == AssignResult::kAssigned ? 0 : 1;
 }
 

@@ -48,7 +48,7 @@ struct FormPosition {
     std::int16_t cell = -1;  // -1 when none
     std::int16_t copy = -1;
     std::int16_t form = -1;
-    std::int16_t side = -1;  // 0 taxpayer, 1 spouse
+    std::int16_t side = -1;          // 0 taxpayer, 1 spouse
     FormSet* taxpayerSet = nullptr;  // never null in an open document
     FormSet* spouseSet = nullptr;    // null without a spouse return
     ReturnDocument* owner = nullptr;

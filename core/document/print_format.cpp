@@ -31,8 +31,7 @@ constexpr std::size_t kMaxLine = 254;
 constexpr std::uint8_t kConnectionFile = 5;
 constexpr std::uint8_t kConnectionName = 6;
 
-ReadError Bad(const std::string& name, const char* record, std::size_t offset, const char* field,
-              std::string detail)
+ReadError Bad(const std::string& name, const char* record, std::size_t offset, const char* field, std::string detail)
 {
     return MakeReadError(name, record, static_cast<std::int64_t>(offset), field, std::move(detail));
 }
@@ -106,8 +105,7 @@ std::vector<std::uint8_t> EncodePrintFormat(const PrintFormat& format, const std
     return out.Take();
 }
 
-Expected<void> DecodePrintFormat(std::span<const std::uint8_t> bytes, const std::string& name,
-                                 PrintFormat& format)
+Expected<void> DecodePrintFormat(std::span<const std::uint8_t> bytes, const std::string& name, PrintFormat& format)
 {
     if (bytes.size() < kMagicSize || std::memcmp(bytes.data(), kMagic, kMagicSize) != 0) {
         return Bad(name, "magic", 0, "magic", "not a print-format file");

@@ -77,8 +77,7 @@ std::vector<std::uint8_t> EncodePrintFormat(const PrintFormat& format, const std
 // 5) or second name (6) and is ignored otherwise. Records above form 1023
 // are skipped. On failure `format` is unchanged. Refused: a wrong magic, a
 // short file, an end offset past the file, a text without its NUL.
-Expected<void> DecodePrintFormat(std::span<const std::uint8_t> bytes, const std::string& name,
-                                 PrintFormat& format);
+Expected<void> DecodePrintFormat(std::span<const std::uint8_t> bytes, const std::string& name, PrintFormat& format);
 
 // The print format shipped with the program: every form of the registry,
 // and every form of `forms` that has cells (those known by number only),

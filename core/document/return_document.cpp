@@ -19,21 +19,20 @@ namespace {
 
 // Forms that are parts of other forms' windows and never open on their own.
 constexpr std::uint16_t kFormsRefusedInWindow[] = {
-    517, 518, 520, 521, 889, 890, 641, 642, 892, 893, 1020, 1021, 720, 721, 620, 621, 725,
-    726, 713, 714, 421, 86,  352, 230, 359, 252, 253, 186, 27,   233,  353, 617, 640, 84,
-    343, 241, 131, 287, 190, 220, 20,  530, 531, 793, 794, 909,  910,  748, 749, 912, 913,
-    579, 580, 730, 731, 743, 744, 918, 919, 716, 717, 302, 360,  288,  329, 338, 618, 422,
-    11,  12,  13,  14,  15,  16,  17,  564, 565, 566, 567, 568,  76,
+    517, 518, 520, 521, 889, 890, 641, 642, 892, 893, 1020, 1021, 720, 721, 620, 621, 725, 726, 713, 714, 421,
+    86,  352, 230, 359, 252, 253, 186, 27,  233, 353, 617,  640,  84,  343, 241, 131, 287, 190, 220, 20,  530,
+    531, 793, 794, 909, 910, 748, 749, 912, 913, 579, 580,  730,  731, 743, 744, 918, 919, 716, 717, 302, 360,
+    288, 329, 338, 618, 422, 11,  12,  13,  14,  15,  16,   17,   564, 565, 566, 567, 568, 76,
 };
 static_assert(std::size(kFormsRefusedInWindow) == 81);
 
 // Cells the document reads and writes around opening and saving.
-constexpr std::uint16_t kFormSend = 1;        // towsnd
-constexpr std::uint16_t kFormEfile = 2;       // towefl
-constexpr std::uint16_t kFormClient = 199;    // towclt
+constexpr std::uint16_t kFormSend = 1;          // towsnd
+constexpr std::uint16_t kFormEfile = 2;         // towefl
+constexpr std::uint16_t kFormClient = 199;      // towclt
 constexpr std::uint16_t kFormDependants = 216;  // towdep
-constexpr std::uint16_t kFormIdentity = 237;  // towidt
-constexpr std::uint16_t kFormPartner = 267;   // towpip
+constexpr std::uint16_t kFormIdentity = 237;    // towidt
+constexpr std::uint16_t kFormPartner = 267;     // towpip
 
 // The print format decoded last: the returns of a batch or of one folder
 // mostly use the same file, and decoding it is a good part of an open. The
@@ -54,8 +53,7 @@ bool DecodePrintFormatReusing(const std::vector<std::uint8_t>& bytes, const std:
         return true;
     }
     const PrinterSlots slots = format.slots;
-    if (!DecodePrintFormat(bytes, path, format))
-        return false;
+    if (!DecodePrintFormat(bytes, path, format)) return false;
     last = Decoded{path, bytes, slots, format};
     return true;
 }
@@ -328,160 +326,160 @@ std::int32_t ReturnDocument::DocumentMessage(std::uint32_t message, const Locati
 {
     auto& hooks = ProgramEngineHooks();
     switch (message) {
-    case kMsgOpenFormView:
-        if (location != nullptr) {
-            OpenFormView(*location);
-        }
-        return 0;
-    case kMsgCommitField: {
-        if (view == nullptr) {
-            return 0;
-        }
-        // The committed field (form, copy, cell) of the view is the position.
-        PositionOnView(*view, true);
-        FormRoutine routine = GetFormRoutine(static_cast<std::uint16_t>(position_.form));
-        if (routine == nullptr) {
-            return 0;
-        }
-        const std::int32_t result = routine(position_);
-        view->StoreRoutineResult(result);
-        view->Refresh(0);
-        return result;
-    }
-    case kDocMsgRecalculate:
-        RecalculateNow();
-        return 0;
-    case kMsgRunViewRoutine: {
-        if (view == nullptr) {
-            return 0;
-        }
-        PositionOnView(*view, false);
-        if (FormRoutine routine = GetFormRoutine(view->location.form)) {
-            routine(position_);
-        }
-        for (DocumentView* each : std::vector<DocumentView*>(views_)) {
-            each->Refresh(0);
-        }
-        return 0;
-    }
-    case kMsgRefreshCell: {
-        if (location == nullptr) {
-            return 0;
-        }
-        for (DocumentView* each : views_) {
-            if (each->location == *location) {
-                each->Refresh(0);
-                FormSet* set = formSet(each->location.side);
-                FormCell* cell = set != nullptr ? CellAt(location->form, location->cell, location->copy, *set)
-                                                : nullptr;
-                if (cell != nullptr) {
-                    SetCellFlags(*cell, static_cast<std::uint8_t>(cell->flags & ~kCellOverridden));
-                }
-                break;
+        case kMsgOpenFormView:
+            if (location != nullptr) {
+                OpenFormView(*location);
             }
-        }
-        return 0;
-    }
-    case kMsgCloseFormView:
-        if (location == nullptr) {
             return 0;
-        }
-        for (DocumentView* each : views_) {
-            if (each->location.form == location->form && each->location.copy == location->copy &&
-                each->location.side == location->side) {
-                each->OnClose();
-                break;
-            }
-        }
-        return 0;
-    case kDocMsgOtherSideView: {
-        if (activeView_ == nullptr) {
-            return 0;
-        }
-        currentSide_ = Side(activeView_->location.side);
-        Location l = activeView_->location;
-        l.side = (l.side == 1) ? 0 : (HasSpouse() ? 1 : 0);
-        SetPositionSide(l.side, position_);
-        if (FormSet* set = formSet(l.side)) {
-            SelectFormCopy(l.form, l.copy, *set);
-        }
-        for (DocumentView* each : views_) {
-            if (each->location == l) {
-                activeView_ = each;
-                each->Activate(0);
+        case kMsgCommitField: {
+            if (view == nullptr) {
                 return 0;
             }
-        }
-        if (FormSet* set = formSet(l.side)) {
-            l.copy = FirstFormCopyNumber(l.form, *set);
-        }
-        OpenFormView(l);
-        return 0;
-    }
-    case kMsgOverrideRemoved:
-        if (view != nullptr) {
+            // The committed field (form, copy, cell) of the view is the position.
             PositionOnView(*view, true);
-            hooks.onOverrideRemoved(position_);
-        }
-        return 0;
-    case kDocMsgSwitchSide:
-        // Text typed into the active field belongs to the side being left.
-        if (!CommitViews()) {
-            return 0;
-        }
-        if (currentSide_ != 0) {
-            SetPositionSide(0, position_);
-            SelectSide(0);
-        } else if (HasSpouse()) {
-            SetPositionSide(1, position_);
-            SelectSide(1);
-        }
-        return 0;
-    case kDocMsgUpdateMenus:
-        if (activeView_ != nullptr) {
-            activeView_->UpdateMenus();
-        }
-        return 0;
-    case kDocMsgUpdateTitles:
-        for (DocumentView* each : std::vector<DocumentView*>(views_)) {
-            each->UpdateTitle();
-        }
-        return 0;
-    case kDocMsgReopenViews: {
-        if (views_.empty()) {
-            return 0;
-        }
-        std::optional<Location> focused;
-        for (DocumentView* each : views_) {
-            if (each->HasFocus()) {
-                focused = each->location;
+            FormRoutine routine = GetFormRoutine(static_cast<std::uint16_t>(position_.form));
+            if (routine == nullptr) {
+                return 0;
             }
+            const std::int32_t result = routine(position_);
+            view->StoreRoutineResult(result);
+            view->Refresh(0);
+            return result;
         }
-        // Each pass closes the first listed view and opens a new one at its
-        // location at the end of the list, until every view is new.
-        const std::size_t count = views_.size();
-        std::vector<DocumentView*> reopened;
-        for (std::size_t i = 0; i < count && !views_.empty(); ++i) {
-            DocumentView* first = views_.front();
-            const Location at = first->location;
-            first->OnClose();
-            DiscardIfStillOpen(first);
-            OpenFormView(at);
+        case kDocMsgRecalculate:
+            RecalculateNow();
+            return 0;
+        case kMsgRunViewRoutine: {
+            if (view == nullptr) {
+                return 0;
+            }
+            PositionOnView(*view, false);
+            if (FormRoutine routine = GetFormRoutine(view->location.form)) {
+                routine(position_);
+            }
+            for (DocumentView* each : std::vector<DocumentView*>(views_)) {
+                each->Refresh(0);
+            }
+            return 0;
         }
-        if (focused) {
+        case kMsgRefreshCell: {
+            if (location == nullptr) {
+                return 0;
+            }
             for (DocumentView* each : views_) {
-                if (each->location == *focused) {
-                    activeView_ = each;
-                    each->Focus();
+                if (each->location == *location) {
+                    each->Refresh(0);
+                    FormSet* set = formSet(each->location.side);
+                    FormCell* cell =
+                        set != nullptr ? CellAt(location->form, location->cell, location->copy, *set) : nullptr;
+                    if (cell != nullptr) {
+                        SetCellFlags(*cell, static_cast<std::uint8_t>(cell->flags & ~kCellOverridden));
+                    }
                     break;
                 }
             }
+            return 0;
         }
-        return 0;
-    }
-    default:
-        host_.SendToActiveDocument(message, location);
-        return 0;
+        case kMsgCloseFormView:
+            if (location == nullptr) {
+                return 0;
+            }
+            for (DocumentView* each : views_) {
+                if (each->location.form == location->form && each->location.copy == location->copy &&
+                    each->location.side == location->side) {
+                    each->OnClose();
+                    break;
+                }
+            }
+            return 0;
+        case kDocMsgOtherSideView: {
+            if (activeView_ == nullptr) {
+                return 0;
+            }
+            currentSide_ = Side(activeView_->location.side);
+            Location l = activeView_->location;
+            l.side = (l.side == 1) ? 0 : (HasSpouse() ? 1 : 0);
+            SetPositionSide(l.side, position_);
+            if (FormSet* set = formSet(l.side)) {
+                SelectFormCopy(l.form, l.copy, *set);
+            }
+            for (DocumentView* each : views_) {
+                if (each->location == l) {
+                    activeView_ = each;
+                    each->Activate(0);
+                    return 0;
+                }
+            }
+            if (FormSet* set = formSet(l.side)) {
+                l.copy = FirstFormCopyNumber(l.form, *set);
+            }
+            OpenFormView(l);
+            return 0;
+        }
+        case kMsgOverrideRemoved:
+            if (view != nullptr) {
+                PositionOnView(*view, true);
+                hooks.onOverrideRemoved(position_);
+            }
+            return 0;
+        case kDocMsgSwitchSide:
+            // Text typed into the active field belongs to the side being left.
+            if (!CommitViews()) {
+                return 0;
+            }
+            if (currentSide_ != 0) {
+                SetPositionSide(0, position_);
+                SelectSide(0);
+            } else if (HasSpouse()) {
+                SetPositionSide(1, position_);
+                SelectSide(1);
+            }
+            return 0;
+        case kDocMsgUpdateMenus:
+            if (activeView_ != nullptr) {
+                activeView_->UpdateMenus();
+            }
+            return 0;
+        case kDocMsgUpdateTitles:
+            for (DocumentView* each : std::vector<DocumentView*>(views_)) {
+                each->UpdateTitle();
+            }
+            return 0;
+        case kDocMsgReopenViews: {
+            if (views_.empty()) {
+                return 0;
+            }
+            std::optional<Location> focused;
+            for (DocumentView* each : views_) {
+                if (each->HasFocus()) {
+                    focused = each->location;
+                }
+            }
+            // Each pass closes the first listed view and opens a new one at its
+            // location at the end of the list, until every view is new.
+            const std::size_t count = views_.size();
+            std::vector<DocumentView*> reopened;
+            for (std::size_t i = 0; i < count && !views_.empty(); ++i) {
+                DocumentView* first = views_.front();
+                const Location at = first->location;
+                first->OnClose();
+                DiscardIfStillOpen(first);
+                OpenFormView(at);
+            }
+            if (focused) {
+                for (DocumentView* each : views_) {
+                    if (each->location == *focused) {
+                        activeView_ = each;
+                        each->Focus();
+                        break;
+                    }
+                }
+            }
+            return 0;
+        }
+        default:
+            host_.SendToActiveDocument(message, location);
+            return 0;
     }
 }
 
@@ -967,8 +965,8 @@ bool ReturnDocument::LoadReturn()
             b->header.side = 1;
         }
         if (!SameFileName(b->header.otherFile, clientFiles_[0].name)) {
-            host_.ShowMessage(51, {sideA == 1 ? partnerName : clientFiles_[0].name,
-                                   sideA == 1 ? clientFiles_[0].name : partnerName});
+            host_.ShowMessage(
+                51, {sideA == 1 ? partnerName : clientFiles_[0].name, sideA == 1 ? clientFiles_[0].name : partnerName});
             return false;
         }
         clientFiles_[1].name = partnerName;
@@ -980,10 +978,9 @@ bool ReturnDocument::LoadReturn()
         std::swap(locks_[0], locks_[1]);
     }
     const int slotA = (sideA == 1 && b) ? 1 : 0;
-    if (!AllocatePrintFormat(slotA,
-                             a->header.printFormatFile.empty() ? settings_.defaultPrintFormat
-                                                               : a->header.printFormatFile,
-                             a->set.get())) {
+    if (!AllocatePrintFormat(
+            slotA, a->header.printFormatFile.empty() ? settings_.defaultPrintFormat : a->header.printFormatFile,
+            a->set.get())) {
         return false;
     }
     if (sideA != slotA) {
@@ -992,10 +989,9 @@ bool ReturnDocument::LoadReturn()
     a->header.side = static_cast<std::uint8_t>(slotA);
     if (b) {
         const int slotB = 1 - slotA;
-        if (!AllocatePrintFormat(slotB,
-                                 b->header.printFormatFile.empty() ? settings_.defaultPrintFormat
-                                                                   : b->header.printFormatFile,
-                                 b->set.get())) {
+        if (!AllocatePrintFormat(
+                slotB, b->header.printFormatFile.empty() ? settings_.defaultPrintFormat : b->header.printFormatFile,
+                b->set.get())) {
             return false;
         }
         // Link records speak of sides as their file had them.
@@ -1065,8 +1061,8 @@ ReturnFileHeader ReturnDocument::BuildSaveHeader(int side)
     header.passwordHash = held.passwordHash;
     header.clientStatus = held.clientStatus;
     header.t1Status = held.t1Status;
-    const bool eligible = (CellIs(set, kFormEfile, 150, "X") && CellIs(set, kFormEfile, 152, "X")) ||
-                          CellIs(set, kFormEfile, 36, "Y");
+    const bool eligible =
+        (CellIs(set, kFormEfile, 150, "X") && CellIs(set, kFormEfile, 152, "X")) || CellIs(set, kFormEfile, 36, "Y");
     if ((held.t1Status == 0 || held.t1Status == 1 || held.t1Status == 5) && eligible) {
         header.t1Status = 1;
     }
@@ -1218,16 +1214,16 @@ bool ReturnDocument::QueryClose()
     }
     if (modified_) {
         switch (host_.AskQuestion(27, {clientFiles_[0].name}, true)) {
-        case Answer::kCancel:
-            return false;
-        case Answer::kNo:
-            modified_ = false;
-            break;
-        case Answer::kYes:
-            if (!SaveCommitted()) {
+            case Answer::kCancel:
                 return false;
-            }
-            break;
+            case Answer::kNo:
+                modified_ = false;
+                break;
+            case Answer::kYes:
+                if (!SaveCommitted()) {
+                    return false;
+                }
+                break;
         }
     }
     CloseAllViews();

@@ -21,8 +21,7 @@ std::unique_ptr<ReturnDocument> OpenClientReturn(DocumentHost& host, const Docum
                                                  const std::string& path)
 {
     auto document = std::make_unique<ReturnDocument>(host, settings);
-    if (!document->OpenFile(SpecOfPath(path)))
-        return nullptr;
+    if (!document->OpenFile(SpecOfPath(path))) return nullptr;
     const ReturnFileHeader& header = document->header(0);
     ProgramEngineHooks().recalculateReturn(document->position(), header.warnAfterOpen, header.year, header.version);
     return document;

@@ -16,7 +16,6 @@ namespace quillon {
 
 class ReturnDocument;
 
-
 // The lock-file path: the client file's path with its file name cut at the
 // last period of the file name, then ".LOK" (so two client files never
 // share a lock). Empty when the file has no name.

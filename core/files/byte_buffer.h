@@ -42,23 +42,18 @@ private:
 // Every read returns false (and changes nothing) when the bytes run out.
 class ByteReader {
 public:
-    explicit ByteReader(std::span<const std::uint8_t> bytes, std::size_t offset = 0)
-        : bytes_(bytes), offset_(offset)
-    {
-    }
+    explicit ByteReader(std::span<const std::uint8_t> bytes, std::size_t offset = 0) : bytes_(bytes), offset_(offset) {}
 
     // Inline: a client file is read a byte at a time.
     bool U8(std::uint8_t& value)
     {
-        if (!limits::FitsIn(offset_, 1, bytes_.size()))
-            return false;
+        if (!limits::FitsIn(offset_, 1, bytes_.size())) return false;
         value = bytes_[offset_++];
         return true;
     }
     bool U16(std::uint16_t& value)
     {
-        if (!limits::FitsIn(offset_, 2, bytes_.size()))
-            return false;
+        if (!limits::FitsIn(offset_, 2, bytes_.size())) return false;
         value = static_cast<std::uint16_t>(bytes_[offset_] | (bytes_[offset_ + 1] << 8));
         offset_ += 2;
         return true;

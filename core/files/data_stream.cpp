@@ -25,14 +25,10 @@ const char* ModeForFlags(std::uint16_t flags)
 {
     const bool read = (flags & kStreamRead) != 0;
     const bool write = (flags & kStreamWrite) != 0;
-    if (flags & kStreamAppend)
-        return read && write ? "a+b" : "ab";
-    if ((flags & kStreamExisting) && write)
-        return "r+b";
-    if (read && write)
-        return "w+b";
-    if (write)
-        return "wb";
+    if (flags & kStreamAppend) return read && write ? "a+b" : "ab";
+    if ((flags & kStreamExisting) && write) return "r+b";
+    if (read && write) return "w+b";
+    if (write) return "wb";
     return "rb";
 }
 
@@ -52,8 +48,7 @@ bool DataStream::Flush()
 bool DataStream::ReadExact(void* buffer, std::size_t n)
 {
     const std::size_t got = n == 0 ? 0 : ReadRaw(buffer, n);
-    if (got == n)
-        return true;
+    if (got == n) return true;
     std::memset(buffer, 0, n);
     SetEof();
     return false;
@@ -61,45 +56,42 @@ bool DataStream::ReadExact(void* buffer, std::size_t n)
 
 bool DataStream::WriteAll(const void* buffer, std::size_t n)
 {
-    if (n == 0)
-        return Good();
+    if (n == 0) return Good();
     std::size_t allowed = n;
-    if (writeBudget_)
-        allowed = std::min(n, *writeBudget_);
+    if (writeBudget_) allowed = std::min(n, *writeBudget_);
     bool ok = allowed == 0 || WriteRaw(buffer, allowed);
-    if (writeBudget_)
-        *writeBudget_ -= allowed;
-    if (allowed < n)
-        ok = false;
-    if (!ok)
-        SetBad();
+    if (writeBudget_) *writeBudget_ -= allowed;
+    if (allowed < n) ok = false;
+    if (!ok) SetBad();
     return ok;
 }
 
 bool DataStream::ReadString(StringObject& string)
 {
     std::uint8_t length = 0;
-    if (!ReadByte(length))
-        return false;
+    if (!ReadByte(length)) return false;
     char text[limits::kStreamStringMax];
-    if (!ReadExact(text, length))
-        return false;
-    if (!string.IsReadOnly())
-        string.Assign(std::string_view(text, length));
+    if (!ReadExact(text, length)) return false;
+    if (!string.IsReadOnly()) string.Assign(std::string_view(text, length));
     return true;
 }
 
-bool DataStream::WriteString(const StringObject& string) { return WriteString(string.view()); }
+bool DataStream::WriteString(const StringObject& string)
+{
+    return WriteString(string.view());
+}
 
 bool DataStream::WriteString(std::string_view text)
 {
     const std::size_t length = std::min(text.size(), limits::kStreamStringMax);
-    if (!WriteByte(static_cast<std::uint8_t>(length)))
-        return false;
+    if (!WriteByte(static_cast<std::uint8_t>(length))) return false;
     return WriteAll(text.data(), length);
 }
 
-bool DataStream::ReadByte(std::uint8_t& value) { return ReadExact(&value, 1); }
+bool DataStream::ReadByte(std::uint8_t& value)
+{
+    return ReadExact(&value, 1);
+}
 
 bool DataStream::ReadShort(std::uint16_t& value)
 {
@@ -123,13 +115,15 @@ bool DataStream::ReadDouble(double& value)
     std::uint8_t b[8];
     const bool ok = ReadExact(b, 8);
     std::uint64_t bits = 0;
-    for (int i = 7; i >= 0; --i)
-        bits = (bits << 8) | b[i];
+    for (int i = 7; i >= 0; --i) bits = (bits << 8) | b[i];
     value = std::bit_cast<double>(bits);
     return ok;
 }
 
-bool DataStream::ReadBytes(void* buffer, std::size_t n) { return ReadExact(buffer, n); }
+bool DataStream::ReadBytes(void* buffer, std::size_t n)
+{
+    return ReadExact(buffer, n);
+}
 
 bool DataStream::ReadShorts(std::uint16_t* buffer, std::size_t n)
 {
@@ -158,7 +152,10 @@ bool DataStream::ReadLong(std::int32_t& value)
     return ok;
 }
 
-bool DataStream::WriteByte(std::uint8_t value) { return WriteAll(&value, 1); }
+bool DataStream::WriteByte(std::uint8_t value)
+{
+    return WriteAll(&value, 1);
+}
 
 bool DataStream::WriteShort(std::uint16_t value)
 {
@@ -169,8 +166,7 @@ bool DataStream::WriteShort(std::uint16_t value)
 bool DataStream::WriteLong(std::uint32_t value)
 {
     std::uint8_t b[4];
-    for (int i = 0; i < 4; ++i)
-        b[i] = static_cast<std::uint8_t>(value >> (8 * i));
+    for (int i = 0; i < 4; ++i) b[i] = static_cast<std::uint8_t>(value >> (8 * i));
     return WriteAll(b, 4);
 }
 
@@ -178,18 +174,19 @@ bool DataStream::WriteDouble(double value)
 {
     const auto bits = std::bit_cast<std::uint64_t>(value);
     std::uint8_t b[8];
-    for (int i = 0; i < 8; ++i)
-        b[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+    for (int i = 0; i < 8; ++i) b[i] = static_cast<std::uint8_t>(bits >> (8 * i));
     return WriteAll(b, 8);
 }
 
-bool DataStream::WriteBytes(const void* buffer, std::size_t n) { return WriteAll(buffer, n); }
+bool DataStream::WriteBytes(const void* buffer, std::size_t n)
+{
+    return WriteAll(buffer, n);
+}
 
 bool DataStream::WriteShorts(const std::uint16_t* buffer, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i)
-        if (!WriteShort(buffer[i]))
-            return false;
+        if (!WriteShort(buffer[i])) return false;
     return true;
 }
 
@@ -212,27 +209,23 @@ int DataStream::PutRawChar(int character)
 int DataStream::GetChar()
 {
     const int c = GetRawChar();
-    if (!mapLineEnds_ || c != kCr)
-        return c;
+    if (!mapLineEnds_ || c != kCr) return c;
     // CR LF is one line end; a lone CR is one too, and the byte after it is
     // given back to be read next. A CR at the very end is a line end.
     unsigned char next = 0;
-    if (ReadRaw(&next, 1) == 1 && next != kLf)
-        UnreadByte(next);
+    if (ReadRaw(&next, 1) == 1 && next != kLf) UnreadByte(next);
     return kLf;
 }
 
 int DataStream::PutChar(int character)
 {
-    if (mapLineEnds_ && static_cast<unsigned char>(character) == kLf && PutRawChar(kCr) < 0)
-        return -1;
+    if (mapLineEnds_ && static_cast<unsigned char>(character) == kLf && PutRawChar(kCr) < 0) return -1;
     return PutRawChar(character);
 }
 
 int DataStream::ReadLine(char* buffer, std::size_t n, int terminator)
 {
-    if (n == 0)
-        return 0;
+    if (n == 0) return 0;
     std::size_t count = 0;
     while (count + 1 < n) {
         const int c = GetChar();
@@ -240,8 +233,7 @@ int DataStream::ReadLine(char* buffer, std::size_t n, int terminator)
             buffer[count] = '\0';
             return -1;
         }
-        if (c == terminator)
-            break;
+        if (c == terminator) break;
         buffer[count++] = static_cast<char>(c);
     }
     buffer[count] = '\0';
@@ -253,10 +245,8 @@ int DataStream::ReadLine(std::string& line, std::size_t maxChars, int terminator
     line.clear();
     while (line.size() < maxChars) {
         const int c = GetChar();
-        if (c < 0)
-            return -1;
-        if (c == terminator)
-            break;
+        if (c < 0) return -1;
+        if (c == terminator) break;
         line.push_back(static_cast<char>(c));
     }
     return static_cast<int>(std::min<std::size_t>(line.size(), 0x7FFFFFFF));
@@ -265,8 +255,7 @@ int DataStream::ReadLine(std::string& line, std::size_t maxChars, int terminator
 bool DataStream::WriteText(std::string_view text, int terminator)
 {
     for (const char c : text)
-        if (PutChar(static_cast<unsigned char>(c)) < 0)
-            return false;
+        if (PutChar(static_cast<unsigned char>(c)) < 0) return false;
     return terminator < 0 || PutChar(terminator) >= 0;
 }
 
@@ -276,8 +265,7 @@ int StreamPrintf(DataStream& stream, const char* format, ...)
     va_start(args, format);
     const std::string text = VFormatText(format, args);
     va_end(args);
-    if (!stream.WriteText(text, -1))
-        return -1;
+    if (!stream.WriteText(text, -1)) return -1;
     return static_cast<int>(std::min<std::size_t>(text.size(), 0x7FFFFFFF));
 }
 
@@ -289,16 +277,24 @@ ReadError StreamReadError(DataStream& stream, std::string record, std::string fi
 // ---------------------------------------------------------------------------
 // FileStream
 
-FileStream::FileStream() { SetBad(); }
+FileStream::FileStream()
+{
+    SetBad();
+}
 
-FileStream::FileStream(const std::string& path, std::uint16_t flags) { Open(path, flags); }
+FileStream::FileStream(const std::string& path, std::uint16_t flags)
+{
+    Open(path, flags);
+}
 
-FileStream::~FileStream() { Close(); }
+FileStream::~FileStream()
+{
+    Close();
+}
 
 bool FileStream::Open(const std::string& path, std::uint16_t flags)
 {
-    if (file_)
-        Close();
+    if (file_) Close();
     name_ = path;
     openFlags_ = flags;
     removeOnClose_ = false;
@@ -325,8 +321,7 @@ bool FileStream::Open(const std::string& path, std::uint16_t flags)
 
 bool FileStream::Attach(std::FILE* file, bool owns, std::string name)
 {
-    if (file_)
-        Close();
+    if (file_) Close();
     name_ = std::move(name);
     removeOnClose_ = false;
     if (!file) {
@@ -344,13 +339,11 @@ bool FileStream::Close()
     bool ok = Good() && file_ != nullptr;
     if (file_) {
         if (owns_) {
-            if (std::fclose(file_) != 0)
-                ok = false;
+            if (std::fclose(file_) != 0) ok = false;
         } else if (std::fflush(file_) != 0) {
             ok = false;
         }
-        if (removeOnClose_ && !name_.empty())
-            std::remove(name_.c_str());
+        if (removeOnClose_ && !name_.empty()) std::remove(name_.c_str());
         file_ = nullptr;
     }
     SetBad();
@@ -366,7 +359,10 @@ bool FileStream::Sync()
     return true;
 }
 
-bool FileStream::Eof() const { return DataStream::Eof() || (file_ && std::feof(file_)); }
+bool FileStream::Eof() const
+{
+    return DataStream::Eof() || (file_ && std::feof(file_));
+}
 
 bool FileStream::Seek(std::int64_t offset, SeekOrigin origin)
 {
@@ -376,12 +372,14 @@ bool FileStream::Seek(std::int64_t offset, SeekOrigin origin)
         SetBad();
         return false;
     }
-    if (std::feof(file_))
-        SetEof();
+    if (std::feof(file_)) SetEof();
     return true;
 }
 
-std::int64_t FileStream::Tell() { return file_ ? static_cast<std::int64_t>(ftello(file_)) : -1; }
+std::int64_t FileStream::Tell()
+{
+    return file_ ? static_cast<std::int64_t>(ftello(file_)) : -1;
+}
 
 bool FileStream::Flush()
 {
@@ -395,19 +393,16 @@ bool FileStream::Flush()
 
 std::int64_t FileStream::Remaining()
 {
-    if (!file_)
-        return -1;
+    if (!file_) return -1;
     const off_t here = ftello(file_);
     const std::int64_t length = GetFileLength(file_);
-    if (here < 0 || length < 0)
-        return -1;
+    if (here < 0 || length < 0) return -1;
     return length < here ? 0 : length - static_cast<std::int64_t>(here);
 }
 
 std::size_t FileStream::ReadRaw(void* buffer, std::size_t n)
 {
-    if (!file_)
-        return 0;
+    if (!file_) return 0;
     return std::fread(buffer, 1, n, file_);
 }
 
@@ -418,15 +413,13 @@ bool FileStream::WriteRaw(const void* buffer, std::size_t n)
 
 void FileStream::UnreadByte(int character)
 {
-    if (file_)
-        std::ungetc(character, file_);
+    if (file_) std::ungetc(character, file_);
 }
 
 std::unique_ptr<FileStream> CreateTempFileStream()
 {
     auto made = MakeTempFile(TempFilesDirectory(), "qln");
-    if (!made)
-        return nullptr;
+    if (!made) return nullptr;
     std::FILE* file = fdopen(made->fd, "w+b");
     if (!file) {
         ::close(made->fd);
@@ -484,8 +477,7 @@ bool MemoryStream::Seek(std::int64_t offset, SeekOrigin origin)
 
 std::size_t MemoryStream::ReadRaw(void* buffer, std::size_t n)
 {
-    if (position_ >= bytes_.size())
-        return 0;
+    if (position_ >= bytes_.size()) return 0;
     const std::size_t count = std::min(n, bytes_.size() - position_);
     std::memcpy(buffer, bytes_.data() + position_, count);
     position_ += count;
@@ -494,8 +486,7 @@ std::size_t MemoryStream::ReadRaw(void* buffer, std::size_t n)
 
 bool MemoryStream::WriteRaw(const void* buffer, std::size_t n)
 {
-    if (position_ + n > bytes_.size())
-        bytes_.resize(position_ + n);
+    if (position_ + n > bytes_.size()) bytes_.resize(position_ + n);
     std::memcpy(bytes_.data() + position_, buffer, n);
     position_ += n;
     return true;
@@ -503,8 +494,7 @@ bool MemoryStream::WriteRaw(const void* buffer, std::size_t n)
 
 void MemoryStream::UnreadByte(int /*character*/)
 {
-    if (position_ > 0)
-        --position_;
+    if (position_ > 0) --position_;
 }
 
 // ---------------------------------------------------------------------------

@@ -198,10 +198,7 @@ private:
 class TextFileStream : public FileStream {
 public:
     TextFileStream() { SetLineEndMapping(true); }
-    TextFileStream(const std::string& path, std::uint16_t flags) : FileStream(path, flags)
-    {
-        SetLineEndMapping(true);
-    }
+    TextFileStream(const std::string& path, std::uint16_t flags) : FileStream(path, flags) { SetLineEndMapping(true); }
 };
 
 // A new temporary file (mode 0600, prefix "qln") in the temporary-files

@@ -30,7 +30,7 @@ namespace {
 
 constexpr std::string_view kJournalSuffix = ".jnl";
 constexpr std::string_view kTempMark = ".tmp";
-constexpr std::size_t kTempRandomChars = 6;      // as CreateHeldTempFile names them
+constexpr std::size_t kTempRandomChars = 6;  // as CreateHeldTempFile names them
 constexpr std::size_t kMaxJournalBytes = 64 * 1024;
 
 std::string DirectoryOf(const std::string& path)
@@ -208,9 +208,7 @@ bool IsLeftoverTemp(std::string_view name, std::string_view suffix, std::string_
 
 class CommitRun {
 public:
-    CommitRun(std::span<const PendingFile> files, const CommitOptions& options) : files_(files), options_(options)
-    {
-    }
+    CommitRun(std::span<const PendingFile> files, const CommitOptions& options) : files_(files), options_(options) {}
     ~CommitRun()
     {
         for (HeldTempFile& temp : temps_) {
@@ -276,7 +274,8 @@ public:
         // is done only when every rename happened.
         std::vector<bool> replaced(files_.size(), false);
         for (std::size_t i = 0; i < files_.size(); ++i) {
-            replaced[i] = Step(CommitStep::kReplace, i) && std::rename(temps_[i].path.c_str(), files_[i].path.c_str()) == 0;
+            replaced[i] =
+                Step(CommitStep::kReplace, i) && std::rename(temps_[i].path.c_str(), files_[i].path.c_str()) == 0;
             if (!replaced[i]) {
                 break;
             }

@@ -22,10 +22,10 @@ namespace quillon {
 // finished on the spot or by the next recovery of the folder. A commit of
 // one file has no journal steps; its rename (kReplace) is the commit point.
 enum class CommitStep {
-    kCreateTemp,     // per file: the temporary file beside the target
-    kWriteTemp,      // per file: its new contents
-    kSyncTemp,       // per file
-    kWriteJournal,   // the journal under its temporary name
+    kCreateTemp,    // per file: the temporary file beside the target
+    kWriteTemp,     // per file: its new contents
+    kSyncTemp,      // per file
+    kWriteJournal,  // the journal under its temporary name
     kSyncJournal,
     kCommitJournal,  // the journal renamed to its own name (the commit point)
     kReplace,        // per file: the temporary file renamed over the target

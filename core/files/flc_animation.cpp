@@ -17,7 +17,10 @@ constexpr int kMaxSide = 2048;
 constexpr int kMaxFrames = 4000;
 constexpr std::size_t kMaxFileSize = 64u << 20;
 
-std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint16_t U16(const std::uint8_t* p)
+{
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
 std::uint32_t U32(const std::uint8_t* p)
 {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
@@ -28,8 +31,7 @@ std::string Hex(unsigned value)
 {
     static const char digits[] = "0123456789ABCDEF";
     std::string text = "0x";
-    for (int shift = 12; shift >= 0; shift -= 4)
-        text += digits[(value >> shift) & 0xF];
+    for (int shift = 12; shift >= 0; shift -= 4) text += digits[(value >> shift) & 0xF];
     return text;
 }
 
@@ -46,12 +48,10 @@ class ChunkReader {
 public:
     ChunkReader(const std::vector<std::uint8_t>& bytes, const Chunk& chunk)
         : bytes_(bytes), at_(chunk.begin), end_(chunk.end)
-    {
-    }
+    {}
     bool Take(std::size_t count, const std::uint8_t*& out)
     {
-        if (end_ - at_ < count)
-            return false;
+        if (end_ - at_ < count) return false;
         out = bytes_.data() + at_;
         at_ += count;
         return true;
@@ -59,16 +59,14 @@ public:
     bool Byte(std::uint8_t& out)
     {
         const std::uint8_t* p = nullptr;
-        if (!Take(1, p))
-            return false;
+        if (!Take(1, p)) return false;
         out = *p;
         return true;
     }
     bool Word(std::uint16_t& out)
     {
         const std::uint8_t* p = nullptr;
-        if (!Take(2, p))
-            return false;
+        if (!Take(2, p)) return false;
         out = U16(p);
         return true;
     }
@@ -95,8 +93,7 @@ std::vector<Chunk> FrameChunks(const std::vector<std::uint8_t>& bytes, std::size
     std::size_t at = frame + kFlcFrameHeaderSize;
     for (int i = 0; i < count && end - at >= kFlcChunkHeaderSize; ++i) {
         const std::uint32_t size = U32(bytes.data() + at);
-        if (size < kFlcChunkHeaderSize || size > end - at)
-            break;
+        if (size < kFlcChunkHeaderSize || size > end - at) break;
         chunks.push_back({U16(bytes.data() + at + 4), at, at + kFlcChunkHeaderSize, at + size});
         at += size;
     }
@@ -111,11 +108,12 @@ std::optional<Fault> CheckChunks(const std::vector<std::uint8_t>& bytes, std::si
     std::size_t at = frame + kFlcFrameHeaderSize;
     for (int i = 0; i < count; ++i) {
         if (end - at < kFlcChunkHeaderSize)
-            return Fault{at, "chunk " + std::to_string(i) + " of " + std::to_string(count) + " is past the frame's end"};
+            return Fault{at,
+                         "chunk " + std::to_string(i) + " of " + std::to_string(count) + " is past the frame's end"};
         const std::uint32_t size = U32(bytes.data() + at);
         if (size < kFlcChunkHeaderSize || size > end - at)
-            return Fault{at, "chunk " + std::to_string(i) + " of " + std::to_string(size) +
-                                 " bytes does not fit the frame"};
+            return Fault{
+                at, "chunk " + std::to_string(i) + " of " + std::to_string(size) + " bytes does not fit the frame"};
         at += size;
     }
     return std::nullopt;
@@ -126,8 +124,7 @@ std::optional<Fault> DecodePalette(const std::vector<std::uint8_t>& bytes, const
 {
     ChunkReader in(bytes, chunk);
     std::uint16_t packets = 0;
-    if (!in.Word(packets))
-        return Fault{chunk.begin, "colour chunk without its packet count"};
+    if (!in.Word(packets)) return Fault{chunk.begin, "colour chunk without its packet count"};
     for (int p = 0; p < packets; ++p) {
         std::uint8_t skip = 0;
         std::uint8_t count = 0;
@@ -137,8 +134,8 @@ std::optional<Fault> DecodePalette(const std::vector<std::uint8_t>& bytes, const
         if (count == 0 && !found) {
             for (int i = 0; i < 256; ++i)
                 palette[static_cast<std::size_t>(i)] = (static_cast<std::uint32_t>(colours[i * 3]) << 16) |
-                                                      (static_cast<std::uint32_t>(colours[i * 3 + 1]) << 8) |
-                                                      colours[i * 3 + 2];
+                                                       (static_cast<std::uint32_t>(colours[i * 3 + 1]) << 8) |
+                                                       colours[i * 3 + 2];
             found = true;
         }
     }
@@ -151,14 +148,12 @@ std::optional<Fault> DecodeByteRun(const std::vector<std::uint8_t>& bytes, const
     ChunkReader in(bytes, chunk);
     for (int y = 0; y < height; ++y) {
         std::uint8_t packets = 0;
-        if (!in.Byte(packets))
-            return Fault{in.At(), "run-length data ends before row " + std::to_string(y)};
+        if (!in.Byte(packets)) return Fault{in.At(), "run-length data ends before row " + std::to_string(y)};
         std::uint8_t* row = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
         int x = 0;
         while (x < width) {
             std::uint8_t code = 0;
-            if (!in.Byte(code))
-                return Fault{in.At(), "run-length data ends inside row " + std::to_string(y)};
+            if (!in.Byte(code)) return Fault{in.At(), "run-length data ends inside row " + std::to_string(y)};
             const int count = static_cast<std::int8_t>(code);
             const int length = count < 0 ? -count : count;
             if (x + length > width)
@@ -182,29 +177,23 @@ std::optional<Fault> DecodeDelta(const std::vector<std::uint8_t>& bytes, const C
 {
     ChunkReader in(bytes, chunk);
     std::uint16_t lines = 0;
-    if (!in.Word(lines))
-        return Fault{chunk.begin, "delta chunk without its line count"};
+    if (!in.Word(lines)) return Fault{chunk.begin, "delta chunk without its line count"};
     int y = 0;
     for (int line = 0; line < lines; ++line) {
         std::uint16_t word = 0;
         for (;;) {
-            if (!in.Word(word))
-                return Fault{in.At(), "delta data ends before line " + std::to_string(line)};
+            if (!in.Word(word)) return Fault{in.At(), "delta data ends before line " + std::to_string(line)};
             const unsigned kind = word >> 14;
             if (kind == 3) {
                 y -= static_cast<std::int16_t>(word);
-                if (y > height)
-                    return Fault{in.At() - 2, "a line skip goes past row " + std::to_string(height)};
+                if (y > height) return Fault{in.At() - 2, "a line skip goes past row " + std::to_string(height)};
                 continue;
             }
-            if (kind == 2)
-                continue;  // the last pixel of an odd-width row: not used
-            if (kind == 1)
-                return Fault{in.At() - 2, "undefined delta opcode " + Hex(word)};
+            if (kind == 2) continue;  // the last pixel of an odd-width row: not used
+            if (kind == 1) return Fault{in.At() - 2, "undefined delta opcode " + Hex(word)};
             break;
         }
-        if (y >= height)
-            return Fault{in.At() - 2, "delta line " + std::to_string(line) + " is below the picture"};
+        if (y >= height) return Fault{in.At() - 2, "delta line " + std::to_string(line) + " is below the picture"};
         std::uint8_t* row = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
         int x = 0;
         const int packets = word & 0x3FFF;
@@ -249,13 +238,11 @@ std::optional<Fault> DecodeFrame(const FlcAnimation& animation, int index, std::
                 fault = DecodePalette(animation.bytes, chunk, *palette, *found);
             else if (chunk.type == kFlcByteRun)
                 fault = DecodeByteRun(animation.bytes, chunk, animation.width, animation.height, pixels);
-            if (fault)
-                return fault;
+            if (fault) return fault;
         }
         return std::nullopt;
     }
-    if (chunks.empty())
-        return std::nullopt;
+    if (chunks.empty()) return std::nullopt;
     if (chunks.front().type != kFlcDelta)
         return Fault{chunks.front().header, "the first chunk is of type " + std::to_string(chunks.front().type) +
                                                 ", not a delta (" + std::to_string(kFlcDelta) + ")"};
@@ -292,8 +279,7 @@ Expected<FlcAnimation> ReadFlcAnimation(std::vector<std::uint8_t> bytes, const s
     animation.height = U16(bytes.data() + 10);
     animation.speed = U32(bytes.data() + 16);
     const std::uint16_t depth = U16(bytes.data() + 12);
-    if (depth != 8)
-        return Refuse(name, "header", 12, "depth", std::to_string(depth) + " bits per pixel, not 8");
+    if (depth != 8) return Refuse(name, "header", 12, "depth", std::to_string(depth) + " bits per pixel, not 8");
     if (animation.width < 1 || animation.width > kMaxSide || animation.height < 1 || animation.height > kMaxSide)
         return Refuse(name, "header", 8, "width",
                       std::to_string(animation.width) + " x " + std::to_string(animation.height) +
@@ -334,9 +320,9 @@ Expected<FlcAnimation> LoadFlcFile(const std::filesystem::path& path)
 {
     FileBytes file = ReadFileBytes(path.string(), kMaxFileSize);
     if (file.status == FileReadStatus::kTooLarge)
-        return MakeReadError(path.string(), "file", -1, "size", "larger than " + std::to_string(kMaxFileSize) + " bytes");
-    if (file.status != FileReadStatus::kOk)
-        return MakeReadError(path.string(), "file", -1, "", "cannot be read");
+        return MakeReadError(path.string(), "file", -1, "size",
+                             "larger than " + std::to_string(kMaxFileSize) + " bytes");
+    if (file.status != FileReadStatus::kOk) return MakeReadError(path.string(), "file", -1, "", "cannot be read");
     return ReadFlcAnimation(std::move(file.bytes), path.string());
 }
 
@@ -352,15 +338,13 @@ std::vector<std::uint8_t> EncodeFlcChunk(std::uint16_t type, const std::vector<s
 std::vector<std::uint8_t> EncodeFlcFrame(const std::vector<std::vector<std::uint8_t>>& chunks)
 {
     std::size_t size = kFlcFrameHeaderSize;
-    for (const auto& chunk : chunks)
-        size += chunk.size();
+    for (const auto& chunk : chunks) size += chunk.size();
     ByteWriter out;
     out.U32(static_cast<std::uint32_t>(size));
     out.U16(kFlcFrameType);
     out.U16(static_cast<std::uint16_t>(chunks.size()));
     out.Bytes(std::vector<std::uint8_t>(kFlcFrameHeaderSize - 8, 0));
-    for (const auto& chunk : chunks)
-        out.Bytes(chunk);
+    for (const auto& chunk : chunks) out.Bytes(chunk);
     return out.Take();
 }
 
@@ -370,8 +354,7 @@ std::vector<std::uint8_t> EncodeFlcFile(int width, int height, std::uint32_t spe
     ByteWriter out;
     out.Bytes(std::vector<std::uint8_t>(kFlcHeaderSize, 0));
     for (std::size_t i = 0; i < frames.size(); ++i) {
-        if (i == 1)
-            out.PatchU32(84, static_cast<std::uint32_t>(out.size()));
+        if (i == 1) out.PatchU32(84, static_cast<std::uint32_t>(out.size()));
         out.Bytes(frames[i]);
     }
     out.PatchU32(0, static_cast<std::uint32_t>(out.size()));
@@ -392,14 +375,12 @@ FlcPlayer::FlcPlayer(const FlcAnimation& animation)
     : animation_(animation),
       pixels_(static_cast<std::size_t>(animation.width) * static_cast<std::size_t>(animation.height), 0)
 {
-    if (!animation_.frames.empty())
-        (void)DecodeFrame(animation_, 0, pixels_, nullptr, nullptr);
+    if (!animation_.frames.empty()) (void)DecodeFrame(animation_, 0, pixels_, nullptr, nullptr);
 }
 
 bool FlcPlayer::Tick()
 {
-    if (stopped_)
-        return false;
+    if (stopped_) return false;
     bool changed = false;
     if (startDelay_ > 0) {
         --startDelay_;

@@ -35,11 +35,11 @@ struct FlcAnimation {
     int width = 0;
     int height = 0;
     int frameCount = 0;
-    std::uint32_t speed = 0;               // milliseconds per frame
-    std::vector<std::uint8_t> bytes;       // the whole file
-    std::vector<std::size_t> frames;       // offset of each frame's header
+    std::uint32_t speed = 0;                   // milliseconds per frame
+    std::vector<std::uint8_t> bytes;           // the whole file
+    std::vector<std::size_t> frames;           // offset of each frame's header
     std::array<std::uint32_t, 256> palette{};  // 0x00RRGGBB per index
-    bool hasPalette = false;               // false: no full colour packet
+    bool hasPalette = false;                   // false: no full colour packet
 };
 
 // Checks the header, every frame and every chunk the player decodes (each

@@ -31,7 +31,10 @@ std::string SystemTempDirectory()
 
 }  // namespace
 
-void SetTempFilesDirectory(std::string directory) { TempDirectorySetting() = NormalizeSeparators(directory); }
+void SetTempFilesDirectory(std::string directory)
+{
+    TempDirectorySetting() = NormalizeSeparators(directory);
+}
 
 std::string TempFilesDirectory()
 {
@@ -48,8 +51,7 @@ std::optional<CreatedTempFile> MakeTempFile(const std::string& directory, std::s
     // mkstemp makes the file with mode 0600 and O_EXCL; fchmod keeps it so
     // whatever the umask.
     const int fd = ::mkstemp(name.data());
-    if (fd < 0)
-        return std::nullopt;
+    if (fd < 0) return std::nullopt;
     ::fchmod(fd, S_IRUSR | S_IWUSR);
     return CreatedTempFile{fd, std::string(name.data())};
 }
@@ -59,7 +61,10 @@ std::optional<CreatedTempFile> MakeTempFile(const std::string& directory, std::s
 
 TempFileRegistry::TempFileRegistry(std::string directory) : directory_(std::move(directory)) {}
 
-TempFileRegistry::~TempFileRegistry() { RemoveAllTempFiles(); }
+TempFileRegistry::~TempFileRegistry()
+{
+    RemoveAllTempFiles();
+}
 
 std::list<std::unique_ptr<TempFile>>::iterator TempFileRegistry::Find(TempFile* record)
 {
@@ -75,22 +80,18 @@ TempFile* TempFileRegistry::NewTempFile()
 
 std::FILE* TempFileRegistry::OpenTempFile(TempFile* record)
 {
-    if (!record || Find(record) == records_.end())
-        return nullptr;
-    if (record->file)
-        return record->file;
+    if (!record || Find(record) == records_.end()) return nullptr;
+    if (record->file) return record->file;
     if (record->created) {
         record->file = std::fopen(record->path.c_str(), "r+b");
         return record->file;
     }
     auto made = MakeTempFile(directory_.empty() ? TempFilesDirectory() : directory_, "tfm");
-    if (!made)
-        return nullptr;
+    if (!made) return nullptr;
     record->created = true;
     record->path = made->path;
     record->file = fdopen(made->fd, "w+b");
-    if (!record->file)
-        ::close(made->fd);
+    if (!record->file) ::close(made->fd);
     return record->file;
 }
 
@@ -104,21 +105,17 @@ void TempFileRegistry::CloseTempFile(TempFile* record)
 
 std::int64_t TempFileRegistry::TempFileSize(TempFile* record)
 {
-    if (!record || !record->created)
-        return 0;
-    if (record->file)
-        return GetFileLength(record->file);
+    if (!record || !record->created) return 0;
+    if (record->file) return GetFileLength(record->file);
     return GetFileSizeByName(record->path);
 }
 
 bool TempFileRegistry::KeepTempFileAs(TempFile* record, const std::string& path)
 {
     auto it = Find(record);
-    if (it == records_.end())
-        return false;
+    if (it == records_.end()) return false;
     CloseTempFile(record);
-    if (!record->created || !MoveOrCopyFile(record->path, path))
-        return false;
+    if (!record->created || !MoveOrCopyFile(record->path, path)) return false;
     records_.erase(it);
     return true;
 }
@@ -126,11 +123,9 @@ bool TempFileRegistry::KeepTempFileAs(TempFile* record, const std::string& path)
 void TempFileRegistry::DeleteTempFile(TempFile* record)
 {
     auto it = Find(record);
-    if (it == records_.end())
-        return;
+    if (it == records_.end()) return;
     CloseTempFile(record);
-    if (record->created)
-        std::remove(record->path.c_str());
+    if (record->created) std::remove(record->path.c_str());
     records_.erase(it);
 }
 
@@ -138,8 +133,7 @@ void TempFileRegistry::RemoveAllTempFiles()
 {
     for (auto& record : records_) {
         CloseTempFile(record.get());
-        if (record->created)
-            std::remove(record->path.c_str());
+        if (record->created) std::remove(record->path.c_str());
     }
     records_.clear();
 }

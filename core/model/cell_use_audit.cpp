@@ -26,10 +26,14 @@ std::size_t g_next = 0;
 const char* TypeName(CellType type)
 {
     switch (type) {
-    case CellType::kNone: return "typeless";
-    case CellType::kText: return "text";
-    case CellType::kAmount: return "amount";
-    case CellType::kLong: return "long";
+        case CellType::kNone:
+            return "typeless";
+        case CellType::kText:
+            return "text";
+        case CellType::kAmount:
+            return "amount";
+        case CellType::kLong:
+            return "long";
     }
     return "unknown";
 }
@@ -56,10 +60,10 @@ std::string DescribeCellUse(const CellUseReport& report)
                             ? "form " + std::to_string(report.form) + " cell " + std::to_string(report.cell)
                             : std::string("a cell reached without a form look-up");
     switch (report.fault) {
-    case CellUseFault::kAmountUseOfOtherType:
-        return where + ": amount use of a " + TypeName(report.type) + " cell";
-    case CellUseFault::kMissingCell:
-        return where + ": the form has " + std::to_string(report.cellCount) + " cells";
+        case CellUseFault::kAmountUseOfOtherType:
+            return where + ": amount use of a " + TypeName(report.type) + " cell";
+        case CellUseFault::kMissingCell:
+            return where + ": the form has " + std::to_string(report.cellCount) + " cells";
     }
     return where;
 }
@@ -73,28 +77,26 @@ CellUseTracer SetCellUseTracer(CellUseTracer tracer)
 
 void NoteCellLookup(const FormCell* cell, std::uint16_t form, std::uint16_t n)
 {
-    if (g_tracer != nullptr && cell != nullptr)
-        g_tracer(cell, form, n, true);
-    if (g_handler == nullptr || cell == nullptr)
-        return;
+    if (g_tracer != nullptr && cell != nullptr) g_tracer(cell, form, n, true);
+    if (g_handler == nullptr || cell == nullptr) return;
     g_lookups[g_next % g_lookups.size()] = {cell, form, n};
     ++g_next;
 }
 
 void ReportMissingCell(std::uint16_t form, std::uint16_t n, std::size_t cellCount)
 {
-    if (g_handler == nullptr)
-        return;
-    g_handler({.fault = CellUseFault::kMissingCell, .form = form, .cell = n, .type = CellType::kNone,
+    if (g_handler == nullptr) return;
+    g_handler({.fault = CellUseFault::kMissingCell,
+               .form = form,
+               .cell = n,
+               .type = CellType::kNone,
                .cellCount = static_cast<std::uint16_t>(cellCount)});
 }
 
 void CheckAmountUse(const FormCell& cell)
 {
-    if (g_tracer != nullptr)
-        g_tracer(&cell, 0, 0, false);
-    if (g_handler == nullptr || cell.type == CellType::kAmount)
-        return;
+    if (g_tracer != nullptr) g_tracer(&cell, 0, 0, false);
+    if (g_handler == nullptr || cell.type == CellType::kAmount) return;
     CellUseReport report{.fault = CellUseFault::kAmountUseOfOtherType, .type = cell.type};
     for (std::size_t k = 0; k < g_lookups.size(); ++k) {
         const Lookup& seen = g_lookups[(g_next + g_lookups.size() - 1 - k) % g_lookups.size()];

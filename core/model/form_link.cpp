@@ -38,8 +38,7 @@ public:
     ~GraphOperation()
     {
         Reclaimer& r = Reclaim();
-        if (--r.depth > 0)
-            return;
+        if (--r.depth > 0) return;
         while (!r.pending.empty()) {
             FormLink* node = r.pending.back();
             r.pending.pop_back();
@@ -54,15 +53,13 @@ public:
 void Discard(FormLink& node)
 {
     Reclaimer& r = Reclaim();
-    if (std::find(r.pending.begin(), r.pending.end(), &node) == r.pending.end())
-        r.pending.push_back(&node);
+    if (std::find(r.pending.begin(), r.pending.end(), &node) == r.pending.end()) r.pending.push_back(&node);
 }
 
 bool RemoveFrom(std::vector<FormLink*>& set, const FormLink* node)
 {
     auto it = std::find(set.begin(), set.end(), node);
-    if (it == set.end())
-        return false;
+    if (it == set.end()) return false;
     set.erase(it);
     return true;
 }
@@ -70,8 +67,7 @@ bool RemoveFrom(std::vector<FormLink*>& set, const FormLink* node)
 FormLink* FirstMatching(const std::vector<FormLink*>& set, const Location& pattern)
 {
     for (FormLink* node : set) {
-        if (LocationMatches(pattern, node->key))
-            return node;
+        if (LocationMatches(pattern, node->key)) return node;
     }
     return nullptr;
 }
@@ -79,11 +75,9 @@ FormLink* FirstMatching(const std::vector<FormLink*>& set, const Location& patte
 FormLink* NextMatching(const std::vector<FormLink*>& set, const Location& pattern, const FormLink* after)
 {
     auto it = std::find(set.begin(), set.end(), after);
-    if (it == set.end())
-        return nullptr;
+    if (it == set.end()) return nullptr;
     for (++it; it != set.end(); ++it) {
-        if (LocationMatches(pattern, (*it)->key))
-            return *it;
+        if (LocationMatches(pattern, (*it)->key)) return *it;
     }
     return nullptr;
 }
@@ -91,8 +85,7 @@ FormLink* NextMatching(const std::vector<FormLink*>& set, const Location& patter
 FormLink* FindExact(const std::vector<FormLink*>& set, const Location& key)
 {
     for (FormLink* node : set) {
-        if (node->key == key)
-            return node;
+        if (node->key == key) return node;
     }
     return nullptr;
 }
@@ -100,32 +93,24 @@ FormLink* FindExact(const std::vector<FormLink*>& set, const Location& key)
 // The edge removal and release of DetachLink, inside an operation.
 void DetachEdge(FormLink& child, FormLink& parent)
 {
-    if (!RemoveFrom(parent.children, &child))
-        return;  // no such edge
+    if (!RemoveFrom(parent.children, &child)) return;  // no such edge
     RemoveFrom(child.parents, &parent);
-    if (!child.parents.empty())
-        return;
-    while (!child.children.empty())
-        DetachEdge(*child.children.front(), child);
-    if (child.owned != 0)
-        Discard(child);
+    if (!child.parents.empty()) return;
+    while (!child.children.empty()) DetachEdge(*child.children.front(), child);
+    if (child.owned != 0) Discard(child);
 }
 
 void UnlinkNode(FormLink& node)
 {
-    for (FormLink* parent : node.parents)
-        RemoveFrom(parent->children, &node);
+    for (FormLink* parent : node.parents) RemoveFrom(parent->children, &node);
     node.parents.clear();
-    while (!node.children.empty())
-        DetachEdge(*node.children.front(), node);
+    while (!node.children.empty()) DetachEdge(*node.children.front(), node);
 }
 
 FormSet* SideSet(const FormPosition& position, std::int16_t side)
 {
-    if (side == 0)
-        return position.taxpayerSet;
-    if (side == 1)
-        return position.spouseSet;
+    if (side == 0) return position.taxpayerSet;
+    if (side == 1) return position.spouseSet;
     return nullptr;
 }
 
@@ -155,8 +140,8 @@ void InitRootLink(FormLink& node, std::uint16_t owned, std::int16_t side)
     InitFormLinkFromKey(node, owned, Location{0, 0, 0, side});
 }
 
-void InitFormLink(FormLink& node, std::uint16_t owned, std::uint16_t form, std::uint16_t copy,
-                  std::uint16_t cell, std::int16_t side)
+void InitFormLink(FormLink& node, std::uint16_t owned, std::uint16_t form, std::uint16_t copy, std::uint16_t cell,
+                  std::int16_t side)
 {
     InitFormLinkFromKey(node, owned, Location{form, copy, cell, side});
 }
@@ -234,8 +219,7 @@ void LinkParentChild(FormLink& parent, FormLink& child)
 
 FormLink* AddChildLinkByKey(FormLink& node, const Location& key)
 {
-    if (FormLink* existing = FindChildLink(node, key))
-        return existing;
+    if (FormLink* existing = FindChildLink(node, key)) return existing;
     FormLink* child = NewOwnedLink(key);
     LinkParentChild(node, *child);
     return child;
@@ -248,15 +232,13 @@ FormLink* AddSideChildLink(FormLink& node, std::int16_t side)
 
 FormLink* AttachChildLink(FormLink& node, FormLink* child)
 {
-    if (child == nullptr)
-        return nullptr;
+    if (child == nullptr) return nullptr;
     FormLink* existing = FindChildLink(node, child->key);
     if (existing == nullptr) {
         LinkParentChild(node, *child);
         return child;
     }
-    if (existing == child)
-        return child;
+    if (existing == child) return child;
     if (child->owned != 0) {
         GraphOperation operation;
         UnlinkNode(*child);
@@ -273,24 +255,20 @@ void DetachLink(FormLink& child, FormLink& parent)
 
 void DetachChildLink(FormLink& node, const Location& key)
 {
-    if (FormLink* child = FindChildLink(node, key))
-        DetachLink(*child, node);
+    if (FormLink* child = FindChildLink(node, key)) DetachLink(*child, node);
 }
 
-void DetachChildLinkAt(FormLink& node, std::uint16_t form, std::uint16_t copy, std::uint16_t cell,
-                       std::int16_t side)
+void DetachChildLinkAt(FormLink& node, std::uint16_t form, std::uint16_t copy, std::uint16_t cell, std::int16_t side)
 {
     DetachChildLink(node, Location{form, copy, cell, side});
 }
 
 void DetachParentLink(FormLink& node, const Location& key)
 {
-    if (FormLink* parent = FindParentLink(node, key))
-        DetachLink(node, *parent);
+    if (FormLink* parent = FindParentLink(node, key)) DetachLink(node, *parent);
 }
 
-void DetachParentLinkAt(FormLink& node, std::uint16_t form, std::uint16_t copy, std::uint16_t cell,
-                        std::int16_t side)
+void DetachParentLinkAt(FormLink& node, std::uint16_t form, std::uint16_t copy, std::uint16_t cell, std::int16_t side)
 {
     DetachParentLink(node, Location{form, copy, cell, side});
 }
@@ -307,8 +285,7 @@ void UnlinkFormLink(FormLink& node)
 FormLink* GetCopyLinkNode(const FormSet& set, const Location& location)
 {
     FormCopy* copy = FindFormCopy(location.form, location.copy, set);
-    if (copy == nullptr)
-        return nullptr;
+    if (copy == nullptr) return nullptr;
     if (!copy->link)
         copy->link = std::make_unique<FormLink>(Location{location.form, copy->copyNumber, 0, location.side}, false);
     return copy->link.get();
@@ -317,8 +294,7 @@ FormLink* GetCopyLinkNode(const FormSet& set, const Location& location)
 FormLink* FindCopyLinkNode(const FormPosition& position, const Location& location)
 {
     const FormSet* set = SideSet(position, location.side);
-    if (set == nullptr)
-        return nullptr;
+    if (set == nullptr) return nullptr;
     const FormCopy* copy = FindFormCopy(location.form, location.copy, *set);
     return copy != nullptr ? copy->link.get() : nullptr;
 }
@@ -329,24 +305,20 @@ std::optional<Location> CreateCopyLinkNumbered(FormPosition& position, Location&
     GraphOperation operation;
     FormSet* setA = SideSet(position, a.side);
     FormSet* setB = SideSet(position, b.side);
-    if (setA == nullptr || setB == nullptr)
-        return std::nullopt;
+    if (setA == nullptr || setB == nullptr) return std::nullopt;
     FormLink* nodeA = GetCopyLinkNode(*setA, a);
-    if (nodeA == nullptr)
-        return std::nullopt;
+    if (nodeA == nullptr) return std::nullopt;
     a.copy = nodeA->key.copy;
     if (b.copy == 0) {
         const std::uint16_t added = AddFormCopyWithParent(b.form, parentForm, *setB);
-        if (added == 0)
-            return std::nullopt;
+        if (added == 0) return std::nullopt;
         b.copy = added;
     } else if (FindFormCopy(b.form, b.copy, *setB) == nullptr) {
         return std::nullopt;  // no link to a copy that does not exist
     }
     FormLink* line = AddChildLinkByKey(*nodeA, a);
     FormLink* target = b.cell == 0 ? GetCopyLinkNode(*setB, b) : AddChildLinkByKey(*line, b);
-    if (target == nullptr)
-        return std::nullopt;
+    if (target == nullptr) return std::nullopt;
     return AttachChildLink(*line, target)->key;
 }
 
@@ -379,14 +351,11 @@ namespace {
 void EnsurePairLink(FormPosition& position, Location& source, Location& target, std::uint16_t parentForm)
 {
     const FormSet* set = SideSet(position, source.side);
-    if (set == nullptr)
-        return;
+    if (set == nullptr) return;
     const CellAddress line{source.form, source.copy, source.cell};
-    if (FirstLineChild(*set, line, target) != nullptr)
-        return;
+    if (FirstLineChild(*set, line, target) != nullptr) return;
     Location a = source;
-    if (auto created = CreateCopyLinkNumbered(position, a, target, parentForm))
-        target = *created;
+    if (auto created = CreateCopyLinkNumbered(position, a, target, parentForm)) target = *created;
 }
 
 }  // namespace
@@ -420,11 +389,9 @@ std::optional<Location> FindOrCreateCopyLink(FormPosition& position, Location& a
 std::optional<Location> AppendChildCopyLink(FormPosition& position, Location& a, Location& b)
 {
     const FormSet* set = SideSet(position, a.side);
-    if (set == nullptr)
-        return std::nullopt;
+    if (set == nullptr) return std::nullopt;
     const FormLink* nodeA = GetCopyLinkNode(*set, a);
-    if (nodeA == nullptr)
-        return std::nullopt;
+    if (nodeA == nullptr) return std::nullopt;
     const std::uint16_t last = nodeA->children.empty() ? 0 : nodeA->children.back()->key.cell;
     a.cell = static_cast<std::uint16_t>(last + 1);
     return CreateCopyLink(position, a, b);
@@ -432,27 +399,22 @@ std::optional<Location> AppendChildCopyLink(FormPosition& position, Location& a,
 
 void DetachCopyChildLink(FormPosition& position, const Location& copyLocation, const Location& key)
 {
-    if (FormLink* node = FindCopyLinkNode(position, copyLocation))
-        DetachChildLink(*node, key);
+    if (FormLink* node = FindCopyLinkNode(position, copyLocation)) DetachChildLink(*node, key);
 }
 
 void RemoveCopyLinkTo(FormPosition& position, const Location& a, const Location& b)
 {
     GraphOperation operation;
     FormLink* nodeA = FindCopyLinkNode(position, a);
-    if (nodeA == nullptr)
-        return;
+    if (nodeA == nullptr) return;
     for (FormLink* line : nodeA->children) {
-        if (line->children.empty() || !(line->children.front()->key == b))
-            continue;
+        if (line->children.empty() || !(line->children.front()->key == b)) continue;
         const Location lineKey = line->key;
         if (line->children.front()->parents.size() == 1) {
-            if (FormSet* setB = SideSet(position, b.side))
-                RemoveFormCopy(b.form, b.copy, *setB);
+            if (FormSet* setB = SideSet(position, b.side)) RemoveFormCopy(b.form, b.copy, *setB);
         }
         // The removal may have freed a's own node when a and b are one copy.
-        if (FormLink* again = FindCopyLinkNode(position, a))
-            DetachChildLink(*again, lineKey);
+        if (FormLink* again = FindCopyLinkNode(position, a)) DetachChildLink(*again, lineKey);
         return;
     }
 }
@@ -464,17 +426,14 @@ namespace {
 
 void DumpNode(const FormLink& node, std::ostream& out, int depth, std::vector<const FormLink*>& path)
 {
-    for (int i = 0; i < depth; ++i)
-        out << '\t';
-    out << (node.key.side == 0 ? "TaxPayer" : "Spouse") << ' ' << GetFormCode(node.key.form) << ','
-        << node.key.copy << ',' << node.key.cell << '\n';
+    for (int i = 0; i < depth; ++i) out << '\t';
+    out << (node.key.side == 0 ? "TaxPayer" : "Spouse") << ' ' << GetFormCode(node.key.form) << ',' << node.key.copy
+        << ',' << node.key.cell << '\n';
     // A node already on the path (a cycle through copy nodes) is written
     // once and not descended into again.
-    if (std::find(path.begin(), path.end(), &node) != path.end())
-        return;
+    if (std::find(path.begin(), path.end(), &node) != path.end()) return;
     path.push_back(&node);
-    for (const FormLink* child : node.children)
-        DumpNode(*child, out, depth + 1, path);
+    for (const FormLink* child : node.children) DumpNode(*child, out, depth + 1, path);
     path.pop_back();
 }
 
@@ -489,19 +448,16 @@ void DumpLinkTree(const FormLink& node, std::ostream& out, int depth)
 void DumpLinkTreeToFile(const FormLink& node)
 {
     std::ofstream out("relatshp.out", std::ios::app);
-    if (!out)
-        return;
+    if (!out) return;
     DumpLinkTree(node, out, 0);
 }
 
 void DumpAllLinkTrees(const FormSet& set, std::ostream& out)
 {
     for (const auto& slot : set.slots) {
-        if (!slot)
-            continue;
+        if (!slot) continue;
         for (const auto& copy : slot->copies) {
-            if (copy->link && !copy->link->children.empty())
-                DumpLinkTree(*copy->link, out, 0);
+            if (copy->link && !copy->link->children.empty()) DumpLinkTree(*copy->link, out, 0);
         }
     }
 }

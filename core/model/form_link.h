@@ -43,8 +43,8 @@ public:
 // the owned flag and the key. Clearing a linked node removes its edges.
 void ClearFormLink(FormLink& node);
 void InitRootLink(FormLink& node, std::uint16_t owned, std::int16_t side);  // key {0, 0, 0, side}
-void InitFormLink(FormLink& node, std::uint16_t owned, std::uint16_t form, std::uint16_t copy,
-                  std::uint16_t cell, std::int16_t side);
+void InitFormLink(FormLink& node, std::uint16_t owned, std::uint16_t form, std::uint16_t copy, std::uint16_t cell,
+                  std::int16_t side);
 void InitFormLinkAt(FormLink& node, std::uint16_t owned, const CellAddress& address, std::int16_t side);
 void InitFormLinkFromKey(FormLink& node, std::uint16_t owned, const Location& key);
 // A new graph-owned node with that key.
@@ -78,11 +78,9 @@ FormLink* AttachChildLink(FormLink& node, FormLink* child);
 // turn and, when owned, is deleted.
 void DetachLink(FormLink& child, FormLink& parent);
 void DetachChildLink(FormLink& node, const Location& key);
-void DetachChildLinkAt(FormLink& node, std::uint16_t form, std::uint16_t copy, std::uint16_t cell,
-                       std::int16_t side);
+void DetachChildLinkAt(FormLink& node, std::uint16_t form, std::uint16_t copy, std::uint16_t cell, std::int16_t side);
 void DetachParentLink(FormLink& node, const Location& key);
-void DetachParentLinkAt(FormLink& node, std::uint16_t form, std::uint16_t copy, std::uint16_t cell,
-                        std::int16_t side);
+void DetachParentLinkAt(FormLink& node, std::uint16_t form, std::uint16_t copy, std::uint16_t cell, std::int16_t side);
 // Removes every edge of the node: it leaves its parents (which are kept even
 // when left childless) and releases every child. The node itself stays.
 void UnlinkFormLink(FormLink& node);

@@ -80,8 +80,7 @@ bool LocationMatches(const Location& pattern, const Location& key)
 
 SetArena::SetArena(std::size_t bytes)
     : base_(bytes > 0 ? static_cast<std::byte*>(::operator new(bytes)) : nullptr), size_(bytes)
-{
-}
+{}
 
 SetArena::~SetArena()
 {
@@ -91,8 +90,7 @@ SetArena::~SetArena()
 void* SetArena::Take(std::size_t bytes) noexcept
 {
     const std::size_t piece = PieceSize(bytes);
-    if (bytes == 0 || piece > size_ - used_)
-        return nullptr;
+    if (bytes == 0 || piece > size_ - used_) return nullptr;
     void* taken = base_ + used_;
     used_ += piece;
     return taken;
@@ -169,17 +167,14 @@ void InitFormSlot(FormSlot& slot)
     slot.quebec = 0;
 }
 
-std::unique_ptr<FormCopy> InitFormCopy(std::span<const CellType> types, std::uint16_t cellCount,
-                                       std::uint16_t form, std::uint16_t parentForm, std::uint16_t copyNumber,
-                                       SetArena* arena)
+std::unique_ptr<FormCopy> InitFormCopy(std::span<const CellType> types, std::uint16_t cellCount, std::uint16_t form,
+                                       std::uint16_t parentForm, std::uint16_t copyNumber, SetArena* arena)
 {
     auto copy = std::make_unique<FormCopy>();
     copy->cells = CellVector(cellCount, SetAllocator<FormCell>(arena));
     const std::size_t typed = std::min<std::size_t>(types.size(), cellCount);
-    for (std::size_t i = 0; i < typed; ++i)
-        copy->cells[i].type = types[i];
-    for (std::size_t i = typed; i < cellCount; ++i)
-        copy->cells[i].type = CellType::kAmount;
+    for (std::size_t i = 0; i < typed; ++i) copy->cells[i].type = types[i];
+    for (std::size_t i = typed; i < cellCount; ++i) copy->cells[i].type = CellType::kAmount;
     copy->copyNumber = copyNumber;
     copy->formNumber = form;
     copy->parentForm = parentForm;
@@ -222,8 +217,7 @@ std::ptrdiff_t IndexOfCopyRecord(const FormCopy& copy, const FormSlot& slot)
 void ClaimCopyPlace(FormSlot& slot, std::size_t index)
 {
     const std::uint16_t number = slot.copies[index]->copyNumber;
-    if (number >= slot.copyPlaces.size())
-        slot.copyPlaces.resize(number + 1u, 0);
+    if (number >= slot.copyPlaces.size()) slot.copyPlaces.resize(number + 1u, 0);
     if (slot.copyPlaces[number] == 0 || slot.copyPlaces[number] > index + 1)
         slot.copyPlaces[number] = static_cast<std::uint32_t>(index + 1);
 }
@@ -260,8 +254,7 @@ void MoveCopyPlace(FormSlot& slot, std::size_t index, std::uint16_t old)
 void RebuildCopyPlaces(FormSlot& slot)
 {
     slot.copyPlaces.clear();
-    for (std::size_t i = 0; i < slot.copies.size(); ++i)
-        NoteCopyPlace(slot, i);
+    for (std::size_t i = 0; i < slot.copies.size(); ++i) NoteCopyPlace(slot, i);
 }
 
 }  // namespace
@@ -295,22 +288,18 @@ void SetupFormSlot(std::uint16_t form, const FormAttributes& attributes, std::sp
 std::uint16_t FreeCopyNumber(const FormSlot& slot)
 {
     std::uint32_t n = 1;
-    while (n < slot.copyPlaces.size() && slot.copyPlaces[n] != 0)
-        ++n;
+    while (n < slot.copyPlaces.size() && slot.copyPlaces[n] != 0) ++n;
     return n > 0xFFFF ? 0 : static_cast<std::uint16_t>(n);  // 0: every number in use
 }
 
 std::uint16_t AddSlotCopyWithParent(std::uint16_t parentForm, FormSlot& slot)
 {
     // A single-copy form keeps exactly its copy 1; an empty slot has no form.
-    if (slot.copyKind == 0 || slot.cellsPerCopy == 0)
-        return 0;
+    if (slot.copyKind == 0 || slot.cellsPerCopy == 0) return 0;
     const std::uint16_t n = FreeCopyNumber(slot);
-    if (n == 0)
-        return 0;  // every number in use
+    if (n == 0) return 0;  // every number in use
     AppendCopy(slot, InitFormCopy(slot.cellTypes, slot.cellsPerCopy, slot.formNumber, parentForm, n));
-    if (slot.currentCells == nullptr)
-        MakeCurrent(slot, slot.copies.back().get());
+    if (slot.currentCells == nullptr) MakeCurrent(slot, slot.copies.back().get());
     return n;
 }
 
@@ -322,8 +311,7 @@ std::uint16_t AddSlotCopy(FormSlot& slot)
 std::uint16_t RemoveCopy(std::uint16_t n, FormSlot& slot)
 {
     const std::ptrdiff_t index = IndexOfCopy(n, slot);
-    if (index < 0)
-        return 0;
+    if (index < 0) return 0;
     // Unlink the record from the list before it is freed, so that a link
     // walk triggered by its release never finds it.
     std::unique_ptr<FormCopy> removed = std::move(slot.copies[static_cast<std::size_t>(index)]);
@@ -339,10 +327,8 @@ std::uint16_t RemoveCopy(std::uint16_t n, FormSlot& slot)
 
 FormCopy* FindCopy(std::uint16_t n, const FormSlot& slot)
 {
-    if (n == 0)
-        n = slot.currentCopy;
-    if (n == 0)
-        return nullptr;
+    if (n == 0) n = slot.currentCopy;
+    if (n == 0) return nullptr;
     const std::ptrdiff_t index = IndexOfCopy(n, slot);
     return index < 0 ? nullptr : slot.copies[static_cast<std::size_t>(index)].get();
 }
@@ -355,22 +341,18 @@ std::uint16_t CountCopies(const FormSlot& slot)
 std::uint16_t RenumberCopy(std::uint16_t a, std::uint16_t b, FormSlot& slot)
 {
     FormCopy* copy = a == 0 ? nullptr : FindCopy(a, slot);
-    if (copy == nullptr)
-        return 0;
+    if (copy == nullptr) return 0;
     copy->copyNumber = b;
     // The copy's own node and its line nodes carry the copy number in their
     // keys; they follow, so that later links find the same line nodes.
     if (copy->link) {
         copy->link->key.copy = b;
         for (FormLink* line : copy->link->children) {
-            if (line->key.form == copy->formNumber && line->key.copy == a)
-                line->key.copy = b;
+            if (line->key.form == copy->formNumber && line->key.copy == a) line->key.copy = b;
         }
     }
-    if (slot.currentCopy == a)
-        slot.currentCopy = b;
-    if (a != b)
-        MoveCopyPlace(slot, copy->listIndex, a);
+    if (slot.currentCopy == a) slot.currentCopy = b;
+    if (a != b) MoveCopyPlace(slot, copy->listIndex, a);
     return b;
 }
 
@@ -382,16 +364,14 @@ std::uint16_t FirstCopyNumber(const FormSlot& slot)
 std::uint16_t NextCopyNumber(std::uint16_t n, const FormSlot& slot)
 {
     const std::ptrdiff_t index = IndexOfCopy(n, slot);
-    if (index < 0 || static_cast<std::size_t>(index) + 1 >= slot.copies.size())
-        return 0;
+    if (index < 0 || static_cast<std::size_t>(index) + 1 >= slot.copies.size()) return 0;
     return slot.copies[static_cast<std::size_t>(index) + 1]->copyNumber;
 }
 
 std::uint16_t PreviousCopyNumber(std::uint16_t n, const FormSlot& slot)
 {
     const std::ptrdiff_t index = IndexOfCopy(n, slot);
-    if (index <= 0)
-        return 0;
+    if (index <= 0) return 0;
     return slot.copies[static_cast<std::size_t>(index) - 1]->copyNumber;
 }
 
@@ -403,16 +383,14 @@ FormCopy* FirstCopy(const FormSlot& slot)
 FormCopy* NextCopy(const FormCopy& copy, const FormSlot& slot)
 {
     const std::ptrdiff_t index = IndexOfCopyRecord(copy, slot);
-    if (index < 0 || static_cast<std::size_t>(index) + 1 >= slot.copies.size())
-        return nullptr;
+    if (index < 0 || static_cast<std::size_t>(index) + 1 >= slot.copies.size()) return nullptr;
     return slot.copies[static_cast<std::size_t>(index) + 1].get();
 }
 
 FormCopy* PreviousCopy(const FormCopy& copy, const FormSlot& slot)
 {
     const std::ptrdiff_t index = IndexOfCopyRecord(copy, slot);
-    if (index <= 0)
-        return nullptr;
+    if (index <= 0) return nullptr;
     return slot.copies[static_cast<std::size_t>(index) - 1].get();
 }
 
@@ -424,8 +402,7 @@ std::uint16_t CurrentCopyNumber(const FormSlot& slot)
 std::uint16_t SelectCopy(std::uint16_t n, FormSlot& slot)
 {
     FormCopy* copy = n == 0 ? nullptr : FindCopy(n, slot);
-    if (copy == nullptr)
-        return 0;
+    if (copy == nullptr) return 0;
     MakeCurrent(slot, copy);
     return n;
 }
@@ -476,8 +453,7 @@ void FreeFormSet(FormSet& set)
     // that links between them are unlinked while both ends exist; shared
     // slots stay with the shared-form table.
     for (auto it = set.slots.rbegin(); it != set.slots.rend(); ++it) {
-        if (*it && (*it)->shared == 0)
-            FreeSlotCopies(**it);
+        if (*it && (*it)->shared == 0) FreeSlotCopies(**it);
     }
     set.slots.clear();
 }
@@ -549,11 +525,9 @@ FormCell* CellAtLocation(const CellAddress& address, const FormSet& set)
 
 FormCell* SlotCell(std::uint16_t n, FormSlot& slot)
 {
-    if (slot.currentCells == nullptr || n >= slot.cellsPerCopy)
-        return nullptr;
+    if (slot.currentCells == nullptr || n >= slot.cellsPerCopy) return nullptr;
     return slot.currentCells + n;
 }
-
 
 // ---------------------------------------------------------------------------
 // Shared forms
@@ -567,8 +541,7 @@ SharedFormTable& ProgramSharedForms()
 SharedFormEntry* FindSharedSlot(std::uint16_t form, SharedFormTable& table)
 {
     for (auto& entry : table.entries) {
-        if (entry.slot && entry.slot->formNumber == form)
-            return &entry;
+        if (entry.slot && entry.slot->formNumber == form) return &entry;
     }
     return nullptr;
 }
@@ -584,8 +557,7 @@ namespace {
 struct FreshSetBlock {
     FreshSetBlock(std::size_t slotCount, std::size_t arenaBytes)
         : arena(arenaBytes), slots(std::make_unique<FormSlot[]>(slotCount))
-    {
-    }
+    {}
 
     SetArena arena;
     std::unique_ptr<FormSlot[]> slots;
@@ -598,8 +570,7 @@ std::size_t FreshSetArenaBytes(const FormsDatabase& database)
 {
     std::size_t bytes = 0;
     for (const auto& record : database.records) {
-        if (record.attributes.shared != 0)
-            continue;
+        if (record.attributes.shared != 0) continue;
         const auto cells = static_cast<std::uint16_t>(record.types.size());
         if (record.attributes.copyKind != 0) {
             bytes += SetArena::PieceSize(cells * sizeof(CellType));
@@ -621,8 +592,7 @@ void BuildFormSet(const FormsDatabase& database, FormSet& set, SharedFormTable& 
     const std::size_t slotCount = database.highestForm + 1u;
     auto block = std::make_shared<FreshSetBlock>(slotCount, FreshSetArenaBytes(database));
     built.slots.reserve(slotCount);
-    for (std::size_t i = 0; i < slotCount; ++i)
-        built.slots.emplace_back(block, &block->slots[i]);
+    for (std::size_t i = 0; i < slotCount; ++i) built.slots.emplace_back(block, &block->slots[i]);
     std::vector<SharedFormEntry> added;
     for (const auto& record : database.records) {
         const auto cells = static_cast<std::uint16_t>(record.types.size());
@@ -642,20 +612,18 @@ void BuildFormSet(const FormsDatabase& database, FormSet& set, SharedFormTable& 
         built.slots[record.form] = slot;
         added.push_back(SharedFormEntry{std::move(slot), 1});
     }
-    for (auto& entry : added)
-        table.entries.push_back(std::move(entry));
+    for (auto& entry : added) table.entries.push_back(std::move(entry));
     set = std::move(built);
 }
 
 }  // namespace
 
-Expected<void> ReadFormsDatabaseBytes(std::span<const std::uint8_t> bytes, const std::string& name,
-                                      FormSet& set, SharedFormTable& table)
+Expected<void> ReadFormsDatabaseBytes(std::span<const std::uint8_t> bytes, const std::string& name, FormSet& set,
+                                      SharedFormTable& table)
 {
     FreeFormSet(set);
     Expected<FormsDatabase> decoded = DecodeFormsDatabase(bytes, name);
-    if (!decoded)
-        return decoded.error();
+    if (!decoded) return decoded.error();
     BuildFormSet(decoded.value(), set, table);
     return {};
 }
@@ -670,8 +638,7 @@ Expected<void> ReadFormsDatabase(const std::string& path, FormSet& set, SharedFo
         if (file.status != FileReadStatus::kOk)
             return MakeReadError(path, "file", -1, "", "cannot read the forms database");
         Expected<FormsDatabase> decoded = DecodeFormsDatabase(file.bytes, path);
-        if (!decoded)
-            return decoded.error();
+        if (!decoded) return decoded.error();
         table.database = std::make_shared<const FormsDatabase>(std::move(decoded.value()));
         table.databasePath = path;
     }
@@ -694,11 +661,9 @@ FormLink* CopyNode(const FormSet& set, std::uint16_t form, std::uint16_t copy)
 FormLink* LineNode(const FormSet& set, const CellAddress& address)
 {
     const FormLink* node = CopyNode(set, address.form, address.copy);
-    if (node == nullptr)
-        return nullptr;
+    if (node == nullptr) return nullptr;
     for (FormLink* child : node->children) {
-        if (child->key.cell == address.cell)
-            return child;
+        if (child->key.cell == address.cell) return child;
     }
     return nullptr;
 }
@@ -716,8 +681,7 @@ FormLink* FirstLineChildAny(const FormSet& set, const CellAddress& address)
     return FirstLineChild(set, address, InitLocationAny());
 }
 
-FormLink* NextLineChild(const FormSet& set, const CellAddress& address, const FormLink* after,
-                        const Location& pattern)
+FormLink* NextLineChild(const FormSet& set, const CellAddress& address, const FormLink* after, const Location& pattern)
 {
     const FormLink* line = LineNode(set, address);
     return line != nullptr ? NextChildLink(*line, pattern, after) : nullptr;

@@ -157,21 +157,18 @@ struct SetAllocator {
     explicit SetAllocator(SetArena* from) noexcept : arena(from) {}
     template <typename U>
     SetAllocator(const SetAllocator<U>& other) noexcept : arena(other.arena)
-    {
-    }
+    {}
 
     T* allocate(std::size_t n)
     {
         if (arena != nullptr) {
-            if (void* piece = arena->Take(n * sizeof(T)))
-                return static_cast<T*>(piece);
+            if (void* piece = arena->Take(n * sizeof(T))) return static_cast<T*>(piece);
         }
         return std::allocator<T>().allocate(n);
     }
     void deallocate(T* p, std::size_t n) noexcept
     {
-        if (arena != nullptr && arena->Owns(p))
-            return;
+        if (arena != nullptr && arena->Owns(p)) return;
         std::allocator<T>().deallocate(p, n);
     }
     template <typename U>
@@ -226,7 +223,7 @@ struct FormSlot {
 
     std::uint16_t cellsPerCopy = 0;
     FormCell* currentCells = nullptr;
-    std::uint16_t currentCopy = 0;  // 0 when none
+    std::uint16_t currentCopy = 0;                                                           // 0 when none
     std::vector<std::unique_ptr<FormCopy>, SetAllocator<std::unique_ptr<FormCopy>>> copies;  // first copy first
     CellTypeVector cellTypes;  // template for later copies; empty for single-copy forms
     // By copy number: 1 + the list index of the first copy with that number,
@@ -274,8 +271,8 @@ FormCopy* FindCopy(std::uint16_t n, const FormSlot& slot);  // n 0: the current 
 std::uint16_t CountCopies(const FormSlot& slot);
 // Copy a takes number b; the current copy number follows. 0 when a is absent.
 std::uint16_t RenumberCopy(std::uint16_t a, std::uint16_t b, FormSlot& slot);
-std::uint16_t FirstCopyNumber(const FormSlot& slot);                  // 0 when none
-std::uint16_t NextCopyNumber(std::uint16_t n, const FormSlot& slot);  // list order; 0 at the end or absent
+std::uint16_t FirstCopyNumber(const FormSlot& slot);                      // 0 when none
+std::uint16_t NextCopyNumber(std::uint16_t n, const FormSlot& slot);      // list order; 0 at the end or absent
 std::uint16_t PreviousCopyNumber(std::uint16_t n, const FormSlot& slot);  // 0 when first or absent
 FormCopy* FirstCopy(const FormSlot& slot);
 FormCopy* NextCopy(const FormCopy& copy, const FormSlot& slot);
@@ -288,9 +285,8 @@ void FreeSlotCopies(FormSlot& slot);                        // frees every copy;
 // A new copy record: cells typed from the template (text cells empty,
 // amounts and longs 0, flags 0).
 // With an arena, the cells are taken from it.
-std::unique_ptr<FormCopy> InitFormCopy(std::span<const CellType> types, std::uint16_t cellCount,
-                                       std::uint16_t form, std::uint16_t parentForm, std::uint16_t copyNumber,
-                                       SetArena* arena = nullptr);
+std::unique_ptr<FormCopy> InitFormCopy(std::span<const CellType> types, std::uint16_t cellCount, std::uint16_t form,
+                                       std::uint16_t parentForm, std::uint16_t copyNumber, SetArena* arena = nullptr);
 std::uint16_t CopyNumberOf(const FormCopy& copy);
 std::uint16_t CopyParentFormOf(const FormCopy& copy);
 
@@ -352,12 +348,10 @@ void ReportMissingCell(std::uint16_t form, std::uint16_t n, std::size_t cellCoun
 inline FormCell* CellAt(std::uint16_t form, std::uint16_t cell, std::uint16_t copy, const FormSet& set)
 {
     const FormSlot* slot = FormSlotOf(form, set);
-    if (slot == nullptr)
-        return nullptr;
+    if (slot == nullptr) return nullptr;
     FormCell* found = nullptr;
     if (copy == 0 || copy == slot->currentCopy) {
-        if (slot->currentCells == nullptr)
-            return nullptr;
+        if (slot->currentCells == nullptr) return nullptr;
         if (cell >= slot->cellsPerCopy) {
             ReportMissingCell(form, cell, slot->cellsPerCopy);
             return nullptr;
@@ -365,16 +359,14 @@ inline FormCell* CellAt(std::uint16_t form, std::uint16_t cell, std::uint16_t co
         found = slot->currentCells + cell;
     } else {
         FormCopy* record = FindCopy(copy, *slot);
-        if (record == nullptr)
-            return nullptr;
+        if (record == nullptr) return nullptr;
         if (cell >= record->cells.size()) {
             ReportMissingCell(form, cell, record->cells.size());
             return nullptr;
         }
         found = &record->cells[cell];
     }
-    if (cell_use_watch::watched)
-        NoteCellLookup(found, form, cell);
+    if (cell_use_watch::watched) NoteCellLookup(found, form, cell);
     return found;
 }
 FormCell* CellAtLocation(const CellAddress& address, const FormSet& set);
@@ -382,7 +374,7 @@ inline FormCell* CellOf(std::uint16_t form, std::uint16_t cell, const FormSet& s
 {
     return CellAt(form, cell, 0, set);
 }
-FormCell* SlotCell(std::uint16_t n, FormSlot& slot);      // cell n of the current copy
+FormCell* SlotCell(std::uint16_t n, FormSlot& slot);  // cell n of the current copy
 // Cell n of a copy, null past its cells (inline: walks over every copy call it).
 inline FormCell* CopyCellOf(std::uint16_t n, FormCopy& copy)
 {
@@ -427,11 +419,10 @@ SharedFormEntry* FindSharedSlot(std::uint16_t form, SharedFormTable& table = Pro
 // cannot be read, a wrong magic, a truncated header or record, a form number
 // above the highest number M, a form number given twice, a cell count above
 // 1024, a cell type above 3.
-Expected<void> ReadFormsDatabase(const std::string& path, FormSet& set,
-                                 SharedFormTable& table = ProgramSharedForms());
+Expected<void> ReadFormsDatabase(const std::string& path, FormSet& set, SharedFormTable& table = ProgramSharedForms());
 // The same over the bytes of a database; `name` is used in errors.
-Expected<void> ReadFormsDatabaseBytes(std::span<const std::uint8_t> bytes, const std::string& name,
-                                      FormSet& set, SharedFormTable& table = ProgramSharedForms());
+Expected<void> ReadFormsDatabaseBytes(std::span<const std::uint8_t> bytes, const std::string& name, FormSet& set,
+                                      SharedFormTable& table = ProgramSharedForms());
 
 // ---------------------------------------------------------------------------
 // Link walkers (the graph itself is in core/model/form_link.h)
@@ -442,8 +433,7 @@ Expected<void> ReadFormsDatabaseBytes(std::span<const std::uint8_t> bytes, const
 // pattern. Null when the copy, its link node or the line node is missing.
 FormLink* FirstLineChild(const FormSet& set, const CellAddress& address, const Location& pattern);
 FormLink* FirstLineChildAny(const FormSet& set, const CellAddress& address);
-FormLink* NextLineChild(const FormSet& set, const CellAddress& address, const FormLink* after,
-                        const Location& pattern);
+FormLink* NextLineChild(const FormSet& set, const CellAddress& address, const FormLink* after, const Location& pattern);
 FormLink* FirstCopyParent(const FormSet& set, std::uint16_t form, std::uint16_t copy, const Location& pattern);
 FormLink* NextCopyParent(const FormSet& set, std::uint16_t form, std::uint16_t copy, const FormLink* after,
                          const Location& pattern);

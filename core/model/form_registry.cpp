@@ -824,11 +824,9 @@ constexpr char FoldLetter(char c)
 
 constexpr bool CodesEqual(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
-        return false;
+    if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (FoldLetter(a[i]) != FoldLetter(b[i]))
-            return false;
+        if (FoldLetter(a[i]) != FoldLetter(b[i])) return false;
     }
     return true;
 }
@@ -842,8 +840,7 @@ constexpr std::uint16_t kNoEntry = 0xFFFF;
 constexpr std::uint32_t HighestRegistryNumber()
 {
     std::uint32_t highest = 0;
-    for (const auto& entry : kRegistry)
-        highest = std::max<std::uint32_t>(highest, entry.number);
+    for (const auto& entry : kRegistry) highest = std::max<std::uint32_t>(highest, entry.number);
     return highest;
 }
 
@@ -853,10 +850,8 @@ constexpr std::uint32_t kHighestNumber = HighestRegistryNumber();
 constexpr std::array<std::uint16_t, kHighestNumber + 1> MakeIndexByNumber()
 {
     std::array<std::uint16_t, kHighestNumber + 1> index{};
-    for (auto& place : index)
-        place = kNoEntry;
-    for (std::size_t i = kFormRegistrySize; i-- > 0;)
-        index[kRegistry[i].number] = static_cast<std::uint16_t>(i);
+    for (auto& place : index) place = kNoEntry;
+    for (std::size_t i = kFormRegistrySize; i-- > 0;) index[kRegistry[i].number] = static_cast<std::uint16_t>(i);
     return index;
 }
 
@@ -882,8 +877,7 @@ constexpr bool KeysEqual(std::string_view a, std::string_view b, Key key)
 constexpr std::size_t HashOf(std::string_view text, Key key)
 {
     std::uint32_t hash = 2166136261u;  // FNV-1a
-    for (char c : text)
-        hash = (hash ^ static_cast<std::uint8_t>(key == Key::kCode ? FoldLetter(c) : c)) * 16777619u;
+    for (char c : text) hash = (hash ^ static_cast<std::uint8_t>(key == Key::kCode ? FoldLetter(c) : c)) * 16777619u;
     return hash & (kHashSize - 1);
 }
 
@@ -892,17 +886,14 @@ constexpr std::size_t HashOf(std::string_view text, Key key)
 constexpr std::array<std::uint16_t, kHashSize> MakeIndexByKey(Key key)
 {
     std::array<std::uint16_t, kHashSize> places{};
-    for (auto& place : places)
-        place = kNoEntry;
+    for (auto& place : places) place = kNoEntry;
     for (std::size_t i = 0; i < kFormRegistrySize; ++i) {
         const std::string_view text = KeyOf(kRegistry[i], key);
-        if (text.empty())
-            continue;
+        if (text.empty()) continue;
         std::size_t at = HashOf(text, key);
         while (places[at] != kNoEntry && !KeysEqual(KeyOf(kRegistry[places[at]], key), text, key))
             at = (at + 1) & (kHashSize - 1);
-        if (places[at] == kNoEntry)
-            places[at] = static_cast<std::uint16_t>(i);
+        if (places[at] == kNoEntry) places[at] = static_cast<std::uint16_t>(i);
     }
     return places;
 }
@@ -915,8 +906,7 @@ std::uint16_t IndexOfKey(std::string_view text, Key key)
 {
     const auto& places = key == Key::kCode ? kIndexByCode : kIndexByRoutine;
     for (std::size_t at = HashOf(text, key); places[at] != kNoEntry; at = (at + 1) & (kHashSize - 1)) {
-        if (KeysEqual(KeyOf(kRegistry[places[at]], key), text, key))
-            return places[at];
+        if (KeysEqual(KeyOf(kRegistry[places[at]], key), text, key)) return places[at];
     }
     return kNoEntry;
 }
@@ -944,8 +934,7 @@ std::uint16_t FindFormNumber(std::string_view code)
 
 std::string_view GetFormCode(std::uint32_t number)
 {
-    if (number > 4000 && number < 15000)
-        number -= 2500;
+    if (number > 4000 && number < 15000) number -= 2500;
     const std::uint16_t index = IndexOfNumber(number);
     return index != kNoEntry ? kRegistry[index].code : std::string_view();
 }
@@ -968,8 +957,7 @@ std::vector<std::string_view> FormRoutineNames()
 
 bool InstallFormRoutine(std::string_view name, FormRoutine routine)
 {
-    if (routine == nullptr || name.empty())
-        return false;
+    if (routine == nullptr || name.empty()) return false;
     bool bound = false;
     for (std::size_t i = 0; i < kFormRegistrySize; ++i) {
         if (kRegistry[i].routine == name) {
@@ -991,8 +979,7 @@ std::vector<std::string_view> UninstalledFormRoutines()
 {
     std::vector<std::string_view> names;
     for (std::string_view name : FormRoutineNames()) {
-        if (InstalledFormRoutine(name) == nullptr)
-            names.push_back(name);
+        if (InstalledFormRoutine(name) == nullptr) names.push_back(name);
     }
     return names;
 }

@@ -30,20 +30,17 @@ bool Tokenize(std::string_view line, std::vector<Token>& tokens)
             ++i;
             continue;
         }
-        if (c == '#')
-            break;
+        if (c == '#') break;
         Token token;
         if (c == '"') {
             const std::size_t end = line.find('"', i + 1);
-            if (end == std::string_view::npos)
-                return false;
+            if (end == std::string_view::npos) return false;
             token.text = std::string(line.substr(i + 1, end - i - 1));
             token.quoted = true;
             i = end + 1;
         } else {
             std::size_t end = i;
-            while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r' &&
-                   line[end] != '#')
+            while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r' && line[end] != '#')
                 ++end;
             token.text = std::string(line.substr(i, end - i));
             i = end;
@@ -58,35 +55,30 @@ std::optional<unsigned> ParseNumber(std::string_view text)
     unsigned value = 0;
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, value);
-    if (text.empty() || result.ec != std::errc() || result.ptr != end)
-        return std::nullopt;
+    if (text.empty() || result.ec != std::errc() || result.ptr != end) return std::nullopt;
     return value;
 }
 
 std::optional<CellType> ParseType(std::string_view text)
 {
-    if (text == "none")
-        return CellType::kNone;
-    if (text == "text")
-        return CellType::kText;
-    if (text == "amount")
-        return CellType::kAmount;
-    if (text == "long")
-        return CellType::kLong;
+    if (text == "none") return CellType::kNone;
+    if (text == "text") return CellType::kText;
+    if (text == "amount") return CellType::kAmount;
+    if (text == "long") return CellType::kLong;
     return std::nullopt;
 }
 
 const char* TypeName(CellType type)
 {
     switch (type) {
-    case CellType::kNone:
-        return "none";
-    case CellType::kText:
-        return "text";
-    case CellType::kAmount:
-        return "amount";
-    case CellType::kLong:
-        return "long";
+        case CellType::kNone:
+            return "none";
+        case CellType::kText:
+            return "text";
+        case CellType::kAmount:
+            return "amount";
+        case CellType::kLong:
+            return "long";
     }
     return "?";
 }
@@ -106,19 +98,14 @@ public:
         std::size_t start = 0;
         while (start <= text.size()) {
             std::size_t end = text.find('\n', start);
-            if (end == std::string_view::npos)
-                end = text.size();
+            if (end == std::string_view::npos) end = text.size();
             ++lineNumber;
-            if (auto result = Line(text.substr(start, end - start), lineNumber); !result)
-                return result;
-            if (end == text.size())
-                break;
+            if (auto result = Line(text.substr(start, end - start), lineNumber); !result) return result;
+            if (end == text.size()) break;
             start = end + 1;
         }
-        if (open_)
-            return Fail(form_.line, "form", "form " + std::to_string(form_.number) + " has no 'end'");
-        for (auto& form : parsed_)
-            catalogue_.forms.push_back(std::move(form));
+        if (open_) return Fail(form_.line, "form", "form " + std::to_string(form_.number) + " has no 'end'");
+        for (auto& form : parsed_) catalogue_.forms.push_back(std::move(form));
         return {};
     }
 
@@ -131,10 +118,8 @@ private:
     Expected<void> Line(std::string_view line, int number)
     {
         std::vector<Token> tokens;
-        if (!Tokenize(line, tokens))
-            return Fail(number, "label", "a quoted label is not closed");
-        if (tokens.empty())
-            return {};
+        if (!Tokenize(line, tokens)) return Fail(number, "label", "a quoted label is not closed");
+        if (tokens.empty()) return {};
         if (!open_) {
             if (tokens[0].text != "form" || tokens[0].quoted)
                 return Fail(number, "form", "expected 'form', found '" + tokens[0].text + "'");
@@ -152,8 +137,7 @@ private:
 
     Expected<void> Header(const std::vector<Token>& tokens, int number)
     {
-        if (tokens.size() < 3)
-            return Fail(number, "form", "a form line needs a number and a code (or '-')");
+        if (tokens.size() < 3) return Fail(number, "form", "a form line needs a number and a code (or '-')");
         const auto formNumber = ParseNumber(tokens[1].text);
         if (!formNumber || *formNumber < 1 || *formNumber > static_cast<unsigned>(limits::kMaxFormNumber))
             return Fail(number, "number", "form number '" + tokens[1].text + "' is not from 1 to 1023");
@@ -171,8 +155,7 @@ private:
             const std::string key = token.substr(0, eq);
             const std::string value = token.substr(eq + 1);
             if (key == "alias") {
-                if (value.empty())
-                    return Fail(number, "alias", "empty alias");
+                if (value.empty()) return Fail(number, "alias", "empty alias");
                 form_.aliases.push_back(value);
                 continue;
             }
@@ -182,16 +165,18 @@ private:
                 unsigned highest;
             };
             static constexpr Limit kLimits[] = {
-                {"view", 5}, {"copy", 255}, {"shared", 1}, {"quebec", 1},
+                {"view", 5},
+                {"copy", 255},
+                {"shared", 1},
+                {"quebec", 1},
                 {"cells", static_cast<unsigned>(limits::kMaxCellsPerForm)},
             };
-            const auto limit = std::find_if(std::begin(kLimits), std::end(kLimits),
-                                            [&](const Limit& l) { return key == l.key; });
-            if (limit == std::end(kLimits))
-                return Fail(number, key, "unknown attribute '" + key + "'");
+            const auto limit =
+                std::find_if(std::begin(kLimits), std::end(kLimits), [&](const Limit& l) { return key == l.key; });
+            if (limit == std::end(kLimits)) return Fail(number, key, "unknown attribute '" + key + "'");
             if (!parsed || *parsed > limit->highest)
-                return Fail(number, key, "value '" + value + "' of " + key + " is not from 0 to " +
-                                             std::to_string(limit->highest));
+                return Fail(number, key,
+                            "value '" + value + "' of " + key + " is not from 0 to " + std::to_string(limit->highest));
             const auto byte = static_cast<std::uint8_t>(*parsed);
             if (key == "view")
                 form_.attributes.viewKind = byte;
@@ -204,8 +189,7 @@ private:
             else
                 cells = *parsed;
         }
-        if (!cells)
-            return Fail(number, "cells", "form " + std::to_string(form_.number) + " gives no cells=");
+        if (!cells) return Fail(number, "cells", "form " + std::to_string(form_.number) + " gives no cells=");
         form_.types.assign(*cells, CellType::kAmount);
         form_.assumed.assign(*cells, false);  // unlisted cells are amounts by rule
         form_.labels.assign(*cells, std::string());
@@ -226,27 +210,24 @@ private:
         if (!first || !last || *last < *first)
             return Fail(number, "cell", "'" + range + "' is not a cell or a range of cells");
         if (*last >= form_.types.size())
-            return Fail(number, "cell", "cell " + std::to_string(*last) + " is not below the cell count " +
-                                            std::to_string(form_.types.size()) + " of form " +
-                                            std::to_string(form_.number));
+            return Fail(number, "cell",
+                        "cell " + std::to_string(*last) + " is not below the cell count " +
+                            std::to_string(form_.types.size()) + " of form " + std::to_string(form_.number));
         std::string typeText = tokens[1].text;
         const bool assumed = !typeText.empty() && typeText.back() == '?';
-        if (assumed)
-            typeText.pop_back();
+        if (assumed) typeText.pop_back();
         const auto type = ParseType(typeText);
-        if (!type)
-            return Fail(number, "type", "unknown type '" + tokens[1].text + "'");
+        if (!type) return Fail(number, "type", "unknown type '" + tokens[1].text + "'");
         for (unsigned cell = *first; cell <= *last; ++cell) {
             if (given_[cell] && form_.types[cell] != *type)
-                return Fail(number, "type", "cell " + std::to_string(cell) + " of form " +
-                                                std::to_string(form_.number) + " is given two types: " +
-                                                TypeName(form_.types[cell]) + " and " + TypeName(*type));
+                return Fail(number, "type",
+                            "cell " + std::to_string(cell) + " of form " + std::to_string(form_.number) +
+                                " is given two types: " + TypeName(form_.types[cell]) + " and " + TypeName(*type));
             // Listed twice with one type: known when either listing is sure.
             form_.assumed[cell] = (given_[cell] ? form_.assumed[cell] : true) && assumed;
             given_[cell] = true;
             form_.types[cell] = *type;
-            if (tokens.size() == 3)
-                form_.labels[cell] = tokens[2].text;
+            if (tokens.size() == 3) form_.labels[cell] = tokens[2].text;
         }
         return {};
     }
@@ -277,8 +258,7 @@ std::vector<std::string> CheckCatalogue(const Catalogue& catalogue, bool require
             problems.push_back(where + ": form number " + std::to_string(form.number) + " is used twice (first at " +
                                Where(it->second->file, it->second->line) + ")");
         std::vector<std::string> codes = form.aliases;
-        if (!form.code.empty())
-            codes.insert(codes.begin(), form.code);
+        if (!form.code.empty()) codes.insert(codes.begin(), form.code);
         for (const auto& code : codes) {
             if (auto [it, added] = byCode.emplace(code, &form); !added)
                 problems.push_back(where + ": code " + code + " is used twice (first at " +
@@ -294,8 +274,8 @@ std::vector<std::string> CheckCatalogue(const Catalogue& catalogue, bool require
     if (requireRegistryForms) {
         for (const auto& entry : FormRegistry()) {
             if (entry.number >= 1 && entry.number <= limits::kMaxFormNumber && !byNumber.contains(entry.number))
-                problems.push_back("catalogue: form " + std::to_string(entry.number) + " (" +
-                                   std::string(entry.code) + ") of the form registry has no record");
+                problems.push_back("catalogue: form " + std::to_string(entry.number) + " (" + std::string(entry.code) +
+                                   ") of the form registry has no record");
         }
     }
     return problems;
@@ -307,10 +287,8 @@ std::vector<std::string> CheckCellUses(const Catalogue& catalogue, std::string_v
     std::map<std::string, const CatalogueForm*> byName;
     for (const auto& form : catalogue.forms) {
         byName.emplace(std::to_string(form.number), &form);
-        if (!form.code.empty())
-            byName.emplace(form.code, &form);
-        for (const auto& alias : form.aliases)
-            byName.emplace(alias, &form);
+        if (!form.code.empty()) byName.emplace(form.code, &form);
+        for (const auto& alias : form.aliases) byName.emplace(alias, &form);
     }
     // First known type of each (form, cell) among the uses.
     std::map<std::pair<std::uint16_t, unsigned>, std::pair<CellType, int>> usedAs;
@@ -318,14 +296,12 @@ std::vector<std::string> CheckCellUses(const Catalogue& catalogue, std::string_v
     std::size_t start = 0;
     while (start < uses.size()) {
         std::size_t end = uses.find('\n', start);
-        if (end == std::string_view::npos)
-            end = uses.size();
+        if (end == std::string_view::npos) end = uses.size();
         ++lineNumber;
         const std::string_view line = uses.substr(start, end - start);
         start = end + 1;
         std::vector<Token> tokens;
-        if (!Tokenize(line, tokens) || tokens.empty())
-            continue;
+        if (!Tokenize(line, tokens) || tokens.empty()) continue;
         const std::string where = Where(file, lineNumber);
         const std::size_t dot = tokens[0].text.rfind('.');
         const auto cell = dot == std::string::npos ? std::nullopt : ParseNumber(tokens[0].text.substr(dot + 1));
@@ -346,8 +322,7 @@ std::vector<std::string> CheckCellUses(const Catalogue& catalogue, std::string_v
                                std::to_string(form.number));
             continue;
         }
-        if (tokens[1].text == "?")
-            continue;
+        if (tokens[1].text == "?") continue;
         const auto type = ParseType(tokens[1].text);
         if (!type) {
             problems.push_back(where + ": unknown type '" + tokens[1].text + "'");

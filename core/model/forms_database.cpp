@@ -66,8 +66,7 @@ std::uint16_t GetU16(std::span<const std::uint8_t> bytes, std::size_t offset)
 std::vector<std::uint8_t> EncodeFormsDatabase(const FormsDatabase& database)
 {
     std::vector<std::uint8_t> out(kRecordCountOffset, 0);
-    for (std::size_t i = 0; i < kMagic.size(); ++i)
-        out[i] = static_cast<std::uint8_t>(kMagic[i]);
+    for (std::size_t i = 0; i < kMagic.size(); ++i) out[i] = static_cast<std::uint8_t>(kMagic[i]);
     PutU16(out, static_cast<std::uint16_t>(database.records.size()));
     PutU16(out, database.highestForm);
     for (const auto& record : database.records) {
@@ -78,8 +77,7 @@ std::vector<std::uint8_t> EncodeFormsDatabase(const FormsDatabase& database)
         out.push_back(record.attributes.shared);
         out.push_back(record.attributes.quebec);
         PutU16(out, static_cast<std::uint16_t>(record.types.size()));
-        for (CellType type : record.types)
-            out.push_back(static_cast<std::uint8_t>(type));
+        for (CellType type : record.types) out.push_back(static_cast<std::uint8_t>(type));
     }
     const std::uint32_t sum = Checksum(out);
     for (std::size_t i = 0; i < kChecksumSize; ++i)
@@ -90,8 +88,8 @@ std::vector<std::uint8_t> EncodeFormsDatabase(const FormsDatabase& database)
 Expected<FormsDatabase> DecodeFormsDatabase(std::span<const std::uint8_t> bytes, const std::string& name)
 {
     if (!limits::FitsIn(0, kHeaderSize, bytes.size()))
-        return MakeReadError(name, "header", 0, "size", "file of " + std::to_string(bytes.size()) +
-                                                            " bytes is shorter than the 36-byte header");
+        return MakeReadError(name, "header", 0, "size",
+                             "file of " + std::to_string(bytes.size()) + " bytes is shorter than the 36-byte header");
     if (std::string_view(reinterpret_cast<const char*>(bytes.data()), kMagic.size()) != kMagic)
         return MakeReadError(name, "header", 0, "magic", "not a forms database (magic is not VLNDBD)");
     const std::uint16_t count = GetU16(bytes, kRecordCountOffset);
@@ -124,9 +122,9 @@ Expected<FormsDatabase> DecodeFormsDatabase(std::span<const std::uint8_t> bytes,
         entry.attributes.quebec = bytes[offset + kViewKindOffset + 3];
         const std::uint16_t cells = GetU16(bytes, offset + kCellCountOffset);
         if (cells > limits::kMaxCellsPerForm)
-            return MakeReadError(name, record, static_cast<std::int64_t>(offset + kCellCountOffset), "cellCount",
-                                 "cell count " + std::to_string(cells) + " is above " +
-                                     std::to_string(limits::kMaxCellsPerForm));
+            return MakeReadError(
+                name, record, static_cast<std::int64_t>(offset + kCellCountOffset), "cellCount",
+                "cell count " + std::to_string(cells) + " is above " + std::to_string(limits::kMaxCellsPerForm));
         offset += kRecordFixedSize;
         if (!limits::FitsIn(offset, cells, bytes.size()))
             return MakeReadError(name, record, static_cast<std::int64_t>(offset), "cell types",
@@ -136,9 +134,9 @@ Expected<FormsDatabase> DecodeFormsDatabase(std::span<const std::uint8_t> bytes,
         for (std::uint16_t c = 0; c < cells; ++c) {
             const std::uint8_t type = bytes[offset + c];
             if (type > static_cast<std::uint8_t>(CellType::kLong))
-                return MakeReadError(name, record, static_cast<std::int64_t>(offset + c), "cell types",
-                                     "cell " + std::to_string(c) + " has type " + std::to_string(type) +
-                                         " (0 to 3 allowed)");
+                return MakeReadError(
+                    name, record, static_cast<std::int64_t>(offset + c), "cell types",
+                    "cell " + std::to_string(c) + " has type " + std::to_string(type) + " (0 to 3 allowed)");
             entry.types.push_back(static_cast<CellType>(type));
         }
         offset += cells;

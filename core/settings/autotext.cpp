@@ -20,10 +20,8 @@ std::vector<std::string> LoadAutoText(const std::filesystem::path& file, bool fr
     std::vector<std::string> phrases;
     for (std::size_t i = 0; i < kAutoTextMaxPhrases; ++i) {
         std::optional<std::string> value = IniReadKey(file, SectionOf(french), std::to_string(i));
-        if (!value)
-            break;
-        if (value->size() > kAutoTextMaxLength)
-            value->resize(kAutoTextMaxLength);
+        if (!value) break;
+        if (value->size() > kAutoTextMaxLength) value->resize(kAutoTextMaxLength);
         phrases.push_back(OemToAnsi(*value));
     }
     return phrases;

@@ -42,9 +42,9 @@ Expected<std::vector<FormListEntry>> Decode(std::span<const std::uint8_t> bytes,
 {
     const std::size_t size = tree ? kFormTreeRecordSize : kFormExtraRecordSize;
     if (bytes.size() % size != 0) {
-        return MakeReadError(name, tree ? "form tree" : "extra forms", static_cast<std::int64_t>(bytes.size()),
-                             "length", std::to_string(bytes.size()) + " bytes is not a whole number of " +
-                                           std::to_string(size) + "-byte records");
+        return MakeReadError(
+            name, tree ? "form tree" : "extra forms", static_cast<std::int64_t>(bytes.size()), "length",
+            std::to_string(bytes.size()) + " bytes is not a whole number of " + std::to_string(size) + "-byte records");
     }
     std::vector<FormListEntry> entries;
     entries.reserve(bytes.size() / size);
@@ -61,9 +61,10 @@ Expected<std::vector<FormListEntry>> Decode(std::span<const std::uint8_t> bytes,
             e.level = bytes[p];
             const int previous = entries.empty() ? -1 : entries.back().level;
             if (e.level > previous + 1) {
-                return MakeReadError(name, record, static_cast<std::int64_t>(p), "level",
-                                     std::to_string(e.level) + " after " +
-                                         (entries.empty() ? std::string("the start") : "level " + std::to_string(previous)));
+                return MakeReadError(
+                    name, record, static_cast<std::int64_t>(p), "level",
+                    std::to_string(e.level) + " after " +
+                        (entries.empty() ? std::string("the start") : "level " + std::to_string(previous)));
             }
             e.number = GetText(bytes, p + 1, kFormNumberField);
             p += 1 + kFormNumberField;
@@ -77,13 +78,12 @@ Expected<std::vector<FormListEntry>> Decode(std::span<const std::uint8_t> bytes,
 
 const FormListEntry* FindEntry(int form)
 {
-    if (form == kHeadingForm || form == kNotOpenableForm)
-        return nullptr;
+    if (form == kHeadingForm || form == kNotOpenableForm) return nullptr;
     const FormLists& lists = ProgramFormLists();
     for (const auto* list : {&lists.tree, &lists.extra}) {
-        const auto it = std::find_if(list->begin(), list->end(), [form](const FormListEntry& e) { return e.form == form; });
-        if (it != list->end())
-            return &*it;
+        const auto it =
+            std::find_if(list->begin(), list->end(), [form](const FormListEntry& e) { return e.form == form; });
+        if (it != list->end()) return &*it;
     }
     return nullptr;
 }
@@ -143,8 +143,7 @@ std::string LoadFormLists()
     lists = FormLists{};
     std::string problems;
     const auto note = [&problems](const std::string& problem) {
-        if (!problems.empty())
-            problems.push_back('\n');
+        if (!problems.empty()) problems.push_back('\n');
         problems.append(problem);
     };
     const auto read = [&note](std::uint16_t index, bool tree, std::vector<FormListEntry>& into) {

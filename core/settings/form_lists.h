@@ -35,11 +35,11 @@ inline constexpr std::int16_t kNotOpenableForm = -2;
 
 struct FormListEntry {
     std::int16_t form = kHeadingForm;
-    std::string label;  // ANSI
-    std::string title;  // ANSI
-    bool expanded = true;     // tree entries: the start state of every entry
-    std::uint8_t level = 0;   // tree entries only
-    std::string number;       // tree entries only, ANSI
+    std::string label;       // ANSI
+    std::string title;       // ANSI
+    bool expanded = true;    // tree entries: the start state of every entry
+    std::uint8_t level = 0;  // tree entries only
+    std::string number;      // tree entries only, ANSI
 };
 
 struct FormLists {

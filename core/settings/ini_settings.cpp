@@ -28,29 +28,100 @@ namespace quillon {
 namespace {
 
 constexpr std::array<std::string_view, 12> kSectionNames = {
-    "Path",          "Resources",   "FormsManager", "Print",       "Application", "EFile",
-    "CustomColors",  "Char_Colors", "Graph_Colors", "DefaultColors", "English",   "French",
+    "Path",         "Resources",   "FormsManager", "Print",         "Application", "EFile",
+    "CustomColors", "Char_Colors", "Graph_Colors", "DefaultColors", "English",     "French",
 };
 
 constexpr std::array<std::string_view, 88> kKeyNames = {
-    "Clients", "Batch", "Forms", "CorvexPath", "Fmts", "Received", "Resources", "TempFiles",
-    "ApplicFormat", "Title", "Description", "DefaultPrintFormat",
-    "Calc_On", "PrinterTimeOut", "Assume_Download", "Close_F5", "Use_French", "PrintSettings1",
-    "PrintSettings2", "Mode_50_lines", "Color_scheme", "Network_lock", "File_max_open", "File_limit",
-    "Federal_Dest", "Quebec_Dest", "EPS_Dest", "Advanced_User", "Corvex", "Modem", "Port", "Baud", "Line",
-    "Protocol", "Transmission_Type", "Batch_Number", "ISA_Number", "GS_Number", "Reception_Number",
-    "Transmission_Number", "SanityCheck",
+    "Clients",
+    "Batch",
+    "Forms",
+    "CorvexPath",
+    "Fmts",
+    "Received",
+    "Resources",
+    "TempFiles",
+    "ApplicFormat",
+    "Title",
+    "Description",
+    "DefaultPrintFormat",
+    "Calc_On",
+    "PrinterTimeOut",
+    "Assume_Download",
+    "Close_F5",
+    "Use_French",
+    "PrintSettings1",
+    "PrintSettings2",
+    "Mode_50_lines",
+    "Color_scheme",
+    "Network_lock",
+    "File_max_open",
+    "File_limit",
+    "Federal_Dest",
+    "Quebec_Dest",
+    "EPS_Dest",
+    "Advanced_User",
+    "Corvex",
+    "Modem",
+    "Port",
+    "Baud",
+    "Line",
+    "Protocol",
+    "Transmission_Type",
+    "Batch_Number",
+    "ISA_Number",
+    "GS_Number",
+    "Reception_Number",
+    "Transmission_Number",
+    "SanityCheck",
     // The colour keys, in colour-table order.
-    "Menu_Bg", "Menu_Fg", "Menu_Mnemonic", "Menu_Disabled", "Form_Manager_Bg", "Form_Manager_Fg",
-    "Form_Manager_Border", "Form_Manager_Bmp_Fg", "Form_Manager_Diag_Bg", "Form_Manager_Diag_Fg",
-    "Status_Bar_Bg", "Status_Bar_Fg", "Status_Bar_3D_TL", "Status_Bar_3D_BR", "Key_Applic_Bg",
-    "Key_Asset_Bg", "Key_Attach_Bg", "Key_CCA_Bg", "Key_Client_Letter_Bg", "Key_Comparison_Bg",
-    "Key_Diagnostics_Bg", "Key_Jacket_Sched_Bg", "Key_Profile_Bg", "Key_Report_Bg", "Key_Slip_Bg",
-    "Key_Status_Bg", "Key_Stat_Report_Bg", "Key_Form_Fg", "Key_Form_Border", "Key_Form_Bmp_Bg",
-    "Key_Form_Bmp_Fg", "Key_Browse_Select_Bg", "Key_Browse_Select_Fg", "Key_Input_Field_Bg",
-    "Key_Input_Field_Fg", "Key_Calc_Field_Bg", "Key_Calc_Field_Fg", "Key_Override_Field_Fg",
-    "Key_Overridden_Field_Fg", "Key_Dialog_Bg", "Key_Dialog_Fg", "Key_Control_Bg", "Key_Control_Fg",
-    "Key_Control_Disabled", "Key_Control_Mnemonic", "Key_Control_Sbar_Bg", "Key_Control_Sbar_Fg",
+    "Menu_Bg",
+    "Menu_Fg",
+    "Menu_Mnemonic",
+    "Menu_Disabled",
+    "Form_Manager_Bg",
+    "Form_Manager_Fg",
+    "Form_Manager_Border",
+    "Form_Manager_Bmp_Fg",
+    "Form_Manager_Diag_Bg",
+    "Form_Manager_Diag_Fg",
+    "Status_Bar_Bg",
+    "Status_Bar_Fg",
+    "Status_Bar_3D_TL",
+    "Status_Bar_3D_BR",
+    "Key_Applic_Bg",
+    "Key_Asset_Bg",
+    "Key_Attach_Bg",
+    "Key_CCA_Bg",
+    "Key_Client_Letter_Bg",
+    "Key_Comparison_Bg",
+    "Key_Diagnostics_Bg",
+    "Key_Jacket_Sched_Bg",
+    "Key_Profile_Bg",
+    "Key_Report_Bg",
+    "Key_Slip_Bg",
+    "Key_Status_Bg",
+    "Key_Stat_Report_Bg",
+    "Key_Form_Fg",
+    "Key_Form_Border",
+    "Key_Form_Bmp_Bg",
+    "Key_Form_Bmp_Fg",
+    "Key_Browse_Select_Bg",
+    "Key_Browse_Select_Fg",
+    "Key_Input_Field_Bg",
+    "Key_Input_Field_Fg",
+    "Key_Calc_Field_Bg",
+    "Key_Calc_Field_Fg",
+    "Key_Override_Field_Fg",
+    "Key_Overridden_Field_Fg",
+    "Key_Dialog_Bg",
+    "Key_Dialog_Fg",
+    "Key_Control_Bg",
+    "Key_Control_Fg",
+    "Key_Control_Disabled",
+    "Key_Control_Mnemonic",
+    "Key_Control_Sbar_Bg",
+    "Key_Control_Sbar_Fg",
 };
 static_assert(kKeyNames.size() == 187 - 100 + 1);
 
@@ -195,8 +266,7 @@ std::string IniKeyName(std::uint16_t key)
     return {};
 }
 
-std::optional<std::string> IniReadKey(const std::filesystem::path& file, std::string_view section,
-                                      std::string_view key)
+std::optional<std::string> IniReadKey(const std::filesystem::path& file, std::string_view section, std::string_view key)
 {
     auto text = ReadWholeFile(file);
     if (!text || key.empty()) {
@@ -259,7 +329,8 @@ bool IniWriteKeys(const std::filesystem::path& file, std::string_view section, s
             emitKey(i);
         }
     };
-    const bool anyValue = std::any_of(keys.begin(), keys.end(), [](const IniKeyChange& k) { return k.value.has_value(); });
+    const bool anyValue =
+        std::any_of(keys.begin(), keys.end(), [](const IniKeyChange& k) { return k.value.has_value(); });
     if (!text) {
         if (!anyValue) {
             return true;  // nothing to remove
@@ -483,12 +554,9 @@ struct OptionBitKey {
     std::uint16_t bit;
 };
 constexpr OptionBitKey kOptionBitKeys[] = {
-    {IniKey::Calc_On, ProgramOptions::kCalcOn},
-    {IniKey::Close_F5, ProgramOptions::kCloseF5},
-    {IniKey::Use_French, ProgramOptions::kUseFrench},
-    {IniKey::Mode_50_lines, ProgramOptions::kMode50Lines},
-    {IniKey::Network_lock, ProgramOptions::kNetworkLock},
-    {IniKey::File_max_open, ProgramOptions::kFileMaxOpen},
+    {IniKey::Calc_On, ProgramOptions::kCalcOn},           {IniKey::Close_F5, ProgramOptions::kCloseF5},
+    {IniKey::Use_French, ProgramOptions::kUseFrench},     {IniKey::Mode_50_lines, ProgramOptions::kMode50Lines},
+    {IniKey::Network_lock, ProgramOptions::kNetworkLock}, {IniKey::File_max_open, ProgramOptions::kFileMaxOpen},
 };
 
 constexpr IniSetting AppSetting(IniKey key)

@@ -39,12 +39,46 @@ enum class IniSection : std::uint16_t {
 // Key numbers 100..187 name the keys of the fixed name table; keys below 100
 // are written as their decimal number (numbered lists).
 enum class IniKey : std::uint16_t {
-    Clients = 100, Batch, Forms, CorvexPath, Fmts, Received, Resources, TempFiles,
-    ApplicFormat, Title, Description, DefaultPrintFormat,
-    Calc_On, PrinterTimeOut, Assume_Download, Close_F5, Use_French, PrintSettings1, PrintSettings2,
-    Mode_50_lines, Color_scheme, Network_lock, File_max_open, File_limit,
-    Federal_Dest, Quebec_Dest, EPS_Dest, Advanced_User, Corvex, Modem, Port, Baud, Line, Protocol,
-    Transmission_Type, Batch_Number, ISA_Number, GS_Number, Reception_Number, Transmission_Number,
+    Clients = 100,
+    Batch,
+    Forms,
+    CorvexPath,
+    Fmts,
+    Received,
+    Resources,
+    TempFiles,
+    ApplicFormat,
+    Title,
+    Description,
+    DefaultPrintFormat,
+    Calc_On,
+    PrinterTimeOut,
+    Assume_Download,
+    Close_F5,
+    Use_French,
+    PrintSettings1,
+    PrintSettings2,
+    Mode_50_lines,
+    Color_scheme,
+    Network_lock,
+    File_max_open,
+    File_limit,
+    Federal_Dest,
+    Quebec_Dest,
+    EPS_Dest,
+    Advanced_User,
+    Corvex,
+    Modem,
+    Port,
+    Baud,
+    Line,
+    Protocol,
+    Transmission_Type,
+    Batch_Number,
+    ISA_Number,
+    GS_Number,
+    Reception_Number,
+    Transmission_Number,
     SanityCheck,
     FirstColor = 141,  // Menu_Bg; the 47 colour keys run 141..187 in colour-table order
     LastColor = 187,
@@ -165,8 +199,8 @@ struct ProgramOptions {
     // bit 0 changed; 1 Calc_On; 2 Close_F5; 5 Use_French; 6 Mode_50_lines;
     // 7-13 Color_scheme; 14 Network_lock; 15 File_max_open.
     std::uint16_t flags = 0;
-    std::uint16_t limits = 0;          // bits 0-5 File_limit (a signed 6-bit value)
-    std::string defaultPrintFormat;    // at most 29 characters
+    std::uint16_t limits = 0;        // bits 0-5 File_limit (a signed 6-bit value)
+    std::string defaultPrintFormat;  // at most 29 characters
 
     static constexpr std::uint16_t kChanged = 1u << 0;
     static constexpr std::uint16_t kCalcOn = 1u << 1;
@@ -198,8 +232,7 @@ PrintEngineSettings& CurrentPrintEngineSettings();
 // system INI. A key missing from both keeps the option's previous value.
 // PrintSettings2 absent: both print settings 0 and the time-out 20; then
 // PrinterTimeOut sets the time-out (20 when absent). Clears the changed bit.
-void LoadUserSettings(const std::filesystem::path* file, ProgramOptions& options,
-                      PrintEngineSettings& print);
+void LoadUserSettings(const std::filesystem::path* file, ProgramOptions& options, PrintEngineSettings& print);
 // Writes every option key, [Print] DefaultPrintFormat, PrintSettings2 and
 // PrinterTimeOut into the user INI and clears the changed bit. False when a
 // write failed (the bit then stays set).

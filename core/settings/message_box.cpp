@@ -113,7 +113,8 @@ void AppendFormatted(std::string& out, const std::string& spec, T value)
 
 std::vector<MessageButton> ButtonsFor(std::span<const std::uint16_t> captions)
 {
-    static constexpr int kIds[3][3] = {{kButtonCancel}, {kButtonYes, kButtonCancel}, {kButtonYes, kButtonNo, kButtonCancel}};
+    static constexpr int kIds[3][3] = {
+        {kButtonCancel}, {kButtonYes, kButtonCancel}, {kButtonYes, kButtonNo, kButtonCancel}};
     std::vector<MessageButton> buttons;
     const std::size_t count = std::clamp<std::size_t>(captions.size(), 1, 3);
     for (std::size_t i = 0; i < count; ++i) {
@@ -184,39 +185,39 @@ std::string FormatMessageText(std::string_view format, std::span<const MessageAr
         }
         const char conv = format[i];
         switch (conv) {
-        case '%':
-            out += '%';
-            break;
-        case 'd':
-        case 'i':
-            AppendFormatted(out, spec + "lld", AsSigned(take()));
-            break;
-        case 'u':
-        case 'x':
-        case 'X':
-        case 'o':
-            AppendFormatted(out, spec + "ll" + conv, static_cast<unsigned long long>(AsSigned(take())));
-            break;
-        case 'c':
-            AppendFormatted(out, spec + "c", static_cast<int>(static_cast<unsigned char>(AsSigned(take()))));
-            break;
-        case 'f':
-        case 'F':
-        case 'e':
-        case 'E':
-        case 'g':
-        case 'G':
-            AppendFormatted(out, spec + conv, AsDouble(take()));
-            break;
-        case 's': {
-            const std::string s = AsString(take());
-            AppendFormatted(out, spec + "s", s.c_str());
-            break;
-        }
-        default:
-            // Not a conversion this formatter knows (%n, %p, ...): shown as written.
-            out.append(format.substr(start, i - start + 1));
-            break;
+            case '%':
+                out += '%';
+                break;
+            case 'd':
+            case 'i':
+                AppendFormatted(out, spec + "lld", AsSigned(take()));
+                break;
+            case 'u':
+            case 'x':
+            case 'X':
+            case 'o':
+                AppendFormatted(out, spec + "ll" + conv, static_cast<unsigned long long>(AsSigned(take())));
+                break;
+            case 'c':
+                AppendFormatted(out, spec + "c", static_cast<int>(static_cast<unsigned char>(AsSigned(take()))));
+                break;
+            case 'f':
+            case 'F':
+            case 'e':
+            case 'E':
+            case 'g':
+            case 'G':
+                AppendFormatted(out, spec + conv, AsDouble(take()));
+                break;
+            case 's': {
+                const std::string s = AsString(take());
+                AppendFormatted(out, spec + "s", s.c_str());
+                break;
+            }
+            default:
+                // Not a conversion this formatter knows (%n, %p, ...): shown as written.
+                out.append(format.substr(start, i - start + 1));
+                break;
         }
     }
     return out;
@@ -367,7 +368,8 @@ void ShowErrorV(int index, std::span<const MessageArg> args)
 
 int AskYesNoV(int index, std::span<const MessageArg> args)
 {
-    const auto pressed = RunNumberedMessage(resource_group::kMessages, Index(index), MessageIcon::Question, kYesNo, args);
+    const auto pressed =
+        RunNumberedMessage(resource_group::kMessages, Index(index), MessageIcon::Question, kYesNo, args);
     return pressed == kButtonYes ? kButtonYes : kButtonNo;
 }
 
@@ -453,20 +455,20 @@ void ShowPlainMessage(const std::string& text)
 std::string ResourceProblemText(const ResourceProblem& problem)
 {
     switch (problem.kind) {
-    case ResourceProblem::Kind::Missing: {
-        const MessageArg path[] = {problem.path.string()};
-        return FormatMessageText(kMissingFileText, path);
-    }
-    case ResourceProblem::Kind::Foreign:
-        return kResourceHeaderText;
-    case ResourceProblem::Kind::NoList: {
-        const MessageArg path[] = {problem.path.string()};
-        return FormatMessageText(kNoResourceListText, path);
-    }
-    case ResourceProblem::Kind::Empty: {
-        const MessageArg path[] = {problem.path.string()};
-        return FormatMessageText(kEmptyResourceFileText, path);
-    }
+        case ResourceProblem::Kind::Missing: {
+            const MessageArg path[] = {problem.path.string()};
+            return FormatMessageText(kMissingFileText, path);
+        }
+        case ResourceProblem::Kind::Foreign:
+            return kResourceHeaderText;
+        case ResourceProblem::Kind::NoList: {
+            const MessageArg path[] = {problem.path.string()};
+            return FormatMessageText(kNoResourceListText, path);
+        }
+        case ResourceProblem::Kind::Empty: {
+            const MessageArg path[] = {problem.path.string()};
+            return FormatMessageText(kEmptyResourceFileText, path);
+        }
     }
     return kResourceHeaderText;
 }

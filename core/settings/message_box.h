@@ -26,7 +26,7 @@ enum class MessageIcon : std::uint16_t {
 };
 
 // Control ids of the buttons, and so the results of the questions.
-inline constexpr int kButtonYes = 1;     // also OK of a prompt
+inline constexpr int kButtonYes = 1;  // also OK of a prompt
 inline constexpr int kButtonNo = 4;
 inline constexpr int kButtonCancel = 2;  // also the close box and the single button
 
@@ -36,8 +36,7 @@ inline constexpr std::size_t kMessageLineChars = 56;  // longer lines are broken
 class MessageArg {
 public:
     template <class T>
-        requires std::is_integral_v<T>
-    MessageArg(T v)
+    requires std::is_integral_v<T> MessageArg(T v)
     {
         if constexpr (std::is_signed_v<T>) {
             value_ = static_cast<long long>(v);
@@ -107,8 +106,8 @@ const MessageTemplate& MessageTemplateFor(int buttonCount);
 
 // Grows the template by the text (7.5 pixels a character, one line height
 // a line) and centres it on a screen of the given size.
-MessageGeometry SizeMessageDialog(const MessageTemplate& tmpl, int lineCount, std::size_t widest,
-                                  int lineHeight, int screenWidth, int screenHeight);
+MessageGeometry SizeMessageDialog(const MessageTemplate& tmpl, int lineCount, std::size_t widest, int lineHeight,
+                                  int screenWidth, int screenHeight);
 
 // ---- What a host shows ----
 
@@ -133,8 +132,8 @@ struct PromptRequest {
     std::uint16_t titleIndex = 0;
     std::uint16_t promptIndex = 0;
     std::string title;
-    std::string prompt;  // formatted, at most 255 characters
-    bool masked = false; // a password: the field shows no characters
+    std::string prompt;   // formatted, at most 255 characters
+    bool masked = false;  // a password: the field shows no characters
 };
 
 inline constexpr std::size_t kPromptAnswerMax = 1023;
@@ -269,8 +268,7 @@ inline constexpr const char* kMissingFileText = "You are missing the file %s whi
 inline constexpr const char* kResourceHeaderText = "Error reading resource header";
 inline constexpr const char* kNoResourceListText =
     "The settings file %s names no resource files ([Resources]).\nThe program cannot start.";
-inline constexpr const char* kEmptyResourceFileText =
-    "The resource file %s holds no texts.\nThe program cannot start.";
+inline constexpr const char* kEmptyResourceFileText = "The resource file %s holds no texts.\nThe program cannot start.";
 void ShowPlainMessage(const std::string& text);
 
 struct ResourceProblem;

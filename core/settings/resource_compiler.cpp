@@ -71,18 +71,18 @@ std::string Unescape(std::string_view text)
         if (text[i] == '\\' && i + 1 < text.size()) {
             const char c = text[++i];
             switch (c) {
-            case 'n':
-                out += '\n';
-                break;
-            case 't':
-                out += '\t';
-                break;
-            case 's':
-                out += ' ';
-                break;
-            default:
-                out += c;
-                break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
+                case 's':
+                    out += ' ';
+                    break;
+                default:
+                    out += c;
+                    break;
             }
         } else {
             out += text[i];
@@ -159,10 +159,11 @@ std::optional<ReadError> Compiler::Add(Lang lang, std::uint16_t group, std::uint
                                        std::vector<std::uint8_t> bytes)
 {
     const Key key{group, index};
-    const auto put = [&](std::map<Key, std::vector<std::uint8_t>>& into, const char* language) -> std::optional<ReadError> {
+    const auto put = [&](std::map<Key, std::vector<std::uint8_t>>& into,
+                         const char* language) -> std::optional<ReadError> {
         if (!into.emplace(key, bytes).second) {
-            return Error("resource", std::to_string(group) + "/" + std::to_string(index) + " given twice (" +
-                                         language + ")");
+            return Error("resource",
+                         std::to_string(group) + "/" + std::to_string(index) + " given twice (" + language + ")");
         }
         return std::nullopt;
     };
@@ -182,53 +183,54 @@ std::optional<ReadError> Compiler::Add(Lang lang, std::uint16_t group, std::uint
 std::optional<ReadError> Compiler::FinishBlock()
 {
     std::optional<ReadError> error;
-    const auto both = [&](std::uint16_t group, const std::vector<std::uint8_t>& en, const std::vector<std::uint8_t>& fr) {
+    const auto both = [&](std::uint16_t group, const std::vector<std::uint8_t>& en,
+                          const std::vector<std::uint8_t>& fr) {
         error = Add(Lang::English, group, index_, en);
         if (!error) {
             error = Add(Lang::French, group, index_, fr);
         }
     };
     switch (block_) {
-    case Block::CellMap: {
-        const auto bytes = EncodeCellMap(cellMap_);
-        both(resource_group::kCellMaps, bytes, bytes);
-        break;
-    }
-    case Block::Records:
-        both(group_, recordEn_, recordFr_);
-        break;
-    case Block::Dialog: {
-        std::string joined;
-        for (const std::string& l : dialogLines_) {
-            joined += l;
-            joined += '\n';
-        }
-        error = Add(Lang::French, resource_group::kDialogTexts, index_, OemBytes(joined));
-        break;
-    }
-    case Block::Popup:
-        if (popup_.english.choices.size() != popup_.french.choices.size()) {
-            error = MakeReadError(popup_.source, "line " + std::to_string(popup_.line), -1, "popup",
-                                  "list " + std::to_string(index_) + " has " +
-                                      std::to_string(popup_.english.choices.size()) + " English and " +
-                                      std::to_string(popup_.french.choices.size()) + " French choices");
+        case Block::CellMap: {
+            const auto bytes = EncodeCellMap(cellMap_);
+            both(resource_group::kCellMaps, bytes, bytes);
             break;
         }
-        popup_.english.codeWidth = popup_.codeWidth;
-        popup_.french.codeWidth = popup_.codeWidth;
-        both(resource_group::kPopupLists, EncodePopupList(popup_.english), EncodePopupList(popup_.french));
-        break;
-    case Block::FormTree:
-        both(kFormListGroup, EncodeFormTree(formsEn_), EncodeFormTree(formsFr_));
-        break;
-    case Block::FormExtra:
-        both(kFormListGroup, EncodeFormExtra(formsEn_), EncodeFormExtra(formsFr_));
-        break;
-    case Block::None:
-    case Block::Texts:
-    case Block::Places:
-    case Block::Postal:
-        break;
+        case Block::Records:
+            both(group_, recordEn_, recordFr_);
+            break;
+        case Block::Dialog: {
+            std::string joined;
+            for (const std::string& l : dialogLines_) {
+                joined += l;
+                joined += '\n';
+            }
+            error = Add(Lang::French, resource_group::kDialogTexts, index_, OemBytes(joined));
+            break;
+        }
+        case Block::Popup:
+            if (popup_.english.choices.size() != popup_.french.choices.size()) {
+                error = MakeReadError(popup_.source, "line " + std::to_string(popup_.line), -1, "popup",
+                                      "list " + std::to_string(index_) + " has " +
+                                          std::to_string(popup_.english.choices.size()) + " English and " +
+                                          std::to_string(popup_.french.choices.size()) + " French choices");
+                break;
+            }
+            popup_.english.codeWidth = popup_.codeWidth;
+            popup_.french.codeWidth = popup_.codeWidth;
+            both(resource_group::kPopupLists, EncodePopupList(popup_.english), EncodePopupList(popup_.french));
+            break;
+        case Block::FormTree:
+            both(kFormListGroup, EncodeFormTree(formsEn_), EncodeFormTree(formsFr_));
+            break;
+        case Block::FormExtra:
+            both(kFormListGroup, EncodeFormExtra(formsEn_), EncodeFormExtra(formsFr_));
+            break;
+        case Block::None:
+        case Block::Texts:
+        case Block::Places:
+        case Block::Postal:
+            break;
     }
     block_ = Block::None;
     formsEn_.clear();
@@ -382,120 +384,120 @@ std::optional<ReadError> Compiler::BlockLine(const ResourceSource& source, std::
 {
     std::string_view rest = line;
     switch (block_) {
-    case Block::None:
-        return Error("block", "a line outside any block");
-    case Block::Texts: {
-        const auto index = ParseNumber<std::uint16_t>(TakeWord(rest));
-        const std::string_view lang = TakeWord(rest);
-        if (!index || (lang != "en" && lang != "fr")) {
-            return Error("text", "expected \"INDEX en|fr TEXT\"");
-        }
-        textOrigin_.emplace(Key{group_, *index}, source.name + " line " + std::to_string(lineNo_));
-        return Add(lang == "en" ? Lang::English : Lang::French, group_, *index, OemBytes(Unescape(rest)));
-    }
-    case Block::CellMap:
-        while (!Trim(rest).empty()) {
-            const auto from = ParseNumber<std::uint16_t>(TakeWord(rest));
-            const auto to = ParseNumber<std::uint16_t>(TakeWord(rest));
-            if (!from || !to) {
-                return Error("pair", "expected pairs of cell numbers");
+        case Block::None:
+            return Error("block", "a line outside any block");
+        case Block::Texts: {
+            const auto index = ParseNumber<std::uint16_t>(TakeWord(rest));
+            const std::string_view lang = TakeWord(rest);
+            if (!index || (lang != "en" && lang != "fr")) {
+                return Error("text", "expected \"INDEX en|fr TEXT\"");
             }
-            cellMap_.push_back({*from, *to});
+            textOrigin_.emplace(Key{group_, *index}, source.name + " line " + std::to_string(lineNo_));
+            return Add(lang == "en" ? Lang::English : Lang::French, group_, *index, OemBytes(Unescape(rest)));
         }
-        return std::nullopt;
-    case Block::Places: {
-        const std::string_view province = TakeWord(rest);
-        const auto code = ParseNumber<std::uint8_t>(TakeWord(rest));
-        std::size_t p = 0;
-        while (p < kProvinces.size() && kProvinces[p] != province) {
-            ++p;
-        }
-        if (p == kProvinces.size()) {
-            return Error("province", Quoted(province) + " is not a province code");
-        }
-        if (!code || *code > 254 || Trim(rest).empty()) {
-            return Error("place", "expected \"PROVINCE CODE NAME\" with a code from 0 to 254");
-        }
-        PlaceEntry place{Unescape(Trim(rest)), *code};
-        for (const PlaceEntry& other : places_[p]) {
-            if (AnsiToOem(other.name) == AnsiToOem(place.name)) {
-                return Error("place", Quoted(Trim(rest)) + " is listed twice for " + std::string(province));
+        case Block::CellMap:
+            while (!Trim(rest).empty()) {
+                const auto from = ParseNumber<std::uint16_t>(TakeWord(rest));
+                const auto to = ParseNumber<std::uint16_t>(TakeWord(rest));
+                if (!from || !to) {
+                    return Error("pair", "expected pairs of cell numbers");
+                }
+                cellMap_.push_back({*from, *to});
             }
-        }
-        places_[p].push_back(std::move(place));
-        return std::nullopt;
-    }
-    case Block::Postal: {
-        PostalEntry entry;
-        entry.prefix.chars = std::string(TakeWord(rest));
-        const auto code = ParseNumber<std::uint8_t>(TakeWord(rest));
-        if (entry.prefix.chars.size() != 3 || !code || *code > 254) {
-            return Error("postal", "expected \"PREFIX CODE\" with three characters and a code from 0 to 254");
-        }
-        entry.prefix.code = *code;
-        while (!Trim(rest).empty()) {
-            const std::string_view group = TakeWord(rest);
-            const auto colon = group.find(':');
-            const auto groupCode =
-                colon == std::string_view::npos ? std::nullopt : ParseNumber<std::uint8_t>(group.substr(colon + 1));
-            if (colon != 3 || !groupCode || *groupCode > 254) {
-                return Error("postal", "expected \"SUFFIX:CODE\", not " + Quoted(group));
+            return std::nullopt;
+        case Block::Places: {
+            const std::string_view province = TakeWord(rest);
+            const auto code = ParseNumber<std::uint8_t>(TakeWord(rest));
+            std::size_t p = 0;
+            while (p < kProvinces.size() && kProvinces[p] != province) {
+                ++p;
             }
-            entry.exceptions.push_back({std::string(group.substr(0, 3)), *groupCode});
-        }
-        for (const PostalEntry& other : postal_) {
-            if (other.prefix.chars == entry.prefix.chars) {
-                return Error("postal", "the prefix " + Quoted(entry.prefix.chars) + " is listed twice");
+            if (p == kProvinces.size()) {
+                return Error("province", Quoted(province) + " is not a province code");
             }
-        }
-        postal_.push_back(std::move(entry));
-        return std::nullopt;
-    }
-    case Block::Popup: {
-        const std::string_view first = TakeWord(rest);
-        if (first == "width") {
-            const auto w = ParseNumber<std::uint16_t>(TakeWord(rest));
-            if (!w) {
-                return Error("width", "not a number");
+            if (!code || *code > 254 || Trim(rest).empty()) {
+                return Error("place", "expected \"PROVINCE CODE NAME\" with a code from 0 to 254");
             }
-            popup_.codeWidth = *w;
+            PlaceEntry place{Unescape(Trim(rest)), *code};
+            for (const PlaceEntry& other : places_[p]) {
+                if (AnsiToOem(other.name) == AnsiToOem(place.name)) {
+                    return Error("place", Quoted(Trim(rest)) + " is listed twice for " + std::string(province));
+                }
+            }
+            places_[p].push_back(std::move(place));
             return std::nullopt;
         }
-        const std::string_view lang = TakeWord(rest);
-        if (lang != "en" && lang != "fr") {
-            return Error("choice", "expected \"CODE en|fr TEXT\" or \"title en|fr TEXT\"");
-        }
-        PopupList& list = lang == "en" ? popup_.english : popup_.french;
-        if (first == "title") {
-            list.title = Unescape(rest);
+        case Block::Postal: {
+            PostalEntry entry;
+            entry.prefix.chars = std::string(TakeWord(rest));
+            const auto code = ParseNumber<std::uint8_t>(TakeWord(rest));
+            if (entry.prefix.chars.size() != 3 || !code || *code > 254) {
+                return Error("postal", "expected \"PREFIX CODE\" with three characters and a code from 0 to 254");
+            }
+            entry.prefix.code = *code;
+            while (!Trim(rest).empty()) {
+                const std::string_view group = TakeWord(rest);
+                const auto colon = group.find(':');
+                const auto groupCode =
+                    colon == std::string_view::npos ? std::nullopt : ParseNumber<std::uint8_t>(group.substr(colon + 1));
+                if (colon != 3 || !groupCode || *groupCode > 254) {
+                    return Error("postal", "expected \"SUFFIX:CODE\", not " + Quoted(group));
+                }
+                entry.exceptions.push_back({std::string(group.substr(0, 3)), *groupCode});
+            }
+            for (const PostalEntry& other : postal_) {
+                if (other.prefix.chars == entry.prefix.chars) {
+                    return Error("postal", "the prefix " + Quoted(entry.prefix.chars) + " is listed twice");
+                }
+            }
+            postal_.push_back(std::move(entry));
             return std::nullopt;
         }
-        const auto code = ParseNumber<std::int16_t>(first);
-        if (!code || Trim(rest).empty()) {
-            return Error("choice", "expected \"CODE en|fr TEXT\"");
+        case Block::Popup: {
+            const std::string_view first = TakeWord(rest);
+            if (first == "width") {
+                const auto w = ParseNumber<std::uint16_t>(TakeWord(rest));
+                if (!w) {
+                    return Error("width", "not a number");
+                }
+                popup_.codeWidth = *w;
+                return std::nullopt;
+            }
+            const std::string_view lang = TakeWord(rest);
+            if (lang != "en" && lang != "fr") {
+                return Error("choice", "expected \"CODE en|fr TEXT\" or \"title en|fr TEXT\"");
+            }
+            PopupList& list = lang == "en" ? popup_.english : popup_.french;
+            if (first == "title") {
+                list.title = Unescape(rest);
+                return std::nullopt;
+            }
+            const auto code = ParseNumber<std::int16_t>(first);
+            if (!code || Trim(rest).empty()) {
+                return Error("choice", "expected \"CODE en|fr TEXT\"");
+            }
+            list.choices.push_back({*code, Unescape(rest)});
+            return std::nullopt;
         }
-        list.choices.push_back({*code, Unescape(rest)});
-        return std::nullopt;
-    }
-    case Block::Records: {
-        Lang lang = Lang::Both;
-        std::string_view save = rest;
-        const std::string_view word = TakeWord(rest);
-        if (word == "en" || word == "fr") {
-            lang = word == "en" ? Lang::English : Lang::French;
-        } else {
-            rest = save;
+        case Block::Records: {
+            Lang lang = Lang::Both;
+            std::string_view save = rest;
+            const std::string_view word = TakeWord(rest);
+            if (word == "en" || word == "fr") {
+                lang = word == "en" ? Lang::English : Lang::French;
+            } else {
+                rest = save;
+            }
+            return RecordLine(lang, rest);
         }
-        return RecordLine(lang, rest);
-    }
-    case Block::FormTree:
-    case Block::FormExtra:
-        return FormListLine(rest);
-    case Block::Dialog: {
-        const std::string_view text = Trim(rest);
-        dialogLines_.push_back(text == "=" ? std::string(1, kKeepDialogText) : Unescape(text));
-        return std::nullopt;
-    }
+        case Block::FormTree:
+        case Block::FormExtra:
+            return FormListLine(rest);
+        case Block::Dialog: {
+            const std::string_view text = Trim(rest);
+            dialogLines_.push_back(text == "=" ? std::string(1, kKeepDialogText) : Unescape(text));
+            return std::nullopt;
+        }
     }
     return std::nullopt;
 }
@@ -611,8 +613,8 @@ Expected<CompiledResources> Compiler::Run(std::span<const ResourceSource> source
         const bool fr = french_.count(key) != 0;
         if (en != fr) {
             return MakeReadError(origin, "text " + std::to_string(key.first) + "/" + std::to_string(key.second), -1,
-                                 en ? "fr" : "en", "the text has no " + std::string(en ? "French" : "English") +
-                                                        " version");
+                                 en ? "fr" : "en",
+                                 "the text has no " + std::string(en ? "French" : "English") + " version");
         }
     }
     if (anyPlaces_) {

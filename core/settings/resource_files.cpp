@@ -81,8 +81,7 @@ Expected<std::uint32_t> CheckHeader(std::span<const std::uint8_t> header, std::u
     const std::uint32_t directory = GetU32(header, 32);
     if (!limits::FitsIn(directory, 2, fileSize)) {
         return MakeReadError(name, "header", 32, "directory offset",
-                             std::to_string(directory) + " beyond the file of " + std::to_string(fileSize) +
-                                 " bytes");
+                             std::to_string(directory) + " beyond the file of " + std::to_string(fileSize) + " bytes");
     }
     return directory;
 }
@@ -109,11 +108,12 @@ Expected<std::vector<ResourceEntry>> DecodeEntries(std::span<const std::uint8_t>
         e.offset = GetU32(bytes, at + 4);
         e.length = GetU32(bytes, at + 8);
         if (!limits::FitsIn(e.offset, e.length, fileSize)) {
-            return MakeReadError(name, "entry " + std::to_string(i) + " (" + std::to_string(e.group) + "/" +
-                                           std::to_string(e.index) + ")",
-                                 static_cast<std::int64_t>(directory + at), "offset",
-                                 std::to_string(e.offset) + " + " + std::to_string(e.length) +
-                                     " beyond the file of " + std::to_string(fileSize) + " bytes");
+            return MakeReadError(
+                name,
+                "entry " + std::to_string(i) + " (" + std::to_string(e.group) + "/" + std::to_string(e.index) + ")",
+                static_cast<std::int64_t>(directory + at), "offset",
+                std::to_string(e.offset) + " + " + std::to_string(e.length) + " beyond the file of " +
+                    std::to_string(fileSize) + " bytes");
         }
         entries.push_back(e);
     }
@@ -306,8 +306,7 @@ std::optional<LocatedResource> ResourceFileTable::Locate(std::uint16_t group, st
     return std::nullopt;
 }
 
-ResourceFile ResourceFileTable::Open(std::uint16_t group, std::uint16_t index, std::uint32_t* length,
-                                     const char* mode)
+ResourceFile ResourceFileTable::Open(std::uint16_t group, std::uint16_t index, std::uint32_t* length, const char* mode)
 {
     const auto found = Locate(group, index);
     if (!found) {
@@ -315,7 +314,7 @@ ResourceFile ResourceFileTable::Open(std::uint16_t group, std::uint16_t index, s
     }
     const std::string path = FilePath(static_cast<std::size_t>(found->file));
     ResourceFile file(mode == nullptr || std::string_view(mode) == "rb" ? OpenForReading(path)
-                                                                       : std::fopen(path.c_str(), mode));
+                                                                        : std::fopen(path.c_str(), mode));
     if (!file) {
         return nullptr;
     }
@@ -523,8 +522,8 @@ Expected<std::vector<PostalEntry>> DecodePostalTable(std::span<const std::uint8_
         bool first = true;
         while (true) {
             if (at >= bytes.size()) {
-                return MakeReadError(name, "record " + std::to_string(entries.size()),
-                                     static_cast<std::int64_t>(at), "end", "record without its NUL");
+                return MakeReadError(name, "record " + std::to_string(entries.size()), static_cast<std::int64_t>(at),
+                                     "end", "record without its NUL");
             }
             if (bytes[at] == 0) {
                 if (first) {
@@ -535,8 +534,8 @@ Expected<std::vector<PostalEntry>> DecodePostalTable(std::span<const std::uint8_
                 break;
             }
             if (!limits::FitsIn(at, 4, bytes.size())) {
-                return MakeReadError(name, "record " + std::to_string(entries.size()),
-                                     static_cast<std::int64_t>(at), "group", "group cut short by the end");
+                return MakeReadError(name, "record " + std::to_string(entries.size()), static_cast<std::int64_t>(at),
+                                     "group", "group cut short by the end");
             }
             PostalGroup g;
             g.chars.assign(reinterpret_cast<const char*>(bytes.data() + at), 3);

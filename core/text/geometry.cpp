@@ -8,7 +8,10 @@ namespace quillon {
 
 namespace {
 
-std::int16_t Add(std::int16_t a, int b) { return static_cast<std::int16_t>(a + b); }
+std::int16_t Add(std::int16_t a, int b)
+{
+    return static_cast<std::int16_t>(a + b);
+}
 
 }  // namespace
 
@@ -26,7 +29,10 @@ Point& Point::operator-=(const Point& offset)
     return *this;
 }
 
-Point Point::operator-() const { return Point{static_cast<std::int16_t>(-h), static_cast<std::int16_t>(-v)}; }
+Point Point::operator-() const
+{
+    return Point{static_cast<std::int16_t>(-h), static_cast<std::int16_t>(-v)};
+}
 
 void SetPoint(Point& point, std::int16_t h, std::int16_t v)
 {
@@ -39,13 +45,25 @@ Rect InitRect(std::int16_t left, std::int16_t top, std::int16_t right, std::int1
     return Rect{left, top, right, bottom};
 }
 
-void ClearRect(Rect& rect) { rect = Rect{}; }
+void ClearRect(Rect& rect)
+{
+    rect = Rect{};
+}
 
-void CopyRect(Rect& target, const Rect& source) { target = source; }
+void CopyRect(Rect& target, const Rect& source)
+{
+    target = source;
+}
 
-bool IsRectEmpty(const Rect& rect) { return rect.left == rect.right || rect.top == rect.bottom; }
+bool IsRectEmpty(const Rect& rect)
+{
+    return rect.left == rect.right || rect.top == rect.bottom;
+}
 
-bool IsRectNull(const Rect& rect) { return rect == Rect{}; }
+bool IsRectNull(const Rect& rect)
+{
+    return rect == Rect{};
+}
 
 int CompareRect(const Rect& a, const Rect& b)
 {
@@ -57,8 +75,7 @@ int CompareRect(const Rect& a, const Rect& b)
         for (int byte = 0; byte < 2; ++byte) {
             const int ba = (ua >> (8 * byte)) & 0xFF;
             const int bb = (ub >> (8 * byte)) & 0xFF;
-            if (ba != bb)
-                return ba < bb ? -1 : 1;
+            if (ba != bb) return ba < bb ? -1 : 1;
         }
     }
     return 0;
@@ -122,10 +139,25 @@ Rect RectFromOriginSize(std::int16_t x, std::int16_t y, std::int16_t width, std:
     return Rect{x, y, Add(x, width), Add(y, height)};
 }
 
-std::int16_t RectWidth(const Rect& rect) { return Add(rect.right, -rect.left); }
-std::int16_t RectHeight(const Rect& rect) { return Add(rect.bottom, -rect.top); }
-Point RectSize(const Rect& rect) { return Point{RectWidth(rect), RectHeight(rect)}; }
-Point RectTopLeft(const Rect& rect) { return Point{rect.left, rect.top}; }
-Point RectBottomRight(const Rect& rect) { return Point{rect.right, rect.bottom}; }
+std::int16_t RectWidth(const Rect& rect)
+{
+    return Add(rect.right, -rect.left);
+}
+std::int16_t RectHeight(const Rect& rect)
+{
+    return Add(rect.bottom, -rect.top);
+}
+Point RectSize(const Rect& rect)
+{
+    return Point{RectWidth(rect), RectHeight(rect)};
+}
+Point RectTopLeft(const Rect& rect)
+{
+    return Point{rect.left, rect.top};
+}
+Point RectBottomRight(const Rect& rect)
+{
+    return Point{rect.right, rect.bottom};
+}
 
 }  // namespace quillon

@@ -17,7 +17,10 @@ namespace {
 // The program's one empty text. Written nowhere: every writer allocates.
 char* const g_sharedEmpty = string_detail::sharedEmpty;
 
-bool IsBlank(char c) { return c == ' '; }
+bool IsBlank(char c)
+{
+    return c == ' ';
+}
 
 // The amount rounded to `decimals` places half away from zero, so that the
 // printf that follows never sees a binary half (which it would round to
@@ -26,13 +29,15 @@ double RoundForDisplay(double amount, int decimals)
 {
     const double scale = std::pow(10.0, decimals);
     const double scaled = amount * scale;
-    if (!std::isfinite(scaled))
-        return amount;
+    if (!std::isfinite(scaled)) return amount;
     const double rounded = std::round(scaled) / scale;
     return rounded == 0.0 ? 0.0 : rounded;
 }
 
-int LowByte(int width) { return width & 0xFF; }
+int LowByte(int width)
+{
+    return width & 0xFF;
+}
 
 }  // namespace
 
@@ -42,8 +47,7 @@ std::string VFormatText(const char* format, std::va_list args)
     va_copy(measure, args);
     const int needed = std::vsnprintf(nullptr, 0, format, measure);
     va_end(measure);
-    if (needed <= 0)
-        return std::string();
+    if (needed <= 0) return std::string();
     std::string out(static_cast<std::size_t>(needed) + 1, '\0');
     std::vsnprintf(out.data(), out.size(), format, args);
     out.resize(static_cast<std::size_t>(needed));
@@ -62,7 +66,10 @@ std::string FormatText(const char* format, ...)
 // ---------------------------------------------------------------------------
 // StringObject
 
-StringObject::StringObject(std::string_view text) : text_(g_sharedEmpty) { Assign(text); }
+StringObject::StringObject(std::string_view text) : text_(g_sharedEmpty)
+{
+    Assign(text);
+}
 
 StringObject::StringObject(const StringObject& other) : text_(g_sharedEmpty), flags_(other.flags_)
 {
@@ -100,8 +107,7 @@ StringObject& StringObject::operator=(StringObject&& other) noexcept
 
 void StringObject::Release() noexcept
 {
-    if (text_ != g_sharedEmpty)
-        delete[] text_;
+    if (text_ != g_sharedEmpty) delete[] text_;
     text_ = g_sharedEmpty;
     length_ = 0;
 }
@@ -116,8 +122,7 @@ namespace {
 // The length of a text an object can hold: below 4 GiB.
 std::uint32_t CheckedLength(std::size_t length)
 {
-    if (length >= std::numeric_limits<std::uint32_t>::max())
-        throw std::length_error("a text of 4 GiB or more");
+    if (length >= std::numeric_limits<std::uint32_t>::max()) throw std::length_error("a text of 4 GiB or more");
     return static_cast<std::uint32_t>(length);
 }
 
@@ -147,8 +152,7 @@ void StringObject::Assign(std::string_view text)
 
 void StringObject::Append(std::string_view text)
 {
-    if (text.empty())
-        return;
+    if (text.empty()) return;
     if (length_ == 0) {
         Assign(text);
         return;
@@ -184,44 +188,54 @@ const StringObject& TextY()
 // ---------------------------------------------------------------------------
 // Construction and assignments
 
-StringObject StringFromText(std::string_view text) { return StringObject(text); }
+StringObject StringFromText(std::string_view text)
+{
+    return StringObject(text);
+}
 
-StringObject StringCopy(const StringObject& source) { return StringObject(source); }
+StringObject StringCopy(const StringObject& source)
+{
+    return StringObject(source);
+}
 
-StringObject StringFill(std::size_t n, char character) { return StringObject(std::string(n, character)); }
+StringObject StringFill(std::size_t n, char character)
+{
+    return StringObject(std::string(n, character));
+}
 
 void StringFree(StringObject& target)
 {
-    if (!target.IsReadOnly())
-        target.Assign({});
+    if (!target.IsReadOnly()) target.Assign({});
 }
 
-void StringClear(StringObject& target) { target.Assign({}); }
+void StringClear(StringObject& target)
+{
+    target.Assign({});
+}
 
 void CopyText(const StringObject& source, StringObject& target)
 {
-    if (!target.IsReadOnly() && &source != &target)
-        target.Assign(source.view());
+    if (!target.IsReadOnly() && &source != &target) target.Assign(source.view());
 }
 
-void StringSetText(StringObject& target, std::string_view text) { target.Assign(text); }
+void StringSetText(StringObject& target, std::string_view text)
+{
+    target.Assign(text);
+}
 
 void StoreLongAsText(StringObject& target, std::int32_t value)
 {
-    if (!target.IsReadOnly())
-        target.Assign(FormatText("%ld", static_cast<long>(value)));
+    if (!target.IsReadOnly()) target.Assign(FormatText("%ld", static_cast<long>(value)));
 }
 
 void StoreAmountAsText(StringObject& target, double amount)
 {
-    if (!target.IsReadOnly())
-        target.Assign(FormatText("%.2f", RoundForDisplay(amount, 2)));
+    if (!target.IsReadOnly()) target.Assign(FormatText("%.2f", RoundForDisplay(amount, 2)));
 }
 
 int StringPrintf(StringObject& target, const char* format, ...)
 {
-    if (target.IsReadOnly())
-        return 0;
+    if (target.IsReadOnly()) return 0;
     std::va_list args;
     va_start(args, format);
     std::string text = VFormatText(format, args);
@@ -232,61 +246,50 @@ int StringPrintf(StringObject& target, const char* format, ...)
 
 void AppendText(StringObject& target, std::string_view text)
 {
-    if (!target.IsReadOnly())
-        target.Append(text);
+    if (!target.IsReadOnly()) target.Append(text);
 }
 
 void StringSetPrefix(StringObject& target, std::string_view text, std::size_t n)
 {
-    if (!target.IsReadOnly())
-        target.Assign(text.substr(0, std::min(n, text.size())));
+    if (!target.IsReadOnly()) target.Assign(text.substr(0, std::min(n, text.size())));
 }
 
 void StringTrimLeft(StringObject& target)
 {
-    if (target.IsReadOnly())
-        return;
+    if (target.IsReadOnly()) return;
     const std::string_view text = target.view();
     std::size_t start = 0;
-    while (start < text.size() && IsBlank(text[start]))
-        ++start;
-    if (start > 0)
-        target.Assign(text.substr(start));
+    while (start < text.size() && IsBlank(text[start])) ++start;
+    if (start > 0) target.Assign(text.substr(start));
 }
 
 void StringTrimRight(StringObject& target)
 {
-    if (target.IsReadOnly())
-        return;
+    if (target.IsReadOnly()) return;
     const std::string_view text = target.view();
     std::size_t end = text.size();
-    while (end > 0 && IsBlank(text[end - 1]))
-        --end;
-    if (end < text.size())
-        target.Assign(text.substr(0, end));
+    while (end > 0 && IsBlank(text[end - 1])) --end;
+    if (end < text.size()) target.Assign(text.substr(0, end));
 }
 
 void StringToUpper(StringObject& target)
 {
     char* text = target.data();
     for (std::size_t i = 0; i < target.length(); ++i)
-        if (text[i] >= 'a' && text[i] <= 'z')
-            text[i] = static_cast<char>(text[i] - 'a' + 'A');
+        if (text[i] >= 'a' && text[i] <= 'z') text[i] = static_cast<char>(text[i] - 'a' + 'A');
 }
 
 void StringToLower(StringObject& target)
 {
     char* text = target.data();
     for (std::size_t i = 0; i < target.length(); ++i)
-        if (text[i] >= 'A' && text[i] <= 'Z')
-            text[i] = static_cast<char>(text[i] - 'A' + 'a');
+        if (text[i] >= 'A' && text[i] <= 'Z') text[i] = static_cast<char>(text[i] - 'A' + 'a');
 }
 
 void StringPadRight(StringObject& target, std::size_t width, char fill)
 {
     std::string text(target.view());
-    if (text.size() < width)
-        text.append(width - text.size(), fill);
+    if (text.size() < width) text.append(width - text.size(), fill);
     text.resize(width);
     target.Assign(text);
 }
@@ -294,8 +297,7 @@ void StringPadRight(StringObject& target, std::size_t width, char fill)
 void StringPadLeft(StringObject& target, std::size_t width, char fill)
 {
     std::string text(target.view());
-    if (text.size() < width)
-        text.insert(0, width - text.size(), fill);
+    if (text.size() < width) text.insert(0, width - text.size(), fill);
     target.Assign(std::string_view(text).substr(text.size() - width));
 }
 
@@ -311,8 +313,7 @@ StringObject StringConcat(const StringObject& a, const StringObject& b)
 
 StringObject StringMid(const StringObject& string, std::size_t start, std::size_t count)
 {
-    if (start >= string.length())
-        return StringObject();
+    if (start >= string.length()) return StringObject();
     return StringObject(string.view().substr(start, count));
 }
 
@@ -323,8 +324,7 @@ StringObject StringLeft(const StringObject& string, std::size_t n)
 
 StringObject StringRight(const StringObject& string, std::size_t n)
 {
-    if (n == 0 || n >= string.length())
-        return StringObject(string.view());
+    if (n == 0 || n >= string.length()) return StringObject(string.view());
     return StringObject(string.view().substr(string.length() - n));
 }
 
@@ -335,22 +335,32 @@ int TextCompare(std::string_view text, const StringObject& string)
     for (std::size_t i = 0; i < common; ++i) {
         const auto a = static_cast<unsigned char>(other[i]);
         const auto b = static_cast<unsigned char>(text[i]);
-        if (a != b)
-            return a < b ? -1 : 1;
+        if (a != b) return a < b ? -1 : 1;
     }
-    if (other.size() == text.size())
-        return 0;
+    if (other.size() == text.size()) return 0;
     return other.size() < text.size() ? -1 : 1;
 }
 
-bool TextEquals(std::string_view text, const StringObject& string) { return TextCompare(text, string) == 0; }
-bool TextGreater(std::string_view text, const StringObject& string) { return TextCompare(text, string) > 0; }
+bool TextEquals(std::string_view text, const StringObject& string)
+{
+    return TextCompare(text, string) == 0;
+}
+bool TextGreater(std::string_view text, const StringObject& string)
+{
+    return TextCompare(text, string) > 0;
+}
 bool TextGreaterOrEqual(std::string_view text, const StringObject& string)
 {
     return TextCompare(text, string) >= 0;
 }
-bool TextLess(std::string_view text, const StringObject& string) { return TextCompare(text, string) < 0; }
-bool TextLessOrEqual(std::string_view text, const StringObject& string) { return TextCompare(text, string) <= 0; }
+bool TextLess(std::string_view text, const StringObject& string)
+{
+    return TextCompare(text, string) < 0;
+}
+bool TextLessOrEqual(std::string_view text, const StringObject& string)
+{
+    return TextCompare(text, string) <= 0;
+}
 
 namespace {
 
@@ -369,11 +379,9 @@ int CompareIgnoringCase(std::string_view a, std::string_view b)
     for (std::size_t i = 0; i < common; ++i) {
         const int ca = FoldCase(a[i]);
         const int cb = FoldCase(b[i]);
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
+        if (ca != cb) return ca < cb ? -1 : 1;
     }
-    if (a.size() == b.size())
-        return 0;
+    if (a.size() == b.size()) return 0;
     return a.size() < b.size() ? -1 : 1;
 }
 

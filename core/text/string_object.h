@@ -26,7 +26,10 @@ inline constexpr std::uint8_t kStringReadOnly = 0x01;
 namespace string_detail {
 inline char sharedEmpty[1] = {'\0'};
 }
-inline const char* SharedEmptyText() { return string_detail::sharedEmpty; }
+inline const char* SharedEmptyText()
+{
+    return string_detail::sharedEmpty;
+}
 
 // A text value: flags and a NUL-terminated text that is either a heap block
 // owned by this object alone or the shared empty text (when the text is
@@ -35,15 +38,14 @@ inline const char* SharedEmptyText() { return string_detail::sharedEmpty; }
 class StringObject {
 public:
     StringObject() noexcept : text_(string_detail::sharedEmpty) {}  // the empty text, no flags
-    explicit StringObject(std::string_view text);  // a copy of the text, no flags
-    StringObject(const StringObject& other);       // text and flags
+    explicit StringObject(std::string_view text);                   // a copy of the text, no flags
+    StringObject(const StringObject& other);                        // text and flags
     StringObject& operator=(const StringObject& other);
     StringObject(StringObject&& other) noexcept;
     StringObject& operator=(StringObject&& other) noexcept;
     ~StringObject()
     {
-        if (text_ != string_detail::sharedEmpty)
-            Release();
+        if (text_ != string_detail::sharedEmpty) Release();
     }
 
     const char* c_str() const noexcept { return text_; }
@@ -94,9 +96,9 @@ void StringClear(StringObject& target);  // back to the empty text, read-only or
 
 // Assignments. Those that say "read-only: nothing" leave a read-only target
 // unchanged and report nothing.
-void CopyText(const StringObject& source, StringObject& target);      // read-only: nothing
-void StringSetText(StringObject& target, std::string_view text);      // no read-only test
-void StoreLongAsText(StringObject& target, std::int32_t value);       // "%ld"; read-only: nothing
+void CopyText(const StringObject& source, StringObject& target);  // read-only: nothing
+void StringSetText(StringObject& target, std::string_view text);  // no read-only test
+void StoreLongAsText(StringObject& target, std::int32_t value);   // "%ld"; read-only: nothing
 // "%.2f" of the amount rounded to cents half away from zero; read-only: nothing.
 void StoreAmountAsText(StringObject& target, double amount);
 // printf-style; the whole output is kept. Returns the new length, or 0 when

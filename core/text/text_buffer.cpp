@@ -10,7 +10,10 @@
 
 namespace quillon {
 
-void TextBufferInit(TextBuffer& buffer) { TextBufferClear(buffer); }
+void TextBufferInit(TextBuffer& buffer)
+{
+    TextBufferClear(buffer);
+}
 
 void TextBufferFree(TextBuffer& buffer)
 {
@@ -39,16 +42,24 @@ void TextBufferPrintf(TextBuffer& buffer, const char* format, ...)
     TextBufferAppend(buffer, text);
 }
 
-void TextBufferReserve(TextBuffer& buffer, std::size_t n) { buffer.text_.reserve(buffer.text_.size() + n); }
+void TextBufferReserve(TextBuffer& buffer, std::size_t n)
+{
+    buffer.text_.reserve(buffer.text_.size() + n);
+}
 
-void TextBufferRewind(TextBuffer& buffer) { buffer.cursor_ = 0; }
+void TextBufferRewind(TextBuffer& buffer)
+{
+    buffer.cursor_ = 0;
+}
 
-void TextBufferSeekEnd(TextBuffer& buffer) { buffer.cursor_ = buffer.text_.size(); }
+void TextBufferSeekEnd(TextBuffer& buffer)
+{
+    buffer.cursor_ = buffer.text_.size();
+}
 
 const char* TextBufferRead(TextBuffer& buffer, char* out, std::size_t n)
 {
-    if (n == 0 || buffer.cursor_ >= buffer.text_.size())
-        return nullptr;
+    if (n == 0 || buffer.cursor_ >= buffer.text_.size()) return nullptr;
     const std::size_t count = std::min(n - 1, buffer.text_.size() - buffer.cursor_);
     std::memcpy(out, buffer.text_.data() + buffer.cursor_, count);
     out[count] = '\0';

@@ -34,8 +34,8 @@ void TextBufferAppend(TextBuffer& buffer, std::string_view text);
 // printf-style append; the whole output is kept.
 void TextBufferPrintf(TextBuffer& buffer, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void TextBufferReserve(TextBuffer& buffer, std::size_t n);  // room for n more characters
-void TextBufferRewind(TextBuffer& buffer);                   // cursor to the start
-void TextBufferSeekEnd(TextBuffer& buffer);                  // cursor to the end
+void TextBufferRewind(TextBuffer& buffer);                  // cursor to the start
+void TextBufferSeekEnd(TextBuffer& buffer);                 // cursor to the end
 // Copies up to n - 1 characters from the cursor into out (NUL-terminated)
 // and moves the cursor past them; returns out, or null (out untouched) when
 // the cursor is at the end or n is 0.

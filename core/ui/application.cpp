@@ -25,9 +25,8 @@ namespace {
 // Forms that stay with their return and side: the commands that carry a
 // view to another return or to the other side refuse them.
 constexpr std::array<int, 44> kSideBoundForms{
-    24,  391, 134, 23,  393, 287, 26,  399, 28,  395, 29,  397, 44,  401, 405,
-    406, 409, 410, 407, 408, 411, 412, 70,  396, 71,  398, 79,  400, 80,  92,
-    358, 414, 124, 138, 139, 141, 198, 227, 228, 244, 270, 221, 250, 130,
+    24, 391, 134, 23,  393, 287, 26, 399, 28,  395, 29,  397, 44,  401, 405, 406, 409, 410, 407, 408, 411, 412,
+    70, 396, 71,  398, 79,  400, 80, 92,  358, 414, 124, 138, 139, 141, 198, 227, 228, 244, 270, 221, 250, 130,
 };
 
 // Menu items that need an open document.
@@ -58,15 +57,13 @@ private:
 // The one text this program shows before its resources name it.
 std::string NotAvailableText(const std::string& function)
 {
-    if (ProgramUsesFrench())
-        return "La fonction " + function + " n'est pas encore offerte dans cette version.";
+    if (ProgramUsesFrench()) return "La fonction " + function + " n'est pas encore offerte dans cette version.";
     return "The " + function + " function is not available yet in this version.";
 }
 
 std::string UpperCased(std::string text)
 {
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
 }
 
@@ -92,8 +89,14 @@ void AppServices::NotAvailable(const std::string& function)
     }
 }
 
-void AppServices::PrintBatch() { NotAvailable(ProgramUsesFrench() ? "Impression en lot" : "Print Batch"); }
-void AppServices::PrintService() { NotAvailable(ProgramUsesFrench() ? "Service d'impression" : "Print Service"); }
+void AppServices::PrintBatch()
+{
+    NotAvailable(ProgramUsesFrench() ? "Impression en lot" : "Print Batch");
+}
+void AppServices::PrintService()
+{
+    NotAvailable(ProgramUsesFrench() ? "Service d'impression" : "Print Service");
+}
 namespace {
 PrintCommands& InstalledPrintCommands()
 {
@@ -143,19 +146,43 @@ bool AppServices::UsesWindowsDrivers() const
 {
     return InstalledPrintCommands().usesWindowsDrivers ? InstalledPrintCommands().usesWindowsDrivers() : true;
 }
-void AppServices::FormsManagerCommand(int) { NotAvailable(ProgramUsesFrench() ? "Gestionnaire de formulaires" : "Forms Manager"); }
-void AppServices::AttachedSchedules(AppDocument&) { NotAvailable(ProgramUsesFrench() ? "Annexes jointes" : "Attachments"); }
-void AppServices::ApplicableForms(AppDocument&) { NotAvailable(ProgramUsesFrench() ? "Formulaires applicables" : "Applicable Forms"); }
-void AppServices::ClientStatus(AppDocument&) { NotAvailable(ProgramUsesFrench() ? "État du client" : "Client Status"); }
-void AppServices::ClientFilePath() { NotAvailable(ProgramUsesFrench() ? "Répertoire des clients" : "File Path"); }
-void AppServices::AutoText() { NotAvailable(ProgramUsesFrench() ? "Texte automatique" : "AutoText"); }
+void AppServices::FormsManagerCommand(int)
+{
+    NotAvailable(ProgramUsesFrench() ? "Gestionnaire de formulaires" : "Forms Manager");
+}
+void AppServices::AttachedSchedules(AppDocument&)
+{
+    NotAvailable(ProgramUsesFrench() ? "Annexes jointes" : "Attachments");
+}
+void AppServices::ApplicableForms(AppDocument&)
+{
+    NotAvailable(ProgramUsesFrench() ? "Formulaires applicables" : "Applicable Forms");
+}
+void AppServices::ClientStatus(AppDocument&)
+{
+    NotAvailable(ProgramUsesFrench() ? "État du client" : "Client Status");
+}
+void AppServices::ClientFilePath()
+{
+    NotAvailable(ProgramUsesFrench() ? "Répertoire des clients" : "File Path");
+}
+void AppServices::AutoText()
+{
+    NotAvailable(ProgramUsesFrench() ? "Texte automatique" : "AutoText");
+}
 bool AppServices::AutoTextToPaste(bool, std::string&)
 {
     AutoText();
     return false;
 }
-void AppServices::VersionNote() { NotAvailable(ProgramUsesFrench() ? "Notes de version" : "Version Note"); }
-void AppServices::About() { NotAvailable(ProgramUsesFrench() ? "À propos" : "About"); }
+void AppServices::VersionNote()
+{
+    NotAvailable(ProgramUsesFrench() ? "Notes de version" : "Version Note");
+}
+void AppServices::About()
+{
+    NotAvailable(ProgramUsesFrench() ? "À propos" : "About");
+}
 
 bool AppServices::ProgramFeatures(std::uint16_t&, std::uint16_t&)
 {
@@ -188,8 +215,7 @@ void AppServices::SaveProfile()
     const auto write = [](const std::string& file, std::span<const std::uint8_t> bytes) {
         return WriteFileAtomically(file, bytes);
     };
-    if (!WritePreparerProfile(profileTable_ ? *profileTable_ : ProgramSharedForms(), path, write))
-        ShowError(25, path);
+    if (!WritePreparerProfile(profileTable_ ? *profileTable_ : ProgramSharedForms(), path, write)) ShowError(25, path);
 }
 
 void AppServices::SetPreparerProfile(std::string path, SharedFormTable& table)
@@ -218,8 +244,7 @@ void AppServices::LoadColourScheme(int scheme, std::vector<std::uint32_t>& table
         if (!IniGetHex(MakeSetting(section, key), table[static_cast<std::size_t>(i)], &source))
             missing = true;  // the entry keeps its value
     }
-    if (missing)
-        ShowError(21);
+    if (missing) ShowError(21);
 }
 
 int AppServices::StartProgram(const std::string& name, const std::vector<std::string>&, const std::string&)
@@ -228,7 +253,10 @@ int AppServices::StartProgram(const std::string& name, const std::vector<std::st
     return 0;
 }
 
-void AppServices::ShowHelp(bool, int) { NotAvailable(ProgramUsesFrench() ? "Aide" : "Help"); }
+void AppServices::ShowHelp(bool, int)
+{
+    NotAvailable(ProgramUsesFrench() ? "Aide" : "Help");
+}
 
 // ---- ApplicationObject ----
 
@@ -244,14 +272,20 @@ ApplicationObject::~ApplicationObject()
     documents_.clear();
 }
 
-void ApplicationObject::OnClose() { OnCommand(1118, false, false); }
+void ApplicationObject::OnClose()
+{
+    OnCommand(1118, false, false);
+}
 
 void ApplicationObject::OnCommand(long tag, bool shift, bool control)
 {
     DoMenuCommand(static_cast<int>(tag), shift, control);
 }
 
-void ApplicationObject::OnCreate() { CreateFrame(); }
+void ApplicationObject::OnCreate()
+{
+    CreateFrame();
+}
 
 void ApplicationObject::OnQuit(bool) {}
 
@@ -259,8 +293,7 @@ void ApplicationObject::CreateFrame()
 {
     const ProgramOptions& options = CurrentOptions();
     SetProgramUsesFrench(options.UseFrench());
-    if (frame_.FrameHandle() && !Window())
-        AttachWindowObject(frame_.FrameHandle());
+    if (frame_.FrameHandle() && !Window()) AttachWindowObject(frame_.FrameHandle());
     ApplyLanguage();
     services_.LoadColourScheme(options.ColorScheme(), colours_);
     automaticCalculation_ = options.CalcOn();
@@ -275,8 +308,7 @@ void ApplicationObject::ApplyLanguage()
 {
     const bool french = ProgramUsesFrench();
     if (const UiResources* resources = GetUiResources()) {
-        if (auto tree = resources->Menu(french ? 2000 : 1000))
-            frame_.SetMenuBar(*tree);
+        if (auto tree = resources->Menu(french ? 2000 : 1000)) frame_.SetMenuBar(*tree);
     }
     frame_.SetFrameTitle(UiText(1500, 0));
     frame_.SetToolbarLanguage(french);
@@ -287,8 +319,7 @@ void ApplicationObject::ApplyLanguage()
 
 void ApplicationObject::SendToActiveDocument(int message, const Location* location)
 {
-    if (message == kMsgOpenFormView && active_)
-        active_->DocumentMessage(message, location);
+    if (message == kMsgOpenFormView && active_) active_->DocumentMessage(message, location);
 }
 
 // ---- document list ----
@@ -302,10 +333,9 @@ void ApplicationObject::AddDocument(std::unique_ptr<AppDocument> document)
 
 std::unique_ptr<AppDocument> ApplicationObject::RemoveDocument(AppDocument* document)
 {
-    auto it = std::find_if(documents_.begin(), documents_.end(),
-                           [document](const auto& d) { return d.get() == document; });
-    if (it == documents_.end())
-        return nullptr;
+    auto it =
+        std::find_if(documents_.begin(), documents_.end(), [document](const auto& d) { return d.get() == document; });
+    if (it == documents_.end()) return nullptr;
     AppDocument* next = nullptr;
     if (std::next(it) != documents_.end())
         next = std::next(it)->get();
@@ -313,8 +343,7 @@ std::unique_ptr<AppDocument> ApplicationObject::RemoveDocument(AppDocument* docu
         next = std::prev(it)->get();
     std::unique_ptr<AppDocument> removed = std::move(*it);
     documents_.erase(it);
-    if (lastFormDocument_ == document)
-        lastFormDocument_ = nullptr;
+    if (lastFormDocument_ == document) lastFormDocument_ = nullptr;
     SetActiveDocument(next);
     return removed;
 }
@@ -336,8 +365,7 @@ void ApplicationObject::SetActiveDocument(AppDocument* document)
 AppDocument* ApplicationObject::LastFormDocument() const
 {
     for (const auto& d : documents_)
-        if (d.get() == lastFormDocument_)
-            return lastFormDocument_;
+        if (d.get() == lastFormDocument_) return lastFormDocument_;
     return nullptr;
 }
 
@@ -355,8 +383,7 @@ void ApplicationObject::SetStatusMessage(const std::string& text)
 std::vector<std::string> ApplicationObject::DocumentNames() const
 {
     std::vector<std::string> names;
-    for (const auto& d : documents_)
-        names.push_back(d->TaxpayerFileName());
+    for (const auto& d : documents_) names.push_back(d->TaxpayerFileName());
     return names;
 }
 
@@ -364,12 +391,10 @@ std::vector<std::string> ApplicationObject::DocumentNames() const
 // two returns under one file name the later one is offered.
 int ApplicationObject::ActiveNameIndex(const std::vector<std::string>& names) const
 {
-    if (!active_)
-        return -1;
+    if (!active_) return -1;
     const std::string name = active_->TaxpayerFileName();
     for (std::size_t i = names.size(); i-- > 0;)
-        if (names[i] == name)
-            return static_cast<int>(i);
+        if (names[i] == name) return static_cast<int>(i);
     return -1;
 }
 
@@ -384,15 +409,13 @@ bool ApplicationObject::MarkerExists(const char* name) const
 void ApplicationObject::UpdateMenus()
 {
     const bool document = active_ != nullptr;
-    for (int item : kAlwaysEnabledItems)
-        frame_.EnableMenuItem(item, true);
+    for (int item : kAlwaysEnabledItems) frame_.EnableMenuItem(item, true);
     frame_.EnableToolbarButton(1101, true);
     frame_.EnableToolbarButton(1102, true);
     frame_.EnableToolbarButton(1701, true);
     frame_.EnableToolbarButton(1902, false);
 
-    for (int item : kDocumentItems)
-        frame_.EnableMenuItem(item, document);
+    for (int item : kDocumentItems) frame_.EnableMenuItem(item, document);
     frame_.EnableToolbarButton(1103, document);
     frame_.EnableToolbarButton(1311, document);
 
@@ -411,24 +434,18 @@ void ApplicationObject::UpdateMenus()
     frame_.EnableMenuItem(1301, !managerFocus);
     frame_.EnableToolbarButton(1301, !managerFocus);
     frame_.EnableMenuItem(1603, managerFocus);
-    for (int item : {1604, 1606, 1607})
-        frame_.EnableMenuItem(item, managerFocus && document);
+    for (int item : {1604, 1606, 1607}) frame_.EnableMenuItem(item, managerFocus && document);
 
     if (document && active_->ActiveViewHasFocus()) {
-        for (int item : {1111, 1201, 1202, 1203, 1204, 1205, 1206, 1207})
-            frame_.EnableMenuItem(item, true);
-        for (int button : {1111, 1202, 1203, 1204})
-            frame_.EnableToolbarButton(button, true);
+        for (int item : {1111, 1201, 1202, 1203, 1204, 1205, 1206, 1207}) frame_.EnableMenuItem(item, true);
+        for (int button : {1111, 1202, 1203, 1204}) frame_.EnableToolbarButton(button, true);
         frame_.EnableMenuItem(1302, LastFormDocument() != nullptr);
     } else {
-        for (int item : kViewItems)
-            frame_.EnableMenuItem(item, false);
+        for (int item : kViewItems) frame_.EnableMenuItem(item, false);
         frame_.EnableMenuItem(1405, false);
-        for (int button : {1111, 1202, 1203, 1204, 1303})
-            frame_.EnableToolbarButton(button, false);
+        for (int button : {1111, 1202, 1203, 1204, 1303}) frame_.EnableToolbarButton(button, false);
     }
-    if (document)
-        UpdateLockMenuText(*active_);
+    if (document) UpdateLockMenuText(*active_);
     frame_.CheckMenuItem(1406, automaticCalculation_);
 }
 
@@ -440,19 +457,15 @@ void ApplicationObject::ToggleReturnLock(AppDocument& document)
     const std::string sideName = UiText(1100, side);  // texts: 1100/0-1
     if (!document.HasPassword(side)) {
         std::string answer;
-        if (PromptForPassword(answer, 65, 67, 900, sideName) != 1)
-            return;
+        if (PromptForPassword(answer, 65, 67, 900, sideName) != 1) return;
         answer = UpperCased(answer).substr(0, 8);
-        if (answer.empty())
-            return;  // an empty answer sets no lock
+        if (answer.empty()) return;  // an empty answer sets no lock
         document.SetPassword(side, answer);
     } else {
         for (;;) {
             std::string answer;
-            if (PromptForPassword(answer, 66, 67, 900, sideName) != 1)
-                return;
-            if (document.CheckPassword(side, UpperCased(answer).substr(0, 8)))
-                break;
+            if (PromptForPassword(answer, 66, 67, 900, sideName) != 1) return;
+            if (document.CheckPassword(side, UpperCased(answer).substr(0, 8))) break;
             ShowWarning(68);
         }
         document.ClearPassword(side);
@@ -465,10 +478,8 @@ void ApplicationObject::UpdateLockMenuText(AppDocument& document)
 {
     const bool locked = document.HasPassword(document.CurrentSide());
     const std::string text = UiText(1300, locked ? 13 : 12);  // texts: 1300/12-13
-    if (!text.empty())
-        frame_.SetMenuItemText(1401, text);
-    if (document.ActiveViewLocation())
-        document.UpdateActiveViewMenus();
+    if (!text.empty()) frame_.SetMenuItemText(1401, text);
+    if (document.ActiveViewLocation()) document.UpdateActiveViewMenus();
 }
 
 // ---- limits, New and Open ----
@@ -476,20 +487,17 @@ void ApplicationObject::UpdateLockMenuText(AppDocument& document)
 std::optional<int> ApplicationObject::OpenReturnsLimit() const
 {
     const ProgramOptions& options = CurrentOptions();
-    if (!options.Has(ProgramOptions::kFileMaxOpen))
-        return std::nullopt;
+    if (!options.Has(ProgramOptions::kFileMaxOpen)) return std::nullopt;
     const int limit = options.limits & 0x3F;
     // Only 1 to 63 is a limit; any other stored value limits nothing.
-    if (limit < 1 || limit > 63)
-        return std::nullopt;
+    if (limit < 1 || limit > 63) return std::nullopt;
     return limit;
 }
 
 bool ApplicationObject::LimitReached()
 {
     const std::optional<int> limit = OpenReturnsLimit();
-    if (!limit || static_cast<int>(documents_.size()) < *limit)
-        return false;
+    if (!limit || static_cast<int>(documents_.size()) < *limit) return false;
     ChooseReturnToClose();
     return true;
 }
@@ -499,24 +507,21 @@ void ApplicationObject::ChooseReturnToClose()
     ShowInformation(38, *OpenReturnsLimit());
     const std::vector<std::string> names = DocumentNames();
     int index = ActiveNameIndex(names);
-    if (!services_.ChooseReturn(names, UiText(1900, 1), index))
-        return;
+    if (!services_.ChooseReturn(names, UiText(1900, 1), index)) return;
     AppDocument* chosen = DocumentAt(static_cast<std::size_t>(std::max(index, 0)));
-    if (index < 0 || !chosen)
-        return;
+    if (index < 0 || !chosen) return;
     AppDocument* before = active_;
     SetActiveDocument(chosen);
     DoMenuCommand(1103, false, false);
-    if (before != chosen && std::any_of(documents_.begin(), documents_.end(),
-                                        [before](const auto& d) { return d.get() == before; }))
+    if (before != chosen &&
+        std::any_of(documents_.begin(), documents_.end(), [before](const auto& d) { return d.get() == before; }))
         SetActiveDocument(before);
 }
 
 bool ApplicationObject::NewReturn()
 {
     std::unique_ptr<AppDocument> document = factory_.CreateDocument();
-    if (!document || !document->New())
-        return true;
+    if (!document || !document->New()) return true;
     AddDocument(std::move(document));
     services_.RedrawFormsManager();
     services_.FocusFormsManager();
@@ -526,8 +531,7 @@ bool ApplicationObject::NewReturn()
 bool ApplicationObject::OpenReturn()
 {
     std::unique_ptr<AppDocument> document = factory_.CreateDocument();
-    if (!document || !document->Open())
-        return true;
+    if (!document || !document->Open()) return true;
     AppDocument* opened = document.get();
     AddDocument(std::move(document));
     services_.RedrawFormsManager();
@@ -538,8 +542,7 @@ bool ApplicationObject::OpenReturn()
 
 void ApplicationObject::CloseDocument(AppDocument* document)
 {
-    if (!document || !document->QueryClose())
-        return;
+    if (!document || !document->QueryClose()) return;
     std::unique_ptr<AppDocument> removed = RemoveDocument(document);
     removed.reset();
     services_.FormsManagerUserEvent(410);
@@ -551,13 +554,10 @@ void ApplicationObject::CloseDocument(AppDocument* document)
 
 bool ApplicationObject::ConfirmProfileSave()
 {
-    if (!services_.ProfileChanged())
-        return true;
+    if (!services_.ProfileChanged()) return true;
     const int answer = AskYesNoCancel(40);
-    if (answer == kButtonCancel)
-        return false;
-    if (answer == kButtonYes)
-        services_.SaveProfile();
+    if (answer == kButtonCancel) return false;
+    if (answer == kButtonYes) services_.SaveProfile();
     return true;
 }
 
@@ -605,26 +605,22 @@ void ApplicationObject::Exit()
 
 void ApplicationObject::MoveToReturn(int step)
 {
-    if (documents_.size() < 2 || !active_)
-        return;
+    if (documents_.size() < 2 || !active_) return;
     const std::optional<Location> view = active_->ActiveViewLocation();
     if (view && IsSideBoundForm(view->form)) {
         ShowInformation(37);
         return;
     }
-    auto it = std::find_if(documents_.begin(), documents_.end(),
-                           [this](const auto& d) { return d.get() == active_; });
+    auto it = std::find_if(documents_.begin(), documents_.end(), [this](const auto& d) { return d.get() == active_; });
     const std::ptrdiff_t count = static_cast<std::ptrdiff_t>(documents_.size());
     std::ptrdiff_t index = (it - documents_.begin() + step + count) % count;
     SetActiveDocument(documents_[static_cast<std::size_t>(index)].get());
-    if (view)
-        active_->DocumentMessage(kMsgOpenFormView, &*view);
+    if (view) active_->DocumentMessage(kMsgOpenFormView, &*view);
 }
 
 void ApplicationObject::ChooseReturn()
 {
-    if (documents_.empty())
-        return;
+    if (documents_.empty()) return;
     const std::optional<Location> view = active_ ? active_->ActiveViewLocation() : std::nullopt;
     if (view && IsSideBoundForm(view->form)) {
         ShowInformation(37);
@@ -632,14 +628,11 @@ void ApplicationObject::ChooseReturn()
     }
     const std::vector<std::string> names = DocumentNames();
     int index = ActiveNameIndex(names);
-    if (!services_.ChooseReturn(names, std::string(), index))
-        return;
+    if (!services_.ChooseReturn(names, std::string(), index)) return;
     AppDocument* chosen = index >= 0 ? DocumentAt(static_cast<std::size_t>(index)) : nullptr;
-    if (!chosen)
-        return;  // nothing chosen counts as Cancel
+    if (!chosen) return;  // nothing chosen counts as Cancel
     SetActiveDocument(chosen);
-    if (view)
-        chosen->DocumentMessage(kMsgOpenFormView, &*view);
+    if (view) chosen->DocumentMessage(kMsgOpenFormView, &*view);
 }
 
 // ---- options ----
@@ -649,8 +642,7 @@ void ApplicationObject::ChangeFeatures()
     ProgramOptions& options = CurrentOptions();
     std::uint16_t flags = options.flags;
     std::uint16_t limits = options.limits;
-    if (!services_.ProgramFeatures(flags, limits))
-        return;
+    if (!services_.ProgramFeatures(flags, limits)) return;
     ProgramOptions edited = options;
     edited.flags = flags;
     edited.limits = limits;
@@ -668,8 +660,7 @@ void ApplicationObject::ChangeFeatures()
         ApplyLanguage();
         frame_.SetStatusPaneText(kPaneCalculation, UiText(700, automaticCalculation_ ? 1 : 0));
         BroadcastCommand(600);
-        for (const auto& d : documents_)
-            d->DocumentMessage(kDocMsgReopenViews, nullptr);
+        for (const auto& d : documents_) d->DocumentMessage(kDocMsgReopenViews, nullptr);
         SetActiveDocument(active_);
     }
     UpdateMenus();
@@ -681,8 +672,7 @@ void ApplicationObject::RollForward()
 {
     std::vector<std::string> files;
     bool choices[3] = {false, false, false};
-    if (!services_.RollForwardList(files, choices))
-        return;
+    if (!services_.RollForwardList(files, choices)) return;
     const std::string clients = IniGetString(MakeSetting(IniSection::Path, IniKey::Clients)).value_or("");
     const std::filesystem::path list = std::filesystem::path(startupDirectory_) / "rollfwd.lst";
     // One name a line: a name holding a line end would hand the outside
@@ -696,18 +686,16 @@ void ApplicationObject::RollForward()
     {
         // The outside program must not start on a list that was not written.
         std::ofstream out(list, std::ios::binary | std::ios::trunc);
-        for (const std::string& file : files)
-            out << file << "\r\n";
+        for (const std::string& file : files) out << file << "\r\n";
         out.close();
         if (!out) {
             ShowError(24, list.string());
             return;
         }
     }
-    const std::vector<std::string> arguments{
-        "-O" + clients, std::string("-P") + (choices[0] ? "1" : "0"),
-        std::string("-U") + (choices[1] ? "1" : "0"), std::string("-D") + (choices[2] ? "1" : "0"),
-        "-Frollfwd.lst"};
+    const std::vector<std::string> arguments{"-O" + clients, std::string("-P") + (choices[0] ? "1" : "0"),
+                                             std::string("-U") + (choices[1] ? "1" : "0"),
+                                             std::string("-D") + (choices[2] ? "1" : "0"), "-Frollfwd.lst"};
     if (const int error = services_.StartProgram("rollfwd", arguments, startupDirectory_); error != 0) {
         char text[64];
         std::snprintf(text, sizeof text, "Could not excute roll foward - error %d", error);
@@ -717,8 +705,7 @@ void ApplicationObject::RollForward()
 
 void ApplicationObject::StartTool(const char* name, int errorMessage)
 {
-    if (services_.StartProgram(name, {}, startupDirectory_) != 0)
-        ShowError(errorMessage);
+    if (services_.StartProgram(name, {}, startupDirectory_) != 0) ShowError(errorMessage);
 }
 
 // ---- the command table ----
@@ -727,188 +714,212 @@ void ApplicationObject::DoMenuCommand(int command, bool, bool)
 {
     AppDocument* document = active_;
     switch (command) {
-    case 1101:
-        if (LimitReached())
-            return;
-        NewReturn();
-        UpdateMenus();
-        return;
-    case 1102: {
-        if (LimitReached())
-            return;
-        IdleOff idle(services_);
-        OpenReturn();
-        UpdateMenus();
-        return;
-    }
-    case 1103: {
-        IdleOff idle(services_);
-        CloseDocument(document);
-        UpdateMenus();
-        return;
-    }
-    case 1104:
-    case 1105: {
-        if (!document)
-            return;
-        IdleOff idle(services_);
-        if (command == 1104)
-            document->Save();
-        else
-            document->SaveAs();
-        UpdateMenus();
-        return;
-    }
-    case 1106: {
-        IdleOff idle(services_);
-        for (const auto& d : documents_)
-            d->Save();
-        UpdateMenus();
-        return;
-    }
-    case 1109: RollForward(); return;
-    case 1111:
-        if (document)
-            document->DoCommand(command);
-        return;
-    case 1112:
-        if (document)
-            services_.PrintReturn(*document);
-        return;
-    case 1113: services_.PrintSetup(); return;
-    case 1114: services_.PrintBatch(); return;
-    case 1118: Exit(); return;
-    case 1301:
-        if (document && CurrentOptions().Has(ProgramOptions::kCloseF5)) {
-            for (const auto& d : documents_) {
-                d->CloseAllViews();
-                d->SelectSide(d->CurrentSide());
-            }
-        }
-        services_.FormsManagerCommand(command);
-        return;
-    case 1302:
-        if (AppDocument* last = LastFormDocument())
-            last->DocumentMessage(kMsgOpenFormView, &lastFormLocation_);
-        return;
-    case 1306:
-        if (document)
-            services_.AttachedSchedules(*document);
-        return;
-    case 1309:
-        if (document)
-            services_.ApplicableForms(*document);
-        return;
-    case 1311:
-        if (document) {
-            document->DocumentMessage(kDocMsgRecalculate, nullptr);
-            const Location diagnostics = InitLocationCell(136, 0, 0, static_cast<std::int16_t>(document->CurrentSide()));
-            document->DocumentMessage(kMsgOpenFormView, &diagnostics);
-        }
-        return;
-    case 1314:
-        if (document)
-            document->DoCommand(command);
-        else
-            services_.AutoText();
-        return;
-    case 1401:
-        if (document)
-            ToggleReturnLock(*document);
-        return;
-    case 1406:
-        automaticCalculation_ = !automaticCalculation_;
-        frame_.CheckMenuItem(1406, automaticCalculation_);
-        frame_.SetStatusPaneText(kPaneCalculation, UiText(700, automaticCalculation_ ? 1 : 0));
-        if (document)
-            document->DocumentMessage(kDocMsgUpdateMenus, nullptr);
-        return;
-    case 1407:
-        if (document) {
-            SetInterruptionEnabled(false);
-            document->SetRecalculationPending(true);
-            document->DocumentMessage(kDocMsgRecalculate, nullptr);
-            SetInterruptionEnabled(true);
-        }
-        return;
-    case 1409:
-        if (document)
-            services_.ClientStatus(*document);
-        return;
-    case 1501:
-        cellNumbers_ = !cellNumbers_;
-        frame_.CheckMenuItem(1501, cellNumbers_);
-        if (document) {
-            document->DocumentMessage(kDocMsgUpdateMenus, nullptr);
-            document->DocumentMessage(kDocMsgUpdateTitles, nullptr);
-        }
-        return;
-    case 1502:
-        if (document) {
-            document->DocumentMessage(kDocMsgSwitchSide, nullptr);
-            if (const std::optional<Location> view = document->ActiveViewLocation()) {
-                if (IsSideBoundForm(view->form))
-                    ShowInformation(37);
-                else
-                    document->DocumentMessage(kDocMsgOtherSideView, nullptr);
-            }
+        case 1101:
+            if (LimitReached()) return;
+            NewReturn();
             UpdateMenus();
-        }
-        return;
-    case 1508: MoveToReturn(1); return;
-    case 1509: MoveToReturn(-1); return;
-    case 1510: ChooseReturn(); return;
-    case 1601: services_.ClientFilePath(); return;
-    case 1602: ChangeFeatures(); return;
-    case 1603:
-    case 1604: services_.FormsManagerCommand(command); return;
-    case 1606:
-    case 1607: {
-        if (!document)
             return;
-        IdleOff idle(services_);
-        if (command == 1606)
-            document->ChoosePrintFormat();
-        else
-            document->SavePrintFormatAs();
-        return;
-    }
-    case 1610:
-        if (document) {
-            const Location profile = InitLocationCell(217, 0, 0, static_cast<std::int16_t>(document->CurrentSide()));
-            document->DocumentMessage(kMsgOpenFormView, &profile);
+        case 1102: {
+            if (LimitReached()) return;
+            IdleOff idle(services_);
+            OpenReturn();
+            UpdateMenus();
+            return;
         }
-        return;
-    case 1611:
-        if (document)
-            services_.SaveProfile();
-        return;
-    case 1614: services_.DownloadFonts(); return;
-    case 1615: SaveConfiguration(); return;
-    case 1701:
-        if (!services_.RaiseProgram("calculator"))
-            StartTool("calculator", 71);
-        return;
-    case 1702: StartTool("notepad", 72); return;
-    case 1710:
-        (void)services_.StartProgram("efile", {}, (std::filesystem::path(startupDirectory_) / "EFile").string());
-        return;
-    case 1711: services_.PrintService(); return;
-    case 1901: services_.ShowHelp(ProgramUsesFrench(), 1); return;
-    case 1903: services_.ShowHelp(ProgramUsesFrench(), 10); return;
-    case 1908: services_.ShowHelp(ProgramUsesFrench(), 2); return;
-    case 1902:
-        if (services_.FormsManagerHasFocus())
+        case 1103: {
+            IdleOff idle(services_);
+            CloseDocument(document);
+            UpdateMenus();
+            return;
+        }
+        case 1104:
+        case 1105: {
+            if (!document) return;
+            IdleOff idle(services_);
+            if (command == 1104)
+                document->Save();
+            else
+                document->SaveAs();
+            UpdateMenus();
+            return;
+        }
+        case 1106: {
+            IdleOff idle(services_);
+            for (const auto& d : documents_) d->Save();
+            UpdateMenus();
+            return;
+        }
+        case 1109:
+            RollForward();
+            return;
+        case 1111:
+            if (document) document->DoCommand(command);
+            return;
+        case 1112:
+            if (document) services_.PrintReturn(*document);
+            return;
+        case 1113:
+            services_.PrintSetup();
+            return;
+        case 1114:
+            services_.PrintBatch();
+            return;
+        case 1118:
+            Exit();
+            return;
+        case 1301:
+            if (document && CurrentOptions().Has(ProgramOptions::kCloseF5)) {
+                for (const auto& d : documents_) {
+                    d->CloseAllViews();
+                    d->SelectSide(d->CurrentSide());
+                }
+            }
             services_.FormsManagerCommand(command);
-        else if (document)
-            document->DoCommand(command);
-        return;
-    case 1905: services_.VersionNote(); return;
-    case 1907: services_.About(); return;
-    default:
-        if (document)
-            document->DoCommand(command);
-        return;
+            return;
+        case 1302:
+            if (AppDocument* last = LastFormDocument()) last->DocumentMessage(kMsgOpenFormView, &lastFormLocation_);
+            return;
+        case 1306:
+            if (document) services_.AttachedSchedules(*document);
+            return;
+        case 1309:
+            if (document) services_.ApplicableForms(*document);
+            return;
+        case 1311:
+            if (document) {
+                document->DocumentMessage(kDocMsgRecalculate, nullptr);
+                const Location diagnostics =
+                    InitLocationCell(136, 0, 0, static_cast<std::int16_t>(document->CurrentSide()));
+                document->DocumentMessage(kMsgOpenFormView, &diagnostics);
+            }
+            return;
+        case 1314:
+            if (document)
+                document->DoCommand(command);
+            else
+                services_.AutoText();
+            return;
+        case 1401:
+            if (document) ToggleReturnLock(*document);
+            return;
+        case 1406:
+            automaticCalculation_ = !automaticCalculation_;
+            frame_.CheckMenuItem(1406, automaticCalculation_);
+            frame_.SetStatusPaneText(kPaneCalculation, UiText(700, automaticCalculation_ ? 1 : 0));
+            if (document) document->DocumentMessage(kDocMsgUpdateMenus, nullptr);
+            return;
+        case 1407:
+            if (document) {
+                SetInterruptionEnabled(false);
+                document->SetRecalculationPending(true);
+                document->DocumentMessage(kDocMsgRecalculate, nullptr);
+                SetInterruptionEnabled(true);
+            }
+            return;
+        case 1409:
+            if (document) services_.ClientStatus(*document);
+            return;
+        case 1501:
+            cellNumbers_ = !cellNumbers_;
+            frame_.CheckMenuItem(1501, cellNumbers_);
+            if (document) {
+                document->DocumentMessage(kDocMsgUpdateMenus, nullptr);
+                document->DocumentMessage(kDocMsgUpdateTitles, nullptr);
+            }
+            return;
+        case 1502:
+            if (document) {
+                document->DocumentMessage(kDocMsgSwitchSide, nullptr);
+                if (const std::optional<Location> view = document->ActiveViewLocation()) {
+                    if (IsSideBoundForm(view->form))
+                        ShowInformation(37);
+                    else
+                        document->DocumentMessage(kDocMsgOtherSideView, nullptr);
+                }
+                UpdateMenus();
+            }
+            return;
+        case 1508:
+            MoveToReturn(1);
+            return;
+        case 1509:
+            MoveToReturn(-1);
+            return;
+        case 1510:
+            ChooseReturn();
+            return;
+        case 1601:
+            services_.ClientFilePath();
+            return;
+        case 1602:
+            ChangeFeatures();
+            return;
+        case 1603:
+        case 1604:
+            services_.FormsManagerCommand(command);
+            return;
+        case 1606:
+        case 1607: {
+            if (!document) return;
+            IdleOff idle(services_);
+            if (command == 1606)
+                document->ChoosePrintFormat();
+            else
+                document->SavePrintFormatAs();
+            return;
+        }
+        case 1610:
+            if (document) {
+                const Location profile =
+                    InitLocationCell(217, 0, 0, static_cast<std::int16_t>(document->CurrentSide()));
+                document->DocumentMessage(kMsgOpenFormView, &profile);
+            }
+            return;
+        case 1611:
+            if (document) services_.SaveProfile();
+            return;
+        case 1614:
+            services_.DownloadFonts();
+            return;
+        case 1615:
+            SaveConfiguration();
+            return;
+        case 1701:
+            if (!services_.RaiseProgram("calculator")) StartTool("calculator", 71);
+            return;
+        case 1702:
+            StartTool("notepad", 72);
+            return;
+        case 1710:
+            (void)services_.StartProgram("efile", {}, (std::filesystem::path(startupDirectory_) / "EFile").string());
+            return;
+        case 1711:
+            services_.PrintService();
+            return;
+        case 1901:
+            services_.ShowHelp(ProgramUsesFrench(), 1);
+            return;
+        case 1903:
+            services_.ShowHelp(ProgramUsesFrench(), 10);
+            return;
+        case 1908:
+            services_.ShowHelp(ProgramUsesFrench(), 2);
+            return;
+        case 1902:
+            if (services_.FormsManagerHasFocus())
+                services_.FormsManagerCommand(command);
+            else if (document)
+                document->DoCommand(command);
+            return;
+        case 1905:
+            services_.VersionNote();
+            return;
+        case 1907:
+            services_.About();
+            return;
+        default:
+            if (document) document->DoCommand(command);
+            return;
     }
 }
 

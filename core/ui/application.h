@@ -55,10 +55,10 @@ struct PrintServiceRequest {
     std::vector<std::string> files;
     bool federal = true;
     bool provincial = false;
-    int copies = 1;             // 1 to 3
-    std::string officeNumber;   // at most 49 characters
-    std::string clientNumber;   // at most 49 characters, never empty
-    char regionCode = 'U';      // U east, E central, Y west
+    int copies = 1;            // 1 to 3
+    std::string officeNumber;  // at most 49 characters
+    std::string clientNumber;  // at most 49 characters, never empty
+    char regionCode = 'U';     // U east, E central, Y west
 };
 
 // What the batch commands ask of the program while they run.
@@ -163,7 +163,11 @@ public:
                              const std::string& directory);
     // True when a program started earlier under that name still runs (it
     // is then brought to the top where the desktop allows).
-    virtual bool RaiseProgram(const std::string& name) { (void)name; return false; }
+    virtual bool RaiseProgram(const std::string& name)
+    {
+        (void)name;
+        return false;
+    }
     virtual void ShowHelp(bool french, int context);
 
     // Says plainly that a function is not available yet.

@@ -29,11 +29,9 @@ public:
     // A length byte and that many OEM bytes, as ANSI.
     std::optional<std::string> String()
     {
-        if (!Has(1))
-            return std::nullopt;
+        if (!Has(1)) return std::nullopt;
         const std::size_t n = U8();
-        if (n > kStatusTextLimit || !Has(n))
-            return std::nullopt;
+        if (n > kStatusTextLimit || !Has(n)) return std::nullopt;
         std::string oem(bytes_.begin() + static_cast<std::ptrdiff_t>(at_),
                         bytes_.begin() + static_cast<std::ptrdiff_t>(at_ + n));
         at_ += n;
@@ -70,10 +68,8 @@ std::vector<std::uint8_t> EncodeStatusBar(std::span<const StatusPaneDefinition> 
         Put16(out, p.id);
         out.push_back(p.kind);
         out.push_back(p.flags);
-        if (p.kind != 1)
-            continue;
-        if (!(p.flags & pane_flag::kFill))
-            Put16(out, p.halfWiiWidth);
+        if (p.kind != 1) continue;
+        if (!(p.flags & pane_flag::kFill)) Put16(out, p.halfWiiWidth);
         if (p.flags & pane_flag::kPredefined) {
             out.push_back(static_cast<std::uint8_t>(p.texts.size()));
             for (const StatusPaneText& t : p.texts) {
@@ -89,50 +85,43 @@ std::vector<std::uint8_t> EncodeStatusBar(std::span<const StatusPaneDefinition> 
     return out;
 }
 
-Expected<std::vector<StatusPaneDefinition>> DecodeStatusBar(std::span<const std::uint8_t> bytes, const std::string& name)
+Expected<std::vector<StatusPaneDefinition>> DecodeStatusBar(std::span<const std::uint8_t> bytes,
+                                                            const std::string& name)
 {
     Reader in(bytes, name);
-    if (!in.Has(1))
-        return in.Fail("status bar", "pane count", "missing");
+    if (!in.Has(1)) return in.Fail("status bar", "pane count", "missing");
     const std::size_t count = in.U8();
     std::vector<StatusPaneDefinition> panes;
     for (std::size_t i = 0; i < count; ++i) {
         const std::string record = "pane " + std::to_string(i);
         StatusPaneDefinition p;
-        if (!in.Has(4))
-            return in.Fail(record, "id", "the definition ends inside the pane");
+        if (!in.Has(4)) return in.Fail(record, "id", "the definition ends inside the pane");
         p.id = in.U16();
         p.kind = in.U8();
         p.flags = in.U8();
         if (p.kind == 1) {
             if (!(p.flags & pane_flag::kFill)) {
-                if (!in.Has(2))
-                    return in.Fail(record, "width", "missing");
+                if (!in.Has(2)) return in.Fail(record, "width", "missing");
                 p.halfWiiWidth = in.U16();
             }
             if (p.flags & pane_flag::kPredefined) {
-                if (!in.Has(1))
-                    return in.Fail(record, "text count", "missing");
+                if (!in.Has(1)) return in.Fail(record, "text count", "missing");
                 const std::size_t texts = in.U8();
                 for (std::size_t t = 0; t < texts; ++t) {
                     StatusPaneText text;
-                    if (!in.Has(2))
-                        return in.Fail(record, "text id", "missing");
+                    if (!in.Has(2)) return in.Fail(record, "text id", "missing");
                     text.id = in.U16();
                     auto s = in.String();
-                    if (!s)
-                        return in.Fail(record, "text", "a string that is cut or longer than 80 characters");
+                    if (!s) return in.Fail(record, "text", "a string that is cut or longer than 80 characters");
                     text.text = std::move(*s);
                     p.texts.push_back(std::move(text));
                 }
             }
             if (p.flags & pane_flag::kFreeText) {
-                if (!in.Has(2))
-                    return in.Fail(record, "free value", "missing");
+                if (!in.Has(2)) return in.Fail(record, "free value", "missing");
                 p.freeValue = in.U16();
                 auto s = in.String();
-                if (!s)
-                    return in.Fail(record, "free text", "a string that is cut or longer than 80 characters");
+                if (!s) return in.Fail(record, "free text", "a string that is cut or longer than 80 characters");
                 p.freeText = std::move(*s);
             }
         }
@@ -152,8 +141,8 @@ std::vector<std::uint8_t> EncodeButtonBar(const ButtonBarDefinition& bar)
     Put16(out, bar.height);
     Put16(out, 0);
     for (const BarItem& item : bar.items) {
-        for (const int v : {int{item.id}, static_cast<int>(item.kind), int{item.value}, int{item.width},
-                            int{item.picture}, 0, 0})
+        for (const int v :
+             {int{item.id}, static_cast<int>(item.kind), int{item.value}, int{item.width}, int{item.picture}, 0, 0})
             Put16(out, v);
     }
     return out;
@@ -162,20 +151,17 @@ std::vector<std::uint8_t> EncodeButtonBar(const ButtonBarDefinition& bar)
 Expected<ButtonBarDefinition> DecodeButtonBar(std::span<const std::uint8_t> bytes, const std::string& name)
 {
     Reader in(bytes, name);
-    if (!in.Has(10))
-        return in.Fail("button bar", "header", "shorter than its 10 bytes");
+    if (!in.Has(10)) return in.Fail("button bar", "header", "shorter than its 10 bytes");
     ButtonBarDefinition bar;
     const auto count = static_cast<std::int16_t>(in.U16());
     bar.bitmap = static_cast<std::int16_t>(in.U16());
     bar.style = in.U16();
     bar.height = static_cast<std::int16_t>(in.U16());
     (void)in.U16();
-    if (count < 0)
-        return in.Fail("button bar", "item count", std::to_string(count) + " is negative");
+    if (count < 0) return in.Fail("button bar", "item count", std::to_string(count) + " is negative");
     if (bar.style < 1 || bar.style > 3)
         return in.Fail("button bar", "style", std::to_string(bar.style) + " is not 1, 2 or 3");
-    if (bar.height < 0)
-        return in.Fail("button bar", "height", std::to_string(bar.height) + " is negative");
+    if (bar.height < 0) return in.Fail("button bar", "height", std::to_string(bar.height) + " is negative");
     if (bytes.size() != 10 + static_cast<std::size_t>(count) * 14)
         return in.Fail("button bar", "length",
                        std::to_string(bytes.size()) + " bytes for " + std::to_string(count) + " items");
@@ -189,10 +175,8 @@ Expected<ButtonBarDefinition> DecodeButtonBar(std::span<const std::uint8_t> byte
         item.picture = static_cast<std::int16_t>(in.U16());
         (void)in.U16();
         (void)in.U16();
-        if (kind < 0 || kind > 3)
-            return in.Fail(record, "kind", std::to_string(kind) + " is not 0 to 3");
-        if (item.width < 0 || item.picture < 0)
-            return in.Fail(record, "width", "a negative width or picture index");
+        if (kind < 0 || kind > 3) return in.Fail(record, "kind", std::to_string(kind) + " is not 0 to 3");
+        if (item.width < 0 || item.picture < 0) return in.Fail(record, "width", "a negative width or picture index");
         item.kind = static_cast<BarItemKind>(kind);
         bar.items.push_back(item);
     }

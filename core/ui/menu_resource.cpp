@@ -45,8 +45,7 @@ Expected<std::string> RecordText(std::span<const std::uint8_t> bytes, std::size_
                                  const std::string& record, std::size_t& length)
 {
     const void* end = std::memchr(bytes.data() + at, 0, bytes.size() - at);
-    if (!end)
-        return MakeReadError(name, record, static_cast<std::int64_t>(at), "text", "text without its NUL");
+    if (!end) return MakeReadError(name, record, static_cast<std::int64_t>(at), "text", "text without its NUL");
     length = static_cast<std::size_t>(static_cast<const std::uint8_t*>(end) - (bytes.data() + at));
     if (length > limits::kMenuTextMax)
         return MakeReadError(name, record, static_cast<std::int64_t>(at), "text",
@@ -73,8 +72,7 @@ Expected<MenuTree> DecodeMenuTree(std::span<const std::uint8_t> bytes, int id, c
         const std::size_t textAt = at + kEntryHeader;
         std::size_t length = 0;
         auto read = RecordText(bytes, textAt, name, record, length);
-        if (!read)
-            return read.error();
+        if (!read) return read.error();
         const std::string text = std::move(read.value());
         if (level == 0) {
             tree.popups.push_back(MenuItem{0, text, {}, false});
@@ -96,8 +94,7 @@ Expected<MenuTree> DecodeMenuTree(std::span<const std::uint8_t> bytes, int id, c
     return tree;
 }
 
-Expected<DialogDefinition> DecodeDialogDefinition(std::span<const std::uint8_t> bytes, int id,
-                                                  const std::string& name)
+Expected<DialogDefinition> DecodeDialogDefinition(std::span<const std::uint8_t> bytes, int id, const std::string& name)
 {
     const std::string record = "dialog " + std::to_string(id);
     DialogDefinition definition;
@@ -112,9 +109,9 @@ Expected<DialogDefinition> DecodeDialogDefinition(std::span<const std::uint8_t> 
         if (kind > kLastItemKind)
             return MakeReadError(name, record, static_cast<std::int64_t>(at), "kind", "kind " + std::to_string(kind));
         if ((kind == 0) != definition.items.empty())
-            return MakeReadError(name, record, static_cast<std::int64_t>(at), "kind",
-                                 definition.items.empty() ? "the first item is not the dialog"
-                                                          : "a second dialog item");
+            return MakeReadError(
+                name, record, static_cast<std::int64_t>(at), "kind",
+                definition.items.empty() ? "the first item is not the dialog" : "a second dialog item");
         DialogItem item;
         item.kind = static_cast<DialogItemKind>(kind);
         item.id = U16(bytes, at + 2);
@@ -122,14 +119,12 @@ Expected<DialogDefinition> DecodeDialogDefinition(std::span<const std::uint8_t> 
         item.limit = U16(bytes, at + 12);
         std::size_t length = 0;
         auto text = RecordText(bytes, at + kItemHeader, name, record, length);
-        if (!text)
-            return text.error();
+        if (!text) return text.error();
         item.text = std::move(text.value());
         definition.items.push_back(std::move(item));
         at += kItemHeader + length + 1;
     }
-    if (definition.items.empty())
-        return MakeReadError(name, record, 0, "kind", "no dialog item");
+    if (definition.items.empty()) return MakeReadError(name, record, 0, "kind", "no dialog item");
     return definition;
 }
 

@@ -28,8 +28,7 @@ inline constexpr std::uint16_t kButtonTableIndex = 200;
 // item's offset: a record cut short, a text without its NUL or longer than
 // 255 characters, an unknown kind, a first item that is not the dialog, a
 // dialog item after the first, more than 512 items.
-Expected<DialogDefinition> DecodeDialogDefinition(std::span<const std::uint8_t> bytes, int id,
-                                                  const std::string& name);
+Expected<DialogDefinition> DecodeDialogDefinition(std::span<const std::uint8_t> bytes, int id, const std::string& name);
 // Reads the button table. Refused: a size that is not whole pairs, more
 // than 512 buttons.
 Expected<std::vector<ToolbarButton>> DecodeButtonTable(std::span<const std::uint8_t> bytes, const std::string& name);

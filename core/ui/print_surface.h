@@ -12,12 +12,12 @@
 namespace quillon {
 
 struct SurfaceFont {
-    std::string face;        // the family asked for ("Courier", "Arial", ...)
+    std::string face;  // the family asked for ("Courier", "Arial", ...)
     bool fixedPitch = false;
-    bool symbol = false;     // a symbol character set
-    int height = 0;          // device units
-    int width = 0;           // average character width; 0 the font's own
-    int weight = 400;        // 700 bold
+    bool symbol = false;  // a symbol character set
+    int height = 0;       // device units
+    int width = 0;        // average character width; 0 the font's own
+    int weight = 400;     // 700 bold
     bool underline = false;
     bool italic = false;
 };
@@ -57,14 +57,15 @@ public:
     virtual void DrawLine(int x1, int y1, int x2, int y2) = 0;
     // With `outline` the current pen draws the edge; with `fill` the inside
     // is filled with `fillColour`.
-    virtual void DrawRect(int left, int top, int right, int bottom, bool outline, bool fill, std::uint32_t fillColour) = 0;
+    virtual void DrawRect(int left, int top, int right, int bottom, bool outline, bool fill,
+                          std::uint32_t fillColour) = 0;
     // Ends the document (the job goes to the printer or the file is written).
     virtual void EndDocument() = 0;
 };
 
 // `outputFile` empty: the system's default printer; otherwise a PDF file.
 using PrintSurfaceFactory = std::unique_ptr<PrintSurface> (*)(const std::string& outputFile,
-                                                               const std::string& documentName);
+                                                              const std::string& documentName);
 void SetPrintSurfaceFactory(PrintSurfaceFactory factory);
 // True once the platform layer has installed a factory.
 [[nodiscard]] bool HasPrintSurfaceFactory();

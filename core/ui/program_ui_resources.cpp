@@ -11,15 +11,13 @@ namespace quillon {
 
 std::optional<DialogDefinition> ProgramUiResources::Dialog(int id) const
 {
-    if (auto definition = ReadDialogResource(Resources(), id))
-        return definition;
+    if (auto definition = ReadDialogResource(Resources(), id)) return definition;
     return TableUiResources::Dialog(id);
 }
 
 std::vector<ToolbarButton> ProgramUiResources::ToolbarButtons() const
 {
-    if (auto buttons = ReadButtonTable(Resources()))
-        return std::move(*buttons);
+    if (auto buttons = ReadButtonTable(Resources())) return std::move(*buttons);
     return TableUiResources::ToolbarButtons();
 }
 
@@ -27,8 +25,7 @@ std::optional<std::string> ProgramUiResources::Text(int group, int index) const
 {
     ResourceFileTable& files = Resources();
     if (files.FileCount() > 0 && group >= 0 && index >= 0 && group <= 0xFFFF && index <= 0xFFFF) {
-        if (files.French() != ProgramUsesFrench())
-            files.SetFrench(ProgramUsesFrench());
+        if (files.French() != ProgramUsesFrench()) files.SetFrench(ProgramUsesFrench());
         if (LocateResource(static_cast<std::uint16_t>(group), static_cast<std::uint16_t>(index)))
             return quillon::Text(static_cast<std::uint16_t>(group), static_cast<std::uint16_t>(index));
     }

@@ -17,14 +17,11 @@ template <class Decode>
 auto ReadDecoded(ResourceFileTable& files, std::uint16_t group, int id, Decode decode)
     -> std::optional<std::decay_t<decltype(decode(std::span<const std::uint8_t>()).value())>>
 {
-    if (id < 0 || id > 0xFFFF || files.FileCount() == 0)
-        return std::nullopt;
+    if (id < 0 || id > 0xFFFF || files.FileCount() == 0) return std::nullopt;
     const auto bytes = files.Read(group, static_cast<std::uint16_t>(id));
-    if (!bytes)
-        return std::nullopt;
+    if (!bytes) return std::nullopt;
     auto decoded = decode(*bytes);
-    if (!decoded)
-        return std::nullopt;
+    if (!decoded) return std::nullopt;
     return std::move(decoded).value();
 }
 
@@ -32,8 +29,9 @@ auto ReadDecoded(ResourceFileTable& files, std::uint16_t group, int id, Decode d
 
 std::optional<MenuTree> ReadMenuResource(ResourceFileTable& files, int id)
 {
-    return ReadDecoded(files, kMenuResourceGroup, id,
-                       [id](std::span<const std::uint8_t> bytes) { return DecodeMenuTree(bytes, id, "menu resource"); });
+    return ReadDecoded(files, kMenuResourceGroup, id, [id](std::span<const std::uint8_t> bytes) {
+        return DecodeMenuTree(bytes, id, "menu resource");
+    });
 }
 
 std::optional<DialogDefinition> ReadDialogResource(ResourceFileTable& files, int id)
@@ -52,11 +50,28 @@ std::optional<std::vector<ToolbarButton>> ReadButtonTable(ResourceFileTable& fil
 bool AddResourceUi(TableUiResources& resources, ResourceFileTable& files)
 {
     bool complete = true;
-    for (int id : {kChooseReturnDialog, kPromptDialog, kClientStatusDialog, kAutoTextDialog, kProgramFeaturesDialog,
-                   kFileSystemOptionsDialog, kDisplayOptionsDialog, kRestoreDefaultsDialog, kPathDialog,
-                   kRollForwardDialog, kBatchSetupDialog, kPrintServiceDialog, kAboutDialog, kSupportDialog,
-                   kPrintFormDialog, kPrintReturnDialog, kPrintOptionsDialog, kPrintSetupDialog,
-                   kPrinterSelectionDialog, kPrinterDefinitionDialog, kLoadPrintFormatDialog, kSavePrintFormatDialog}) {
+    for (int id : {kChooseReturnDialog,
+                   kPromptDialog,
+                   kClientStatusDialog,
+                   kAutoTextDialog,
+                   kProgramFeaturesDialog,
+                   kFileSystemOptionsDialog,
+                   kDisplayOptionsDialog,
+                   kRestoreDefaultsDialog,
+                   kPathDialog,
+                   kRollForwardDialog,
+                   kBatchSetupDialog,
+                   kPrintServiceDialog,
+                   kAboutDialog,
+                   kSupportDialog,
+                   kPrintFormDialog,
+                   kPrintReturnDialog,
+                   kPrintOptionsDialog,
+                   kPrintSetupDialog,
+                   kPrinterSelectionDialog,
+                   kPrinterDefinitionDialog,
+                   kLoadPrintFormatDialog,
+                   kSavePrintFormatDialog}) {
         if (auto definition = ReadDialogResource(files, id))
             resources.AddDialog(std::move(*definition));
         else

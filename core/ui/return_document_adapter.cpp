@@ -10,8 +10,7 @@ namespace quillon {
 
 ReturnDocumentAdapter::ReturnDocumentAdapter(DocumentHost& host, DocumentSettings settings)
     : document_(host, std::move(settings))
-{
-}
+{}
 
 void ReturnDocumentAdapter::RecalculateAfterOpen()
 {
@@ -40,8 +39,7 @@ void ReturnDocumentAdapter::SetPassword(int side, const std::string& password)
 
 std::optional<Location> ReturnDocumentAdapter::ActiveViewLocation() const
 {
-    if (const DocumentView* view = document_.activeView())
-        return view->location;
+    if (const DocumentView* view = document_.activeView()) return view->location;
     return std::nullopt;
 }
 
@@ -53,8 +51,7 @@ bool ReturnDocumentAdapter::ActiveViewHasFocus() const
 
 void ReturnDocumentAdapter::UpdateActiveViewMenus()
 {
-    if (DocumentView* view = document_.activeView())
-        view->UpdateMenus();
+    if (DocumentView* view = document_.activeView()) view->UpdateMenus();
 }
 
 void ReturnDocumentAdapter::DocumentMessage(int message, const Location* location)
@@ -65,8 +62,7 @@ void ReturnDocumentAdapter::DocumentMessage(int message, const Location* locatio
 std::unique_ptr<AppDocument> ReturnDocumentFactory::CreateDocument()
 {
     std::optional<DocumentSettings> settings = fixed_ ? fixed_ : DocumentSettingsFromOptions();
-    if (!settings)
-        return nullptr;
+    if (!settings) return nullptr;
     return std::make_unique<ReturnDocumentAdapter>(host_, std::move(*settings));
 }
 

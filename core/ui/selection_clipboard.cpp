@@ -83,11 +83,9 @@ std::optional<SelectionBlock> DecodeSelectionBlock(std::span<const std::uint8_t>
     std::size_t offset = kHeaderSize;
     for (int n = 0; n < count; ++n) {
         const std::string where = "record " + std::to_string(n + 1) + " at offset " + std::to_string(offset);
-        if (offset > bytes.size() || bytes.size() - offset < kHeaderSize)
-            return Refuse(error, where + " is cut short");
+        if (offset > bytes.size() || bytes.size() - offset < kHeaderSize) return Refuse(error, where + " is cut short");
         int values[3];
-        if (!ReadTriple(bytes, offset, values))
-            return Refuse(error, where + " holds a character that is not a digit");
+        if (!ReadTriple(bytes, offset, values)) return Refuse(error, where + " holds a character that is not a digit");
         const std::size_t textStart = offset + kDigitsSize;
         const auto end = std::find(bytes.begin() + static_cast<std::ptrdiff_t>(textStart), bytes.end(), 0);
         if (end == bytes.end()) return Refuse(error, where + " has a text without its NUL");
@@ -100,7 +98,8 @@ std::optional<SelectionBlock> DecodeSelectionBlock(std::span<const std::uint8_t>
         offset = static_cast<std::size_t>(end - bytes.begin()) + 1;
     }
     // Clipboards may round a block up with NULs; anything else is not ours.
-    if (std::any_of(bytes.begin() + static_cast<std::ptrdiff_t>(offset), bytes.end(), [](std::uint8_t c) { return c != 0; }))
+    if (std::any_of(bytes.begin() + static_cast<std::ptrdiff_t>(offset), bytes.end(),
+                    [](std::uint8_t c) { return c != 0; }))
         return Refuse(error, "bytes follow the last record at offset " + std::to_string(offset));
     return block;
 }

@@ -31,24 +31,21 @@ std::optional<std::string> TableUiResources::Text(int group, int index) const
 std::optional<std::string> TableUiResources::TextIn(int group, int index, bool french) const
 {
     auto it = texts_.find({group, index});
-    if (it == texts_.end())
-        return std::nullopt;
+    if (it == texts_.end()) return std::nullopt;
     return french ? it->second.second : it->second.first;
 }
 
 std::optional<DialogDefinition> TableUiResources::Dialog(int id) const
 {
     auto it = dialogs_.find(id);
-    if (it == dialogs_.end())
-        return std::nullopt;
+    if (it == dialogs_.end()) return std::nullopt;
     return it->second;
 }
 
 std::optional<MenuTree> TableUiResources::Menu(int id) const
 {
     auto it = menus_.find(id);
-    if (it == menus_.end())
-        return std::nullopt;
+    if (it == menus_.end()) return std::nullopt;
     return it->second;
 }
 

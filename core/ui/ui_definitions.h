@@ -25,7 +25,7 @@ struct EventRect {
 };
 
 enum class DialogItemKind {
-    Dialog,         // the dialog itself: its rectangle and title
+    Dialog,  // the dialog itself: its rectangle and title
     Button,
     DefaultButton,
     CheckBox,
@@ -33,7 +33,7 @@ enum class DialogItemKind {
     GroupBox,
     StaticText,
     Edit,
-    PasswordEdit,   // an edit whose text is masked
+    PasswordEdit,  // an edit whose text is masked
     ListBox,
     DropDown,
     Icon,
@@ -46,7 +46,7 @@ struct DialogItem {
     int id = 0;
     EventRect rect;
     std::string text;
-    int limit = 0;          // edits: the most characters, 0 for no limit
+    int limit = 0;  // edits: the most characters, 0 for no limit
     bool hidden = false;
     bool disabled = false;
 };
@@ -72,8 +72,7 @@ inline constexpr std::size_t kMaxTranslatedItems = 47;
 // (at most kMaxTranslatedItems): an item's text becomes its token unless the
 // token starts with the byte 1, which keeps the item's text. Returns the
 // initial texts of the items that took part, for RestoreDialogTexts.
-std::vector<std::string> ApplyDialogTranslation(DialogDefinition& definition,
-                                                const std::vector<std::string>& tokens);
+std::vector<std::string> ApplyDialogTranslation(DialogDefinition& definition, const std::vector<std::string>& tokens);
 void RestoreDialogTexts(DialogDefinition& definition, const std::vector<std::string>& saved);
 
 // A menu tree: popups hold items; an item with command 0 and no children

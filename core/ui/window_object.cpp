@@ -53,26 +53,66 @@ constexpr std::array<EventKindRule, 20> kEventKindRules{{
 void CallHandler(ObjectBase& object, EventKind kind, const WindowEvent& e)
 {
     switch (kind) {
-    case EventKind::Create: object.OnCreate(); return;
-    case EventKind::Destroy: object.OnDestroy(); return;
-    case EventKind::Focus: object.OnFocus(e.gained); return;
-    case EventKind::Size: object.OnSize(e.width, e.height); return;
-    case EventKind::Update: object.OnUpdate(e.rect); return;
-    case EventKind::Close: object.OnClose(); return;
-    case EventKind::MouseDown: object.OnMouseDown(e.point, e.shift, e.control, e.button); return;
-    case EventKind::MouseUp: object.OnMouseUp(e.point, e.shift, e.control, e.button); return;
-    case EventKind::MouseMove: object.OnMouseMove(e.point, e.shift, e.control, e.button); return;
-    case EventKind::MouseDouble: object.OnMouseDouble(e.point, e.shift, e.control, e.button); return;
-    case EventKind::Char: object.OnChar(e.character, e.shift, e.control); return;
-    case EventKind::VScroll: object.OnVScroll(e.scrollAction, e.scrollPosition); return;
-    case EventKind::HScroll: object.OnHScroll(e.scrollAction, e.scrollPosition); return;
-    case EventKind::Command: object.OnCommand(e.tag, e.shift, e.control); return;
-    case EventKind::Font: object.OnFont(e.font); return;
-    case EventKind::Control: object.OnControl(e.controlId, e.controlInfo); return;
-    case EventKind::Timer: object.OnTimer(e.timerId); return;
-    case EventKind::Quit: object.OnQuit(e.abort); return;
-    case EventKind::Help: object.OnHelp(e.helpObject, e.tag, e.topic); return;
-    case EventKind::User: object.OnUser(e.userNumber, e.userData); return;
+        case EventKind::Create:
+            object.OnCreate();
+            return;
+        case EventKind::Destroy:
+            object.OnDestroy();
+            return;
+        case EventKind::Focus:
+            object.OnFocus(e.gained);
+            return;
+        case EventKind::Size:
+            object.OnSize(e.width, e.height);
+            return;
+        case EventKind::Update:
+            object.OnUpdate(e.rect);
+            return;
+        case EventKind::Close:
+            object.OnClose();
+            return;
+        case EventKind::MouseDown:
+            object.OnMouseDown(e.point, e.shift, e.control, e.button);
+            return;
+        case EventKind::MouseUp:
+            object.OnMouseUp(e.point, e.shift, e.control, e.button);
+            return;
+        case EventKind::MouseMove:
+            object.OnMouseMove(e.point, e.shift, e.control, e.button);
+            return;
+        case EventKind::MouseDouble:
+            object.OnMouseDouble(e.point, e.shift, e.control, e.button);
+            return;
+        case EventKind::Char:
+            object.OnChar(e.character, e.shift, e.control);
+            return;
+        case EventKind::VScroll:
+            object.OnVScroll(e.scrollAction, e.scrollPosition);
+            return;
+        case EventKind::HScroll:
+            object.OnHScroll(e.scrollAction, e.scrollPosition);
+            return;
+        case EventKind::Command:
+            object.OnCommand(e.tag, e.shift, e.control);
+            return;
+        case EventKind::Font:
+            object.OnFont(e.font);
+            return;
+        case EventKind::Control:
+            object.OnControl(e.controlId, e.controlInfo);
+            return;
+        case EventKind::Timer:
+            object.OnTimer(e.timerId);
+            return;
+        case EventKind::Quit:
+            object.OnQuit(e.abort);
+            return;
+        case EventKind::Help:
+            object.OnHelp(e.helpObject, e.tag, e.topic);
+            return;
+        case EventKind::User:
+            object.OnUser(e.userNumber, e.userData);
+            return;
     }
 }
 
@@ -80,19 +120,36 @@ void CallHandler(ObjectBase& object, EventKind kind, const WindowEvent& e)
 
 // ---- window system and globals ----
 
-void SetWindowSystem(WindowSystem* system) { g_windowSystem = system; }
-WindowSystem* GetWindowSystem() { return g_windowSystem; }
-
-std::uint16_t IdleCounter() { return g_idleCounter; }
-void SetIdleCounter(std::uint16_t value) { g_idleCounter = value; }
-void CountIdleTick()
+void SetWindowSystem(WindowSystem* system)
 {
-    if (g_idleCounter < 0xFFFF)
-        ++g_idleCounter;
+    g_windowSystem = system;
+}
+WindowSystem* GetWindowSystem()
+{
+    return g_windowSystem;
 }
 
-bool ProgramUsesFrench() { return g_french; }
-void SetProgramUsesFrench(bool french) { g_french = french; }
+std::uint16_t IdleCounter()
+{
+    return g_idleCounter;
+}
+void SetIdleCounter(std::uint16_t value)
+{
+    g_idleCounter = value;
+}
+void CountIdleTick()
+{
+    if (g_idleCounter < 0xFFFF) ++g_idleCounter;
+}
+
+bool ProgramUsesFrench()
+{
+    return g_french;
+}
+void SetProgramUsesFrench(bool french)
+{
+    g_french = french;
+}
 
 namespace {
 int g_charWidth = 8;
@@ -104,8 +161,14 @@ void SetCharMetrics(int width, int height)
     g_charWidth = width;
     g_lineHeight = height;
 }
-int CharWidth() { return g_charWidth; }
-int LineHeight() { return g_lineHeight; }
+int CharWidth()
+{
+    return g_charWidth;
+}
+int LineHeight()
+{
+    return g_lineHeight;
+}
 
 bool CreateObjectWindow(WindowKind kind, EventRect rect, const std::string& title, WindowHandle parent,
                         ObjectBase* object)
@@ -117,14 +180,11 @@ bool CreateObjectWindow(WindowKind kind, EventRect rect, const std::string& titl
 
 int DispatchWindowEvent(WindowHandle window, const WindowEvent& event)
 {
-    if (event.kind < 0 || event.kind >= static_cast<int>(kEventKindRules.size()))
-        return 0;
+    if (event.kind < 0 || event.kind >= static_cast<int>(kEventKindRules.size())) return 0;
     const EventKindRule& rule = kEventKindRules[static_cast<std::size_t>(event.kind)];
-    if (rule.clearsIdleCounter)
-        g_idleCounter = 0;
+    if (rule.clearsIdleCounter) g_idleCounter = 0;
     ObjectBase* object = g_windowSystem ? g_windowSystem->ObjectOf(window) : nullptr;
-    if (!object)
-        return 0;
+    if (!object) return 0;
     object->event_ = &event;
     if (rule.kind == EventKind::Create) {
         object->window_ = window;
@@ -151,8 +211,7 @@ ObjectBase::ObjectBase()
 
 ObjectBase::~ObjectBase()
 {
-    if (window_ && g_windowSystem)
-        g_windowSystem->BindObject(window_, nullptr);
+    if (window_ && g_windowSystem) g_windowSystem->BindObject(window_, nullptr);
     if (previous_)
         previous_->next_ = next_;
     else
@@ -166,8 +225,7 @@ ObjectBase::~ObjectBase()
 void ObjectBase::OnChar(int, bool, bool) {}
 void ObjectBase::OnClose()
 {
-    if (window_ && g_windowSystem)
-        g_windowSystem->DestroyWindow(window_);
+    if (window_ && g_windowSystem) g_windowSystem->DestroyWindow(window_);
 }
 void ObjectBase::OnCommand(long, bool, bool) {}
 void ObjectBase::OnControl(int, long) {}
@@ -189,13 +247,15 @@ void ObjectBase::OnUser(int, long) {}
 void ObjectBase::OnVScroll(int, int) {}
 void ObjectBase::UpdateMenus() {}
 
-ObjectBase* ObjectBase::FirstObject() { return g_firstObject; }
+ObjectBase* ObjectBase::FirstObject()
+{
+    return g_firstObject;
+}
 
 std::size_t ObjectBase::CountObjects()
 {
     std::size_t n = 0;
-    for (ObjectBase* o = g_firstObject; o; o = o->next_)
-        ++n;
+    for (ObjectBase* o = g_firstObject; o; o = o->next_) ++n;
     return n;
 }
 
@@ -206,10 +266,8 @@ void ObjectBase::BroadcastCommand(long tag)
     std::size_t index = 0;
     for (;;) {
         ObjectBase* object = g_firstObject;
-        for (std::size_t i = 0; object && i < index; ++i)
-            object = object->next_;
-        if (!object)
-            return;
+        for (std::size_t i = 0; object && i < index; ++i) object = object->next_;
+        if (!object) return;
         WindowEvent e;
         e.kind = static_cast<int>(EventKind::Command);
         e.tag = tag;
@@ -222,20 +280,17 @@ void ObjectBase::BroadcastCommand(long tag)
 void ObjectBase::AttachWindowObject(WindowHandle window)
 {
     window_ = window;
-    if (g_windowSystem)
-        g_windowSystem->BindObject(window, this);
+    if (g_windowSystem) g_windowSystem->BindObject(window, this);
 }
 
 void ObjectBase::MoveObjectWindow(EventRect rect)
 {
-    if (window_ && g_windowSystem)
-        g_windowSystem->MoveWindow(window_, rect);
+    if (window_ && g_windowSystem) g_windowSystem->MoveWindow(window_, rect);
 }
 
 void ObjectBase::CenterOnParent()
 {
-    if (!window_ || !g_windowSystem)
-        return;
+    if (!window_ || !g_windowSystem) return;
     const EventRect own = g_windowSystem->WindowRect(window_);
     const EventRect parent = g_windowSystem->ParentClientRect(window_);
     EventRect r;
@@ -248,40 +303,34 @@ void ObjectBase::CenterOnParent()
 
 void ObjectBase::ShowObjectWindow(bool show)
 {
-    if (window_ && g_windowSystem)
-        g_windowSystem->ShowWindow(window_, show);
+    if (window_ && g_windowSystem) g_windowSystem->ShowWindow(window_, show);
 }
 
 void ObjectBase::SetObjectTitle(const std::string& text)
 {
-    if (window_ && g_windowSystem)
-        g_windowSystem->SetWindowTitle(window_, text);
+    if (window_ && g_windowSystem) g_windowSystem->SetWindowTitle(window_, text);
 }
 
 void ObjectBase::TakeFocus()
 {
-    if (window_ && g_windowSystem)
-        g_windowSystem->FocusWindow(window_);
+    if (window_ && g_windowSystem) g_windowSystem->FocusWindow(window_);
 }
 
 void ObjectBase::CheckRadioInGroup(int firstId, int lastId, int checkId)
 {
-    for (int id = firstId; id <= lastId; ++id)
-        SetChecked(id, id == checkId);
+    for (int id = firstId; id <= lastId; ++id) SetChecked(id, id == checkId);
 }
 
 int ObjectBase::FindCheckedButton(int firstId, int lastId) const
 {
     for (int id = firstId; id <= lastId; ++id)
-        if (IsChecked(id))
-            return id;
+        if (IsChecked(id)) return id;
     return -1;
 }
 
 void ObjectBase::SetChecked(int id, bool state)
 {
-    if (window_ && g_windowSystem)
-        g_windowSystem->SetControlChecked(window_, id, state);
+    if (window_ && g_windowSystem) g_windowSystem->SetControlChecked(window_, id, state);
 }
 
 bool ObjectBase::IsChecked(int id) const
@@ -289,47 +338,47 @@ bool ObjectBase::IsChecked(int id) const
     return window_ && g_windowSystem && g_windowSystem->IsControlChecked(window_, id);
 }
 
-void ObjectBase::ToggleChecked(int id) { SetChecked(id, !IsChecked(id)); }
+void ObjectBase::ToggleChecked(int id)
+{
+    SetChecked(id, !IsChecked(id));
+}
 
 std::string ObjectBase::GetControlText(int id) const
 {
-    if (!window_ || !g_windowSystem)
-        return {};
+    if (!window_ || !g_windowSystem) return {};
     return g_windowSystem->ControlText(window_, id);
 }
 
 void ObjectBase::SetControlText(int id, const std::string& text)
 {
-    if (window_ && g_windowSystem)
-        g_windowSystem->SetControlText(window_, id, text);
+    if (window_ && g_windowSystem) g_windowSystem->SetControlText(window_, id, text);
 }
 
 int ObjectBase::GetControlInt(int id) const
 {
     std::string text = GetControlText(id).substr(0, 20);
     std::size_t start = text.find_first_not_of(" \t");
-    if (start == std::string::npos)
-        return 0;
+    if (start == std::string::npos) return 0;
     int value = 0;
     const char* first = text.data() + start;
-    if (*first == '+')
-        ++first;
+    if (*first == '+') ++first;
     std::from_chars(first, text.data() + text.size(), value);
     return value;
 }
 
-void ObjectBase::SetControlInt(int id, int value) { SetControlText(id, std::to_string(value)); }
+void ObjectBase::SetControlInt(int id, int value)
+{
+    SetControlText(id, std::to_string(value));
+}
 
 void ObjectBase::EnableControl(int id, bool enable)
 {
-    if (window_ && g_windowSystem)
-        g_windowSystem->EnableControl(window_, id, enable);
+    if (window_ && g_windowSystem) g_windowSystem->EnableControl(window_, id, enable);
 }
 
 void ObjectBase::FocusControl(int id)
 {
-    if (window_ && g_windowSystem)
-        g_windowSystem->FocusControl(window_, id);
+    if (window_ && g_windowSystem) g_windowSystem->FocusControl(window_, id);
 }
 
 // ---- WindowObject ----
@@ -342,8 +391,7 @@ void WindowObject::OnDestroy()
 void WindowObject::OnFocus(bool gained)
 {
     ObjectBase::OnFocus(gained);
-    if (gained && FirstObject())
-        FirstObject()->UpdateMenus();
+    if (gained && FirstObject()) FirstObject()->UpdateMenus();
 }
 
 bool WindowObject::IsFocusWindow() const
@@ -361,8 +409,7 @@ DialogObject::DialogObject(int dialogId)
         built_ = !definition_.items.empty();
     }
     definition_.id = dialogId;
-    if (built_ && ProgramUsesFrench())
-        LoadTexts(dialogId);
+    if (built_ && ProgramUsesFrench()) LoadTexts(dialogId);
 }
 
 DialogObject::DialogObject(DialogDefinition definition) : definition_(std::move(definition))
@@ -372,18 +419,15 @@ DialogObject::DialogObject(DialogDefinition definition) : definition_(std::move(
 
 DialogObject::~DialogObject()
 {
-    if (translated_)
-        RestoreDialogTexts(definition_, savedTexts_);
+    if (translated_) RestoreDialogTexts(definition_, savedTexts_);
 }
 
 void DialogObject::LoadTexts(int dialogId)
 {
     const UiResources* resources = GetUiResources();
-    if (!resources)
-        return;
+    if (!resources) return;
     const std::optional<std::string> text = resources->Text(1200, dialogId);
-    if (!text)
-        return;
+    if (!text) return;
     // The stored text ends at its first NUL.
     const std::string body = text->substr(0, text->find('\0'));
     savedTexts_ = ApplyDialogTranslation(definition_, SplitTranslationTokens(body));
@@ -392,8 +436,7 @@ void DialogObject::LoadTexts(int dialogId)
 
 int DialogObject::Run()
 {
-    if (!built_ || !g_windowSystem)
-        return kDialogNotShown;
+    if (!built_ || !g_windowSystem) return kDialogNotShown;
     result_ = kDialogNotShown;
     if (!g_windowSystem->RunModalDialog(definition_, this)) {
         built_ = false;
@@ -402,32 +445,53 @@ int DialogObject::Run()
     return result_;
 }
 
-void DialogObject::OnClose() { OnCancel(); }
+void DialogObject::OnClose()
+{
+    OnCancel();
+}
 
 void DialogObject::OnControl(int id, long)
 {
     switch (id) {
-    case kDialogOk: OnOk(); break;
-    case kDialogCancel: OnCancel(); break;
-    case kDialogButton4: OnButton4(); break;
-    default: break;
+        case kDialogOk:
+            OnOk();
+            break;
+        case kDialogCancel:
+            OnCancel();
+            break;
+        case kDialogButton4:
+            OnButton4();
+            break;
+        default:
+            break;
     }
 }
 
-void DialogObject::OnCreate() { CenterOnParent(); }
+void DialogObject::OnCreate()
+{
+    CenterOnParent();
+}
 
 // A dialog belongs to its owner: the end of its window does not delete it.
 void DialogObject::OnDestroy() {}
 
-void DialogObject::OnOk() { EndDialog(kDialogOk); }
-void DialogObject::OnCancel() { EndDialog(kDialogCancel); }
-void DialogObject::OnButton4() { EndDialog(kDialogButton4); }
+void DialogObject::OnOk()
+{
+    EndDialog(kDialogOk);
+}
+void DialogObject::OnCancel()
+{
+    EndDialog(kDialogCancel);
+}
+void DialogObject::OnButton4()
+{
+    EndDialog(kDialogButton4);
+}
 
 void DialogObject::EndDialog(int result)
 {
     result_ = result;
-    if (Window() && g_windowSystem)
-        g_windowSystem->DestroyWindow(Window());
+    if (Window() && g_windowSystem) g_windowSystem->DestroyWindow(Window());
 }
 
 }  // namespace quillon

@@ -18,9 +18,9 @@
 
 namespace quillon {
 
-struct NativeWindow;                    // defined by the platform layer
-enum class WindowKind;                  // window_system.h
-using WindowHandle = NativeWindow*;     // null: no window
+struct NativeWindow;                 // defined by the platform layer
+enum class WindowKind;               // window_system.h
+using WindowHandle = NativeWindow*;  // null: no window
 
 // Event kinds with the toolkit numbers the dispatcher's table is keyed on.
 enum class EventKind : int {
@@ -63,26 +63,26 @@ enum KeyCode : int {
 // One event as the dispatcher receives it. Only the fields of the kind are
 // meaningful; the rest keep their defaults.
 struct WindowEvent {
-    int kind = 0;                 // an EventKind number; above 19 is ignored
-    WindowHandle parent = nullptr;  // Create: the window's parent
-    bool gained = false;          // Focus
-    int width = 0, height = 0;    // Size
-    EventRect rect;               // Update
-    EventPoint point;             // mouse kinds
-    int button = 0;               // mouse kinds
-    bool shift = false, control = false;  // mouse, Char, Command
-    int character = 0;            // Char
+    int kind = 0;                              // an EventKind number; above 19 is ignored
+    WindowHandle parent = nullptr;             // Create: the window's parent
+    bool gained = false;                       // Focus
+    int width = 0, height = 0;                 // Size
+    EventRect rect;                            // Update
+    EventPoint point;                          // mouse kinds
+    int button = 0;                            // mouse kinds
+    bool shift = false, control = false;       // mouse, Char, Command
+    int character = 0;                         // Char
     int scrollAction = 0, scrollPosition = 0;  // VScroll, HScroll
-    long tag = 0;                 // Command; Help
-    const void* font = nullptr;   // Font
-    int controlId = 0;            // Control
-    long controlInfo = 0;         // Control
-    int timerId = 0;              // Timer
-    bool abort = false;           // Quit
-    const void* helpObject = nullptr;  // Help
-    long topic = 0;               // Help
-    int userNumber = 0;           // User
-    long userData = 0;            // User
+    long tag = 0;                              // Command; Help
+    const void* font = nullptr;                // Font
+    int controlId = 0;                         // Control
+    long controlInfo = 0;                      // Control
+    int timerId = 0;                           // Timer
+    bool abort = false;                        // Quit
+    const void* helpObject = nullptr;          // Help
+    long topic = 0;                            // Help
+    int userNumber = 0;                        // User
+    long userData = 0;                         // User
 };
 
 // The handler set. Every instance is on one global list in construction
@@ -240,11 +240,23 @@ private:
 class FileListDialog : public DialogObject {
 public:
     using DialogObject::DialogObject;
-    [[nodiscard]] virtual int CanAddFile(const std::string& name) { (void)name; return 1; }
-    [[nodiscard]] virtual bool AcceptFile(const std::string& name) { (void)name; return true; }
+    [[nodiscard]] virtual int CanAddFile(const std::string& name)
+    {
+        (void)name;
+        return 1;
+    }
+    [[nodiscard]] virtual bool AcceptFile(const std::string& name)
+    {
+        (void)name;
+        return true;
+    }
     virtual void ShowFileInfo(const std::string& name) { (void)name; }
     virtual void OnRemoveFile(const std::string& name) { (void)name; }
-    [[nodiscard]] virtual bool AllowDuplicate(const std::string& name) { (void)name; return true; }
+    [[nodiscard]] virtual bool AllowDuplicate(const std::string& name)
+    {
+        (void)name;
+        return true;
+    }
 };
 
 // Creates a window of the kind for the object through the window system

@@ -24,9 +24,9 @@ struct FaceOf {
     bool symbol;
 };
 constexpr FaceOf kFaces[] = {
-    {Typeface::kModern, "Courier", true, false},       {Typeface::kRoman, "Times New Roman", false, false},
-    {Typeface::kSwiss, "Arial", false, false},         {Typeface::kScript, "Script", false, false},
-    {Typeface::kSymbol, "Symbol", false, true},        {Typeface::kWindings, "Wingdings", false, true},
+    {Typeface::kModern, "Courier", true, false}, {Typeface::kRoman, "Times New Roman", false, false},
+    {Typeface::kSwiss, "Arial", false, false},   {Typeface::kScript, "Script", false, false},
+    {Typeface::kSymbol, "Symbol", false, true},  {Typeface::kWindings, "Wingdings", false, true},
 };
 
 int SurfaceAlign(std::uint16_t align)
@@ -39,10 +39,14 @@ int SurfaceAlign(std::uint16_t align)
 int SurfacePenStyle(std::int16_t style)
 {
     switch (style) {
-    case pen_style::kDotted: return surface_pen::kDotted;
-    case pen_style::kDashed: return surface_pen::kDashed;
-    case pen_style::kNone: return surface_pen::kNone;
-    default: return surface_pen::kSolid;
+        case pen_style::kDotted:
+            return surface_pen::kDotted;
+        case pen_style::kDashed:
+            return surface_pen::kDashed;
+        case pen_style::kNone:
+            return surface_pen::kNone;
+        default:
+            return surface_pen::kSolid;
     }
 }
 
@@ -60,7 +64,8 @@ std::string MakePrivateOutputFile(const std::string& path)
 }  // namespace
 
 WindowsDriverPort::WindowsDriverPort(const PrintJobOptions* options, const std::string& outputFile)
-    : PrintPort(options), madeFile_(MakePrivateOutputFile(outputFile)),
+    : PrintPort(options),
+      madeFile_(MakePrivateOutputFile(outputFile)),
       surface_(CreatePrintSurface(outputFile, Text(1500, 0)))
 {
     pen_ = PortPen{0, kBlack, pen_style::kSolid, 1};
@@ -100,7 +105,8 @@ void WindowsDriverPort::ResetPort()
     PrintPort::ResetPort();
     textColour_ = kBlack;
     if (!Ok()) return;
-    SetMappinFactors(static_cast<std::int16_t>(surface_->PageWidth()), 510, static_cast<std::int16_t>(surface_->PageHeight()), 720);
+    SetMappinFactors(static_cast<std::int16_t>(surface_->PageWidth()), 510,
+                     static_cast<std::int16_t>(surface_->PageHeight()), 720);
 }
 
 int WindowsDriverPort::BeginPage()
@@ -222,15 +228,20 @@ void WindowsDriverPort::DrawBox(const Rect* rect)
     Rect r;
     MapRectToDevice(*rect, r);
     switch (brush_.style) {
-    case fill_style::kNoFill:
-        surface_->DrawLine(r.left, r.top, r.right + 1, r.top);
-        surface_->DrawLine(r.right, r.top, r.right, r.bottom + 1);
-        surface_->DrawLine(r.left, r.bottom, r.right + 1, r.bottom);
-        surface_->DrawLine(r.left, r.top, r.left, r.bottom + 1);
-        break;
-    case fill_style::kSolid: surface_->DrawRect(r.left, r.top, r.right, r.bottom, true, true, brush_.colour); break;
-    case fill_style::kLightGray: surface_->DrawRect(r.left, r.top, r.right, r.bottom, false, true, kShading); break;
-    default: break;
+        case fill_style::kNoFill:
+            surface_->DrawLine(r.left, r.top, r.right + 1, r.top);
+            surface_->DrawLine(r.right, r.top, r.right, r.bottom + 1);
+            surface_->DrawLine(r.left, r.bottom, r.right + 1, r.bottom);
+            surface_->DrawLine(r.left, r.top, r.left, r.bottom + 1);
+            break;
+        case fill_style::kSolid:
+            surface_->DrawRect(r.left, r.top, r.right, r.bottom, true, true, brush_.colour);
+            break;
+        case fill_style::kLightGray:
+            surface_->DrawRect(r.left, r.top, r.right, r.bottom, false, true, kShading);
+            break;
+        default:
+            break;
     }
 }
 

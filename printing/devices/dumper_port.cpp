@@ -8,8 +8,7 @@ namespace quillon {
 
 DumperPort::DumperPort(const PrintJobOptions* options, const std::filesystem::path& path)
     : PrintPort(options), file_(std::fopen(path.string().c_str(), "w"))
-{
-}
+{}
 
 DumperPort::~DumperPort()
 {

@@ -99,7 +99,8 @@ void MatrixPort::EndPage()
 int MatrixPort::SelectFont(std::uint8_t number)
 {
     if (!PrintPort::SelectFont(number)) return 0;
-    attributes_ = static_cast<std::uint8_t>(font_->style & (font_style::kBold | font_style::kUnderline | font_style::kItalic));
+    attributes_ =
+        static_cast<std::uint8_t>(font_->style & (font_style::kBold | font_style::kUnderline | font_style::kItalic));
     return 1;
 }
 

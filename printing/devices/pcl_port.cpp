@@ -19,7 +19,7 @@ struct SoftFontOf {
     std::uint8_t font;
     std::uint8_t softFont;
 };
-constexpr SoftFontOf kSoftFonts[] = {{10, 4}, {11, 1}, {14, 8}, {15, 8}, {16, 2}, {17, 7}, {20, 4},
+constexpr SoftFontOf kSoftFonts[] = {{10, 4}, {11, 1}, {14, 8}, {15, 8},  {16, 2},  {17, 7}, {20, 4},
                                      {21, 1}, {30, 3}, {31, 6}, {250, 0}, {251, 5}, {252, 7}};
 
 // PCL typeface numbers of the printer fonts; Symbol and Windings fall back
@@ -27,12 +27,16 @@ constexpr SoftFontOf kSoftFonts[] = {{10, 4}, {11, 1}, {14, 8}, {15, 8}, {16, 2}
 int PclTypeface(Typeface typeface)
 {
     switch (typeface) {
-    case Typeface::kModern: return 3;
-    case Typeface::kSwiss: return 4;
-    case Typeface::kScript: return 7;
-    case Typeface::kRoman:
-    case Typeface::kSymbol:
-    case Typeface::kWindings: return 5;
+        case Typeface::kModern:
+            return 3;
+        case Typeface::kSwiss:
+            return 4;
+        case Typeface::kScript:
+            return 7;
+        case Typeface::kRoman:
+        case Typeface::kSymbol:
+        case Typeface::kWindings:
+            return 5;
     }
     return 5;
 }
@@ -250,19 +254,20 @@ void PclPort::DrawBox(const Rect* rect)
     MapRectToDevice(box, r);
     MoveCursor(r.left, r.top);
     switch (brush_.style) {
-    case fill_style::kNoFill:
-        DrawLine(box.left, box.top, box.right, box.top);
-        DrawLine(box.left, box.bottom, box.right, box.bottom);
-        DrawLine(box.left, box.top, box.left, box.bottom);
-        DrawLine(box.right, box.top, box.right, box.bottom);
-        break;
-    case fill_style::kSolid:
-        if (channel_) channel_->ChannelPrintf("\x1b*c%dh%dv0P", r.right - r.left, r.bottom - r.top);
-        break;
-    case fill_style::kLightGray:
-        if (channel_) channel_->ChannelPrintf("\x1b*c5g%dh%dv2P", r.right - r.left, r.bottom - r.top);
-        break;
-    default: break;
+        case fill_style::kNoFill:
+            DrawLine(box.left, box.top, box.right, box.top);
+            DrawLine(box.left, box.bottom, box.right, box.bottom);
+            DrawLine(box.left, box.top, box.left, box.bottom);
+            DrawLine(box.right, box.top, box.right, box.bottom);
+            break;
+        case fill_style::kSolid:
+            if (channel_) channel_->ChannelPrintf("\x1b*c%dh%dv0P", r.right - r.left, r.bottom - r.top);
+            break;
+        case fill_style::kLightGray:
+            if (channel_) channel_->ChannelPrintf("\x1b*c5g%dh%dv2P", r.right - r.left, r.bottom - r.top);
+            break;
+        default:
+            break;
     }
 }
 

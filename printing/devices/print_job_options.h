@@ -30,13 +30,13 @@ inline constexpr std::uint16_t kDateOnLetter = 0x8000;
 struct PrintJobOptions {
     FormSet* formSet = nullptr;  // the side being printed
     std::uint16_t flags = 0;
-    std::uint16_t override = 0;      // bit 0: print the override date instead of today
-    std::int32_t overrideDate = 0;   // day number; 0 not yet set
-    std::uint16_t jobMode = 0;       // 0 whole return, 1 one form, 2 batch
-    std::uint16_t laserMode = 0;     // 1 laser (plain paper), 0 text mode (preprinted forms)
-    std::uint16_t english = 0;       // 1 English, 0 French
+    std::uint16_t override = 0;     // bit 0: print the override date instead of today
+    std::int32_t overrideDate = 0;  // day number; 0 not yet set
+    std::uint16_t jobMode = 0;      // 0 whole return, 1 one form, 2 batch
+    std::uint16_t laserMode = 0;    // 1 laser (plain paper), 0 text mode (preprinted forms)
+    std::uint16_t english = 0;      // 1 English, 0 French
     std::uint8_t copies = 0;
-    std::uint16_t returns = 0;       // 1 T1 only, 2 TP1 only, 3 both
+    std::uint16_t returns = 0;  // 1 T1 only, 2 TP1 only, 3 both
     PrinterChannel* channel = nullptr;
     ProgressWindow* progress = nullptr;
 

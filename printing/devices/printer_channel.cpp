@@ -87,7 +87,8 @@ void PrinterChannel::ChannelPrintf(const char* format, ...)
     const int length = std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
     if (length <= 0) return;
-    PutChannelString(std::string_view(buffer, std::min<std::size_t>(static_cast<std::size_t>(length), kPrintfLimit - 1)));
+    PutChannelString(
+        std::string_view(buffer, std::min<std::size_t>(static_cast<std::size_t>(length), kPrintfLimit - 1)));
 }
 
 // ---- File ----
@@ -144,7 +145,8 @@ void FileChannel::RestoreLength()
         std::remove(name_.c_str());
     } else {
         const int fd = ::open(name_.c_str(), O_WRONLY | O_CLOEXEC | (noFollow_ ? O_NOFOLLOW | O_NONBLOCK : 0));
-        if (fd < 0 || ::ftruncate(fd, lengthBeforeJob_) != 0) SetChannelError(channel_error::kWrite, std::strerror(errno));
+        if (fd < 0 || ::ftruncate(fd, lengthBeforeJob_) != 0)
+            SetChannelError(channel_error::kWrite, std::strerror(errno));
         if (fd >= 0) ::close(fd);
     }
     lengthBeforeJob_ = -1;
@@ -170,8 +172,7 @@ void FileChannel::WriteChannel(const void* data, std::size_t count)
 
 QueueChannel::QueueChannel(std::string queue, std::string name, std::string title)
     : queue_(std::move(queue)), name_(std::move(name)), title_(std::move(title))
-{
-}
+{}
 
 QueueChannel::~QueueChannel() = default;
 
@@ -212,7 +213,8 @@ void QueueChannel::FinishChannelJob()
         SetChannelError(channel_error::kWrite, cupsLastErrorString());
         cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.c_str(), job, 0);
     };
-    if (cupsStartDocument(CUPS_HTTP_DEFAULT, queue.c_str(), job, title_.c_str(), CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE) {
+    if (cupsStartDocument(CUPS_HTTP_DEFAULT, queue.c_str(), job, title_.c_str(), CUPS_FORMAT_RAW, 1) !=
+        HTTP_STATUS_CONTINUE) {
         failed();
         return;
     }

@@ -49,9 +49,17 @@ public:
     void PutChannelString(std::string_view text);
     void ChannelPrintf(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-    void SetTranslationTable(std::span<const CharacterTranslation> table) { translation_ = table; hasTable_ = true; }
+    void SetTranslationTable(std::span<const CharacterTranslation> table)
+    {
+        translation_ = table;
+        hasTable_ = true;
+    }
     void SetChannelError(std::int16_t kind, std::string detail = {});
-    void ClearChannelError() { error_ = 0; detail_.clear(); }
+    void ClearChannelError()
+    {
+        error_ = 0;
+        detail_.clear();
+    }
 
     std::int16_t open() const { return open_; }
     std::int16_t error() const { return error_; }

@@ -58,7 +58,8 @@ PrintPort* CreateSlotPort(int slot, const PrintJobOptions* options)
     if (SlotDevice(slot)) return SlotDevice(slot);
     PrintPort* device = nullptr;
     if (UseWindowsDrivers()) {
-        auto driver = std::make_unique<WindowsDriverPort>(options, record.connection == 5 ? record.outputFile : std::string());
+        auto driver =
+            std::make_unique<WindowsDriverPort>(options, record.connection == 5 ? record.outputFile : std::string());
         if (!driver->Ok()) {
             ShowError(80, driver->Error());
             return nullptr;
@@ -69,14 +70,17 @@ PrintPort* CreateSlotPort(int slot, const PrintJobOptions* options)
         PrinterDefinition definition;
         FindPrinterDefinition(definition, printer, true, true);
         switch (printer_type::DeviceKind(definition.type)) {
-        case 0: {
-            PrintJobOptions laser = options ? *options : PrintJobOptions{};
-            if (slot == kLaserSlot) laser.laserMode = 1;
-            device = new PclPort(&laser, printer);
-            break;
-        }
-        case 1: device = new MatrixPort(options, printer); break;
-        default: return nullptr;
+            case 0: {
+                PrintJobOptions laser = options ? *options : PrintJobOptions{};
+                if (slot == kLaserSlot) laser.laserMode = 1;
+                device = new PclPort(&laser, printer);
+                break;
+            }
+            case 1:
+                device = new MatrixPort(options, printer);
+                break;
+            default:
+                return nullptr;
         }
     }
     SlotDevice(slot) = device;

@@ -22,11 +22,12 @@ struct XeroxFont {
     int index;     // in the FONTS statement
 };
 
-constexpr XeroxFont kFonts[] = {{10, 4, 3},  {11, 1, 4},  {14, 8, 5},  {15, 8, 5},   {16, 2, 6}, {17, 7, 7},
-                                {20, 4, 3},  {21, 1, 4},  {30, 3, 1},  {31, 6, 2},   {250, 0, 8}, {251, 5, 9},
+constexpr XeroxFont kFonts[] = {{10, 4, 3},  {11, 1, 4},  {14, 8, 5},  {15, 8, 5},  {16, 2, 6},  {17, 7, 7},
+                                {20, 4, 3},  {21, 1, 4},  {30, 3, 1},  {31, 6, 2},  {250, 0, 8}, {251, 5, 9},
                                 {252, 7, 7}, {0, -1, 10}, {1, -1, 11}, {2, -1, 12}, {3, -1, 13}};
 
-constexpr const char* kFontNames = "FWTTL7 FWTTB7 FWTTL9 FWTTB0 FWTB12 FWTTB1 FWTT48 1433IP KELDT VWTR10 VWTB10 VWTTR6 VWTTB6";
+constexpr const char* kFontNames =
+    "FWTTL7 FWTTB7 FWTTL9 FWTTB0 FWTB12 FWTTB1 FWTT48 1433IP KELDT VWTR10 VWTB10 VWTTR6 VWTTB6";
 constexpr std::size_t kStatementLimit = 1024;
 constexpr std::size_t kTextLimit = 256;
 
@@ -54,8 +55,7 @@ std::string Format(const char* format, ...)
 
 XeroxPrintPort::XeroxPrintPort(const PrintJobOptions* options, std::filesystem::path folder)
     : PrintPort(options), folder_(std::move(folder))
-{
-}
+{}
 
 XeroxPrintPort::~XeroxPrintPort()
 {
@@ -70,7 +70,8 @@ void XeroxPrintPort::Close()
 
 void XeroxPrintPort::SetMetricTable(int softFont, std::vector<std::uint16_t> table)
 {
-    if (softFont >= 0 && softFont < static_cast<int>(metrics_.size())) metrics_[static_cast<std::size_t>(softFont)] = std::move(table);
+    if (softFont >= 0 && softFont < static_cast<int>(metrics_.size()))
+        metrics_[static_cast<std::size_t>(softFont)] = std::move(table);
 }
 
 int XeroxPrintPort::BeginJob(std::int16_t informationPass)
@@ -79,7 +80,7 @@ int XeroxPrintPort::BeginJob(std::int16_t informationPass)
     SetMappinFactors(300, 60, 300, 60);
     SetMappingOffsets(0, 0, 6, 10);
     for (std::size_t n = 0; n < metrics_.size(); ++n) {
-        if (metrics_[n]) continue;  // given already
+        if (metrics_[n]) continue;                               // given already
         metrics_[n] = ReadSoftFontMetrics(static_cast<int>(n));  // none when missing
     }
     pageCounter_ = 0;
@@ -150,7 +151,8 @@ int XeroxPrintPort::GetTextExtent(std::string_view text, std::int16_t length, Ex
     std::uint16_t sum = 0;
     for (std::size_t i = 0; i < text.size() && i < static_cast<std::size_t>(std::max<std::int16_t>(length, 0)); ++i) {
         const int index = static_cast<unsigned char>(text[i]) - 30;
-        if (index >= 0 && static_cast<std::size_t>(index) < table.size()) sum = static_cast<std::uint16_t>(sum + table[static_cast<std::size_t>(index)]);
+        if (index >= 0 && static_cast<std::size_t>(index) < table.size())
+            sum = static_cast<std::uint16_t>(sum + table[static_cast<std::size_t>(index)]);
     }
     if (extent) {
         extent->width = static_cast<std::int16_t>((static_cast<std::int16_t>(sum) / 4) * 60 / 300);
@@ -177,7 +179,8 @@ void XeroxPrintPort::DrawText(std::int16_t x, std::int16_t y, std::string_view t
     const XeroxFont* entry = FontEntry(font_);
     int baseline = 10;
     if (entry && font_->number > 4 && options_.laserMode == 1 && entry->softFont >= 0 &&
-        metrics_[static_cast<std::size_t>(entry->softFont)] && metrics_[static_cast<std::size_t>(entry->softFont)]->size() > 1) {
+        metrics_[static_cast<std::size_t>(entry->softFont)] &&
+        metrics_[static_cast<std::size_t>(entry->softFont)]->size() > 1) {
         baseline = (*metrics_[static_cast<std::size_t>(entry->softFont)])[1];
     }
     y = static_cast<std::int16_t>(y - baseline);
@@ -187,7 +190,8 @@ void XeroxPrintPort::DrawText(std::int16_t x, std::int16_t y, std::string_view t
         doubled.push_back(c);
         if (c == '\'') doubled.push_back('\'');
     }
-    WriteStatement(Format("HOR TEXT ALI LEFT FONT %d AT %d %d '%s';", entry ? entry->index : -1, y, x, doubled.c_str()));
+    WriteStatement(
+        Format("HOR TEXT ALI LEFT FONT %d AT %d %d '%s';", entry ? entry->index : -1, y, x, doubled.c_str()));
 }
 
 void XeroxPrintPort::DrawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2)

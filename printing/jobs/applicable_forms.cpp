@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::size_t kListLine = 79;
 constexpr std::uint16_t kStopForm = 303;  // towqqo: the Quebec part follows
-constexpr std::uint8_t kDefault = 1;     // applicable choices
+constexpr std::uint8_t kDefault = 1;      // applicable choices
 constexpr std::uint8_t kYes = 2;
 
 // The list's lines as ReadLine gives them with an 80-byte buffer: a longer
@@ -42,10 +42,8 @@ std::uint16_t CurrentPrintListNumber()
 
 bool IsListedAsApplicable(const PrintFormatEntry& entry)
 {
-    if (entry.printChoice == 2)
-        return true;
-    if (entry.printChoice == 1)
-        return false;
+    if (entry.printChoice == 2) return true;
+    if (entry.printChoice == 1) return false;
     return entry.applicableChoice == kYes || (entry.applicableChoice == kDefault && entry.computedDefault != 0);
 }
 
@@ -55,29 +53,21 @@ std::vector<std::string> ApplicableFormParagraphs(std::string_view printList, co
     std::vector<std::string> paragraphs;
     int n = 1;
     for (std::string_view line : ListLines(printList)) {
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        if (line.starts_with("#"))
-            break;
-        if (!line.starts_with("*"))
-            continue;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.starts_with("#")) break;
+        if (!line.starts_with("*")) continue;
         const std::uint16_t form = FindFormNumber(line.substr(1));
-        if (form == kNoFormNumber || form >= table.size())
-            continue;
-        if (form == kStopForm)
-            break;
-        if (!IsListedAsApplicable(table[form]))
-            continue;
+        if (form == kNoFormNumber || form >= table.size()) continue;
+        if (form == kStopForm) break;
+        if (!IsListedAsApplicable(table[form])) continue;
         std::string name = title(form);
         name.erase(0, name.find_first_not_of('-') == std::string::npos ? name.size() : name.find_first_not_of('-'));
         char number[16];
         std::snprintf(number, sizeof number, " %-5d  ", n++);
         std::string text = std::string(number) + label(form);
-        if (text.size() < 28)
-            text.resize(28, ' ');
+        if (text.size() < 28) text.resize(28, ' ');
         text += " " + name;
-        if (name.size() < 70)
-            text.append(70 - name.size(), ' ');
+        if (name.size() < 70) text.append(70 - name.size(), ' ');
         paragraphs.emplace_back();
         paragraphs.push_back(std::move(text));
     }

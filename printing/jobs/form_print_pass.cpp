@@ -26,12 +26,14 @@ constexpr std::int16_t kIdentificationDrop = 30;
 constexpr std::int16_t kPlainBandHeight = 650;
 constexpr std::uint32_t kProgressPerPage = 10;
 
-bool ChannelFailed(const PrintPort& port) {
+bool ChannelFailed(const PrintPort& port)
+{
     const PrinterChannel* channel = port.options().channel;
     return channel && channel->error() != 0;
 }
 
-bool Cancelled(const PrintPort& port) {
+bool Cancelled(const PrintPort& port)
+{
     const ProgressWindow* progress = port.options().progress;
     return progress && progress->cancelled != 0;
 }
@@ -55,20 +57,23 @@ std::vector<Rect> PageRegions(const PrintLayout& layout, bool identified)
         if (identified && band == kPlainBandHeight) bottom -= kIdentificationDrop;
         // A one-page layout draws all it holds, down to its last line.
         if (layout.onePage) bottom = std::max(bottom, end);
-        regions.push_back(Rect{0, static_cast<std::int16_t>(top), kRegionRight, static_cast<std::int16_t>(std::min(bottom, 0x7FFF))});
+        regions.push_back(
+            Rect{0, static_cast<std::int16_t>(top), kRegionRight, static_cast<std::int16_t>(std::min(bottom, 0x7FFF))});
         top = bottom + 1;
     } while ((static_cast<int>(regions.size()) < pages || top <= end) && top < 0x7FFF && !layout.onePage);
     return regions;
 }
 
-void Stop(PrintPort& port) {
+void Stop(PrintPort& port)
+{
     if (PrinterChannel* channel = port.options().channel) channel->AbortChannel();
     port.options().flags |= print_flag::kStopRequested;
 }
 
 }  // namespace
 
-void PrintFormOnPort(PrintLayout& layout, PrintPort& port, bool printService) {
+void PrintFormOnPort(PrintLayout& layout, PrintPort& port, bool printService)
+{
     if (const FormSet* set = port.options().formSet) FormatLayoutCells(*set, layout);
     if (printService) {
         WriteServiceFormData(layout, port);
@@ -121,7 +126,8 @@ void PrintFormOnPort(PrintLayout& layout, PrintPort& port, bool printService) {
     port.EndJob();
 }
 
-void WriteServiceFormData(PrintLayout& layout, PrintPort& port) {
+void WriteServiceFormData(PrintLayout& layout, PrintPort& port)
+{
     PrinterChannel* channel = port.options().channel;
     if (!channel) return;
     channel->OpenChannel();

@@ -31,7 +31,10 @@ constexpr std::uint16_t kTowtab = 364;
 constexpr std::uint16_t kTowtsb = 377;
 
 constexpr std::uint16_t kJacketTexts = 111;
-constexpr std::int32_t J(std::uint16_t index) { return TextReference(kJacketTexts, index); }
+constexpr std::int32_t J(std::uint16_t index)
+{
+    return TextReference(kJacketTexts, index);
+}
 
 constexpr std::size_t kFullNameLimit = 37;
 constexpr std::size_t kSpouseNameLimit = 19;
@@ -44,10 +47,11 @@ struct CellRange {
     std::uint16_t last;
 };
 constexpr CellRange kClearedRanges[] = {
-    {234, 247}, {254, 255}, {260, 261}, {263, 264}, {266, 267}, {304, 308}, {310, 311}, {314, 314},
-    {316, 321}, {323, 324}, {327, 329}, {331, 331}, {333, 334}, {340, 340}, {343, 351}, {353, 357},
-    {366, 374}, {376, 379}, {382, 383}, {386, 386}, {388, 394}, {400, 409}, {420, 421}, {436, 437},
-    {kJacketCityCell, kJacketCityCell},
+    {234, 247}, {254, 255}, {260, 261}, {263, 264}, {266, 267},
+    {304, 308}, {310, 311}, {314, 314}, {316, 321}, {323, 324},
+    {327, 329}, {331, 331}, {333, 334}, {340, 340}, {343, 351},
+    {353, 357}, {366, 374}, {376, 379}, {382, 383}, {386, 386},
+    {388, 394}, {400, 409}, {420, 421}, {436, 437}, {kJacketCityCell, kJacketCityCell},
 };
 
 // An amount cell and the text (of group 111) it names; text 0 copies the
@@ -69,9 +73,9 @@ struct ChoiceRow {
 };
 
 constexpr ChoiceItem kEmployment[] = {
-    {kTowemp, 1, 107}, {kTowemp, 2, 108}, {kTowemp, 3, 109}, {kTowemp, 4, 110}, {kTowemp, 5, 111}, {kTowemp, 6, 112},
-    {kTowemp, 15, 102}, {kTowemp, 16, 103}, {kTowemp, 17, 104}, {kTowemp, 18, 106}, {kTowemp, 19, 29},
-    {kTowemp, 20, 105},
+    {kTowemp, 1, 107},  {kTowemp, 2, 108},  {kTowemp, 3, 109},  {kTowemp, 4, 110},
+    {kTowemp, 5, 111},  {kTowemp, 6, 112},  {kTowemp, 15, 102}, {kTowemp, 16, 103},
+    {kTowemp, 17, 104}, {kTowemp, 18, 106}, {kTowemp, 19, 29},  {kTowemp, 20, 105},
 };
 constexpr ChoiceItem kPensionPlan[] = {
     {kTowcpp, 2, 125}, {kTowcpp, 3, 129}, {kTowcpp, 4, 126}, {kTowcpp, 5, 127}, {kTowcpp, 6, 128},
@@ -90,7 +94,10 @@ constexpr ChoiceItem kOtherIncome[] = {
     {kTowoti, 15, 30}, {kTowoti, 17, 21}, {kTowoti, 19, 22}, {kTowoti, 20, 19}, {kTowoti, 21, 0},
 };
 constexpr ChoiceItem kOtherExpenses[] = {
-    {kTowoex, 1, 169}, {kTowoex, 2, 171}, {kTowoex, 3, 172}, {kTowoex, 4, 170},
+    {kTowoex, 1, 169},
+    {kTowoex, 2, 171},
+    {kTowoex, 3, 172},
+    {kTowoex, 4, 170},
 };
 constexpr ChoiceRow kIdentificationChoices[] = {
     {353, Marker::kTicked, kTowemp, 14, 2, 0, kEmployment},
@@ -122,14 +129,12 @@ void ApplyChoice(const PrintCells& c, const ChoiceRow& row)
     if (marked) {
         const bool zero = row.testedAmount != 0 && c.Amount(kTowjac, row.testedAmount) == 0.0;
         c.SetLong(kTowjac, row.cell, zero ? 0 : TextReference(101, 3));
-        if (row.runsOnFrom == 0)
-            return;
+        if (row.runsOnFrom == 0) return;
         from = row.runsOnFrom;
     }
     for (std::size_t i = from; i < row.items.size(); ++i) {
         const ChoiceItem& item = row.items[i];
-        if (c.Amount(item.form, item.cell) == 0.0)
-            continue;
+        if (c.Amount(item.form, item.cell) == 0.0) continue;
         // The user's own description is a free text: the reference cell
         // shows no numbered text for it.
         c.SetLong(kTowjac, row.cell, item.text == 0 ? 0 : J(item.text));
@@ -139,13 +144,13 @@ void ApplyChoice(const PrintCells& c, const ChoiceRow& row)
 // Province of residence: what towidt.31 puts into the jacket's texts.
 enum class Further { kBritishColumbia, kAlberta, kSaskatchewan, kStandard, kNone, kOutside };
 struct ProvinceRow {
-    std::int32_t code;       // 0: 13, 14 and any value outside 1 to 15
-    std::uint16_t name;      // into 270 in English, 271 in French; 0 when the pair is given
-    std::uint16_t pair[2];   // 270 and 271 in English (French: swapped unless `fixedPair`)
+    std::int32_t code;      // 0: 13, 14 and any value outside 1 to 15
+    std::uint16_t name;     // into 270 in English, 271 in French; 0 when the pair is given
+    std::uint16_t pair[2];  // 270 and 271 in English (French: swapped unless `fixedPair`)
     bool fixedPair;
     std::uint16_t line254;
-    std::uint16_t line304;   // 0: left cleared
-    std::uint16_t line316;   // 0: left cleared
+    std::uint16_t line304;  // 0: left cleared
+    std::uint16_t line316;  // 0: left cleared
     Further further;
 };
 constexpr ProvinceRow kProvinces[] = {
@@ -168,8 +173,7 @@ constexpr ProvinceRow kProvinces[] = {
 const ProvinceRow& ProvinceRowOf(std::int32_t code)
 {
     for (const ProvinceRow& row : kProvinces) {
-        if (row.code == code)
-            return row;
+        if (row.code == code) return row;
     }
     return kProvinces[std::size(kProvinces) - 1];
 }
@@ -190,55 +194,54 @@ void SetProvinceTexts(const PrintCells& c, bool french)
         c.SetLong(kTowjac, 271, J(row.pair[swap ? 0 : 1]));
     }
     c.SetLong(kTowjac, 254, J(row.line254));
-    if (row.line316 != 0)
-        c.SetLong(kTowjac, 316, J(row.line316));
+    if (row.line316 != 0) c.SetLong(kTowjac, 316, J(row.line316));
     switch (row.further) {
-    case Further::kBritishColumbia:
-        c.SetLong(kTowjac, 306, J(71));
-        c.SetLong(kTowjac, 321, 431);
-        c.SetLong(kTowjac, 319, 479);
-        c.SetLong(kTowjac, 318, 479);
-        break;
-    case Further::kAlberta:
-        c.SetLong(kTowjac, 305, 0);
-        c.SetLong(kTowjac, 319, 479);
-        c.SetLong(kTowjac, 317, J(96));
-        c.SetLong(kTowjac, 320, 480);
-        c.SetLong(kTowjac, 318, 480);
-        break;
-    case Further::kSaskatchewan:
-        c.SetLong(kTowjac, 276, J(53));
-        c.SetAmount(kTowjac, 278, c.Amount(kTowjac, 28));
-        c.SetLong(kTowjac, 277, 209);
-        if (c.Amount(kTowjac, 152) > 0.0) {
-            c.SetLong(kTowjac, 374, J(114));
-            c.SetAmount(kTowjac, 368, c.Amount(kTowjac, 152));
-        } else {
-            c.SetLong(kTowjac, 374, 0);
-            c.SetAmount(kTowjac, 368, 0.0);
-        }
-        c.SetLong(kTowjac, 318, 478);
-        c.SetLong(kTowjac, 304, J(65));
-        break;
-    case Further::kStandard:
-        c.SetLong(kTowjac, 319, 479);
-        c.SetLong(kTowjac, 318, 479);
-        break;
-    case Further::kNone: c.SetLong(kTowjac, 318, 0); break;
-    case Further::kOutside:
-        c.SetLong(kTowjac, 307, J(73));
-        c.SetLong(kTowjac, 318, 0);
-        break;
+        case Further::kBritishColumbia:
+            c.SetLong(kTowjac, 306, J(71));
+            c.SetLong(kTowjac, 321, 431);
+            c.SetLong(kTowjac, 319, 479);
+            c.SetLong(kTowjac, 318, 479);
+            break;
+        case Further::kAlberta:
+            c.SetLong(kTowjac, 305, 0);
+            c.SetLong(kTowjac, 319, 479);
+            c.SetLong(kTowjac, 317, J(96));
+            c.SetLong(kTowjac, 320, 480);
+            c.SetLong(kTowjac, 318, 480);
+            break;
+        case Further::kSaskatchewan:
+            c.SetLong(kTowjac, 276, J(53));
+            c.SetAmount(kTowjac, 278, c.Amount(kTowjac, 28));
+            c.SetLong(kTowjac, 277, 209);
+            if (c.Amount(kTowjac, 152) > 0.0) {
+                c.SetLong(kTowjac, 374, J(114));
+                c.SetAmount(kTowjac, 368, c.Amount(kTowjac, 152));
+            } else {
+                c.SetLong(kTowjac, 374, 0);
+                c.SetAmount(kTowjac, 368, 0.0);
+            }
+            c.SetLong(kTowjac, 318, 478);
+            c.SetLong(kTowjac, 304, J(65));
+            break;
+        case Further::kStandard:
+            c.SetLong(kTowjac, 319, 479);
+            c.SetLong(kTowjac, 318, 479);
+            break;
+        case Further::kNone:
+            c.SetLong(kTowjac, 318, 0);
+            break;
+        case Further::kOutside:
+            c.SetLong(kTowjac, 307, J(73));
+            c.SetLong(kTowjac, 318, 0);
+            break;
     }
-    if (row.line304 != 0)
-        c.SetLong(kTowjac, 304, J(row.line304));
+    if (row.line304 != 0) c.SetLong(kTowjac, 304, J(row.line304));
 
     const std::int32_t second = c.Long(kTowidt, 32);
     if (second >= 1 && second < static_cast<std::int32_t>(std::size(kSecondProvince)))
         c.SetLong(kTowjac, 260, J(kSecondProvince[second]));
     else if (second == 16) {
-        if (c.Yes(kTowmlt, 153))
-            c.SetLong(kTowjac, 260, J(17));
+        if (c.Yes(kTowmlt, 153)) c.SetLong(kTowjac, 260, J(17));
     } else
         c.SetLong(kTowjac, 260, 0);
 }
@@ -259,8 +262,7 @@ bool IsJacketForm(std::uint32_t form)
 void JacketPrintIdentification(FormSet& set, bool french)
 {
     const PrintCells c(set);
-    for (const CellRange& range : kClearedRanges)
-        c.Clear(kTowjac, range.first, range.last);
+    for (const CellRange& range : kClearedRanges) c.Clear(kTowjac, range.first, range.last);
     c.SetLong(kTowjac, 261, c.Long(kTowclt, 16));
     if (c.Long(kTowtab, 3) != c.Long(kTowtab, 4)) {
         if (c.Yes(kTowidt, 35)) {
@@ -268,8 +270,7 @@ void JacketPrintIdentification(FormSet& set, bool french)
             c.SetLong(kTowjac, 393, J(120));
             c.SetLong(kTowjac, 404, J(124));
         } else if (c.No(kTowidt, 35)) {
-            for (std::uint16_t cell : {403, 393, 404})
-                c.SetLong(kTowjac, cell, 0);
+            for (std::uint16_t cell : {403, 393, 404}) c.SetLong(kTowjac, cell, 0);
         }
     }
     if (c.Yes(kTowidt, 101)) {
@@ -306,22 +307,17 @@ void JacketPrintIdentification(FormSet& set, bool french)
     if (const std::string_view postal = c.TextAt(kTowidt, 71); !postal.empty()) {
         std::string shown(postal.substr(0, 3));
         shown += ' ';
-        if (postal.size() > 3)
-            shown += postal.substr(3, 3);
+        if (postal.size() > 3) shown += postal.substr(3, 3);
         c.SetText(kTowjac, 247, shown);
     }
 
-    if (c.Ticked(kTowidt, 1))
-        c.SetText(kTowjac, 343, c.TextAt(kTowidt, 15));
-    if (c.Ticked(kTowidt, 46))
-        c.SetText(kTowjac, 343, c.TextAt(kTowidt, 17));
-    if (c.Ticked(kTowidt, 56))
-        c.SetText(kTowjac, 343, c.TextAt(kTowidt, 55));
+    if (c.Ticked(kTowidt, 1)) c.SetText(kTowjac, 343, c.TextAt(kTowidt, 15));
+    if (c.Ticked(kTowidt, 46)) c.SetText(kTowjac, 343, c.TextAt(kTowidt, 17));
+    if (c.Ticked(kTowidt, 56)) c.SetText(kTowjac, 343, c.TextAt(kTowidt, 55));
     c.SetText(kTowjac, 234, "");
     c.SetText(kTowjac, 346, c.TextAt(kTowidt, 65));
     c.SetText(kTowjac, 347, c.TextAt(kTowidt, 66));
-    if (c.Yes(kTowidt, 4))
-        c.SetText(kTowjac, 348, c.TextAt(kTowidt, french ? 75 : 122));
+    if (c.Yes(kTowidt, 4)) c.SetText(kTowjac, 348, c.TextAt(kTowidt, french ? 75 : 122));
     if (c.Yes(kTowidt, 67)) {
         c.SetText(kTowjac, 349, c.TextAt(kTowdft, 1));
         c.SetText(kTowjac, 350, c.TextAt(kTowdft, 2));
@@ -332,8 +328,7 @@ void JacketPrintIdentification(FormSet& set, bool french)
     }
 
     const std::int32_t status = c.Long(kTowidt, 26);
-    if (status >= 1 && status <= 6)
-        c.SetText(kTowjac, static_cast<std::uint16_t>(239 + status), "X");
+    if (status >= 1 && status <= 6) c.SetText(kTowjac, static_cast<std::uint16_t>(239 + status), "X");
     if (status == 1 || status == 6) {
         c.SetText(kTowjac, 236, "");
         const std::string_view spouse = c.TextAt(kTowidt, 28), spouseLast = c.TextAt(kTowidt, 43);
@@ -355,8 +350,7 @@ void JacketPrintIdentification(FormSet& set, bool french)
     c.SetLong(kTowjac, 263, c.Long(kTowidt, 33));
     c.SetLong(kTowjac, 264, c.Long(kTowidt, 34));
     c.SetLong(kTowjac, 266, c.Long(kTowidt, 36));
-    for (const ChoiceRow& row : kIdentificationChoices)
-        ApplyChoice(c, row);
+    for (const ChoiceRow& row : kIdentificationChoices) ApplyChoice(c, row);
 }
 
 void JacketPrintSummary(FormSet& set, bool french)
@@ -365,28 +359,24 @@ void JacketPrintSummary(FormSet& set, bool french)
     const auto amount = [&](std::uint16_t n) { return c.Amount(kTowjac, n); };
     c.SetAmount(kTowjac, 420, 0.0);
     c.SetAmount(kTowjac, 421, amount(65));
-    for (const ChoiceRow& row : kSummaryChoices)
-        ApplyChoice(c, row);
+    for (const ChoiceRow& row : kSummaryChoices) ApplyChoice(c, row);
     c.SetAmount(kTowjac, 279, amount(29) + amount(30));
     c.SetAmount(kTowjac, 280, amount(42) + amount(43));
     c.SetAmount(kTowjac, 281, amount(46) + amount(47) + amount(48));
     c.SetAmount(kTowjac, 282, amount(27) + amount(49) + amount(50) + amount(112));
     c.SetAmount(kTowjac, 366, amount(33) + amount(365));
-    if (amount(365) > 0.0)
-        c.SetLong(kTowjac, 370, J(113));
+    if (amount(365) > 0.0) c.SetLong(kTowjac, 370, J(113));
 
     // Refund or balance owing; under two dollars neither is shown.
     const double balance = amount(134);
     if (balance < 0.0) {
         c.SetAmount(kTowjac, 333, -balance);
         c.SetAmount(kTowjac, 334, 0.0);
-        if (amount(333) < kSmallestRefund)
-            c.SetAmount(kTowjac, 333, 0.0);
+        if (amount(333) < kSmallestRefund) c.SetAmount(kTowjac, 333, 0.0);
     } else {
         c.SetAmount(kTowjac, 334, balance);
         c.SetAmount(kTowjac, 333, 0.0);
-        if (amount(334) < kSmallestRefund)
-            c.SetAmount(kTowjac, 334, 0.0);
+        if (amount(334) < kSmallestRefund) c.SetAmount(kTowjac, 334, 0.0);
     }
 
     const std::int32_t province = c.Long(kTowidt, 31);
@@ -411,7 +401,8 @@ void JacketPrintSummary(FormSet& set, bool french)
 std::int16_t JacketEfileReady(FormSet& set)
 {
     const PrintCells c(set);
-    const bool ready = c.Ticked(kTowefl, 3) && (c.Yes(kTowefl, 36) || (!c.Ticked(kTowefl, 150) && !c.Ticked(kTowefl, 152)));
+    const bool ready =
+        c.Ticked(kTowefl, 3) && (c.Yes(kTowefl, 36) || (!c.Ticked(kTowefl, 150) && !c.Ticked(kTowefl, 152)));
     return ready ? 1 : 0;
 }
 

@@ -42,8 +42,7 @@ constexpr const char* kServiceFormat = "eprnserv";
 bool LettersAndDigits(const std::string& text)
 {
     for (unsigned char c : text) {
-        if (!std::isalnum(c) || c > 127)
-            return false;
+        if (!std::isalnum(c) || c > 127) return false;
     }
     return true;
 }
@@ -94,8 +93,7 @@ std::optional<FileIdentity> StartRequest(const fs::path& path)
     std::FILE* file = OpenForWriting(path.string(), write_open::kCreateNew | write_open::kNoFollow);
     struct stat info {};
     if (!file || ::fstat(::fileno(file), &info) != 0) {
-        if (file)
-            std::fclose(file);
+        if (file) std::fclose(file);
         ShowError(kCannotOpen, path.string());
         return std::nullopt;
     }
@@ -129,8 +127,7 @@ bool AppendRequestToResult(const fs::path& requestPath, const FileIdentity& made
     std::FILE* in = OpenForReading(requestPath.string(), true);
     struct stat info {};
     if (!in || ::fstat(::fileno(in), &info) != 0 || info.st_dev != made.device || info.st_ino != made.inode) {
-        if (in)
-            std::fclose(in);
+        if (in) std::fclose(in);
         ShowError(kCannotOpen, requestPath.string());
         return false;
     }
@@ -143,8 +140,7 @@ bool AppendRequestToResult(const fs::path& requestPath, const FileIdentity& made
     const std::int64_t before = GetFileLength(out);
     bool ok = before >= 0 && CopyFileBlock(out, in, -1) && std::fflush(out) == 0;
     int error = errno;
-    if (!ok && before >= 0 && ::ftruncate(::fileno(out), before) != 0)
-        error = errno;
+    if (!ok && before >= 0 && ::ftruncate(::fileno(out), before) != 0) error = errno;
     if (std::fclose(out) != 0 && ok) {
         ok = false;
         error = errno;
@@ -163,18 +159,22 @@ bool PrintedInBatchPass(int pass, const PrintFormatEntry& jacket, const PrintFor
                         const PrintFormatEntry& labels)
 {
     switch (pass) {
-    case 1: return jacket.chosenOutput == 1;
-    case 2: return jacketPages.printChoice == 1;
-    case 3:
-    case 4:
-    case 5: return true;
-    case 6: return labels.printChoice == 1;
-    default: return false;
+        case 1:
+            return jacket.chosenOutput == 1;
+        case 2:
+            return jacketPages.printChoice == 1;
+        case 3:
+        case 4:
+        case 5:
+            return true;
+        case 6:
+            return labels.printChoice == 1;
+        default:
+            return false;
     }
 }
 
-BatchResult PrintBatch(const std::vector<std::string>& files, const std::string& printFormat,
-                       const ReturnOpener& open)
+BatchResult PrintBatch(const std::vector<std::string>& files, const std::string& printFormat, const ReturnOpener& open)
 {
     BatchResult result;
     MarkAlignmentPending();
@@ -191,15 +191,13 @@ BatchResult PrintBatch(const std::vector<std::string>& files, const std::string&
     for (int pass = 1; pass <= kBatchPasses && !stop; ++pass) {
         SetBatchPassSlot(pass);
         for (std::size_t i = 0; i < files.size() && !stop; ++i) {
-            if (plans[i] && !(*plans[i])[static_cast<std::size_t>(pass)])
-                continue;
+            if (plans[i] && !(*plans[i])[static_cast<std::size_t>(pass)]) continue;
             std::unique_ptr<ReturnDocument> document = open(files[i]);
             if (!document) {
                 ++result.unopened;
                 continue;
             }
-            if (!printFormat.empty())
-                document->SetPrintFormatFile(printFormat, false);
+            if (!printFormat.empty()) document->SetPrintFormatFile(printFormat, false);
             if (!plans[i]) {
                 // A return that a pass does not print is passed over; the
                 // pass goes on with the next file.
@@ -209,10 +207,10 @@ BatchResult PrintBatch(const std::vector<std::string>& files, const std::string&
                 for (int p = 1; table && p <= kBatchPasses; ++p)
                     plan[static_cast<std::size_t>(p)] =
                         slots[static_cast<std::size_t>(p)] &&
-                        PrintedInBatchPass(p, EntryOf(*table, kTowjac), EntryOf(*table, kToajac), EntryOf(*table, kLabels));
+                        PrintedInBatchPass(p, EntryOf(*table, kTowjac), EntryOf(*table, kToajac),
+                                           EntryOf(*table, kLabels));
                 plans[i] = plan;
-                if (!plan[static_cast<std::size_t>(pass)])
-                    continue;
+                if (!plan[static_cast<std::size_t>(pass)]) continue;
             }
             PrintJobOptions options = defaults;
             if (!RunPrintJob(*document, kJobBatch, 0, options, stop)) {
@@ -232,19 +230,18 @@ BatchResult PrintBatch(const std::vector<std::string>& files, const std::string&
 std::string PrintServiceFileName(char region, const std::string& number, const std::string& extension)
 {
     const std::string part = number.substr(0, kNumberPart);
-    if (!std::isalnum(static_cast<unsigned char>(region)) || !LettersAndDigits(part))
-        return {};
+    if (!std::isalnum(static_cast<unsigned char>(region)) || !LettersAndDigits(part)) return {};
     return std::string("F") + region + part + extension;
 }
 
-std::string PrintServiceHeader(const PrintServiceJob& request, bool english, int month, int day, int hour,
-                               int minute, int second, std::int32_t clientCode, std::int32_t fee)
+std::string PrintServiceHeader(const PrintServiceJob& request, bool english, int month, int day, int hour, int minute,
+                               int second, std::int32_t clientCode, std::int32_t fee)
 {
     char line[160];
     std::snprintf(line, sizeof line, "!1%-6.6s%-9.9s%c%d %d%-9sT951      %02d%02d%02d%02d%02d%09ld%02ld\r\n",
                   request.office.c_str(), request.client.c_str(), english ? 'E' : 'F',
-                  request.federal ? request.copies : 0, request.provincial ? request.copies : 0, "", month, day,
-                  hour, minute, second, static_cast<long>(clientCode), static_cast<long>(fee));
+                  request.federal ? request.copies : 0, request.provincial ? request.copies : 0, "", month, day, hour,
+                  minute, second, static_cast<long>(clientCode), static_cast<long>(fee));
     return line;
 }
 
@@ -259,19 +256,16 @@ bool PrintService(const PrintServiceJob& request, const ReturnOpener& open, bool
     const fs::path requestPath = fs::path(request.directory) / requestName;
     const fs::path resultPath = fs::path(request.directory) / resultName;
     const std::optional<FileIdentity> made = StartRequest(requestPath);
-    if (!made)
-        return false;
+    if (!made) return false;
     SetPrintServiceMode(true, requestPath.string());
     bool stop = false;
     bool ok = true;
     bool formatChecked = false;
     int written = 0;
     for (const std::string& path : request.files) {
-        if (stop)
-            break;
+        if (stop) break;
         std::unique_ptr<ReturnDocument> document = open(path);
-        if (!document)
-            continue;
+        if (!document) continue;
         // Every return of the run prints with the service's format; a run
         // that cannot use it sends nothing.
         if (!formatChecked && !ServiceFormatReadable(document->settings().fmtsDirectory)) {
@@ -280,7 +274,8 @@ bool PrintService(const PrintServiceJob& request, const ReturnOpener& open, bool
         }
         formatChecked = true;
         document->SetPrintFormatFile(kServiceFormat, false);
-        if (!SameFileName(document->printFormatFile(document->currentSide()), WithPrintFormatExtension(kServiceFormat))) {
+        if (!SameFileName(document->printFormatFile(document->currentSide()),
+                          WithPrintFormatExtension(kServiceFormat))) {
             ok = false;
             break;
         }
@@ -295,9 +290,9 @@ bool PrintService(const PrintServiceJob& request, const ReturnOpener& open, bool
             clientCode = cells.Long(kTowclt, 11);
             fee = cells.Long(kTowpip, 60);
         }
-        if (!AppendToRequest(requestPath, PrintServiceHeader(request, options.english != 0, local.tm_mon + 1,
-                                                             local.tm_mday, local.tm_hour, local.tm_min,
-                                                             local.tm_sec, clientCode, fee))) {
+        if (!AppendToRequest(requestPath,
+                             PrintServiceHeader(request, options.english != 0, local.tm_mon + 1, local.tm_mday,
+                                                local.tm_hour, local.tm_min, local.tm_sec, clientCode, fee))) {
             ok = false;
             break;
         }
@@ -308,12 +303,10 @@ bool PrintService(const PrintServiceJob& request, const ReturnOpener& open, bool
         ++written;
     }
     SetPrintServiceMode(false);
-    if (ok && !stop && written > 0)
-        ok = AppendRequestToResult(requestPath, *made, resultPath);
+    if (ok && !stop && written > 0) ok = AppendRequestToResult(requestPath, *made, resultPath);
     std::error_code error;
     fs::remove(requestPath, error);
-    if (stopped)
-        *stopped = stop;
+    if (stopped) *stopped = stop;
     return ok && !stop;
 }
 

@@ -28,23 +28,22 @@ inline constexpr int kBatchPasses = 8;
                                       const PrintFormatEntry& labels);
 
 struct BatchResult {
-    int printed = 0;    // print jobs run (a pass whose slot has nothing of a return runs none)
-    int unopened = 0;   // files passed over (counted once per pass)
+    int printed = 0;   // print jobs run (a pass whose slot has nothing of a return runs none)
+    int unopened = 0;  // files passed over (counted once per pass)
     bool stopped = false;
     bool failed = false;  // ended because the printers' definitions cannot be read
 };
 
 // `printFormat` (empty: each file's own) is set on every return opened.
-BatchResult PrintBatch(const std::vector<std::string>& files, const std::string& printFormat,
-                       const ReturnOpener& open);
+BatchResult PrintBatch(const std::vector<std::string>& files, const std::string& printFormat, const ReturnOpener& open);
 
 struct PrintServiceJob {
     bool federal = true;
     bool provincial = false;
-    int copies = 1;             // 1-3
-    std::string office;         // office number
-    std::string client;         // client number
-    char region = 'E';          // 'U', 'E' or 'Y'
+    int copies = 1;      // 1-3
+    std::string office;  // office number
+    std::string client;  // client number
+    char region = 'E';   // 'U', 'E' or 'Y'
     std::vector<std::string> files;
     std::string directory = ".";  // where the request and result files are written
 };
@@ -54,9 +53,8 @@ struct PrintServiceJob {
 [[nodiscard]] std::string PrintServiceFileName(char region, const std::string& number, const std::string& extension);
 
 // The header line of one return in the request file.
-[[nodiscard]] std::string PrintServiceHeader(const PrintServiceJob& request, bool english, int month, int day,
-                                             int hour, int minute, int second, std::int32_t clientCode,
-                                             std::int32_t fee);
+[[nodiscard]] std::string PrintServiceHeader(const PrintServiceJob& request, bool english, int month, int day, int hour,
+                                             int minute, int second, std::int32_t clientCode, std::int32_t fee);
 
 // Writes every opened return, with the service's print format (eprnserv.fmt
 // of the returns' formats folder), into a request file made new for the run

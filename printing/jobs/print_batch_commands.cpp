@@ -46,8 +46,7 @@ ReturnOpener OpenerOf(const BatchPrintHost& host)
 
 PrintBatchDialog::PrintBatchDialog(std::filesystem::path formatsFolder)
     : DialogObject(kPrintBatchDialog), formats_(std::move(formatsFolder))
-{
-}
+{}
 
 void PrintBatchDialog::OnCreate()
 {
@@ -57,8 +56,7 @@ void PrintBatchDialog::OnCreate()
     w.SetControlItems(Window(), 5, list_);
     // The returns are closed before the dialog: the first format is
     // offered and the description keeps its resource text.
-    if (!list_.empty())
-        w.SelectItem(Window(), 5, 0);
+    if (!list_.empty()) w.SelectItem(Window(), 5, 0);
     DialogObject::OnCreate();
 }
 
@@ -66,35 +64,36 @@ void PrintBatchDialog::OnControl(int id, long information)
 {
     WindowSystem& w = *GetWindowSystem();
     switch (id) {
-    case kDialogOk: {
-        DefaultPrintJobOptions().english = w.IsControlChecked(Window(), 3) ? 1 : 0;
-        const int chosen = w.SelectedItem(Window(), 5);
-        format_.clear();
-        if (chosen >= 0 && static_cast<std::size_t>(chosen) < list_.size()) {
-            const std::string& entry = list_[static_cast<std::size_t>(chosen)];
-            format_ = entry.substr(0, std::min(entry.find_first_of(". ;"), kMaxFormatName));
+        case kDialogOk: {
+            DefaultPrintJobOptions().english = w.IsControlChecked(Window(), 3) ? 1 : 0;
+            const int chosen = w.SelectedItem(Window(), 5);
+            format_.clear();
+            if (chosen >= 0 && static_cast<std::size_t>(chosen) < list_.size()) {
+                const std::string& entry = list_[static_cast<std::size_t>(chosen)];
+                format_ = entry.substr(0, std::min(entry.find_first_of(". ;"), kMaxFormatName));
+            }
+            EndDialog(kDialogOk);
+            return;
         }
-        EndDialog(kDialogOk);
-        return;
-    }
-    case kDialogCancel:
-        EndDialog(kDialogCancel);
-        return;
-    case 3:
-    case 4:
-        w.SetControlChecked(Window(), id, true);
-        return;
-    case 5:
-        if (information >= 0 && static_cast<std::size_t>(information) < list_.size())
-            w.SetControlText(Window(), 7, PrintFormatDescription(formats_, list_[static_cast<std::size_t>(information)]));
-        return;
-    case 6: {
-        PrintOptionsDialog options;
-        (void)options.Run();
-        return;
-    }
-    default:
-        return;
+        case kDialogCancel:
+            EndDialog(kDialogCancel);
+            return;
+        case 3:
+        case 4:
+            w.SetControlChecked(Window(), id, true);
+            return;
+        case 5:
+            if (information >= 0 && static_cast<std::size_t>(information) < list_.size())
+                w.SetControlText(Window(), 7,
+                                 PrintFormatDescription(formats_, list_[static_cast<std::size_t>(information)]));
+            return;
+        case 6: {
+            PrintOptionsDialog options;
+            (void)options.Run();
+            return;
+        }
+        default:
+            return;
     }
 }
 
@@ -102,11 +101,9 @@ void PrintBatchCommand(const BatchPrintHost& host)
 {
     if (host.closeReturns) host.closeReturns();
     std::vector<std::string> files;
-    if (!host.chooseBatchFiles || !host.chooseBatchFiles(files))
-        return;
+    if (!host.chooseBatchFiles || !host.chooseBatchFiles(files)) return;
     PrintBatchDialog dialog(host.formatsFolder);
-    if (dialog.Run() != kDialogOk)
-        return;
+    if (dialog.Run() != kDialogOk) return;
     FormsManagerHidden hidden(host);
     (void)PrintBatch(files, dialog.PrintFormat(), OpenerOf(host));
 }
@@ -115,8 +112,7 @@ void PrintServiceCommand(const BatchPrintHost& host)
 {
     if (host.closeReturns) host.closeReturns();
     PrintServiceRequest request;
-    if (!host.chooseServiceJob || !host.chooseServiceJob(request))
-        return;
+    if (!host.chooseServiceJob || !host.chooseServiceJob(request)) return;
     PrintServiceJob job;
     job.federal = request.federal;
     job.provincial = request.provincial;

@@ -16,8 +16,7 @@ bool Is(const FormCell* cell, CellType type)
 FormCell* PrintCells::At(std::uint16_t form, std::uint16_t cell) const
 {
     const FormSlot* slot = FormSlotOf(form, set_);
-    if (slot == nullptr || cell >= slot->cellsPerCopy)
-        return nullptr;
+    if (slot == nullptr || cell >= slot->cellsPerCopy) return nullptr;
     return CellOf(form, cell, set_);
 }
 
@@ -71,26 +70,22 @@ bool PrintCells::Blank(std::uint16_t form, std::uint16_t cell) const
 
 void PrintCells::SetAmount(std::uint16_t form, std::uint16_t cell, double value) const
 {
-    if (FormCell* c = At(form, cell); Is(c, CellType::kAmount))
-        StoreAmount(*c, value);
+    if (FormCell* c = At(form, cell); Is(c, CellType::kAmount)) StoreAmount(*c, value);
 }
 
 void PrintCells::SetLong(std::uint16_t form, std::uint16_t cell, std::int32_t value) const
 {
-    if (FormCell* c = At(form, cell); Is(c, CellType::kLong))
-        StoreLong(*c, value);
+    if (FormCell* c = At(form, cell); Is(c, CellType::kLong)) StoreLong(*c, value);
 }
 
 void PrintCells::SetText(std::uint16_t form, std::uint16_t cell, std::string_view text) const
 {
-    if (FormCell* c = At(form, cell); Is(c, CellType::kText))
-        StoreText(*c, text);
+    if (FormCell* c = At(form, cell); Is(c, CellType::kText)) StoreText(*c, text);
 }
 
 void PrintCells::AppendText(std::uint16_t form, std::uint16_t cell, std::string_view text) const
 {
-    if (FormCell* c = At(form, cell); Is(c, CellType::kText))
-        AppendWord(*c, std::string(text));
+    if (FormCell* c = At(form, cell); Is(c, CellType::kText)) AppendWord(*c, std::string(text));
 }
 
 void PrintCells::Clear(std::uint16_t form, std::uint16_t first, std::uint16_t last) const

@@ -79,8 +79,7 @@ bool ReadPrintFormatTitles(const std::filesystem::path& folder, const std::strin
         lower = ReadFileBytes((folder / (BareName(name) + ".fmt")).string(), 64 * 1024);
         bytes = &lower;
     }
-    if (bytes->status != FileReadStatus::kOk)
-        return false;
+    if (bytes->status != FileReadStatus::kOk) return false;
     std::size_t at = kTitlesOffset;
     for (std::string& title : titles) {
         title.clear();
@@ -95,8 +94,7 @@ bool ReadPrintFormatTitles(const std::filesystem::path& folder, const std::strin
 std::string PrintFormatDescription(const std::filesystem::path& folder, const std::string& name)
 {
     std::array<std::string, 4> titles;
-    if (!ReadPrintFormatTitles(folder, name, titles))
-        return {};
+    if (!ReadPrintFormatTitles(folder, name, titles)) return {};
     return titles[ProgramUsesFrench() ? 3 : 1];
 }
 
@@ -106,10 +104,8 @@ std::vector<std::string> ListPrintFormats(const std::filesystem::path& folder, b
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         std::string extension = entry.path().extension().string();
-        for (char& c : extension)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (!entry.is_regular_file(error) || extension != ".fmt")
-            continue;
+        for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (!entry.is_regular_file(error) || extension != ".fmt") continue;
         const std::string name = entry.path().stem().string();
         std::array<std::string, 4> titles;
         if (namesOnly || !ReadPrintFormatTitles(folder, name, titles))
@@ -125,8 +121,7 @@ int FindPrintFormatInList(const std::vector<std::string>& list, const std::strin
 {
     const std::string bare = BareName(name);
     for (std::size_t i = 0; i < list.size(); ++i)
-        if (EqualIgnoringCase(list[i].substr(0, list[i].find(' ')), bare))
-            return static_cast<int>(i);
+        if (EqualIgnoringCase(list[i].substr(0, list[i].find(' ')), bare)) return static_cast<int>(i);
     return -1;
 }
 
@@ -136,11 +131,9 @@ PrintFormDialog::PrintFormDialog(ReturnDocument* wholeReturn)
     : DialogObject(wholeReturn ? kPrintReturnDialog : kPrintFormDialog), document_(wholeReturn)
 {
     for (int id : {6, 7, 8})
-        if (DialogItem* item = Definition().Find(id))
-            item->hidden = true;
+        if (DialogItem* item = Definition().Find(id)) item->hidden = true;
     if (UseWindowsDrivers())
-        if (DialogItem* item = Definition().Find(11))
-            item->hidden = true;
+        if (DialogItem* item = Definition().Find(11)) item->hidden = true;
 }
 
 void PrintFormDialog::OnCreate()
@@ -170,54 +163,54 @@ void PrintFormDialog::OnControl(int id, long information)
     WindowSystem& w = System();
     PrintJobOptions& defaults = DefaultPrintJobOptions();
     switch (id) {
-    case kDialogOk: {
-        // A count that is not 1 to 99 would print nothing or a wrapped
-        // number of copies: refused before anything is stored.
-        const std::optional<std::uint8_t> copies = ParsePrintCopies(w.ControlText(Window(), 10));
-        if (!copies) {
-            w.Beep();
-            w.FocusControl(Window(), 10);
+        case kDialogOk: {
+            // A count that is not 1 to 99 would print nothing or a wrapped
+            // number of copies: refused before anything is stored.
+            const std::optional<std::uint8_t> copies = ParsePrintCopies(w.ControlText(Window(), 10));
+            if (!copies) {
+                w.Beep();
+                w.FocusControl(Window(), 10);
+                return;
+            }
+            defaults.english = w.IsControlChecked(Window(), 4) ? 1 : 0;
+            SetFlag(defaults.flags, print_flag::kDownloadFonts, w.IsControlChecked(Window(), 11));
+            defaults.laserMode = w.IsControlChecked(Window(), 7) ? 0 : 1;
+            defaults.copies = *copies;
+            EndDialog(kDialogOk);
             return;
         }
-        defaults.english = w.IsControlChecked(Window(), 4) ? 1 : 0;
-        SetFlag(defaults.flags, print_flag::kDownloadFonts, w.IsControlChecked(Window(), 11));
-        defaults.laserMode = w.IsControlChecked(Window(), 7) ? 0 : 1;
-        defaults.copies = *copies;
-        EndDialog(kDialogOk);
-        return;
-    }
-    case kDialogCancel:
-        EndDialog(kDialogCancel);
-        return;
-    case 4:
-    case 5:
-        w.SetControlChecked(Window(), id, true);
-        return;
-    case 7:
-    case 8:
-        w.SetControlChecked(Window(), id, true);
-        w.EnableControl(Window(), 11, id == 8);
-        return;
-    case 11:
-        return;  // the box toggles itself
-    case 12: {
-        PrintOptionsDialog options;
-        (void)options.Run();
-        return;
-    }
-    case 13:
-        PrintSetupCommand();
-        return;
-    case 15:
-        if (document_ != nullptr && information >= 0 && static_cast<std::size_t>(information) < list_.size()) {
-            const std::string& entry = list_[static_cast<std::size_t>(information)];
-            w.SetControlText(Window(), 16, PrintFormatDescription(formats_, entry));
-            // At once: Cancel keeps the chosen format on the return.
-            document_->SetPrintFormatFile(BareName(entry), false);
+        case kDialogCancel:
+            EndDialog(kDialogCancel);
+            return;
+        case 4:
+        case 5:
+            w.SetControlChecked(Window(), id, true);
+            return;
+        case 7:
+        case 8:
+            w.SetControlChecked(Window(), id, true);
+            w.EnableControl(Window(), 11, id == 8);
+            return;
+        case 11:
+            return;  // the box toggles itself
+        case 12: {
+            PrintOptionsDialog options;
+            (void)options.Run();
+            return;
         }
-        return;
-    default:
-        return;
+        case 13:
+            PrintSetupCommand();
+            return;
+        case 15:
+            if (document_ != nullptr && information >= 0 && static_cast<std::size_t>(information) < list_.size()) {
+                const std::string& entry = list_[static_cast<std::size_t>(information)];
+                w.SetControlText(Window(), 16, PrintFormatDescription(formats_, entry));
+                // At once: Cancel keeps the chosen format on the return.
+                document_->SetPrintFormatFile(BareName(entry), false);
+            }
+            return;
+        default:
+            return;
     }
 }
 
@@ -226,8 +219,7 @@ void PrintFormDialog::OnControl(int id, long information)
 PrintOptionsDialog::PrintOptionsDialog() : DialogObject(kPrintOptionsDialog)
 {
     for (int id : {13, 14})
-        if (DialogItem* item = Definition().Find(id))
-            item->hidden = true;
+        if (DialogItem* item = Definition().Find(id)) item->hidden = true;
 }
 
 void PrintOptionsDialog::OnCreate()
@@ -259,41 +251,41 @@ void PrintOptionsDialog::OnControl(int id, long)
     WindowSystem& w = System();
     PrintJobOptions& defaults = DefaultPrintJobOptions();
     switch (id) {
-    case kDialogOk: {
-        const bool override = w.IsControlChecked(Window(), 11);
-        SetFlag(defaults.override, 1, override);
-        if (override) {
-            FormCell date = LongCell(0);
-            if (ParseFieldValue(date, w.ControlText(Window(), 12).substr(0, 9), kDateFormat) != 1) {
-                w.FocusControl(Window(), 12);
-                return;
+        case kDialogOk: {
+            const bool override = w.IsControlChecked(Window(), 11);
+            SetFlag(defaults.override, 1, override);
+            if (override) {
+                FormCell date = LongCell(0);
+                if (ParseFieldValue(date, w.ControlText(Window(), 12).substr(0, 9), kDateFormat) != 1) {
+                    w.FocusControl(Window(), 12);
+                    return;
+                }
+                defaults.overrideDate = date.longValue;
             }
-            defaults.overrideDate = date.longValue;
+            const bool t1 = w.IsControlChecked(Window(), 13);
+            const bool tp1 = w.IsControlChecked(Window(), 14);
+            defaults.returns = t1 && !tp1 ? 1 : !t1 && tp1 ? 2 : 3;
+            const auto set = [&](std::uint16_t flag, bool on) { SetFlag(defaults.flags, flag, on); };
+            set(print_flag::kEfileList, w.IsControlChecked(Window(), 5));
+            set(print_flag::kCellNumbers, w.IsControlChecked(Window(), 6));
+            set(print_flag::kNoGrayShading, w.IsControlChecked(Window(), 7));
+            set(print_flag::kDateOnLetter, w.IsControlChecked(Window(), 9));
+            set(print_flag::kDateOnSchedules, w.IsControlChecked(Window(), 10));
+            EndDialog(kDialogOk);
+            return;
         }
-        const bool t1 = w.IsControlChecked(Window(), 13);
-        const bool tp1 = w.IsControlChecked(Window(), 14);
-        defaults.returns = t1 && !tp1 ? 1 : !t1 && tp1 ? 2 : 3;
-        const auto set = [&](std::uint16_t flag, bool on) { SetFlag(defaults.flags, flag, on); };
-        set(print_flag::kEfileList, w.IsControlChecked(Window(), 5));
-        set(print_flag::kCellNumbers, w.IsControlChecked(Window(), 6));
-        set(print_flag::kNoGrayShading, w.IsControlChecked(Window(), 7));
-        set(print_flag::kDateOnLetter, w.IsControlChecked(Window(), 9));
-        set(print_flag::kDateOnSchedules, w.IsControlChecked(Window(), 10));
-        EndDialog(kDialogOk);
-        return;
-    }
-    case kDialogCancel:
-        EndDialog(kDialogCancel);
-        return;
-    case 4:
-    case 5:
-        w.SetControlChecked(Window(), id, true);
-        return;
-    case 11:
-        w.EnableControl(Window(), 12, w.IsControlChecked(Window(), 11));
-        return;
-    default:
-        return;  // the boxes toggle themselves
+        case kDialogCancel:
+            EndDialog(kDialogCancel);
+            return;
+        case 4:
+        case 5:
+            w.SetControlChecked(Window(), id, true);
+            return;
+        case 11:
+            w.EnableControl(Window(), 12, w.IsControlChecked(Window(), 11));
+            return;
+        default:
+            return;  // the boxes toggle themselves
     }
 }
 
@@ -309,8 +301,7 @@ void PrintSetupDialog::ShowSlotNames()
 
 void PrintSetupDialog::OnCreate()
 {
-    for (int slot = 0; slot < kPrinterSlots; ++slot)
-        backup_[static_cast<std::size_t>(slot)] = PrinterSlotRecord(slot);
+    for (int slot = 0; slot < kPrinterSlots; ++slot) backup_[static_cast<std::size_t>(slot)] = PrinterSlotRecord(slot);
     ShowSlotNames();
     DialogObject::OnCreate();
 }
@@ -318,22 +309,20 @@ void PrintSetupDialog::OnCreate()
 void PrintSetupDialog::OnControl(int id, long)
 {
     switch (id) {
-    case kDialogOk:
-        EndDialog(kDialogOk);
-        return;
-    case kDialogCancel:
-        for (int slot = 0; slot < kPrinterSlots; ++slot)
-            PrinterSlotRecord(slot) = backup_[static_cast<std::size_t>(slot)];
-        EndDialog(kDialogCancel);
-        return;
-    case 3:
-        if (ChangeSlotPrinter(0))
-            ShowSlotNames();
-        return;
-    default:
-        if (id >= 13 && id <= 20 && ChangeSlotPrinter(id - 12))
-            ShowSlotNames();
-        return;
+        case kDialogOk:
+            EndDialog(kDialogOk);
+            return;
+        case kDialogCancel:
+            for (int slot = 0; slot < kPrinterSlots; ++slot)
+                PrinterSlotRecord(slot) = backup_[static_cast<std::size_t>(slot)];
+            EndDialog(kDialogCancel);
+            return;
+        case 3:
+            if (ChangeSlotPrinter(0)) ShowSlotNames();
+            return;
+        default:
+            if (id >= 13 && id <= 20 && ChangeSlotPrinter(id - 12)) ShowSlotNames();
+            return;
     }
 }
 
@@ -342,17 +331,15 @@ void PrintSetupDialog::OnControl(int id, long)
 std::vector<std::pair<std::string, std::uint16_t>> ListPrinterDefinitions()
 {
     std::vector<std::pair<std::string, std::uint16_t>> list;
-    for (const auto& [path, user] : {std::pair{UserDefinitionFile(), true}, std::pair{DefaultDefinitionFile(), false}}) {
+    for (const auto& [path, user] :
+         {std::pair{UserDefinitionFile(), true}, std::pair{DefaultDefinitionFile(), false}}) {
         const FileBytes file = ReadFileBytes(path.string(), 16 * 1024 * 1024);
-        if (file.status != FileReadStatus::kOk)
-            continue;
+        if (file.status != FileReadStatus::kOk) continue;
         auto records = DecodeDefinitionFile(file.bytes, path.string());
-        if (!records)
-            continue;
+        if (!records) continue;
         for (const DefinitionRecord& record : *records) {
             PrinterDefinition definition;
-            if (!ReadPrinterDefinition(definition, true, record.body, path.string()))
-                continue;
+            if (!ReadPrinterDefinition(definition, true, record.body, path.string())) continue;
             list.emplace_back(ShownPrinterName(record.number, definition.name + (user ? "*" : "")), record.number);
         }
     }
@@ -364,23 +351,19 @@ PrinterSelectionDialog::PrinterSelectionDialog(int slot)
     : DialogObject(kPrinterSelectionDialog), slot_(slot), record_(PrinterSlotRecord(slot))
 {
     for (int id : {9, 10, 11, 12, 15})
-        if (DialogItem* item = Definition().Find(id))
-            item->hidden = true;
-    if (DialogItem* test = Definition().Find(16))
-        test->disabled = true;
+        if (DialogItem* item = Definition().Find(id)) item->hidden = true;
+    if (DialogItem* test = Definition().Find(16)) test->disabled = true;
 }
 
 void PrinterSelectionDialog::OnCreate()
 {
     printers_ = ListPrinterDefinitions();
-    if (slot_ != 0)
-        printers_.insert(printers_.begin(), {GetText(3002, 1), 0});
+    if (slot_ != 0) printers_.insert(printers_.begin(), {GetText(3002, 1), 0});
     std::vector<std::string> names;
     int selected = 0;
     for (std::size_t i = 0; i < printers_.size(); ++i) {
         names.push_back(printers_[i].first);
-        if (printers_[i].second == record_.definition && selected == 0)
-            selected = static_cast<int>(i);
+        if (printers_[i].second == record_.definition && selected == 0) selected = static_cast<int>(i);
     }
     WindowSystem& w = System();
     w.SetControlItems(Window(), 4, names);
@@ -393,20 +376,17 @@ void PrinterSelectionDialog::OnCreate()
         radio = 9;
     else if (record_.connection == 5 || record_.connection == 6)
         radio = record_.connection == 5 ? 10 : 11;
-    if (record_.connection == 5 || record_.connection == 6)
-        w.SetControlText(Window(), 12, record_.outputFile);
+    if (record_.connection == 5 || record_.connection == 6) w.SetControlText(Window(), 12, record_.outputFile);
     OnConnection(radio);
     DialogObject::OnCreate();
 }
 
 void PrinterSelectionDialog::OnPrinterChosen(int index)
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= printers_.size())
-        return;
+    if (index < 0 || static_cast<std::size_t>(index) >= printers_.size()) return;
     record_.definition = printers_[static_cast<std::size_t>(index)].second;
     const bool printer = record_.definition != 0;
-    for (int id : {17, 5, 6, 7, 8, 10})
-        System().EnableControl(Window(), id, printer);
+    for (int id : {17, 5, 6, 7, 8, 10}) System().EnableControl(Window(), id, printer);
 }
 
 void PrinterSelectionDialog::OnConnection(int radio)
@@ -422,39 +402,35 @@ void PrinterSelectionDialog::OnControl(int id, long information)
 {
     WindowSystem& w = System();
     switch (id) {
-    case kDialogOk:
-        if (record_.connection == 5)
-            record_.outputFile = w.ControlText(Window(), 12).substr(0, kMaxOutputFile);
-        PrinterSlotRecord(slot_) = record_;
-        EndDialog(kDialogOk);
-        return;
-    case kDialogCancel:
-        EndDialog(kDialogCancel);
-        return;
-    case 4:
-        OnPrinterChosen(information >= 0 ? static_cast<int>(information) : w.SelectedItem(Window(), 4));
-        return;
-    case 17: {
-        const int index = w.SelectedItem(Window(), 4);
-        if (index < 0 || static_cast<std::size_t>(index) >= printers_.size() || record_.definition == 0)
+        case kDialogOk:
+            if (record_.connection == 5) record_.outputFile = w.ControlText(Window(), 12).substr(0, kMaxOutputFile);
+            PrinterSlotRecord(slot_) = record_;
+            EndDialog(kDialogOk);
             return;
-        PrinterDefinitionDialog definition(record_.definition);
-        (void)definition.Run();
-        PrinterDefinition current;
-        if (FindPrinterDefinition(current, record_.definition, false, true)) {
-            printers_[static_cast<std::size_t>(index)].first = ShownPrinterName(record_.definition, current.name);
-            std::vector<std::string> names;
-            for (const auto& printer : printers_)
-                names.push_back(printer.first);
-            w.SetControlItems(Window(), 4, names);
-            w.SelectItem(Window(), 4, index);
+        case kDialogCancel:
+            EndDialog(kDialogCancel);
+            return;
+        case 4:
+            OnPrinterChosen(information >= 0 ? static_cast<int>(information) : w.SelectedItem(Window(), 4));
+            return;
+        case 17: {
+            const int index = w.SelectedItem(Window(), 4);
+            if (index < 0 || static_cast<std::size_t>(index) >= printers_.size() || record_.definition == 0) return;
+            PrinterDefinitionDialog definition(record_.definition);
+            (void)definition.Run();
+            PrinterDefinition current;
+            if (FindPrinterDefinition(current, record_.definition, false, true)) {
+                printers_[static_cast<std::size_t>(index)].first = ShownPrinterName(record_.definition, current.name);
+                std::vector<std::string> names;
+                for (const auto& printer : printers_) names.push_back(printer.first);
+                w.SetControlItems(Window(), 4, names);
+                w.SelectItem(Window(), 4, index);
+            }
+            return;
         }
-        return;
-    }
-    default:
-        if (id >= 5 && id <= 11)
-            OnConnection(id);
-        return;
+        default:
+            if (id >= 5 && id <= 11) OnConnection(id);
+            return;
     }
 }
 
@@ -468,7 +444,7 @@ struct TypeBox {
     std::uint8_t bit;
 };
 constexpr TypeBox kTypeBoxes[] = {
-    {21, printer_type::kLineFeedAfterCr}, {22, printer_type::kBackspace}, {23, printer_type::kFormFeed},
+    {21, printer_type::kLineFeedAfterCr}, {22, printer_type::kBackspace},    {23, printer_type::kFormFeed},
     {24, printer_type::kBoldCompressed},  {25, printer_type::kPcCharacters},
 };
 constexpr int kHiddenString = 13;  // no string of its own
@@ -488,8 +464,7 @@ PrinterDefinitionDialog::PrinterDefinitionDialog(std::uint16_t number)
     : DialogObject(kPrinterDefinitionDialog), number_(number)
 {
     for (int id : {22, 23, 24, 25})
-        if (DialogItem* item = DialogObject::Definition().Find(id))
-            item->hidden = true;
+        if (DialogItem* item = DialogObject::Definition().Find(id)) item->hidden = true;
 }
 
 void PrinterDefinitionDialog::EnableEditing(bool on)
@@ -497,10 +472,8 @@ void PrinterDefinitionDialog::EnableEditing(bool on)
     WindowSystem& w = System();
     w.EnableControl(Window(), 4, on);
     w.EnableControl(Window(), 5, on);
-    for (int id = 7; id <= 17; ++id)
-        w.EnableControl(Window(), id, on);
-    for (const TypeBox& box : kTypeBoxes)
-        w.EnableControl(Window(), box.id, on);
+    for (int id = 7; id <= 17; ++id) w.EnableControl(Window(), id, on);
+    for (const TypeBox& box : kTypeBoxes) w.EnableControl(Window(), box.id, on);
     if (on) {
         w.EnableControl(Window(), 4, page_ != 0);
         w.EnableControl(Window(), 5, page_ != kPages - 1);
@@ -544,11 +517,9 @@ void PrinterDefinitionDialog::OnCreate()
     w.SetControlText(Window(), 27, ShownPrinterName(number_, definition_.name));
     const bool laser = definition_.type < 32;
     w.SetControlChecked(Window(), laser ? 17 : 18, true);
-    for (const TypeBox& box : kTypeBoxes)
-        w.SetControlChecked(Window(), box.id, (definition_.type & box.bit) != 0);
+    for (const TypeBox& box : kTypeBoxes) w.SetControlChecked(Window(), box.id, (definition_.type & box.bit) != 0);
     w.EnableControl(Window(), 26, true);
-    for (int i = 0; i < kRows; ++i)
-        w.WatchEditChanges(Window(), kEditFirst + i);
+    for (int i = 0; i < kRows; ++i) w.WatchEditChanges(Window(), kEditFirst + i);
     ShowPage(0);
     EnableEditing(true);
     DialogObject::OnCreate();
@@ -570,47 +541,48 @@ void PrinterDefinitionDialog::OnControl(int id, long information)
         return;
     }
     switch (id) {
-    case 17:
-    case 18:
-        w.SetControlChecked(Window(), id, true);
-        changed();
-        EnableEditing(id == 18);
-        return;
-    case 21:
-    case 22:
-    case 23:
-    case 24:
-    case 25:
-        changed();
-        return;
-    case 4:
-        ShowPage(page_ - 1);
-        return;
-    case 5:
-        ShowPage(page_ + 1);
-        return;
-    case kDialogOk: {
-        std::uint8_t type = w.IsControlChecked(Window(), 17) ? static_cast<std::uint8_t>(definition_.type & 0x1F)
-                                                             : static_cast<std::uint8_t>((definition_.type & 0x1F) | 0x20);
-        for (const TypeBox& box : kTypeBoxes)
-            type = static_cast<std::uint8_t>(w.IsControlChecked(Window(), box.id) ? (type | box.bit) : (type & ~box.bit));
-        definition_.type = type;
-        PrinterDefinition shipped;
-        if (FindPrinterDefinition(shipped, number_, true, true))
-            definition_.name = shipped.name;
-        (void)StorePrinterDefinition(&definition_, number_, false);
-        EndDialog(kDialogOk);
-        return;
-    }
-    case 26:
-        (void)StorePrinterDefinition(nullptr, number_, true);
-        EndDialog(kDialogCancel);
-        return;
-    case kDialogCancel:
-        EndDialog(kDialogCancel);
-        return;
-    default:
-        return;
+        case 17:
+        case 18:
+            w.SetControlChecked(Window(), id, true);
+            changed();
+            EnableEditing(id == 18);
+            return;
+        case 21:
+        case 22:
+        case 23:
+        case 24:
+        case 25:
+            changed();
+            return;
+        case 4:
+            ShowPage(page_ - 1);
+            return;
+        case 5:
+            ShowPage(page_ + 1);
+            return;
+        case kDialogOk: {
+            std::uint8_t type = w.IsControlChecked(Window(), 17)
+                                    ? static_cast<std::uint8_t>(definition_.type & 0x1F)
+                                    : static_cast<std::uint8_t>((definition_.type & 0x1F) | 0x20);
+            for (const TypeBox& box : kTypeBoxes)
+                type = static_cast<std::uint8_t>(w.IsControlChecked(Window(), box.id) ? (type | box.bit)
+                                                                                      : (type & ~box.bit));
+            definition_.type = type;
+            PrinterDefinition shipped;
+            if (FindPrinterDefinition(shipped, number_, true, true)) definition_.name = shipped.name;
+            (void)StorePrinterDefinition(&definition_, number_, false);
+            EndDialog(kDialogOk);
+            return;
+        }
+        case 26:
+            (void)StorePrinterDefinition(nullptr, number_, true);
+            EndDialog(kDialogCancel);
+            return;
+        case kDialogCancel:
+            EndDialog(kDialogCancel);
+            return;
+        default:
+            return;
     }
 }
 
@@ -629,8 +601,7 @@ PrintFormatFileDialog::PrintFormatFileDialog(bool save, std::filesystem::path fo
       folder_(std::move(folder)),
       name_(std::move(name)),
       titles_(titles)
-{
-}
+{}
 
 void PrintFormatFileDialog::Choose(const std::string& name)
 {
@@ -665,38 +636,38 @@ void PrintFormatFileDialog::OnControl(int id, long information)
 {
     WindowSystem& w = System();
     switch (id) {
-    case kDialogOk: {
-        const std::string name = w.ControlText(Window(), 5);
-        if (name.empty() || name.size() > 8 || name.find_first_of(" .;/\\") != std::string::npos) {
-            w.Beep();
-            w.FocusControl(Window(), 5);
+        case kDialogOk: {
+            const std::string name = w.ControlText(Window(), 5);
+            if (name.empty() || name.size() > 8 || name.find_first_of(" .;/\\") != std::string::npos) {
+                w.Beep();
+                w.FocusControl(Window(), 5);
+                return;
+            }
+            name_ = name.substr(0, 50);
+            const std::size_t language = ProgramUsesFrench() ? 2 : 0;
+            if (save_) {
+                titles_[language] = w.ControlText(Window(), 7);
+                titles_[language + 1] = w.ControlText(Window(), 8);
+            } else if (!ReadPrintFormatTitles(folder_, name_, titles_)) {
+                w.Beep();
+                w.FocusControl(Window(), 5);
+                return;
+            }
+            EndDialog(kDialogOk);
             return;
         }
-        name_ = name.substr(0, 50);
-        const std::size_t language = ProgramUsesFrench() ? 2 : 0;
-        if (save_) {
-            titles_[language] = w.ControlText(Window(), 7);
-            titles_[language + 1] = w.ControlText(Window(), 8);
-        } else if (!ReadPrintFormatTitles(folder_, name_, titles_)) {
-            w.Beep();
-            w.FocusControl(Window(), 5);
+        case kDialogCancel:
+            EndDialog(kDialogCancel);
             return;
-        }
-        EndDialog(kDialogOk);
-        return;
-    }
-    case kDialogCancel:
-        EndDialog(kDialogCancel);
-        return;
-    case 6:
-        if (information == -2) {
-            OnControl(kDialogOk, 0);
-        } else if (information >= 0 && static_cast<std::size_t>(information) < list_.size()) {
-            Choose(list_[static_cast<std::size_t>(information)]);
-        }
-        return;
-    default:
-        return;
+        case 6:
+            if (information == -2) {
+                OnControl(kDialogOk, 0);
+            } else if (information >= 0 && static_cast<std::size_t>(information) < list_.size()) {
+                Choose(list_[static_cast<std::size_t>(information)]);
+            }
+            return;
+        default:
+            return;
     }
 }
 
@@ -706,8 +677,7 @@ bool RunPrintFormatFileDialog(bool save, const std::filesystem::path& folder, st
                               std::array<std::string, 4>& titles)
 {
     PrintFormatFileDialog dialog(save, folder, name, titles);
-    if (dialog.Run() != kDialogOk)
-        return false;
+    if (dialog.Run() != kDialogOk) return false;
     name = dialog.Name() + ".fmt";
     titles = dialog.Titles();
     return true;
@@ -740,8 +710,7 @@ void SetPrintJobRunner(PrintJobRunner runner)
 void PrintSetupCommand()
 {
     if (UseWindowsDrivers()) {
-        if (g_driverSetup != nullptr)
-            g_driverSetup();
+        if (g_driverSetup != nullptr) g_driverSetup();
         return;
     }
     PrintSetupDialog dialog;
@@ -751,57 +720,48 @@ void PrintSetupCommand()
 void PrintReturnCommand(ReturnDocument& document)
 {
     PrintFormDialog dialog(&document);
-    if (dialog.Run() != kDialogOk)
-        return;
+    if (dialog.Run() != kDialogOk) return;
     PrintJobOptions options = DefaultPrintJobOptions();
     options.formSet = document.position().currentSet;
     bool stop = false;
-    if (g_runner != nullptr)
-        g_runner(document, 0, 0xFFFF, options, stop);
+    if (g_runner != nullptr) g_runner(document, 0, 0xFFFF, options, stop);
 }
 
 void PrintFormCommand(ReturnDocument& document, const Location& location, std::uint16_t printedForm)
 {
     PrintFormDialog dialog(nullptr);
-    if (dialog.Run() != kDialogOk)
-        return;
+    if (dialog.Run() != kDialogOk) return;
     FormSet* set = document.formSet(location.side);
-    if (set == nullptr)
-        return;
+    if (set == nullptr) return;
     // The job makes the copies it prints current; the view's copy comes back.
     const std::uint16_t copy = CurrentFormCopyNumber(location.form, *set);
     PrintJobOptions options = DefaultPrintJobOptions();
     options.formSet = set;
     bool stop = false;
-    if (g_runner != nullptr)
-        g_runner(document, 1, printedForm, options, stop);
+    if (g_runner != nullptr) g_runner(document, 1, printedForm, options, stop);
     (void)SelectFormCopy(location.form, copy, *set);
 }
 
 std::optional<std::uint8_t> ParsePrintCopies(const std::string& text)
 {
     const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return std::nullopt;
+    if (first == std::string::npos) return std::nullopt;
     const std::size_t last = text.find_last_not_of(' ');
     int value = 0;
     for (std::size_t i = first; i <= last; ++i) {
         const char c = text[i];
-        if (c < '0' || c > '9' || value > kMaxPrintCopies)
-            return std::nullopt;
+        if (c < '0' || c > '9' || value > kMaxPrintCopies) return std::nullopt;
         value = value * 10 + (c - '0');
     }
-    if (value < 1 || value > kMaxPrintCopies)
-        return std::nullopt;
+    if (value < 1 || value > kMaxPrintCopies) return std::nullopt;
     return static_cast<std::uint8_t>(value);
 }
 
 AlignmentChoice AskAlignmentQuestion()
 {
-    const int answer = AskQuestion(kAlignmentQuestion, kTestLineButton, kAlignedButton, kStopButton,
-                                   MessageIcon::Exclamation, 3);
-    if (answer == kTestLineButton)
-        return AlignmentChoice::kTestLine;
+    const int answer =
+        AskQuestion(kAlignmentQuestion, kTestLineButton, kAlignedButton, kStopButton, MessageIcon::Exclamation, 3);
+    if (answer == kTestLineButton) return AlignmentChoice::kTestLine;
     return answer == kAlignedButton ? AlignmentChoice::kAligned : AlignmentChoice::kStop;
 }
 

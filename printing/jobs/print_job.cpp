@@ -80,8 +80,7 @@ private:
     // Texts and layouts are read again only when the language changes.
     static void Switch(bool french)
     {
-        if (french == CurrentOptions().UseFrench() && french == Resources().French())
-            return;
+        if (french == CurrentOptions().UseFrench() && french == Resources().French()) return;
         CurrentOptions().Set(ProgramOptions::kUseFrench, french);
         Resources().SetFrench(french);
         Resources().DropCache();
@@ -93,8 +92,7 @@ class JobRun {
 public:
     JobRun(ReturnDocument& document, int mode, PrintJobOptions& options, bool& stop)
         : document_(document), mode_(mode), options_(options), stop_(stop)
-    {
-    }
+    {}
 
     void Print(const PrintListRecord& record);
 
@@ -111,14 +109,11 @@ private:
 void JobRun::PrintText(const std::string& text, int slot, bool endPage, int width)
 {
     const std::vector<std::string> lines = SplitTextLines(text);
-    if (lines.empty())
-        return;
+    if (lines.empty()) return;
     PrintPort* port = SlotPort(slot);
-    if (!port)
-        return;
+    if (!port) return;
     if (PrintServiceMode()) {
-        if (PrinterChannel* channel = port->options().channel)
-            SendTextToChannel(lines, *channel);
+        if (PrinterChannel* channel = port->options().channel) SendTextToChannel(lines, *channel);
         return;
     }
     PrintTextOnPort(lines, *port, endPage, width);
@@ -136,23 +131,19 @@ void JobRun::Print(const PrintListRecord& record)
     }
     const std::uint16_t base = BaseFormOfPage(record.pageForm, options_.english != 0);
     PrintPort* device = SlotPort(slot);
-    if (!device)
-        return;
+    if (!device) return;
     PrintJobOptions& own = device->options();
     own.laserMode = record.laser;
     own.jobMode = static_cast<std::uint16_t>(mode_);
     own.progress = options_.progress;
     own.formSet = options_.formSet;
     std::string title = GetFormTitle(record.listedForm);
-    if (options_.progress)
-        SetProgressMessage(options_.progress, title);
+    if (options_.progress) SetProgressMessage(options_.progress, title);
 
     const FormSlot* form = FormSlotOf(base, *options_.formSet);
-    if (!form)
-        return;
+    if (!form) return;
     if (form->viewKind == kLetterView) {
-        if (g_letterText)
-            PrintText(g_letterText(document_, *options_.formSet, base), slot, base != kLabelsForm, 0);
+        if (g_letterText) PrintText(g_letterText(document_, *options_.formSet, base), slot, base != kLabelsForm, 0);
     } else if (form->viewKind == kReportView) {
         MemoryStream report("report");
         RunReportForPrint(report, base, &document_);
@@ -161,8 +152,7 @@ void JobRun::Print(const PrintListRecord& record)
     } else {
         PrintForm(record, base, *device);
     }
-    if (own.StopRequested() || (options_.progress && options_.progress->cancelled != 0))
-        stop_ = true;
+    if (own.StopRequested() || (options_.progress && options_.progress->cancelled != 0)) stop_ = true;
 }
 
 void JobRun::PrintForm(const PrintListRecord& record, std::uint16_t base, PrintPort& device)
@@ -188,8 +178,7 @@ void JobRun::PrintForm(const PrintListRecord& record, std::uint16_t base, PrintP
     }
     const std::uint16_t previousCopy = CurrentFormCopyNumber(base, set);
     std::uint16_t page = record.pageForm;
-    if (page < 1500 && record.listedForm >= 434 && record.listedForm <= 1023)
-        page = base;
+    if (page < 1500 && record.listedForm >= 434 && record.listedForm <= 1023) page = base;
 
     auto layout = std::make_unique<PrintLayout>();
     const Location where = InitLocationCopy(page, copy, static_cast<std::int16_t>(document_.currentSide()));
@@ -251,13 +240,11 @@ int AlignmentTest(int slot)
 {
     PrinterDefinition definition;
     FindPrinterDefinition(definition, PrinterSlotRecord(slot).definition, false, true);
-    if (printer_type::DeviceKind(definition.type) != 1 || !g_alignmentQuestion)
-        return 1;
+    if (printer_type::DeviceKind(definition.type) != 1 || !g_alignmentQuestion) return 1;
     int k = 0;
     for (;;) {
         const AlignmentAnswer answer = g_alignmentQuestion();
-        if (answer != AlignmentAnswer::kTestLine)
-            return answer == AlignmentAnswer::kAligned ? 1 : 0;
+        if (answer != AlignmentAnswer::kTestLine) return answer == AlignmentAnswer::kAligned ? 1 : 0;
         std::unique_ptr<PrinterChannel> channel(CreateSlotChannel(slot));
         channel->OpenChannel();
         channel->PutChannelString(AlignmentTestLine(k));
@@ -289,16 +276,14 @@ std::array<bool, 9> SlotsOfPrintList(ReturnDocument& document, int mode, const P
     PrintJobOptions job = options;
     job.jobMode = static_cast<std::uint16_t>(mode);
     job.formSet = document.formSet(side);
-    if (!job.formSet)
-        return slots;
+    if (!job.formSet) return slots;
     MemoryStream list("print list");
     const PrintListSource source{job.formSet, document.printFormatTable(side), PrintServiceMode(), UseWindowsDrivers(),
                                  DesktopPrintsIntoFile()};
     GeneratePrintList(list, job, 0, source);
     list.Seek(0, SeekOrigin::kStart);
     for (const PrintListRecord& record : ReadPrintList(list)) {
-        if (record.slot < slots.size())
-            slots[record.slot] = true;
+        if (record.slot < slots.size()) slots[record.slot] = true;
     }
     return slots;
 }
@@ -306,8 +291,7 @@ std::array<bool, 9> SlotsOfPrintList(ReturnDocument& document, int mode, const P
 bool RunPrintJob(ReturnDocument& document, int mode, std::uint16_t form, PrintJobOptions& options, bool& stop)
 {
     // The desktop's drivers print without the definitions.
-    if (!UseWindowsDrivers() && !PrinterDefinitionsReadable())
-        return false;
+    if (!UseWindowsDrivers() && !PrinterDefinitionsReadable()) return false;
     const PrintLanguage language(options.english != 0);
     const int side = document.currentSide();
     SetPositionSide(side, document.position());
@@ -316,17 +300,14 @@ bool RunPrintJob(ReturnDocument& document, int mode, std::uint16_t form, PrintJo
         options.copies = 1;
         stop = false;
     }
-    if (PrintServiceMode())
-        title = 723;
-    if (options.copies == 0)
-        options.copies = 1;
+    if (PrintServiceMode()) title = 723;
+    if (options.copies == 0) options.copies = 1;
 
     OpenAllSlots(&options);
     auto* progress = new ProgressWindow;
     options.progress = progress;
     OpenProgress(progress, Text(kPrintTexts, title).c_str(), 1, 100);
-    if (mode != kJobBatch)
-        MarkAlignmentPending();
+    if (mode != kJobBatch) MarkAlignmentPending();
     stop = false;
     options.jobMode = static_cast<std::uint16_t>(mode);
     options.formSet = document.formSet(side);
@@ -344,10 +325,8 @@ bool RunPrintJob(ReturnDocument& document, int mode, std::uint16_t form, PrintJo
     WalkPrintList(records, options.copies, mode == kJobBatch ? BatchPassSlot() : -1, stop,
                   [&](const PrintListRecord& record) { run.Print(record); });
 
-    if (progress->cancelled != 0)
-        stop = true;
-    if (PrintServiceMode())
-        SetProgress(progress, progress->total);
+    if (progress->cancelled != 0) stop = true;
+    if (PrintServiceMode()) SetProgress(progress, progress->total);
     CloseAllSlots();
     options.progress = nullptr;
     CloseProgress(progress);
@@ -380,8 +359,7 @@ FilePrinting::FilePrinting(const std::string& path, bool pdf) : saved_(std::make
 
 void FilePrinting::PointSlotsAtFile(const std::string& path, bool pdf)
 {
-    for (int slot = 0; slot < kPrinterSlots; ++slot)
-        PrinterSlotRecord(slot) = PrinterSlot{};
+    for (int slot = 0; slot < kPrinterSlots; ++slot) PrinterSlotRecord(slot) = PrinterSlot{};
     PrinterSlot& first = PrinterSlotRecord(0);
     first.definition = kFilePrinter;
     first.connection = kFileConnection;
@@ -399,19 +377,16 @@ FilePrinting::~FilePrinting()
 void UsePlainPaper(std::span<PrintFormatEntry> table)
 {
     for (PrintFormatEntry& entry : table) {
-        if (entry.copies != kFormNotAvailable && entry.chosenOutput <= 2)
-            entry.chosenOutput = kLaserOutput;
+        if (entry.copies != kFormNotAvailable && entry.chosenOutput <= 2) entry.chosenOutput = kLaserOutput;
     }
 }
 
 std::string PrintReturnToFile(ReturnDocument& document, const std::string& path, bool english)
 {
     const bool pcl = path.size() >= 4 && path.compare(path.size() - 4, 4, ".pcl") == 0;
-    if (!pcl && !HasPrintSurfaceFactory())
-        return "printing to PDF needs the desktop's printing";
+    if (!pcl && !HasPrintSurfaceFactory()) return "printing to PDF needs the desktop's printing";
     PrintFormatTable* table = document.printFormatTable(document.currentSide());
-    if (!table)
-        return "the return has no table of its forms";
+    if (!table) return "the return has no table of its forms";
     std::error_code error;
     std::filesystem::remove(path, error);
     const PrintFormatTable kept = *table;
@@ -425,12 +400,9 @@ std::string PrintReturnToFile(ReturnDocument& document, const std::string& path,
         printed = RunPrintJob(document, kJobWholeReturn, 0, options, stop);
     }
     *table = kept;
-    if (!printed)
-        return "the printer definitions cannot be read";
-    if (stop)
-        return "printing was stopped";
-    if (!std::filesystem::exists(path, error))
-        return "nothing was printed to " + path;
+    if (!printed) return "the printer definitions cannot be read";
+    if (stop) return "printing was stopped";
+    if (!std::filesystem::exists(path, error)) return "nothing was printed to " + path;
     return {};
 }
 

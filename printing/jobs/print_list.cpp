@@ -48,7 +48,8 @@ struct EntryOutput {
     bool preprinted = false;
 };
 
-EntryOutput OutputOf(const PrintFormatEntry& entry, bool windowsDrivers, bool plainPaper) {
+EntryOutput OutputOf(const PrintFormatEntry& entry, bool windowsDrivers, bool plainPaper)
+{
     EntryOutput out;
     if (entry.copies == kFormNotAvailable) return out;
     out.copies = entry.copies;
@@ -76,22 +77,30 @@ EntryOutput OutputOf(const PrintFormatEntry& entry, bool windowsDrivers, bool pl
 struct PageList {
     std::vector<std::uint16_t> pages;
     bool unknownNamed = false;  // a rule named a form the registry does not know
-    void Add(std::uint16_t page) {
-        if (page == kNoFormNumber) unknownNamed = true;
-        else if (pages.size() < kMaxPageForms) pages.push_back(page);
+    void Add(std::uint16_t page)
+    {
+        if (page == kNoFormNumber)
+            unknownNamed = true;
+        else if (pages.size() < kMaxPageForms)
+            pages.push_back(page);
     }
 };
 
-std::uint16_t FormByCode(std::string_view code) { return FindFormNumber(code); }
+std::uint16_t FormByCode(std::string_view code)
+{
+    return FindFormNumber(code);
+}
 
-std::uint16_t WithThirdLetter(std::uint16_t f, char letter) {
+std::uint16_t WithThirdLetter(std::uint16_t f, char letter)
+{
     std::string code(GetFormCode(f));
     if (code.size() < 3) return kNoFormNumber;
     code[2] = letter;
     return FormByCode(code);
 }
 
-std::uint16_t WithPrefixAndLastLetter(std::uint16_t f, std::string_view prefix) {
+std::uint16_t WithPrefixAndLastLetter(std::uint16_t f, std::string_view prefix)
+{
     std::string_view code = GetFormCode(f);
     if (code.empty()) return kNoFormNumber;
     std::string wanted(prefix);
@@ -99,12 +108,14 @@ std::uint16_t WithPrefixAndLastLetter(std::uint16_t f, std::string_view prefix) 
     return FormByCode(wanted);
 }
 
-std::int32_t IntegerCell(std::uint16_t form, std::uint16_t cell, const FormSet& set) {
+std::int32_t IntegerCell(std::uint16_t form, std::uint16_t cell, const FormSet& set)
+{
     const FormCell* c = CellAt(form, cell, 0, set);
     return c ? c->longValue : 0;
 }
 
-bool AnyAmount(std::uint16_t form, std::uint16_t first, std::uint16_t last, const FormSet& set) {
+bool AnyAmount(std::uint16_t form, std::uint16_t first, std::uint16_t last, const FormSet& set)
+{
     for (std::uint16_t n = first; n <= last; ++n) {
         const FormCell* c = CellAt(form, n, 0, set);
         if (c && c->amount != 0.0) return true;
@@ -112,7 +123,10 @@ bool AnyAmount(std::uint16_t form, std::uint16_t first, std::uint16_t last, cons
     return false;
 }
 
-bool InRange(std::uint16_t f, std::uint16_t low, std::uint16_t high) { return f >= low && f <= high; }
+bool InRange(std::uint16_t f, std::uint16_t low, std::uint16_t high)
+{
+    return f >= low && f <= high;
+}
 
 struct RuleContext {
     std::uint16_t form;
@@ -127,7 +141,8 @@ struct RuleContext {
 
 // The page forms of one entry; an empty list means the form itself. The
 // slot is changed by the rules that name one.
-void ApplyPageRules(const RuleContext& c, PageList& list, std::uint8_t& slot) {
+void ApplyPageRules(const RuleContext& c, PageList& list, std::uint8_t& slot)
+{
     const std::uint16_t f = c.form;
     const std::uint16_t offset = c.english ? kEnglishPageOffset : 0;
     auto laserPages = [&](std::initializer_list<std::uint16_t> pages) {
@@ -198,7 +213,8 @@ void ApplyPageRules(const RuleContext& c, PageList& list, std::uint8_t& slot) {
     }
 }
 
-bool EntryPrinted(const PrintFormatEntry& entry) {
+bool EntryPrinted(const PrintFormatEntry& entry)
+{
     if (entry.printChoice == 2) return true;
     if (entry.printChoice == 1) return false;
     return IsFormApplicable(entry);
@@ -206,27 +222,31 @@ bool EntryPrinted(const PrintFormatEntry& entry) {
 
 }  // namespace
 
-bool WritePrintListRecord(DataStream& out, const PrintListRecord& r) {
+bool WritePrintListRecord(DataStream& out, const PrintListRecord& r)
+{
     return out.WriteShort(r.listedForm) && out.WriteShort(r.pageForm) && out.WriteShort(r.copy) &&
            out.WriteByte(r.laser) && out.WriteByte(r.copies) && out.WriteByte(r.slot);
 }
 
-std::optional<PrintListRecord> ReadPrintListRecord(DataStream& in) {
+std::optional<PrintListRecord> ReadPrintListRecord(DataStream& in)
+{
     PrintListRecord r;
-    if (!in.ReadShort(r.listedForm) || !in.ReadShort(r.pageForm) || !in.ReadShort(r.copy) ||
-        !in.ReadByte(r.laser) || !in.ReadByte(r.copies) || !in.ReadByte(r.slot))
+    if (!in.ReadShort(r.listedForm) || !in.ReadShort(r.pageForm) || !in.ReadShort(r.copy) || !in.ReadByte(r.laser) ||
+        !in.ReadByte(r.copies) || !in.ReadByte(r.slot))
         return std::nullopt;
     return r;
 }
 
-std::vector<PrintListRecord> ReadPrintList(DataStream& in) {
+std::vector<PrintListRecord> ReadPrintList(DataStream& in)
+{
     std::vector<PrintListRecord> records;
     while (auto r = ReadPrintListRecord(in)) records.push_back(*r);
     return records;
 }
 
 void WalkPrintList(const std::vector<PrintListRecord>& records, int passes, int batchSlot, const bool& stop,
-                   const std::function<void(const PrintListRecord&)>& print) {
+                   const std::function<void(const PrintListRecord&)>& print)
+{
     for (int pass = 0; pass < passes && !stop; ++pass) {
         for (std::size_t first = 0; first < records.size() && !stop;) {
             std::size_t end = first;
@@ -242,7 +262,8 @@ void WalkPrintList(const std::vector<PrintListRecord>& records, int passes, int 
     }
 }
 
-std::vector<std::uint32_t> ListFormAttachments(std::uint16_t form, const FormSet& forms) {
+std::vector<std::uint32_t> ListFormAttachments(std::uint16_t form, const FormSet& forms)
+{
     std::vector<std::uint32_t> found;
     for (std::uint16_t attached : {kNoteForm, kScheduleForm}) {
         const FormSlot* slot = FormSlotOf(attached, forms);
@@ -258,7 +279,8 @@ std::vector<std::uint32_t> ListFormAttachments(std::uint16_t form, const FormSet
 }
 
 void ExpandPrintListEntry(DataStream& out, PrintJobOptions& options, std::uint16_t form, bool afterStop,
-                          const PrintListSource& source) {
+                          const PrintListSource& source)
+{
     if (!source.forms || !source.table || form >= source.table->size()) return;
     const PrintFormatEntry& entry = (*source.table)[form];
     const bool singleForm = options.jobMode == 1;
@@ -267,8 +289,8 @@ void ExpandPrintListEntry(DataStream& out, PrintJobOptions& options, std::uint16
     const FormSet& set = *source.forms;
 
     PageList list;
-    const RuleContext context{form,        output.laser != 0, options.english == 1, output.preprinted,
-                              afterStop,   singleForm,        source.printService,  set};
+    const RuleContext context{form,      output.laser != 0, options.english == 1, output.preprinted,
+                              afterStop, singleForm,        source.printService,  set};
     ApplyPageRules(context, list, output.slot);
     if (list.pages.empty() && !list.unknownNamed) list.Add(form);
 
@@ -293,14 +315,14 @@ void ExpandPrintListEntry(DataStream& out, PrintJobOptions& options, std::uint16
     }
 }
 
-void GeneratePrintListFromText(const std::string& text, DataStream& out, PrintJobOptions& options,
-                               std::uint16_t form, const PrintListSource& source) {
+void GeneratePrintListFromText(const std::string& text, DataStream& out, PrintJobOptions& options, std::uint16_t form,
+                               const PrintListSource& source)
+{
     if (options.jobMode == 1) {
         ExpandPrintListEntry(out, options, form, false, source);
         return;
     }
-    MemoryStream in(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), "print list",
-                    true);
+    MemoryStream in(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), "print list", true);
     bool afterStop = false;
     std::string line;
     for (;;) {
@@ -315,16 +337,16 @@ void GeneratePrintListFromText(const std::string& text, DataStream& out, PrintJo
                 afterStop = true;
                 break;
             }
-            const bool wanted = options.returns == 3 || (options.returns == 1 && !afterStop) ||
-                                (options.returns == 2 && afterStop);
+            const bool wanted =
+                options.returns == 3 || (options.returns == 1 && !afterStop) || (options.returns == 2 && afterStop);
             if (entry != kNoFormNumber && wanted) ExpandPrintListEntry(out, options, entry, afterStop, source);
         }
         if (n < 0) break;
     }
 }
 
-void GeneratePrintList(DataStream& out, PrintJobOptions& options, std::uint16_t form,
-                       const PrintListSource& source) {
+void GeneratePrintList(DataStream& out, PrintJobOptions& options, std::uint16_t form, const PrintListSource& source)
+{
     const std::uint16_t index = (options.flags & print_flag::kEfileList) ? 2 : 1;
     const auto bytes = Resources().Read(kPrintListGroup, index);
     if (!bytes) {

@@ -59,12 +59,11 @@ struct PrintListSource {
 
 // Writes the records of a job from a print-list text (lines "*code",
 // "/comment", "#" end). `form` is used only in job mode 1.
-void GeneratePrintListFromText(const std::string& text, DataStream& out, PrintJobOptions& options,
-                               std::uint16_t form, const PrintListSource& source);
+void GeneratePrintListFromText(const std::string& text, DataStream& out, PrintJobOptions& options, std::uint16_t form,
+                               const PrintListSource& source);
 // The same with the list (3003, 1), or (3003, 2) for an electronic-filing
 // list; a missing list is reported (message 24) and nothing is written.
-void GeneratePrintList(DataStream& out, PrintJobOptions& options, std::uint16_t form,
-                       const PrintListSource& source);
+void GeneratePrintList(DataStream& out, PrintJobOptions& options, std::uint16_t form, const PrintListSource& source);
 // The records of one entry. `afterStop` is set once the list has passed
 // the stop entry.
 void ExpandPrintListEntry(DataStream& out, PrintJobOptions& options, std::uint16_t form, bool afterStop,

@@ -49,8 +49,7 @@ std::vector<LayoutCell> ReadLayoutCells(std::uint16_t pageForm)
 
 std::vector<std::string> BreakNumberText(const std::string& numbers)
 {
-    if (numbers.size() < kWholeLine)
-        return {numbers};
+    if (numbers.size() < kWholeLine) return {numbers};
     std::vector<std::string> lines;
     std::size_t start = 0;
     std::size_t count = 0;
@@ -62,8 +61,7 @@ std::vector<std::string> BreakNumberText(const std::string& numbers)
             count = static_cast<std::size_t>(-1);  // 0 at the next character
         }
     }
-    if (start < numbers.size())
-        lines.push_back(numbers.substr(start));
+    if (start < numbers.size()) lines.push_back(numbers.substr(start));
     return lines;
 }
 
@@ -88,11 +86,9 @@ bool PrintServiceExport(const std::string& path, ReturnDocument& document)
     out << kHeader;
     for (const PrintListRecord& record : ReadPrintList(list)) {
         const std::uint16_t base = BaseFormOfPage(record.listedForm);
-        if (set && FindFormCopy(base, record.copy, *set))
-            SelectFormCopy(base, record.copy, *set);
+        if (set && FindFormCopy(base, record.copy, *set)) SelectFormCopy(base, record.copy, *set);
         const std::uint16_t page = record.pageForm;
-        if (Silent(page))
-            continue;
+        if (Silent(page)) continue;
         if (page == 303) {
             out << "!Q\n";
             continue;
@@ -105,11 +101,9 @@ bool PrintServiceExport(const std::string& path, ReturnDocument& document)
         std::string numbers;
         std::uint16_t other = kFirstOtherItem;
         for (const LayoutCell& cell : ReadLayoutCells(page)) {
-            const std::uint16_t item =
-                cell.address.form == record.listedForm ? cell.address.cell : other++;
+            const std::uint16_t item = cell.address.form == record.listedForm ? cell.address.cell : other++;
             const FormCell* value = set ? CellAt(cell.address.form, cell.address.cell, 0, *set) : nullptr;
-            if (!value || IsCellEmpty(*value, 0) != 0)
-                continue;
+            if (!value || IsCellEmpty(*value, 0) != 0) continue;
             if (value->type == CellType::kText) {
                 std::string text(TextOf(*value));
                 ConvertCharset(text, Charset::kPc, Charset::kAnsi);
@@ -124,8 +118,7 @@ bool PrintServiceExport(const std::string& path, ReturnDocument& document)
         }
         if (!numbers.empty()) {
             out << "!N" << page << "\n";
-            for (const std::string& line : BreakNumberText(numbers))
-                out << line << "\n";
+            for (const std::string& line : BreakNumberText(numbers)) out << line << "\n";
         }
     }
     return static_cast<bool>(out.flush());

@@ -40,14 +40,17 @@ constexpr std::size_t kNameColumn = 17;
 constexpr std::size_t kSinColumn = 63;
 constexpr std::size_t kLabelEnd = 78;
 
-std::int32_t Text111(std::uint16_t i) { return TextReference(111, i); }
+std::int32_t Text111(std::uint16_t i)
+{
+    return TextReference(111, i);
+}
 
 struct DatedCell {
     std::uint16_t form;
     std::uint16_t cell;
 };
 constexpr DatedCell kDatedForms[] = {
-    {9, 7},    {35, 12},  {42, 105}, {100, 98}, {100, 99}, {135, 54}, {183, 10}, {185, 26}, {187, 23},
+    {9, 7},    {35, 12},  {42, 105}, {100, 98}, {100, 99}, {135, 54}, {183, 10}, {185, 26},  {187, 23},
     {188, 12}, {190, 8},  {202, 59}, {203, 21}, {206, 59}, {214, 19}, {220, 4},  {229, 110}, {230, 119},
     {241, 23}, {248, 11}, {344, 22}, {354, 34}, {357, 83}, {359, 70}, {372, 86}, {424, 70},
 };
@@ -58,18 +61,18 @@ struct PageRange {
 };
 // Page forms printed without identification lines.
 constexpr PageRange kPagesWithoutIdentification[] = {
-    {9, 9},       {18, 18},     {88, 88},     {119, 119},   {175, 175},   {269, 269},   {357, 357},
-    {373, 373},   {1509, 1509}, {1563, 1563}, {1580, 1580}, {1691, 1691}, {1702, 1712}, {1723, 1724},
-    {1739, 1739}, {1742, 1742}, {1759, 1760}, {1775, 1775}, {1778, 1779}, {1782, 1782}, {1797, 1797},
-    {1847, 1847}, {1855, 1856}, {1858, 1858}, {1865, 1866}, {1873, 1874}, {1889, 1889}, {2063, 2063},
-    {2205, 2205}, {2242, 2242}, {2275, 2275}, {2297, 2297}, {2358, 2358}, {2373, 2374}, {2742, 2742},
-    {2797, 2797}, {2858, 2858}, {3242, 3242}, {3297, 3297}, {4009, 4009}, {4063, 4063}, {4080, 4080},
-    {4191, 4191}, {4202, 4212}, {4223, 4224}, {4239, 4239}, {4242, 4242}, {4259, 4260}, {4275, 4275},
-    {4278, 4279}, {4282, 4282}, {4297, 4297}, {4347, 4347}, {4355, 4356}, {4358, 4358}, {4365, 4366},
-    {4373, 4374}, {4389, 4389}, {4563, 4563}, {4705, 4705}, {4742, 4742}, {4775, 4775}, {4797, 4797},
-    {4858, 4858}, {4873, 4874}, {5242, 5242}, {5297, 5297}, {5358, 5358}, {5742, 5742}, {5797, 5797},
-    {15040, 15040}, {15042, 15042}, {15183, 15183}, {15192, 15192}, {15214, 15214}, {15242, 15242},
-    {15692, 15692}, {15742, 15742},
+    {9, 9},         {18, 18},       {88, 88},       {119, 119},     {175, 175},     {269, 269},     {357, 357},
+    {373, 373},     {1509, 1509},   {1563, 1563},   {1580, 1580},   {1691, 1691},   {1702, 1712},   {1723, 1724},
+    {1739, 1739},   {1742, 1742},   {1759, 1760},   {1775, 1775},   {1778, 1779},   {1782, 1782},   {1797, 1797},
+    {1847, 1847},   {1855, 1856},   {1858, 1858},   {1865, 1866},   {1873, 1874},   {1889, 1889},   {2063, 2063},
+    {2205, 2205},   {2242, 2242},   {2275, 2275},   {2297, 2297},   {2358, 2358},   {2373, 2374},   {2742, 2742},
+    {2797, 2797},   {2858, 2858},   {3242, 3242},   {3297, 3297},   {4009, 4009},   {4063, 4063},   {4080, 4080},
+    {4191, 4191},   {4202, 4212},   {4223, 4224},   {4239, 4239},   {4242, 4242},   {4259, 4260},   {4275, 4275},
+    {4278, 4279},   {4282, 4282},   {4297, 4297},   {4347, 4347},   {4355, 4356},   {4358, 4358},   {4365, 4366},
+    {4373, 4374},   {4389, 4389},   {4563, 4563},   {4705, 4705},   {4742, 4742},   {4775, 4775},   {4797, 4797},
+    {4858, 4858},   {4873, 4874},   {5242, 5242},   {5297, 5297},   {5358, 5358},   {5742, 5742},   {5797, 5797},
+    {15040, 15040}, {15042, 15042}, {15183, 15183}, {15192, 15192}, {15214, 15214}, {15242, 15242}, {15692, 15692},
+    {15742, 15742},
 };
 
 bool PrintsWithoutIdentification(std::uint16_t page)
@@ -94,16 +97,21 @@ std::int32_t Today()
 // Writes `text` into `line` from `column`, without its end.
 void Put(char* line, std::size_t column, std::string_view text)
 {
-    if (column >= kLineWidth)
-        return;
+    if (column >= kLineWidth) return;
     const std::size_t n = std::min(text.size(), kLineWidth - column);
     std::memcpy(line + column, text.data(), n);
 }
 
 // Unless a caller sets its own, titles and labels come from the program's
 // form lists, as the forms manager shows them.
-std::string ListedTitle(std::uint16_t form) { return quillon::GetFormTitle(static_cast<int>(form)); }
-std::string ListedLabel(std::uint16_t form) { return quillon::GetFormLabel(static_cast<int>(form)); }
+std::string ListedTitle(std::uint16_t form)
+{
+    return quillon::GetFormTitle(static_cast<int>(form));
+}
+std::string ListedLabel(std::uint16_t form)
+{
+    return quillon::GetFormLabel(static_cast<int>(form));
+}
 FormTextSource g_title = &ListedTitle;
 FormTextSource g_label = &ListedLabel;
 
@@ -127,10 +135,8 @@ std::string GetFormLabel(std::uint16_t form)
 
 std::int32_t PrintDateOf(const PrintJobOptions& options, std::uint16_t flag)
 {
-    if ((options.flags & flag) == 0)
-        return 0;
-    if ((options.override & 1) != 0)
-        return options.overrideDate;
+    if ((options.flags & flag) == 0) return 0;
+    if ((options.override & 1) != 0) return options.overrideDate;
     return Today();
 }
 
@@ -140,15 +146,13 @@ void StampPrintDate(FormPosition& position, std::uint16_t form, const PrintJobOp
     const std::uint16_t base = BaseFormOfPage(form, options.english != 0);
     const std::int32_t date = PrintDateOf(options, print_flag::kDateOnSchedules);
     for (const DatedCell& dated : kDatedForms) {
-        if (dated.form == base)
-            c.SetLong(dated.form, dated.cell, date);
+        if (dated.form == base) c.SetLong(dated.form, dated.cell, date);
     }
     if (base == kTowlet && c.Long(kTowlet, 130) == 0) {
         c.SetLong(kTowlet, 130, PrintDateOf(options, print_flag::kDateOnLetter));
         FormCell* date130 = c.At(kTowlet, 130);
         FormCell* words = c.At(kTowlet, 43);
-        if (date130 && words)
-            DateToText(position, *date130, *words);
+        if (date130 && words) DateToText(position, *date130, *words);
     }
 }
 
@@ -160,8 +164,7 @@ void StampClientFields(const PrintJobOptions& options)
         c.SetLong(kTowclt, 15, Text111(119));
         c.SetLong(kTowclt, 16, c.Long(kTowidt, 77));
     } else {
-        for (std::uint16_t cell : {14, 15, 16})
-            c.SetLong(kTowclt, cell, 0);
+        for (std::uint16_t cell : {14, 15, 16}) c.SetLong(kTowclt, cell, 0);
     }
     c.SetText(kTowclt, 26, c.TextAt(kTowdft, 454));
 }
@@ -201,8 +204,7 @@ void StampJacket(std::uint16_t, const PrintJobOptions& options)
     c.SetLong(kTowjac, 331, Text111(98));
     c.SetLong(kTowjac, 332, 448);
     const std::int32_t province = c.Long(kTowidt, 31);
-    if (province != 2)
-        c.SetAmount(kTowjac, 98, 0.0);
+    if (province != 2) c.SetAmount(kTowjac, 98, 0.0);
     struct WholeDollars {
         std::uint16_t target, source;
     };
@@ -220,8 +222,7 @@ void StampJacket(std::uint16_t, const PrintJobOptions& options)
         c.SetLong(kTowjac, 389, Text111(76));
         c.SetLong(kTowjac, 311, Text111(78));
         c.SetLong(kTowjac, 304, Text111(64));
-        for (std::uint16_t cell : {331, 307, 322, 332})
-            c.SetLong(kTowjac, cell, 0);
+        for (std::uint16_t cell : {331, 307, 322, 332}) c.SetLong(kTowjac, cell, 0);
         c.SetLong(kTowjac, 312, 438);
         c.SetLong(kTowjac, 313, 439);
         c.SetLong(kTowjac, 314, 440);
@@ -234,8 +235,7 @@ void PrepareJacketPages(std::uint16_t form, const PrintJobOptions& options)
 {
     const PrintCells c(SetOf(options));
     c.SetLong(kTowclt, 28, Text111(101));
-    if (!IsJacketForm(form))
-        return;
+    if (!IsJacketForm(form)) return;
     const bool french = IsFrench() != 0;
     JacketPrintIdentification(SetOf(options), french);
     JacketPrintSummary(SetOf(options), french);
@@ -245,8 +245,7 @@ void PrepareJacketPages(std::uint16_t form, const PrintJobOptions& options)
 
 void PrepareJacketForPrint(FormPosition& position, std::uint16_t base, const PrintJobOptions& options)
 {
-    if (!options.formSet)
-        return;
+    if (!options.formSet) return;
     const PrintCells c(SetOf(options));
     StampPrintDate(position, base, options);
     StampClientFields(options);
@@ -257,14 +256,12 @@ void PrepareJacketForPrint(FormPosition& position, std::uint16_t base, const Pri
         PrepareJacketPages(base, options);
         CopyJacketIdentification(options);
     }
-    if (base == kTowlet)
-        c.SetText(kTowlet, 169, "");
+    if (base == kTowlet) c.SetText(kTowlet, 169, "");
 }
 
 int IsStatusOneOrSix(const PrintJobOptions& options)
 {
-    if (!options.formSet)
-        return 0;
+    if (!options.formSet) return 0;
     const std::int32_t status = PrintCells(SetOf(options)).Long(kTowidt, 26);
     return status == 1 || status == 6 ? 1 : 0;
 }
@@ -272,8 +269,7 @@ int IsStatusOneOrSix(const PrintJobOptions& options)
 void PageIdentification(std::uint16_t listed, std::uint16_t page, PageIdentificationBlock& block,
                         const PrintJobOptions& options)
 {
-    if (!options.formSet)
-        return;
+    if (!options.formSet) return;
     const PrintCells c(SetOf(options));
     block.flag = 1;
     c.SetText(kTowclt, 29, c.TextAt(kTowdep, 234));
@@ -297,8 +293,7 @@ void PageIdentification(std::uint16_t listed, std::uint16_t page, PageIdentifica
     Put(line2, 0, c.TextAt(kTowclt, 29));
     Put(line2, kNameColumn, c.TextAt(kTowclt, 10));
     std::string sin = IsFrench() != 0 ? "NAS: " : "SIN: ";
-    if (const FormCell* number = c.At(kTowidt, 5))
-        sin += FormatFieldValue(*number, kSinFormat, -1);
+    if (const FormCell* number = c.At(kTowidt, 5)) sin += FormatFieldValue(*number, kSinFormat, -1);
     Put(line2, kSinColumn, sin);
     line2[std::min(kLineWidth, kSinColumn + sin.size())] = '\0';
 
@@ -306,8 +301,7 @@ void PageIdentification(std::uint16_t listed, std::uint16_t page, PageIdentifica
     std::memset(line3, ' ', kLineWidth);
     Put(line3, 0, GetFormTitle(listed));
     const std::string label = GetFormLabel(listed);
-    if (!label.empty() && label.size() <= kLabelEnd + 1)
-        Put(line3, kLabelEnd + 1 - label.size(), label);
+    if (!label.empty() && label.size() <= kLabelEnd + 1) Put(line3, kLabelEnd + 1 - label.size(), label);
     line3[kLineWidth] = '\0';
 
     if (page == kTowitc) {

@@ -13,7 +13,7 @@ namespace quillon {
 namespace {
 
 constexpr int kLineHeight = 10;
-constexpr int kLastLine = 62;        // without wrapping: a page ends after this line
+constexpr int kLastLine = 62;  // without wrapping: a page ends after this line
 constexpr int kNextPageFirst = 2;
 constexpr int kLastWrappedLine = 61;  // after a wrapped piece
 constexpr int kWrappedPageFirst = 1;
@@ -21,7 +21,8 @@ constexpr int kAlignmentColumn = 18;
 
 }  // namespace
 
-std::vector<std::string> SplitTextLines(std::string_view text) {
+std::vector<std::string> SplitTextLines(std::string_view text)
+{
     std::vector<std::string> lines;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
@@ -34,7 +35,8 @@ std::vector<std::string> SplitTextLines(std::string_view text) {
     return lines;
 }
 
-std::vector<std::string> WrapTextLine(std::string_view line, int width) {
+std::vector<std::string> WrapTextLine(std::string_view line, int width)
+{
     std::vector<std::string> pieces;
     const auto w = static_cast<std::size_t>(width);
     while (width > 0 && line.size() > w) {
@@ -48,7 +50,8 @@ std::vector<std::string> WrapTextLine(std::string_view line, int width) {
     return pieces;
 }
 
-void PrintTextOnPort(const std::vector<std::string>& lines, PrintPort& port, bool endPage, int width) {
+void PrintTextOnPort(const std::vector<std::string>& lines, PrintPort& port, bool endPage, int width)
+{
     port.BeginJob(0);
     port.BeginPage();
     port.SelectFont(0);
@@ -80,7 +83,8 @@ void PrintTextOnPort(const std::vector<std::string>& lines, PrintPort& port, boo
     port.EndJob();
 }
 
-void SendTextToChannel(const std::vector<std::string>& lines, PrinterChannel& channel) {
+void SendTextToChannel(const std::vector<std::string>& lines, PrinterChannel& channel)
+{
     channel.OpenChannel();
     for (const std::string& line : lines) {
         channel.PutChannelString(line);
@@ -90,7 +94,8 @@ void SendTextToChannel(const std::vector<std::string>& lines, PrinterChannel& ch
 }
 
 void PrintTextFile(const std::string& path, const PrintJobOptions* options, int slot, bool endPage, int width,
-                   bool printService) {
+                   bool printService)
+{
     const FileBytes file = ReadFileBytes(path, kMaxTextFileBytes);
     if (file.status != FileReadStatus::kOk || file.bytes.empty()) return;
     const std::vector<std::string> lines =
@@ -102,7 +107,8 @@ void PrintTextFile(const std::string& path, const PrintJobOptions* options, int 
     if (PrintPort* port = SlotPort(slot)) PrintTextOnPort(lines, *port, endPage, width);
 }
 
-std::string AlignmentTestLine(int k) {
+std::string AlignmentTestLine(int k)
+{
     return std::string(static_cast<std::size_t>(kAlignmentColumn * k), ' ') + "XXX\r";
 }
 

@@ -21,10 +21,9 @@ constexpr std::size_t kMaxDefinitionFile = 1 << 20;
 constexpr std::size_t kMaxString = 255;
 constexpr std::size_t kParsedTextLimit = 254;
 
-constexpr const char* kControlNames[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
-                                           "BS",  "HT",  "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
-                                           "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
-                                           "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+constexpr const char* kControlNames[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT",  "LF",
+                                           "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
+                                           "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
 
 std::filesystem::path& Folder()
 {
@@ -46,7 +45,8 @@ public:
     {
         std::uint8_t length = 0;
         if (!Byte(length, field)) return false;
-        if (bytes_.size() - at_ < length) return Fail(field, "a length of " + std::to_string(length) + " runs past the body");
+        if (bytes_.size() - at_ < length)
+            return Fail(field, "a length of " + std::to_string(length) + " runs past the body");
         out.assign(reinterpret_cast<const char*>(bytes_.data() + at_), length);
         at_ += length;
         return true;
@@ -140,7 +140,8 @@ bool FindInFile(const std::filesystem::path& path, PrinterDefinition& definition
 std::string* DefinitionString(PrinterDefinition& definition, int index)
 {
     if (index >= 0 && index < kControlStringCount) return &definition.controls[static_cast<std::size_t>(index)];
-    if (index >= 14 && index < 14 + kTranslationCount) return &definition.translations[static_cast<std::size_t>(index - 14)].replacement;
+    if (index >= 14 && index < 14 + kTranslationCount)
+        return &definition.translations[static_cast<std::size_t>(index - 14)].replacement;
     return nullptr;
 }
 
@@ -210,7 +211,8 @@ Expected<std::vector<DefinitionRecord>> DecodeDefinitionFile(std::span<const std
                                  static_cast<std::int64_t>(at - 2), "size",
                                  "a body of " + std::to_string(size) + " bytes runs past the end of the file");
         }
-        record.body.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + size));
+        record.body.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                           bytes.begin() + static_cast<std::ptrdiff_t>(at + size));
         at += size;
         records.push_back(std::move(record));
     }
@@ -243,8 +245,7 @@ std::filesystem::path UserDefinitionFile()
     return Folder() / "printusr.drv";
 }
 
-bool FindPrinterDefinition(PrinterDefinition& definition, std::uint16_t number, bool skipUserFile,
-                           bool typeAndNameOnly)
+bool FindPrinterDefinition(PrinterDefinition& definition, std::uint16_t number, bool skipUserFile, bool typeAndNameOnly)
 {
     if (number == 0) number = PrinterSlotRecord(0).definition;
     std::error_code ignored;
@@ -269,7 +270,8 @@ std::string ShownPrinterName(std::uint16_t number, const std::string& stored)
     if (!records) return stored;
     for (const DefinitionRecord& record : *records) {
         PrinterDefinition shipped;
-        if (record.number != number || !ReadPrinterDefinition(shipped, true, record.body, DefaultDefinitionFile().string()))
+        if (record.number != number ||
+            !ReadPrinterDefinition(shipped, true, record.body, DefaultDefinitionFile().string()))
             continue;
         if (shipped.name != name) return stored;
         return Text(3002, static_cast<std::uint16_t>(900 + number)) + (user ? "*" : "");
@@ -356,7 +358,8 @@ void ParseControlString(PrinterDefinition& definition, std::string_view text, in
         const auto named = std::find_if(std::begin(kControlNames), std::end(kControlNames), [&](const char* name) {
             const std::string_view n(name);
             return n.size() == token.size() && std::equal(n.begin(), n.end(), token.begin(), [](char a, char b) {
-                       return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+                       return std::toupper(static_cast<unsigned char>(a)) ==
+                              std::toupper(static_cast<unsigned char>(b));
                    });
         });
         if (named != std::end(kControlNames)) {

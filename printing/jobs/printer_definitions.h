@@ -32,7 +32,10 @@ inline constexpr std::uint8_t kBackspace = 0x04;
 inline constexpr std::uint8_t kBoldCompressed = 0x08;
 inline constexpr std::uint8_t kPcCharacters = 0x10;
 // Bits 5-7: 0 PCL laser, 1 character printer, 2 and above no device.
-constexpr int DeviceKind(std::uint8_t type) { return type >> 5; }
+constexpr int DeviceKind(std::uint8_t type)
+{
+    return type >> 5;
+}
 }  // namespace printer_type
 
 struct CharacterTranslation {
@@ -45,14 +48,11 @@ struct PrinterDefinition {
     std::string name;
     std::uint8_t type = 0;
     std::array<std::string, kControlStringCount> controls;  // at most 255 bytes each
-    std::uint8_t translationCount = 0;                       // 14 once read
+    std::uint8_t translationCount = 0;                      // 14 once read
     std::array<CharacterTranslation, kTranslationCount> translations;
 
     // What a channel translates with: the first `translationCount` entries.
-    std::span<const CharacterTranslation> TranslationTable() const
-    {
-        return {translations.data(), translationCount};
-    }
+    std::span<const CharacterTranslation> TranslationTable() const { return {translations.data(), translationCount}; }
 };
 
 // ---- The record body and the files ----

@@ -38,7 +38,8 @@ TempBlock* TempBlockStore::Allocate(std::uint16_t elementSize, std::uint16_t ele
     const std::uint32_t needed = static_cast<std::uint32_t>(elementSize) * elementCount;
     TempBlock* chosen = nullptr;
     for (TempBlock* b = head_.next; b; b = b->next) {
-        if (b->free && static_cast<std::uint32_t>(b->byteSize) >= needed && (!chosen || b->byteSize > chosen->byteSize)) {
+        if (b->free && static_cast<std::uint32_t>(b->byteSize) >= needed &&
+            (!chosen || b->byteSize > chosen->byteSize)) {
             chosen = b;
         }
     }

@@ -11,10 +11,10 @@ namespace quillon {
 
 namespace {
 
-constexpr LaserPageForms kLaserPages[] = {
-    {9, 1},   {191, 1}, {202, 1}, {203, 1}, {204, 1}, {205, 2}, {206, 1}, {207, 1}, {208, 1}, {209, 1},
-    {210, 1}, {211, 1}, {212, 1}, {223, 1}, {224, 1}, {239, 1}, {242, 4}, {259, 1}, {260, 1}, {355, 1},
-    {356, 1}, {358, 3}, {365, 1}, {366, 1}, {373, 2}, {374, 2}, {389, 1}};
+constexpr LaserPageForms kLaserPages[] = {{9, 1},   {191, 1}, {202, 1}, {203, 1}, {204, 1}, {205, 2}, {206, 1},
+                                          {207, 1}, {208, 1}, {209, 1}, {210, 1}, {211, 1}, {212, 1}, {223, 1},
+                                          {224, 1}, {239, 1}, {242, 4}, {259, 1}, {260, 1}, {355, 1}, {356, 1},
+                                          {358, 3}, {365, 1}, {366, 1}, {373, 2}, {374, 2}, {389, 1}};
 
 bool Contains(const std::string& text, std::string_view word)
 {
@@ -58,20 +58,23 @@ std::span<const LaserPageForms> LaserPageFormTable()
 GeneratedField GeneratedFieldOf(CellType type, const std::string& label)
 {
     switch (type) {
-    case CellType::kAmount: return {"dollar", 14};
-    case CellType::kLong:
-        if (Contains(label, "date") || Contains(label, "first day") || Contains(label, "last day")) return {"dmy", 10};
-        if (Contains(label, "code") || Contains(label, "choice")) return {"integer", 4};
-        return {"integer", 10};
-    case CellType::kText:
-        if (Contains(label, "box")) return {"check_box", 1};
-        if (Contains(label, "more than one") || Contains(label, "several") || Contains(label, "not a whole") ||
-            Contains(label, "applies") || Contains(label, "(y/n)")) {
-            return {"yes_no", 1};
-        }
-        if (Contains(label, "postal code")) return {"postal_code", 7};
-        return {"string", 26};
-    default: return {"string", 0};
+        case CellType::kAmount:
+            return {"dollar", 14};
+        case CellType::kLong:
+            if (Contains(label, "date") || Contains(label, "first day") || Contains(label, "last day"))
+                return {"dmy", 10};
+            if (Contains(label, "code") || Contains(label, "choice")) return {"integer", 4};
+            return {"integer", 10};
+        case CellType::kText:
+            if (Contains(label, "box")) return {"check_box", 1};
+            if (Contains(label, "more than one") || Contains(label, "several") || Contains(label, "not a whole") ||
+                Contains(label, "applies") || Contains(label, "(y/n)")) {
+                return {"yes_no", 1};
+            }
+            if (Contains(label, "postal code")) return {"postal_code", 7};
+            return {"string", 26};
+        default:
+            return {"string", 0};
     }
 }
 
@@ -84,14 +87,13 @@ public:
     explicit GeneratedText(const CatalogueForm& form)
         : code_(form.code.empty() ? std::to_string(form.number) : form.code),
           title_(form.code.empty() ? std::to_string(form.number) : Upper(form.code))
-    {
-    }
+    {}
 
     void Text(int row, int left, int right, int font0, int font1, const std::string& french, const std::string& english)
     {
         rows_ += "TEXT #" + std::to_string(id_++) + ",X,a-,z0,c0,{" + std::to_string(left) + "," + std::to_string(row) +
-                 "," + std::to_string(right) + "," + std::to_string(row) + "},{*},L,L,f" + std::to_string(font0) + ",f" +
-                 std::to_string(font1) + "," + Quoted(french) + "," + Quoted(english) + ",\"*\",\"*\"\n";
+                 "," + std::to_string(right) + "," + std::to_string(row) + "},{*},L,L,f" + std::to_string(font0) +
+                 ",f" + std::to_string(font1) + "," + Quoted(french) + "," + Quoted(english) + ",\"*\",\"*\"\n";
     }
 
     void Field(int row, int left, const GeneratedField& field, std::size_t cell, bool calculated)
@@ -144,7 +146,8 @@ std::string GenerateLayoutText(const CatalogueForm& form)
         const std::string english = underHeading || label.empty() ? "Line " + number : number + "  " + label;
         const std::string french = underHeading || label.empty() ? "Ligne " + number : number + "  " + label;
         out.Text(line, kLabelLeft + (underHeading ? 2 : 0), kLabelRight, 0, 10, french, english);
-        out.Field(line, type == CellType::kAmount ? kMoneyLeft : kFieldLeft, GeneratedFieldOf(type, label), cell, false);
+        out.Field(line, type == CellType::kAmount ? kMoneyLeft : kFieldLeft, GeneratedFieldOf(type, label), cell,
+                  false);
         ++line;
     }
     return out.Finish(line);

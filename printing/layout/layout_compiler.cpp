@@ -135,54 +135,57 @@ Expected<std::vector<std::uint8_t>> CompileLayoutDocument(const LayoutDocument& 
         Rect r[2];
         ModeRects(*object, r);
         switch (object->typeId()) {
-        case xg_type::kText: {
-            const auto& text = static_cast<const XGText&>(*object);
-            const auto add = [&](int layer, std::uint8_t visibility) {
-                TextItem item;
-                item.source = &text;
-                item.layer = layer;
-                item.visibility = visibility;
+            case xg_type::kText: {
+                const auto& text = static_cast<const XGText&>(*object);
+                const auto add = [&](int layer, std::uint8_t visibility) {
+                    TextItem item;
+                    item.source = &text;
+                    item.layer = layer;
+                    item.visibility = visibility;
+                    for (int m = 0; m < 2; ++m) {
+                        const int l = text.OnLayer(m) ? m : 1 - m;
+                        item.x[m] = TextX(r[m], text.aligns[l]);
+                        item.y[m] = r[m].bottom;
+                    }
+                    item.laserDiffers = item.x[0] != item.x[1] || item.y[0] != item.y[1];
+                    texts.push_back(item);
+                };
+                if (text.OnBothLayers() && (text.texts[2] != text.texts[0] || text.texts[3] != text.texts[1])) {
+                    add(0, kHiddenInLaser);
+                    add(1, kHiddenInMode0);
+                } else {
+                    add(-1, VisibilityOf(text));
+                }
+                break;
+            }
+            case xg_type::kEntryField: {
+                CellItem item;
+                item.source = static_cast<const XGEntryField*>(object.get());
+                item.visibility = VisibilityOf(*object);
                 for (int m = 0; m < 2; ++m) {
-                    const int l = text.OnLayer(m) ? m : 1 - m;
-                    item.x[m] = TextX(r[m], text.aligns[l]);
-                    item.y[m] = r[m].bottom;
+                    item.x[m] = r[m].left;
+                    item.y[m] = static_cast<std::int16_t>(r[m].bottom - 2);
                 }
                 item.laserDiffers = item.x[0] != item.x[1] || item.y[0] != item.y[1];
-                texts.push_back(item);
-            };
-            if (text.OnBothLayers() && (text.texts[2] != text.texts[0] || text.texts[3] != text.texts[1])) {
-                add(0, kHiddenInLaser);
-                add(1, kHiddenInMode0);
-            } else {
-                add(-1, VisibilityOf(text));
+                cells.push_back(item);
+                break;
             }
-            break;
-        }
-        case xg_type::kEntryField: {
-            CellItem item;
-            item.source = static_cast<const XGEntryField*>(object.get());
-            item.visibility = VisibilityOf(*object);
-            for (int m = 0; m < 2; ++m) {
-                item.x[m] = r[m].left;
-                item.y[m] = static_cast<std::int16_t>(r[m].bottom - 2);
+            case xg_type::kLine:
+            case xg_type::kBox: {
+                GraphicItem item;
+                item.source = object.get();
+                item.visibility = VisibilityOf(*object);
+                item.r[0] = r[0];
+                item.r[1] = r[1];
+                item.laserDiffers = !(r[0] == r[1]);
+                (object->typeId() == xg_type::kLine ? lines : boxes).push_back(item);
+                break;
             }
-            item.laserDiffers = item.x[0] != item.x[1] || item.y[0] != item.y[1];
-            cells.push_back(item);
-            break;
-        }
-        case xg_type::kLine:
-        case xg_type::kBox: {
-            GraphicItem item;
-            item.source = object.get();
-            item.visibility = VisibilityOf(*object);
-            item.r[0] = r[0];
-            item.r[1] = r[1];
-            item.laserDiffers = !(r[0] == r[1]);
-            (object->typeId() == xg_type::kLine ? lines : boxes).push_back(item);
-            break;
-        }
-        case xg_type::kPageEnd: pageBreaks.push_back(object->RectOn(object->OnLayer(1) ? 1 : 0).top); break;
-        default: break;  // pictures draw nothing
+            case xg_type::kPageEnd:
+                pageBreaks.push_back(object->RectOn(object->OnLayer(1) ? 1 : 0).top);
+                break;
+            default:
+                break;  // pictures draw nothing
         }
     }
     std::stable_sort(texts.begin(), texts.end(), [](const TextItem& a, const TextItem& b) { return a.y[0] < b.y[0]; });
@@ -224,7 +227,11 @@ Expected<std::vector<std::uint8_t>> CompileLayoutDocument(const LayoutDocument& 
     };
     for (const TextItem& t : texts) {
         s[kPositions].I16(t.x[0]).I16(t.y[0]);
-        if (t.laserDiffers) s[kLaserPositions].I16(number).U16(static_cast<std::uint16_t>(t.x[1])).U16(static_cast<std::uint16_t>(t.y[1]));
+        if (t.laserDiffers)
+            s[kLaserPositions]
+                .I16(number)
+                .U16(static_cast<std::uint16_t>(t.x[1]))
+                .U16(static_cast<std::uint16_t>(t.y[1]));
         itemAttributes(*t.source, t.visibility);
         const XGText& x = *t.source;
         const auto layerOf = [&](int m) { return x.OnLayer(m) ? m : 1 - m; };
@@ -234,7 +241,11 @@ Expected<std::vector<std::uint8_t>> CompileLayoutDocument(const LayoutDocument& 
     }
     for (const CellItem& c : cells) {
         s[kPositions].I16(c.x[0]).I16(c.y[0]);
-        if (c.laserDiffers) s[kLaserPositions].I16(number).U16(static_cast<std::uint16_t>(c.x[1])).U16(static_cast<std::uint16_t>(c.y[1]));
+        if (c.laserDiffers)
+            s[kLaserPositions]
+                .I16(number)
+                .U16(static_cast<std::uint16_t>(c.x[1]))
+                .U16(static_cast<std::uint16_t>(c.y[1]));
         itemAttributes(*c.source, c.visibility);
         ++number;
     }
@@ -243,7 +254,9 @@ Expected<std::vector<std::uint8_t>> CompileLayoutDocument(const LayoutDocument& 
             s[kRectangles].I16(g.r[0].left).I16(g.r[0].top).I16(g.r[0].right).I16(g.r[0].bottom);
             if (g.laserDiffers) {
                 s[kLaserRectangles].I16(number).U16(static_cast<std::uint16_t>(g.r[1].left));
-                s[kLaserRectangles].U16(static_cast<std::uint16_t>(g.r[1].top)).U16(static_cast<std::uint16_t>(g.r[1].right));
+                s[kLaserRectangles]
+                    .U16(static_cast<std::uint16_t>(g.r[1].top))
+                    .U16(static_cast<std::uint16_t>(g.r[1].right));
                 s[kLaserRectangles].U16(static_cast<std::uint16_t>(g.r[1].bottom));
             }
             itemAttributes(*g.source, g.visibility);
@@ -316,9 +329,8 @@ namespace {
 Expected<void> ReadSource(std::string_view utf8Text, const std::string& name, LayoutDocument& document)
 {
     std::string problems;
-    const LayoutErrorSink previous = SetLayoutErrorSink([&](const std::string& message) {
-        problems += name + ": " + message + "\n";
-    });
+    const LayoutErrorSink previous =
+        SetLayoutErrorSink([&](const std::string& message) { problems += name + ": " + message + "\n"; });
     const bool read = document.ReadLayoutText(AnsiToOem(Utf8ToAnsi(utf8Text)));
     SetLayoutErrorSink(previous);
     // Warnings of the reader (a second field format, a missing one) refuse a source too.
@@ -369,7 +381,9 @@ Expected<std::vector<std::uint8_t>> CompileLayoutPage(std::string_view utf8Text,
     std::sort(ends.begin(), ends.end());
     std::int32_t start = 660 * (page - 1), end = 660 * page;
     if (!ends.empty()) {
-        start = page == 1 ? 0 : page - 2 < static_cast<int>(ends.size()) ? ends[static_cast<std::size_t>(page - 2)] : 0x7FFF;
+        start = page == 1                                  ? 0
+                : page - 2 < static_cast<int>(ends.size()) ? ends[static_cast<std::size_t>(page - 2)]
+                                                           : 0x7FFF;
         end = page - 1 < static_cast<int>(ends.size()) ? ends[static_cast<std::size_t>(page - 1)] : 0x7FFF;
     }
     std::erase_if(document.visibles, [&](const std::unique_ptr<XGVisibleObject>& o) {

@@ -62,11 +62,11 @@ public:
     bool help = false;
     Point origin{};
 
-    FontList fonts;             // the default list, then fonts read (at the front)
+    FontList fonts;  // the default list, then fonts read (at the front)
     ObjectList bitmaps;
     std::vector<std::unique_ptr<XGVisibleObject>> visibles;  // in drawing order
     ObjectList bands;
-    ObjectList others;          // cells, interlinks, field information, heads
+    ObjectList others;  // cells, interlinks, field information, heads
 
 private:
     void Place(std::unique_ptr<XGObject> object);

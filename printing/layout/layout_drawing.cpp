@@ -70,8 +70,10 @@ void XGText::Draw(PrintPort& port, int layer) const
     const Rect& r = RectOn(layer);
     const std::string& text = TextOf(layer, port.options().english ? 1 : 0);
     std::int16_t x = r.left;
-    if (align == 'C') x = static_cast<std::int16_t>(r.left + (r.right - r.left) / 2);
-    else if (align == 'R') x = r.right;
+    if (align == 'C')
+        x = static_cast<std::int16_t>(r.left + (r.right - r.left) / 2);
+    else if (align == 'R')
+        x = r.right;
     const std::int16_t y = r.bottom;
     if (!text.empty() && text[0] == '^') {
         // A leader: the character after "^" repeated over the width.
@@ -215,9 +217,10 @@ void LayoutDocument::ApplyInterlinks(PrintPort& port, int layer)
             if (direction.mode == LinkMode::kNone) continue;
             XGVisibleObject* target = FindObjectById(direction.target);
             if (!target) {
-                XGError("An Interlink direction was set to 'none' because the object it linked with(#%d) was not "
-                        "found!",
-                        direction.target);
+                XGError(
+                    "An Interlink direction was set to 'none' because the object it linked with(#%d) was not "
+                    "found!",
+                    direction.target);
                 direction.mode = LinkMode::kNone;
                 continue;
             }
@@ -226,10 +229,18 @@ void LayoutDocument::ApplyInterlinks(PrintPort& port, int layer)
             const Rect remembered = object->RectOn(layer);
             const bool stretch = direction.mode == LinkMode::kStretch;
             switch (d) {
-            case 0: object->SetLeftEdge(layer, m.right, stretch); break;
-            case 1: object->SetTopEdge(layer, m.bottom, stretch); break;
-            case 2: object->SetRightEdge(layer, m.left, stretch); break;
-            default: object->SetBottomEdge(layer, m.top, stretch); break;
+                case 0:
+                    object->SetLeftEdge(layer, m.right, stretch);
+                    break;
+                case 1:
+                    object->SetTopEdge(layer, m.bottom, stretch);
+                    break;
+                case 2:
+                    object->SetRightEdge(layer, m.left, stretch);
+                    break;
+                default:
+                    object->SetBottomEdge(layer, m.top, stretch);
+                    break;
             }
             const Rect& r = object->RectOn(layer);
             if (r.right < r.left || r.bottom < r.top) object->RectOn(layer) = remembered;

@@ -60,16 +60,18 @@ const FormCell* NamedCell(const std::string& name, bool reportErrors)
 double OperandValue(const ExprToken& token)
 {
     switch (token.kind) {
-    case kNumber: return token.value;
-    case kCellName: {
-        const FormCell* cell = NamedCell(token.text, true);
-        if (!cell) return 0.0;
-        if (cell->type == CellType::kAmount) return cell->amount;
-        if (cell->type == CellType::kLong) return static_cast<double>(cell->longValue);
-        ExprError("Bad cell type %s", token.text);
-        return 0.0;
-    }
-    default: return 0.0;
+        case kNumber:
+            return token.value;
+        case kCellName: {
+            const FormCell* cell = NamedCell(token.text, true);
+            if (!cell) return 0.0;
+            if (cell->type == CellType::kAmount) return cell->amount;
+            if (cell->type == CellType::kLong) return static_cast<double>(cell->longValue);
+            ExprError("Bad cell type %s", token.text);
+            return 0.0;
+        }
+        default:
+            return 0.0;
     }
 }
 
@@ -152,8 +154,10 @@ void EvaluateCall(ExprTokens& t, std::size_t call, std::size_t open, std::size_t
     }
     const std::string& name = t[call].text;
     std::size_t needed = 0;
-    if (IsFunction(name, "@rempty")) needed = 2;
-    else if (IsFunction(name, "@empty")) needed = 1;
+    if (IsFunction(name, "@rempty"))
+        needed = 2;
+    else if (IsFunction(name, "@empty"))
+        needed = 1;
     double value = 0.0;
     bool ok = true;
     if (args.size() < needed) {
@@ -168,7 +172,8 @@ void EvaluateCall(ExprTokens& t, std::size_t call, std::size_t open, std::size_t
         if (IsFunction(name, "@rempty")) {
             value = 1.0;
             for (std::uint32_t line = a.cell; line <= b.cell; ++line) {
-                const FormCell* cell = g_return ? CellAt(a.form, static_cast<std::uint16_t>(line), 0, *g_return) : nullptr;
+                const FormCell* cell =
+                    g_return ? CellAt(a.form, static_cast<std::uint16_t>(line), 0, *g_return) : nullptr;
                 if (cell && !IsBlankCell(*cell)) {
                     value = 0.0;
                     break;
@@ -387,17 +392,39 @@ std::string ExprDumpTokens(const ExprTokens& tokens)
     char line[128];
     for (const ExprToken& t : tokens) {
         switch (t.kind) {
-        case kConsumed: out += "NOP\n"; break;
-        case kOperator: std::snprintf(line, sizeof line, "operator : %d\n", static_cast<int>(t.value)); out += line; break;
-        case kNumber: std::snprintf(line, sizeof line, "real : %8.2f\n", t.value); out += line; break;
-        case kString: out += "string : " + t.text + "\n"; break;
-        case kFunction: out += "function call : " + t.text + "\n"; break;
-        case kCellName: out += "cell name : " + t.text + "\n"; break;
-        case kOpen: out += "opened parenthesis\n"; break;
-        case kClose: out += "closed parenthesis\n"; break;
-        case kComma: out += "comma\n"; break;
-        case kEnd: return out;
-        default: out += "garbage!\n";
+            case kConsumed:
+                out += "NOP\n";
+                break;
+            case kOperator:
+                std::snprintf(line, sizeof line, "operator : %d\n", static_cast<int>(t.value));
+                out += line;
+                break;
+            case kNumber:
+                std::snprintf(line, sizeof line, "real : %8.2f\n", t.value);
+                out += line;
+                break;
+            case kString:
+                out += "string : " + t.text + "\n";
+                break;
+            case kFunction:
+                out += "function call : " + t.text + "\n";
+                break;
+            case kCellName:
+                out += "cell name : " + t.text + "\n";
+                break;
+            case kOpen:
+                out += "opened parenthesis\n";
+                break;
+            case kClose:
+                out += "closed parenthesis\n";
+                break;
+            case kComma:
+                out += "comma\n";
+                break;
+            case kEnd:
+                return out;
+            default:
+                out += "garbage!\n";
         }
     }
     return out;

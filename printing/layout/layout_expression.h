@@ -31,8 +31,8 @@ inline constexpr std::size_t kMaxExprTokenText = 79;
 
 struct ExprToken {
     std::uint16_t kind = expr_token::kConsumed;
-    double value = 0.0;         // a number's value, an operator's code
-    std::string text;           // string, function or cell name
+    double value = 0.0;  // a number's value, an operator's code
+    std::string text;    // string, function or cell name
 };
 
 using ExprTokens = std::vector<ExprToken>;

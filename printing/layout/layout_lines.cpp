@@ -19,29 +19,30 @@ std::int16_t TestLineCondition(std::string_view text, const PrintJobOptions& opt
         return startsWith(token, "TP1") || startsWith(token, std::string_view("DOMLEVY").substr(0, 4));
     };
     switch (text[0]) {
-    case '(': {
-        FormSet* const previous = ExpressionReturn();
-        if (options.formSet) SetExpressionReturn(options.formSet);
-        SetIsPrinting(onScreen ? 0 : 1);
-        double value = 0.0;
-        ExprEvaluate(text, &value);
-        SetExpressionReturn(previous);
-        return value != 0.0 ? 1 : 0;
-    }
-    case '@':
-        if (text.size() > 1 && text[1] == 'P') return onScreen ? 0 : 1;
-        if (text.size() > 1 && text[1] == 'S') return onScreen ? -1 : 0;
-        return 0;
-    case '#': {
-        const std::string_view token = text.substr(1);
-        if (knownToken(token)) return 0;
-        if (startsWith(token, std::string_view("ABE_MORL").substr(0, 4))) return onScreen ? 0 : 1;
-        return 0;
-    }
-    case '!':
-        if (text.size() > 1 && text[1] == '#') return knownToken(text.substr(2)) ? 1 : 0;
-        return 0;
-    default: return 0;
+        case '(': {
+            FormSet* const previous = ExpressionReturn();
+            if (options.formSet) SetExpressionReturn(options.formSet);
+            SetIsPrinting(onScreen ? 0 : 1);
+            double value = 0.0;
+            ExprEvaluate(text, &value);
+            SetExpressionReturn(previous);
+            return value != 0.0 ? 1 : 0;
+        }
+        case '@':
+            if (text.size() > 1 && text[1] == 'P') return onScreen ? 0 : 1;
+            if (text.size() > 1 && text[1] == 'S') return onScreen ? -1 : 0;
+            return 0;
+        case '#': {
+            const std::string_view token = text.substr(1);
+            if (knownToken(token)) return 0;
+            if (startsWith(token, std::string_view("ABE_MORL").substr(0, 4))) return onScreen ? 0 : 1;
+            return 0;
+        }
+        case '!':
+            if (text.size() > 1 && text[1] == '#') return knownToken(text.substr(2)) ? 1 : 0;
+            return 0;
+        default:
+            return 0;
     }
 }
 

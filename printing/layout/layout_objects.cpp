@@ -76,56 +76,75 @@ void XGError(const char* format, ...)
 
 // ---- Descriptors and registry ----
 
-const ClassDescriptor XGObject::kDescriptor{"XGObject", "XGOB", xg_type::kObject, sizeof(XGObject), &Make<XGObject>,
-                                            nullptr, nullptr};
-const ClassDescriptor XGHead::kDescriptor{"XGHead", "HEAD", xg_type::kHead, sizeof(XGHead), &Make<XGHead>,
-                                          &XGObject::kDescriptor, nullptr};
-const ClassDescriptor XGExclusionBand::kDescriptor{"XGExclusionBand", "BAND", xg_type::kExclusionBand,
-                                                   sizeof(XGExclusionBand), &Make<XGExclusionBand>,
-                                                   &XGObject::kDescriptor, nullptr};
-const ClassDescriptor XGRepeatedBand::kDescriptor{"XGRepeatedBand", "REPT", xg_type::kRepeatedBand,
-                                                  sizeof(XGRepeatedBand), &Make<XGRepeatedBand>,
-                                                  &XGExclusionBand::kDescriptor, nullptr};
-const ClassDescriptor XGCompressedBand::kDescriptor{"XGCompressedBand", "COMP", xg_type::kCompressedBand,
-                                                    sizeof(XGCompressedBand), &Make<XGCompressedBand>,
-                                                    &XGExclusionBand::kDescriptor, nullptr};
-const ClassDescriptor XGCell::kDescriptor{"XGCell", "CELL", xg_type::kCell, sizeof(XGCell), &Make<XGCell>,
-                                          &XGObject::kDescriptor, nullptr};
-const ClassDescriptor XGInterLink::kDescriptor{"XGInterLink", "LINK", xg_type::kInterLink, sizeof(XGInterLink),
-                                               &Make<XGInterLink>, &XGObject::kDescriptor, nullptr};
-const ClassDescriptor XGFont::kDescriptor{"XGFont", "FONT", xg_type::kFont, sizeof(XGFont), &Make<XGFont>,
-                                          &XGObject::kDescriptor, nullptr};
-const ClassDescriptor XGBitmap::kDescriptor{"XGBitmap", "BITM", xg_type::kBitmap, sizeof(XGBitmap), &Make<XGBitmap>,
-                                            &XGObject::kDescriptor, nullptr};
-const ClassDescriptor XGVisibleObject::kDescriptor{"XGVisibleObject", "VOBJ", xg_type::kVisible,
-                                                   sizeof(XGVisibleObject), &Make<XGVisibleObject>,
-                                                   &XGObject::kDescriptor, nullptr};
-const ClassDescriptor XGPageEnd::kDescriptor{"XGPageEnd", "PGEN", xg_type::kPageEnd, sizeof(XGPageEnd),
-                                             &Make<XGPageEnd>, &XGVisibleObject::kDescriptor, nullptr};
-const ClassDescriptor XGEntryField::kDescriptor{"XGEntryField", "ENTF", xg_type::kEntryField, sizeof(XGEntryField),
-                                                &Make<XGEntryField>, &XGVisibleObject::kDescriptor, nullptr};
-const ClassDescriptor XGFieldExtraInfo::kDescriptor{"XGFieldExtraInfo", "INFO", xg_type::kFieldExtraInfo,
-                                                    sizeof(XGFieldExtraInfo), &Make<XGFieldExtraInfo>,
-                                                    &XGObject::kDescriptor, nullptr};
-const ClassDescriptor XGText::kDescriptor{"XGText", "TEXT", xg_type::kText, sizeof(XGText), &Make<XGText>,
-                                          &XGVisibleObject::kDescriptor, nullptr};
-const ClassDescriptor XGLine::kDescriptor{"XGLine", "LINE", xg_type::kLine, sizeof(XGLine), &Make<XGLine>,
-                                          &XGVisibleObject::kDescriptor, nullptr};
-const ClassDescriptor XGBox::kDescriptor{"XGBox", "BOX", xg_type::kBox, sizeof(XGBox), &Make<XGBox>,
-                                         &XGLine::kDescriptor, nullptr};
-const ClassDescriptor XGPicture::kDescriptor{"XGPicture", "PICT", xg_type::kPicture, sizeof(XGPicture),
-                                             &Make<XGPicture>, &XGVisibleObject::kDescriptor, nullptr};
+const ClassDescriptor XGObject::kDescriptor{"XGObject",      "XGOB",  xg_type::kObject, sizeof(XGObject),
+                                            &Make<XGObject>, nullptr, nullptr};
+const ClassDescriptor XGHead::kDescriptor{
+    "XGHead", "HEAD", xg_type::kHead, sizeof(XGHead), &Make<XGHead>, &XGObject::kDescriptor, nullptr};
+const ClassDescriptor XGExclusionBand::kDescriptor{
+    "XGExclusionBand",      "BAND", xg_type::kExclusionBand, sizeof(XGExclusionBand), &Make<XGExclusionBand>,
+    &XGObject::kDescriptor, nullptr};
+const ClassDescriptor XGRepeatedBand::kDescriptor{"XGRepeatedBand",
+                                                  "REPT",
+                                                  xg_type::kRepeatedBand,
+                                                  sizeof(XGRepeatedBand),
+                                                  &Make<XGRepeatedBand>,
+                                                  &XGExclusionBand::kDescriptor,
+                                                  nullptr};
+const ClassDescriptor XGCompressedBand::kDescriptor{"XGCompressedBand",
+                                                    "COMP",
+                                                    xg_type::kCompressedBand,
+                                                    sizeof(XGCompressedBand),
+                                                    &Make<XGCompressedBand>,
+                                                    &XGExclusionBand::kDescriptor,
+                                                    nullptr};
+const ClassDescriptor XGCell::kDescriptor{
+    "XGCell", "CELL", xg_type::kCell, sizeof(XGCell), &Make<XGCell>, &XGObject::kDescriptor, nullptr};
+const ClassDescriptor XGInterLink::kDescriptor{
+    "XGInterLink",          "LINK", xg_type::kInterLink, sizeof(XGInterLink), &Make<XGInterLink>,
+    &XGObject::kDescriptor, nullptr};
+const ClassDescriptor XGFont::kDescriptor{
+    "XGFont", "FONT", xg_type::kFont, sizeof(XGFont), &Make<XGFont>, &XGObject::kDescriptor, nullptr};
+const ClassDescriptor XGBitmap::kDescriptor{
+    "XGBitmap", "BITM", xg_type::kBitmap, sizeof(XGBitmap), &Make<XGBitmap>, &XGObject::kDescriptor, nullptr};
+const ClassDescriptor XGVisibleObject::kDescriptor{
+    "XGVisibleObject",      "VOBJ", xg_type::kVisible, sizeof(XGVisibleObject), &Make<XGVisibleObject>,
+    &XGObject::kDescriptor, nullptr};
+const ClassDescriptor XGPageEnd::kDescriptor{
+    "XGPageEnd", "PGEN", xg_type::kPageEnd, sizeof(XGPageEnd), &Make<XGPageEnd>, &XGVisibleObject::kDescriptor,
+    nullptr};
+const ClassDescriptor XGEntryField::kDescriptor{"XGEntryField",
+                                                "ENTF",
+                                                xg_type::kEntryField,
+                                                sizeof(XGEntryField),
+                                                &Make<XGEntryField>,
+                                                &XGVisibleObject::kDescriptor,
+                                                nullptr};
+const ClassDescriptor XGFieldExtraInfo::kDescriptor{
+    "XGFieldExtraInfo",     "INFO", xg_type::kFieldExtraInfo, sizeof(XGFieldExtraInfo), &Make<XGFieldExtraInfo>,
+    &XGObject::kDescriptor, nullptr};
+const ClassDescriptor XGText::kDescriptor{
+    "XGText", "TEXT", xg_type::kText, sizeof(XGText), &Make<XGText>, &XGVisibleObject::kDescriptor, nullptr};
+const ClassDescriptor XGLine::kDescriptor{
+    "XGLine", "LINE", xg_type::kLine, sizeof(XGLine), &Make<XGLine>, &XGVisibleObject::kDescriptor, nullptr};
+const ClassDescriptor XGBox::kDescriptor{
+    "XGBox", "BOX", xg_type::kBox, sizeof(XGBox), &Make<XGBox>, &XGLine::kDescriptor, nullptr};
+const ClassDescriptor XGPicture::kDescriptor{
+    "XGPicture", "PICT", xg_type::kPicture, sizeof(XGPicture), &Make<XGPicture>, &XGVisibleObject::kDescriptor,
+    nullptr};
 
 namespace {
 
 // Registration order; the last registered is searched first.
 constexpr std::array<const ClassDescriptor*, 17> kRegistrationOrder{
-    &XGObject::kDescriptor,        &XGHead::kDescriptor,          &XGExclusionBand::kDescriptor,
-    &XGRepeatedBand::kDescriptor,  &XGCompressedBand::kDescriptor, &XGCell::kDescriptor,
-    &XGInterLink::kDescriptor,     &XGFont::kDescriptor,          &XGBitmap::kDescriptor,
-    &XGVisibleObject::kDescriptor, &XGPageEnd::kDescriptor,       &XGEntryField::kDescriptor,
-    &XGFieldExtraInfo::kDescriptor, &XGText::kDescriptor,         &XGLine::kDescriptor,
-    &XGBox::kDescriptor,           &XGPicture::kDescriptor};
+    &XGObject::kDescriptor,         &XGHead::kDescriptor,
+    &XGExclusionBand::kDescriptor,  &XGRepeatedBand::kDescriptor,
+    &XGCompressedBand::kDescriptor, &XGCell::kDescriptor,
+    &XGInterLink::kDescriptor,      &XGFont::kDescriptor,
+    &XGBitmap::kDescriptor,         &XGVisibleObject::kDescriptor,
+    &XGPageEnd::kDescriptor,        &XGEntryField::kDescriptor,
+    &XGFieldExtraInfo::kDescriptor, &XGText::kDescriptor,
+    &XGLine::kDescriptor,           &XGBox::kDescriptor,
+    &XGPicture::kDescriptor};
 
 template <class Match>
 const ClassDescriptor* FindClass(Match match)
@@ -305,10 +324,14 @@ std::uint16_t LayoutTokenizer::ReadRectangle(Rect& rect)
 const char* DescribeTokenizerError(std::uint16_t state)
 {
     switch (state) {
-    case tokenizer_state::kEndOfRecord: return "a string";
-    case tokenizer_state::kIntegerMissing: return "an integer value";
-    case tokenizer_state::kRectangleIncomplete: return "a rectangle";
-    default: return "a token";
+        case tokenizer_state::kEndOfRecord:
+            return "a string";
+        case tokenizer_state::kIntegerMissing:
+            return "an integer value";
+        case tokenizer_state::kRectangleIncomplete:
+            return "a rectangle";
+        default:
+            return "a token";
     }
 }
 
@@ -343,8 +366,7 @@ bool ReadCellName(LayoutTokenizer& t, std::uint16_t& form, std::uint16_t& cell)
     if (t.state() != tokenizer_state::kOk) return false;
     std::uint16_t f = FindFormNumber(code);
     // A form the registry knows by number only is written as its number.
-    if (f == 0xFFFF && !code.empty() && code.size() <= 5 &&
-        code.find_first_not_of("0123456789") == std::string::npos) {
+    if (f == 0xFFFF && !code.empty() && code.size() <= 5 && code.find_first_not_of("0123456789") == std::string::npos) {
         f = static_cast<std::uint16_t>(std::atoi(code.c_str()));
     }
     if (f == 0xFFFF || number < 0 || number > 0xFFFF) return false;
@@ -468,12 +490,15 @@ bool XGCell::ReadText(LayoutTokenizer& t, SubObjects&)
     const std::string letter = t.NextToken();
     if (TokenizerFailed(t)) return false;
     const char c = letter.empty() ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(letter[0])));
-    if (c == 'S') kind = 1;
-    else if (c == 'R') kind = 2;
-    else if (c == 'L') kind = 3;
+    if (c == 'S')
+        kind = 1;
+    else if (c == 'R')
+        kind = 2;
+    else if (c == 'L')
+        kind = 3;
     else {
-        XGError("Bad caracter for entry field type (must be R, S or L): %c at line %d", letter.empty() ? ' ' : letter[0],
-                t.line());
+        XGError("Bad caracter for entry field type (must be R, S or L): %c at line %d",
+                letter.empty() ? ' ' : letter[0], t.line());
         return false;
     }
     if (!ReadCellName(t, form, cell)) {
@@ -529,8 +554,9 @@ bool XGFont::ReadBinary(DataStream& stream)
     number = b[0];
     pitch = b[1];
     typeface = static_cast<Typeface>(b[2] <= 5 ? b[2] : 0);
-    style = static_cast<std::uint16_t>(((b[3] & 1) ? font_style::kBold : 0) | ((b[4] & 1) ? font_style::kUnderline : 0) |
-                                       ((b[5] & 1) ? font_style::kItalic : 0));
+    style =
+        static_cast<std::uint16_t>(((b[3] & 1) ? font_style::kBold : 0) | ((b[4] & 1) ? font_style::kUnderline : 0) |
+                                   ((b[5] & 1) ? font_style::kItalic : 0));
     size = b[6];
     return true;
 }
@@ -558,16 +584,27 @@ bool XGFont::ReadText(LayoutTokenizer& t, SubObjects&)
     bool known = family.size() >= 5 && family.size() <= 8;
     if (known) {
         switch (letter(0)) {
-        case 'M': typeface = Typeface::kModern; break;
-        case 'R': typeface = Typeface::kRoman; break;
-        case 'W': typeface = Typeface::kWindings; break;
-        case 'S':
-            if (letter(1) == 'C') typeface = Typeface::kScript;
-            else if (letter(1) == 'W') typeface = Typeface::kSwiss;
-            else if (letter(1) == 'Y') typeface = Typeface::kSymbol;
-            else known = false;
-            break;
-        default: known = false;
+            case 'M':
+                typeface = Typeface::kModern;
+                break;
+            case 'R':
+                typeface = Typeface::kRoman;
+                break;
+            case 'W':
+                typeface = Typeface::kWindings;
+                break;
+            case 'S':
+                if (letter(1) == 'C')
+                    typeface = Typeface::kScript;
+                else if (letter(1) == 'W')
+                    typeface = Typeface::kSwiss;
+                else if (letter(1) == 'Y')
+                    typeface = Typeface::kSymbol;
+                else
+                    known = false;
+                break;
+            default:
+                known = false;
         }
     }
     if (!known) {
@@ -580,9 +617,10 @@ bool XGFont::ReadText(LayoutTokenizer& t, SubObjects&)
         std::uint16_t bit;
         const char* message;
     };
-    static constexpr StyleWord kStyles[] = {{'B', font_style::kBold, "Bad token for BOLD style : %s at line %d"},
-                                            {'U', font_style::kUnderline, "Bad token for UNDERLINE style : %s at line %d"},
-                                            {'I', font_style::kItalic, "Bad token for ITALIC style : %s at line %d"}};
+    static constexpr StyleWord kStyles[] = {
+        {'B', font_style::kBold, "Bad token for BOLD style : %s at line %d"},
+        {'U', font_style::kUnderline, "Bad token for UNDERLINE style : %s at line %d"},
+        {'I', font_style::kItalic, "Bad token for ITALIC style : %s at line %d"}};
     for (const StyleWord& s : kStyles) {
         const std::string token = t.NextToken();
         if (TokenizerFailed(t)) return false;
@@ -632,11 +670,11 @@ FontList BuildDefaultFontList()
     using enum Typeface;
     constexpr std::uint16_t B = font_style::kBold, U = font_style::kUnderline, C = font_style::kCompressed;
     static constexpr Row kRows[] = {
-        {0, kModern, 10, 0, 10},   {1, kModern, 10, B, 10},    {2, kModern, 10, C, 10},  {3, kModern, 10, C | B, 10},
-        {4, kModern, 10, U, 10},   {5, kModern, 10, U | B, 10}, {10, kSwiss, 0, 0, 10},  {11, kSwiss, 0, B, 10},
-        {14, kRoman, 0, B, 12},    {15, kRoman, 0, B, 14},     {16, kRoman, 0, B, 18},   {17, kModern, 10, 0, 10},
-        {18, kModern, 10, B, 10},  {20, kSwiss, 0, B, 8},      {21, kSwiss, 0, B, 8},    {30, kSwiss, 0, B, 6},
-        {31, kSwiss, 0, B, 6},     {250, kModern, 10, 0, 10},  {251, kModern, 10, B, 10}, {252, kRoman, 0, B, 48}};
+        {0, kModern, 10, 0, 10},  {1, kModern, 10, B, 10},     {2, kModern, 10, C, 10},   {3, kModern, 10, C | B, 10},
+        {4, kModern, 10, U, 10},  {5, kModern, 10, U | B, 10}, {10, kSwiss, 0, 0, 10},    {11, kSwiss, 0, B, 10},
+        {14, kRoman, 0, B, 12},   {15, kRoman, 0, B, 14},      {16, kRoman, 0, B, 18},    {17, kModern, 10, 0, 10},
+        {18, kModern, 10, B, 10}, {20, kSwiss, 0, B, 8},       {21, kSwiss, 0, B, 8},     {30, kSwiss, 0, B, 6},
+        {31, kSwiss, 0, B, 6},    {250, kModern, 10, 0, 10},   {251, kModern, 10, B, 10}, {252, kRoman, 0, B, 48}};
     FontList list;
     for (const Row& row : kRows) {
         auto font = std::make_unique<XGFont>();
@@ -665,7 +703,8 @@ bool XGVisibleObject::ReadText(LayoutTokenizer& t, SubObjects& subObjects)
 
     const std::string visibility = t.NextToken();
     if (TokenizerFailed(t)) return false;
-    const char v = visibility.empty() ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(visibility[0])));
+    const char v =
+        visibility.empty() ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(visibility[0])));
     if (visibility.size() != 1 || (v != 'X' && v != 'D' && v != 'G')) {
         XGError("Bad token for visibility : %c at line %d", visibility.empty() ? ' ' : visibility[0], t.line());
         return false;
@@ -767,9 +806,7 @@ bool XGVisibleObject::WriteText(std::string& out, const LayoutDocument& document
         out += "a-";
     }
     out += Printf(",z%d,c%lu,", zOrder(), static_cast<unsigned long>(colour));
-    const auto writeRect = [&](const Rect& r) {
-        out += Printf("{%4d,%4d,%4d,%4d}", r.left, r.top, r.right, r.bottom);
-    };
+    const auto writeRect = [&](const Rect& r) { out += Printf("{%4d,%4d,%4d,%4d}", r.left, r.top, r.right, r.bottom); };
     if (OnLayer(0)) writeRect(Layer0InColumns() ? UnitsToColumnsLines(rects[0]) : rects[0]);
     if (OnLayer(1)) {
         if (OnBothLayers() && rects[0] == rects[1]) {
@@ -818,8 +855,8 @@ bool XGVisibleObject::ReadBinary(DataStream& stream)
 bool XGVisibleObject::WriteBinary(DataStream& stream) const
 {
     const Rect& first = RectOn(FirstLayer());
-    bool ok = XGObject::WriteBinary(stream) && stream.WriteShort(id) && stream.WriteByte(flags) &&
-              stream.WriteLong(colour);
+    bool ok =
+        XGObject::WriteBinary(stream) && stream.WriteShort(id) && stream.WriteByte(flags) && stream.WriteLong(colour);
     const auto writeRect = [&](const Rect& r) {
         return stream.WriteShort(r.left) && stream.WriteShort(r.top) && stream.WriteShort(r.right) &&
                stream.WriteShort(r.bottom);
@@ -835,16 +872,44 @@ bool XGVisibleObject::WriteBinary(DataStream& stream) const
 
 namespace {
 
-constexpr std::array<const char*, 34> kFormatNames{
-    "string", "postal_code", "yes_no", "check_box", "telephone", "dollar", "dollar_no_cents", "dollar_not_neg",
-    "hi_precision", "decimal_integer", "integer", "integer_not_neg", "SIN", "radio_0", "radio_1", "radio_2",
-    "radio_3", "radio_4", "radio_5", "radio_6", "radio_7", "radio_8", "radio_9", "dmy", "dMy", "dmY", "ymd", "Ymd",
-    "dm", "md", "ym", "my", "yyymd", "wordy_date"};
+constexpr std::array<const char*, 34> kFormatNames{"string",
+                                                   "postal_code",
+                                                   "yes_no",
+                                                   "check_box",
+                                                   "telephone",
+                                                   "dollar",
+                                                   "dollar_no_cents",
+                                                   "dollar_not_neg",
+                                                   "hi_precision",
+                                                   "decimal_integer",
+                                                   "integer",
+                                                   "integer_not_neg",
+                                                   "SIN",
+                                                   "radio_0",
+                                                   "radio_1",
+                                                   "radio_2",
+                                                   "radio_3",
+                                                   "radio_4",
+                                                   "radio_5",
+                                                   "radio_6",
+                                                   "radio_7",
+                                                   "radio_8",
+                                                   "radio_9",
+                                                   "dmy",
+                                                   "dMy",
+                                                   "dmY",
+                                                   "ymd",
+                                                   "Ymd",
+                                                   "dm",
+                                                   "md",
+                                                   "ym",
+                                                   "my",
+                                                   "yyymd",
+                                                   "wordy_date"};
 
-constexpr LayoutWord kFlagWords[] = {{"overridable", 1},     {"calculated", 2},  {"roll_forward", 4},
-                                     {"dont_print_if_zero", 16}, {"bold_text", 32}, {"many", 64},
-                                     {"compressed", 128},    {"underlined", 256}, {"crossed", 512},
-                                     {"strip_dashes", 1024}};
+constexpr LayoutWord kFlagWords[] = {
+    {"overridable", 1}, {"calculated", 2},   {"roll_forward", 4}, {"dont_print_if_zero", 16}, {"bold_text", 32},
+    {"many", 64},       {"compressed", 128}, {"underlined", 256}, {"crossed", 512},           {"strip_dashes", 1024}};
 
 constexpr LayoutWord kInfoWords[] = {{"expand", 1},           {"quebec_if_different", 2}, {"help_topic", 8},
                                      {"provincial", 16},      {"cell_type_string", 256},  {"cell_type_real", 512},
@@ -955,10 +1020,14 @@ bool XGEntryField::ReadOwnText(LayoutTokenizer& t, SubObjects& subObjects)
 void XGEntryField::WriteOwnText(std::string& out, const LayoutDocument& document) const
 {
     out += Printf(",L%d,%s[%03d], ", length, CodeOf(form).c_str(), cell);
-    if (format >= 64 && format < 128) out += Printf("string_table(%d)", format - 64);
-    else if (format >= 128 && format < 192) out += Printf("popup(%d)", format - 128);
-    else if (format >= 192 && format != kNoFieldFormat) out += Printf("popup_description(%d)", format - 192);
-    else out += std::string(FieldFormatName(format));
+    if (format >= 64 && format < 128)
+        out += Printf("string_table(%d)", format - 64);
+    else if (format >= 128 && format < 192)
+        out += Printf("popup(%d)", format - 128);
+    else if (format >= 192 && format != kNoFieldFormat)
+        out += Printf("popup_description(%d)", format - 192);
+    else
+        out += std::string(FieldFormatName(format));
     for (const LayoutWord& flag : kFlagWords) {
         if (fieldFlags & flag.bit) out += Printf(",\t%s", flag.word);
     }
@@ -1008,8 +1077,8 @@ bool XGFieldExtraInfo::ReadBinary(DataStream& stream)
 
 bool XGFieldExtraInfo::WriteBinary(DataStream& stream) const
 {
-    bool ok = XGObject::WriteBinary(stream) && stream.WriteShort(kind) && stream.WriteShort(form) &&
-              stream.WriteShort(cell);
+    bool ok =
+        XGObject::WriteBinary(stream) && stream.WriteShort(kind) && stream.WriteShort(form) && stream.WriteShort(cell);
     if (kind == 1 || kind == 2) {
         ok = ok && stream.WriteShort(targetForm) && stream.WriteShort(targetCell) && stream.WriteShort(targetCopy);
     } else if (kind == 4) {
@@ -1071,8 +1140,10 @@ void XGText::WriteOwnText(std::string& out, const LayoutDocument&) const
     if (OnLayer(0)) pair(0);
     if (OnBothLayers()) {
         out += ",";
-        if (texts[2] == texts[0] && texts[3] == texts[1]) out += "\"*\",\"*\"";
-        else pair(2);
+        if (texts[2] == texts[0] && texts[3] == texts[1])
+            out += "\"*\",\"*\"";
+        else
+            pair(2);
     } else if (OnLayer(1)) {
         pair(2);
     }
@@ -1101,7 +1172,9 @@ bool XGText::WriteOwnBinary(DataStream& stream) const
 {
     const auto writeLayer = [&](int layer, bool starred) {
         const int base = layer == 0 ? 0 : 2;
-        const auto text = [&](int i) { return starred && texts[base + i] == texts[i] ? std::string("*") : texts[base + i]; };
+        const auto text = [&](int i) {
+            return starred && texts[base + i] == texts[i] ? std::string("*") : texts[base + i];
+        };
         return stream.WriteByte(fonts[layer]) && stream.WriteByte(static_cast<std::uint8_t>(aligns[layer])) &&
                WriteBinaryText(stream, text(0)) && WriteBinaryText(stream, text(1));
     };

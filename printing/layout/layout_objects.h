@@ -339,7 +339,10 @@ public:
     void Draw(PrintPort& port, int layer) const override;
 
     // The text of a layer in a language (0 the first, 1 the second).
-    const std::string& TextOf(int layer, int language) const { return texts[(layer == 0 ? 0 : 2) + (language ? 1 : 0)]; }
+    const std::string& TextOf(int layer, int language) const
+    {
+        return texts[(layer == 0 ? 0 : 2) + (language ? 1 : 0)];
+    }
 
     std::uint8_t fonts[2] = {0, 0};
     std::uint16_t aligns[2] = {'L', 'L'};

@@ -69,13 +69,19 @@ void ApplyLinkedRect(PrintPort& port, PrintLayout& layout, std::size_t index, co
         port.SelectFont(text.font[mode]);
         Extent extent;
         if (!port.GetTextExtent(s.substr(1), static_cast<std::int16_t>(s.size() - 1), &extent)) extent = {};
-        if (r.right < r.left) text.repeat = 1;
-        else if (extent.width < 1) text.repeat = 0;
-        else text.repeat = static_cast<std::uint16_t>(std::min((r.right - r.left) / extent.width, 1023));
+        if (r.right < r.left)
+            text.repeat = 1;
+        else if (extent.width < 1)
+            text.repeat = 0;
+        else
+            text.repeat = static_cast<std::uint16_t>(std::min((r.right - r.left) / extent.width, 1023));
     }
-    if (text.align[mode] == align_right) text.x = r.right;
-    else if (text.align[mode] == align_center) text.x = static_cast<std::int16_t>(r.left + (r.right - r.left) / 2);
-    else text.x = r.left;
+    if (text.align[mode] == align_right)
+        text.x = r.right;
+    else if (text.align[mode] == align_center)
+        text.x = static_cast<std::int16_t>(r.left + (r.right - r.left) / 2);
+    else
+        text.x = r.left;
     text.y = r.bottom;
 }
 
@@ -101,12 +107,18 @@ bool FindIn(const Table& table, std::int16_t number, std::size_t& index)
 ItemRef FindItem(const PrintLayout& layout, std::int16_t number)
 {
     ItemRef ref{LayoutItemKind::kText, 0};
-    if (FindIn(layout.texts, number, ref.index)) ref.kind = LayoutItemKind::kText;
-    else if (FindIn(layout.cells, number, ref.index)) ref.kind = LayoutItemKind::kCell;
-    else if (FindIn(layout.lines, number, ref.index)) ref.kind = LayoutItemKind::kLine;
-    else if (FindIn(layout.boxes, number, ref.index)) ref.kind = LayoutItemKind::kBox;
-    else if (FindIn(layout.areas, number, ref.index)) ref.kind = LayoutItemKind::kArea;
-    else return ref;
+    if (FindIn(layout.texts, number, ref.index))
+        ref.kind = LayoutItemKind::kText;
+    else if (FindIn(layout.cells, number, ref.index))
+        ref.kind = LayoutItemKind::kCell;
+    else if (FindIn(layout.lines, number, ref.index))
+        ref.kind = LayoutItemKind::kLine;
+    else if (FindIn(layout.boxes, number, ref.index))
+        ref.kind = LayoutItemKind::kBox;
+    else if (FindIn(layout.areas, number, ref.index))
+        ref.kind = LayoutItemKind::kArea;
+    else
+        return ref;
     ref.found = true;
     return ref;
 }
@@ -114,11 +126,16 @@ ItemRef FindItem(const PrintLayout& layout, std::int16_t number)
 const LayoutItemHeader& HeaderOf(const PrintLayout& layout, const ItemRef& ref)
 {
     switch (ref.kind) {
-    case LayoutItemKind::kText: return layout.texts[ref.index];
-    case LayoutItemKind::kCell: return layout.cells[ref.index];
-    case LayoutItemKind::kLine: return layout.lines[ref.index];
-    case LayoutItemKind::kBox: return layout.boxes[ref.index];
-    case LayoutItemKind::kArea: return layout.areas[ref.index];
+        case LayoutItemKind::kText:
+            return layout.texts[ref.index];
+        case LayoutItemKind::kCell:
+            return layout.cells[ref.index];
+        case LayoutItemKind::kLine:
+            return layout.lines[ref.index];
+        case LayoutItemKind::kBox:
+            return layout.boxes[ref.index];
+        case LayoutItemKind::kArea:
+            return layout.areas[ref.index];
     }
     return layout.texts[ref.index];
 }
@@ -142,11 +159,17 @@ Rect RectOf(PrintPort& port, const PrintLayout& layout, const ItemRef& ref)
 {
     Rect r;
     switch (ref.kind) {
-    case LayoutItemKind::kText: return MeasureLayoutText(port, layout, ref.index);
-    case LayoutItemKind::kCell: LayoutCellRect(r, layout.cells[ref.index], layout); return r;
-    case LayoutItemKind::kLine: return OwnRect(layout.lines[ref.index]);
-    case LayoutItemKind::kBox: return OwnRect(layout.boxes[ref.index]);
-    case LayoutItemKind::kArea: return OwnRect(layout.areas[ref.index]);
+        case LayoutItemKind::kText:
+            return MeasureLayoutText(port, layout, ref.index);
+        case LayoutItemKind::kCell:
+            LayoutCellRect(r, layout.cells[ref.index], layout);
+            return r;
+        case LayoutItemKind::kLine:
+            return OwnRect(layout.lines[ref.index]);
+        case LayoutItemKind::kBox:
+            return OwnRect(layout.boxes[ref.index]);
+        case LayoutItemKind::kArea:
+            return OwnRect(layout.areas[ref.index]);
     }
     return r;
 }
@@ -154,14 +177,22 @@ Rect RectOf(PrintPort& port, const PrintLayout& layout, const ItemRef& ref)
 void WriteRect(PrintPort& port, PrintLayout& layout, const ItemRef& ref, const Rect& r)
 {
     switch (ref.kind) {
-    case LayoutItemKind::kText: ApplyLinkedRect(port, layout, ref.index, r); return;
-    case LayoutItemKind::kCell:
-        layout.cells[ref.index].x = r.left;
-        layout.cells[ref.index].y = static_cast<std::int16_t>(r.bottom - 2);
-        return;
-    case LayoutItemKind::kLine: SetOwnRect(layout.lines[ref.index], r); return;
-    case LayoutItemKind::kBox: SetOwnRect(layout.boxes[ref.index], r); return;
-    case LayoutItemKind::kArea: SetOwnRect(layout.areas[ref.index], r); return;
+        case LayoutItemKind::kText:
+            ApplyLinkedRect(port, layout, ref.index, r);
+            return;
+        case LayoutItemKind::kCell:
+            layout.cells[ref.index].x = r.left;
+            layout.cells[ref.index].y = static_cast<std::int16_t>(r.bottom - 2);
+            return;
+        case LayoutItemKind::kLine:
+            SetOwnRect(layout.lines[ref.index], r);
+            return;
+        case LayoutItemKind::kBox:
+            SetOwnRect(layout.boxes[ref.index], r);
+            return;
+        case LayoutItemKind::kArea:
+            SetOwnRect(layout.areas[ref.index], r);
+            return;
     }
 }
 
@@ -171,11 +202,28 @@ void MoveEdge(Rect& r, std::uint16_t edge, const Rect& source, bool stretch)
     std::int16_t value = 0;
     std::int16_t* other = nullptr;
     switch (edge) {
-    case 0: moved = &r.left; value = source.right; other = &r.right; break;
-    case 1: moved = &r.top; value = source.bottom; other = &r.bottom; break;
-    case 2: moved = &r.right; value = source.left; other = &r.left; break;
-    case 3: moved = &r.bottom; value = source.top; other = &r.top; break;
-    default: return;
+        case 0:
+            moved = &r.left;
+            value = source.right;
+            other = &r.right;
+            break;
+        case 1:
+            moved = &r.top;
+            value = source.bottom;
+            other = &r.bottom;
+            break;
+        case 2:
+            moved = &r.right;
+            value = source.left;
+            other = &r.left;
+            break;
+        case 3:
+            moved = &r.bottom;
+            value = source.top;
+            other = &r.top;
+            break;
+        default:
+            return;
     }
     const int delta = value - *moved;
     *moved = value;
@@ -254,12 +302,18 @@ void DrawScreenMarks(PrintPort& port, const LayoutCell& cell, const FormCell* fo
     const bool calculated = (cell.flags & kCalculated) != 0;
     const bool overridable = (cell.flags & kOverridable) != 0;
     int mark = -1;
-    if (bits & kCellSelected) mark = screen_mark::kSelected;
-    else if (bits & kCellEstimate) mark = screen_mark::kEstimate;
-    else if (bits & kCellAttachment) mark = screen_mark::kAttachment;
-    else if (cell.flags & kLinkMark) mark = (bits & kCellOverridden) ? screen_mark::kLinkedOverridden : screen_mark::kLinked;
-    else if ((cell.editFlags & layout_edit_flag::kPopup) && (!calculated || overridable)) mark = screen_mark::kPopup;
-    else if (overridable) mark = (bits & kCellOverridden) ? screen_mark::kOverridden : calculated ? screen_mark::kOverridable : 0;
+    if (bits & kCellSelected)
+        mark = screen_mark::kSelected;
+    else if (bits & kCellEstimate)
+        mark = screen_mark::kEstimate;
+    else if (bits & kCellAttachment)
+        mark = screen_mark::kAttachment;
+    else if (cell.flags & kLinkMark)
+        mark = (bits & kCellOverridden) ? screen_mark::kLinkedOverridden : screen_mark::kLinked;
+    else if ((cell.editFlags & layout_edit_flag::kPopup) && (!calculated || overridable))
+        mark = screen_mark::kPopup;
+    else if (overridable)
+        mark = (bits & kCellOverridden) ? screen_mark::kOverridden : calculated ? screen_mark::kOverridable : 0;
     if (mark < 0) return;
     Rect device;
     port.MapRectToDevice(cellRect, device);
@@ -296,8 +350,11 @@ int DrawLayoutCell(PrintPort& port, PrintLayout& layout, std::size_t index, cons
             port.DrawBox(&rect);
         }
         std::uint32_t colour = 0;
-        if (overridable) colour = (formCell && (formCell->flags & kCellOverridden)) ? g_colours.overriddenText : g_colours.overridableText;
-        else if (calculated) colour = g_colours.calculatedText;
+        if (overridable)
+            colour = (formCell && (formCell->flags & kCellOverridden)) ? g_colours.overriddenText
+                                                                       : g_colours.overridableText;
+        else if (calculated)
+            colour = g_colours.calculatedText;
         port.SetTextColor(colour ? PortColour(colour) : 0);
     }
     const bool cellNumbers = (options.flags & print_flag::kCellNumbers) != 0;

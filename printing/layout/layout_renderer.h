@@ -35,16 +35,15 @@ public:
 
 // The left edges of the marks in the strip.
 namespace screen_mark {
-inline constexpr int kOverridable = 9, kPopup = 18, kLinked = 27, kOverridden = 36, kAttachment = 45,
-                     kEstimate = 54, kSelected = 81, kLinkedOverridden = 90;
+inline constexpr int kOverridable = 9, kPopup = 18, kLinked = 27, kOverridden = 36, kAttachment = 45, kEstimate = 54,
+                     kSelected = 81, kLinkedOverridden = 90;
 }
 
 // Bits of LayoutCell::flags and editFlags the renderer and the views read.
 namespace layout_cell_flag {
 inline constexpr std::uint16_t kOverridable = 0x0001, kCalculated = 0x0002, kLinkMark = 0x0004,
-                               kBlankWhenEmpty = 0x0010, kNextFont = 0x0020, kTableRow = 0x0040,
-                               kCompressed = 0x0080, kUnderlinedBlank = 0x0100, kCentsBar = 0x0200,
-                               kNoDashes = 0x0400;
+                               kBlankWhenEmpty = 0x0010, kNextFont = 0x0020, kTableRow = 0x0040, kCompressed = 0x0080,
+                               kUnderlinedBlank = 0x0100, kCentsBar = 0x0200, kNoDashes = 0x0400;
 }
 namespace layout_edit_flag {
 inline constexpr std::uint16_t kExpand = 0x0001, kPopup = 0x0004, kOwnHelp = 0x0008, kHidden = 0x0010;

@@ -468,7 +468,8 @@ namespace {
 int FindLink(const std::vector<ExpandLink>& links, const CellAddress& source, CellAddress& target)
 {
     for (const ExpandLink& link : links) {
-        if (link.form == static_cast<std::int16_t>(source.form) && link.line == static_cast<std::int16_t>(source.cell)) {
+        if (link.form == static_cast<std::int16_t>(source.form) &&
+            link.line == static_cast<std::int16_t>(source.cell)) {
             target = CellAddress{static_cast<std::uint16_t>(link.targetForm), source.copy,
                                  static_cast<std::uint16_t>(link.targetLine)};
             return 1;

@@ -42,11 +42,11 @@ struct LayoutItemHeader {
 };
 
 struct LayoutText : LayoutItemHeader {
-    std::int16_t x = 0, y = 0;  // y is the baseline
-    std::int16_t kind = 0;      // 0 plain, 2 repeated character
-    std::uint8_t font[2] = {0, 10};      // mode 0, laser
-    std::uint16_t align[2] = {76, 76};   // mode 0, laser
-    std::uint16_t offset[2] = {0, 0};    // in the French, English text buffer
+    std::int16_t x = 0, y = 0;          // y is the baseline
+    std::int16_t kind = 0;              // 0 plain, 2 repeated character
+    std::uint8_t font[2] = {0, 10};     // mode 0, laser
+    std::uint16_t align[2] = {76, 76};  // mode 0, laser
+    std::uint16_t offset[2] = {0, 0};   // in the French, English text buffer
     std::uint16_t repeat = 0;
 };
 

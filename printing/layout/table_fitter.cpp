@@ -24,9 +24,8 @@ void TableFitter::BuildTables(PrintLayout& layout, const FormSet& set)
         Table table;
         table.condition = c;
         if (mode_ == 1 && condition.text.size() > 2) {
-            const std::string code = condition.text.substr(2, condition.text.find(';') == std::string::npos
-                                                                   ? std::string::npos
-                                                                   : condition.text.find(';') - 2);
+            const std::string code = condition.text.substr(
+                2, condition.text.find(';') == std::string::npos ? std::string::npos : condition.text.find(';') - 2);
             const std::uint16_t form = FindFormNumber(code);
             table.rowForm = form == kNoFormNumber ? 0 : form;
         }
@@ -58,12 +57,14 @@ std::uint16_t TableFitter::TableRowsNeeded(std::size_t index) const
 {
     if (!layout_ || !set_ || index >= tables_.size()) return 0;
     switch (mode_) {
-    case 0: {
-        const FormLink* node = GetCopyLinkNode(*set_, layout_->where);
-        return node ? node->childCount() : 0;
-    }
-    case 1: return tables_[index].rowForm ? CountFormCopies(tables_[index].rowForm, *set_) : 0;
-    default: return 0;
+        case 0: {
+            const FormLink* node = GetCopyLinkNode(*set_, layout_->where);
+            return node ? node->childCount() : 0;
+        }
+        case 1:
+            return tables_[index].rowForm ? CountFormCopies(tables_[index].rowForm, *set_) : 0;
+        default:
+            return 0;
     }
 }
 

@@ -19,7 +19,7 @@ public:
         std::uint16_t rowForm = 0;  // rows are copies of this form (mode 1)
         std::uint16_t rowHeight = 0;
         std::uint16_t rowsPlaced = 0;
-        std::size_t condition = 0;  // its kind-1 condition in the layout
+        std::size_t condition = 0;      // its kind-1 condition in the layout
         std::vector<LayoutText> texts;  // y relative to the first line
         std::vector<char> strings;      // their strings, each ended by a NUL
         std::vector<LayoutCell> cells;  // y relative to the first line

@@ -39,13 +39,19 @@ std::size_t TrimmedLength(const FormCell* cell)
 // A copy whose cell types match: text, amount or integer.
 void CopyValue(FormCell* target, const FormCell* source)
 {
-    if (!target || !source || target->type != source->type)
-        return;
+    if (!target || !source || target->type != source->type) return;
     switch (target->type) {
-    case CellType::kText: CopyTextInto(target, source); return;
-    case CellType::kAmount: CopyInto(target, source); return;
-    case CellType::kLong: CopyLongInto(target, source); return;
-    case CellType::kNone: return;
+        case CellType::kText:
+            CopyTextInto(target, source);
+            return;
+        case CellType::kAmount:
+            CopyInto(target, source);
+            return;
+        case CellType::kLong:
+            CopyLongInto(target, source);
+            return;
+        case CellType::kNone:
+            return;
     }
 }
 
@@ -61,13 +67,11 @@ std::int32_t LetterEfileIndicator(FormPosition& p)
 long BuildClientLetter(FormPosition& p)
 {
     FormSet* set = CurrentFormSet(p);
-    if (!set || !CellOn(p, {kTowlet, 1}))
-        return 0;
+    if (!set || !CellOn(p, {kTowlet, 1})) return 0;
     const auto let = [&](std::uint16_t n) { return CellOn(p, {kTowlet, n}); };
     const auto mark = [&](std::uint16_t n, bool on) { StoreTextInto(let(n), on ? "X" : ""); };
     const auto clear = [&](std::initializer_list<std::uint16_t> cells) {
-        for (std::uint16_t n : cells)
-            mark(n, false);
+        for (std::uint16_t n : cells) mark(n, false);
     };
     const auto idt = [&](std::uint16_t n) { return CellOn(p, {kTowidt, n}); };
     const auto dft = [&](std::uint16_t n) { return CellOn(p, {kTowdft, n}); };
@@ -76,8 +80,7 @@ long BuildClientLetter(FormPosition& p)
 
     // 1. Preparer and fixed marks.
     mark(125, ticked(383));
-    for (std::uint16_t i = 0; i < 6; ++i)
-        CopyTextInto(let(131 + i), dft(1 + i));
+    for (std::uint16_t i = 0; i < 6; ++i) CopyTextInto(let(131 + i), dft(1 + i));
     mark(88, true);
 
     // 2. The name line: first name, middle name (its initial when the three
@@ -105,8 +108,7 @@ long BuildClientLetter(FormPosition& p)
     }
 
     // 4. The address.
-    for (std::uint16_t i = 0; i < 4; ++i)
-        CopyTextInto(let(1 + i), idt(11 + i));
+    for (std::uint16_t i = 0; i < 4; ++i) CopyTextInto(let(1 + i), idt(11 + i));
 
     // 5. The salutation, whatever the language.
     if (FormCell* salutation = let(6)) {
@@ -120,8 +122,7 @@ long BuildClientLetter(FormPosition& p)
     }
 
     // 6. The preparer's own lines.
-    for (std::uint16_t i = 0; i < 4; ++i)
-        CopyValue(let(44 + i), dft(435 + i));
+    for (std::uint16_t i = 0; i < 4; ++i) CopyValue(let(44 + i), dft(435 + i));
     CopyValue(let(52), dft(439));
 
     // 7. The balance of the jacket.
@@ -146,8 +147,7 @@ long BuildClientLetter(FormPosition& p)
         StoreLongInto(let(31 + i), truncated({kTowins, static_cast<std::uint16_t>(4 + i)}));
     StoreLongInto(let(11), truncated({kTowins, 10}));
     std::int32_t total = LongIn(let(5));
-    for (std::uint16_t i = 31; i <= 35; ++i)
-        total += LongIn(let(i));
+    for (std::uint16_t i = 31; i <= 35; ++i) total += LongIn(let(i));
     StoreLongInto(let(36), total);
     CopyLongInto(let(9), let(36));
     StoreLongInto(let(10), truncated({kTowins, 35}));
@@ -190,8 +190,8 @@ long BuildClientLetter(FormPosition& p)
     CopyTextInto(let(30), dft(1));
 
     // 18. Medical expenses on either side.
-    const bool medical = Amt(p, {kTowmlt, 2}) != 0.0 ||
-                         (HasSpouseReturn(p) && AmountIn(OtherCellOn(p, {kTowmlt, 2})) != 0.0);
+    const bool medical =
+        Amt(p, {kTowmlt, 2}) != 0.0 || (HasSpouseReturn(p) && AmountIn(OtherCellOn(p, {kTowmlt, 2})) != 0.0);
     mark(204, medical);
 
     // 19.
@@ -249,8 +249,7 @@ long BuildClientLetter(FormPosition& p)
 
     // 24.
     clear({123, 67});
-    if (LongIn(let(120)) != 0)
-        mark(ticked(409) ? 67 : 123, true);
+    if (LongIn(let(120)) != 0) mark(ticked(409) ? 67 : 123, true);
 
     // 25.
     mark(90, false);

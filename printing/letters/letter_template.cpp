@@ -43,8 +43,7 @@ bool IsBlank(char c)
 std::string Upper(std::string_view text)
 {
     std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -62,8 +61,7 @@ public:
         std::size_t lineLength = 0;
         while (at_ < bytes_.size()) {
             const char c = bytes_[at_];
-            if (c == '\0')
-                return Refuse("text", "a NUL byte (this is not a text file)");
+            if (c == '\0') return Refuse("text", "a NUL byte (this is not a text file)");
             if (c == '\r') {
                 ++at_;
                 continue;
@@ -88,15 +86,13 @@ public:
                 continue;
             }
             auto command = ReadCommand();
-            if (!command)
-                return command.error();
+            if (!command) return command.error();
             command->startsLine = lineEmpty;
             letter.pieces.push_back(std::move(*command));
             lineLength = at_ - lineStart_;
             if (lineEmpty) {
                 // The rest of the template line is never read when it runs.
-                while (at_ < bytes_.size() && bytes_[at_] != '\n')
-                    ++at_;
+                while (at_ < bytes_.size() && bytes_[at_] != '\n') ++at_;
                 if (at_ < bytes_.size()) {
                     ++at_;
                     ++line_;
@@ -112,17 +108,18 @@ private:
     Expected<LetterPiece> ReadCommand()
     {
         const std::size_t start = ++at_;
-        while (at_ < bytes_.size() && bytes_[at_] != '(' && bytes_[at_] != '@' && !IsBlank(bytes_[at_]))
-            ++at_;
+        while (at_ < bytes_.size() && bytes_[at_] != '(' && bytes_[at_] != '@' && !IsBlank(bytes_[at_])) ++at_;
         const std::string_view name = bytes_.substr(start, at_ - start);
-        if (name.empty())
-            return Refuse("command", "an \"@\" without a command name after it");
+        if (name.empty()) return Refuse("command", "an \"@\" without a command name after it");
         if (name.size() > kMaxLetterCommandName)
             return Refuse("command", "the command name \"" + std::string(name.substr(0, 20)) + "\" is longer than " +
                                          std::to_string(kMaxLetterCommandName) + " characters");
         if (at_ >= bytes_.size() || bytes_[at_] != '(') {
             std::string why = "@";
-            why.append(name).append(" has no parentheses (write @").append(name).append("() when it takes no argument)");
+            why.append(name)
+                .append(" has no parentheses (write @")
+                .append(name)
+                .append("() when it takes no argument)");
             return Refuse("command", why);
         }
         ++at_;
@@ -130,8 +127,7 @@ private:
         int depth = 1;
         while (at_ < bytes_.size()) {
             const char c = bytes_[at_];
-            if (c == '\n' || c == '\0')
-                break;
+            if (c == '\n' || c == '\0') break;
             if (c == '(')
                 ++depth;
             else if (c == ')' && --depth == 0)
@@ -172,21 +168,21 @@ public:
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             const LetterPiece& piece = pieces[i];
             switch (piece.kind) {
-            case LetterPiece::Kind::kText:
-                Append(piece.text);
-                lineEmpty_ = false;
-                break;
-            case LetterPiece::Kind::kLineEnd:
-                EndLine();
-                break;
-            case LetterPiece::Kind::kCommand:
-                Command(piece);
-                if (lineEmpty_) {
-                    // The reader left out the rest of the template line.
-                    ++templateLine_;
-                    commandOnLine_ = false;
-                }
-                break;
+                case LetterPiece::Kind::kText:
+                    Append(piece.text);
+                    lineEmpty_ = false;
+                    break;
+                case LetterPiece::Kind::kLineEnd:
+                    EndLine();
+                    break;
+                case LetterPiece::Kind::kCommand:
+                    Command(piece);
+                    if (lineEmpty_) {
+                        // The reader left out the rest of the template line.
+                        ++templateLine_;
+                        commandOnLine_ = false;
+                    }
+                    break;
             }
         }
         return std::move(out_);
@@ -203,8 +199,7 @@ private:
     {
         if (!hidden_ && print_) {
             if (options_.printService) {
-                if (!commandOnLine_)
-                    out_ += Numbered(templateLine_ + 1000, "X");
+                if (!commandOnLine_) out_ += Numbered(templateLine_ + 1000, "X");
             } else {
                 out_ += line_;
                 out_ += '\n';
@@ -227,8 +222,7 @@ private:
     static double Evaluate(const std::string& argument)
     {
         double value = 0.0;
-        if (!ExprEvaluate(argument, &value))
-            return 0.0;
+        if (!ExprEvaluate(argument, &value)) return 0.0;
         return value;
     }
 
@@ -265,17 +259,22 @@ private:
     void Cell(const std::string& argument)
     {
         CellAddress address;
-        if (!set_ || ParseCellName(argument, address) != 1)
-            return;
+        if (!set_ || ParseCellName(argument, address) != 1) return;
         const FormCell* cell = CellOf(address.form, address.cell, *set_);
-        if (!cell)
-            return;
+        if (!cell) return;
         std::string text;
         switch (cell->type) {
-        case CellType::kText: text = AnsiToOem(cell->text.view()); break;
-        case CellType::kAmount: text = FormatFieldValue(*cell, kAmountFormat, kNumberWidth); break;
-        case CellType::kLong: text = FormatFieldValue(*cell, kLongFormat, kNumberWidth); break;
-        case CellType::kNone: break;
+            case CellType::kText:
+                text = AnsiToOem(cell->text.view());
+                break;
+            case CellType::kAmount:
+                text = FormatFieldValue(*cell, kAmountFormat, kNumberWidth);
+                break;
+            case CellType::kLong:
+                text = FormatFieldValue(*cell, kLongFormat, kNumberWidth);
+                break;
+            case CellType::kNone:
+                break;
         }
         const std::size_t first = text.find_first_not_of(' ');
         text = first == std::string::npos ? std::string() : text.substr(first);
@@ -302,8 +301,7 @@ std::string ReadAll(DataStream& in)
 {
     std::string bytes;
     std::uint8_t byte = 0;
-    while (bytes.size() <= kMaxLetterTemplateBytes && in.ReadByte(byte))
-        bytes.push_back(static_cast<char>(byte));
+    while (bytes.size() <= kMaxLetterTemplateBytes && in.ReadByte(byte)) bytes.push_back(static_cast<char>(byte));
     return bytes;
 }
 
@@ -311,11 +309,9 @@ Expected<std::string> LetterTextOf(std::uint16_t form, FormPosition& position, c
                                    const LetterRunOptions& options)
 {
     auto bytes = ReadLetterTemplateFile(name);
-    if (!bytes)
-        return bytes.error();
+    if (!bytes) return bytes.error();
     auto letter = ReadLetterTemplate(*bytes, name);
-    if (!letter)
-        return letter.error();
+    if (!letter) return letter.error();
     (void)form;
     (void)BuildClientLetter(position);
     SetExpressionReturn(position.currentSet);
@@ -345,12 +341,10 @@ std::string RunLetterTemplate(const LetterTemplate& letter, FormSet* set, const 
 Expected<void> RunLetterTemplate(DataStream& out, DataStream& in, FormPosition& position,
                                  const LetterRunOptions& options)
 {
-    if (!out.Good() || !in.Good())
-        return {};
+    if (!out.Good() || !in.Good()) return {};
     const std::string bytes = ReadAll(in);
     auto letter = ReadLetterTemplate(bytes, in.Name());
-    if (!letter)
-        return letter.error();
+    if (!letter) return letter.error();
     (void)BuildClientLetter(position);
     SetExpressionReturn(position.currentSet);
     const std::string text = RunLetterTemplate(*letter, position.currentSet, options);
@@ -361,10 +355,8 @@ Expected<void> RunLetterTemplate(DataStream& out, DataStream& in, FormPosition& 
 std::string LetterTemplateName(std::string_view formCode, bool french, bool printService)
 {
     std::string name = std::string(formCode) + ".let";
-    if (printService && name.size() > 2)
-        name[2] = 'f';
-    if (french && !name.empty())
-        name[0] = 'f';
+    if (printService && name.size() > 2) name[2] = 'f';
+    if (french && !name.empty()) name[0] = 'f';
     return name;
 }
 
@@ -375,15 +367,15 @@ Expected<std::string> ReadLetterTemplateFile(const std::filesystem::path& path)
     // opened.
     const FileBytes file = ReadFileBytes(path.string(), kMaxLetterTemplateBytes);
     switch (file.status) {
-    case FileReadStatus::kOk:
-        return std::string(file.bytes.begin(), file.bytes.end());
-    case FileReadStatus::kCannotOpen:
-        return MakeReadError(path.string(), "template", -1, "file", "the file cannot be opened");
-    case FileReadStatus::kTooLarge:
-        return MakeReadError(path.string(), "template", -1, "size",
-                             "more than " + std::to_string(kMaxLetterTemplateBytes) + " bytes");
-    case FileReadStatus::kReadFailed:
-        return MakeReadError(path.string(), "template", -1, "file", "the file cannot be read whole");
+        case FileReadStatus::kOk:
+            return std::string(file.bytes.begin(), file.bytes.end());
+        case FileReadStatus::kCannotOpen:
+            return MakeReadError(path.string(), "template", -1, "file", "the file cannot be opened");
+        case FileReadStatus::kTooLarge:
+            return MakeReadError(path.string(), "template", -1, "size",
+                                 "more than " + std::to_string(kMaxLetterTemplateBytes) + " bytes");
+        case FileReadStatus::kReadFailed:
+            return MakeReadError(path.string(), "template", -1, "file", "the file cannot be read whole");
     }
     return MakeReadError(path.string(), "template", -1, "file", "the file cannot be opened");
 }

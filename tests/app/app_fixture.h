@@ -52,23 +52,32 @@ public:
 
     void Note(const std::string& what) const
     {
-        if (log)
-            log->push_back(name + ":" + what);
+        if (log) log->push_back(name + ":" + what);
     }
-    bool New() override { Note("New"); return newSucceeds; }
-    bool Open() override { Note("Open"); return openSucceeds; }
+    bool New() override
+    {
+        Note("New");
+        return newSucceeds;
+    }
+    bool Open() override
+    {
+        Note("Open");
+        return openSucceeds;
+    }
     void RecalculateAfterOpen() override { Note("Recalculate"); }
     bool QueryClose() override
     {
         Note("QueryClose");
-        if (!modified)
-            return true;
+        if (!modified) return true;
         const int answer = AskYesNoCancel(27, name);
-        if (answer == kButtonYes)
-            Save();
+        if (answer == kButtonYes) Save();
         return answer != kButtonCancel;
     }
-    void Save() override { Note("Save"); modified = false; }
+    void Save() override
+    {
+        Note("Save");
+        modified = false;
+    }
     void SaveAs() override { Note("SaveAs"); }
     void ChoosePrintFormat() override { Note("LoadFormat"); }
     void SavePrintFormatAs() override { Note("SaveFormat"); }
@@ -90,10 +99,8 @@ public:
     void DocumentMessage(int message, const Location* location) override
     {
         std::string text = Numbered("Message", message);
-        if (location)
-            text += Numbered("@", location->form);
-        if (message == kDocMsgRecalculate && !InterruptionEnabled())
-            text += " uninterruptible";
+        if (location) text += Numbered("@", location->form);
+        if (message == kDocMsgRecalculate && !InterruptionEnabled()) text += " uninterruptible";
         Note(text);
     }
     void DoCommand(int command) override { Note(Numbered("Command", command)); }
@@ -127,8 +134,8 @@ public:
     std::string chooseTitle;
     std::optional<std::uint16_t> featuresFlags;  // nothing: Cancel
     int startError = 0;
-    std::optional<std::string> autoTextPhrase;  // nothing: the dialog is closed
-    int offeredReturn = -2;                      // the entry the choice started on
+    std::optional<std::string> autoTextPhrase;                 // nothing: the dialog is closed
+    int offeredReturn = -2;                                    // the entry the choice started on
     std::optional<std::vector<std::string>> rollForwardFiles;  // nothing: Cancel
     std::array<bool, 3> rollForwardOptions{};
     std::vector<std::string> startArguments;
@@ -148,11 +155,14 @@ public:
     void SaveProfile() override
     {
         calls.push_back("SaveProfile");
-        if (realProfile)
-            AppServices::SaveProfile();
+        if (realProfile) AppServices::SaveProfile();
         profileChanged = false;
     }
-    void SaveSettings() override { calls.push_back("SaveSettings"); CurrentOptions().Set(ProgramOptions::kChanged, false); }
+    void SaveSettings() override
+    {
+        calls.push_back("SaveSettings");
+        CurrentOptions().Set(ProgramOptions::kChanged, false);
+    }
     bool FormsManagerHasFocus() const override { return managerFocus; }
     void FormsManagerCommand(int command) override { calls.push_back(Numbered("Manager", command)); }
     bool ChooseReturn(const std::vector<std::string>&, const std::string& title, int& index) override
@@ -160,16 +170,14 @@ public:
         calls.push_back("ChooseReturn");
         chooseTitle = title;
         offeredReturn = index;
-        if (!chosenReturn)
-            return false;
+        if (!chosenReturn) return false;
         index = *chosenReturn;
         return true;
     }
     bool ProgramFeatures(std::uint16_t& flags, std::uint16_t&) override
     {
         calls.push_back("Features");
-        if (!featuresFlags)
-            return false;
+        if (!featuresFlags) return false;
         flags = *featuresFlags;
         return true;
     }
@@ -177,16 +185,14 @@ public:
     bool AutoTextToPaste(bool pasteAllowed, std::string& chosen) override
     {
         calls.push_back(pasteAllowed ? "AutoText to paste" : "AutoText");
-        if (!autoTextPhrase || !pasteAllowed)
-            return false;
+        if (!autoTextPhrase || !pasteAllowed) return false;
         chosen = *autoTextPhrase;
         return true;
     }
     bool RollForwardList(std::vector<std::string>& files, bool options[3]) override
     {
         calls.push_back("RollForward");
-        if (!rollForwardFiles)
-            return false;
+        if (!rollForwardFiles) return false;
         files = *rollForwardFiles;
         std::copy(rollForwardOptions.begin(), rollForwardOptions.end(), options);
         return true;
@@ -223,8 +229,7 @@ inline std::string PdfText(const std::filesystem::path& pdf)
     std::string out;
     if (FILE* pipe = popen(("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null").c_str(), "r")) {
         char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            out.append(buffer, n);
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
         pclose(pipe);
     }
     return out;
@@ -244,8 +249,7 @@ public:
     // With `documents`, New and Open make documents there instead of fakes.
     explicit AppFixture(DocumentFactory* documents = nullptr)
         : system(TestWindowSystem()),
-          settingsFile(std::filesystem::temp_directory_path() /
-                       (Numbered("quillon-window-", ::getpid()) + ".ini"))
+          settingsFile(std::filesystem::temp_directory_path() / (Numbered("quillon-window-", ::getpid()) + ".ini"))
     {
         SetWindowSettingsFile(settingsFile);
         CurrentOptions() = ProgramOptions{};
@@ -303,8 +307,7 @@ public:
 class RealReturnsTest : public ::testing::Test {
 protected:
     explicit RealReturnsTest(bool networkLocking = true)
-        : folder_(std::filesystem::temp_directory_path() / Numbered("quillon-returns-", ::getpid())),
-          host_(services_)
+        : folder_(std::filesystem::temp_directory_path() / Numbered("quillon-returns-", ::getpid())), host_(services_)
     {
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);

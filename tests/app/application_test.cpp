@@ -35,16 +35,45 @@ TEST(UpdateMenus, EnablesEachItemFromTheStateOfTheProgram)
         f.Trigger(1101);
     };
     const MenuCase cases[] = {
-        {"no document", [](AppFixture&) {},
-         {{1101, true}, {1102, true}, {1113, true}, {1118, true}, {1602, true}, {1103, false}, {1104, false},
-          {1105, false}, {1311, false}, {1401, false}, {1502, false}, {1111, false}, {1301, true},
-          {1603, false}, {1606, false}, {1615, false}, {1710, false}, {1711, false}}},
-        {"document", [&](AppFixture& f) { openOne(f, [](FakeDocument&) {}); },
-         {{1103, true}, {1105, true}, {1106, true}, {1311, true}, {1401, true}, {1508, true}, {1610, true},
-          {1104, false}, {1502, false}, {1111, false}, {1302, false}, {1606, false}}},
-        {"modified document", [&](AppFixture& f) { openOne(f, [](FakeDocument& d) { d.modified = true; }); },
+        {"no document",
+         [](AppFixture&) {},
+         {{1101, true},
+          {1102, true},
+          {1113, true},
+          {1118, true},
+          {1602, true},
+          {1103, false},
+          {1104, false},
+          {1105, false},
+          {1311, false},
+          {1401, false},
+          {1502, false},
+          {1111, false},
+          {1301, true},
+          {1603, false},
+          {1606, false},
+          {1615, false},
+          {1710, false},
+          {1711, false}}},
+        {"document",
+         [&](AppFixture& f) { openOne(f, [](FakeDocument&) {}); },
+         {{1103, true},
+          {1105, true},
+          {1106, true},
+          {1311, true},
+          {1401, true},
+          {1508, true},
+          {1610, true},
+          {1104, false},
+          {1502, false},
+          {1111, false},
+          {1302, false},
+          {1606, false}}},
+        {"modified document",
+         [&](AppFixture& f) { openOne(f, [](FakeDocument& d) { d.modified = true; }); },
          {{1104, true}, {1103, true}}},
-        {"document with a spouse", [&](AppFixture& f) { openOne(f, [](FakeDocument& d) { d.spouse = true; }); },
+        {"document with a spouse",
+         [&](AppFixture& f) { openOne(f, [](FakeDocument& d) { d.spouse = true; }); },
          {{1502, true}, {1104, false}}},
         {"view has the focus",
          [&](AppFixture& f) {
@@ -74,7 +103,8 @@ TEST(UpdateMenus, EnablesEachItemFromTheStateOfTheProgram)
          {{1615, true}}},
         {"marker files",
          [](AppFixture& f) {
-             const auto dir = std::filesystem::temp_directory_path() / (testing::Numbered("quillon-markers-", ::getpid()));
+             const auto dir =
+                 std::filesystem::temp_directory_path() / (testing::Numbered("quillon-markers-", ::getpid()));
              std::filesystem::create_directories(dir);
              std::ofstream(dir / "efile.ins") << "";
              f.application->SetStartupDirectory(dir.string());
@@ -158,8 +188,14 @@ TEST(ExitCommand, AsksItsQuestionsInOrderAndStopsOnCancel)
 {
     const ExitCase cases[] = {
         {"nothing changed", false, {}, false, false, {}, {}, true},
-        {"profile yes, configuration yes", false, {kButtonYes, kButtonYes}, true, true, {40, 33},
-         {"SaveProfile", "SaveSettings"}, true},
+        {"profile yes, configuration yes",
+         false,
+         {kButtonYes, kButtonYes},
+         true,
+         true,
+         {40, 33},
+         {"SaveProfile", "SaveSettings"},
+         true},
         {"profile no, configuration no", false, {kButtonNo, kButtonNo}, true, true, {40, 33}, {}, true},
         {"profile cancel", false, {kButtonCancel}, true, true, {40}, {}, false},
         {"configuration cancel", false, {kButtonCancel}, false, true, {33}, {}, false},
@@ -173,17 +209,14 @@ TEST(ExitCommand, AsksItsQuestionsInOrderAndStopsOnCancel)
         f.Trigger(1101);
         f.services.profileChanged = c.profileChanged;
         CurrentOptions().Set(ProgramOptions::kChanged, c.settingsChanged);
-        for (int answer : c.answers)
-            f.boxes.Answer(answer);
+        for (int answer : c.answers) f.boxes.Answer(answer);
         f.Trigger(1118);
         std::vector<int> boxes;
-        for (const auto& box : f.boxes.Boxes())
-            boxes.push_back(box.index);
+        for (const auto& box : f.boxes.Boxes()) boxes.push_back(box.index);
         EXPECT_EQ(boxes, c.expectedBoxes);
         std::vector<std::string> calls;
         for (const std::string& call : f.services.calls)
-            if (call == "SaveProfile" || call == "SaveSettings")
-                calls.push_back(call);
+            if (call == "SaveProfile" || call == "SaveSettings") calls.push_back(call);
         EXPECT_EQ(calls, c.expectedCalls);
         EXPECT_EQ(f.application->HasEnded(), c.ends);
         EXPECT_EQ(f.frame->HasEnded(), c.ends);

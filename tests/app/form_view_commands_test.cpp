@@ -146,9 +146,9 @@ TEST_F(FormViewCommandsTest, ExpandReachesTheSlipsTableWhoseRowsMakeCopiesThatTh
         Qt::KeyboardModifiers modifiers;
         std::size_t row;
     };
-    const Step steps[] = {{Qt::Key_Up, Qt::NoModifier, 0},   {Qt::Key_Up, Qt::NoModifier, 0},
-                          {Qt::Key_Down, Qt::NoModifier, 1}, {Qt::Key_Down, Qt::NoModifier, 1},
-                          {Qt::Key_Home, Qt::NoModifier, 0}, {Qt::Key_End, Qt::NoModifier, 1},
+    const Step steps[] = {{Qt::Key_Up, Qt::NoModifier, 0},         {Qt::Key_Up, Qt::NoModifier, 0},
+                          {Qt::Key_Down, Qt::NoModifier, 1},       {Qt::Key_Down, Qt::NoModifier, 1},
+                          {Qt::Key_Home, Qt::NoModifier, 0},       {Qt::Key_End, Qt::NoModifier, 1},
                           {Qt::Key_Backtab, Qt::ShiftModifier, 0}, {Qt::Key_Tab, Qt::NoModifier, 1}};
     Key(WidgetOf(*table), Qt::Key_Home);
     for (const Step& step : steps) {
@@ -209,10 +209,18 @@ TEST_F(FormViewCommandsTest, TheT4aAndT5TablesAddTheSlipsTypedInTheirWindows)
     // the second half (50 %), so the dividends are 1,250.00 and the
     // interest 300.00 + 400.00 = 700.00.
     const Case cases[] = {
-        {"towtsb", "toatsb", {{4, "12000"}, {26, "1800"}}, {{4, "3500"}, {26, "500"}, {10, "150"}},
-         {{4, "15,500.00"}, {26, "2,300.00"}, {10, "150.00"}}, "table_view_t4a_slips"},
-        {"towtsg", "toatsg", {{4, "100"}, {5, "1250"}, {6, "300"}}, {{4, "50"}, {6, "800"}},
-         {{5, "1,250.00"}, {6, "1,100.00"}, {13, "1,250.00"}, {14, "700.00"}}, "table_view_t5_slips"},
+        {"towtsb",
+         "toatsb",
+         {{4, "12000"}, {26, "1800"}},
+         {{4, "3500"}, {26, "500"}, {10, "150"}},
+         {{4, "15,500.00"}, {26, "2,300.00"}, {10, "150.00"}},
+         "table_view_t4a_slips"},
+        {"towtsg",
+         "toatsg",
+         {{4, "100"}, {5, "1250"}, {6, "300"}},
+         {{4, "50"}, {6, "800"}},
+         {{5, "1,250.00"}, {6, "1,100.00"}, {13, "1,250.00"}, {14, "700.00"}},
+         "table_view_t5_slips"},
     };
     Bind();
     f_->frame->resize(1000, 1100);  // the pictures show the totals and the slips' rows
@@ -296,7 +304,8 @@ TEST_F(FormViewCommandsTest, TheCopiesOfASlipAndTheLastOneDeleted)
     EXPECT_EQ(view->location.copy, FirstFormCopyNumber(slip, *document_->formSet(0)));
     EXPECT_EQ(Amount(slip, 4, view->location.copy), 0.0);
     EXPECT_EQ(Shown(*view, 4), "0.00");
-    EXPECT_EQ(EditorOf(*view)->text().trimmed().toStdString(), Shown(*view, view->fields()[*view->caretField()].cell.cell));
+    EXPECT_EQ(EditorOf(*view)->text().trimmed().toStdString(),
+              Shown(*view, view->fields()[*view->caretField()].cell.cell));
     FormView* jacket = Open("towjac");
     Settle();
     EXPECT_EQ(Shown(*jacket, 1), "0.00");
@@ -328,8 +337,8 @@ TEST_F(FormViewCommandsTest, SelectedCellsCopyAndPasteThroughTheClipboard)
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     ASSERT_TRUE(data->hasFormat("application/x-quillon-SELC"));
     const QByteArray bytes = data->data("application/x-quillon-SELC");
-    const auto block = DecodeSelectionBlock(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                                      static_cast<std::size_t>(bytes.size())));
+    const auto block = DecodeSelectionBlock(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), static_cast<std::size_t>(bytes.size())));
     ASSERT_TRUE(block.has_value());
     ASSERT_EQ(block->records.size(), 2u);
     EXPECT_EQ(block->records[0].text, "850.50");
@@ -736,14 +745,15 @@ TEST_F(FormViewCommandsTest, CapitalCostLinesShowTheirClassesAndOpenThem)
     Settle();
     costs = dynamic_cast<LinkedCopyFormView*>(Find(124));
     ASSERT_NE(costs, nullptr);
-    EXPECT_EQ(std::string(costs->layout().TextString(0)), "D\xE9" "duction pour amortissement");
+    EXPECT_EQ(std::string(costs->layout().TextString(0)),
+              "D\xE9"
+              "duction pour amortissement");
     Picture(*costs, "capital_cost_schedule_fr.png");
     f_->services.featuresFlags = flags;
     f_->Trigger(1602);
     Settle();
     EXPECT_TRUE(f_->boxes.Boxes().empty());
 }
-
 
 // The fishing and farming statements' allowance lines open the worksheets
 // their amounts come from: the capital cost table, the class schedule, the
@@ -756,9 +766,8 @@ TEST_F(FormViewCommandsTest, TheFishingAndFarmingStatementsOpenTheirWorksheetsFr
         const char* opened;
     };
     const Case cases[] = {
-        {"toafia", 26, "torcaa"}, {"toafia", 53, "toacaa"},  {"toafia", 27, "toweaa"},
-        {"toafrd", 43, "torcaa"}, {"toafrd", 157, "towmia"}, {"toafra", 279, "torcaa"},
-        {"toafra", 309, "towmia"},
+        {"toafia", 26, "torcaa"},  {"toafia", 53, "toacaa"},  {"toafia", 27, "toweaa"},  {"toafrd", 43, "torcaa"},
+        {"toafrd", 157, "towmia"}, {"toafra", 279, "torcaa"}, {"toafra", 309, "towmia"},
     };
     Bind();
     for (const Case& c : cases) {

@@ -81,8 +81,9 @@ protected:
     }
     static QLineEdit* EditorOf(FormView& view)
     {
-        return view.editor() ? dynamic_cast<QWidget*>(f()->system.WidgetOf(view.Window()))->findChild<QLineEdit*>("CellEditor")
-                             : nullptr;
+        return view.editor()
+                   ? dynamic_cast<QWidget*>(f()->system.WidgetOf(view.Window()))->findChild<QLineEdit*>("CellEditor")
+                   : nullptr;
     }
     static AppFixture* f() { return current_; }
     static void Key(QWidget* to, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})

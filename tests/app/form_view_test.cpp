@@ -319,9 +319,9 @@ TEST_F(FormViewTest, TheProvinceCodeIsChosenFromItsListAndShowsItsName)
             int row;
             const char* text;
         };
-        for (const Row& r : {Row{0, " 1:  British Columbia"}, Row{4, " 5:  Ontario"}, Row{5, " 6:  Quebec"},
-                             Row{11, "12:  Northwest Territories"}, Row{12, "13:  Non-resident"},
-                             Row{14, "15:  Emigrant"}})
+        for (const Row& r :
+             {Row{0, " 1:  British Columbia"}, Row{4, " 5:  Ontario"}, Row{5, " 6:  Quebec"},
+              Row{11, "12:  Northwest Territories"}, Row{12, "13:  Non-resident"}, Row{14, "15:  Emigrant"}})
             EXPECT_EQ(list->item(r.row)->text().toStdString(), r.text);
         list->setCurrentRow(4);
         Q_EMIT list->itemDoubleClicked(list->item(4));
@@ -548,8 +548,7 @@ TEST_F(FormViewTest, TypingGoesWhereTheCaretIsAndTheMenusFollowIt)
     // Back on it with the keyboard, the Edit menu acts on it.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     ASSERT_EQ(jacket->fields()[*jacket->caretField()].cell.cell, 1);
-    for (const int command : {1202, 1203, 1204, 1205, 1213})
-        EXPECT_TRUE(f_->Enabled(command)) << command;
+    for (const int command : {1202, 1203, 1204, 1205, 1213}) EXPECT_TRUE(f_->Enabled(command)) << command;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::ControlModifier);  // Remove Override
     EXPECT_FALSE(IsOverridden(cell(1)));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
@@ -560,7 +559,7 @@ TEST_F(FormViewTest, TypingGoesWhereTheCaretIsAndTheMenusFollowIt)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
     ASSERT_NE(dynamic_cast<TableFormView*>(document_->activeView()), nullptr);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::ControlModifier);  // a new line
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);                    // opens its slip
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);                  // opens its slip
     auto* slip = dynamic_cast<FormView*>(document_->activeView());
     ASSERT_NE(slip, nullptr);
     ASSERT_EQ(slip->location.form, FindFormNumber("toatsc"));
@@ -695,8 +694,8 @@ TEST_F(FormViewTest, AValueTheRecalculationChangesUnderTheCaretIsNoEntryOfThePre
         Qt::KeyboardModifiers modifiers;
     };
     const Case cases[] = {
-        {"Page Down", Qt::Key_PageDown, Qt::NoModifier}, {"Page Up", Qt::Key_PageUp, Qt::NoModifier},
-        {"F9, Expand", Qt::Key_F9, Qt::NoModifier},       {"Ctrl+S, Save", Qt::Key_S, Qt::ControlModifier},
+        {"Page Down", Qt::Key_PageDown, Qt::NoModifier},   {"Page Up", Qt::Key_PageUp, Qt::NoModifier},
+        {"F9, Expand", Qt::Key_F9, Qt::NoModifier},        {"Ctrl+S, Save", Qt::Key_S, Qt::ControlModifier},
         {"Escape, Close", Qt::Key_Escape, Qt::NoModifier},
     };
     const std::uint16_t t1 = FindFormNumber("towjac");
@@ -804,7 +803,8 @@ TEST_F(FormViewPicturesTest, AFortyThousandSlipCaseInEnglishAndInFrench)
     EXPECT_EQ(edit->text().toStdString(), "01-03-1965");
     Key(edit, Qt::Key_Tab);
     EXPECT_EQ(Shown(*identification, 89), "01-03-1965");
-    EXPECT_EQ(Find("towjac")->layout().TextString(0), std::string("T1 G\xC9N\xC9RALE 1995 - D\xE9" "claration de revenus et de prestations"));
+    EXPECT_EQ(Find("towjac")->layout().TextString(0), std::string("T1 G\xC9N\xC9RALE 1995 - D\xE9"
+                                                                  "claration de revenus et de prestations"));
     Picture(*Find("towjac"), "form_view_return_page1_fr.png");
     Picture(*Find("toatsc"), "form_view_t4_slip_fr.png");
     Picture(*Find("towidt"), "form_view_identification_fr.png");
@@ -840,14 +840,14 @@ TEST_F(FormViewPicturesTest, TheReturnsFourPagesAndScheduleOneShowTheLinesOfTheR
         const char* shown;
     };
     const Line lines[] = {
-        {"towjac", 1, "40,000.00"},    {"towjac", 104, "40,000.00"}, {"towjac", 107, "40,000.00"},
-        {"towjac", 111, "40,000.00"},  {"towjac", 55, "6,456.00"},   {"towjac", 67, "850.50"},
-        {"towjac", 69, "1,200.00"},    {"towjac", 78, "8,506.50"},   {"towjac", 116, "1,446.11"},
-        {"towjac", 122, "6,290.49"},   {"towjac", 125, "188.71"},    {"towjac", 126, "6,479.20"},
-        {"towjac", 88, "3,648.48"},    {"towjac", 132, "10,127.68"}, {"towjac", 229, "8,000.00"},
-        {"towjac", 133, "8,000.00"},   {"towjac", 134, "2,127.68"},  {"towone", 1, "7,736.60"},
-        {"towone", 25, "1,446.11"},    {"towone", 5, "6,290.49"},    {"towone", 10, "6,290.49"},
-        {"towone", 11, "188.71"},      {"towone", 15, "188.71"},
+        {"towjac", 1, "40,000.00"},   {"towjac", 104, "40,000.00"}, {"towjac", 107, "40,000.00"},
+        {"towjac", 111, "40,000.00"}, {"towjac", 55, "6,456.00"},   {"towjac", 67, "850.50"},
+        {"towjac", 69, "1,200.00"},   {"towjac", 78, "8,506.50"},   {"towjac", 116, "1,446.11"},
+        {"towjac", 122, "6,290.49"},  {"towjac", 125, "188.71"},    {"towjac", 126, "6,479.20"},
+        {"towjac", 88, "3,648.48"},   {"towjac", 132, "10,127.68"}, {"towjac", 229, "8,000.00"},
+        {"towjac", 133, "8,000.00"},  {"towjac", 134, "2,127.68"},  {"towone", 1, "7,736.60"},
+        {"towone", 25, "1,446.11"},   {"towone", 5, "6,290.49"},    {"towone", 10, "6,290.49"},
+        {"towone", 11, "188.71"},     {"towone", 15, "188.71"},
     };
     // A field on each page, then the scroll bar dragged to the page's top.
     const std::uint16_t pages[] = {104, 215, 41, 122};
@@ -855,13 +855,15 @@ TEST_F(FormViewPicturesTest, TheReturnsFourPagesAndScheduleOneShowTheLinesOfTheR
         SwitchLanguage(french);
         const std::string language = french ? "fr" : "en";
         for (const Line& line : lines)
-            EXPECT_EQ(Shown(*Find(line.code), line.cell), line.shown) << line.code << " " << line.cell << " " << language;
+            EXPECT_EQ(Shown(*Find(line.code), line.cell), line.shown)
+                << line.code << " " << line.cell << " " << language;
         FormView* jacket = Find("towjac");
         // A frame tall enough for a whole page in each picture.
         dynamic_cast<QWidget*>(f_->system.WidgetOf(jacket->Window()))->window()->resize(1000, 1250);
         for (int page = 1; page <= 4; ++page) {
             GoTo(*jacket, pages[page - 1]);
-            auto* bar = dynamic_cast<QWidget*>(f_->system.WidgetOf(jacket->Window()))->findChild<QScrollBar*>("VerticalBar");
+            auto* bar =
+                dynamic_cast<QWidget*>(f_->system.WidgetOf(jacket->Window()))->findChild<QScrollBar*>("VerticalBar");
             ASSERT_NE(bar, nullptr);
             bar->setSliderPosition((page - 1) * (bar->maximum() + bar->pageStep()) / 4);
             bar->triggerAction(QAbstractSlider::SliderMove);
@@ -1078,9 +1080,7 @@ TEST_F(FormViewRulesTest, TitlesNameTheFormAsTheFormsManagerDoesAndCellNumbersFo
     ASSERT_EQ(LoadFormLists(), "");  // what the forms manager reads when it starts
     FormView* jacket = Open("towjac");
     ASSERT_NE(jacket, nullptr);
-    const auto title = [&](FormView& view) {
-        return f_->system.WidgetOf(view.Window())->windowTitle().toStdString();
-    };
+    const auto title = [&](FormView& view) { return f_->system.WidgetOf(view.Window())->windowTitle().toStdString(); };
     const std::string start = document_->GetClientFileName(0) + " - " + document_->GetSideTitle(0) + " : ";
     // The forms manager lists form 242 as "T1 General", not by the page's
     // heading.

@@ -68,9 +68,8 @@ TEST(FormsManagerStatus, TheFiveCellsFollowThePrintFormatEntry)
         e.chosenOutput = c.output;
         e.possibleOutputs = 31;
         const RowStatusIcons got = StatusIconsOf(e);
-        EXPECT_EQ(got, c.icons) << int(c.choice) << "/" << c.computed << "/" << int(c.print) << " gives "
-                                << got.applies << " " << got.print << " " << got.copies << " " << got.output << " "
-                                << got.willPrint;
+        EXPECT_EQ(got, c.icons) << int(c.choice) << "/" << c.computed << "/" << int(c.print) << " gives " << got.applies
+                                << " " << got.print << " " << got.copies << " " << got.output << " " << got.willPrint;
     }
 }
 
@@ -82,8 +81,12 @@ TEST(FormsManagerStatus, SearchTextsSkipDashesAndBlanksOfTheListedText)
         bool matches;
     };
     const Case cases[] = {
-        {"Sch 1", "SCH1", true},      {"T4A-NR", "t4anr", true}, {"T4", "T4A", false},
-        {"T183", "T4", false},         {"anything", "", true},    {"- T 1", "t1", true},
+        {"Sch 1", "SCH1", true},
+        {"T4A-NR", "t4anr", true},
+        {"T4", "T4A", false},
+        {"T183", "T4", false},
+        {"anything", "", true},
+        {"- T 1", "t1", true},
         {"Federal tax calculation", "federaltax", true},
     };
     for (const Case& c : cases) EXPECT_EQ(MatchesSearch(c.text, c.search), c.matches) << c.text << " / " << c.search;
@@ -166,19 +169,19 @@ TEST_F(FormsManagerTest, TypingSearchesTheSelectedColumn)
     const std::size_t business = *RowOf(24);
     struct Case {
         int column;
-        QString keys;     // typed in order; "\b" Backspace, "\x1b" Escape
+        QString keys;  // typed in order; "\b" Backspace, "\x1b" Escape
         const char* search;
         std::size_t row;  // selected and first shown
     };
     const Case cases[] = {
         {1, "T4", "T4", t4},
-        {1, "T4Q", "T4", t4},              // a character that matches no row is dropped
-        {1, "sch1", "sch1", schedule1},    // no regard to case; the blank of "Sch 1" is skipped
-        {1, "T4\b\b", "", 0},              // emptied by Backspace: row 0, scrolled to the top
-        {1, "T4-", "", t4},                // "-" never extends the search: it clears it
-        {1, "T4 ", "", t4},                // nor does a blank
-        {1, "T4\x1b", "", t4},             // Escape clears it
-        {2, "t2124", "t2124", business},   // the label column
+        {1, "T4Q", "T4", t4},                        // a character that matches no row is dropped
+        {1, "sch1", "sch1", schedule1},              // no regard to case; the blank of "Sch 1" is skipped
+        {1, "T4\b\b", "", 0},                        // emptied by Backspace: row 0, scrolled to the top
+        {1, "T4-", "", t4},                          // "-" never extends the search: it clears it
+        {1, "T4 ", "", t4},                          // nor does a blank
+        {1, "T4\x1b", "", t4},                       // Escape clears it
+        {2, "t2124", "t2124", business},             // the label column
         {3, "federaltax", "federaltax", schedule1},  // the title, its blank skipped
     };
     for (const Case& c : cases) {
@@ -187,9 +190,12 @@ TEST_F(FormsManagerTest, TypingSearchesTheSelectedColumn)
         while (manager_->selectedColumn() != c.column)
             Key(manager_->selectedColumn() < c.column ? Qt::Key_Right : Qt::Key_Left);
         for (const QChar k : c.keys) {
-            if (k == '\b') Key(Qt::Key_Backspace);
-            else if (k == '\x1b') Key(Qt::Key_Escape);
-            else Key(k.unicode(), Qt::NoModifier, QString(k));
+            if (k == '\b')
+                Key(Qt::Key_Backspace);
+            else if (k == '\x1b')
+                Key(Qt::Key_Escape);
+            else
+                Key(k.unicode(), Qt::NoModifier, QString(k));
         }
         const std::string keys = c.keys.toStdString();
         EXPECT_EQ(manager_->searchText(), c.search) << keys;
@@ -249,7 +255,8 @@ TEST_F(FormsManagerTest, KeysMoveTheSelectionToEveryRowAndColumnShown)
     const std::size_t row = manager_->selectedRow();
     Click(row + 1, 1);
     EXPECT_EQ(manager_->selectedRow(), row + 1);
-    EXPECT_EQ(*manager_->statusBar()->PaneText(1), std::string(GetFormCode(static_cast<std::uint32_t>(manager_->RowEntry(row + 1).form))));
+    EXPECT_EQ(*manager_->statusBar()->PaneText(1),
+              std::string(GetFormCode(static_cast<std::uint32_t>(manager_->RowEntry(row + 1).form))));
 }
 
 TEST_F(FormsManagerTest, CollapsingAHeadingHidesAllItsDescendants)
@@ -417,7 +424,8 @@ TEST_F(FormsManagerTest, ThePropertiesDialogStoresEachChangeAtOnce)
     e.applicableChoice = kFormNotAvailable;
     dialog->Refresh();
     EXPECT_EQ(f_->boxes.Boxes().back().index, 36);
-    EXPECT_NE(f_->boxes.Boxes().back().text.find("form " + std::to_string(form) + " is not in print format"), std::string::npos);
+    EXPECT_NE(f_->boxes.Boxes().back().text.find("form " + std::to_string(form) + " is not in print format"),
+              std::string::npos);
     e.applicableChoice = saved;
 }
 
@@ -433,7 +441,7 @@ TEST_F(FormsManagerTest, TheDisplayDialogChoosesTheColumnsAndMarksTheOptions)
     const Case cases[] = {
         {{10, 12}, 2, {false, false, false}, false},  // Cancel changes nothing
         {{10, 12}, 1, {true, false, true}, true},
-        {{}, 1, {true, false, true}, true},           // OK without a change still marks the options
+        {{}, 1, {true, false, true}, true},  // OK without a change still marks the options
     };
     for (const Case& c : cases) {
         CurrentOptions().Set(ProgramOptions::kChanged, false);
@@ -512,7 +520,9 @@ TEST_F(FormsManagerTest, ARedrawShowsTheNewStatusesAsAFullRepaintWould)
         QApplication::processEvents();
         QWidget* list = List();
         const QPoint at = list->mapTo(list->window(), QPoint(0, 0));
-        return list->screen()->grabWindow(list->window()->winId(), at.x(), at.y(), list->width(), list->height()).toImage();
+        return list->screen()
+            ->grabWindow(list->window()->winId(), at.x(), at.y(), list->width(), list->height())
+            .toImage();
     };
     const QImage before = shown();
     PrintFormatTable& table = *Document()->printFormatTable(0);
@@ -564,7 +574,9 @@ TEST_F(FormsManagerTest, PicturesOfTheManagerBesideAnOpenForm)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
     EXPECT_EQ(UiText(200, 2), "Gestionnaire de formulaires");
-    EXPECT_EQ(manager_->RowEntry(0).title, "D\xE9" "claration");
+    EXPECT_EQ(manager_->RowEntry(0).title,
+              "D\xE9"
+              "claration");
     slip = ViewOf(FindFormNumber("toatsc"));
     ASSERT_NE(slip, nullptr);
     for (int e : {410, 420}) manager_->OnUser(e, 0);

@@ -475,7 +475,8 @@ protected:
         manager_->SetDisplay(true, true, true);
         Settle();
         ManagerKey(Qt::Key_Home);
-        while (manager_->selectedColumn() != 2) ManagerKey(manager_->selectedColumn() < 2 ? Qt::Key_Right : Qt::Key_Left);
+        while (manager_->selectedColumn() != 2)
+            ManagerKey(manager_->selectedColumn() < 2 ? Qt::Key_Right : Qt::Key_Left);
         for (const QChar c : QStringLiteral("T2124")) ManagerKey(c.unicode(), QString(c));
         EXPECT_EQ(manager_->RowEntry(manager_->selectedRow()).form, FindFormNumber("toabua"));
         ManagerKey(Qt::Key_Return);
@@ -602,17 +603,17 @@ TEST_P(CapitalCostWalkTest, AClass8AdditionOf1995ReachesLine135AndThePrintedStat
     EXPECT_TRUE(PrintedLineHas(printed, french_ ? "Déduction pour amortissement (DPA)" : "Capital cost allowance (CCA)",
                                "1,000.00"))
         << printed;
-    EXPECT_TRUE(PrintedLineHas(printed,
-                               french_ ? "Revenu net (perte nette) de l'entreprise" : "Net income (loss) of the business",
-                               "51,500.00"))
+    EXPECT_TRUE(PrintedLineHas(
+        printed, french_ ? "Revenu net (perte nette) de l'entreprise" : "Net income (loss) of the business",
+        "51,500.00"))
         << printed;
     EXPECT_TRUE(PrintedLineHas(printed, french_ ? "Revenus d'entreprise nets" : "Business income (net)", "51,500.00"))
         << printed;
     // The statement's capital cost schedule, printed from its own copy: the
     // class 8 line and the allowance claimed.
-    EXPECT_TRUE(PrintedLineHas(printed, french_ ? "Total de la déduction pour amortissement demandée"
-                                                : "Total capital cost allowance claimed",
-                               "1,000.00"))
+    EXPECT_TRUE(PrintedLineHas(
+        printed, french_ ? "Total de la déduction pour amortissement demandée" : "Total capital cost allowance claimed",
+        "1,000.00"))
         << printed;
     EXPECT_TRUE(PrintedLineHas(printed, "8 ", "9,000.00")) << printed;
     ExpectNoOtherBoxes(before + 1);

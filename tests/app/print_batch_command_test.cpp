@@ -46,7 +46,8 @@ void Click(QtWindowSystem& system, WindowHandle dialog, int id)
 
 void Picture(QtWindowSystem& system, WindowHandle dialog, const std::string& name)
 {
-    EXPECT_TRUE(system.WidgetOf(dialog)->grab().save(QString::fromStdString((testing::TestOutputFolder() / name).string())));
+    EXPECT_TRUE(
+        system.WidgetOf(dialog)->grab().save(QString::fromStdString((testing::TestOutputFolder() / name).string())));
 }
 
 constexpr int kAddAll = 1030;
@@ -70,8 +71,7 @@ void PrintBatchOnPlainPaper(const BatchPrintHost& host)
             FilePrinting::PointSlotsAtFile(g_pcl.string(), false);
         }
         ++g_opens;
-        if (testing::TestWindowSystem().WidgetOf(g_manager)->isVisible())
-            ++g_opensWithManagerShown;
+        if (testing::TestWindowSystem().WidgetOf(g_manager)->isVisible()) ++g_opensWithManagerShown;
         return document;
     };
     PrintBatchCommand(plain);
@@ -94,8 +94,8 @@ protected:
         fs::copy_file(run / "fmts" / "default.fmt", folder_ / "fmts" / "other.fmt");
         fs::copy_file(run / "tovlet.let", folder_ / "tovlet.let");
         fs::create_symlink(run / "frms.db", folder_ / "frms.db");
-        std::ofstream(folder_ / "user.ini") << "[Path]\r\nClients=" << folder_.string() << "\r\nFmts="
-                                            << (folder_ / "fmts").string() << "\r\n";
+        std::ofstream(folder_ / "user.ini")
+            << "[Path]\r\nClients=" << folder_.string() << "\r\nFmts=" << (folder_ / "fmts").string() << "\r\n";
         SetUserIniName((folder_ / "user.ini").string());
         files_ = {SaveClient("Marie", "Arsenault"), SaveClient("Paul", "Bouchard")};
         fs::current_path(folder_);
@@ -130,8 +130,7 @@ protected:
     std::string SaveClient(const std::string& first, const std::string& last)
     {
         std::string name = last;
-        for (char& c : name)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         const std::string path = (folder_ / (name + ".95")).string();
         const auto outcome = test_support::RunScriptText(
             test_support::OntarioEmployeeScript(first, last) + "save " + path + "\n", folder_.string());

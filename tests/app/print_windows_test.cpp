@@ -48,8 +48,7 @@ constexpr std::uint16_t kLetterForm = 180;  // tovlet
 LetterWindow* LetterOf(ReturnDocument& document)
 {
     for (DocumentView* view : document.views())
-        if (auto* letter = dynamic_cast<LetterWindow*>(view))
-            return letter;
+        if (auto* letter = dynamic_cast<LetterWindow*>(view)) return letter;
     return nullptr;
 }
 
@@ -144,9 +143,8 @@ TEST_F(PrintWindowsTest, TheLetterWindowShowsTheLetterAndEditsItsTemplate)
     // Print Form prints the letter: its dialog, then the job of the letter form.
     static std::vector<std::pair<int, std::uint16_t>> jobs;
     jobs.clear();
-    SetPrintJobRunner([](ReturnDocument&, int mode, std::uint16_t form, PrintJobOptions&, bool&) {
-        jobs.emplace_back(mode, form);
-    });
+    SetPrintJobRunner(
+        [](ReturnDocument&, int mode, std::uint16_t form, PrintJobOptions&, bool&) { jobs.emplace_back(mode, form); });
     QTimer::singleShot(0, [] {
         auto* system = dynamic_cast<QtWindowSystem*>(GetWindowSystem());
         ASSERT_NE(system, nullptr);
@@ -219,21 +217,18 @@ TEST_F(PrintWindowsTest, TheApplicableFormsWindowListsWhatWillPrint)
     testing::AppFixture f(&factory);
     ReturnDocument* document = &NewReturn(f);
     PrintFormatTable& table = *document->printFormatTable(0);
-    for (PrintFormatEntry& entry : table)
-        entry.printChoice = 1;
+    for (PrintFormatEntry& entry : table) entry.printChoice = 1;
     table[243].printChoice = 2;  // towlet: always
     table[242].printChoice = 0;  // towjac: as it applies
     table[242].applicableChoice = 2;
     // Forms are named by the forms manager's labels and titles.
     ASSERT_EQ(LoadFormLists(), "");
-    ApplicableFormsWindow* window =
-        ApplicableFormsWindow::Open([&document]() { return document; }, f.frame.get());
+    ApplicableFormsWindow* window = ApplicableFormsWindow::Open([&document]() { return document; }, f.frame.get());
     ASSERT_NE(window, nullptr);
     ASSERT_NE(window->TextEdit(), nullptr);
     const auto text = [&] { return window->TextEdit()->toPlainText().toStdString(); };
     EXPECT_EQ(text().rfind("\n 1      Client letter        Letter to the client ", 0), 0u) << text();
-    EXPECT_NE(text().find("\n\n 2      T1 General           Income Tax and Benefit Return "),
-              std::string::npos)
+    EXPECT_NE(text().find("\n\n 2      T1 General           Income Tax and Benefit Return "), std::string::npos)
         << text();
     EXPECT_EQ(text().find(" 3 "), std::string::npos);
     EXPECT_EQ(window->Widget()->windowTitle().toStdString(),
@@ -365,8 +360,7 @@ TEST_F(WindowPrintingTest, TheDesktopPrinterSetupPrintsTheReturnIntoAPdfFile)
     f_->Trigger(1113);
     AnswerPrintDialogOk();
     f_->Trigger(1112);
-    for (const auto& box : f_->boxes.Boxes())
-        ADD_FAILURE() << "unexpected message " << box.index << ": " << box.text;
+    for (const auto& box : f_->boxes.Boxes()) ADD_FAILURE() << "unexpected message " << box.index << ": " << box.text;
     ASSERT_TRUE(fs::exists(pdf));
     const std::string text = testing::PdfText(pdf);
     EXPECT_NE(text.find("T1 GENERAL 1995"), std::string::npos) << text;

@@ -52,7 +52,8 @@ TEST(ProgramStart, OpensTheFrameInTheLanguageOfTheUserSettings)
         ProgramHooks hooks;
         hooks.started = [&](FrameWindow& frame, ApplicationObject&) {
             firstMenu = frame.menuBar()->actions().front()->text().toStdString();
-            frame.grab().save(QString::fromStdString((output / (std::string("program_") + c.language + ".png")).string()));
+            frame.grab().save(
+                QString::fromStdString((output / (std::string("program_") + c.language + ".png")).string()));
             frame.MenuAction(1118)->trigger();
         };
         EXPECT_EQ(RunProgram(hooks), 0);

@@ -37,8 +37,7 @@ namespace fs = std::filesystem;
 ReportWindow* ReportOf(ReturnDocument& document)
 {
     for (DocumentView* view : document.views()) {
-        if (auto* report = dynamic_cast<ReportWindow*>(view))
-            return report;
+        if (auto* report = dynamic_cast<ReportWindow*>(view)) return report;
     }
     return nullptr;
 }
@@ -141,8 +140,7 @@ TEST_F(ReportWindowTest, ShowDiagnosticsOpensTheReviewAndRunsItAgainAtEachFocus)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(ReportOf(document), nullptr);
 
-    for (const auto& box : f.boxes.Boxes())
-        ADD_FAILURE() << "unexpected message " << box.index << ": " << box.text;
+    for (const auto& box : f.boxes.Boxes()) ADD_FAILURE() << "unexpected message " << box.index << ": " << box.text;
 
     // Closing the return closes its report window with it.
     f.Trigger(1311);

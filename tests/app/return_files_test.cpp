@@ -24,8 +24,7 @@ using ReturnFilesTest = testing::RealReturnsTest;
 
 TEST_F(ReturnFilesTest, NewSaveCloseAndOpenThroughTheFrame)
 {
-    if (!fs::exists(fs::path(QUILLON_RUNTIME_DIR) / "frms.db"))
-        GTEST_SKIP() << "the forms database is not built";
+    if (!fs::exists(fs::path(QUILLON_RUNTIME_DIR) / "frms.db")) GTEST_SKIP() << "the forms database is not built";
     ReturnDocumentFactory factory(host_, settings_);
     testing::AppFixture f(&factory);
     host_.SetApplication(f.application.get());
@@ -72,8 +71,7 @@ using ReturnViewsTest = testing::ProgramFrameTest;
 // return (ASan reports it otherwise).
 TEST_F(ReturnViewsTest, CloseAndExitTakeTheFormViewsDownBeforeTheirReturn)
 {
-    if (!fs::exists(fs::path(QUILLON_RUNTIME_DIR) / "frms.db"))
-        GTEST_SKIP() << "the forms database is not built";
+    if (!fs::exists(fs::path(QUILLON_RUNTIME_DIR) / "frms.db")) GTEST_SKIP() << "the forms database is not built";
     for (const int command : {1103, 1118}) {
         SCOPED_TRACE(command == 1103 ? "Close" : "Exit");
         ShowFrame(1000, 760);
@@ -109,8 +107,7 @@ TEST_F(ReturnViewsTest, CloseAndExitTakeTheFormViewsDownBeforeTheirReturn)
 // A file that is not a return is refused as an error, with the stop icon.
 TEST_F(ReturnFilesTest, ADamagedFileIsRefusedWithTheStopIcon)
 {
-    if (!fs::exists(fs::path(QUILLON_RUNTIME_DIR) / "frms.db"))
-        GTEST_SKIP() << "the forms database is not built";
+    if (!fs::exists(fs::path(QUILLON_RUNTIME_DIR) / "frms.db")) GTEST_SKIP() << "the forms database is not built";
     {
         std::ofstream out(folder_ / "DAMAGED.95", std::ios::binary);
         out << "not a return at all";

@@ -50,11 +50,11 @@ TEST_F(StatementViewTest, TypedSalesAndExpensesGiveTheNetIncomeAndLine135)
     EXPECT_EQ(std::string(statement->layout().TextString(0)), "T2124 - Statement of Business Activities (1995)");
 
     Enter(*statement, 2, "Atelier Tremblay");
-    Enter(*statement, 46, "52000");   // gross sales
-    Enter(*statement, 49, "2000");    // returns, allowances and discounts
-    Enter(*statement, 60, "1200");    // advertising
-    Enter(*statement, 63, "800");     // insurance
-    Enter(*statement, 240, "1000");   // meals and entertainment, half of it allowed
+    Enter(*statement, 46, "52000");  // gross sales
+    Enter(*statement, 49, "2000");   // returns, allowances and discounts
+    Enter(*statement, 60, "1200");   // advertising
+    Enter(*statement, 63, "800");    // insurance
+    Enter(*statement, 240, "1000");  // meals and entertainment, half of it allowed
     QApplication::processEvents();
 
     // Net sales 52,000 - 2,000 = 50,000 is the gross income; expenses

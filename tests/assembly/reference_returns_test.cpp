@@ -26,8 +26,7 @@ std::set<std::string> FileNames(const fs::path& dir)
 {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir))
-        if (entry.path().extension() == ".95")
-            names.insert(entry.path().filename().string());
+        if (entry.path().extension() == ".95") names.insert(entry.path().filename().string());
     return names;
 }
 
@@ -57,9 +56,9 @@ TEST_F(ReferenceReturnsTest, RecalculatedReturnsKeepTheirBytes)
         fs::create_directories(out / "reopened");
         const std::string first = (out / "new" / (std::string(name) + ".95")).string();
         const std::string second = (out / "reopened" / (std::string(name) + ".95")).string();
-        const auto outcome = test_support::RunScriptText(entries + "recalc\nrecalc\nsave " + first + "\nopen " +
-                                                             first + "\nrecalc\nrecalc\nsave " + second + "\n",
-                                                         out.string());
+        const auto outcome = test_support::RunScriptText(
+            entries + "recalc\nrecalc\nsave " + first + "\nopen " + first + "\nrecalc\nrecalc\nsave " + second + "\n",
+            out.string());
         ASSERT_EQ(outcome.status, 0) << outcome.err;
         for (const char* pass : {"new", "reopened"}) {
             const fs::path expected = kReferenceDir / name / pass;
@@ -69,8 +68,7 @@ TEST_F(ReferenceReturnsTest, RecalculatedReturnsKeepTheirBytes)
                 const std::string got = Contents((out / pass / file).string());
                 ASSERT_FALSE(want.empty()) << file;
                 std::size_t at = 0;
-                while (at < want.size() && at < got.size() && want[at] == got[at])
-                    ++at;
+                while (at < want.size() && at < got.size() && want[at] == got[at]) ++at;
                 EXPECT_TRUE(got == want) << pass << "/" << file << " differs from byte " << at << " (sizes "
                                          << got.size() << " and " << want.size() << ")";
             }

@@ -56,8 +56,7 @@ std::string MessageText(int n, const std::string& argument)
     const MessageArg args[] = {MessageArg(argument)};
     std::string text = FormatMessageText(Text(800, static_cast<std::uint16_t>(n)), args);
     for (char& c : text) {
-        if (c == '\n')
-            c = ' ';
+        if (c == '\n') c = ' ';
     }
     return text;
 }
@@ -70,12 +69,9 @@ std::int32_t CheckedDependants(FormPosition& position)
     ++g_routineRuns;
     FormCell* count = CellOf(forms::kTowdep, 6, *position.currentSet);
     FormCell* least = CellOf(forms::kTowdep, 18, *position.currentSet);
-    if (!count || !least)
-        return 0;
-    if (IsCurrentCell(position, count) && LongOf(*count) < LongOf(*least))
-        return ShowEditCheck(4, LongOf(*least));
-    if (FormCell* copy = CellOf(forms::kTowdep, 7, *position.currentSet))
-        CopyLong(*count, *copy);
+    if (!count || !least) return 0;
+    if (IsCurrentCell(position, count) && LongOf(*count) < LongOf(*least)) return ShowEditCheck(4, LongOf(*least));
+    if (FormCell* copy = CellOf(forms::kTowdep, 7, *position.currentSet)) CopyLong(*count, *copy);
     position.currentFlags->Set(97);
     return 0;
 }
@@ -83,45 +79,48 @@ std::int32_t CheckedDependants(FormPosition& position)
 TEST_F(ScriptRunnerTest, RefusedEntryPutsTheValueBackAndLeavesNothingBehind)
 {
     ASSERT_TRUE(BindCalcRoutine("Form_towdep", CheckedDependants));
-    const Outcome outcome = Run(
-        "new\n"
-        "override towdep.18 1\n"
-        "set towdep.6 2\n"
-        "get towdep.7\n"
-        "set towdep.6 0\n"  // below line 18: refused
-        "get towdep.6\n"
-        "get towdep.7\n"
-        "messages\n");
+    const Outcome outcome =
+        Run("new\n"
+            "override towdep.18 1\n"
+            "set towdep.6 2\n"
+            "get towdep.7\n"
+            "set towdep.6 0\n"  // below line 18: refused
+            "get towdep.6\n"
+            "get towdep.7\n"
+            "messages\n");
     EXPECT_EQ(outcome.status, 1) << outcome.err;
     EXPECT_EQ(outcome.out,
               "towdep.7 = 2\n"
               "refused towdep.6\n"
               "towdep.6 = 2\n"
               "towdep.7 = 2\n"
-              "800/4: " + MessageText(4, "1") + "\n");
+              "800/4: " +
+                  MessageText(4, "1") + "\n");
 }
 
 TEST_F(ScriptRunnerTest, RecalculationRunsRoutinesWithoutEditChecks)
 {
     ASSERT_TRUE(BindCalcRoutine("Form_towdep", CheckedDependants));
     g_routineRuns = 0;
-    const Outcome outcome = Run(
-        "new\n"
-        "expect-refusal\n"
-        "set towdep.6 -1\n"  // below line 18 (0): refused, as expected
-        "set towdep.6 5\n"
-        "override towdep.18 9\n"  // line 6 now holds what a commit of it would refuse
-        "messages\n"
-        "recalc\n"           // the scheduler runs the routine with no current cell
-        "messages\n"
-        "get towdep.6\n"
-        "get towdep.7\n");
+    const Outcome outcome =
+        Run("new\n"
+            "expect-refusal\n"
+            "set towdep.6 -1\n"  // below line 18 (0): refused, as expected
+            "set towdep.6 5\n"
+            "override towdep.18 9\n"  // line 6 now holds what a commit of it would refuse
+            "messages\n"
+            "recalc\n"  // the scheduler runs the routine with no current cell
+            "messages\n"
+            "get towdep.6\n"
+            "get towdep.7\n");
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.out,
               "refused towdep.6\n"
-              "800/4: " + MessageText(4, "0") + "\n"
-              "towdep.6 = 5\n"
-              "towdep.7 = 5\n");
+              "800/4: " +
+                  MessageText(4, "0") +
+                  "\n"
+                  "towdep.6 = 5\n"
+                  "towdep.7 = 5\n");
     EXPECT_EQ(g_routineRuns, 4);  // three commits and phase 8 of the recalculation
 }
 
@@ -160,8 +159,8 @@ TEST_F(ScriptRunnerTest, EntriesTheClientFileCannotKeepAreRefusedAtEntry)
         {"towclt.10", field_format::kString, longText, 76},
         {"towclt.10", field_format::kString, longText.substr(1), 0},
         {"towclt.10", field_format::kString, std::string("a\0b", 3), 77},
-        {"towclt.10", field_format::kString, "\xff\xfe", 77},   // not UTF-8
-        {"towclt.10", field_format::kString, "\u4e2d", 77},      // no ANSI character
+        {"towclt.10", field_format::kString, "\xff\xfe", 77},  // not UTF-8
+        {"towclt.10", field_format::kString, "\u4e2d", 77},    // no ANSI character
     };
     for (const auto& c : cases) {
         const Outcome outcome = Run("new\nset " + std::string(c.cell) + " \"" + c.value + "\"\n");
@@ -172,8 +171,8 @@ TEST_F(ScriptRunnerTest, EntriesTheClientFileCannotKeepAreRefusedAtEntry)
         const std::string code = std::string(c.cell).substr(0, 6);
         const std::string cellNumber = std::string(c.cell).substr(7);
         const std::string expected =
-            "<stdin>:2: " + code + ", copy 1, cell " + cellNumber + ": the client file cannot keep this entry: " +
-            Text(900, static_cast<std::uint16_t>(c.reason));
+            "<stdin>:2: " + code + ", copy 1, cell " + cellNumber +
+            ": the client file cannot keep this entry: " + Text(900, static_cast<std::uint16_t>(c.reason));
         EXPECT_EQ(outcome.status, 2) << c.value;
         EXPECT_EQ(outcome.err.rfind(expected, 0), 0u) << outcome.err;
     }
@@ -211,8 +210,8 @@ TEST_F(ScriptRunnerTest, EntriesTheClientFileCannotKeepAreRefusedAtEntry)
 // left empty loses nothing; the federal return's entries are kept.
 TEST_F(ScriptRunnerTest, EntriesOfFormsTheClientFileDoesNotKeepAreRefused)
 {
-    const std::string refusal = "<stdin>:3: tobrba, copy 1, cell 5: the client file cannot keep this entry: " +
-                                Text(900, 81);
+    const std::string refusal =
+        "<stdin>:3: tobrba, copy 1, cell 5: the client file cannot keep this entry: " + Text(900, 81);
     for (const char* command : {"set", "override"}) {
         SCOPED_TRACE(command);
         const Outcome outcome = Run("new\ncopy tobrba 1\n" + std::string(command) + " tobrba.5 500\n");
@@ -220,8 +219,8 @@ TEST_F(ScriptRunnerTest, EntriesOfFormsTheClientFileDoesNotKeepAreRefused)
         EXPECT_EQ(outcome.err.rfind(refusal, 0), 0u) << outcome.err;
     }
     const std::string file = Path("kept.95");
-    const Outcome kept = Run("new\ncopy tobrba 1\nset towdon.13 500\nsave " + file + "\nopen " + file +
-                             "\nget towdon.13\n");
+    const Outcome kept =
+        Run("new\ncopy tobrba 1\nset towdon.13 500\nsave " + file + "\nopen " + file + "\nget towdon.13\n");
     EXPECT_EQ(kept.status, 0) << kept.err;
     EXPECT_EQ(kept.out, "towdon.13 = 500.00\n");
 }
@@ -257,8 +256,7 @@ TEST_F(ScriptRunnerTest, ACalculatedLineTakesAValueOnlyAsAnOverride)
         }
         EXPECT_EQ(outcome.status, 2);
         const std::string line(c.line);
-        EXPECT_NE(outcome.err.find(": " + line + " is calculated: use override " + line + " VALUE"),
-                  std::string::npos)
+        EXPECT_NE(outcome.err.find(": " + line + " is calculated: use override " + line + " VALUE"), std::string::npos)
             << outcome.err;
     }
 }
@@ -269,17 +267,17 @@ TEST_F(ScriptRunnerTest, CopiesLinkedUnderALineAndWhetherAFormApplies)
     // A shared statement under the commission summary's line 15 takes that
     // summary's limit of 1 on its line 84; under the business summary's
     // line 31 the limit is 2.
-    const Outcome outcome = Run(
-        "new\n"
-        "link towcom.15 toatta\n"
-        "expect-refusal\n"
-        "set toatta.84 2\n"
-        "set toatta.84 1\n"
-        "link towbus.31 toatta\n"
-        "set toatta.84 2\n"
-        "applies towfac\n"
-        "set towfac.9 100\n"
-        "applies towfac\n");
+    const Outcome outcome =
+        Run("new\n"
+            "link towcom.15 toatta\n"
+            "expect-refusal\n"
+            "set toatta.84 2\n"
+            "set toatta.84 1\n"
+            "link towbus.31 toatta\n"
+            "set toatta.84 2\n"
+            "applies towfac\n"
+            "set towfac.9 100\n"
+            "applies towfac\n");
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.out,
               "linked toatta 1 under towcom.15\n"
@@ -287,9 +285,10 @@ TEST_F(ScriptRunnerTest, CopiesLinkedUnderALineAndWhetherAFormApplies)
               "linked toatta 2 under towbus.31\n"
               "towfac applies = no\n"
               "towfac applies = yes\n");
-    for (const auto& [script, error] : {std::pair{"new\nlink towjac.1 towjac\n", "<stdin>:2: towjac has no copies to link"},
-                                        std::pair{"new\nlink towcom.9000 toatta\n", "<stdin>:2: towcom has no line 9000"},
-                                        std::pair{"new\nlink towcom.15\n", "<stdin>:2: link takes CODE.LINE"}}) {
+    for (const auto& [script, error] :
+         {std::pair{"new\nlink towjac.1 towjac\n", "<stdin>:2: towjac has no copies to link"},
+          std::pair{"new\nlink towcom.9000 toatta\n", "<stdin>:2: towcom has no line 9000"},
+          std::pair{"new\nlink towcom.15\n", "<stdin>:2: link takes CODE.LINE"}}) {
         const Outcome bad = Run(script);
         EXPECT_EQ(bad.status, 2) << script;
         EXPECT_EQ(bad.err.rfind(error, 0), 0u) << bad.err;

@@ -46,8 +46,7 @@ protected:
         std::string equals;
         std::string value;
         while (lines >> name >> equals >> value) {
-            if (values.contains(side + name))
-                side = "S:";
+            if (values.contains(side + name)) side = "S:";
             values[side + name] = value;
         }
         return values;
@@ -123,17 +122,17 @@ TEST_F(BenefitsScriptTest, CoupleWithTwoChildrenUnderSeven)
 
 TEST_F(BenefitsScriptTest, EmployeeContributesNineThousandOnLastYearsEarnings)
 {
-    const auto got = Run(
-        "set towidt.31 5\n"
-        "set towidt.89 1960-05-01\n"
-        "copy toatsc 1\n"
-        "set toatsc.4 50000\n"
-        "set toatsc.5 850.50\n"
-        "set toatsc.6 1271.40\n"
-        "set towrip.25 50000\n"
-        "set towrip.1 9000\n",
-        "get towrip.27\nget towrip.30\nget towrip.20\nget towrip.10\nget towjac.275\nget towjac.107\n"
-        "get towjac.111\nget towjac.126\nget towern.19\nget towern.20\n");
+    const auto got =
+        Run("set towidt.31 5\n"
+            "set towidt.89 1960-05-01\n"
+            "copy toatsc 1\n"
+            "set toatsc.4 50000\n"
+            "set toatsc.5 850.50\n"
+            "set toatsc.6 1271.40\n"
+            "set towrip.25 50000\n"
+            "set towrip.1 9000\n",
+            "get towrip.27\nget towrip.30\nget towrip.20\nget towrip.10\nget towjac.275\nget towjac.107\n"
+            "get towjac.111\nget towjac.126\nget towern.19\nget towern.20\n");
     // Room: 18 % of the 1994 earned income of 50,000 = 9,000, under the
     // 14,500 dollar limit; all of the 9,000 contributed is deducted and
     // nothing is left for later years.

@@ -23,7 +23,10 @@ protected:
         ASSERT_NE(document->printFormatTable(0), nullptr);
         couple.position().owner = document.get();
     }
-    void Applies(std::uint16_t form, std::uint16_t value) { (*document->printFormatTable(0))[form].computedDefault = value; }
+    void Applies(std::uint16_t form, std::uint16_t value)
+    {
+        (*document->printFormatTable(0))[form].computedDefault = value;
+    }
     double At(std::uint16_t n) { return couple.cell(0, kToadbl, n).amount; }
     std::int32_t Count(std::uint16_t n) { return couple.cell(0, kToadbl, n).longValue; }
 
@@ -51,8 +54,7 @@ TEST_F(BillFeesTest, AFormIsChargedOnlyWhenItApplies)
         SCOPED_TRACE(c.form);
         couple.setAmount(0, kTowdft, c.fee, 15.00);
         couple.setAmount(0, kToadbl, c.bill, 9.00);
-        if (c.overridden)
-            couple.override(0, kToadbl, c.bill);
+        if (c.overridden) couple.override(0, kToadbl, c.bill);
         Applies(c.form, c.applies);
         Calc_toadblForms(couple.position());
         EXPECT_DOUBLE_EQ(At(c.bill), c.expected);
@@ -75,7 +77,7 @@ TEST_F(BillFeesTest, ServicesAndStatementCounts)
     EXPECT_EQ(couple.text(0, kToadbl, 23), "Bookkeeping");
     EXPECT_DOUBLE_EQ(At(43), 40.00);
     EXPECT_DOUBLE_EQ(At(44), 0.00);
-    EXPECT_EQ(Count(227), 2);      // a sixth column on both worksheets
+    EXPECT_EQ(Count(227), 2);  // a sixth column on both worksheets
     EXPECT_EQ(Count(396), 2);
     EXPECT_EQ(Count(393), 0);
     EXPECT_EQ(Count(499), 1 + 2);  // the business column only, and cell 413

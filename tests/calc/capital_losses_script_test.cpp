@@ -52,8 +52,7 @@ constexpr LossCase kCases[] = {
     {"RecentLossBelowTheGain", "set towlsc.20 5000", 0.00, 0.00, 5000.00, 0.00, 5000.00, 41000.00, 7996.60, 0.00},
     // 9,000 is limited to the gain of 6,000, 3,000 carried on:
     // 46,000 - 6,000 = 40,000; tax 5,030 + 0.26 x 10,410 = 7,736.60.
-    {"RecentLossAboveTheGain", "set towlsc.20 9000", 0.00, 0.00, 6000.00, 0.00, 6000.00, 40000.00, 7736.60,
-     3000.00},
+    {"RecentLossAboveTheGain", "set towlsc.20 9000", 0.00, 0.00, 6000.00, 0.00, 6000.00, 40000.00, 7736.60, 3000.00},
 };
 
 class CapitalLossesScriptTest : public test_support::ProgramScriptTest,
@@ -62,14 +61,15 @@ class CapitalLossesScriptTest : public test_support::ProgramScriptTest,
 TEST_P(CapitalLossesScriptTest, LossOfEarlierYearsAgainstTheGain)
 {
     const LossCase& c = GetParam();
-    const std::string script = std::string("new\n"
-                                           "set towidt.31 5\n"
-                                           "set towidt.89 1960-05-01\n"
-                                           "copy toatsc 1\n"
-                                           "set toatsc.4 40000\n"
-                                           "copy toathf 1\n"
-                                           "set toathf.3 10000\n"
-                                           "set toathf.5 2000\n") +
+    const std::string script = std::string(
+                                   "new\n"
+                                   "set towidt.31 5\n"
+                                   "set towidt.89 1960-05-01\n"
+                                   "copy toatsc 1\n"
+                                   "set toatsc.4 40000\n"
+                                   "copy toathf 1\n"
+                                   "set toathf.3 10000\n"
+                                   "set toathf.5 2000\n") +
                                c.entry +
                                "\nrecalc\n"
                                "get towjac.13\nget towjac.104\nget towjac.159\nget towjac.27\nget towjac.49\n"

@@ -41,12 +41,12 @@ struct YearValue {
 
 // The year's values of the second half of the road beyond the fixture's.
 constexpr YearValue kMoreYearValues[] = {
-    {.cell = 7, .value = 17},       {.cell = 17, .value = 2.7},    {.cell = 18, .value = 5.4},
-    {.cell = 32, .value = 63570},   {.cell = 37, .value = 1614},   {.cell = 39, .value = 10},
-    {.cell = 42, .value = 53215},   {.cell = 101, .value = 58},    {.cell = 102, .value = 20},
-    {.cell = 162, .value = 6456},   {.cell = 171, .value = 850.5}, {.cell = 173, .value = 3400},
-    {.cell = 174, .value = 31500},  {.cell = 175, .value = 34900}, {.cell = 178, .value = 42380},
-    {.cell = 182, .value = 8000},   {.cell = 496, .value = 395},   {.cell = 497, .value = 205},
+    {.cell = 7, .value = 17},      {.cell = 17, .value = 2.7},    {.cell = 18, .value = 5.4},
+    {.cell = 32, .value = 63570},  {.cell = 37, .value = 1614},   {.cell = 39, .value = 10},
+    {.cell = 42, .value = 53215},  {.cell = 101, .value = 58},    {.cell = 102, .value = 20},
+    {.cell = 162, .value = 6456},  {.cell = 171, .value = 850.5}, {.cell = 173, .value = 3400},
+    {.cell = 174, .value = 31500}, {.cell = 175, .value = 34900}, {.cell = 178, .value = 42380},
+    {.cell = 182, .value = 8000},  {.cell = 496, .value = 395},   {.cell = 497, .value = 205},
     {.cell = 500, .value = 5500},
 };
 
@@ -56,8 +56,7 @@ protected:
     {
         MainRoadTest::SetUp();
         testing::WriteYearConstants(r);
-        for (const YearValue& value : kMoreYearValues)
-            r.setAmount(0, kTab, value.cell, value.value);
+        for (const YearValue& value : kMoreYearValues) r.setAmount(0, kTab, value.cell, value.value);
         r.setLong(0, kTab, 206, 12);
         r.setLong(0, kTab, 6, 40);
         r.setLong(0, kTab, 524, 5);
@@ -118,11 +117,8 @@ TEST_F(CentralWorksheetTest, OntarioCreditRateFallsWithIncomeAndTiersAreCapped)
         double rate;    // towcre 40
     };
     const Case cases[] = {
-        {.income = 20000.00, .rate = 25.0},
-        {.income = 20080.00, .rate = 24.9},
-        {.income = 30000.00, .rate = 12.5},
-        {.income = 40000.00, .rate = 0.0},
-        {.income = 55000.00, .rate = 0.0},
+        {.income = 20000.00, .rate = 25.0}, {.income = 20080.00, .rate = 24.9}, {.income = 30000.00, .rate = 12.5},
+        {.income = 40000.00, .rate = 0.0},  {.income = 55000.00, .rate = 0.0},
     };
     r.setAmount(0, kCre, 46, 1000.00);
     for (const Case& c : cases) {
@@ -178,8 +174,8 @@ TEST_F(CentralWorksheetTest, InsurancePremiumIsDueOnAtMostTheMaximumInsurableEar
 TEST_F(CentralWorksheetTest, SelfEmployedContributionIsTwiceTheRateUpToTheMaximum)
 {
     struct Case {
-        double earnings;  // towjac 20, self-employed
-        double deducted;  // towtsc 5, already paid on a slip
+        double earnings;      // towjac 20, self-employed
+        double deducted;      // towtsc 5, already paid on a slip
         double contribution;  // towegt 25
         double payable;       // towegt 28
     };
@@ -202,9 +198,9 @@ TEST_F(CentralWorksheetTest, SelfEmployedContributionIsTwiceTheRateUpToTheMaximu
 TEST_F(CentralWorksheetTest, DonationsAboveTwoHundredEarnTheHigherRate)
 {
     struct Case {
-        double gifts;  // towjac 208
-        double low;    // 210
-        double high;   // 211
+        double gifts;       // towjac 208
+        double low;         // 210
+        double high;        // 211
         double lowCredit;   // 114
         double highCredit;  // 115
     };
@@ -228,7 +224,7 @@ TEST_F(CentralWorksheetTest, DonationClaimIsHeldToIncomeLeftBelowTheLowestBracke
 {
     constexpr std::uint16_t kDon = 219;
     struct Case {
-        double income;       // towjac 107 and 109
+        double income;         // towjac 107 and 109
         const char* multiple;  // towmlt 153
         double claimed;        // towdon 162
     };

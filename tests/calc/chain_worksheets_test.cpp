@@ -62,8 +62,7 @@ TEST_F(ChainWorksheetsTest, DependantBoxesAndAmounts)
     r.setLong(0, kIdt, 26, 6);
     Calc_towsix(r.position());
     EXPECT_EQ(r.text(0, kSix, 60), "X");
-    for (std::uint16_t line = 47; line <= 51; ++line)
-        EXPECT_EQ(r.text(0, kSix, line), "") << line;
+    for (std::uint16_t line = 47; line <= 51; ++line) EXPECT_EQ(r.text(0, kSix, line), "") << line;
     // With no dependant on the dependants form the answers are not yes.
     EXPECT_DOUBLE_EQ(r.amount(0, kSix, 10), 0.00);
     EXPECT_EQ(r.text(0, kSix, 53), "X");
@@ -77,12 +76,9 @@ TEST_F(ChainWorksheetsTest, SupportedPersonsAmountsTakeTheirShareInTheirOwnOrder
     // at a 10 % share. Line 40 multiplies 0.01 x 10 x 10.25 and line 41
     // multiplies 10 x 10.25 x 0.01: in 8-byte arithmetic the first lands
     // on 1.025000..., the second on 1.024999..., so the cents differ.
-    for (const std::uint16_t present : {23, 32})
-        r.setLong(0, kSix, present, 1);
-    for (const std::uint16_t income : {25, 34})
-        r.setAmount(0, kSix, income, 4262.75);
-    for (const std::uint16_t share : {42, 43})
-        r.setLong(0, kSix, share, 10);
+    for (const std::uint16_t present : {23, 32}) r.setLong(0, kSix, present, 1);
+    for (const std::uint16_t income : {25, 34}) r.setAmount(0, kSix, income, 4262.75);
+    for (const std::uint16_t share : {42, 43}) r.setLong(0, kSix, share, 10);
     Calc_towsix(r.position());
     EXPECT_DOUBLE_EQ(r.amount(0, kSix, 40), 1.03);
     EXPECT_DOUBLE_EQ(r.amount(0, kSix, 41), 1.02);

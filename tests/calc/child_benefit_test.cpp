@@ -54,11 +54,9 @@ protected:
             char group = '0';
             const std::pair<std::uint16_t, char> lines[] = {{12, '1'}, {46, '2'}, {58, '3'}, {70, '4'}};
             for (auto [base, name] : lines) {
-                if (r.cell(0, kCtb, static_cast<std::uint16_t>(m + base)).longValue == 1)
-                    group = name;
+                if (r.cell(0, kCtb, static_cast<std::uint16_t>(m + base)).longValue == 1) group = name;
             }
-            if (r.cell(0, kCtb, m).longValue != (group == '0' ? 0 : 1))
-                group = '?';
+            if (r.cell(0, kCtb, m).longValue != (group == '0' ? 0 : 1)) group = '?';
             groups += group;
         }
         return groups;
@@ -103,11 +101,11 @@ TEST_F(ChildBenefitTest, MonthlyAmountsByProvinceAndChildren)
         const char* name;
         std::int32_t province;
         std::vector<std::int32_t> births;
-        double earned;    // line 40
-        double income;    // line 43
-        double care;      // line 46
-        double monthly;   // line 25
-        double total;     // line 37
+        double earned;   // line 40
+        double income;   // line 43
+        double care;     // line 46
+        double monthly;  // line 25
+        double total;    // line 37
     };
     const std::int32_t age3 = Day(1992, 1, 10);
     const std::int32_t age8 = Day(1987, 1, 10);
@@ -142,10 +140,8 @@ TEST_F(ChildBenefitTest, MonthlyAmountsByProvinceAndChildren)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (int row = 0; row < 10; ++row)
-            r.setLong(0, kDep, static_cast<std::uint16_t>(56 + 18 * row), 5);
-        for (std::size_t i = 0; i < c.births.size(); ++i)
-            AddChild(static_cast<int>(i), c.births[i]);
+        for (int row = 0; row < 10; ++row) r.setLong(0, kDep, static_cast<std::uint16_t>(56 + 18 * row), 5);
+        for (std::size_t i = 0; i < c.births.size(); ++i) AddChild(static_cast<int>(i), c.births[i]);
         r.setLong(0, kIdt, 31, c.province);
         Run(c.earned, c.income, c.care);
         EXPECT_DOUBLE_EQ(r.amount(0, kCtb, 25), c.monthly);

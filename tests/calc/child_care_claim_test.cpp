@@ -139,8 +139,7 @@ TEST_F(ChildCareClaimTest, ChildrenWithIncomeAndOlderChildren)
     r.setAmount(0, kDep, 69, 6457.00);
     r.setAmount(0, kDep, 87, 9000);
     const std::int32_t rows[] = {1, 2, 3, 0, 11};
-    for (std::size_t i = 0; i < std::size(rows); ++i)
-        r.setLong(0, kCld, static_cast<std::uint16_t>(178 + i), rows[i]);
+    for (std::size_t i = 0; i < std::size(rows); ++i) r.setLong(0, kCld, static_cast<std::uint16_t>(178 + i), rows[i]);
     Calc_towcldCount(p);
     EXPECT_DOUBLE_EQ(r.amount(0, kCld, 86), 2.0);
 

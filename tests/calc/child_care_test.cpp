@@ -20,7 +20,10 @@ constexpr std::uint16_t kCld = 197;
 constexpr std::uint16_t kDep = 216;
 
 // Row r (1 to 10) of the dependant worksheet.
-std::uint16_t Row(int r, int field) { return static_cast<std::uint16_t>(44 + 18 * (r - 1) + field); }
+std::uint16_t Row(int r, int field)
+{
+    return static_cast<std::uint16_t>(44 + 18 * (r - 1) + field);
+}
 
 class ChildCareTest : public MainRoadTest {
 protected:
@@ -57,9 +60,8 @@ TEST_F(ChildCareTest, CategoriesByAgeThenCode)
         {1988, "", 10, 900.00, 0, 1},   // age 7, 10 weeks at 90.00
         {1981, "", 0, 9000.00, 0, 1},   // age 14
         {1980, "", 0, 0.00, 0, 0},      // age 15 without a code takes no part
-        {1980, "1", 10, 1500.00, 1, 0},
-        {1980, "2", 10, 900.00, 0, 1},
-        {0, "2", 10, 1500.00, 1, 0},    // no date: age 0 puts it in A whatever its code
+        {1980, "1", 10, 1500.00, 1, 0}, {1980, "2", 10, 900.00, 0, 1},
+        {0, "2", 10, 1500.00, 1, 0},  // no date: age 0 puts it in A whatever its code
         {0, "", 0, 0.00, 0, 0},
     };
     for (const Case& c : cases) {
@@ -132,8 +134,8 @@ TEST_F(ChildCareTest, EntryChecksAndExclusiveBoxes)
         int editCheck;  // 0: accepted
     };
     const Case cases[] = {
-        {10, 0, 0, 0, 0},     {10, 52, 0, 0, 0},        {10, 53, 0, 0, 20},        {10, -1, 0, 0, 20},
-        {134, 0, 500, 500, 0}, {134, 0, 500, 500.01, 21},
+        {10, 0, 0, 0, 0},   {10, 52, 0, 0, 0},     {10, 53, 0, 0, 20},
+        {10, -1, 0, 0, 20}, {134, 0, 500, 500, 0}, {134, 0, 500, 500.01, 21},
     };
     for (const Case& c : cases) {
         host.Clear();

@@ -105,7 +105,7 @@ TEST_F(DeductionWorksheetsTest, LimitedClaimsByAge)
     r.setAmount(0, 381, 65, 5000);  // line 16
     r.setAmount(0, 381, 66, 2000);  // line 17
     r.setAmount(0, kRpt, 25, 1500);
-    r.setAmount(0, 346, 4, 4000);   // the limit of line 27
+    r.setAmount(0, 346, 4, 4000);  // the limit of line 27
     struct Case {
         std::int32_t age;
         double first;   // line 1
@@ -165,16 +165,16 @@ TEST_F(DeductionWorksheetsTest, OtherDeductionsBox)
         const char* box;
     };
     const Case cases[] = {
-        {"one kind", 1, 0, ""},         {"two kinds", 1, 26, "X"},
-        {"line 12 alone", 12, 0, "X"},  {"line 7 never counts", 7, 25, ""},
+        {"one kind", 1, 0, ""},
+        {"two kinds", 1, 26, "X"},
+        {"line 12 alone", 12, 0, "X"},
+        {"line 7 never counts", 7, 25, ""},
         {"a negative amount counts", 23, 24, "X"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (std::uint16_t line : {4, 5, 6, 7, 9, 12, 13, 14, 23, 24, 25})
-            r.setAmount(0, kOtd, line, 0);
-        for (std::uint16_t form : {225, 353})
-            r.setAmount(0, form, form == 225 ? 15 : 36, 0);
+        for (std::uint16_t line : {4, 5, 6, 7, 9, 12, 13, 14, 23, 24, 25}) r.setAmount(0, kOtd, line, 0);
+        for (std::uint16_t form : {225, 353}) r.setAmount(0, form, form == 225 ? 15 : 36, 0);
         auto enter = [&](std::uint16_t line, double value) {
             if (line == 1)
                 r.setAmount(0, 225, 15, value);
@@ -184,8 +184,7 @@ TEST_F(DeductionWorksheetsTest, OtherDeductionsBox)
                 r.setAmount(0, kOtd, line, value);
         };
         enter(c.first, 10);
-        if (c.second != 0)
-            enter(c.second, -10);
+        if (c.second != 0) enter(c.second, -10);
         Calc_towotd(p);
         EXPECT_EQ(r.text(0, kOtd, 22), c.box);
     }

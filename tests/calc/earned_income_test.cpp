@@ -39,10 +39,10 @@ TEST_F(EarnedIncomeTest, RoomAtEighteenPercentUpToTheDollarLimit)
         double room;        // line 20
     };
     const Case cases[] = {
-        {50000, 9000},     // 18 % of 50,000
-        {75000, 13500},    // exactly the limit of towtab 129
-        {80000, 13500},    // 14,400 held to 13,500
-        {100.01, 18.0},    // 18.0018, rounded to cents
+        {50000, 9000},   // 18 % of 50,000
+        {75000, 13500},  // exactly the limit of towtab 129
+        {80000, 13500},  // 14,400 held to 13,500
+        {100.01, 18.0},  // 18.0018, rounded to cents
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.employment);

@@ -96,7 +96,7 @@ TEST_F(EasternProvincesTest, TaxAndSurtaxAtTheirThresholds)
 TEST_F(EasternProvincesTest, ForeignIncomeAmountOnlyForResidentsAndTheAllocatedTax)
 {
     const TaxLines provinces[] = {
-        {7, Calc_towcrg, kCrg, 36, 39, 40}, {8, Calc_towtcn, kTcn, 1, 6, 7},  {9, Calc_towcri, kCri, 14, 17, 20},
+        {7, Calc_towcrg, kCrg, 36, 39, 40},  {8, Calc_towtcn, kTcn, 1, 6, 7},     {9, Calc_towcri, kCri, 14, 17, 20},
         {10, Calc_towcrj, kCrj, 24, 25, 26}, {11, Calc_towcrk, kCrk, 14, 17, 20}, {12, Calc_towcrl, kCrl, 23, 24, 25},
     };
     Set(kOne, 88, 1000.00);
@@ -130,12 +130,12 @@ TEST_F(EasternProvincesTest, ForeignIncomeAmountOnlyForResidentsAndTheAllocatedT
 TEST_F(EasternProvincesTest, NewBrunswickCreditsAreHeldToTheTaxLeft)
 {
     struct Case {
-        double base;  // towone 88
-        double tax;   // 40
-        double tiered;  // 9
-        double entered; // 14
-        double labour;  // 22
-        double total;   // 8
+        double base;     // towone 88
+        double tax;      // 40
+        double tiered;   // 9
+        double entered;  // 14
+        double labour;   // 22
+        double total;    // 8
     };
     const Case cases[] = {
         {.base = 500, .tax = 320, .tiered = 320, .entered = 0, .labour = 0, .total = 320},
@@ -203,7 +203,7 @@ TEST_F(EasternProvincesTest, NovaScotiaCreditRateFallsByStepsOfIncome)
     };
     const Case cases[] = {
         {1, 50000.00, 25.0}, {1, 50000.01, 23.5}, {1, 51000.00, 23.5}, {1, 65000.00, 2.5}, {1, 65000.01, 0.0},
-        {2, 29500.00, 25.0}, {2, 29500.01, 23.5}, {2, 37000.00, 2.5}, {2, 37000.01, 0.0},
+        {2, 29500.00, 25.0}, {2, 29500.01, 23.5}, {2, 37000.00, 2.5},  {2, 37000.01, 0.0},
     };
     Resident(8);
     Set(kCrh, 34, 2500.00);  // 20: at most 2000
@@ -301,7 +301,7 @@ TEST_F(EasternProvincesTest, NorthwestTerritoriesCreditGrowsWithIncomeByBrackets
         double credit;  // 20
     };
     const Case cases[] = {
-        {-1000.00, -12.50}, {0.00, 0.00},      {11999.99, 150.00}, {12000.00, 150.00}, {30000.00, 330.00},
+        {-1000.00, -12.50}, {0.00, 0.00},       {11999.99, 150.00}, {12000.00, 150.00},  {30000.00, 330.00},
         {48000.00, 510.00}, {60000.00, 600.00}, {66000.00, 645.00}, {100000.00, 645.00},
     };
     Resident(12);
@@ -352,17 +352,15 @@ TEST_F(EasternProvincesTest, OtherProvincesAddedSkippingTheOwnQuebecAndSaskatche
         std::uint16_t line;
     };
     const Row rows[] = {
-        {5, 9, 209, 6},  {4, 10, 210, 9}, {6, 8, 208, 6},  {7, 7, 207, 6},   {9, 5, 206, 29},
+        {5, 9, 209, 6},   {4, 10, 210, 9},  {6, 8, 208, 6},   {7, 7, 207, 6},   {9, 5, 206, 29},
         {10, 4, 205, 23}, {12, 2, 203, 18}, {13, 1, 202, 21}, {14, 12, 212, 5}, {15, 11, 211, 6},
     };
     SetText(kMlt, 153, "Y");
-    for (const Row& row : rows)
-        Set(row.form, row.line, 10.00);
+    for (const Row& row : rows) Set(row.form, row.line, 10.00);
     for (const Row& row : rows) {
         for (std::int32_t own : {row.code, row.code == 5 ? 4 : 5}) {
             SCOPED_TRACE(::testing::Message() << "column " << row.column << " own " << own);
-            for (std::uint16_t column = 4; column <= 16; ++column)
-                Set(kMlt, column, 0.00);
+            for (std::uint16_t column = 4; column <= 16; ++column) Set(kMlt, column, 0.00);
             Set(kMlt, row.column, -1.00);  // negative amounts count as in use
             Set(kMlt, 8, 50.00);           // Quebec
             Set(kMlt, 11, 50.00);          // Saskatchewan
@@ -466,11 +464,10 @@ TEST_F(TaxSourceTest, TaxTakenFromTheWorksheetThatApplies)
         double source;  // 1 towmlf, 2 towmla, 3 towmlt, 4 towfat, 5 towfac, 0 computed
     };
     const Case cases[] = {
-        {{"Y", 1.0, false, false, ""}, 1},  {{"Y", 0.0, true, false, ""}, 2},
-        {{"Y", 0.0, true, false, "Y"}, 3},  {{"Y", 0.0, true, false, "y"}, 2},
-        {{"Y", 0.0, true, true, ""}, 3},    {{"Y", 0.0, false, false, ""}, 3},
-        {{"N", 0.0, false, true, "y"}, 4},  {{"N", 1.0, false, false, "y"}, 5},
-        {{"y", 0.0, false, false, ""}, 0},  {{"N", 0.0, true, false, ""}, 0},
+        {{"Y", 1.0, false, false, ""}, 1}, {{"Y", 0.0, true, false, ""}, 2},   {{"Y", 0.0, true, false, "Y"}, 3},
+        {{"Y", 0.0, true, false, "y"}, 2}, {{"Y", 0.0, true, true, ""}, 3},    {{"Y", 0.0, false, false, ""}, 3},
+        {{"N", 0.0, false, true, "y"}, 4}, {{"N", 1.0, false, false, "y"}, 5}, {{"y", 0.0, false, false, ""}, 0},
+        {{"N", 0.0, true, false, ""}, 0},
     };
     for (const Worksheet& w : worksheets) {
         Resident(w.code);
@@ -480,9 +477,9 @@ TEST_F(TaxSourceTest, TaxTakenFromTheWorksheetThatApplies)
         Set(230, w.fat, 4.00);
         Set(kFac, w.fac, 5.00);
         for (const Case& c : cases) {
-            SCOPED_TRACE(::testing::Message() << "code " << w.code << " case " << c.flags.several << " "
-                                              << c.flags.allocated << " " << c.flags.minimumTax << " "
-                                              << c.flags.dated << " '" << c.flags.spread << "'");
+            SCOPED_TRACE(::testing::Message()
+                         << "code " << w.code << " case " << c.flags.several << " " << c.flags.allocated << " "
+                         << c.flags.minimumTax << " " << c.flags.dated << " '" << c.flags.spread << "'");
             Apply(c.flags);
             w.body(p);
             EXPECT_DOUBLE_EQ(Get(w.form, w.line), c.source);

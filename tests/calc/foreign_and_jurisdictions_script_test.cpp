@@ -17,12 +17,10 @@ namespace {
 
 class ForeignAndJurisdictionsScriptTest : public test_support::ProgramScriptTest {
 protected:
-
     std::map<std::string, double> Run(const std::string& entries, std::initializer_list<const char*> lines)
     {
         std::string script = "new\n" + entries + "recalc\n";
-        for (const char* line : lines)
-            script += std::string("get ") + line + "\n";
+        for (const char* line : lines) script += std::string("get ") + line + "\n";
         return test_support::ReadScriptValues(RunText(script));
     }
 
@@ -33,8 +31,8 @@ protected:
     void ExpectSecondRecalcChangesNothing(const std::string& entries)
     {
         std::string dumps;
-        for (const char* form : {"toafta", "toaftb", "towstc", "towmlt", "towmla", "towmlf", "towfat", "towitc",
-                                 "towone", "towjac"})
+        for (const char* form :
+             {"toafta", "toaftb", "towstc", "towmlt", "towmla", "towmlf", "towfat", "towitc", "towone", "towjac"})
             dumps += std::string("dump ") + form + "\n";
         const std::string out = RunText("new\n" + entries + "recalc\nrecalc\n" + dumps + "recalc\n" + dumps);
         ASSERT_EQ(out.size() % 2, 0u);
@@ -42,7 +40,6 @@ protected:
         EXPECT_FALSE(first.empty());
         EXPECT_EQ(first, out.substr(out.size() / 2));
     }
-
 };
 
 // An Ontario employee with 40,000 of salary (pension plan 850.50,
@@ -81,8 +78,9 @@ TEST_F(ForeignAndJurisdictionsScriptTest, ForeignTaxWithheldOnUsDividends)
 
 // An Ontario resident with 40,000 of business income, 30,000 earned in
 // Ontario and 10,000 in Manitoba.
-const std::string kTwoProvinces = "set towidt.31 5\nset towidt.89 1965-03-01\noverride towjac.20 40000\n"
-                                  "set towmlt.9 30000\nset towmlt.10 10000\n";
+const std::string kTwoProvinces =
+    "set towidt.31 5\nset towidt.89 1965-03-01\noverride towjac.20 40000\n"
+    "set towmlt.9 30000\nset towmlt.10 10000\n";
 
 TEST_F(ForeignAndJurisdictionsScriptTest, BusinessIncomeSplitBetweenOntarioAndManitoba)
 {
@@ -94,8 +92,8 @@ TEST_F(ForeignAndJurisdictionsScriptTest, BusinessIncomeSplitBetweenOntarioAndMa
     // Manitoba: 52 % = 825.49, flat tax 2 % of its 10,000 = 200.00, none of
     // it above 600, and the credit of 430 less the flat tax (230.00):
     // 825.49 + 200.00 - 230.00 = 795.49. Provincial tax 3557.70.
-    auto got = Run(kTwoProvinces, {"towone.7", "towmlt.51", "towmlt.52", "towmlt.65", "towmlt.66",
-                                   "towmlt.128", "towmlt.135", "towjac.126", "towjac.88"});
+    auto got = Run(kTwoProvinces, {"towone.7", "towmlt.51", "towmlt.52", "towmlt.65", "towmlt.66", "towmlt.128",
+                                   "towmlt.135", "towjac.126", "towjac.88"});
     EXPECT_DOUBLE_EQ(got["towone.7"], 6349.91);
     EXPECT_DOUBLE_EQ(got["towmlt.51"], 75.00);
     EXPECT_DOUBLE_EQ(got["towmlt.52"], 25.00);

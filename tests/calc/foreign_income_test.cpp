@@ -54,8 +54,7 @@ std::function<void(FormPosition&)> g_chainEffect;
 long CountingChainEnd(FormPosition& p, const CalcArgs&)
 {
     ++g_passes;
-    if (g_chainEffect)
-        g_chainEffect(p);
+    if (g_chainEffect) g_chainEffect(p);
     return 0;
 }
 
@@ -79,8 +78,15 @@ protected:
     {
         testing::WriteYearConstants(ret);
         ret.setLong(0, kTab, 524, 5);
-        for (const auto& [line, value] : {std::pair<std::uint16_t, double>{101, 58}, {500, 5500}, {102, 20},
-                                          {182, 8000}, {39, 10}, {93, 45.5}, {94, 8}, {518, 3}, {519, 4}})
+        for (const auto& [line, value] : {std::pair<std::uint16_t, double>{101, 58},
+                                          {500, 5500},
+                                          {102, 20},
+                                          {182, 8000},
+                                          {39, 10},
+                                          {93, 45.5},
+                                          {94, 8},
+                                          {518, 3},
+                                          {519, 4}})
             ret.setAmount(0, kTab, line, value);
         Hold(ret, kJac, 107, 50000.00);
         Hold(ret, kOne, 6, 8000.00);
@@ -174,8 +180,7 @@ TEST_F(ForeignIncomeTest, LineFortyEightLeavesOutTheResidenceProvince)
         std::uint16_t provinceLine;  // 0: nothing subtracted
     };
     const Case cases[] = {{1, 13}, {2, 12}, {5, 9}, {6, 8}, {10, 4}, {11, 15}, {12, 14}, {0, 14}, {32, 0}};
-    for (std::uint16_t line = 4; line <= 15; ++line)
-        r.setAmount(0, kMlt, line, 100.0 * line);
+    for (std::uint16_t line = 4; line <= 15; ++line) r.setAmount(0, kMlt, line, 100.0 * line);
     r.setAmount(0, kMlt, 17, 10000.00);
     for (const Case& c : cases) {
         r.setLong(0, kTab, 524, c.code);
@@ -239,8 +244,7 @@ TEST_F(ForeignIncomeTest, InterruptionLeavesLaterCopiesWithOnePass)
     testing::CallRecorder recorder;
     // Input waits from the fifth look on: two whole passes of toaftb, the
     // third stops before its chain, and toaftc stops in its first pass.
-    for (int k = 5; k <= 40; ++k)
-        recorder.interruptAt.push_back(k);
+    for (int k = 5; k <= 40; ++k) recorder.interruptAt.push_back(k);
     EXPECT_EQ(Calc_toaftCopies(p), 0);
     EXPECT_EQ(g_passes, 2);
     EXPECT_EQ(recorder.checks, 8);  // two looks per stopped pass
@@ -281,21 +285,19 @@ TEST_F(ForeignIncomeTest, ProvincialLineEightyTwoByProvinceCode)
     };
     struct Case {
         std::int32_t code;
-        const char* fatYes;  // towfat 43
-        bool allocated;      // towfac 9 not 0
+        const char* fatYes;                          // towfat 43
+        bool allocated;                              // towfac 9 not 0
         std::uint16_t form, line, addForm, addLine;  // expected copy (and addition)
     };
     const Case cases[] = {
-        {3, "N", false, 204, 7, 0, 0},   {3, "y", false, 204, 7, kFat, 55},
-        {4, "N", false, 365, 5, 0, 0},   {4, "Y", false, 365, 5, kFat, 54},
-        {7, "y", false, kFat, 112, 0, 0}, {7, "N", true, kFac, 98, 0, 0},   {7, "N", false, 207, 38, 0, 0},
-        {8, "Y", false, kFat, 94, 0, 0}, {8, "N", true, kFac, 86, 0, 0},   {8, "N", false, 366, 5, 0, 0},
-        {9, "Y", false, kFat, 76, 0, 0}, {9, "N", true, kFac, 34, 0, 0},   {9, "N", false, 209, 16, 0, 0},
-        {10, "N", false, 210, 24, 0, 0}, {10, "Y", false, 210, 24, kFat, 49},
-        {11, "Y", false, kFat, 132, 0, 0}, {11, "N", true, kFac, 60, 0, 0}, {11, "N", false, 211, 16, 0, 0},
-        {12, "N", false, 212, 23, 0, 0}, {12, "Y", false, 212, 23, kFat, 58},
-        {5, "Y", false, kFat, 84, 0, 0}, {5, "N", true, kFac, 39, 0, 0},
-        {1, "N", false, 191, 1, 0, 0},
+        {3, "N", false, 204, 7, 0, 0},     {3, "y", false, 204, 7, kFat, 55},   {4, "N", false, 365, 5, 0, 0},
+        {4, "Y", false, 365, 5, kFat, 54}, {7, "y", false, kFat, 112, 0, 0},    {7, "N", true, kFac, 98, 0, 0},
+        {7, "N", false, 207, 38, 0, 0},    {8, "Y", false, kFat, 94, 0, 0},     {8, "N", true, kFac, 86, 0, 0},
+        {8, "N", false, 366, 5, 0, 0},     {9, "Y", false, kFat, 76, 0, 0},     {9, "N", true, kFac, 34, 0, 0},
+        {9, "N", false, 209, 16, 0, 0},    {10, "N", false, 210, 24, 0, 0},     {10, "Y", false, 210, 24, kFat, 49},
+        {11, "Y", false, kFat, 132, 0, 0}, {11, "N", true, kFac, 60, 0, 0},     {11, "N", false, 211, 16, 0, 0},
+        {12, "N", false, 212, 23, 0, 0},   {12, "Y", false, 212, 23, kFat, 58}, {5, "Y", false, kFat, 84, 0, 0},
+        {5, "N", true, kFac, 39, 0, 0},    {1, "N", false, 191, 1, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.code << " " << c.fatYes << " " << c.allocated);
@@ -303,8 +305,7 @@ TEST_F(ForeignIncomeTest, ProvincialLineEightyTwoByProvinceCode)
         r.setText(0, kFat, 43, c.fatYes);
         r.setAmount(0, kFac, 9, c.allocated ? 1.0 : 0.0);
         double expected = seed(c.form, c.line);
-        if (c.addForm != 0)
-            expected = RoundToCents(expected + seed(c.addForm, c.addLine));
+        if (c.addForm != 0) expected = RoundToCents(expected + seed(c.addForm, c.addLine));
         Calc_toaftProvincialPart(p, kB);
         EXPECT_NEAR(Get(kB, 82), expected, 1e-9);
     }
@@ -360,7 +361,7 @@ TEST_F(ForeignIncomeTest, ProvincialLineEightyTwoOfSeveralJurisdictions)
         std::uint16_t mla;
         std::uint16_t mlt;
     };
-    const Case cases[] = {{1, 115, 144}, {2, 114, 143}, {3, 107, 136}, {4, 106, 135}, {7, 126, 156},
+    const Case cases[] = {{1, 115, 144}, {2, 114, 143}, {3, 107, 136}, {4, 106, 135},  {7, 126, 156},
                           {8, 91, 120},  {9, 86, 115},  {10, 83, 112}, {11, 120, 149}, {12, 119, 148}};
     for (bool minimum : {false, true}) {
         r.setAmount(0, kMin, 108, minimum ? 100.0 : 0.0);
@@ -392,8 +393,8 @@ TEST_F(ForeignIncomeTest, SummaryMarkNeedsMoreThanOneCopyInUse)
 {
     struct Case {
         const char* what;
-        double column;         // towstc 7 (copy 2's line 63)
-        int copiesInUse;       // copies with line 30 set
+        double column;    // towstc 7 (copy 2's line 63)
+        int copiesInUse;  // copies with line 30 set
         const char* mark;
     };
     const Case cases[] = {
@@ -417,14 +418,13 @@ TEST_F(ForeignIncomeTest, SlipsFillTheFirstCopysRows)
     // A return without slips still gets the four codes; 1000 of towtsh 7
     // gives 750 in towfit 6 and row 4's column 2.
     Calc_towfit(p);
-    for (std::uint16_t line : {4, 6, 8, 10})
-        EXPECT_EQ(LongIn(&r.cell(0, kA, line)), line / 2 - 1);
+    for (std::uint16_t line : {4, 6, 8, 10}) EXPECT_EQ(LongIn(&r.cell(0, kA, line)), line / 2 - 1);
     r.setAmount(0, 383, 7, 1000.00);
     r.setAmount(0, 381, 42, -300.00);
     Calc_towfit(p);
     EXPECT_DOUBLE_EQ(r.amount(0, 232, 6), 750.00);
     EXPECT_DOUBLE_EQ(Get(kA, 20), 750.00);
-    EXPECT_DOUBLE_EQ(Get(kA, 13), 0.00);    // negative row total
+    EXPECT_DOUBLE_EQ(Get(kA, 13), 0.00);  // negative row total
     EXPECT_DOUBLE_EQ(Get(kA, 19), -300.00);
     EXPECT_DOUBLE_EQ(r.amount(0, 232, 51), 1.00);
 }
@@ -458,12 +458,10 @@ ReturnValues ValuesOf(const FormPosition& p)
     for (const CalcUnitFlags* flags : {&p.taxpayerFlags, &p.spouseFlags})
         values.requestBytes.insert(values.requestBytes.end(), flags->bytes.begin(), flags->bytes.end());
     for (const FormSet* set : {p.taxpayerSet, p.spouseSet}) {
-        if (set == nullptr)
-            continue;
+        if (set == nullptr) continue;
         for (std::size_t form = 0; form < set->slots.size(); ++form) {
             const FormSlot* slot = set->slots[form].get();
-            if (slot == nullptr)
-                continue;
+            if (slot == nullptr) continue;
             for (const auto& copy : slot->copies)
                 for (std::size_t n = 0; n < copy->cells.size(); ++n) {
                     const FormCell& c = copy->cells[n];
@@ -495,8 +493,7 @@ protected:
 
     // The return of the file recalculated twice with every request byte set,
     // its values after each recalculation.
-    std::vector<ReturnValues> Recalculated(const std::filesystem::path& folder, const std::string& file,
-                                           bool endEarly)
+    std::vector<ReturnValues> Recalculated(const std::filesystem::path& folder, const std::string& file, bool endEarly)
     {
         SetForeignPassesEndEarly(endEarly);
         DocumentSettings settings;
@@ -525,8 +522,8 @@ protected:
 
 TEST_F(ForeignIncomeRoadsTest, EndingAtAnUnchangedPassGivesTheFullRoadsReturn)
 {
-    const std::filesystem::path references = std::filesystem::path(QUILLON_SOURCE_DIR) / "tests" / "data" /
-                                             "reference_returns";
+    const std::filesystem::path references =
+        std::filesystem::path(QUILLON_SOURCE_DIR) / "tests" / "data" / "reference_returns";
     const std::string employee = Contents((references / "single_employee.txt").string());
     const std::string couple = Contents((references / "couple.txt").string());
     ASSERT_FALSE(employee.empty());
@@ -582,10 +579,9 @@ TEST_F(ForeignIncomeRoadsTest, EndingAtAnUnchangedPassGivesTheFullRoadsReturn)
             for (std::size_t k = 0; k < full[run].cells.size(); ++k) {
                 const CellValue& a = full[run].cells[k];
                 const CellValue& b = early[run].cells[k];
-                ASSERT_TRUE(a == b) << "form " << a.form << " copy " << a.copy << " cell " << a.cell
-                                    << ": full road " << std::bit_cast<double>(a.amountBits) << " \"" << a.text
-                                    << "\", early end " << std::bit_cast<double>(b.amountBits) << " \"" << b.text
-                                    << "\"";
+                ASSERT_TRUE(a == b) << "form " << a.form << " copy " << a.copy << " cell " << a.cell << ": full road "
+                                    << std::bit_cast<double>(a.amountBits) << " \"" << a.text << "\", early end "
+                                    << std::bit_cast<double>(b.amountBits) << " \"" << b.text << "\"";
             }
         }
     }

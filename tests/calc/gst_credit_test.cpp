@@ -40,14 +40,9 @@ TEST_F(SingleGstTest, ClaimByAgeAndProvinceCode)
         const char* claim;
     };
     const Case cases[] = {
-        {"18 without children", 18, 5, 0, "N"},
-        {"18 with a child", 18, 5, 1, "Y"},
-        {"19", 19, 5, 0, "Y"},
-        {"Northwest Territories", 30, 12, 0, "Y"},
-        {"code 13", 30, 13, 0, "N"},
-        {"code 14", 30, 14, 0, "N"},
-        {"code 15 as a province", 30, 15, 0, "Y"},
-        {"code 16", 30, 16, 0, "N"},
+        {"18 without children", 18, 5, 0, "N"},    {"18 with a child", 18, 5, 1, "Y"}, {"19", 19, 5, 0, "Y"},
+        {"Northwest Territories", 30, 12, 0, "Y"}, {"code 13", 30, 13, 0, "N"},        {"code 14", 30, 14, 0, "N"},
+        {"code 15 as a province", 30, 15, 0, "Y"}, {"code 16", 30, 16, 0, "N"},
     };
     r.setAmount(0, kJac, 107, 10000);
     for (const Case& c : cases) {

@@ -59,8 +59,8 @@ TEST_F(InstalmentsTest, ThresholdByProvince)
         EXPECT_DOUBLE_EQ(r.amount(0, kIns, 1), c.base);
         EXPECT_EQ(r.text(0, kIns, 3), c.base > 0 ? "X" : "");
         EXPECT_EQ(Instalments(), c.instalments);
-        EXPECT_DOUBLE_EQ(r.amount(0, kIns, 9), c.instalments[0] + c.instalments[1] + c.instalments[2] +
-                                                   c.instalments[3]);
+        EXPECT_DOUBLE_EQ(r.amount(0, kIns, 9),
+                         c.instalments[0] + c.instalments[1] + c.instalments[2] + c.instalments[3]);
     }
 }
 
@@ -73,11 +73,8 @@ TEST_F(InstalmentsTest, CreditTakenFromTheEarliestInstalments)
         std::array<double, 4> instalments;
     };
     const Case cases[] = {
-        {0, {1000, 1000, 1000, 1000}},
-        {400, {600, 1000, 1000, 1000}},
-        {1500, {0, 500, 1000, 1000}},
-        {3500, {0, 0, 0, 500}},
-        {4500, {0, 0, 0, 0}},  // more than the base: lines 9 and 39 keep it
+        {0, {1000, 1000, 1000, 1000}}, {400, {600, 1000, 1000, 1000}}, {1500, {0, 500, 1000, 1000}},
+        {3500, {0, 0, 0, 500}},        {4500, {0, 0, 0, 0}},  // more than the base: lines 9 and 39 keep it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.overpaid);
@@ -86,8 +83,8 @@ TEST_F(InstalmentsTest, CreditTakenFromTheEarliestInstalments)
         EXPECT_EQ(r.text(0, kIns, 37), "X");
         EXPECT_DOUBLE_EQ(r.amount(0, kIns, 39), c.overpaid);
         EXPECT_EQ(Instalments(), c.instalments);
-        EXPECT_DOUBLE_EQ(r.amount(0, kIns, 9), c.instalments[0] + c.instalments[1] + c.instalments[2] +
-                                                   c.instalments[3] + c.overpaid);
+        EXPECT_DOUBLE_EQ(r.amount(0, kIns, 9),
+                         c.instalments[0] + c.instalments[1] + c.instalments[2] + c.instalments[3] + c.overpaid);
     }
 }
 
@@ -119,8 +116,8 @@ TEST_F(InstalmentsTest, OverriddenInstalmentsMoveTheRest)
         fresh.setAmount(0, kIns, c.line, c.entered);
         fresh.override(0, kIns, c.line);
         Calc_towins(q);
-        const std::array<double, 4> got = {fresh.amount(0, kIns, 4), fresh.amount(0, kIns, 6),
-                                           fresh.amount(0, kIns, 7), fresh.amount(0, kIns, 8)};
+        const std::array<double, 4> got = {fresh.amount(0, kIns, 4), fresh.amount(0, kIns, 6), fresh.amount(0, kIns, 7),
+                                           fresh.amount(0, kIns, 8)};
         EXPECT_EQ(got, c.instalments);
         EXPECT_DOUBLE_EQ(fresh.amount(0, kIns, 5), c.shortfall);
     }

@@ -49,7 +49,7 @@ TEST_F(InvestmentIncomeTest, GrossedUpAmountNeverExceedsTheTaxableDividends)
     struct Case {
         double entered;  // cell 62
         double grossedUp;
-        double left;     // cell 28
+        double left;  // cell 28
     };
     const Case cases[] = {{400.00, 300.00, 0.00}, {100.00, 125.00, 175.00}, {0.00, 0.00, 300.00}};
     r.setAmount(0, kInv, 4, 300.00);
@@ -71,8 +71,7 @@ TEST_F(InvestmentIncomeTest, TextReferencesAndTheRoutinesLine)
     r.setAmount(0, kTsn, 66, 60.00);
     Calc_towint(p);
     EXPECT_EQ(r.cell(0, kInt, 2).longValue, 7);
-    for (std::uint16_t n : {6, 12, 14})
-        EXPECT_EQ(r.cell(0, kInt, n).longValue, 101 * 65536 + 5) << n;
+    for (std::uint16_t n : {6, 12, 14}) EXPECT_EQ(r.cell(0, kInt, n).longValue, 101 * 65536 + 5) << n;
     EXPECT_DOUBLE_EQ(r.amount(0, kInt, 53), 100.00);
 }
 
@@ -105,8 +104,8 @@ TEST(ScaledSlipAmount, ProductOfTwoAmountsAndACount)
         double expected;
     };
     const Case cases[] = {
-        {250.00, 10.00, 10000, 25.00},  {250.00, 10.00, 5000, 12.50}, {-250.00, 10.00, 5000, -12.50},
-        {250.00, 10.00, 0, 0.00},       {0.00, 10.00, 5000, 0.00},    {250.00, 0.00, 5000, 0.00},
+        {250.00, 10.00, 10000, 25.00}, {250.00, 10.00, 5000, 12.50}, {-250.00, 10.00, 5000, -12.50},
+        {250.00, 10.00, 0, 0.00},      {0.00, 10.00, 5000, 0.00},    {250.00, 0.00, 5000, 0.00},
         {0.40, 1.00, 20000, 0.01},
     };
     FormPosition position;

@@ -54,7 +54,7 @@ TEST_F(LossWorksheetsTest, TowlosSpreadsTheClaimInRowOrderAndKeepsTheFirstRowOut
     EXPECT_DOUBLE_EQ(Get(kLos, 81), 30.00);
     EXPECT_DOUBLE_EQ(Get(kLos, 27), 0.00);
     EXPECT_DOUBLE_EQ(Get(kLos, 28), 30.00);
-    EXPECT_DOUBLE_EQ(Get(kLos, 82), 0.00);  // 100 - 0 - 100
+    EXPECT_DOUBLE_EQ(Get(kLos, 82), 0.00);   // 100 - 0 - 100
     EXPECT_DOUBLE_EQ(Get(kLos, 43), 30.00);  // 40 - 10
     // Balance: lines 74..82 (30 in 81) + 28 (30) + 43 (30).
     EXPECT_DOUBLE_EQ(Get(kLos, 89), 90.00);
@@ -98,7 +98,7 @@ TEST_F(LossWorksheetsTest, TowlosZeroClaimLeavesEveryRowAndExcessClaimTakesThemA
     EXPECT_DOUBLE_EQ(Get(kLos, 187), 5.00);  // only the towtia difference 5 - 0
     EXPECT_DOUBLE_EQ(Get(kLos, 24), 5.00);
 
-    EXPECT_DOUBLE_EQ(Get(kLos, 9), 75.00);    // 50 + 25
+    EXPECT_DOUBLE_EQ(Get(kLos, 9), 75.00);  // 50 + 25
     EXPECT_DOUBLE_EQ(Get(kLos, 206), 60.00);
     EXPECT_DOUBLE_EQ(Get(kLos, 205), 15.00);  // 75 - 60
     EXPECT_DOUBLE_EQ(Get(kLos, 225), 25.00);  // 40 - 15
@@ -158,9 +158,9 @@ TEST_F(TowtiaTest, SplitsSignedLinesAndDividesTheExcess)
     EXPECT_DOUBLE_EQ(Get(kTia, 61), 200.00);   // 9 + 8 - (50 + 49)
     EXPECT_DOUBLE_EQ(Get(kTia, 18), 200.00);
     EXPECT_DOUBLE_EQ(Get(kTia, 19), 80.00);
-    EXPECT_DOUBLE_EQ(Get(kTia, 21), 50.00);    // 80 - 30
+    EXPECT_DOUBLE_EQ(Get(kTia, 21), 50.00);  // 80 - 30
     EXPECT_DOUBLE_EQ(Get(kTia, 23), 50.00);
-    EXPECT_DOUBLE_EQ(Get(kTia, 25), 0.00);     // 30 - 80 floored
+    EXPECT_DOUBLE_EQ(Get(kTia, 25), 0.00);  // 30 - 80 floored
     EXPECT_DOUBLE_EQ(Get(kTia, 27), 200.00);
     // The first row takes 150, then 50 of 100, then nothing.
     EXPECT_DOUBLE_EQ(Get(kTia, 65), 150.00);
@@ -307,23 +307,59 @@ TEST_F(LossWorksheetsTest, TowlscConvertedRows)
     // Rows: 5 = 300 (6 = 450), 10 = 100 (11 = 150), 16 = 80 (17 = 90).
     const Case cases[] = {
         // 300 < 450: two thirds of 300.
-        {.claim = 300.0, .line7 = 200.0, .line8 = 100.0, .line12 = 0.0, .line13 = 100.0, .line18 = 0.0,
-         .line19 = 80.0, .line21 = 0.0},
+        {.claim = 300.0,
+         .line7 = 200.0,
+         .line8 = 100.0,
+         .line12 = 0.0,
+         .line13 = 100.0,
+         .line18 = 0.0,
+         .line19 = 80.0,
+         .line21 = 0.0},
         // Equal to line 6: the first row is fully covered.
-        {.claim = 450.0, .line7 = 300.0, .line8 = 0.0, .line12 = 0.0, .line13 = 100.0, .line18 = 0.0,
-         .line19 = 80.0, .line21 = 0.0},
+        {.claim = 450.0,
+         .line7 = 300.0,
+         .line8 = 0.0,
+         .line12 = 0.0,
+         .line13 = 100.0,
+         .line18 = 0.0,
+         .line19 = 80.0,
+         .line21 = 0.0},
         // 50 left for row 2: (2 x 50) x 1/3 = 33.33.
-        {.claim = 500.0, .line7 = 300.0, .line8 = 0.0, .line12 = 33.33, .line13 = 66.67, .line18 = 0.0,
-         .line19 = 80.0, .line21 = 0.0},
+        {.claim = 500.0,
+         .line7 = 300.0,
+         .line8 = 0.0,
+         .line12 = 33.33,
+         .line13 = 66.67,
+         .line18 = 0.0,
+         .line19 = 80.0,
+         .line21 = 0.0},
         // 45 left for row 3: (8 x 45) x 1/9 = 40.
-        {.claim = 645.0, .line7 = 300.0, .line8 = 0.0, .line12 = 100.0, .line13 = 0.0, .line18 = 40.0,
-         .line19 = 40.0, .line21 = 0.0},
+        {.claim = 645.0,
+         .line7 = 300.0,
+         .line8 = 0.0,
+         .line12 = 100.0,
+         .line13 = 0.0,
+         .line18 = 40.0,
+         .line19 = 40.0,
+         .line21 = 0.0},
         // Every row covered; 10 goes to line 21.
-        {.claim = 700.0, .line7 = 300.0, .line8 = 0.0, .line12 = 100.0, .line13 = 0.0, .line18 = 80.0,
-         .line19 = 0.0, .line21 = 10.0},
+        {.claim = 700.0,
+         .line7 = 300.0,
+         .line8 = 0.0,
+         .line12 = 100.0,
+         .line13 = 0.0,
+         .line18 = 80.0,
+         .line19 = 0.0,
+         .line21 = 10.0},
         // Negative claim: two thirds of it, line 8 above line 5.
-        {.claim = -30.0, .line7 = -20.0, .line8 = 320.0, .line12 = 0.0, .line13 = 100.0, .line18 = 0.0,
-         .line19 = 80.0, .line21 = 0.0},
+        {.claim = -30.0,
+         .line7 = -20.0,
+         .line8 = 320.0,
+         .line12 = 0.0,
+         .line13 = 100.0,
+         .line18 = 0.0,
+         .line19 = 80.0,
+         .line21 = 0.0},
     };
     for (const Case& c : cases) {
         Set(kLsc, 5, 300.0);

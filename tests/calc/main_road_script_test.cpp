@@ -24,7 +24,7 @@ double Cents(double x)
 
 // The year's rules the hand computations use.
 constexpr double kBasicAmount = 6456.00;
-constexpr double kSpouseAmount = 5380.00;  // 5918 less the 538 a spouse may earn
+constexpr double kSpouseAmount = 5380.00;     // 5918 less the 538 a spouse may earn
 constexpr double kSpouseAgeAmount = 3482.00;  // the age amount of a spouse without income
 constexpr double kLowRate = 0.17;
 constexpr double kMiddleBound = 29590.00;
@@ -66,13 +66,12 @@ Expected Employee(double income, double credits, double donationCredit)
 
 class MainRoadScriptTest : public test_support::ProgramScriptTest {
 protected:
-
     // Runs the script and reads back the lines it asks for.
     std::map<std::string, double> Run(const std::string& entries, const std::string& after = "")
     {
         std::string script = "new\n" + entries + "recalc\n" + after;
-        for (const char* line : {"towjac.104", "towjac.107", "towjac.111", "towjac.126", "towjac.88", "towjac.99",
-                                 "towjac.134"})
+        for (const char* line :
+             {"towjac.104", "towjac.107", "towjac.111", "towjac.126", "towjac.88", "towjac.99", "towjac.134"})
             script += std::string("get ") + line + "\n";
         return test_support::ReadScriptValues(RunText(script));
     }
@@ -91,7 +90,6 @@ protected:
         EXPECT_NEAR(at("towjac.99"), want.deducted, 0.001) << "tax deducted";
         EXPECT_NEAR(at("towjac.134"), want.balance, 0.001) << "balance";
     }
-
 };
 
 // Ontario entered on the identification form, as a user does; the
@@ -101,12 +99,13 @@ constexpr const char* kOntarian = "set towidt.31 5\n";
 // An employee born in 1965 with one slip: 40,000.00 of income, 850.50 of
 // pension contributions, 1,200.00 of insurance premiums and 8,000.00 of tax
 // deducted.
-constexpr const char* kFortyThousandSlip = "set towidt.89 1965-03-01\n"
-                                           "copy toatsc 1\n"
-                                           "set toatsc.4 40000\n"
-                                           "set toatsc.5 850.50\n"
-                                           "set toatsc.6 1200\n"
-                                           "set toatsc.9 8000\n";
+constexpr const char* kFortyThousandSlip =
+    "set towidt.89 1965-03-01\n"
+    "copy toatsc 1\n"
+    "set toatsc.4 40000\n"
+    "set toatsc.5 850.50\n"
+    "set toatsc.6 1200\n"
+    "set toatsc.9 8000\n";
 
 TEST_F(MainRoadScriptTest, SingleEmployee)
 {
@@ -174,7 +173,8 @@ TEST_F(MainRoadScriptTest, EmployeeWithPensionAgeSpouseAndDonations)
     // 200.00 earn 17 per cent and the rest 29 per cent. The premium counted
     // is 3 % of the 42,380 of maximum insurable earnings, 1,271.40.
     const double donationCredit = Cents(0.17 * 200.00) + Cents(0.29 * 300.00);
-    Expected want = Employee(50000.00, kBasicAmount + kSpouseAmount + kSpouseAgeAmount + 850.50 + 1271.40, donationCredit);
+    Expected want =
+        Employee(50000.00, kBasicAmount + kSpouseAmount + kSpouseAgeAmount + 850.50 + 1271.40, donationCredit);
     // More tax deducted than payable: the balance is a refund and stays
     // negative.
     want.deducted = 15000.00;

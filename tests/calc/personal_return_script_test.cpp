@@ -47,8 +47,7 @@ protected:
         std::string name;
         std::string equals;
         double value = 0.0;
-        while (lines >> name >> equals >> value)
-            values[name] = value;
+        while (lines >> name >> equals >> value) values[name] = value;
         return values;
     }
 
@@ -181,11 +180,15 @@ TEST_F(PersonalReturnScriptTest, SpouseFileOpenedLaterGivesItsAmounts)
     // again, takes the spouse's file as its spouse side.
     const auto got = Run(std::string("new\n") + kPensionedSpouse +
                          "recalc\n"
-                         "save " + Path("wife.95") + "\n" +
-                         kTaxpayerOfCouple +
+                         "save " +
+                         Path("wife.95") + "\n" + kTaxpayerOfCouple +
                          "recalc\n"
-                         "save " + Path("couple.95") + "\n"
-                         "open " + Path("couple.95") + "\n"
+                         "save " +
+                         Path("couple.95") +
+                         "\n"
+                         "open " +
+                         Path("couple.95") +
+                         "\n"
                          "side spouse wife\n"
                          "side taxpayer\n"
                          "recalc\n" +
@@ -199,23 +202,23 @@ TEST_F(PersonalReturnScriptTest, StudentTransfersTuitionAndEducationToAParent)
     // 1975) earned 8,000.00, paid 2,500.00 of tuition and enters 600.00 of
     // education amount, which the transfer worksheet makes 8 whole months
     // at 80.00 (7.5 rounds up): 640.00.
-    const auto got = Run(
-        "new\n"
-        "set towidt.31 5\n"
-        "set towidt.89 1950-03-01\n"
-        "copy toatsc 1\n"
-        "set toatsc.4 60000\n"
-        "set toatsc.5 850.50\n"
-        "set toatsc.6 1271.40\n"
-        "set toatsc.9 15000\n"
-        "set towdep.47 Student\n"
-        "set towdep.50 1975-05-01\n"
-        "set towtrn.11 8000\n"
-        "set towtrn.86 2500\n"
-        "set towtrn.91 600\n"
-        "recalc\n"
-        "get towtrn.91\nget towtrn.81\nget towtrn.96\nget towtrn.101\nget towdep.53\nget towjac.75\n"
-        "get towjac.126\n");
+    const auto got =
+        Run("new\n"
+            "set towidt.31 5\n"
+            "set towidt.89 1950-03-01\n"
+            "copy toatsc 1\n"
+            "set toatsc.4 60000\n"
+            "set toatsc.5 850.50\n"
+            "set toatsc.6 1271.40\n"
+            "set toatsc.9 15000\n"
+            "set towdep.47 Student\n"
+            "set towdep.50 1975-05-01\n"
+            "set towtrn.11 8000\n"
+            "set towtrn.86 2500\n"
+            "set towtrn.91 600\n"
+            "recalc\n"
+            "get towtrn.91\nget towtrn.81\nget towtrn.96\nget towtrn.101\nget towdep.53\nget towjac.75\n"
+            "get towjac.126\n");
     EXPECT_DOUBLE_EQ(At(got, "towtrn.91"), 640.00);
     // The student's own credits cover 6,456.00 of the 8,000.00: 1,544.00 is
     // left, which the student uses first. Of 2,500.00 + 640.00 = 3,140.00

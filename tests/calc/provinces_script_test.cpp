@@ -69,7 +69,6 @@ constexpr Province kProvinces[] = {
 
 class ProvincesScriptTest : public test_support::ProgramScriptTest {
 protected:
-
     std::map<std::string, double> Run(const Province& province)
     {
         std::ostringstream script;
@@ -86,7 +85,6 @@ protected:
             script << "get " << line << "\n";
         return test_support::ReadScriptValues(RunText(script.str()));
     }
-
 };
 
 TEST_F(ProvincesScriptTest, EmployeeOfEachProvinceFromTheSlipToTheBalance)
@@ -116,20 +114,21 @@ TEST_F(ProvincesScriptTest, EmployeeOfEachProvinceFromTheSlipToTheBalance)
 // Recalculated with either side current, the same figures.
 TEST_F(ProvincesScriptTest, ManitobaCoupleGetsTheSameCreditFromEitherSide)
 {
-    const std::string entries = "new\n"
-                                "set towidt.31 4\n"
-                                "set towidt.26 1\n"
-                                "set towidt.89 1960-05-01\n"
-                                "copy toatsc 1\n"
-                                "set toatsc.4 20000\n"
-                                "side spouse\n"
-                                "set towidt.31 4\n"
-                                "set towidt.26 1\n"
-                                "set towidt.89 1929-03-01\n";
+    const std::string entries =
+        "new\n"
+        "set towidt.31 4\n"
+        "set towidt.26 1\n"
+        "set towidt.89 1960-05-01\n"
+        "copy toatsc 1\n"
+        "set toatsc.4 20000\n"
+        "side spouse\n"
+        "set towidt.31 4\n"
+        "set towidt.26 1\n"
+        "set towidt.89 1929-03-01\n";
     for (const char* side : {"taxpayer", "spouse"}) {
         SCOPED_TRACE(side);
-        auto got = test_support::ReadScriptValues(RunText(entries + "side " + side + "\nrecalc\n" +
-                                                          "side taxpayer\nget towcrd.34\nget towjac.97\n"));
+        auto got = test_support::ReadScriptValues(
+            RunText(entries + "side " + side + "\nrecalc\n" + "side taxpayer\nget towcrd.34\nget towjac.97\n"));
         EXPECT_NEAR(got["towcrd.34"], 110.00, 0.001) << "the spouse's age amount";
         EXPECT_NEAR(got["towjac.97"], 290.00, 0.001) << "line 479";
     }

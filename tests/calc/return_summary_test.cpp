@@ -94,7 +94,10 @@ TEST_F(ReturnSummaryTest, FederalChoiceAndTheStoredDifference)
 
 // A value for every source cell that tells it apart: form x 1000 + cell,
 // and 0.75 more so that truncation shows.
-double Marked(std::uint16_t form, std::uint16_t cell) { return form * 1000.0 + cell + 0.75; }
+double Marked(std::uint16_t form, std::uint16_t cell)
+{
+    return form * 1000.0 + cell + 0.75;
+}
 
 struct Source {
     std::uint16_t form;
@@ -125,19 +128,16 @@ TEST_F(ReturnSummaryTest, ProvincialFiguresForEachCode)
     };
     for (const Row& row : rows)
         for (const auto& sources : row.cells)
-            for (const Source& s : sources)
-                r.setAmount(0, s.form, s.cell, Marked(s.form, s.cell));
+            for (const Source& s : sources) r.setAmount(0, s.form, s.cell, Marked(s.form, s.cell));
     r.setAmount(0, kJac, 88, 4023.99);
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "province code " << row.code);
         r.setLong(0, kTab, 524, row.code);
-        for (std::uint16_t n = 61; n <= 68; ++n)
-            r.setLong(0, kSum, n, 9);
+        for (std::uint16_t n = 61; n <= 68; ++n) r.setLong(0, kSum, n, 9);
         Calc_towsum(p);
         for (int i = 0; i < 6; ++i) {
             double total = 0.0;
-            for (const Source& s : row.cells[i])
-                total += Marked(s.form, s.cell);
+            for (const Source& s : row.cells[i]) total += Marked(s.form, s.cell);
             EXPECT_EQ(Long(kSum, static_cast<std::uint16_t>(61 + i)), static_cast<std::int32_t>(std::trunc(total)))
                 << "cell " << 61 + i;
         }
@@ -214,8 +214,8 @@ TEST_F(ReturnSummaryTest, TranscriptBoxesAndNumberTexts)
         const char* text;  // towtks cell 16
     };
     const Case cases[] = {
-        {1, 202, 31, 0, ""}, {1, 202, 31, 7, "7"}, {4, 205, 38, 0, "0"}, {4, 205, 38, -3, "-3"},
-        {3, 204, 25, -3, ""}, {6, 202, 31, 7, ""},
+        {1, 202, 31, 0, ""},    {1, 202, 31, 7, "7"}, {4, 205, 38, 0, "0"},
+        {4, 205, 38, -3, "-3"}, {3, 204, 25, -3, ""}, {6, 202, 31, 7, ""},
     };
     for (const Case& c : cases) {
         r.setLong(0, kTab, 524, c.code);
@@ -229,16 +229,14 @@ TEST_F(ReturnSummaryTest, TranscriptBoxesAndNumberTexts)
 
 TEST_F(ReturnSummaryTest, TranscriptBlocksThatNeedTheirCondition)
 {
-    for (std::uint16_t n : {107, 238, 198, 97, 241, 242})
-        r.setAmount(0, kTks, n, 5.00);
+    for (std::uint16_t n : {107, 238, 198, 97, 241, 242}) r.setAmount(0, kTks, n, 5.00);
     r.setAmount(0, 251, 73, 11.00);
     r.setAmount(0, 251, 108, 2.00);
     r.setAmount(0, 251, 107, 2.00);  // equal: no minimum tax
     r.setAmount(0, 197, 135, 10.00);
     r.setAmount(0, 197, 132, 12.00);
     Calc_towtks(p);
-    for (std::uint16_t n : {107, 238, 198, 97, 241, 242})
-        EXPECT_DOUBLE_EQ(r.amount(0, kTks, n), 0.00) << n;
+    for (std::uint16_t n : {107, 238, 198, 97, 241, 242}) EXPECT_DOUBLE_EQ(r.amount(0, kTks, n), 0.00) << n;
     EXPECT_EQ(r.cell(0, kTks, 218).longValue, 0);
 
     r.setAmount(0, 251, 107, 1.00);
@@ -260,8 +258,8 @@ TEST_F(ReturnSummaryTest, ComparisonPercentagesAreBounded)
         double percentage;
     };
     const Case cases[] = {
-        {12000, 10000, 20.00},   {5000, 10000, -50.00}, {0, 0, 0.00},         {3000, 0, 100.00},
-        {500000, 1, 9999.99},    {-30000, 1000, -999.99}, {-500, 1000, -150.00}, {1000, -1000, -200.00},
+        {12000, 10000, 20.00}, {5000, 10000, -50.00},   {0, 0, 0.00},          {3000, 0, 100.00},
+        {500000, 1, 9999.99},  {-30000, 1000, -999.99}, {-500, 1000, -150.00}, {1000, -1000, -200.00},
     };
     // Group 1 takes its current figure from towsum 76; group 134 from 37.
     for (const Case& c : cases) {
@@ -329,8 +327,7 @@ TEST_F(ReturnSummaryTest, CarriedLossesReducedInOrder)
         r.setText(0, 237, 82, c.answer);
         r.setAmount(0, kJac, 112, c.claimed);
         r.setAmount(0, 215, 9, c.declared);
-        for (int i = 0; i < 5; ++i)
-            r.setAmount(0, 246, kSources[i], c.losses[i]);
+        for (int i = 0; i < 5; ++i) r.setAmount(0, 246, kSources[i], c.losses[i]);
         Calc_toacfd(p);
         for (int i = 0; i < 5; ++i)
             EXPECT_DOUBLE_EQ(r.amount(0, kCfd, static_cast<std::uint16_t>(49 + i)), c.left[i]) << 49 + i;

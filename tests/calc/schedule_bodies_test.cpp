@@ -98,14 +98,14 @@ TEST_F(ScheduleBodiesTest, ToabonRepaymentsOverFifteenYears)
         const char* name;
         std::int32_t withdrawn;
         std::int32_t age;
-        double designated;  // cell 27, within what the plans received
-        double balance;     // 16
-        std::int32_t years; // 25
-        double due;         // 17
-        double shortfall;   // 19
-        double applied;     // 21
-        double closing;     // 23
-        double ofYear;      // 1
+        double designated;   // cell 27, within what the plans received
+        double balance;      // 16
+        std::int32_t years;  // 25
+        double due;          // 17
+        double shortfall;    // 19
+        double applied;      // 21
+        double closing;      // 23
+        double ofYear;       // 1
     };
     const Case cases[] = {
         {"1 March 1994", Day(1994, 3, 1), 40, 0, 15000, 15, 1000, 1000, 1000, 14000, 0},
@@ -162,8 +162,8 @@ TEST_F(ScheduleBodiesTest, VehicleCategoriesByDateOfPurchase)
         std::int32_t date;
         double cost;
         double costAfter;
-        double limited;  // 239
-        double addition; // 37
+        double limited;   // 239
+        double addition;  // 37
     };
     const Case cases[] = {
         {"17 June 1987", Day(1987, 6, 17), 30000, 0, 0, 0},
@@ -195,8 +195,8 @@ TEST_F(ScheduleBodiesTest, VehicleBlockAllowanceAndClosingBalance)
     ret.setLong(kExp, 192, Day(1995, 4, 1));
     ret.setAmount(kExp, 193, 30000);
     ret.setAmount(kExp, 232, 4500);
-    ret.setAmount(kExp, 197, 999);  // cleared by the addition
-    ret.setAmount(kExp, 262, 5000); // lowered to the allowable taxes
+    ret.setAmount(kExp, 197, 999);   // cleared by the addition
+    ret.setAmount(kExp, 262, 5000);  // lowered to the allowable taxes
     // Block 2 of an earlier year, disposed of.
     ret.setLong(kExp, 120, Day(1993, 4, 1));
     ret.setAmount(kExp, 121, 25000);
@@ -244,8 +244,8 @@ TEST_F(ScheduleBodiesTest, PoolNetAdditionsNettedBeforeHalving)
 {
     struct Case {
         const char* name;
-        double net1, net2, net3;              // additions; disposals 0
-        double half1, half2, half3;           // 208, 139, 46
+        double net1, net2, net3;     // additions; disposals 0
+        double half1, half2, half3;  // 208, 139, 46
     };
     const Case cases[] = {
         {"one negative", 1000, -400, 300, 450, 0, 0},
@@ -313,16 +313,12 @@ TEST_F(ScheduleBodiesTest, FarmingScheduleNameWholeDollarsAndTotals)
 TEST_F(ScheduleBodiesTest, FarmingLossLimitTable)
 {
     struct Case {
-        double farming;  // towfrm.17
+        double farming;               // towfrm.17
         double loss, limit, claimed;  // towrfl 1, 2, 4
     };
     const Case cases[] = {
-        {-20000, 20000, 11250, 8750},
-        {-4000, 4000, 3250, 3250},
-        {-1000, 1000, 2500, 1000},
-        {5000, -5000, 2500, -5000},
-        {-2500, 2500, 2500, 2500},
-        {-15000, 15000, 8750, 8750},
+        {-20000, 20000, 11250, 8750}, {-4000, 4000, 3250, 3250}, {-1000, 1000, 2500, 1000},
+        {5000, -5000, 2500, -5000},   {-2500, 2500, 2500, 2500}, {-15000, 15000, 8750, 8750},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.farming);

@@ -98,8 +98,8 @@ TEST_F(SmallWorksheetsTest, TowamaEventDateAndBirthday)
         std::int32_t end;
         double amount;
     };
-    const Case cases[] = {{Day(1995, 6, 9), 0}, {Day(1995, 6, 10), 3482}, {Day(1995, 7, 1), 3482},
-                          {Day(1995, 5, 30), 0}};
+    const Case cases[] = {
+        {Day(1995, 6, 9), 0}, {Day(1995, 6, 10), 3482}, {Day(1995, 7, 1), 3482}, {Day(1995, 5, 30), 0}};
     for (const Case& c : cases) {
         r.setLong(0, kIdt, 36, c.end);
         Calc_towama(p);

@@ -87,13 +87,14 @@ TEST_F(SoleProprietorTest, TheBusinessColumnReachesTheReturn)
         ("quillon-proprietor-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     std::filesystem::create_directories(dir);
     // The business statement's column 1, as its body posts it.
-    std::istringstream in("new\n"
-                          "set towidt.31 5\n"
-                          "set towidt.89 1960-05-01\n"
-                          "set towbus.6 50000\n"
-                          "set towbus.12 37600\n"
-                          "recalc\n"
-                          "get towbus.11\nget towbus.17\nget towjac.144\nget towjac.17\n");
+    std::istringstream in(
+        "new\n"
+        "set towidt.31 5\n"
+        "set towidt.89 1960-05-01\n"
+        "set towbus.6 50000\n"
+        "set towbus.12 37600\n"
+        "recalc\n"
+        "get towbus.11\nget towbus.17\nget towjac.144\nget towjac.17\n");
     std::ostringstream out;
     std::ostringstream err;
     ScriptOptions options;
@@ -106,8 +107,7 @@ TEST_F(SoleProprietorTest, TheBusinessColumnReachesTheReturn)
     std::string name;
     std::string equals;
     double value = 0.0;
-    while (lines >> name >> equals >> value)
-        got[name] = value;
+    while (lines >> name >> equals >> value) got[name] = value;
     EXPECT_DOUBLE_EQ(got["towbus.11"], kGross);
     EXPECT_DOUBLE_EQ(got["towbus.17"], kNet);
     EXPECT_DOUBLE_EQ(got["towjac.144"], kGross);

@@ -40,12 +40,11 @@ protected:
         MainRoadTest::SetUp();
         testing::WriteYearConstants(r);
         const std::pair<std::uint16_t, double> year[] = {
-            {113, 52},  {103, 16.5}, {101, 58},  {500, 5500}, {102, 20},   {182, 8000}, {39, 10},
-            {301, 0},   {302, 0},    {303, 17},  {304, 29590}, {305, 5030}, {306, 26},   {307, 59180},
-            {308, 12724}, {309, 29}, {99, 52},   {100, 2},    {66, 600},
+            {113, 52},    {103, 16.5}, {101, 58}, {500, 5500},  {102, 20},   {182, 8000}, {39, 10},
+            {301, 0},     {302, 0},    {303, 17}, {304, 29590}, {305, 5030}, {306, 26},   {307, 59180},
+            {308, 12724}, {309, 29},   {99, 52},  {100, 2},     {66, 600},
         };
-        for (const auto& [line, value] : year)
-            r.setAmount(0, kTab, line, value);
+        for (const auto& [line, value] : year) r.setAmount(0, kTab, line, value);
         r.setLong(0, kTab, 524, 5);
     }
     double Get(std::uint16_t form, std::uint16_t line) { return r.amount(0, form, line); }
@@ -88,15 +87,13 @@ TEST_F(SpreadWorksheetsTest, BlocksWithATotalOfZeroShareNothing)
     EXPECT_DOUBLE_EQ(Get(kMla, 75), 260.00);
     Calc_towmla(p);
     EXPECT_DOUBLE_EQ(Get(kMla, 45), 0.00);
-    for (std::uint16_t cell = 46; cell <= 72; ++cell)
-        EXPECT_DOUBLE_EQ(Get(kMla, cell), 0.00) << cell;
+    for (std::uint16_t cell = 46; cell <= 72; ++cell) EXPECT_DOUBLE_EQ(Get(kMla, cell), 0.00) << cell;
     EXPECT_DOUBLE_EQ(Get(kMla, 75), 0.00);
     EXPECT_DOUBLE_EQ(Get(kMla, 76), 0.00);
     EXPECT_DOUBLE_EQ(Get(kMla, 123), 0.00);
     Calc_towmlt(p);
     Calc_towmlf(p);
-    for (std::uint16_t cell = 11; cell <= 34; ++cell)
-        EXPECT_DOUBLE_EQ(Get(kMlf, cell), 0.00) << cell;
+    for (std::uint16_t cell = 11; cell <= 34; ++cell) EXPECT_DOUBLE_EQ(Get(kMlf, cell), 0.00) << cell;
 }
 
 TEST_F(SpreadWorksheetsTest, SharesOfTheSpreadAmountsTakeOverOntario)
@@ -129,8 +126,8 @@ TEST_F(SpreadWorksheetsTest, SharesOfTheSpreadAmountsTakeOverOntario)
     r.setAmount(0, kFac, 14, 0.00);
     Calc_towmlf(p);
     Calc_towmlt(p);
-    EXPECT_DOUBLE_EQ(Get(kMlt, 128), RoundToCents(Get(kMlt, 124) - Get(kMlt, 126) - Get(kMlt, 127) +
-                                                  Get(kMlt, 125) + Get(kMlt, 175) - Get(kMlt, 167)));
+    EXPECT_DOUBLE_EQ(Get(kMlt, 128), RoundToCents(Get(kMlt, 124) - Get(kMlt, 126) - Get(kMlt, 127) + Get(kMlt, 125) +
+                                                  Get(kMlt, 175) - Get(kMlt, 167)));
 }
 
 TEST_F(SpreadWorksheetsTest, MinimumTaxPathOfTheSharesIsAnExactTest)

@@ -79,8 +79,8 @@ TEST_F(StatementSummariesTest, TwinCellsAreClearedUnlessTheColumnUsesItsTwin)
         }
         ret.override(form, 82);  // the user's twin net income of column 2 stays
         ret.setAmount(form, 12, 100);
-        ret.setAmount(kTowpro, 4, 30);     // column 1, first half
-        ret.setAmount(kTowpro, 124, 20);   // column 1, second half
+        ret.setAmount(kTowpro, 4, 30);    // column 1, first half
+        ret.setAmount(kTowpro, 124, 20);  // column 1, second half
         ret.setAmount(kTowpro, 40, 30);
         ret.setAmount(kTowpro, 160, 20);
         form == kTowbus ? Calc_towbus(ret.position()) : Calc_towfrm(ret.position());
@@ -128,8 +128,7 @@ TEST_F(StatementSummariesTest, SeveralSourcesOfOneKind)
 TEST_F(StatementSummariesTest, RentalSummaryCountsItsStatements)
 {
     RoutineReturn ret{{kTowrnt, kTowtsn, kTowpip}};
-    for (std::uint16_t n : {12, 14, 20})
-        ret.setAmount(kTowrnt, n, 1000);
+    for (std::uint16_t n : {12, 14, 20}) ret.setAmount(kTowrnt, n, 1000);
     ret.setAmount(kTowrnt, 25, 300);
     ret.setAmount(kTowtsn, 10, 50);
     Calc_towrnt(ret.position());
@@ -155,7 +154,7 @@ TEST_F(StatementSummariesTest, ReconciliationGroupsAndTheirLimits)
     }
     ret.setLong(kTowcom, 35, Day(1995, 3, 1));  // group A is full already
     ret.setAmount(kTowcom, 9, 7777);
-    ret.setText(kToabuf, 420, "Twin shop");      // cell 351 empty: the second name cell
+    ret.setText(kToabuf, 420, "Twin shop");  // cell 351 empty: the second name cell
     ret.link(kTowbus, 1, 74, kToabuf, 1);
     Calc_towrec(ret.position());
     EXPECT_EQ(ret.text(kTowrec, 1), "Twin shop");
@@ -204,10 +203,8 @@ TEST_F(StatementSummariesTest, ReconciliationWithoutStatementsKeepsTheCeiling)
     ret.setAmount(kTowpro, 241, 400);
     ret.setAmount(kTowrec, 6, 99);
     Calc_towrec(ret.position());
-    for (std::uint16_t n : {32, 55, 22, 23, 24, 59, 60, 61})
-        EXPECT_DOUBLE_EQ(ret.amount(kTowrec, n), 400) << n;
-    for (std::uint16_t n : {6, 25, 28, 29, 56, 62, 65, 66})
-        EXPECT_DOUBLE_EQ(ret.amount(kTowrec, n), 0) << n;
+    for (std::uint16_t n : {32, 55, 22, 23, 24, 59, 60, 61}) EXPECT_DOUBLE_EQ(ret.amount(kTowrec, n), 400) << n;
+    for (std::uint16_t n : {6, 25, 28, 29, 56, 62, 65, 66}) EXPECT_DOUBLE_EQ(ret.amount(kTowrec, n), 0) << n;
     EXPECT_EQ(ret.text(kTowrec, 1), "");
     EXPECT_EQ(ret.text(kTowrec, 69), "");
 }

@@ -32,8 +32,7 @@ TEST_F(TowdepTest, OneBoxStays)
         {{"x", "", ""}, {"x", "", ""}},
     };
     for (const Case& c : cases) {
-        for (std::uint16_t i = 0; i < 3; ++i)
-            r.setText(0, kDep, static_cast<std::uint16_t>(38 + i), c.in[i]);
+        for (std::uint16_t i = 0; i < 3; ++i) r.setText(0, kDep, static_cast<std::uint16_t>(38 + i), c.in[i]);
         Calc_towdep(p);
         for (std::uint16_t i = 0; i < 3; ++i)
             EXPECT_EQ(r.text(0, kDep, static_cast<std::uint16_t>(38 + i)), c.out[i])
@@ -57,8 +56,7 @@ TEST_F(TowdepTest, CoupleEndingInTheYearMovesToBox39)
 
 TEST_F(TowdepTest, DisabilityPersonFromTaxpayerOrDependant)
 {
-    for (std::uint16_t n : {1, 2, 3})
-        r.setText(0, kDis, n, std::string(1, static_cast<char>('a' + n)));
+    for (std::uint16_t n : {1, 2, 3}) r.setText(0, kDis, n, std::string(1, static_cast<char>('a' + n)));
     r.setLong(0, kDis, 8, 8);
     r.setLong(0, 237, 89, 700000);
     r.setText(0, kDep, 8, "Dep8");

@@ -24,9 +24,9 @@ struct YearValue {
 };
 
 constexpr YearValue kRates[] = {
-    {.cell = 39, .value = 10},    {.cell = 101, .value = 58},    {.cell = 102, .value = 20},
-    {.cell = 105, .value = 64},   {.cell = 132, .value = 100.6}, {.cell = 182, .value = 8000},
-    {.cell = 221, .value = 101.6}, {.cell = 497, .value = 205},  {.cell = 500, .value = 5500},
+    {.cell = 39, .value = 10},     {.cell = 101, .value = 58},    {.cell = 102, .value = 20},
+    {.cell = 105, .value = 64},    {.cell = 132, .value = 100.6}, {.cell = 182, .value = 8000},
+    {.cell = 221, .value = 101.6}, {.cell = 497, .value = 205},   {.cell = 500, .value = 5500},
     {.cell = 538, .value = 13500}, {.cell = 539, .value = 8},
 };
 
@@ -36,8 +36,7 @@ protected:
     {
         MainRoadTest::SetUp();
         testing::WriteYearConstants(r);
-        for (const YearValue& rate : kRates)
-            r.setAmount(0, kTab, rate.cell, rate.value);
+        for (const YearValue& rate : kRates) r.setAmount(0, kTab, rate.cell, rate.value);
         r.setLong(0, kTab, 524, 5);
         r.setAmount(0, kOne, 88, 10000.00);
         r.setAmount(0, kFac, 6, 10000.00);

@@ -93,12 +93,10 @@ TEST_F(TowidtTest, ProvinceNameText)
         std::int32_t client;     // towclt.20
     };
     const Case cases[] = {
-        {5, 0, 11, 11},  // Ontario
-        {1, 0, 2, 2},
-        {6, 0, 0, 14},   // Quebec: no summary text
-        {13, 0, 0, 7},   // code 13 without a second province
-        {14, 0, 0, 8},
-        {15, 5, 11, 11},  // the second province counts
+        {5, 0, 11, 11},                   // Ontario
+        {1, 0, 2, 2},   {6, 0, 0, 14},    // Quebec: no summary text
+        {13, 0, 0, 7},                    // code 13 without a second province
+        {14, 0, 0, 8},  {15, 5, 11, 11},  // the second province counts
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.residence);
@@ -127,8 +125,7 @@ TEST_F(TowidtTest, ProfileDefaultsAndMarkedStepsRunOnce)
     EXPECT_EQ(r.text(0, kDft, 365), "X");
     EXPECT_EQ(r.text(0, kDft, 79), "95");
     EXPECT_DOUBLE_EQ(r.amount(0, kDft, 15), 7.00);
-    for (std::uint16_t mark : {400, 413, 414, 415, 416, 417})
-        EXPECT_EQ(r.text(0, kDft, mark), "X") << mark;
+    for (std::uint16_t mark : {400, 413, 414, 415, 416, 417}) EXPECT_EQ(r.text(0, kDft, mark), "X") << mark;
     // The identification derivations follow.
     EXPECT_EQ(Long(kIdt, 26), 5);
 
@@ -150,9 +147,9 @@ TEST_F(TowidtTest, RelationshipCodes)
         std::int32_t code;
     };
     const Case cases[] = {
-        {"son", 0},      {"Fils", 0},       {"SON", 0},    {"daughter", 1}, {"petits-enf.", 2},
-        {"Père", 3},     {"Mom", 4},        {"Frère", 6},  {"soeur", 7},    {"nephew", 10},
-        {"Neveu", 10},   {"Nièce", 11},     {"niece", 11}, {"cousin", 15},  {"", 15},
+        {"son", 0},    {"Fils", 0},   {"SON", 0},    {"daughter", 1}, {"petits-enf.", 2},
+        {"Père", 3},   {"Mom", 4},    {"Frère", 6},  {"soeur", 7},    {"nephew", 10},
+        {"Neveu", 10}, {"Nièce", 11}, {"niece", 11}, {"cousin", 15},  {"", 15},
     };
     for (const Case& c : cases) {
         FormCell code = MakeLongCell(-1);

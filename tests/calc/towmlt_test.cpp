@@ -61,8 +61,8 @@ TEST_F(TowmltTest, ResidenceColumnByProvinceCode)
         std::uint16_t cell;  // 0: placed nowhere
     };
     const Case cases[] = {
-        {.code = 1, .cell = 27}, {.code = 5, .cell = 23}, {.code = 10, .cell = 18}, {.code = 11, .cell = 29},
-        {.code = 12, .cell = 28}, {.code = 13, .cell = 30}, {.code = 14, .cell = 0}, {.code = 0, .cell = 0},
+        {.code = 1, .cell = 27},  {.code = 5, .cell = 23},  {.code = 10, .cell = 18}, {.code = 11, .cell = 29},
+        {.code = 12, .cell = 28}, {.code = 13, .cell = 30}, {.code = 14, .cell = 0},  {.code = 0, .cell = 0},
     };
     for (const Case& c : cases) {
         r.setLong(0, kTab, 524, c.code);

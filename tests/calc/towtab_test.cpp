@@ -81,7 +81,7 @@ TEST_F(TowtabTest, PeriodDaysByEntryAndDepartureDates)
 
 TEST_F(TowtabTest, ProrationAnswerProratesByThePeriod)
 {
-    r.setLong(0, kIdt, 6, Day(1930, 2, 1));  // 65
+    r.setLong(0, kIdt, 6, Day(1930, 2, 1));   // 65
     r.setLong(0, kIdt, 33, Day(1995, 7, 1));  // 184 days
     r.setText(0, kIdt, 35, "Y");
     Step(0);
@@ -110,10 +110,10 @@ TEST_F(TowtabTest, AgeAndCountedMonths)
         const char* endsMonths;   // towidt.82
         std::int32_t lessMonths;  // towovr.1
         std::int32_t age;
-        std::int32_t months;      // towtab.137
-        std::int32_t second;      // towtab.206
-        double exemption;         // towtab.173
-        double ageAmount;         // towtab.163
+        std::int32_t months;  // towtab.137
+        std::int32_t second;  // towtab.206
+        double exemption;     // towtab.173
+        double ageAmount;     // towtab.163
     };
     const Case cases[] = {
         // 18: the months after the birth month, 12 - 3; 9 x 3400 / 12.
@@ -170,11 +170,10 @@ TEST_F(TowtabTest, PremiumCeilingsByWeeks)
         double insurable;  // towtab.178
     };
     const Case cases[] = {
-        {0, 1271.4, 42380.0},
-        {52, 1271.4, 42380.0},   // 52 x 815
-        {53, 1295.85, 43195.0},  // 53 x 815
-        {54, 1320.3, 44010.0},   // 54 x 815
-        {20, 1271.4, 16300.0},   // 20 x 815
+        {0, 1271.4, 42380.0},   {52, 1271.4, 42380.0},  // 52 x 815
+        {53, 1295.85, 43195.0},                         // 53 x 815
+        {54, 1320.3, 44010.0},                          // 54 x 815
+        {20, 1271.4, 16300.0},                          // 20 x 815
     };
     Step(0);
     for (const Case& c : cases) {

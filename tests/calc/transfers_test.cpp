@@ -37,21 +37,19 @@ protected:
 TEST_F(TransfersTest, DependantCredits)
 {
     struct Case {
-        int column;           // 0 to 9: towdep row
-        std::int32_t born;    // year, 0: no date
+        int column;         // 0 to 9: towdep row
+        std::int32_t born;  // year, 0: no date
         const char* code;
-        double ageIncome;     // cell 26 + j
-        double credits;       // cell 51 + j
-        double disability;    // cell 71 + j
+        double ageIncome;   // cell 26 + j
+        double credits;     // cell 51 + j
+        double disability;  // cell 71 + j
     };
     const Case cases[] = {
-        {0, 1930, "", 30000.00, 9326.15, 0.00},  // 6,456 + 3,482 - 15 % of 4,079
-        {1, 1930, "", 60000.00, 8197.00, 0.00},  // the reduction capped at 1,741
-        {2, 1931, "", 60000.00, 6456.00, 0.00},  // 64: no age amount
-        {3, 0, "1", 0.00, 6456.00, 4233.00},
-        {4, 0, "1 ", 0.00, 6456.00, 0.00},       // only the exact "1"
-        {6, 0, "01", 0.00, 6456.00, 0.00},
-        {7, 1930, "1", 0.00, 9938.00, 4233.00},  // second block
+        {0, 1930, "", 30000.00, 9326.15, 0.00},                                     // 6,456 + 3,482 - 15 % of 4,079
+        {1, 1930, "", 60000.00, 8197.00, 0.00},                                     // the reduction capped at 1,741
+        {2, 1931, "", 60000.00, 6456.00, 0.00},                                     // 64: no age amount
+        {3, 0, "1", 0.00, 6456.00, 4233.00},    {4, 0, "1 ", 0.00, 6456.00, 0.00},  // only the exact "1"
+        {6, 0, "01", 0.00, 6456.00, 0.00},      {7, 1930, "1", 0.00, 9938.00, 4233.00},  // second block
     };
     for (const Case& c : cases) {
         const int block = c.column / 5;
@@ -125,9 +123,8 @@ TEST_F(TransfersTest, SpouseAgeAmountWithoutASpouseReturn)
     };
     const Case cases[] = {
         {1, 1930, 30000.00, 2870.15},  // 3,482 less 15 % of 4,079
-        {1, 1930, 50000.00, 0.00},
-        {1, 1931, 30000.00, 0.00},
-        {3, 1930, 30000.00, 0.00},     // no spouse for this status: no date
+        {1, 1930, 50000.00, 0.00},    {1, 1931, 30000.00, 0.00},
+        {3, 1930, 30000.00, 0.00},  // no spouse for this status: no date
         {6, 1930, 20000.00, 3482.00},
     };
     for (const Case& c : cases) {
@@ -172,8 +169,7 @@ TEST_F(TransfersTest, SpouseEntriesAreCappedAndNothingGoesNegative)
     EXPECT_DOUBLE_EQ(r.amount(0, kTwo, 31), 1701.00);
     EXPECT_DOUBLE_EQ(r.amount(0, kTwo, 32), 1320.30);
     EXPECT_DOUBLE_EQ(r.amount(0, kTwo, 18), 4000.00);
-    for (std::uint16_t n : {6, 13, 15})
-        EXPECT_DOUBLE_EQ(r.amount(0, kTwo, n), 0.00) << n;
+    for (std::uint16_t n : {6, 13, 15}) EXPECT_DOUBLE_EQ(r.amount(0, kTwo, n), 0.00) << n;
     EXPECT_DOUBLE_EQ(r.amount(0, kTwo, 22), 4000.00);
     // The answer defaults to "Y"; "n" turns the marks round.
     EXPECT_EQ(r.text(0, kTwo, 41), "Y");

@@ -41,18 +41,23 @@ using WesternProvincesTest = testing::ProvinceTest;
 TEST_F(WesternProvincesTest, AlbertaTaxSurtaxFlatTaxAndReduction)
 {
     struct Case {
-        double base;     // towone 88
-        double taxable;  // towjac 111
-        double tax;      // 1: 45.5 %
-        double surtax;   // 2: 8 % above 3500
-        double flat;     // 3: 0.5 % of taxable income
+        double base;       // towone 88
+        double taxable;    // towjac 111
+        double tax;        // 1: 45.5 %
+        double surtax;     // 2: 8 % above 3500
+        double flat;       // 3: 0.5 % of taxable income
         double reduction;  // 7: 430 less half the tax, at most the tax
-        double result;   // 10
+        double result;     // 10
     };
     const Case cases[] = {
         {.base = 7692.31, .taxable = 0, .tax = 3500.00, .surtax = 0, .flat = 0, .reduction = 0, .result = 3500.00},
         {.base = 7700.00, .taxable = 0, .tax = 3503.50, .surtax = 0.28, .flat = 0, .reduction = 0, .result = 3503.78},
-        {.base = 1000.00, .taxable = 20000, .tax = 455.00, .surtax = 0, .flat = 100.00, .reduction = 152.50,
+        {.base = 1000.00,
+         .taxable = 20000,
+         .tax = 455.00,
+         .surtax = 0,
+         .flat = 100.00,
+         .reduction = 152.50,
          .result = 402.50},
         {.base = 1890.11, .taxable = 0, .tax = 860.00, .surtax = 0, .flat = 0, .reduction = 0, .result = 860.00},
         {.base = 200.00, .taxable = 0, .tax = 91.00, .surtax = 0, .flat = 0, .reduction = 91.00, .result = 0},
@@ -160,24 +165,49 @@ TEST_F(WesternProvincesTest, AlbertaSideFormLimitsTheDeduction)
 TEST_F(WesternProvincesTest, BritishColumbiaTaxSurtaxesAndReductions)
 {
     struct Case {
-        double base;  // towone 88
+        double base;            // towone 88
         std::int32_t children;  // towdep 43
-        double tax;   // 1: 52.5 %
-        double surtax30;  // 6: above 5300
-        double surtax20;  // 19: above 9000
-        double reduction;  // 7: 50 per person
-        double result;     // 5
+        double tax;             // 1: 52.5 %
+        double surtax30;        // 6: above 5300
+        double surtax20;        // 19: above 9000
+        double reduction;       // 7: 50 per person
+        double result;          // 5
     };
     const Case cases[] = {
-        {.base = 10095.24, .children = 0, .tax = 5300.00, .surtax30 = 0, .surtax20 = 0, .reduction = 0,
+        {.base = 10095.24,
+         .children = 0,
+         .tax = 5300.00,
+         .surtax30 = 0,
+         .surtax20 = 0,
+         .reduction = 0,
          .result = 5300.00},
-        {.base = 12000.00, .children = 0, .tax = 6300.00, .surtax30 = 300.00, .surtax20 = 0, .reduction = 0,
+        {.base = 12000.00,
+         .children = 0,
+         .tax = 6300.00,
+         .surtax30 = 300.00,
+         .surtax20 = 0,
+         .reduction = 0,
          .result = 6600.00},
-        {.base = 20000.00, .children = 0, .tax = 10500.00, .surtax30 = 1560.00, .surtax20 = 300.00,
-         .reduction = 0, .result = 12360.00},
-        {.base = 12000.00, .children = 2, .tax = 6300.00, .surtax30 = 300.00, .surtax20 = 0, .reduction = 100.00,
+        {.base = 20000.00,
+         .children = 0,
+         .tax = 10500.00,
+         .surtax30 = 1560.00,
+         .surtax20 = 300.00,
+         .reduction = 0,
+         .result = 12360.00},
+        {.base = 12000.00,
+         .children = 2,
+         .tax = 6300.00,
+         .surtax30 = 300.00,
+         .surtax20 = 0,
+         .reduction = 100.00,
          .result = 6500.00},
-        {.base = 12000.00, .children = 8, .tax = 6300.00, .surtax30 = 300.00, .surtax20 = 0, .reduction = 400.00,
+        {.base = 12000.00,
+         .children = 8,
+         .tax = 6300.00,
+         .surtax30 = 300.00,
+         .surtax20 = 0,
+         .reduction = 400.00,
          .result = 6300.00},
     };
     Resident(1);
@@ -217,9 +247,9 @@ TEST_F(WesternProvincesTest, BritishColumbiaAlternativeTaxByTheFederalBrackets)
     };
     const Case cases[] = {
         {.income = 0.00, .tax = 0.00},
-        {.income = 10000.00, .tax = 892.50},      // 17 % x 10000 x 52.5 %
-        {.income = 29590.00, .tax = 2640.75},     // 5030 x 52.5 %
-        {.income = 59180.00, .tax = 7094.13},     // 12724 x 52.5 % and 30 % above 5300
+        {.income = 10000.00, .tax = 892.50},   // 17 % x 10000 x 52.5 %
+        {.income = 29590.00, .tax = 2640.75},  // 5030 x 52.5 %
+        {.income = 59180.00, .tax = 7094.13},  // 12724 x 52.5 % and 30 % above 5300
     };
     Resident(1);
     Set(kBct, 5, 1000.00);
@@ -238,27 +268,33 @@ TEST_F(WesternProvincesTest, BritishColumbiaAlternativeTaxByTheFederalBrackets)
 TEST_F(WesternProvincesTest, BritishColumbiaCreditByPersonLessTwoPercentOfFamilyIncome)
 {
     struct Case {
-        std::int32_t status;  // towidt 26
-        const char* claims;   // towdep 240
+        std::int32_t status;    // towidt 26
+        const char* claims;     // towdep 240
         std::int32_t children;  // towdep 42
-        double income;        // towjac 107
-        double threshold;     // 28
-        double credit;        // 17
-        double applied;       // 34
+        double income;          // towjac 107
+        double threshold;       // 28
+        double credit;          // 17
+        double applied;         // 34
     };
     const Case cases[] = {
-        {.status = 2, .claims = "", .children = 0, .income = 15000.00, .threshold = 15000, .credit = 50,
-         .applied = 50},
-        {.status = 2, .claims = "", .children = 0, .income = 16000.00, .threshold = 15000, .credit = 50,
-         .applied = 30},
-        {.status = 2, .claims = "", .children = 0, .income = 17500.00, .threshold = 15000, .credit = 50,
-         .applied = 0},
-        {.status = 1, .claims = "X", .children = 2, .income = 24000.00, .threshold = 24000, .credit = 200,
+        {.status = 2, .claims = "", .children = 0, .income = 15000.00, .threshold = 15000, .credit = 50, .applied = 50},
+        {.status = 2, .claims = "", .children = 0, .income = 16000.00, .threshold = 15000, .credit = 50, .applied = 30},
+        {.status = 2, .claims = "", .children = 0, .income = 17500.00, .threshold = 15000, .credit = 50, .applied = 0},
+        {.status = 1,
+         .claims = "X",
+         .children = 2,
+         .income = 24000.00,
+         .threshold = 24000,
+         .credit = 200,
          .applied = 200},
-        {.status = 1, .claims = "X", .children = 2, .income = 30000.00, .threshold = 24000, .credit = 200,
+        {.status = 1,
+         .claims = "X",
+         .children = 2,
+         .income = 30000.00,
+         .threshold = 24000,
+         .credit = 200,
          .applied = 80},
-        {.status = 1, .claims = "", .children = 2, .income = 15000.00, .threshold = 15000, .credit = 0,
-         .applied = 0},
+        {.status = 1, .claims = "", .children = 2, .income = 15000.00, .threshold = 15000, .credit = 0, .applied = 0},
     };
     Resident(1);
     Set(kBct, 5, 5000.00);
@@ -286,7 +322,7 @@ TEST_F(WesternProvincesTest, BritishColumbiaCreditsAreHeldToTheTaxLeft)
     Set(kJac, 430, 6000.00);   // 20 %, at most 2000
     Set(kCra, 21, 500.00);
     struct Case {
-        double tax;  // towbct 5
+        double tax;     // towbct 5
         double first;   // 10
         double second;  // 14
     };
@@ -315,20 +351,18 @@ TEST_F(WesternProvincesTest, BritishColumbiaCreditsAreHeldToTheTaxLeft)
 TEST_F(WesternProvincesTest, SaskatchewanTaxFlatTaxSurtaxesAndReduction)
 {
     struct Case {
-        double base;   // towone 88
-        double net;    // towjac 107
-        double flat;   // 31: 2 % of net income
-        double surtax10;  // 4: 10 % less 75
-        double surtax15;  // 20: 15 % above 4000
+        double base;       // towone 88
+        double net;        // towjac 107
+        double flat;       // 31: 2 % of net income
+        double surtax10;   // 4: 10 % less 75
+        double surtax15;   // 20: 15 % above 4000
         double reduction;  // 6
         double result;     // 11
     };
     const Case cases[] = {
         {.base = 6000, .net = 30000, .flat = 600, .surtax10 = 285, .surtax15 = 0, .reduction = 0, .result = 3885},
-        {.base = 6000, .net = 12000, .flat = 240, .surtax10 = 249, .surtax15 = 0, .reduction = 100,
-         .result = 3389},
-        {.base = 6000, .net = 10000, .flat = 200, .surtax10 = 245, .surtax15 = 0, .reduction = 200,
-         .result = 3245},
+        {.base = 6000, .net = 12000, .flat = 240, .surtax10 = 249, .surtax15 = 0, .reduction = 100, .result = 3389},
+        {.base = 6000, .net = 10000, .flat = 200, .surtax10 = 245, .surtax15 = 0, .reduction = 200, .result = 3245},
         {.base = 10000, .net = 0, .flat = 0, .surtax10 = 425, .surtax15 = 150, .reduction = 200, .result = 5375},
         {.base = 500, .net = 0, .flat = 0, .surtax10 = 0, .surtax15 = 0, .reduction = 200, .result = 50},
     };
@@ -378,8 +412,7 @@ TEST_F(WesternProvincesTest, SaskatchewanWorksheetOfAnotherProvince)
     Set(kOne, 88, 6000.00);
     Set(kJac, 107, 30000.00);
     Calc_towcrc(p);
-    for (std::uint16_t line : {1, 2, 3, 4, 5, 11, 20, 21, 30, 31, 33})
-        EXPECT_DOUBLE_EQ(Get(kCrc, line), 0.00) << line;
+    for (std::uint16_t line : {1, 2, 3, 4, 5, 11, 20, 21, 30, 31, 33}) EXPECT_DOUBLE_EQ(Get(kCrc, line), 0.00) << line;
     EXPECT_DOUBLE_EQ(Get(kCrc, 34), 75.00);
     // Part of a return of several jurisdictions: the flat and surtaxes on
     // the share of net income, and the result is the tax before reductions.
@@ -427,9 +460,9 @@ TEST_F(WesternProvincesTest, SaskatchewanSideFormTakesTheBracketRateAndIsHeldToT
 TEST_F(WesternProvincesTest, ManitobaTaxFlatTaxAndCredit)
 {
     struct Case {
-        double base;  // towone 88
-        double net;   // towjac 107
-        double flat;  // 2
+        double base;        // towone 88
+        double net;         // towjac 107
+        double flat;        // 2
         double leftOfFlat;  // 4: flat tax less its reductions
         double credit;      // 9: 430 less the flat tax
         double result;      // 38
@@ -486,8 +519,8 @@ TEST_F(WesternProvincesTest, ManitobaAdjustmentKeepsAtLeastTheFlatTax)
     Set(kTcm, 2, 500.00);
     Set(kRes, 26, 10000.00);
     struct Case {
-        double taxable;  // towjac 111
-        double adjusted; // 7: 3000 less rate x 10000 x 52 %
+        double taxable;   // towjac 111
+        double adjusted;  // 7: 3000 less rate x 10000 x 52 %
     };
     const Case cases[] = {
         {.taxable = 39589.99, .adjusted = 3000.00 - 884.00},
@@ -532,7 +565,7 @@ TEST_F(WesternProvincesTest, ManitobaCreditsLessOnePercentAndTheTieredCreditHeld
 {
     Resident(4);
     struct Case {
-        double income;  // towjac 107
+        double income;    // towjac 107
         double personal;  // 27: 190 less 1 %
         double home;      // 17: 525 less 1 %, at least 250
     };

@@ -78,8 +78,17 @@ TEST_F(BuiltTablesTest, PostalPrefixesLeadToTheirPlace)
         const char* prefix;
     };
     const Case cases[] = {
-        {5, "Toronto", "M5H"}, {5, "Ottawa", "K1A"}, {6, "Montr\xE9" "al", "H3B"}, {1, "Vancouver", "V6B"},
-        {2, "Calgary", "T2P"}, {10, "St. John's", "A1C"}, {11, "Whitehorse", "Y1A"}, {12, "Hay River", "X0E"},
+        {5, "Toronto", "M5H"},
+        {5, "Ottawa", "K1A"},
+        {6,
+         "Montr\xE9"
+         "al",
+         "H3B"},
+        {1, "Vancouver", "V6B"},
+        {2, "Calgary", "T2P"},
+        {10, "St. John's", "A1C"},
+        {11, "Whitehorse", "Y1A"},
+        {12, "Hay River", "X0E"},
     };
     for (const Case& c : cases) {
         EXPECT_NE(codeOf(c.province, c.place), -1) << c.place;

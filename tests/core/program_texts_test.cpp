@@ -40,19 +40,19 @@ struct RefCall {
 };
 
 constexpr RefCall kCalls[] = {
-    {"GetText", RefKind::GroupAndIndex},     {"Text", RefKind::GroupAndIndex},
-    {"UiText", RefKind::GroupAndIndex},      {"TextIn", RefKind::GroupAndIndex},
-    {"ShowInformation", RefKind::Message},   {"ShowWarning", RefKind::Message},
-    {"ShowError", RefKind::Message},         {"AskYesNo", RefKind::Message},
-    {"AskYesNoCancel", RefKind::Message},    {"ShowFatalError", RefKind::Message},
-    {"AskQuestion", RefKind::Message},       {"ShowMessage", RefKind::Message},
-    {"ShowInformationV", RefKind::Message},  {"ShowWarningV", RefKind::Message},
-    {"ShowErrorV", RefKind::Message},        {"AskYesNoV", RefKind::Message},
-    {"AskYesNoCancelV", RefKind::Message},   {"ShowFatalErrorV", RefKind::Message},
-    {"AskQuestionV", RefKind::Message},      {"ShowEditCheck", RefKind::EditCheck},
-    {"ShowEditWarning", RefKind::EditCheck}, {"ShowEditCheckV", RefKind::EditCheck},
+    {"GetText", RefKind::GroupAndIndex},      {"Text", RefKind::GroupAndIndex},
+    {"UiText", RefKind::GroupAndIndex},       {"TextIn", RefKind::GroupAndIndex},
+    {"ShowInformation", RefKind::Message},    {"ShowWarning", RefKind::Message},
+    {"ShowError", RefKind::Message},          {"AskYesNo", RefKind::Message},
+    {"AskYesNoCancel", RefKind::Message},     {"ShowFatalError", RefKind::Message},
+    {"AskQuestion", RefKind::Message},        {"ShowMessage", RefKind::Message},
+    {"ShowInformationV", RefKind::Message},   {"ShowWarningV", RefKind::Message},
+    {"ShowErrorV", RefKind::Message},         {"AskYesNoV", RefKind::Message},
+    {"AskYesNoCancelV", RefKind::Message},    {"ShowFatalErrorV", RefKind::Message},
+    {"AskQuestionV", RefKind::Message},       {"ShowEditCheck", RefKind::EditCheck},
+    {"ShowEditWarning", RefKind::EditCheck},  {"ShowEditCheckV", RefKind::EditCheck},
     {"ShowEditWarningV", RefKind::EditCheck}, {"PromptForText", RefKind::Prompt},
-    {"PromptForPassword", RefKind::Prompt},  {"PromptForTextV", RefKind::Prompt},
+    {"PromptForPassword", RefKind::Prompt},   {"PromptForTextV", RefKind::Prompt},
 };
 
 bool IsIdentifierChar(char c)
@@ -97,46 +97,46 @@ bool Expect(std::string_view text, std::size_t& at, std::string_view chars)
 void ScanCall(std::string_view text, std::size_t at, RefKind kind, const std::string& where, std::set<TextRef>& refs)
 {
     switch (kind) {
-    case RefKind::GroupAndIndex: {
-        const auto group = Number(text, at);
-        if (!group || !Expect(text, at, ",")) {
+        case RefKind::GroupAndIndex: {
+            const auto group = Number(text, at);
+            if (!group || !Expect(text, at, ",")) {
+                return;
+            }
+            const auto index = Number(text, at);
+            if (index && Expect(text, at, ",)")) {
+                refs.insert({*group, *index, where});
+            }
             return;
         }
-        const auto index = Number(text, at);
-        if (index && Expect(text, at, ",)")) {
-            refs.insert({*group, *index, where});
-        }
-        return;
-    }
-    case RefKind::Message:
-    case RefKind::EditCheck: {
-        const auto index = Number(text, at);
-        if (index && Expect(text, at, ",)")) {
-            refs.insert({kind == RefKind::Message ? 900 : 800, *index, where});
-        }
-        return;
-    }
-    case RefKind::Prompt: {
-        while (at < text.size() && text[at] != ',' && text[at] != '(' && text[at] != ')') {
-            ++at;
-        }
-        if (!Expect(text, at, ",")) {
+        case RefKind::Message:
+        case RefKind::EditCheck: {
+            const auto index = Number(text, at);
+            if (index && Expect(text, at, ",)")) {
+                refs.insert({kind == RefKind::Message ? 900 : 800, *index, where});
+            }
             return;
         }
-        const auto title = Number(text, at);
-        if (!title || !Expect(text, at, ",")) {
+        case RefKind::Prompt: {
+            while (at < text.size() && text[at] != ',' && text[at] != '(' && text[at] != ')') {
+                ++at;
+            }
+            if (!Expect(text, at, ",")) {
+                return;
+            }
+            const auto title = Number(text, at);
+            if (!title || !Expect(text, at, ",")) {
+                return;
+            }
+            const auto prompt = Number(text, at);
+            if (!prompt || !Expect(text, at, ",")) {
+                return;
+            }
+            if (const auto group = Number(text, at)) {
+                refs.insert({*group, *title, where});
+                refs.insert({*group, *prompt, where});
+            }
             return;
         }
-        const auto prompt = Number(text, at);
-        if (!prompt || !Expect(text, at, ",")) {
-            return;
-        }
-        if (const auto group = Number(text, at)) {
-            refs.insert({*group, *title, where});
-            refs.insert({*group, *prompt, where});
-        }
-        return;
-    }
     }
 }
 
@@ -218,9 +218,10 @@ std::vector<std::string> BuiltResourceNames()
 TEST(ProgramTexts, TheScanFindsTheKindsOfReference)
 {
     std::set<TextRef> refs;
-    const std::string sample = "ShowError(23, name); AskYesNoCancel(27); ShowEditCheck(1, 10);"
-                               " GetText(1500, 0); AskQuestion(61, {a}); PromptForPassword(s, 65, 67, 900, side);"
-                               " // texts: 1400/1-3, 102/5";
+    const std::string sample =
+        "ShowError(23, name); AskYesNoCancel(27); ShowEditCheck(1, 10);"
+        " GetText(1500, 0); AskQuestion(61, {a}); PromptForPassword(s, 65, 67, 900, side);"
+        " // texts: 1400/1-3, 102/5";
     const auto file = std::filesystem::temp_directory_path() / "program_texts_sample.cpp";
     std::ofstream(file) << sample;
     ScanFile(file, refs);
@@ -229,9 +230,8 @@ TEST(ProgramTexts, TheScanFindsTheKindsOfReference)
     for (const TextRef& r : refs) {
         found.insert({r.group, r.index});
     }
-    const std::set<std::pair<int, int>> expected = {{900, 23}, {900, 27}, {800, 1},    {1500, 0},   {900, 61},
-                                                    {900, 65}, {900, 67}, {1400, 1},   {1400, 2},   {1400, 3},
-                                                    {102, 5}};
+    const std::set<std::pair<int, int>> expected = {{900, 23}, {900, 27}, {800, 1},  {1500, 0}, {900, 61}, {900, 65},
+                                                    {900, 67}, {1400, 1}, {1400, 2}, {1400, 3}, {102, 5}};
     EXPECT_EQ(found, expected);
 }
 
@@ -266,10 +266,15 @@ TEST(ProgramTexts, DocumentMessagesShowTheirNumbersInBothLanguages)
         bool french;
         const char* text;
     } cases[] = {
-        {false, "OLD.95 is a return of tax year 1994 (version 106).\nThis program opens returns of 1995 up to "
-                "version 105."},
-        {true, "OLD.95 est une d\xe9" "claration de l'ann\xe9" "e 1994 (version 106).\nCe programme ouvre les "
-               "d\xe9" "clarations de 1995 jusqu'\xe0 la version 105."},
+        {false,
+         "OLD.95 is a return of tax year 1994 (version 106).\nThis program opens returns of 1995 up to "
+         "version 105."},
+        {true,
+         "OLD.95 est une d\xe9"
+         "claration de l'ann\xe9"
+         "e 1994 (version 106).\nCe programme ouvre les "
+         "d\xe9"
+         "clarations de 1995 jusqu'\xe0 la version 105."},
     };
     for (const auto& c : cases) {
         table.SetFrench(c.french);

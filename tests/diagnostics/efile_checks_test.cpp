@@ -25,11 +25,20 @@ using Numbers = std::vector<std::uint16_t>;
 constexpr std::uint16_t kTowefl = 2;
 constexpr std::uint16_t kToaefs = 6;
 
-std::int32_t ChecksWithMessages(FormPosition& p) { return CheckEfileErrors(p, 0); }
+std::int32_t ChecksWithMessages(FormPosition& p)
+{
+    return CheckEfileErrors(p, 0);
+}
 
-bool Has(const Numbers& numbers, std::uint16_t n) { return std::find(numbers.begin(), numbers.end(), n) != numbers.end(); }
+bool Has(const Numbers& numbers, std::uint16_t n)
+{
+    return std::find(numbers.begin(), numbers.end(), n) != numbers.end();
+}
 
-std::string Text(ReviewReturn& r, std::uint16_t form, std::uint16_t n) { return std::string(TextOf(r.cell(0, form, n))); }
+std::string Text(ReviewReturn& r, std::uint16_t form, std::uint16_t n)
+{
+    return std::string(TextOf(r.cell(0, form, n)));
+}
 
 TEST(EfileChecks, EveryRowCompilesAndHasItsLineInBothLanguages)
 {
@@ -42,10 +51,10 @@ TEST(EfileChecks, EveryRowCompilesAndHasItsLineInBothLanguages)
         EnterAll(r, {"toasaa#1", "toasaa.5!", "toasaa#2", "toasaa.5!"});
         for (std::uint16_t n : NumbersOf(&ChecksWithMessages, r))
             EXPECT_STRNE(GetText(kEfileTextGroup, n), "") << n << (french ? " in French" : " in English");
-        for (int n : {12, 20, 21, 35, 41, 44, 45, 49, 50, 51, 53, 59, 60, 61, 64, 65, 66, 70, 71, 72, 73, 74, 75, 76,
-                      78, 79, 80, 81, 82, 83, 84, 85, 268, 269, 272, 273, 276, 277, 278, 279, 287, 288, 290, 291,
-                      294, 299, 300, 302, 303, 304, 310, 312, 315, 316, 317, 323, 328, 329, 334, 335, 340, 354, 359,
-                      360})
+        for (int n : {12,  20,  21,  35,  41,  44,  45,  49,  50,  51,  53,  59,  60,  61,  64,  65,
+                      66,  70,  71,  72,  73,  74,  75,  76,  78,  79,  80,  81,  82,  83,  84,  85,
+                      268, 269, 272, 273, 276, 277, 278, 279, 287, 288, 290, 291, 294, 299, 300, 302,
+                      303, 304, 310, 312, 315, 316, 317, 323, 328, 329, 334, 335, 340, 354, 359, 360})
             EXPECT_STRNE(GetText(kEfileTextGroup, static_cast<std::uint16_t>(n)), "") << n;
     }
     Resources().SetFrench(false);
@@ -57,19 +66,45 @@ TEST(EfileChecks, ProvinceLetters)
         const char* text;
         const char* code;
     } cases[] = {
-        {"Newfoundland", "NF"}, {"New Brunswick", "NB"}, {"Nova Scotia", "NS"}, {"Northwest Territories", "NT"},
-        {"Prince Edward Island", "PE"}, {"Quebec", "QC"}, {"Ontario", "ON"}, {"Manitoba", "MB"},
-        {"Saskatchewan", "SK"}, {"Alberta", "AB"}, {"British Columbia", "BC"}, {"Yukon", "YT"},
-        {"PQ", "QC"}, {"nb", "NB"}, {"Nb", "NB"}, {"newf", "NF"}, {"nova", "NS"},
+        {"Newfoundland", "NF"},
+        {"New Brunswick", "NB"},
+        {"Nova Scotia", "NS"},
+        {"Northwest Territories", "NT"},
+        {"Prince Edward Island", "PE"},
+        {"Quebec", "QC"},
+        {"Ontario", "ON"},
+        {"Manitoba", "MB"},
+        {"Saskatchewan", "SK"},
+        {"Alberta", "AB"},
+        {"British Columbia", "BC"},
+        {"Yukon", "YT"},
+        {"PQ", "QC"},
+        {"nb", "NB"},
+        {"Nb", "NB"},
+        {"newf", "NF"},
+        {"nova", "NS"},
         // French names.
-        {"Nouvelle-\xC9" "cosse", "NT"}, {"Nouveau-Brunswick", "NT"}, {"Colombie-Britannique", ""},
-        {"Terre-Neuve", ""}, {"Qu\xE9" "bec", "QC"},
+        {"Nouvelle-\xC9"
+         "cosse",
+         "NT"},
+        {"Nouveau-Brunswick", "NT"},
+        {"Colombie-Britannique", ""},
+        {"Terre-Neuve", ""},
+        {"Qu\xE9"
+         "bec",
+         "QC"},
         // Dotted forms, of any case; only four characters count.
-        {"B.C.", "BC"}, {"n.s.", "NS"}, {"P.E.", "PE"}, {"P.E.I.", "PE"}, {"N.B.", "NB"}, {"N.W.T.", ""},
-        {" Ontario", ""}, {"", ""}, {"O", ""},
+        {"B.C.", "BC"},
+        {"n.s.", "NS"},
+        {"P.E.", "PE"},
+        {"P.E.I.", "PE"},
+        {"N.B.", "NB"},
+        {"N.W.T.", ""},
+        {" Ontario", ""},
+        {"", ""},
+        {"O", ""},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(ProvinceLetters(c.text), c.code) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(ProvinceLetters(c.text), c.code) << c.text;
 
     ReviewReturn r(false);
     EnterAll(r, {"towidt.70=Ontario"});
@@ -86,8 +121,8 @@ TEST(EfileWorksheet, RefundDiscount)
         double refund;
         double kept;
         double discounted;
-    } cases[] = {{-250.0, 250.0, 212.50}, {-300.0, 300.0, 255.0}, {-400.0, 400.0, 350.0}, {0.0, 0.0, 0.0},
-                 {125.0, 0.0, 0.0}};
+    } cases[] = {
+        {-250.0, 250.0, 212.50}, {-300.0, 300.0, 255.0}, {-400.0, 400.0, 350.0}, {0.0, 0.0, 0.0}, {125.0, 0.0, 0.0}};
     for (const auto& c : cases) {
         ReviewReturn r(false);
         r.setAmount(0, 242, 134, c.refund);
@@ -161,10 +196,29 @@ TEST(EfileWorksheet, QuebecBranchesAndDefaults)
 
 // The record of a return that passes every check of the first body.
 const std::vector<std::string> kCleanRecord = {
-    "toaefs.3=ABCDEFGHIJ123", "toaefs.5=123456782", "toaefs.6=700000", "toaefs.7=ON", "toaefs.8=ON",
-    "toaefs.9=1", "toaefs.12=Anne-Marie", "toaefs.471=O'Neil", "toaefs.1=PREP1", "toaefs.14=12 Main St", "toaefs.41=40000", "toaefs.21=40000", "toaefs.153=40000", "toaefs.184=6456",
-    "toaefs.15=Ottawa", "toaefs.16=ON", "toaefs.17=K1A0B1", "toaefs.4=00000000", "toaefs.348=1", "toaefs.19=1", "toaefs.44=1",
-    "towefl.8=12345", "toaefs.167=6456",
+    "toaefs.3=ABCDEFGHIJ123",
+    "toaefs.5=123456782",
+    "toaefs.6=700000",
+    "toaefs.7=ON",
+    "toaefs.8=ON",
+    "toaefs.9=1",
+    "toaefs.12=Anne-Marie",
+    "toaefs.471=O'Neil",
+    "toaefs.1=PREP1",
+    "toaefs.14=12 Main St",
+    "toaefs.41=40000",
+    "toaefs.21=40000",
+    "toaefs.153=40000",
+    "toaefs.184=6456",
+    "toaefs.15=Ottawa",
+    "toaefs.16=ON",
+    "toaefs.17=K1A0B1",
+    "toaefs.4=00000000",
+    "toaefs.348=1",
+    "toaefs.19=1",
+    "toaefs.44=1",
+    "towefl.8=12345",
+    "toaefs.167=6456",
 };
 
 // Each case entered over the clean record adds exactly these messages.
@@ -193,8 +247,8 @@ TEST(EfileChecks, CleanRecordGivesTheHeadingsAndClearMarks)
     ReviewReturn r(false);
     EnterAll(r, kCleanRecord);
     EXPECT_EQ(NumbersOf(&ChecksWithMessages, r),
-              (Numbers{1, 2, 3, 4, 5, 6, 7, 8, 9, 38, 39, 40, 280, 281, 282, 283, 284, 286, 318, 319, 320, 321, 322,
-                       351, 352, 353}));
+              (Numbers{1,   2,   3,   4,   5,   6,   7,   8,   9,   38,  39,  40,  280,
+                       281, 282, 283, 284, 286, 318, 319, 320, 321, 322, 351, 352, 353}));
     EXPECT_EQ(Text(r, kTowefl, 150), "");
     EXPECT_EQ(Text(r, kTowefl, 151), "X");
     EXPECT_EQ(Text(r, kTowefl, 152), "");
@@ -219,7 +273,11 @@ TEST(EfileChecks, FieldChecks)
         {"accented names", {"toaefs.12=Ren\xE9", "toaefs.471=L\xE9vesque"}, {}},
         {"capital accents", {"toaefs.12=\xC9lise", "toaefs.471=Fran\xE7ois"}, {}},
         {"accented address", {"toaefs.14=12 rue de l'\xC9glise"}, {}},
-        {"accented city in its table", {"toaefs.15=Montr\xE9" "al", "toaefs.16=QC", "toaefs.17=H2X1Y4"}, {}},
+        {"accented city in its table",
+         {"toaefs.15=Montr\xE9"
+          "al",
+          "toaefs.16=QC", "toaefs.17=H2X1Y4"},
+         {}},
         {"code-page-850 byte in a name", {"toaefs.12=Ren\x82"}, {44, 45}},
         {"both names bad raise once", {"toaefs.12=A1", "toaefs.471=B2"}, {44, 45}},
         {"address with a slash and ampersand", {"toaefs.14=12/14 Elm & Oak"}, {}},
@@ -242,8 +300,12 @@ TEST(EfileChecks, FieldChecks)
         {"telephone first three only", {"toaefs.314=613xyz"}, {}},
         {"telephone blanks pass", {"toaefs.316=1 2"}, {}},
         {"bad marital status", {"toaefs.9=7"}, {61}},
-        {"farming loss at the limit", {"toaefs.102=1", "toaefs.39=-8750", "towefl.71=-8750", "towefl.168=F", "toaefs.101=1"}, {207}},
-        {"farming loss past the limit", {"toaefs.102=1", "toaefs.39=-8751", "towefl.71=-8751", "towefl.168=F", "toaefs.101=1"}, {78, 207}},
+        {"farming loss at the limit",
+         {"toaefs.102=1", "toaefs.39=-8750", "towefl.71=-8750", "towefl.168=F", "toaefs.101=1"},
+         {207}},
+        {"farming loss past the limit",
+         {"toaefs.102=1", "toaefs.39=-8751", "towefl.71=-8751", "towefl.168=F", "toaefs.101=1"},
+         {78, 207}},
         {"farming income", {"toaefs.102=1", "toaefs.39=1", "towefl.71=1", "towefl.168=F", "toaefs.101=1"}, {78, 207}},
         {"unmarked check", {"toaefs.408=1"}, {79}},
     };
@@ -354,8 +416,7 @@ TEST(EfileChecks, MarksAreTheSameWithAndWithoutMessages)
                 flag == 0 ? &ChecksWithMessages : +[](FormPosition& p) { return CheckEfileErrors(p, 1); },
                 r.position());
             EXPECT_EQ(numbers.empty(), flag == 1);
-            for (std::uint16_t n = 150; n <= 153; ++n)
-                marks[flag].push_back(Text(r, kTowefl, n));
+            for (std::uint16_t n = 150; n <= 153; ++n) marks[flag].push_back(Text(r, kTowefl, n));
         }
         EXPECT_EQ(marks[0], marks[1]);
         EXPECT_NE(marks[0][0] == "X", marks[0][1] == "X");
@@ -374,13 +435,18 @@ TEST(EfileChecks, FourthBody)
 {
     const RaiseCase cases[] = {
         {"instalments without tax deducted", {"toaefs.326=500"}, {268, 269}},
-        {"six statement lines", {"toaefs.141=6", "towbus.6=1", "towbus.7=1", "towbus.8=1", "towbus.9=1",
-                                 "towbus.10=1", "towrnt.12=1"}, {}},
-        {"seven statement lines", {"toaefs.141=6", "towbus.6=1", "towbus.7=1", "towbus.8=1", "towbus.9=1",
-                                   "towbus.10=1", "towrnt.12=1", "towcom.4=1"}, {312, 20}},
+        {"six statement lines",
+         {"toaefs.141=6", "towbus.6=1", "towbus.7=1", "towbus.8=1", "towbus.9=1", "towbus.10=1", "towrnt.12=1"},
+         {}},
+        {"seven statement lines",
+         {"toaefs.141=6", "towbus.6=1", "towbus.7=1", "towbus.8=1", "towbus.9=1", "towbus.10=1", "towrnt.12=1",
+          "towcom.4=1"},
+         {312, 20}},
         {"a pair counts once", {"toaefs.141=1", "towbus.6=1", "towbus.12=1"}, {}},
         {"row without a description", {"towefl.48=100"}, {323}},
-        {"gross equal to net", {"towefl.166=R", "towefl.49=100", "towefl.69=100", "toaefs.31=100", "toaefs.58=1"}, {207, 330}},
+        {"gross equal to net",
+         {"towefl.166=R", "towefl.49=100", "towefl.69=100", "toaefs.31=100", "toaefs.58=1"},
+         {207, 330}},
         {"share of 80.0", {"towefl.165=R", "towefl.16=80", "towefl.48=100"}, {}},
         {"share of 79.99", {"towefl.165=R", "towefl.16=7999", "towefl.48=10000"}, {335}},
         {"third summary copy overridden", {"toasaa#3", "toasaa.9!"}, {356}},

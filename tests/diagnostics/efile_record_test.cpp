@@ -41,7 +41,9 @@ void ExpectRecord(const std::vector<RecordCase>& cases)
 TEST(EfileRecord, WholeDollarsCeilingsAndPairs)
 {
     ExpectRecord({
-        {"truncation", {"towjac.1=1234.99", "towjac.11=-1234.99", "towjac.12=-0.004"}, {{21, 1234}, {30, -1234}, {31, 0}}},
+        {"truncation",
+         {"towjac.1=1234.99", "towjac.11=-1234.99", "towjac.12=-0.004"},
+         {{21, 1234}, {30, -1234}, {31, 0}}},
         {"negative under W", {"towjac.2=-1234.99"}, {{22, -1234}}},
         {"pensionable ceiling", {"towefl.82=40000"}, {{199, 34900}}},
         {"below the pensionable ceiling", {"towefl.82=34899.99"}, {{199, 34899}}},
@@ -56,12 +58,15 @@ TEST(EfileRecord, WholeDollarsCeilingsAndPairs)
         {"overridden total", {"towjac.1=100", "toaefs.41=7000", "toaefs.41!"}, {{41, 7000}, {416, 0}, {153, 7000}}},
         {"total", {"towjac.1=100", "towjac.6=50"}, {{41, 150}, {416, 0}}},
         {"no income", {}, {{41, 0}, {416, 7}}},
-        {"child care", {"towjac.31=4000", "towtab.1=" + std::to_string(*DayNumberOfDate(1995, 12, 31)), "towcld.12=" + std::to_string(*DayNumberOfDate(1990, 6, 1)),
-                        "towcld.60=1500.75", "towcld.16=" + std::to_string(*DayNumberOfDate(1985, 6, 1)),
-                        "towcld.66=900", "towcld.20=" + std::to_string(*DayNumberOfDate(1991, 6, 1))},
+        {"child care",
+         {"towjac.31=4000", "towtab.1=" + std::to_string(*DayNumberOfDate(1995, 12, 31)),
+          "towcld.12=" + std::to_string(*DayNumberOfDate(1990, 6, 1)), "towcld.60=1500.75",
+          "towcld.16=" + std::to_string(*DayNumberOfDate(1985, 6, 1)), "towcld.66=900",
+          "towcld.20=" + std::to_string(*DayNumberOfDate(1991, 6, 1))},
          {{252, 1}, {278, 1500}, {284, 1}}},
-        {"child care without the deduction", {"towcld.12=" + std::to_string(*DayNumberOfDate(1990, 6, 1)),
-                                              "towcld.60=1500"}, {{252, 0}, {278, 0}}},
+        {"child care without the deduction",
+         {"towcld.12=" + std::to_string(*DayNumberOfDate(1990, 6, 1)), "towcld.60=1500"},
+         {{252, 0}, {278, 0}}},
     });
 }
 

@@ -47,14 +47,14 @@ TEST_F(ReportStreamTest, LinesFollowTheOrderWrittenAndTheOnceWriterSkipsNumbersA
     InstallReportRoutine(kReviewReportForm, [](FormPosition&) -> std::int32_t {
         ReportPutCode(5, 0);
         ReportPutCode(3, 0);
-        ReportPutCode(5, 0);        // a check failing twice gives two lines
-        ReportPutCodeOnce(0, 3);    // written by ReportPutCode already
+        ReportPutCode(5, 0);      // a check failing twice gives two lines
+        ReportPutCodeOnce(0, 3);  // written by ReportPutCode already
         ReportPutCodeOnce(0, 7);
         ReportPutCodeOnce(0, 7);
-        ReportPutCode(9, 1);        // flags other than 0 write nothing
+        ReportPutCode(9, 1);  // flags other than 0 write nothing
         ReportPutCodeOnce(1, 9);
-        ReportPutCode(4, 0);        // a number without a text: an empty line
-        ReportPutCode(3, 0);        // the once writer never blocks the plain one
+        ReportPutCode(4, 0);  // a number without a text: an empty line
+        ReportPutCode(3, 0);  // the once writer never blocks the plain one
         return 0;
     });
     std::string title;

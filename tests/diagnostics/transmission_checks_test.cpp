@@ -17,15 +17,24 @@ namespace {
 using Numbers = std::vector<std::uint16_t>;
 constexpr std::uint16_t kTowsnd = 1;
 
-std::int32_t ChecksWithMessages(FormPosition& p) { return CheckTransmission(p, 0); }
-std::int32_t ChecksMarksOnly(FormPosition& p) { return CheckTransmission(p, 1); }
+std::int32_t ChecksWithMessages(FormPosition& p)
+{
+    return CheckTransmission(p, 0);
+}
+std::int32_t ChecksMarksOnly(FormPosition& p)
+{
+    return CheckTransmission(p, 1);
+}
 
 const std::vector<std::string> kCleanIdentification = {
-    "towidt.5=123456782", "towidt.89=700000", "towidt.9=Anne", "towidt.8=Tremblay", "towidt.101=Y",
-    "towidt.102=12345678", "towdft.75=12345",
+    "towidt.5=123456782", "towidt.89=700000",    "towidt.9=Anne",   "towidt.8=Tremblay",
+    "towidt.101=Y",       "towidt.102=12345678", "towdft.75=12345",
 };
 
-std::string Text(ReviewReturn& r, std::uint16_t n) { return std::string(TextOf(r.cell(0, kTowsnd, n))); }
+std::string Text(ReviewReturn& r, std::uint16_t n)
+{
+    return std::string(TextOf(r.cell(0, kTowsnd, n)));
+}
 
 TEST(TransmissionWorksheet, FillsTheRecord)
 {
@@ -87,8 +96,7 @@ TEST(TransmissionChecks, MessagesAndMarks)
         EXPECT_EQ(NumbersOf(&ChecksMarksOnly, r), Numbers{});
         EXPECT_EQ(Text(r, 2), withMessages[0]);
         EXPECT_EQ(Text(r, 3), withMessages[1]);
-        for (std::uint16_t n : expected)
-            EXPECT_STRNE(GetText(kTransmissionTextGroup, n), "") << n;
+        for (std::uint16_t n : expected) EXPECT_STRNE(GetText(kTransmissionTextGroup, n), "") << n;
     }
 }
 

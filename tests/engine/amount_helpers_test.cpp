@@ -21,8 +21,14 @@ namespace {
 using namespace forms;
 using testing::EngineReturn;
 
-FormCell Amount(double v) { return MakeAmountCell(v); }
-FormCell Long(std::int32_t v) { return MakeLongCell(v); }
+FormCell Amount(double v)
+{
+    return MakeAmountCell(v);
+}
+FormCell Long(std::int32_t v)
+{
+    return MakeLongCell(v);
+}
 
 class AmountHelpersTest : public ::testing::Test {
 protected:
@@ -113,8 +119,8 @@ TEST_F(AmountHelpersTest, DecimalFlagsAddAndTest)
     struct AddCase {
         std::int32_t start, n, result;
     };
-    for (const AddCase& c : {AddCase{0, 1, 1}, AddCase{0, 3, 100}, AddCase{5, 0, 5}, AddCase{5, -2, 5},
-                             AddCase{10, 2, 20}}) {
+    for (const AddCase& c :
+         {AddCase{0, 1, 1}, AddCase{0, 3, 100}, AddCase{5, 0, 5}, AddCase{5, -2, 5}, AddCase{10, 2, 20}}) {
         FormCell target = Long(c.start);
         const FormCell n = Long(c.n);
         AddDecimalFlag(p, &target, &n);
@@ -140,13 +146,10 @@ TEST_F(AmountHelpersTest, ProvincialCreditBands)
         double first, second, third, total;
     };
     const std::vector<Case> cases = {
-        {2, 100.00, 75.00, 0.0, 0.0, 75.00},
-        {2, 500.00, 112.50, 175.00, 0.0, 287.50},     // (500 - 150) x 0.5
+        {2, 100.00, 75.00, 0.0, 0.0, 75.00},          {2, 500.00, 112.50, 175.00, 0.0, 287.50},  // (500 - 150) x 0.5
         {2, 2000.00, 112.50, 337.50, 391.67, 750.00},  // (2000 - 825) / 3 = 391.67; 841.67 capped
-        {7, 100.00, 75.00, 0.0, 0.0, 75.00},
-        {7, 1000.00, 75.00, 225.00, 150.00, 450.00},   // (1000 - 550) / 3
-        {5, 800.00, 150.00, 300.00, 0.0, 450.00},
-        {0, -5.00, 0.0, 0.0, 0.0, 0.0},
+        {7, 100.00, 75.00, 0.0, 0.0, 75.00},          {7, 1000.00, 75.00, 225.00, 150.00, 450.00},  // (1000 - 550) / 3
+        {5, 800.00, 150.00, 300.00, 0.0, 450.00},     {0, -5.00, 0.0, 0.0, 0.0, 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.code) + " / " + std::to_string(c.base));
@@ -208,8 +211,7 @@ TEST_F(AmountHelpersTest, PercentAgeAndDayCount)
     };
     for (const AgeCase& c : {AgeCase{1995, 1}, AgeCase{1994, 1}, AgeCase{1996, 0}, AgeCase{0, 0}, AgeCase{1930, 65}}) {
         FormCell birth = Long(0);
-        if (c.year)
-            SetDateYMD(birth, c.year, 6, 30);
+        if (c.year) SetDateYMD(birth, c.year, 6, 30);
         FormCell age = Long(-9);
         AgeInYears(p, &age, &birth);
         EXPECT_EQ(age.longValue, c.age) << c.year;

@@ -46,13 +46,14 @@ protected:
     }
     // The value as typed, without a rounding store.
     void Typed(std::uint16_t form, std::uint16_t cell, double amount) { Cell(form, cell).amount = amount; }
-    void Long(std::uint16_t form, std::uint16_t cell, std::int32_t value)
-    {
-        StoreLong(Cell(form, cell), value);
-    }
+    void Long(std::uint16_t form, std::uint16_t cell, std::int32_t value) { StoreLong(Cell(form, cell), value); }
 
     // One run for the taxpayer's side.
-    void Run() { ComputeDefaultApplicability(fixture_.position(), taxpayer_, HasSpouse(fixture_.position()) ? &spouse_ : nullptr); }
+    void Run()
+    {
+        ComputeDefaultApplicability(fixture_.position(), taxpayer_,
+                                    HasSpouse(fixture_.position()) ? &spouse_ : nullptr);
+    }
     int Default(unsigned form) const { return taxpayer_[form].computedDefault; }
     int SpouseDefault(unsigned form) const { return spouse_[form].computedDefault; }
 
@@ -69,14 +70,11 @@ TEST(ApplicabilityRulesTest, EveryRuleReadsAndEveryFormOfTheOrderHasOneRule)
 TEST_F(ApplicabilityTest, BlankReturnHasOnlyTheAlwaysForms)
 {
     taxpayer_[1000].computedDefault = 7;  // a form without a rule keeps its value
-    for (std::uint16_t form : {36, 242, 20})
-        taxpayer_[form].computedDefault = 5;
-    for (PrintFormatEntry& entry : spouse_)
-        entry.computedDefault = 9;
+    for (std::uint16_t form : {36, 242, 20}) taxpayer_[form].computedDefault = 5;
+    for (PrintFormatEntry& entry : spouse_) entry.computedDefault = 9;
     // Without a spouse return the other table is never touched.
     ComputeDefaultApplicability(fixture_.position(), taxpayer_, &spouse_);
-    for (const PrintFormatEntry& entry : spouse_)
-        ASSERT_EQ(entry.computedDefault, 9);
+    for (const PrintFormatEntry& entry : spouse_) ASSERT_EQ(entry.computedDefault, 9);
     const std::set<unsigned> always = {36, 136, 242, 303, 304, 326, 373};
     for (unsigned form = 0; form < 1000; ++form)
         EXPECT_EQ(Default(form), always.count(form) ? 1 : 0) << "form " << form;
@@ -88,13 +86,11 @@ TEST_F(ApplicabilityTest, QuebecTurnsItsFormsOnAndOffAgain)
     Text(297, 149, "X");
     Amount(299, 109, 10.0);  // form 299 also needs its cell 109
     Run();
-    for (unsigned form : {297, 61, 63, 299})
-        EXPECT_EQ(Default(form), 1) << form;
+    for (unsigned form : {297, 61, 63, 299}) EXPECT_EQ(Default(form), 1) << form;
     EXPECT_EQ(Default(45), 0);  // Q and a cell of its own
     Text(297, 149, "");
     Run();
-    for (unsigned form : {297, 61, 63, 299})
-        EXPECT_EQ(Default(form), 0) << form;
+    for (unsigned form : {297, 61, 63, 299}) EXPECT_EQ(Default(form), 0) << form;
 }
 
 TEST_F(ApplicabilityTest, ConstantBoundaries)
@@ -106,14 +102,12 @@ TEST_F(ApplicabilityTest, ConstantBoundaries)
         std::uint16_t entry;
         int expected;
     };
-    Text(2, 3, "X");     // towefl box 3
-    Text(2, 36, "Y");    // and cell 36 for the refund form
+    Text(2, 3, "X");   // towefl box 3
+    Text(2, 36, "Y");  // and cell 36 for the refund form
     const Case cases[] = {
-        {242, 134, 1.99, 10, 0},   // toaefr: refund strictly above 1.99
-        {242, 134, 2.00, 10, 1},
-        {183, 19, 19.99, 183, 0},  // towala: above 19.99
-        {183, 19, 20.00, 183, 1},
-        {364, 249, 1.0, 50, 1},    // tovdec: exactly 1.0
+        {242, 134, 1.99, 10, 0},                             // toaefr: refund strictly above 1.99
+        {242, 134, 2.00, 10, 1},  {183, 19, 19.99, 183, 0},  // towala: above 19.99
+        {183, 19, 20.00, 183, 1}, {364, 249, 1.0, 50, 1},    // tovdec: exactly 1.0
         {364, 249, 1.01, 50, 0},
     };
     for (const Case& c : cases) {
@@ -148,10 +142,18 @@ TEST_F(ApplicabilityTest, RuleEdgeCases)
         int expected;
     };
     const std::vector<Case> cases = {
-        {"towbct: status 14 with second code 1 and a no", {{364, 524, 'l', 11, ""}, {237, 32, 'l', 1, ""},
-          {237, 31, 'l', 14, ""}, {191, 1, 'a', 5, ""}, {254, 153, 't', 0, "n"}}, 191, 1},
-        {"towbct: an empty cell 153", {{364, 524, 'l', 11, ""}, {237, 32, 'l', 1, ""}, {237, 31, 'l', 14, ""},
-          {191, 1, 'a', 5, ""}}, 191, 0},
+        {"towbct: status 14 with second code 1 and a no",
+         {{364, 524, 'l', 11, ""},
+          {237, 32, 'l', 1, ""},
+          {237, 31, 'l', 14, ""},
+          {191, 1, 'a', 5, ""},
+          {254, 153, 't', 0, "n"}},
+         191,
+         1},
+        {"towbct: an empty cell 153",
+         {{364, 524, 'l', 11, ""}, {237, 32, 'l', 1, ""}, {237, 31, 'l', 14, ""}, {191, 1, 'a', 5, ""}},
+         191,
+         0},
         {"towoex: an overridden blank cell", {{258, 2, 'o', 0, ""}}, 258, 1},
         {"towmar: equal amounts", {{248, 6, 'a', 5, ""}, {248, 7, 'a', 5, ""}, {248, 8, 't', 0, "Y"}}, 248, 0},
         {"towmar: different amounts", {{248, 6, 'a', 5, ""}, {248, 7, 'a', 6, ""}, {248, 8, 't', 0, "Y"}}, 248, 1},
@@ -171,10 +173,18 @@ TEST_F(ApplicabilityTest, RuleEdgeCases)
         for (const Setting& set : c.settings) {
             FormCell& cell = Cell(set.form, set.cell);
             switch (set.kind) {
-            case 't': StoreText(cell, set.text); break;
-            case 'a': Typed(set.form, set.cell, set.value); break;
-            case 'l': StoreLong(cell, static_cast<std::int32_t>(set.value)); break;
-            default: SetOverride(cell); break;
+                case 't':
+                    StoreText(cell, set.text);
+                    break;
+                case 'a':
+                    Typed(set.form, set.cell, set.value);
+                    break;
+                case 'l':
+                    StoreLong(cell, static_cast<std::int32_t>(set.value));
+                    break;
+                default:
+                    SetOverride(cell);
+                    break;
             }
         }
         Run();
@@ -209,8 +219,8 @@ TEST_F(ApplicabilityTest, StatementCopiesFollowTheirSummaryLines)
     }
     ASSERT_EQ(CountFormCopies(24, fixture_.taxpayer()), 3);
     SelectFormCopy(24, 2, fixture_.taxpayer());
-    Amount(193, 6, 100.0);    // line 26: cell 6 filled
-    Amount(193, 7, 50.0);     // line 27: cell 7 filled, but cell 13 overridden
+    Amount(193, 6, 100.0);  // line 26: cell 6 filled
+    Amount(193, 7, 50.0);   // line 27: cell 7 filled, but cell 13 overridden
     SetOverride(Cell(193, 13));
     Run();
     EXPECT_EQ(Default(24), 1);

@@ -39,8 +39,14 @@ TEST_F(CalcTableTest, EveryRoutineEntryIsARoutineOfTheRegistry)
 }
 
 long g_bodyRuns = 0;
-long CountingBody(FormPosition&, const CalcArgs&) { return ++g_bodyRuns; }
-std::int32_t Refusing(FormPosition&) { return 1; }
+long CountingBody(FormPosition&, const CalcArgs&)
+{
+    return ++g_bodyRuns;
+}
+std::int32_t Refusing(FormPosition&)
+{
+    return 1;
+}
 
 TEST_F(CalcTableTest, PendingEntriesDoNothingUntilBound)
 {
@@ -54,8 +60,7 @@ TEST_F(CalcTableTest, PendingEntriesDoNothingUntilBound)
         const auto pending = PendingCalcEntries();
         for (std::size_t i = 0; i < kCalcEntryCount; ++i)
             EXPECT_TRUE(Contains(pending, CalcEntryName(static_cast<CalcEntry>(i))));
-        for (std::string_view routine : FormRoutineNames())
-            EXPECT_TRUE(Contains(pending, routine)) << routine;
+        for (std::string_view routine : FormRoutineNames()) EXPECT_TRUE(Contains(pending, routine)) << routine;
         EXPECT_TRUE(Contains(pending, "Calc_towstc"));
         auto sorted = pending;
         std::sort(sorted.begin(), sorted.end());
@@ -64,8 +69,8 @@ TEST_F(CalcTableTest, PendingEntriesDoNothingUntilBound)
 
     ASSERT_TRUE(BindCalcBody("Calc_towemp", CountingBody));
     ASSERT_TRUE(BindCalcRoutine("Form_towdep", Refusing));
-    EXPECT_FALSE(BindCalcBody("Form_towdep", CountingBody));   // a routine entry takes no body
-    EXPECT_FALSE(BindCalcRoutine("Calc_towemp", Refusing));    // and the reverse
+    EXPECT_FALSE(BindCalcBody("Form_towdep", CountingBody));  // a routine entry takes no body
+    EXPECT_FALSE(BindCalcRoutine("Calc_towemp", Refusing));   // and the reverse
     g_bodyRuns = 0;
     EXPECT_EQ(RunCalcBody(ret.position(), CalcEntry::Calc_towemp), 1);
     EXPECT_EQ(RunCalcRoutine(ret.position(), CalcEntry::Form_towdep), 1);
@@ -89,9 +94,9 @@ TEST_F(CalcTableTest, InstallEngineBindsOnlyTheEnginesOwnSteps)
     InstallEngine();
     InstallEngine();
     const auto pending = PendingCalcEntries();
-    for (std::string_view own : {"Calc_towjacIncome", "Calc_towjacSecondStep", "Calc_towtwoCouple",
-                                 "Calc_towtwoParts", "RunTowminChain", "Calc_towclsGroup", "EarnedIncomeAmount",
-                                 "ProvincialCreditAmounts", "BuildBarSeparatedText"})
+    for (std::string_view own :
+         {"Calc_towjacIncome", "Calc_towjacSecondStep", "Calc_towtwoCouple", "Calc_towtwoParts", "RunTowminChain",
+          "Calc_towclsGroup", "EarnedIncomeAmount", "ProvincialCreditAmounts", "BuildBarSeparatedText"})
         EXPECT_FALSE(Contains(pending, own)) << own;
     // A helper reached by name takes its operands as cells; too few do nothing.
     testing::EngineReturn ret(false);
@@ -104,8 +109,7 @@ TEST_F(CalcTableTest, InstallEngineBindsOnlyTheEnginesOwnSteps)
     FormCell* two[] = {&target, &b};
     RunCalcBody(ret.position(), CalcEntry::StoreLarger, {.cells = two});
     EXPECT_EQ(target.amount, 2.0);
-    for (std::string_view other : {"Calc_towfat", "Calc_towcrb"})
-        EXPECT_TRUE(Contains(pending, other)) << other;
+    for (std::string_view other : {"Calc_towfat", "Calc_towcrb"}) EXPECT_TRUE(Contains(pending, other)) << other;
 }
 
 }  // namespace

@@ -78,10 +78,8 @@ TEST_F(CoupledTransferTest, CurrentSideWinsFromEitherSide)
         EXPECT_EQ(fresh.text(other, kTowdep, 234), "first") << side;
         EXPECT_EQ(fresh.text(side, kTowdep, 417), "X");
         EXPECT_EQ(fresh.text(other, kTowdep, 417), "X");
-        for (const int s : {0, 1})
-            EXPECT_EQ(fresh.text(s, kTowcre, 48), "Y");
-        for (const int unit : {37, 44, 45, 53})
-            EXPECT_TRUE(PositionFlags(side, fresh.position()).IsSet(unit)) << unit;
+        for (const int s : {0, 1}) EXPECT_EQ(fresh.text(s, kTowcre, 48), "Y");
+        for (const int unit : {37, 44, 45, 53}) EXPECT_TRUE(PositionFlags(side, fresh.position()).IsSet(unit)) << unit;
         EXPECT_FALSE(PositionFlags(other, fresh.position()).IsSet(45));
     }
 }
@@ -89,13 +87,13 @@ TEST_F(CoupledTransferTest, CurrentSideWinsFromEitherSide)
 TEST_F(CoupledTransferTest, MaritalStatusCodeAndDate)
 {
     struct Case {
-        std::int32_t status, changed, date;    // current towidt 26, 36, 81
+        std::int32_t status, changed, date;  // current towidt 26, 36, 81
         std::int32_t partnerStatus, partnerDate;
     };
     const Case cases[] = {
-        {2, 700, 5, 1, 0},      // code 2 gives 1 and no date, whatever 36 holds
-        {1, 700, 5, 2, 700},    // a date of change gives code 2 with that date
-        {4, 0, 9, 4, 9},        // otherwise both cells as they are
+        {2, 700, 5, 1, 0},    // code 2 gives 1 and no date, whatever 36 holds
+        {1, 700, 5, 2, 700},  // a date of change gives code 2 with that date
+        {4, 0, 9, 4, 9},      // otherwise both cells as they are
     };
     for (const Case& c : cases) {
         testing::CoupleReturns fresh;
@@ -112,8 +110,8 @@ TEST_F(CoupledTransferTest, PartnersOwnBirthDateIsKept)
 {
     struct Case {
         const char* name;
-        std::int32_t partnerBirth;  // partner towidt 89, the partner's own entry
-        std::int32_t currentCopy;   // current towdep 7, the partner's date as the current side has it
+        std::int32_t partnerBirth;    // partner towidt 89, the partner's own entry
+        std::int32_t currentCopy;     // current towdep 7, the partner's date as the current side has it
         std::int32_t birth, derived;  // partner towidt 89 and 6 after the transfer
     };
     const Case cases[] = {
@@ -172,7 +170,7 @@ TEST_F(CoupledTransferTest, DependantRowsAndChildren)
     couple.setLong(0, kTowdep, 54, 11);
     couple.setLong(0, kTowdep, 55, 22);
     couple.setText(0, kTowcld, 4 + 7, "Lee");  // child 1's name
-    couple.setLong(0, kTowcld, 5 * 6 + 2, 3);   // child 6's date
+    couple.setLong(0, kTowcld, 5 * 6 + 2, 3);  // child 6's date
     Run(0);
     EXPECT_EQ(couple.text(1, kTowdep, 44), "Lee");
     EXPECT_FALSE(IsOverridden(couple.cell(1, kTowdep, 44)));

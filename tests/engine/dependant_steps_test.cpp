@@ -68,28 +68,27 @@ TEST_F(DependantStepsTest, EachRowCountsIntoOneCounter)
         int counter;  // 0: none
     };
     const Case cases[] = {
-        {1985, 1, "1", 500.0, 1, 399},   {1985, 1, "1", 1500.0, 1, 340},  {1985, 1, "1", 1500.0, 5, 341},
-        {1985, 2, "2", 0.0, 1, 341},     {1985, 1, "", 500.0, 1, 398},    {1985, 1, "", 1000.0, 1, 340},
-        {1985, 3, "", 0.0, 1, 340},      {1977, 1, "1", 500.0, 1, 400},   {1977, 1, "1", 1500.0, 1, 42},
-        {1977, 1, "1", 1500.0, 5, 400},  {1977, 2, "1", 3499.99, 1, 401}, {1977, 2, "1", 4000.0, 1, 42},
-        {1977, 2, "1", 4000.0, 5, 401},  {1977, 1, "", 500.0, 1, 18},     {1977, 1, "", 1500.0, 1, 42},
-        {1977, 2, "", 0.0, 1, 42},       {1970, 1, "1", 500.0, 1, 344},   {1970, 3, "2", 1000.0, 1, 43},
-        {1970, 3, "", 1000.0, 1, 397},   {1970, 1, "", 500.0, 1, 0},      {1970, 1, "1", 1500.0, 1, 0},
-        {1970, 3, "", 3500.0, 1, 0},     {1995, 1, "1", 0.0, 1, 399},     {1996, 1, "1", 0.0, 1, 0},
-        {0, 1, "1", 0.0, 1, 0},          {1985, 4, "1", 0.0, 1, 0},       {1977, 1, " 1", 500.0, 1, 18},
+        {1985, 1, "1", 500.0, 1, 399},  {1985, 1, "1", 1500.0, 1, 340},  {1985, 1, "1", 1500.0, 5, 341},
+        {1985, 2, "2", 0.0, 1, 341},    {1985, 1, "", 500.0, 1, 398},    {1985, 1, "", 1000.0, 1, 340},
+        {1985, 3, "", 0.0, 1, 340},     {1977, 1, "1", 500.0, 1, 400},   {1977, 1, "1", 1500.0, 1, 42},
+        {1977, 1, "1", 1500.0, 5, 400}, {1977, 2, "1", 3499.99, 1, 401}, {1977, 2, "1", 4000.0, 1, 42},
+        {1977, 2, "1", 4000.0, 5, 401}, {1977, 1, "", 500.0, 1, 18},     {1977, 1, "", 1500.0, 1, 42},
+        {1977, 2, "", 0.0, 1, 42},      {1970, 1, "1", 500.0, 1, 344},   {1970, 3, "2", 1000.0, 1, 43},
+        {1970, 3, "", 1000.0, 1, 397},  {1970, 1, "", 500.0, 1, 0},      {1970, 1, "1", 1500.0, 1, 0},
+        {1970, 3, "", 3500.0, 1, 0},    {1995, 1, "1", 0.0, 1, 399},     {1996, 1, "1", 0.0, 1, 0},
+        {0, 1, "1", 0.0, 1, 0},         {1985, 4, "1", 0.0, 1, 0},       {1977, 1, " 1", 500.0, 1, 18},
     };
     const int counters[] = {18, 42, 43, 340, 341, 344, 396, 397, 398, 399, 400, 401};
     for (const Case& c : cases) {
-        for (int row = 0; row < kDependantRows; ++row)
-            SetRow(row, 0, 0, "", 0.0);
+        for (int row = 0; row < kDependantRows; ++row) SetRow(row, 0, 0, "", 0.0);
         StoreLong(Dep(340), 9);  // cleared first
         SetRow(3, c.birthYear, c.code, c.textCode, c.amount);
         StoreLong(Cell(364, 524), c.province);
         Calc_towdepLoop(fixture_.position());
         for (int counter : counters)
             EXPECT_EQ(Dep(counter).longValue, counter == c.counter ? 1 : 0)
-                << "born " << c.birthYear << " code " << c.code << " '" << c.textCode << "' " << c.amount
-                << " counter " << counter;
+                << "born " << c.birthYear << " code " << c.code << " '" << c.textCode << "' " << c.amount << " counter "
+                << counter;
     }
 }
 
@@ -137,8 +136,8 @@ TEST_F(DependantStepsTest, TowtcmListsChildrenAtTheirOwnRows)
     StoreText(Dep(DependantCodeCell(3) - 9), "Ann");
     StoreText(Dep(DependantCodeCell(3) - 12), "Smith");
     StoreText(Dep(DependantCodeCell(3) - 11), "daughter");
-    SetRow(5, 1976, 2, "", 0.0);  // 19: too old
-    SetRow(6, 1990, 4, "", 0.0);  // code 4: never
+    SetRow(5, 1976, 2, "", 0.0);     // 19: too old
+    SetRow(6, 1990, 4, "", 0.0);     // code 4: never
     SetRow(7, 1995, 1, "1", 500.0);  // born this year, code 1 with a text code but below L
     Calc_towdepTowtcm(fixture_.position());
     EXPECT_EQ(Cell(365, 57).longValue, BornIn(1990));
@@ -156,9 +155,9 @@ TEST_F(DependantStepsTest, TowtcmListsChildrenAtTheirOwnRows)
 TEST_F(DependantStepsTest, ClaimSharesOfTheTwoSpouses)
 {
     struct Case {
-        std::int32_t status;    // towidt.26
-        double taxpayerAmount;  // towjac.107
-        double dependantAmount; // towdep.37
+        std::int32_t status;     // towidt.26
+        double taxpayerAmount;   // towjac.107
+        double dependantAmount;  // towdep.37
         std::int32_t code;
         std::int32_t share, spouseShare;
         bool shareOverridden, spouseOverridden;
@@ -170,10 +169,8 @@ TEST_F(DependantStepsTest, ClaimSharesOfTheTwoSpouses)
         {1, 100.0, 500.0, 2, 100, 0, false, false, 0, 100},  // couple, u > t
         {6, 200.0, 200.0, 2, 30, 70, false, false, 30, 70},  // equal: unchanged
         {1, -50.0, 0.0, 2, 30, 70, false, false, 30, 70},    // a negative t counts as 0
-        {1, 0.0, 0.0, 2, 0, 30, false, true, 70, 30},
-        {1, 0.0, 0.0, 2, 45, 0, true, false, 45, 55},
-        {1, 0.0, 0.0, 4, 45, 55, false, false, 0, 0},
-        {1, 0.0, 0.0, 4, 45, 55, true, false, 45, 0},
+        {1, 0.0, 0.0, 2, 0, 30, false, true, 70, 30},       {1, 0.0, 0.0, 2, 45, 0, true, false, 45, 55},
+        {1, 0.0, 0.0, 4, 45, 55, false, false, 0, 0},       {1, 0.0, 0.0, 4, 45, 55, true, false, 45, 0},
     };
     for (const Case& c : cases) {
         StoreLong(Cell(237, 26), c.status);
@@ -186,10 +183,8 @@ TEST_F(DependantStepsTest, ClaimSharesOfTheTwoSpouses)
         ClearOverride(spouseShare);
         StoreLong(share, c.share);
         StoreLong(spouseShare, c.spouseShare);
-        if (c.shareOverridden)
-            SetOverride(share);
-        if (c.spouseOverridden)
-            SetOverride(spouseShare);
+        if (c.shareOverridden) SetOverride(share);
+        if (c.spouseOverridden) SetOverride(spouseShare);
         Calc_towdepStatus(fixture_.position());
         EXPECT_EQ(share.longValue, c.expectedShare) << c.status << " " << c.share << "/" << c.spouseShare;
         EXPECT_EQ(spouseShare.longValue, c.expectedSpouse) << c.status << " " << c.share << "/" << c.spouseShare;

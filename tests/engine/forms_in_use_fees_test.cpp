@@ -24,7 +24,10 @@ protected:
         ASSERT_NE(document->printFormatTable(0), nullptr);
         couple.position().owner = document.get();
     }
-    void Applies(std::uint16_t form, std::uint16_t value) { (*document->printFormatTable(0))[form].computedDefault = value; }
+    void Applies(std::uint16_t form, std::uint16_t value)
+    {
+        (*document->printFormatTable(0))[form].computedDefault = value;
+    }
     double At(std::uint16_t n) { return couple.cell(0, kToadbl, n).amount; }
     // A count line, whatever type the catalogue gives it.
     void SetCount(std::uint16_t n, std::int32_t count)
@@ -50,7 +53,7 @@ TEST_F(FormsInUseFeesTest, FeeLinesFollowTheFormsThatApply)
     couple.setAmount(0, kTowdft, 126, 8.00);   // towmed
     couple.setAmount(0, kToadbl, 126, 99.00);  // left from before
     couple.setAmount(0, kToadbl, 97, 41.00);
-    couple.override(0, kToadbl, 97);           // typed by the user
+    couple.override(0, kToadbl, 97);  // typed by the user
     Applies(229, 1);
     Applies(360, 2);
     Applies(249, 1);
@@ -69,10 +72,8 @@ TEST_F(FormsInUseFeesTest, CountedLinesAndTotal)
         double unit, expected;
     };
     const Case cases[] = {
-        {70, 397, 311, 3, 12.50, 37.50},
-        {71, 398, 312, 0, 12.50, 0.00},
-        {175, 413, 327, 2, 1.25, 2.50},
-        {187, 422, 336, 3, 0.35, 1.05},   // 3 x 0.35 = 1.0499999..., rounded once
+        {70, 397, 311, 3, 12.50, 37.50}, {71, 398, 312, 0, 12.50, 0.00},
+        {175, 413, 327, 2, 1.25, 2.50},  {187, 422, 336, 3, 0.35, 1.05},  // 3 x 0.35 = 1.0499999..., rounded once
         {221, 454, 369, 1, 7.00, 7.00},
     };
     for (const Case& c : cases) {
@@ -81,10 +82,9 @@ TEST_F(FormsInUseFeesTest, CountedLinesAndTotal)
     }
     couple.setAmount(0, kToadbl, 106, 1000.00);  // lines 106 to 112 and 114 stay out of the total
     couple.setAmount(0, kToadbl, 114, 1000.00);
-    couple.setAmount(0, kToadbl, 113, 0.50);     // line 113 counts
+    couple.setAmount(0, kToadbl, 113, 0.50);  // line 113 counts
     Calc_toadblStatementPart(couple.position());
-    for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(At(c.result), c.expected) << c.result;
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(At(c.result), c.expected) << c.result;
     // 37.50 + 0.50 + 2.50 + 1.05 + 7.00
     EXPECT_DOUBLE_EQ(At(455), 48.55);
 

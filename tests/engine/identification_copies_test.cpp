@@ -124,8 +124,7 @@ TEST_F(IdentificationCopiesTest, AdjustmentRequest)
 TEST_F(IdentificationCopiesTest, KeepOneOfThreeCountsOnlyTheCommittedUpperCaseX)
 {
     FormCell a, b, c;
-    for (FormCell* cell : {&a, &b, &c})
-        cell->type = CellType::kText;
+    for (FormCell* cell : {&a, &b, &c}) cell->type = CellType::kText;
     StoreText(a, "X");
     StoreText(b, "x");
     StoreText(c, "X");

@@ -30,15 +30,15 @@ class JacketStepsTest : public testing::EngineTest {};
 void FillIncome(EngineReturn& ret)
 {
     ret.setLong(0, kTowtab, 524, 5);
-    ret.setAmount(0, kTowtsc, 4, 30000.00);   // line 1
-    ret.setAmount(0, kTowemp, 10, 1000.00);   // line 2
+    ret.setAmount(0, kTowtsc, 4, 30000.00);  // line 1
+    ret.setAmount(0, kTowemp, 10, 1000.00);  // line 2
     ret.setAmount(0, kTowtsa, 9, 500.00);
-    ret.setAmount(0, kTowtsl, 4, 250.255);    // line 4 = 750.255 rounded to 750.26
-    ret.setAmount(0, kTowint, 28, 150.00);    // line 9
-    ret.setAmount(0, kTowrnt, 35, -300.00);   // line 12
-    ret.setAmount(0, kTowrpp, 7, 100.00);     // line 274
-    ret.setAmount(0, kTowint, 53, 40.00);     // line 35
-    ret.setAmount(0, kTowotd, 15, 10.00);     // line 39
+    ret.setAmount(0, kTowtsl, 4, 250.255);   // line 4 = 750.255 rounded to 750.26
+    ret.setAmount(0, kTowint, 28, 150.00);   // line 9
+    ret.setAmount(0, kTowrnt, 35, -300.00);  // line 12
+    ret.setAmount(0, kTowrpp, 7, 100.00);    // line 274
+    ret.setAmount(0, kTowint, 53, 40.00);    // line 35
+    ret.setAmount(0, kTowotd, 15, 10.00);    // line 39
 }
 
 TEST_F(JacketStepsTest, TotalIncomeAndOtherIncomeTotals)
@@ -107,8 +107,8 @@ TEST_F(JacketStepsTest, LineTwentyEightOnlyForProvinceThree)
         double ripLimit;  // towrip.30
         double line28;
     };
-    for (const Case& c : {Case{3, 500.00, 500.00}, Case{3, 2000.00, 600.00}, Case{3, -50.00, 0.00},
-                          Case{4, 500.00, 0.00}}) {
+    for (const Case& c :
+         {Case{3, 500.00, 500.00}, Case{3, 2000.00, 600.00}, Case{3, -50.00, 0.00}, Case{4, 500.00, 0.00}}) {
         SCOPED_TRACE(c.province);
         EngineReturn ret(false);
         ret.setLong(0, kTowtab, 524, c.province);
@@ -201,8 +201,7 @@ TEST_F(JacketStepsTest, EarnedIncomeAddsOnlyPositiveStatementResults)
         SCOPED_TRACE(c.name);
         EngineReturn ret(false);
         ret.setAmount(0, kTowjac, 1, 1000.00);
-        for (const auto& [cell, value] : c.business)
-            ret.setAmount(0, kTowbus, cell, value);
+        for (const auto& [cell, value] : c.business) ret.setAmount(0, kTowbus, cell, value);
         ret.setAmount(0, kTowcom, 9, 700.00);
         ret.setAmount(0, kTowcom, 3, 900.00);  // commission nets to a loss: 0.00
         if (c.commissionLine != 0.0) {
@@ -374,8 +373,7 @@ TEST_F(JacketStepsTest, AssetListMarksItsOwningStatement)
         EXPECT_TRUE(ret.flags(0).IsSet(6));
         EXPECT_TRUE(ret.flags(0).IsSet(56));
         EXPECT_EQ(CellAt(c.statement, c.mark, owned.statementCopy, ret.set(0))->longValue, 1);
-        for (int unit : {5, 8, 35, 36, 46})
-            EXPECT_EQ(ret.flags(0).IsSet(unit), unit == c.unit) << "unit " << unit;
+        for (int unit : {5, 8, 35, 36, 46}) EXPECT_EQ(ret.flags(0).IsSet(unit), unit == c.unit) << "unit " << unit;
     }
     // A list without a schedule only asks for 6 and 56.
     EngineReturn ret(false);

@@ -56,18 +56,24 @@ protected:
         for (int n : cells) {
             FormCell& cell = Cell(form, n);
             switch (cell.type) {
-            case CellType::kText: StoreText(cell, "t"); break;
-            case CellType::kAmount: StoreAmount(cell, 1.0); break;
-            case CellType::kLong: StoreLong(cell, 1); break;
-            case CellType::kNone: break;
+                case CellType::kText:
+                    StoreText(cell, "t");
+                    break;
+                case CellType::kAmount:
+                    StoreAmount(cell, 1.0);
+                    break;
+                case CellType::kLong:
+                    StoreLong(cell, 1);
+                    break;
+                case CellType::kNone:
+                    break;
             }
         }
     }
     int FilledCount(std::uint16_t form, const std::vector<int>& cells)
     {
         int filled = 0;
-        for (int n : cells)
-            filled += IsBlankCell(Cell(form, n)) == 0 ? 1 : 0;
+        for (int n : cells) filled += IsBlankCell(Cell(form, n)) == 0 ? 1 : 0;
         return filled;
     }
 
@@ -113,15 +119,14 @@ TEST_F(OverrideReactionsTest, BusinessRowsClearTheFirstRowThatHoldsTheCell)
         std::vector<int> cleared;  // the row that reacts
     };
     const std::vector<Case> cases = {
-        {98, {5, 30, 37, 10, 16, 94, 95, 96, 97, 98}},  // row 5
+        {98, {5, 30, 37, 10, 16, 94, 95, 96, 97, 98}},     // row 5
         {93, {4, 29, 36, 9, 15, 89, 90, 91, 92, 93}},      // row 4 only
         {12, {1, 26, 33, 6, 12, 74, 75, 76, 77, 78}},      // row 1, not row 7
         {105, {32, 39, 12, 18, 104, 105, 106, 107, 108}},  // row 7 (no text), on a cell of its own
     };
     const std::vector<int> all = [] {
         std::vector<int> cells;
-        for (int n = 1; n <= 108; ++n)
-            cells.push_back(n);
+        for (int n = 1; n <= 108; ++n) cells.push_back(n);
         return cells;
     }();
     for (const Case& c : cases) {
@@ -190,8 +195,7 @@ TEST_F(OverrideReactionsTest, FormsThatRunTheirCalculations)
     ASSERT_TRUE(InstallFormRoutine("Form_toasaa", RecordToasaa));
     SetCalcObserver(
         [](void*, CalcEntry entry, const FormPosition&) {
-            if (entry != CalcEntry::OnOverrideRemovedTail)
-                g_runs.emplace_back(CalcEntryName(entry));
+            if (entry != CalcEntry::OnOverrideRemovedTail) g_runs.emplace_back(CalcEntryName(entry));
         },
         nullptr);
     ASSERT_NE(AddFormCopy(3, fixture_.taxpayer()), 0);

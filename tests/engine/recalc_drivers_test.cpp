@@ -53,8 +53,7 @@ TEST_F(RecalcDriversTest, ResultStatusCells)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EngineReturn ret(false);
-        for (std::uint16_t cell : {241, 242, 243, 244, 245, 246, 247, 249, 251})
-            ret.setAmount(0, kTowtab, cell, 1.0);
+        for (std::uint16_t cell : {241, 242, 243, 244, 245, 246, 247, 249, 251}) ret.setAmount(0, kTowtab, cell, 1.0);
         ret.setAmount(0, kTowtab, 246, 7.0);
         ret.override(0, kTowtab, 246);
         ret.setText(0, kTowdft, 52, c.profileBox ? "X" : "");
@@ -139,12 +138,11 @@ TEST_F(RecalcDriversTest, WholeReturnRecalculationRunsBothSidesOnceAndCannotBeIn
     const auto first = std::find(recorder.calls.begin(), recorder.calls.end(), "Form_towcra");
     ASSERT_NE(first, recorder.calls.end());
     const Calls tail(first, first + 28);
-    const Calls expected = {"Form_towcra", "Form_toadep", "Form_towdon", "Form_toabon", "Form_towrpp",
-                            "Form_toadis", "Form_towmin", "Form_towtwo", "Form_toacsb", "Form_toaexp",
-                            "Form_towfac", "Form_toatim", "Form_towabl", "Form_towdis", "Form_towcap",
-                            "Form_towlos", "Form_towlsc", "Form_towdpr", "Form_toamed", "Form_towmed",
-                            "Form_townor", "Form_toadec", "Form_towssf", "Form_toatlt", "ProvinceNameText",
-                            "Form_towsum", "Form_toaref", "Form_toarev"};
+    const Calls expected = {
+        "Form_towcra", "Form_toadep", "Form_towdon", "Form_toabon",      "Form_towrpp", "Form_toadis", "Form_towmin",
+        "Form_towtwo", "Form_toacsb", "Form_toaexp", "Form_towfac",      "Form_toatim", "Form_towabl", "Form_towdis",
+        "Form_towcap", "Form_towlos", "Form_towlsc", "Form_towdpr",      "Form_toamed", "Form_towmed", "Form_townor",
+        "Form_toadec", "Form_towssf", "Form_toatlt", "ProvinceNameText", "Form_towsum", "Form_toaref", "Form_toarev"};
     EXPECT_EQ(tail, expected);
 }
 
@@ -161,8 +159,7 @@ TEST_F(RecalcDriversTest, WholeReturnRecalculationKeepsTheAnswersOfBothPersons)
             ret.setText(side, kTowtwo, 41, "N");
             ret.setAmount(side, kTowpip, 36, 1.0);
         }
-        if (current == 1)
-            SetPositionSpouse(ret.position());
+        if (current == 1) SetPositionSpouse(ret.position());
         const FormCell flag = MakeLongCell(0), year = MakeLongCell(1995), version = MakeLongCell(105);
         RecalculateReturn(ret.position(), &flag, &year, &version);
         for (const int side : {0, 1}) {
@@ -190,8 +187,7 @@ TEST_F(RecalcDriversTest, StatementBlocksSetBytesPerCopyAndMarkScheduleOwners)
     // Two farming statements and three NISA copies.
     AddFormCopy(kToafra, set);
     AddFormCopy(kToafra, set);
-    for (int i = 0; i < 3; ++i)
-        AddFormCopy(kToansa, set);
+    for (int i = 0; i < 3; ++i) AddFormCopy(kToansa, set);
     // The second farming statement's own schedule hangs under its line 323.
     const std::uint16_t second = AddFormCopy(kToafrd, set);
     const std::uint16_t own = AddFormCopy(kToacaa, set);
@@ -307,8 +303,7 @@ TEST_F(RecalcDriversTest, CopyRemovalRules)
     CreateCopyLink(p, line0, target);
     p.form = kTorcon;
     p.copy = static_cast<std::int16_t>(classes);
-    ASSERT_NE(FirstLineChild(ret.set(0), InitCellAddress(kToacon, classes, 0), InitLocationForm(kTowfa, -1)),
-              nullptr);
+    ASSERT_NE(FirstLineChild(ret.set(0), InitCellAddress(kToacon, classes, 0), InitLocationForm(kTowfa, -1)), nullptr);
     {
         testing::ScriptedMessageHost boxes;
         EXPECT_EQ(PrepareCopyRemoval(p), 0);

@@ -74,8 +74,8 @@ TEST_F(ReturnDefaultsTest, RecalculationResetKeepsTheUsersAnswers)
     EXPECT_EQ(TextAt(389, 41), "N");
     EXPECT_EQ(Cell(267, 36).amount, 1.0);
     EXPECT_EQ(Cell(216, 56).longValue, 2);
-    EXPECT_EQ(TextAt(254, 153), "N");  // a computed flag, reset either way
-    EXPECT_EQ(Cell(216, 55).longValue, 0);   // shares still reset
+    EXPECT_EQ(TextAt(254, 153), "N");       // a computed flag, reset either way
+    EXPECT_EQ(Cell(216, 55).longValue, 0);  // shares still reset
 }
 
 TEST_F(ReturnDefaultsTest, DependantSharesAddUpToOneHundred)
@@ -96,8 +96,7 @@ TEST_F(ReturnDefaultsTest, DependantSharesAddUpToOneHundred)
 TEST_F(ReturnDefaultsTest, ResetRunsTheYearWorksheetsFullStepThenStep7)
 {
     BindCalcBody(CalcEntry::Calc_towtab, [](FormPosition& position, const CalcArgs& args) -> long {
-        if (!args.cells.empty() && args.cells[0]->longValue == 0)
-            LoadYearParameters(position);
+        if (!args.cells.empty() && args.cells[0]->longValue == 0) LoadYearParameters(position);
         return 0;
     });
     ResetBeforeRecalc(fixture_.position());
@@ -152,10 +151,12 @@ TEST_F(ReturnDefaultsTest, NewAssetCopyTakesItsClassThroughItsParents)
 class DateTextTest : public ::testing::Test {
 protected:
     DateTextTest()
-        : resources_({{{102, 1, "January", "janvier"}, {102, 7, "July", "juillet"}, {102, 12, "December", "d\xe9"
-                                                                                                       "cembre"}}})
-    {
-    }
+        : resources_({{{102, 1, "January", "janvier"},
+                       {102, 7, "July", "juillet"},
+                       {102, 12, "December",
+                        "d\xe9"
+                        "cembre"}}})
+    {}
     ~DateTextTest() override { SetLanguage(false); }
 
     static void SetLanguage(bool french)
@@ -191,7 +192,9 @@ TEST_F(DateTextTest, BothLanguages)
         {false, 0, ""},
         {true, 728614, "le 1er janvier 1995"},
         {true, 728614 + 182, "le 2 juillet 1995"},
-        {true, 728978, "le 31 d\xe9" "cembre 1995"},
+        {true, 728978,
+         "le 31 d\xe9"
+         "cembre 1995"},
         {true, 0, ""},
     };
     for (const Case& c : cases) {

@@ -38,23 +38,22 @@ protected:
     }
 };
 
-const Calls kPhaseOne = {"Calc_towaut", "Calc_towlsf", "Calc_towrss", "Calc_towint", "Calc_towdis",
-                         "Calc_towtre", "Calc_towrex", "Calc_towrip", "Calc_towrpt", "Calc_towrpp",
+const Calls kPhaseOne = {"Calc_towaut",  "Calc_towlsf", "Calc_towrss", "Calc_towint",      "Calc_towdis",
+                         "Calc_towtre",  "Calc_towrex", "Calc_towrip", "Calc_towrpt",      "Calc_towrpp",
                          "Calc_towrip2", "Calc_towotd", "Calc_towfac", "Calc_towjacIncome"};
 const Calls kPhaseThree = {"Calc_towjacSecondStep", "Calc_towsev", "Calc_towripStep", "Calc_towjac", "Calc_towern",
-                           "Calc_towfac", "Calc_towcla", "Calc_towdis", "Calc_towjac"};
-const Calls kPhaseSix = {"Calc_towjac", "Calc_townor", "Calc_towoet", "Calc_towmin", "Calc_towmin",
-                         "Calc_towfit", "RunTowminChain", "RunTowminChain", "SelectProvincialTax", "Calc_towitc",
-                         "Calc_toaftCopies", "Calc_toaftCopies", "Calc_towjac", "Calc_towone", "Calc_towjac",
-                         "Calc_towgst", "Calc_towins", "Calc_towctbIncome"};
-const Calls kPhaseEight = {"Calc_towctb", "Form_towdep", "Calc_towsum", "Calc_towtks",
+                           "Calc_towfac",           "Calc_towcla", "Calc_towdis",     "Calc_towjac"};
+const Calls kPhaseSix = {
+    "Calc_towjac",    "Calc_townor",    "Calc_towoet",         "Calc_towmin", "Calc_towmin",      "Calc_towfit",
+    "RunTowminChain", "RunTowminChain", "SelectProvincialTax", "Calc_towitc", "Calc_toaftCopies", "Calc_toaftCopies",
+    "Calc_towjac",    "Calc_towone",    "Calc_towjac",         "Calc_towgst", "Calc_towins",      "Calc_towctbIncome"};
+const Calls kPhaseEight = {"Calc_towctb", "Form_towdep",     "Calc_towsum", "Calc_towtks",
                            "Calc_toacfd", "Calc_toaadjStep", "Calc_towdpr"};
 
 Calls Spouse(const Calls& calls)
 {
     Calls out;
-    for (const std::string& c : calls)
-        out.push_back("S:" + c);
+    for (const std::string& c : calls) out.push_back("S:" + c);
     return out;
 }
 
@@ -69,7 +68,7 @@ TEST_F(SchedulerTest, PhasesRunInOrderPerSideAndOnce)
     struct Case {
         const char* name;
         bool spouse;
-        int status;  // towidt.26 of both sides
+        int status;                 // towidt.26 of both sides
         std::vector<Calls> phases;  // phases 1 to 8
     };
     const std::vector<Case> cases = {
@@ -77,21 +76,31 @@ TEST_F(SchedulerTest, PhasesRunInOrderPerSideAndOnce)
         {"couple, status 3",
          true,
          3,
-         {Join(kPhaseOne, Spouse(kPhaseOne)), {}, Join(kPhaseThree, Spouse(kPhaseThree)), {}, {},
-          Join(kPhaseSix, Spouse(kPhaseSix)), {}, Join(kPhaseEight, Spouse(kPhaseEight))}},
+         {Join(kPhaseOne, Spouse(kPhaseOne)),
+          {},
+          Join(kPhaseThree, Spouse(kPhaseThree)),
+          {},
+          {},
+          Join(kPhaseSix, Spouse(kPhaseSix)),
+          {},
+          Join(kPhaseEight, Spouse(kPhaseEight))}},
         {"couple, status 1",
          true,
          1,
-         {Join(kPhaseOne, Spouse(kPhaseOne)), {}, Join(kPhaseThree, Spouse(kPhaseThree)),
-          {"Calc_towtwoCouple", "S:Calc_towtwoCouple"}, {"Calc_towtwoParts", "S:Calc_towtwoParts"},
-          Join(kPhaseSix, Spouse(kPhaseSix)), {}, Join(kPhaseEight, Spouse(kPhaseEight))}},
+         {Join(kPhaseOne, Spouse(kPhaseOne)),
+          {},
+          Join(kPhaseThree, Spouse(kPhaseThree)),
+          {"Calc_towtwoCouple", "S:Calc_towtwoCouple"},
+          {"Calc_towtwoParts", "S:Calc_towtwoParts"},
+          Join(kPhaseSix, Spouse(kPhaseSix)),
+          {},
+          Join(kPhaseEight, Spouse(kPhaseEight))}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EngineReturn ret(c.spouse);
         ret.setLong(0, kTowidt, 26, c.status);
-        if (c.spouse)
-            ret.setLong(1, kTowidt, 26, c.status);
+        if (c.spouse) ret.setLong(1, kTowidt, 26, c.status);
         CallRecorder recorder;
         EXPECT_EQ(RunCalcUnits(ret.position()), 0);
         EXPECT_EQ(recorder.checks, 9);
@@ -114,56 +123,81 @@ TEST_F(SchedulerTest, RequestBytesRunTheirUnitsAndAreClearedOrKept)
         std::vector<int> clearAfter;
     };
     const std::vector<Case> cases = {
-        {"79 without a spouse", false, {79}, 1,
-         Join({"RecalcRentalStatements", "Calc_towrnt"}, kPhaseOne), {}, {79}},
-        {"79 with a spouse leaves the rentals to the transfer", true, {79}, 1,
-         Join({"Calc_towrnt"}, Join(kPhaseOne, Spouse(kPhaseOne))), {}, {79}},
-        {"34, 80, 45", false, {34, 80, 45}, 1,
+        {"79 without a spouse", false, {79}, 1, Join({"RecalcRentalStatements", "Calc_towrnt"}, kPhaseOne), {}, {79}},
+        {"79 with a spouse leaves the rentals to the transfer",
+         true,
+         {79},
+         1,
+         Join({"Calc_towrnt"}, Join(kPhaseOne, Spouse(kPhaseOne))),
+         {},
+         {79}},
+        {"34, 80, 45",
+         false,
+         {34, 80, 45},
+         1,
          {"Calc_towemp", "Calc_towaut", "Calc_towlsf", "Calc_towtxd", "Calc_towotp", "Calc_towadd", "Calc_towrss",
           "Calc_towint", "Calc_towdis", "Calc_towtre", "Calc_towrex", "Calc_towrip", "Calc_towrpt", "Calc_towrpp",
           "Calc_towrip2", "Calc_towotd", "Calc_towfac", "Calc_towjacIncome"},
-         {}, {34, 80, 45}},
-        {"55 sets 49", false, {55}, 1,
+         {},
+         {34, 80, 45}},
+        {"55 sets 49",
+         false,
+         {55},
+         1,
          {"Calc_towaut", "Calc_towlsf", "Calc_towrss", "Calc_towint", "Form_towtre", "Calc_towssf", "Calc_towdis",
           "Calc_towtre", "Calc_towrex", "Calc_towrip", "Calc_towrpt", "Calc_towrpp", "Calc_towrip2", "Calc_towotd",
           "Calc_towfac", "Calc_towjacIncome"},
-         {49}, {55}},
-        {"56, 6 and 9 run the statements and stay", false, {56, 6, 9}, 1,
+         {49},
+         {55}},
+        {"56, 6 and 9 run the statements and stay",
+         false,
+         {56, 6, 9},
+         1,
          {"Calc_towaut", "Calc_towlsf", "Calc_towrss", "Calc_towint", "Calc_towdis", "Calc_towtre",
           "RecalcAllStatements", "Calc_towrex", "Calc_towrip", "Calc_towrpt", "Calc_towrpp", "Calc_towrip2",
           "Calc_towotd", "Calc_towfac", "Calc_towjacIncome"},
-         {56, 6, 9}, {}},
-        {"1, 37, 0, 44, 63", false, {1, 37, 0, 44, 63}, 1,
-         {"Calc_towaut", "Calc_towlsf", "Calc_towrss", "Calc_towamt", "Calc_towbus", "Calc_towinv", "Calc_towint",
-          "Calc_towabl", "Calc_towdis", "Calc_towtre", "Calc_towoti", "Calc_towrex", "Calc_towrip", "Calc_towrpt",
-          "Calc_towrpp", "Calc_towrip2", "Calc_towotd", "Calc_towfac", "Calc_towjacIncome",
-          "RebuildStatementSummary"},
-         {}, {1, 37, 0, 44, 63}},
-        {"10, 53, 54", false, {10, 53, 54}, 1,
+         {56, 6, 9},
+         {}},
+        {"1, 37, 0, 44, 63",
+         false,
+         {1, 37, 0, 44, 63},
+         1,
+         {"Calc_towaut",  "Calc_towlsf", "Calc_towrss", "Calc_towamt",       "Calc_towbus",
+          "Calc_towinv",  "Calc_towint", "Calc_towabl", "Calc_towdis",       "Calc_towtre",
+          "Calc_towoti",  "Calc_towrex", "Calc_towrip", "Calc_towrpt",       "Calc_towrpp",
+          "Calc_towrip2", "Calc_towotd", "Calc_towfac", "Calc_towjacIncome", "RebuildStatementSummary"},
+         {},
+         {1, 37, 0, 44, 63}},
+        {"10, 53, 54",
+         false,
+         {10, 53, 54},
+         1,
          {"Calc_towaut", "Calc_towlsf", "Calc_towcpp", "Calc_toabon", "Calc_towrpi", "Calc_towrss2", "Calc_towrss",
           "Calc_towint", "Calc_towdis", "Calc_towtre", "Calc_towrex", "Calc_towrip", "Calc_towrpt", "Calc_towrpp",
           "Calc_towrip2", "Calc_towotd", "Calc_towfac", "Calc_towjacIncome"},
-         {}, {10, 53, 54}},
+         {},
+         {10, 53, 54}},
         {"7 runs child care and is never cleared", false, {7}, 2, {"Calc_towcld"}, {7}, {}},
-        {"42 runs the credits and is cleared", false, {42}, 6,
+        {"42 runs the credits and is cleared",
+         false,
+         {42},
+         6,
          {"Calc_towjac", "Calc_townor", "Calc_towoet", "Calc_towitcCredits", "Calc_towmin", "Calc_towmin",
-          "Calc_towfit", "RunTowminChain", "RunTowminChain", "SelectProvincialTax", "Calc_towitc",
-          "Calc_toaftCopies", "Calc_toaftCopies", "Calc_towjac", "Calc_towone", "Calc_towjac", "Calc_towgst",
-          "Calc_towins", "Calc_towctbIncome"},
-         {}, {42}},
+          "Calc_towfit", "RunTowminChain", "RunTowminChain", "SelectProvincialTax", "Calc_towitc", "Calc_toaftCopies",
+          "Calc_toaftCopies", "Calc_towjac", "Calc_towone", "Calc_towjac", "Calc_towgst", "Calc_towins",
+          "Calc_towctbIncome"},
+         {},
+         {42}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EngineReturn ret(c.spouse);
-        for (int byte : c.bytes)
-            ret.flags(0).Set(byte);
+        for (int byte : c.bytes) ret.flags(0).Set(byte);
         CallRecorder recorder;
         EXPECT_EQ(RunCalcUnits(ret.position()), 0);
         EXPECT_EQ(recorder.Segment(c.phase + 1), c.expected);
-        for (int byte : c.setAfter)
-            EXPECT_TRUE(ret.flags(0).IsSet(byte)) << "byte " << byte;
-        for (int byte : c.clearAfter)
-            EXPECT_FALSE(ret.flags(0).IsSet(byte)) << "byte " << byte;
+        for (int byte : c.setAfter) EXPECT_TRUE(ret.flags(0).IsSet(byte)) << "byte " << byte;
+        for (int byte : c.clearAfter) EXPECT_FALSE(ret.flags(0).IsSet(byte)) << "byte " << byte;
     }
 }
 
@@ -185,7 +219,7 @@ TEST_F(SchedulerTest, SpouseBytesAreTheSpousesOwn)
 TEST_F(SchedulerTest, InterruptionLeavesTheBytesOfLaterPhases)
 {
     struct Case {
-        int check;  // the check that finds input waiting (1 = before phase 1)
+        int check;   // the check that finds input waiting (1 = before phase 1)
         bool set34;  // phase 1
         bool set42;  // phase 6
     };
@@ -260,8 +294,7 @@ TEST_F(SchedulerTest, OntarioLevyRunsFromFortyThousandDollars)
         EngineReturn ret(false);
         ret.setLong(0, kTowtab, 524, c.province);
         ret.setAmount(0, kTowjac, 17, c.business);
-        for (std::uint16_t line : {20, 21, 22, 23})
-            ret.setAmount(0, kTowjac, line, 2500.00);
+        for (std::uint16_t line : {20, 21, 22, 23}) ret.setAmount(0, kTowjac, line, 2500.00);
         ret.setAmount(0, kTowpip, 108, 77.00);
         CallRecorder recorder;
         RunCalcUnits(ret.position());
@@ -313,8 +346,7 @@ TEST_F(SchedulerTest, TowstcIsClearedExceptItsOverriddenLines)
     EngineReturn ret(false);
     ret.setText(0, kTowstc, 1, "A");
     ret.setText(0, kTowstc, 5, "B");
-    for (std::uint16_t line : {6, 11, 12, 13, 95})
-        ret.setAmount(0, kTowstc, line, 3.00);
+    for (std::uint16_t line : {6, 11, 12, 13, 95}) ret.setAmount(0, kTowstc, line, 3.00);
     ret.override(0, kTowstc, 12);
     CallRecorder recorder;
     RunCalcUnits(ret.position());
@@ -349,8 +381,7 @@ TEST_F(SchedulerTest, TheForeignIncomeCopiesRunOnceWhenNoneHoldsAForeignAmount)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EngineReturn ret(false);
-        if (c.form != 0)
-            ret.setAmount(0, c.form, c.line, 100.00);
+        if (c.form != 0) ret.setAmount(0, c.form, c.line, 100.00);
         CallRecorder recorder;
         EXPECT_EQ(RunCalcUnits(ret.position()), 0);
         const Calls phaseSix = recorder.Segment(7);

@@ -22,9 +22,9 @@ protected:
 TEST_F(ToaexpCalcTest, NetResultsOffsetInOrder)
 {
     struct Case {
-        double a, b, c;            // net results (lines 204, 135, 42; nothing subtracted)
+        double a, b, c;              // net results (lines 204, 135, 42; nothing subtracted)
         double lineA, lineB, lineC;  // lines 207, 138, 45 afterwards (bases 10.00, 20.00, 30.00)
-        double portionA;           // line 210
+        double portionA;             // line 210
     };
     const Case cases[] = {
         // Pool 1,200; b's loss absorbed (pool 900); a keeps 900, c nothing.
@@ -58,9 +58,9 @@ TEST_F(ToaexpCalcTest, ProratedAmountAndMarker)
         const char* marker;
     };
     const Case cases[] = {
-        {0, 0, 1000.00, "Y"},     // no days: the whole amount, marked
-        {73, 365, 200.00, "N"},   // 1,000 x 73 / 365
-        {73, -1, 1000.00, "Y"},   // a negative count takes the unprorated branch
+        {0, 0, 1000.00, "Y"},    // no days: the whole amount, marked
+        {73, 365, 200.00, "N"},  // 1,000 x 73 / 365
+        {73, -1, 1000.00, "Y"},  // a negative count takes the unprorated branch
     };
     for (const Case& c : cases) {
         testing::CoupleReturns fresh;

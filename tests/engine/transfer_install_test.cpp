@@ -20,11 +20,12 @@ TEST(TransferInstall, StartUpBindsEveryStep)
     InstallEngine();
     const auto pending = PendingCalcEntries();
     for (const char* name :
-         {"TransferCoupledData", "Transfer_towidt", "Transfer_towcld", "Transfer_toatsf", "Transfer_toabua",
-          "Transfer_toapra", "Transfer_toacoa", "Transfer_toafia", "Transfer_toafra", "Transfer_toafrd",
-          "Transfer_toasra", "TransferStatementList", "Fill_towbil", "Calc_towdftPart", "Calc_towdftPart2",
-          "Fill_towdftTexts", "Calc_toaadjStep", "KeepOneOfThree", "Calc_toadblFromTowdft",
-          "Calc_toadblStatementPart", "Calc_toaexp"})
+         {"TransferCoupledData", "Transfer_towidt", "Transfer_towcld",       "Transfer_toatsf",
+          "Transfer_toabua",     "Transfer_toapra", "Transfer_toacoa",       "Transfer_toafia",
+          "Transfer_toafra",     "Transfer_toafrd", "Transfer_toasra",       "TransferStatementList",
+          "Fill_towbil",         "Calc_towdftPart", "Calc_towdftPart2",      "Fill_towdftTexts",
+          "Calc_toaadjStep",     "KeepOneOfThree",  "Calc_toadblFromTowdft", "Calc_toadblStatementPart",
+          "Calc_toaexp"})
         EXPECT_EQ(std::find(pending.begin(), pending.end(), name), pending.end()) << name;
     ResetCalcTable();
 }

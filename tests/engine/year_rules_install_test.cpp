@@ -18,11 +18,10 @@ TEST(YearRulesInstallTest, EngineStartUpBindsEveryStep)
     ResetCalcTable();
     InstallEngine();
     const auto pending = PendingCalcEntries();
-    for (std::string_view step :
-         {"LoadYearParameters", "SetProvinceCode", "SelectProvincialTax", "ResetBeforeRecalc", "InitFormCopyDefaults",
-          "DateToText", "OnOverrideRemoved", "CopyTransferRanges", "Calc_towdepTowtab", "Calc_towdepLoop",
-          "Calc_towdepStatus", "Calc_towdepTowsix", "Calc_towdepTowtcm", "Calc_towripStep",
-          "ComputeDefaultApplicability"})
+    for (std::string_view step : {"LoadYearParameters", "SetProvinceCode", "SelectProvincialTax", "ResetBeforeRecalc",
+                                  "InitFormCopyDefaults", "DateToText", "OnOverrideRemoved", "CopyTransferRanges",
+                                  "Calc_towdepTowtab", "Calc_towdepLoop", "Calc_towdepStatus", "Calc_towdepTowsix",
+                                  "Calc_towdepTowtcm", "Calc_towripStep", "ComputeDefaultApplicability"})
         EXPECT_EQ(std::count(pending.begin(), pending.end(), step), 0) << step;
     ResetCalcTable();
 }

@@ -54,13 +54,13 @@ struct FarmSchedules {
         ret.select(kToafra, 2);
         ret.setLong(kToafra, 502, 3);
         ret.select(kToacaa, 1);
-        ret.setLong(kToacaa, 76, 0);      // row 3: months 0, inherited
+        ret.setLong(kToacaa, 76, 0);  // row 3: months 0, inherited
         ret.setAmount(kToacaa, 9, 100.00);
         ret.setAmount(kToacaa, 35, 10.00);
         ret.setAmount(kToacaa, 48, 5.00);
         ret.setText(kToacaa, 103, "Barn");
         ret.setLong(kToacaa, 63, 1960);
-        ret.setLong(kToacaa, 77, 5);      // row 4: months 5, not inherited
+        ret.setLong(kToacaa, 77, 5);  // row 4: months 5, not inherited
         ret.setAmount(kToacaa, 10, 200.00);
     }
 };
@@ -77,7 +77,7 @@ TEST_F(AssetScheduleRoutinesTest, CommittingTheFirstScheduleFillsTheTwinsAndKeep
     EXPECT_EQ(f.ret.amount(kToacaa, 48), 15.00);  // source 48 + source 35
     EXPECT_EQ(f.ret.text(kToacaa, 103), "Barn");
     EXPECT_EQ(f.ret.longValue(kToacaa, 63), 1960);
-    EXPECT_EQ(f.ret.amount(kToacaa, 10), 0.00);   // row 4 has months
+    EXPECT_EQ(f.ret.amount(kToacaa, 10), 0.00);  // row 4 has months
     // Both owners marked, copy 2 of each.
     EXPECT_EQ(LongOf(*CellAt(kToafra, 500, 2, f.ret.set())), 1);
     EXPECT_EQ(LongOf(*CellAt(kToafrf, 500, 2, f.ret.set())), 1);

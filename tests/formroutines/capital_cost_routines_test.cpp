@@ -145,11 +145,10 @@ TEST_F(CapitalCostTest, ScheduleSumsItsWorksheetsByKind)
         std::uint16_t cell;
         double value;
     } const wants[] = {
-        {24, 3300}, {27, 11}, {28, 300}, {31, 140}, {32, 1234}, {34, 50}, {35, 70}, {36, 20}, {37, 60},
-        {38, 80},   {39, -10}, {40, 0},  {41, 130}, {42, 300}, {43, 7},  {48, 170}, {49, 28}, {50, 100}, {51, 30},
+        {24, 3300}, {27, 11}, {28, 300}, {31, 140}, {32, 1234}, {34, 50},  {35, 70}, {36, 20},  {37, 60}, {38, 80},
+        {39, -10},  {40, 0},  {41, 130}, {42, 300}, {43, 7},    {48, 170}, {49, 28}, {50, 100}, {51, 30},
     };
-    for (const Want& w : wants)
-        EXPECT_DOUBLE_EQ(ret.amount(kTorcaa, w.cell), w.value) << "cell " << w.cell;
+    for (const Want& w : wants) EXPECT_DOUBLE_EQ(ret.amount(kTorcaa, w.cell), w.value) << "cell " << w.cell;
     // Without links every sum is back to 0.
     RoutineReturn empty{{kTorcaa}};
     empty.setAmount(kTorcaa, 41, 55);
@@ -162,12 +161,10 @@ struct AssetTree {
     RoutineReturn ret{{kTorcaa, kTowcls, kTorfa, kTowfa, kTowtab, kToacon, 24}};
     AssetTree()
     {
-        for (int i = 0; i < 3; ++i)
-            ret.addCopy(kTowfa);
+        for (int i = 0; i < 3; ++i) ret.addCopy(kTowfa);
         ret.link(kTorcaa, 1, 1, kTowcls, 1);
         ret.link(kTowcls, 1, 32, kTorfa, 1);
-        for (std::uint16_t n = 1; n <= 4; ++n)
-            ret.link(kTorfa, 1, n, kTowfa, n);
+        for (std::uint16_t n = 1; n <= 4; ++n) ret.link(kTorfa, 1, n, kTowfa, n);
         ret.setLong(kTowtab, 1, Day(1995, 1, 1));
         ret.setLong(kTowtab, 2, Day(1995, 12, 31));
         ret.setText(kTowcls, 2, "8");
@@ -195,7 +192,7 @@ TEST_F(CapitalCostTest, AssetListTotalsAdditionsDispositionsAndSubClasses)
     const std::int32_t june = Day(1995, 6, 1);
     t.asset(1, "Y", "N", "Y", "3A", 1000, 0, june, 1000, 100);
     t.asset(2, "y", "Y", "N", "12", 500, 200, june, 500, 0);
-    t.asset(3, "N", "Y", "Y", "3a", 0, 300, june, 400, 0);        // lower case matches no sub-class
+    t.asset(3, "N", "Y", "Y", "3a", 0, 300, june, 400, 0);           // lower case matches no sub-class
     t.asset(4, "x", "", "Y", "13", 777, 0, Day(1996, 1, 1), 50, 0);  // the day after the year
     t.ret.select(kTowfa, 2);
     EXPECT_EQ(t.ret.run(kTorfa), 0);
@@ -212,8 +209,7 @@ TEST_F(CapitalCostTest, AssetListTotalsAdditionsDispositionsAndSubClasses)
     EXPECT_DOUBLE_EQ(t.ret.amount(kTorcaa, 43), 900);
     EXPECT_DOUBLE_EQ(t.ret.amount(kTorcaa, 46), 500);
     EXPECT_EQ(CurrentFormCopyNumber(kTowfa, t.ret.set()), 2);
-    for (int byte : {38, 39, 40, 41, 42, 92})
-        EXPECT_TRUE(Has(t.ret.requestedBytes(), byte)) << byte;
+    for (int byte : {38, 39, 40, 41, 42, 92}) EXPECT_TRUE(Has(t.ret.requestedBytes(), byte)) << byte;
 }
 
 TEST_F(CapitalCostTest, AListWithoutAssetsStillAsksForTheCreditTotals)
@@ -393,10 +389,8 @@ TEST_F(CapitalCostTest, CappedVehicleCostAndAllowance)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PeriodOfDays(c.days);
-        if (c.acquired != 0)
-            g_start = c.acquired;
-        if (c.acquired != 0 && c.days == 365)
-            g_end = g_start + 364;
+        if (c.acquired != 0) g_start = c.acquired;
+        if (c.acquired != 0 && c.days == 365) g_end = g_start + 364;
         RoutineReturn ret{{kTorcaa, kTowpv}};
         ret.link(kTorcaa, 1, 1, kTowpv, 1);
         ret.setText(kTowpv, 30, c.halfRate);

@@ -117,13 +117,11 @@ TEST_F(DependantRoutinesTest, TheDirectDepositNameFitsInFortySevenCharacters)
 TEST_F(DependantRoutinesTest, DisabilityAnswersAreExclusiveAndReachTowpip)
 {
     RoutineReturn ret{{kToadis, kTowidt, kTowpip}};
-    for (std::uint16_t line : {33, 36, 37, 38, 81, 83})
-        ret.setText(kToadis, line, "X");
+    for (std::uint16_t line : {33, 36, 37, 38, 81, 83}) ret.setText(kToadis, line, "X");
     ret.setText(kToadis, 35, "X");
     ret.setLong(kToadis, 15, 7);
     ret.commit(kToadis, 35);
-    for (std::uint16_t line : {33, 36, 37, 38, 81, 83})
-        EXPECT_EQ(ret.text(kToadis, line), "") << line;
+    for (std::uint16_t line : {33, 36, 37, 38, 81, 83}) EXPECT_EQ(ret.text(kToadis, line), "") << line;
     EXPECT_EQ(ret.text(kTowpip, 115), "X");
     EXPECT_EQ(ret.text(kTowpip, 114), "");
     EXPECT_EQ(ret.amount(kTowpip, 94), 7.00);
@@ -142,8 +140,7 @@ TEST_F(DependantRoutinesTest, BoxEightyTwoMarksTheAmountsAsTheUsers)
     EXPECT_EQ(ret.text(kToadis, 10), "keep");
     EXPECT_EQ(ret.text(kToadis, 11), "");
     EXPECT_EQ(ret.longValue(kToadis, 14), 0);
-    for (std::uint16_t line : {10, 11, 12, 14, 15})
-        EXPECT_TRUE(IsOverridden(ret.cell(kToadis, line))) << line;
+    for (std::uint16_t line : {10, 11, 12, 14, 15}) EXPECT_TRUE(IsOverridden(ret.cell(kToadis, line))) << line;
     // Box 9 again: the marks are taken away.
     ret.setText(kToadis, 9, "X");
     ret.commit(kToadis, 9);

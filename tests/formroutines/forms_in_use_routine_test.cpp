@@ -33,7 +33,7 @@ TEST_F(FormsInUseRoutineTest, StatementColumnsAreCounted)
     ret.setAmount(kTowbus, 83, 50.00);
     ret.setAmount(kTowrnt, 12, 1.00);
     ret.setAmount(kTowrnt, 34, 1.00);  // column 21's second cell
-    ret.addCopy(109);                   // copies that do not apply are not counted
+    ret.addCopy(109);                  // copies that do not apply are not counted
     ret.run(kToadbl);
     EXPECT_EQ(ret.longValue(kToadbl, 413), 1);
     EXPECT_EQ(ret.longValue(kToadbl, 393), 0);

@@ -44,12 +44,9 @@ TEST_F(IdentificationRoutineTest, DependantEntryOnAReturnWithoutSpouse)
         std::int32_t result;
     };
     const Case cases[] = {
-        {"name, single", 8, "Smith", 0, 5, 0, 1},
-        {"name, single with a partner mark", 8, "Smith", 0, 5, 1, 0},
-        {"name, married", 8, "Smith", 0, 1, 0, 0},
-        {"name emptied", 8, "", 0, 5, 0, 0},
-        {"date, single", 6, "", 700000, 5, 0, 1},
-        {"date of 0", 6, "", 0, 5, 0, 0},
+        {"name, single", 8, "Smith", 0, 5, 0, 1},  {"name, single with a partner mark", 8, "Smith", 0, 5, 1, 0},
+        {"name, married", 8, "Smith", 0, 1, 0, 0}, {"name emptied", 8, "", 0, 5, 0, 0},
+        {"date, single", 6, "", 700000, 5, 0, 1},  {"date of 0", 6, "", 0, 5, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,8 +75,7 @@ TEST_F(IdentificationRoutineTest, AddressBoxesAreExclusiveAndLockTheOthers)
     Commit(kIdt, 22);
     EXPECT_EQ(r.text(0, kIdt, 72), "");
     EXPECT_EQ(r.text(0, kIdt, 73), "");
-    for (std::uint16_t cell : {72, 73, 10, 68, 69, 70, 71, 74})
-        EXPECT_TRUE(Overridden(cell)) << cell;
+    for (std::uint16_t cell : {72, 73, 10, 68, 69, 70, 71, 74}) EXPECT_TRUE(Overridden(cell)) << cell;
 
     // Ticking 72 afterwards frees the address lines and locks 73 and 22.
     r.cell(0, kIdt, 72).text = StringObject("x");  // typed over the lock
@@ -88,8 +84,7 @@ TEST_F(IdentificationRoutineTest, AddressBoxesAreExclusiveAndLockTheOthers)
     EXPECT_EQ(r.text(0, kIdt, 22), "");
     EXPECT_TRUE(Overridden(73));
     EXPECT_TRUE(Overridden(22));
-    for (std::uint16_t cell : {10, 68, 69, 70, 71, 74})
-        EXPECT_FALSE(Overridden(cell)) << cell;
+    for (std::uint16_t cell : {10, 68, 69, 70, 71, 74}) EXPECT_FALSE(Overridden(cell)) << cell;
 }
 
 TEST_F(IdentificationRoutineTest, PairsOfBoxes)
@@ -102,12 +97,10 @@ TEST_F(IdentificationRoutineTest, PairsOfBoxes)
                           {80, {78, 79}}, {1, {46, 56}},  {46, {1, 56}},  {56, {1, 46}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ticked);
-        for (std::uint16_t cell : {65, 66, 78, 79, 80, 1, 46, 56})
-            r.setText(0, kIdt, cell, "X");
+        for (std::uint16_t cell : {65, 66, 78, 79, 80, 1, 46, 56}) r.setText(0, kIdt, cell, "X");
         Commit(kIdt, c.ticked);
         EXPECT_EQ(r.text(0, kIdt, static_cast<std::uint16_t>(c.ticked)), "X");
-        for (std::uint16_t cell : c.emptied)
-            EXPECT_EQ(r.text(0, kIdt, cell), "") << cell;
+        for (std::uint16_t cell : c.emptied) EXPECT_EQ(r.text(0, kIdt, cell), "") << cell;
     }
 }
 

@@ -20,12 +20,10 @@ TEST(InstallFormRoutinesTest, EveryToaRoutineOfTheRegistryIsBound)
     InstallFormRoutines();  // idempotent
     std::vector<std::string_view> missing;
     for (std::string_view name : UninstalledFormRoutines()) {
-        if (name.starts_with("Form_toa"))
-            missing.push_back(name);
+        if (name.starts_with("Form_toa")) missing.push_back(name);
     }
     EXPECT_EQ(missing, std::vector<std::string_view>{});
-    for (std::string_view name : PendingCalcEntries())
-        EXPECT_FALSE(name.starts_with("Form_toa")) << name;
+    for (std::string_view name : PendingCalcEntries()) EXPECT_FALSE(name.starts_with("Form_toa")) << name;
     EXPECT_NE(GetFormRoutine(500), nullptr);  // toabub, a further copy of toabua
     EXPECT_EQ(GetFormRoutine(500), GetFormRoutine(24));
     UninstallFormRoutines();

@@ -66,10 +66,8 @@ TEST_F(PersonalWorksheetRoutinesTest, DependantBoxPairsDefaultsAndName)
 {
     Unplace();
     Form_towdep(p);
-    for (std::uint16_t n : {247, 236, 342, 366, 365, 243, 240, 378, 245, 430})
-        EXPECT_EQ(r.text(0, kDep, n), "X") << n;
-    for (std::uint16_t n : {248, 237, 296, 244, 241, 379, 246, 431})
-        EXPECT_EQ(r.text(0, kDep, n), "") << n;
+    for (std::uint16_t n : {247, 236, 342, 366, 365, 243, 240, 378, 245, 430}) EXPECT_EQ(r.text(0, kDep, n), "X") << n;
+    for (std::uint16_t n : {248, 237, 296, 244, 241, 379, 246, 431}) EXPECT_EQ(r.text(0, kDep, n), "") << n;
     EXPECT_EQ(r.text(0, kDep, 2), ", ");
 
     r.setText(0, kDep, 248, "x");
@@ -116,8 +114,8 @@ TEST_F(PersonalWorksheetRoutinesTest, ProfileGroupsAndPercentages)
         const char* value;
         std::uint16_t cleared;
     };
-    const Case cases[] = {{70, "X", 71}, {70, "X", 73}, {59, "X", 60}, {391, "x", 392}, {393, "x", 79},
-                          {79, "any", 393}, {401, "X", 386}, {386, "x", 402}};
+    const Case cases[] = {{70, "X", 71},  {70, "X", 73},    {59, "X", 60},   {391, "x", 392},
+                          {393, "x", 79}, {79, "any", 393}, {401, "X", 386}, {386, "x", 402}};
     for (const Case& c : cases) {
         r.setText(0, kDft, c.cleared, "X");
         r.setText(0, kDft, c.committed, c.value);
@@ -235,8 +233,8 @@ TEST_F(PersonalWorksheetRoutinesTest, SlipBalanceChecksAndGathering)
         double amount;
         int editCheck;
     };
-    const Case cases[] = {{8, -0.01, 58}, {8, 0.00, 0},      {89, 999.99, 59}, {89, 1000.00, 0},
-                          {89, 0.00, 59}, {97, 1995.00, 0},   {112, 0.01, 43},  {112, -500.00, 0}};
+    const Case cases[] = {{8, -0.01, 58}, {8, 0.00, 0},     {89, 999.99, 59}, {89, 1000.00, 0},
+                          {89, 0.00, 59}, {97, 1995.00, 0}, {112, 0.01, 43},  {112, -500.00, 0}};
     for (const Case& c : cases) {
         r.setAmount(0, 121, 2, 1.00);
         r.setAmount(0, kTre, c.cell, c.amount);
@@ -254,10 +252,9 @@ TEST_F(PersonalWorksheetRoutinesTest, SlipBalanceChecksAndGathering)
     r.setAmount(0, 370, 4, 300.00);
     r.setAmount(0, 220, 80, 25.00);
     EXPECT_EQ(Form_towtre(p), 0);
-    const double expected[][2] = {{8, 900}, {10, 100}, {12, 50}, {14, 750}, {16, 900}, {17, 750},
-                                  {169, 0}, {206, 25}, {228, 25}};
-    for (const auto& e : expected)
-        EXPECT_DOUBLE_EQ(r.amount(0, kTre, static_cast<std::uint16_t>(e[0])), e[1]) << e[0];
+    const double expected[][2] = {{8, 900},  {10, 100}, {12, 50},  {14, 750}, {16, 900},
+                                  {17, 750}, {169, 0},  {206, 25}, {228, 25}};
+    for (const auto& e : expected) EXPECT_DOUBLE_EQ(r.amount(0, kTre, static_cast<std::uint16_t>(e[0])), e[1]) << e[0];
     EXPECT_EQ(r.text(0, kTre, 6), "");
     r.setAmount(0, 367, 2, 0.00);
     r.setText(0, kTre, 196, "old");
@@ -267,8 +264,7 @@ TEST_F(PersonalWorksheetRoutinesTest, SlipBalanceChecksAndGathering)
 
 TEST_F(PersonalWorksheetRoutinesTest, InterestRoutineAddsItsLine)
 {
-    for (std::uint16_t n : {45, 47, 52, 68, 69, 70})
-        r.setAmount(0, kInt, n, 1.00);
+    for (std::uint16_t n : {45, 47, 52, 68, 69, 70}) r.setAmount(0, kInt, n, 1.00);
     PlaceAt(kInt, 45);
     EXPECT_EQ(Form_towint(p), 0);
     EXPECT_DOUBLE_EQ(r.amount(0, kInt, 67), 6.00);
@@ -304,9 +300,8 @@ TEST_F(PersonalWorksheetRoutinesTest, SpouseWorksheetChecks)
         double amount;
         int editCheck;
     };
-    const Case cases[] = {{17, 4233.00, 0}, {17, 4000.00, 61}, {17, 0.00, 0},    {19, 1000.00, 0},
-                          {19, 1000.01, 22}, {31, 1701.00, 0},  {31, 1701.01, 62}, {32, 1320.30, 0},
-                          {32, 1320.31, 63}};
+    const Case cases[] = {{17, 4233.00, 0}, {17, 4000.00, 61}, {17, 0.00, 0},    {19, 1000.00, 0}, {19, 1000.01, 22},
+                          {31, 1701.00, 0}, {31, 1701.01, 62}, {32, 1320.30, 0}, {32, 1320.31, 63}};
     for (const Case& c : cases) {
         r.setAmount(0, kTwo, c.cell, c.amount);
         r.setText(0, kTwo, 41, "");

@@ -70,7 +70,7 @@ TEST_F(ProvincialRoutinesTest, EnteredAmountsOutsideTheirLimitsAreRefused)
 TEST_F(ProvincialRoutinesTest, BritishColumbiaTieredCreditAndTheCeilingSplit)
 {
     struct Case {
-        double entered;  // 33
+        double entered;   // 33
         double tiers[4];  // 18 to 21
     };
     const Case cases[] = {

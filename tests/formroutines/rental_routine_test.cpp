@@ -115,8 +115,8 @@ TEST_F(RentalRoutineTest, ARecalculationRunFillsSplitsAndRunsTheBody)
     EXPECT_EQ(ret.text(kToasra, 7), "Y");
     EXPECT_EQ(ret.amount(kToasra, 100), 333.30);  // 33.33 % of 1000.00
     EXPECT_EQ(ret.amount(kToasra, 115), 666.70);
-    EXPECT_EQ(ret.amount(kToasra, 101), 40.00);   // overridden share kept
-    EXPECT_EQ(ret.amount(kToasra, 116), 60.00);   // remainder from the kept share
+    EXPECT_EQ(ret.amount(kToasra, 101), 40.00);  // overridden share kept
+    EXPECT_EQ(ret.amount(kToasra, 116), 60.00);  // remainder from the kept share
     EXPECT_EQ(ret.longValue(kToasra, 5), 1);
     EXPECT_EQ(ret.amount(kTowrnt, 78), 1.0);
     EXPECT_EQ(ret.text(kToasra, 200), "Tremblay");

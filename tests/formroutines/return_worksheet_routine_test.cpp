@@ -41,12 +41,11 @@ TEST_F(ReturnWorksheetRoutineTest, EditChecks)
         int editCheck;  // 0: accepted
     };
     const Case cases[] = {
-        {73, 100.00, false, 41}, {73, 100.01, false, 0}, {73, 0.00, false, 0}, {73, -5.00, false, 41},
-        {73, 500.00, true, 72},  {326, 5000.00, false, 0}, {326, 5000.01, false, 28},
-        {74, 960.00, false, 0},  {74, 960.01, false, 42}, {74, 100.00, false, 85}, {74, 880.00, false, 0},
-        {74, 0.00, false, 0},    {86, 1000.00, false, 0}, {86, 1000.01, false, 22}, {149, 0.00, false, 0},
-        {149, -1.00, false, 0},  {149, 0.01, false, 43}, {204, 10.00, true, 72}, {204, 10.00, false, 0},
-        {208, 10.00, true, 72},
+        {73, 100.00, false, 41}, {73, 100.01, false, 0},   {73, 0.00, false, 0},      {73, -5.00, false, 41},
+        {73, 500.00, true, 72},  {326, 5000.00, false, 0}, {326, 5000.01, false, 28}, {74, 960.00, false, 0},
+        {74, 960.01, false, 42}, {74, 100.00, false, 85},  {74, 880.00, false, 0},    {74, 0.00, false, 0},
+        {86, 1000.00, false, 0}, {86, 1000.01, false, 22}, {149, 0.00, false, 0},     {149, -1.00, false, 0},
+        {149, 0.01, false, 43},  {204, 10.00, true, 72},   {204, 10.00, false, 0},    {208, 10.00, true, 72},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "cell " << c.cell << " amount " << c.amount);

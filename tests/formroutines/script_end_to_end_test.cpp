@@ -40,24 +40,24 @@ protected:
 
 TEST_F(ScriptEndToEndTest, SlipEntriesFeedTheirTotalsAndShares)
 {
-    const Outcome outcome = Run(
-        "new\n"
-        "copy toatsb 1\n"
-        "set toatsb.35 100\n"
-        "set toatsb.9 50\n"
-        "set toatsb.11 25\n"
-        "get toatsb.71\n"
-        "get toatsb.77\n"
-        "copy toatsf 1\n"
-        "set toatsf.34 50\n"
-        "set toatsf.4 201\n"
-        "get toatsf.37\n"
-        "copy toatsn 1\n"
-        "set toatsn.7 300\n"
-        "set toatsn.75 728614\n"
-        "get toatsn.76\n"
-        "get towcom.31\n"
-        "get toatsn.80\n");
+    const Outcome outcome =
+        Run("new\n"
+            "copy toatsb 1\n"
+            "set toatsb.35 100\n"
+            "set toatsb.9 50\n"
+            "set toatsb.11 25\n"
+            "get toatsb.71\n"
+            "get toatsb.77\n"
+            "copy toatsf 1\n"
+            "set toatsf.34 50\n"
+            "set toatsf.4 201\n"
+            "get toatsf.37\n"
+            "copy toatsn 1\n"
+            "set toatsn.7 300\n"
+            "set toatsn.75 728614\n"
+            "get toatsn.76\n"
+            "get towcom.31\n"
+            "get toatsn.80\n");
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.out,
               "toatsb.71 = 75.00\n"   // 35 + 33: box 11 into 35, box 9 into 33
@@ -70,15 +70,15 @@ TEST_F(ScriptEndToEndTest, SlipEntriesFeedTheirTotalsAndShares)
 
 TEST_F(ScriptEndToEndTest, EverySlipCopyReachesTheSlipsSummary)
 {
-    const Outcome outcome = Run(
-        "new\n"
-        "copy toatsb 1\n"
-        "set toatsb.9 50\n"
-        "set toatsb.11 25\n"
-        "copy toatsb 2\n"
-        "set toatsb.9 20\n"
-        "get toatsb.77\n"
-        "get tortsb.5\n");
+    const Outcome outcome =
+        Run("new\n"
+            "copy toatsb 1\n"
+            "set toatsb.9 50\n"
+            "set toatsb.11 25\n"
+            "copy toatsb 2\n"
+            "set toatsb.9 20\n"
+            "get toatsb.77\n"
+            "get tortsb.5\n");
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     // Line 77 of each copy (11 + 9) is totalled over the copies: 75 + 20.
     EXPECT_EQ(outcome.out, "toatsb.77 = 20.00\ntortsb.5 = 95.00\n");
@@ -86,15 +86,15 @@ TEST_F(ScriptEndToEndTest, EverySlipCopyReachesTheSlipsSummary)
 
 TEST_F(ScriptEndToEndTest, ARefusedSlipEntryIsPutBackWithItsMessage)
 {
-    const Outcome outcome = Run(
-        "new\n"
-        "copy toatsn 1\n"
-        "set toatsn.5 100\n"
-        "expect-refusal\n"
-        "set toatsn.6 500\n"
-        "get toatsn.6\n"
-        "get toatsn.80\n"
-        "messages\n");
+    const Outcome outcome =
+        Run("new\n"
+            "copy toatsn 1\n"
+            "set toatsn.5 100\n"
+            "expect-refusal\n"
+            "set toatsn.6 500\n"
+            "get toatsn.6\n"
+            "get toatsn.80\n"
+            "messages\n");
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.out,
               "refused toatsn.6\n"
@@ -108,20 +108,20 @@ TEST_F(ScriptEndToEndTest, DependantEntriesTypedOnScheduleFiveAreCheckedAndCoded
     // Row 2 of Schedule 5 starts at cell 62: its disability code is cell 64
     // ("", "1" or "2"), its relationship word cell 63 with its code in cell
     // 356 (DAUGHTER is code 1, BROTHER code 6). Cell 187 counts 0 to 10.
-    const Outcome outcome = Run(
-        "new\n"
-        "expect-refusal\n"
-        "set towdep.64 3\n"
-        "set towdep.64 1\n"
-        "set towdep.63 DAUGHTER\n"
-        "get towdep.64\n"
-        "get towdep.356\n"
-        "set towdep.63 brother\n"
-        "get towdep.356\n"
-        "expect-refusal\n"
-        "set towdep.187 11\n"
-        "get towdep.187\n"
-        "messages\n");
+    const Outcome outcome =
+        Run("new\n"
+            "expect-refusal\n"
+            "set towdep.64 3\n"
+            "set towdep.64 1\n"
+            "set towdep.63 DAUGHTER\n"
+            "get towdep.64\n"
+            "get towdep.356\n"
+            "set towdep.63 brother\n"
+            "get towdep.356\n"
+            "expect-refusal\n"
+            "set towdep.187 11\n"
+            "get towdep.187\n"
+            "messages\n");
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.out,
               "refused towdep.64\n"
@@ -136,20 +136,20 @@ TEST_F(ScriptEndToEndTest, DependantEntriesTypedOnScheduleFiveAreCheckedAndCoded
 
 TEST_F(ScriptEndToEndTest, StatementEntriesAreCheckedAndTheRentalSplitIsRead)
 {
-    const Outcome outcome = Run(
-        "new\n"
-        "copy toabua 1\n"
-        "expect-refusal\n"
-        "set toabua.112 6\n"
-        "set toabua.112 5\n"
-        "get toabua.112\n"
-        "copy toasra 1\n"
-        "set toasra.20 25\n"
-        "set toasra.60 1000\n"
-        "get toasra.100\n"
-        "get toasra.115\n"
-        "get toasra.89\n"
-        "messages\n");
+    const Outcome outcome =
+        Run("new\n"
+            "copy toabua 1\n"
+            "expect-refusal\n"
+            "set toabua.112 6\n"
+            "set toabua.112 5\n"
+            "get toabua.112\n"
+            "copy toasra 1\n"
+            "set toasra.20 25\n"
+            "set toasra.60 1000\n"
+            "get toasra.100\n"
+            "get toasra.115\n"
+            "get toasra.89\n"
+            "messages\n");
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.out,
               "refused toabua.112\n"
@@ -162,13 +162,13 @@ TEST_F(ScriptEndToEndTest, StatementEntriesAreCheckedAndTheRentalSplitIsRead)
 
 TEST_F(ScriptEndToEndTest, ACommissionBoxBringsTheCommissionStatement)
 {
-    const Outcome outcome = Run(
-        "new\n"
-        "copy toatsb 1\n"
-        "set toatsb.5 100\n"
-        "set toatsb.5 200\n"
-        "get toacoa.108\n"
-        "get toatsb.29\n");
+    const Outcome outcome =
+        Run("new\n"
+            "copy toatsb 1\n"
+            "set toatsb.5 100\n"
+            "set toatsb.5 200\n"
+            "get toacoa.108\n"
+            "get toatsb.29\n");
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.out, "toacoa.108 = 0\ntoatsb.29 = 200.00\n");
 }

@@ -56,9 +56,9 @@ TEST_F(SlipShareRoutinesTest, ToatsfSharesItsBoxesAndBuildsItsNetLines)
     EXPECT_EQ(ret.amount(kToatsf, 44), 7.00);
     EXPECT_EQ(ret.amount(kToatsf, 49), 20.00);
     EXPECT_EQ(ret.amount(kToatsf, 20), 20.00);
-    EXPECT_EQ(ret.amount(kToatsf, 31), 0.00);     // 38 - 20 floored
-    EXPECT_EQ(ret.amount(kToatsf, 19), 100.50);   // 37 - 31
-    EXPECT_EQ(ret.amount(kToatsf, 80), 7.00);     // 58 + 44
+    EXPECT_EQ(ret.amount(kToatsf, 31), 0.00);    // 38 - 20 floored
+    EXPECT_EQ(ret.amount(kToatsf, 19), 100.50);  // 37 - 31
+    EXPECT_EQ(ret.amount(kToatsf, 80), 7.00);    // 58 + 44
 }
 
 TEST_F(SlipShareRoutinesTest, ToatsgRefusesAPercentageOutsideZeroToHundred)

@@ -39,22 +39,18 @@ protected:
         return installed ? installed(p) : 0;
     }
     // The position as after a commit of a cell of the worksheet.
-    void Commit(std::uint16_t form, std::int16_t cell)
-    {
-        PlaceAt(form, cell);
-    }
+    void Commit(std::uint16_t form, std::int16_t cell) { PlaceAt(form, cell); }
     std::vector<double> Amounts(std::uint16_t form, std::uint16_t first, std::uint16_t last)
     {
         std::vector<double> values;
-        for (std::uint16_t n = first; n <= last; ++n)
-            values.push_back(r.amount(0, form, n));
+        for (std::uint16_t n = first; n <= last; ++n) values.push_back(r.amount(0, form, n));
         return values;
     }
     // The user overrides line 1 of the summary with 5 and the worksheet's
     // line 4 holds a stale 77; the routine keeps the 5 and totals line 2 of
     // the summary and line 4 of the worksheet afresh.
-    void ExpectOverrideKept(std::string_view routine, std::uint16_t summary, std::uint16_t worksheet,
-                            double line2, double worksheetLine4)
+    void ExpectOverrideKept(std::string_view routine, std::uint16_t summary, std::uint16_t worksheet, double line2,
+                            double worksheetLine4)
     {
         r.setAmount(0, summary, 1, 5.0);
         r.override(0, summary, 1);
@@ -98,13 +94,12 @@ TEST_F(SlipRoutinesTest, SummaryMappingsOfTheEmploymentSlip)
 {
     // Cells 4 to 11, 21 to 25, 35 and 36 of one slip.
     FormCopy& slip = AddSlip(106, 4, {40000, 1000, 800, 500, 700, 9000, 50, 60});
-    for (std::uint16_t n = 21; n <= 25; ++n)
-        StoreAmount(*CopyCellOf(n, slip), n);
+    for (std::uint16_t n = 21; n <= 25; ++n) StoreAmount(*CopyCellOf(n, slip), n);
     StoreAmount(*CopyCellOf(35, slip), 35);
     StoreAmount(*CopyCellOf(36, slip), 36);
     Run("Form_tortsc");
-    EXPECT_EQ(Amounts(166, 1, 15), (std::vector<double>{40000, 1000, 800, 500, 700, 35, 9000, 50, 60, 21, 22, 23,
-                                                        24, 25, 36}));
+    EXPECT_EQ(Amounts(166, 1, 15),
+              (std::vector<double>{40000, 1000, 800, 500, 700, 35, 9000, 50, 60, 21, 22, 23, 24, 25, 36}));
     EXPECT_DOUBLE_EQ(r.amount(0, 378, 4), 40000.0);
     EXPECT_DOUBLE_EQ(r.amount(0, 378, 9), 9000.0);
 }
@@ -123,11 +118,9 @@ TEST_F(SlipRoutinesTest, CopiesAreAddedInTheirOrderToTheLastBit)
     std::vector<double> amounts = {0.1, 0.2, 0.3, 0.4, 1e13, -1e13, 0.07};
     amounts.resize(20, 0.01);
     double expected = 0.0;
-    for (double amount : amounts)
-        expected = expected + amount;
+    for (double amount : amounts) expected = expected + amount;
     double backwards = 0.0;
-    for (auto it = amounts.rbegin(); it != amounts.rend(); ++it)
-        backwards = backwards + *it;
+    for (auto it = amounts.rbegin(); it != amounts.rend(); ++it) backwards = backwards + *it;
     ASSERT_NE(expected, backwards);
 
     struct Case {
@@ -143,18 +136,15 @@ TEST_F(SlipRoutinesTest, CopiesAreAddedInTheirOrderToTheLastBit)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.routine);
-        for (double amount : amounts)
-            AddSlip(c.slip, c.slipCell, {amount});
+        for (double amount : amounts) AddSlip(c.slip, c.slipCell, {amount});
         Run(c.routine);
         EXPECT_EQ(r.amount(0, c.form, c.line), expected);
-        while (const std::uint16_t n = FirstFormCopyNumber(c.slip, r.set(0)))
-            RemoveFormCopy(c.slip, n, r.set(0));
+        while (const std::uint16_t n = FirstFormCopyNumber(c.slip, r.set(0))) RemoveFormCopy(c.slip, n, r.set(0));
     }
 
     // An overridden line keeps the user's figure in such a walk too; the
     // lines beside it are totalled afresh.
-    for (int k = 0; k < 20; ++k)
-        AddSlip(106, 4, {100, 10});
+    for (int k = 0; k < 20; ++k) AddSlip(106, 4, {100, 10});
     ExpectOverrideKept("Form_tortsc", 166, 378, 200.0, 2000.0);
 }
 

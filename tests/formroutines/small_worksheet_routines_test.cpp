@@ -61,8 +61,7 @@ TEST_F(SmallWorksheetRoutinesTest, ReserveWorksheetsTotalTheirSchedules)
     // Two rental-reserve schedules: line 12 totals their line 13, 14 their 15.
     RoutineReturn fresh{{kTowrrs, kToarrs}};
     for (int k = 0; k < 2; ++k) {
-        if (k > 0)
-            fresh.select(kToarrs, fresh.addCopy(kToarrs));
+        if (k > 0) fresh.select(kToarrs, fresh.addCopy(kToarrs));
         for (const auto& [line, value] : {std::pair{3, 10.00}, std::pair{13, 2.50}, std::pair{15, 1.25}})
             fresh.setAmount(kToarrs, static_cast<std::uint16_t>(line), value);
     }
@@ -80,8 +79,8 @@ TEST_F(SmallWorksheetRoutinesTest, SaskatchewanPercentagesAreFromZeroToOneHundre
         double value;
         std::int32_t result;
     };
-    for (const Case& c : {Case{19, 100.00, 0}, Case{19, 0.00, 0}, Case{19, 100.01, 1}, Case{21, -0.01, 1},
-                          Case{20, 500.00, 0}}) {
+    for (const Case& c :
+         {Case{19, 100.00, 0}, Case{19, 0.00, 0}, Case{19, 100.01, 1}, Case{21, -0.01, 1}, Case{20, 500.00, 0}}) {
         RoutineReturn ret{{kTowsar}};
         ret.setAmount(kTowsar, c.line, c.value);
         EXPECT_EQ(ret.commit(kTowsar, c.line), c.result) << c.line << " " << c.value;

@@ -214,8 +214,8 @@ TEST_F(StatementRoutinesTest, TheNisaRoutineFindsTheTwinOwnerOnItsOwnLine)
     RoutineReturn ret{{kToafra, kToafrf, kTowfrm, kToansa}};
     RecordBody(CalcEntry::Calc_toansa);
     ret.addCopy(kToafrf);
-    ret.link(kTowfrm, 1, 84, kToafrf, 2);  // twin column 3
-    ret.link(kTowfrm, 1, 112, kToansa, 1); // its NISA copy: 109 + 3
+    ret.link(kTowfrm, 1, 84, kToafrf, 2);   // twin column 3
+    ret.link(kTowfrm, 1, 112, kToansa, 1);  // its NISA copy: 109 + 3
     ret.select(kToafrf, 1);
     EXPECT_EQ(ret.run(kToansa), 0);
     EXPECT_EQ(CurrentFormCopyNumber(kToafrf, ret.set()), 2);

@@ -133,8 +133,7 @@ TEST_F(StatementSummaryRoutinesTest, TowmiaChecksItsPercentages)
         double value;
         std::int32_t result;
     } const cases[] = {
-        {12, 11.77, 0}, {12, 100, 0}, {12, 11.76, 1}, {40, 100.01, 1},
-        {18, 70, 0},    {37, 69.99, 1}, {11, 5, 0},
+        {12, 11.77, 0}, {12, 100, 0}, {12, 11.76, 1}, {40, 100.01, 1}, {18, 70, 0}, {37, 69.99, 1}, {11, 5, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.cell) + " " + std::to_string(c.value));
@@ -165,10 +164,9 @@ TEST_F(StatementSummaryRoutinesTest, TowmiaRerunsItsFarmStatementInItsColumn)
         RecordBody(CalcEntry::Calc_toafra);
         RecordBody(CalcEntry::Calc_towfrm);
         EXPECT_EQ(ret.commit(kTowmia, 11), 0);
-        EXPECT_EQ(RecordedBodies(),
-                  (std::vector<std::string>{"Calc_toafra(" + std::to_string(c.statement) +
-                                                ",234,null,null,null,L250/1,col 2)",
-                                            "Calc_towfrm()"}));
+        EXPECT_EQ(RecordedBodies(), (std::vector<std::string>{"Calc_toafra(" + std::to_string(c.statement) +
+                                                                  ",234,null,null,null,L250/1,col 2)",
+                                                              "Calc_towfrm()"}));
     }
 }
 

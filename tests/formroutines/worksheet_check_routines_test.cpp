@@ -56,8 +56,7 @@ TEST_F(WorksheetCheckRoutinesTest, VehicleDatesAndCostsAreCheckedByPeriod)
         RecordedBodies().clear();
         const std::uint16_t date = c.line == 30 ? 30 : dateOf[c.line == 31 ? 1 : c.line == 121 ? 2 : 3];
         ret.setLong(kToaexp, date, c.date);
-        if (c.line != 30)
-            ret.setAmount(kToaexp, c.line, c.cost);
+        if (c.line != 30) ret.setAmount(kToaexp, c.line, c.cost);
         EXPECT_EQ(ret.commit(kToaexp, c.line), c.expected);
         if (c.expected) {
             EXPECT_EQ(ret.boxes.Boxes().at(0).index, 12);
@@ -84,8 +83,8 @@ TEST_F(WorksheetCheckRoutinesTest, CountsMustBeFromZeroToFive)
         std::uint16_t line;
         std::int32_t value;
         std::int32_t expected;
-    } const cases[] = {{kToafta, 8, 6, 1}, {kToafta, 8, 5, 0}, {kToafta, 12, -1, 1},
-                       {kToaftc, 4, 6, 1}, {kToaftc, 10, 0, 0}};
+    } const cases[] = {
+        {kToafta, 8, 6, 1}, {kToafta, 8, 5, 0}, {kToafta, 12, -1, 1}, {kToaftc, 4, 6, 1}, {kToaftc, 10, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.form) + "." + std::to_string(c.line));
         RoutineReturn ret{{kToafta, 31, kToaftc, 33, 34}};

@@ -51,7 +51,7 @@ TEST_F(WorksheetLineRoutinesTest, BondLinesAreCapped)
     ret.setAmount(kToabon, 32, 2000.00);
     ret.setAmount(kToabon, 12, 0.00);
     ret.commit(kToabon, 32);
-    EXPECT_EQ(ret.amount(kToabon, 32), 0.00);    // limit -150, floored
+    EXPECT_EQ(ret.amount(kToabon, 32), 0.00);  // limit -150, floored
     EXPECT_EQ(ret.requestedBytes(), std::vector<int>{53});
 }
 

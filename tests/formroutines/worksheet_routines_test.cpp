@@ -351,8 +351,8 @@ TEST_F(WorksheetRoutinesTest, TownorCodesAndDayCounts)
         int editCheck;
     };
     const Case cases[] = {
-        {1, "c", 0, 48},  {1, "a", 0, 0},    {8, "", 0, 0},     {38, "Ab", 0, 0}, {45, "C", 0, 48},
-        {7, nullptr, 365, 0}, {7, nullptr, 366, 49}, {14, nullptr, -1, 49},
+        {1, "c", 0, 48},  {1, "a", 0, 0},       {8, "", 0, 0},         {38, "Ab", 0, 0},
+        {45, "C", 0, 48}, {7, nullptr, 365, 0}, {7, nullptr, 366, 49}, {14, nullptr, -1, 49},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.cell);
@@ -361,8 +361,7 @@ TEST_F(WorksheetRoutinesTest, TownorCodesAndDayCounts)
         else
             r.setLong(0, kNor, c.cell, c.days);
         EXPECT_EQ(Commit(Form_townor, kNor, c.cell), c.editCheck);
-        if (c.text)
-            r.setText(0, kNor, c.cell, "");
+        if (c.text) r.setText(0, kNor, c.cell, "");
     }
     r.setLong(0, kNor, 28, 10);
     r.setLong(0, kNor, 30, 11);
@@ -441,8 +440,8 @@ TEST_F(WorksheetRoutinesTest, ReportsRefillTheFormsBeforeTheirChecks)
     Unplace();
     Form_tordef(p);
     Form_tordsn(p);
-    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"PrepareEfileForms", "CheckEfileErrors", "Calc_towsnd",
-                                                        "CheckTransmission"}));
+    EXPECT_EQ(recorder.calls,
+              (std::vector<std::string>{"PrepareEfileForms", "CheckEfileErrors", "Calc_towsnd", "CheckTransmission"}));
 }
 
 class SmallFormRoutinesTest : public testing::RoutineTest {};
@@ -488,8 +487,7 @@ TEST_F(SmallFormRoutinesTest, LetterGroupsAndDateText)
         p.side = 0;
         EXPECT_EQ(Form_towlet(p), 0);
     };
-    for (std::uint16_t n : {101, 102, 103, 104})
-        ret.setText(kLet, n, "X");
+    for (std::uint16_t n : {101, 102, 103, 104}) ret.setText(kLet, n, "X");
     commit(101);
     for (std::uint16_t n : {102, 103, 104}) {
         EXPECT_EQ(ret.text(kLet, n), "") << n;
@@ -522,8 +520,8 @@ TEST_F(SmallFormRoutinesTest, MailingProvinceTakesTheCodeOfTheNamedProvince)
         const char* typed;   // towidt 70
         const char* code;    // towala 8
     };
-    for (const Case& c : {Case{"X", "B.C.", "BC"}, Case{"X", "Ontario", "ON"}, Case{"X", "Texas", ""},
-                          Case{"", "Ontario", ""}}) {
+    for (const Case& c :
+         {Case{"X", "B.C.", "BC"}, Case{"X", "Ontario", "ON"}, Case{"X", "Texas", ""}, Case{"", "Ontario", ""}}) {
         SCOPED_TRACE(c.typed);
         ret.setText(kIdt, 22, c.ticked);
         ret.setText(kIdt, 70, c.typed);

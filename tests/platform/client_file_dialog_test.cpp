@@ -33,12 +33,11 @@ void WriteClientFile(const std::filesystem::path& path, const ReturnFileHeader& 
     FormSet set;
     const auto bytes = EncodeClientFile(header, set);
     ASSERT_FALSE(bytes.empty());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-ReturnFileHeader Header(const char* name, std::uint32_t sin, std::uint8_t status, std::uint8_t t1,
-                        std::uint8_t tp1)
+ReturnFileHeader Header(const char* name, std::uint32_t sin, std::uint8_t status, std::uint8_t t1, std::uint8_t tp1)
 {
     ReturnFileHeader header;
     header.clientName = name;
@@ -82,8 +81,7 @@ Shown Preview(QFileDialog& dialog)
     Shown shown{Child<QLabel>(dialog, "ClientName")->text().toStdString(),
                 Child<QLineEdit>(dialog, "ClientDescription")->text().toStdString(), -1, 0, 0};
     for (int i = 0; i < 7; ++i)
-        if (Child<QRadioButton>(dialog, QStringLiteral("Status%1").arg(i))->isChecked())
-            shown.status = i;
+        if (Child<QRadioButton>(dialog, QStringLiteral("Status%1").arg(i))->isChecked()) shown.status = i;
     for (int i = 1; i <= 5; ++i) {
         if (Child<QCheckBox>(dialog, QStringLiteral("T1Status%1").arg(i))->isChecked())
             shown.t1 = shown.t1 == 0 ? i : -1;

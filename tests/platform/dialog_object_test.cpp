@@ -50,38 +50,33 @@ protected:
 
 struct TranslationCase {
     const char* name;
-    const char* french;  // text (1200, dialog); nullptr when absent
+    const char* french;                 // text (1200, dialog); nullptr when absent
     std::vector<std::string> expected;  // item texts after translation
 };
 
 TEST_F(DialogTest, FrenchTextsReplaceTheItemTextsInOrder)
 {
     const TranslationCase cases[] = {
-        {"every item", "Exemple\n&Nom :\nx\nO&K\n&Annuler\n&Autre",
+        {"every item",
+         "Exemple\n&Nom :\nx\nO&K\n&Annuler\n&Autre",
          {"Exemple", "&Nom :", "x", "O&K", "&Annuler", "&Autre"}},
-        {"byte 1 keeps a text", "Exemple\n\x01\n\x01\nO&K",
-         {"Exemple", "&Name:", "", "O&K", "&Cancel", "&Other"}},
-        {"blank lines use no item", "\n\nExemple\n\n&Nom :\n",
-         {"Exemple", "&Nom :", "", "O&K", "&Cancel", "&Other"}},
-        {"fewer lines", "Exemple",
-         {"Exemple", "&Name:", "", "O&K", "&Cancel", "&Other"}},
-        {"more lines", "a\nb\nc\nd\ne\nf\ng\nh",
-         {"a", "b", "c", "d", "e", "f"}},
+        {"byte 1 keeps a text", "Exemple\n\x01\n\x01\nO&K", {"Exemple", "&Name:", "", "O&K", "&Cancel", "&Other"}},
+        {"blank lines use no item", "\n\nExemple\n\n&Nom :\n", {"Exemple", "&Nom :", "", "O&K", "&Cancel", "&Other"}},
+        {"fewer lines", "Exemple", {"Exemple", "&Name:", "", "O&K", "&Cancel", "&Other"}},
+        {"more lines", "a\nb\nc\nd\ne\nf\ng\nh", {"a", "b", "c", "d", "e", "f"}},
         {"no text", nullptr, {"Sample", "&Name:", "", "O&K", "&Cancel", "&Other"}},
     };
     for (const TranslationCase& c : cases) {
         SCOPED_TRACE(c.name);
         TableUiResources resources;
         resources.AddDialog(SampleDialog());
-        if (c.french)
-            resources.AddText(1200, kDialog, "", c.french);
+        if (c.french) resources.AddText(1200, kDialog, "", c.french);
         SetUiResources(&resources);
         SetProgramUsesFrench(true);
         DialogObject dialog(kDialog);
         ASSERT_TRUE(dialog.IsBuilt());
         std::vector<std::string> texts;
-        for (const DialogItem& item : dialog.Definition().items)
-            texts.push_back(item.text);
+        for (const DialogItem& item : dialog.Definition().items) texts.push_back(item.text);
         EXPECT_EQ(texts, c.expected);
     }
     SetUiResources(&resources_);

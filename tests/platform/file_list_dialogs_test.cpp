@@ -38,8 +38,7 @@ std::vector<std::string> Entries(QtWindowSystem& s, WindowHandle d, int id)
 {
     std::vector<std::string> entries;
     const QListWidget* list = List(s, d, id);
-    for (int i = 0; list && i < list->count(); ++i)
-        entries.push_back(list->item(i)->text().toStdString());
+    for (int i = 0; list && i < list->count(); ++i) entries.push_back(list->item(i)->text().toStdString());
     return entries;
 }
 
@@ -50,13 +49,12 @@ void WriteClientFile(const std::filesystem::path& path, const char* name, std::u
     header.description = std::string("Return of ") + name;
     header.sin = sin;
     header.clientStatus = 3;
-    if (locked)
-        header.passwordHash = "$argon2id$v=19$m=65536,t=2,p=1$c2FsdHNhbHQ$aGFzaGhhc2g";
+    if (locked) header.passwordHash = "$argon2id$v=19$m=65536,t=2,p=1$c2FsdHNhbHQ$aGFzaGhhc2g";
     FormSet set;
     const auto bytes = EncodeClientFile(header, set);
     ASSERT_FALSE(bytes.empty());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 class FileListDialogsTest : public testing::DialogTest {
@@ -76,7 +74,9 @@ protected:
     // [Path] Clients in a user settings file of the folder.
     void SetClients(const std::filesystem::path& clients)
     {
-        SetUserIniName(folder_.Write("user.ini", "[Path]\r\nClients=" + clients.string() + "\r\nFmts=" + clients.string() + "\r\n").string());
+        SetUserIniName(
+            folder_.Write("user.ini", "[Path]\r\nClients=" + clients.string() + "\r\nFmts=" + clients.string() + "\r\n")
+                .string());
     }
     // A picture of the dialog in each language, closed with Cancel.
     template <class Run>
@@ -231,7 +231,8 @@ TEST_F(FileListDialogsTest, RollForwardKeepsTheCaseOfItsEntriesAndReturnsItsOpti
     });
     ASSERT_TRUE(RunRollForwardDialog(choice));
     std::filesystem::current_path(previous);
-    EXPECT_EQ(choice.files, (std::vector<std::string>{"<" + mixed + ">", "<" + mixed + ">", (folder_ / "Smith.94").string()}));
+    EXPECT_EQ(choice.files,
+              (std::vector<std::string>{"<" + mixed + ">", "<" + mixed + ">", (folder_ / "Smith.94").string()}));
     EXPECT_FALSE(choice.overwrite);
     EXPECT_TRUE(choice.samePath);
     EXPECT_TRUE(choice.deleteOld);
@@ -299,13 +300,11 @@ TEST_F(FileListDialogsTest, TheServicesHandTheChosenFilesOn)
     PrintCommands commands = before;
     commands.printBatch = [](const BatchPrintHost& host) {
         std::vector<std::string> files;
-        if (host.chooseBatchFiles(files))
-            g_printed = files;
+        if (host.chooseBatchFiles(files)) g_printed = files;
     };
     commands.printService = [](const BatchPrintHost& host) {
         PrintServiceRequest request;
-        if (host.chooseServiceJob(request))
-            g_served = request;
+        if (host.chooseServiceJob(request)) g_served = request;
     };
     SetPrintCommands(commands);
     testing::ScriptedHost documents;
@@ -314,8 +313,7 @@ TEST_F(FileListDialogsTest, TheServicesHandTheChosenFilesOn)
     const auto addAllAndOk = [](const char* client) {
         WhenShown([client](QtWindowSystem& s, WindowHandle d) {
             Click(s, d, 1030);
-            if (client)
-                s.SetControlText(d, 25, client);
+            if (client) s.SetControlText(d, 25, client);
             s.Control(d, 1)->setFocus();
             Click(s, d, 1);
         });

@@ -101,7 +101,8 @@ TEST_F(FrameTest, TheClockShowsTheTimeInItsPane)
 {
     FrameWindow frame(testing::TestWindowSystem());
     const QRegularExpression clock(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"));
-    EXPECT_TRUE(clock.match(frame.StatusPaneText(kPaneClock)).hasMatch()) << frame.StatusPaneText(kPaneClock).toStdString();
+    EXPECT_TRUE(clock.match(frame.StatusPaneText(kPaneClock)).hasMatch())
+        << frame.StatusPaneText(kPaneClock).toStdString();
 }
 
 TEST_F(FrameTest, AnOpenMenuSuspendsIdleRecalculation)

@@ -155,9 +155,9 @@ TEST_F(PrintDialogsTest, PrintOptionsWritesOnOkAndKeepsABadDateOpen)
     ResetPrintJobDefaults();
     const std::uint16_t before = defaults.flags;
     const auto change = [](QtWindowSystem& system, WindowHandle dialog) {
-        Click(system, dialog, 5);   // the electronic-filing list
-        Click(system, dialog, 6);   // cell numbers
-        Click(system, dialog, 9);   // no date on the letter
+        Click(system, dialog, 5);  // the electronic-filing list
+        Click(system, dialog, 6);  // cell numbers
+        Click(system, dialog, 9);  // no date on the letter
     };
     WhenShown([&](QtWindowSystem& system, WindowHandle dialog) {
         EXPECT_TRUE(system.IsControlChecked(dialog, 9));
@@ -225,8 +225,7 @@ TEST_F(PrintDialogsTest, PrintSetupCancelTakesAChangedSlotBack)
     WhenShown([](QtWindowSystem& system, WindowHandle selection) {
         auto* list = qobject_cast<QListWidget*>(system.Control(selection, 4));
         ASSERT_NE(list, nullptr);
-        for (int i = 0; i < list->count(); ++i)
-            EXPECT_NE(list->item(i)->text().toStdString(), "(no printer)");
+        for (int i = 0; i < list->count(); ++i) EXPECT_NE(list->item(i)->text().toStdString(), "(no printer)");
         EXPECT_EQ(list->currentItem()->text().toStdString(), "PCL laser printer");  // its record's printer, 51
         Click(system, selection, 2);
     });
@@ -304,8 +303,7 @@ TEST_F(PrintDialogsTest, PrinterDefinitionPagesModifyAndRestore)
     SetPrinterDefinitionFolder(folder.Path());
     const auto shown = [](QtWindowSystem& system, WindowHandle dialog) {
         std::vector<int> rows;
-        for (int i = 0; i < 5; ++i)
-            rows.push_back(system.Control(dialog, 12 + i)->isVisible() ? 1 : 0);
+        for (int i = 0; i < 5; ++i) rows.push_back(system.Control(dialog, 12 + i)->isVisible() ? 1 : 0);
         return rows;
     };
     // Cancel after a change stores nothing.
@@ -322,8 +320,7 @@ TEST_F(PrintDialogsTest, PrinterDefinitionPagesModifyAndRestore)
         EXPECT_EQ(system.ControlText(dialog, 6), "Page 3 of 6");
         EXPECT_EQ(shown(system, dialog), (std::vector<int>{1, 1, 1, 0, 1}));
         EXPECT_EQ(system.ControlText(dialog, 11), "Translation 1");
-        for (int i = 0; i < 3; ++i)
-            Click(system, dialog, 5);
+        for (int i = 0; i < 3; ++i) Click(system, dialog, 5);
         // The last page: translations 11 to 13 and two hidden rows.
         EXPECT_EQ(system.ControlText(dialog, 6), "Page 6 of 6");
         EXPECT_EQ(shown(system, dialog), (std::vector<int>{1, 1, 1, 0, 0}));
@@ -411,8 +408,7 @@ TEST_F(PrintDialogsTest, PrintCommandsRunTheJobOnOkOnly)
 
     const auto press = [](int button) {
         WhenShown([button](QtWindowSystem& system, WindowHandle dialog) {
-            if (button == 1)
-                Type(system, dialog, 10, "2");
+            if (button == 1) Type(system, dialog, 10, "2");
             Click(system, dialog, button);
         });
     };
@@ -445,8 +441,7 @@ TEST_F(PrintDialogsTest, WithDesktopDriversPrintSetupIsTheDesktopsDialog)
     SetUseWindowsDrivers(true);
     SetDriverSetupDialog([] { (void)RunDesktopPrinterSetup(); });
     std::array<PrinterSlot, kPrinterSlots> before;
-    for (int slot = 0; slot < kPrinterSlots; ++slot)
-        before[static_cast<std::size_t>(slot)] = PrinterSlotRecord(slot);
+    for (int slot = 0; slot < kPrinterSlots; ++slot) before[static_cast<std::size_t>(slot)] = PrinterSlotRecord(slot);
     bool shown = false;
     QTimer::singleShot(0, [&shown] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -488,8 +483,7 @@ TEST_F(PrintDialogsTest, TheAlignmentQuestionsThreeButtons)
         SCOPED_TRACE(c.button);
         WhenShown([button = c.button](QtWindowSystem& system, WindowHandle dialog) {
             EXPECT_EQ(qobject_cast<QAbstractButton*>(system.Control(dialog, 1))->text().toStdString(), "&Test line");
-            if (button == 1)
-                Picture(system, dialog, "alignment_question_en.png");
+            if (button == 1) Picture(system, dialog, "alignment_question_en.png");
             if (button == 0)
                 system.WidgetOf(dialog)->close();
             else
@@ -565,8 +559,8 @@ TEST(PrintCopies, OneToNinetyNine)
         const char* text;
         int copies;  // 0: refused
     } cases[] = {
-        {"1", 1}, {"99", 99}, {" 12 ", 12}, {"007", 7}, {"0", 0}, {"100", 0}, {"300", 0},
-        {"-1", 0}, {"", 0}, {"  ", 0}, {"2x", 0}, {"1 2", 0}, {"99999999999", 0},
+        {"1", 1},  {"99", 99}, {" 12 ", 12}, {"007", 7}, {"0", 0},   {"100", 0},         {"300", 0},
+        {"-1", 0}, {"", 0},    {"  ", 0},    {"2x", 0},  {"1 2", 0}, {"99999999999", 0},
     };
     for (const auto& c : cases) {
         const auto parsed = ParsePrintCopies(c.text);

@@ -37,8 +37,7 @@ std::string Shell(const std::string& command)
     std::string out;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            out.append(buffer, n);
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
         pclose(pipe);
     }
     return out;
@@ -209,13 +208,14 @@ TEST_F(PrintJobPdf, OntarioEmploymentReturnPrintsItsFormsInOrder)
     // 7,736.60, less 1,446.11 = 400 6,290.49; surtax 3 % of it = 419 188.71;
     // 420 = 6,479.20; Ontario 58 % of 6,290.49 = 428 3,648.48; 435 =
     // 10,127.68; 437 = 482 = 8,000.00; 485 = 10,127.68 - 8,000.00 = 2,127.68.
-    ExpectNumberedLines(pdf, {
-        {1, "101", "40,000.00"}, {1, "150", "40,000.00"}, {2, "150", "40,000.00"}, {2, "234", "40,000.00"},
-        {2, "236", "40,000.00"}, {3, "236", "40,000.00"}, {3, "260", "40,000.00"}, {3, "300", "6,456.00"},
-        {3, "308", "850.50"},    {3, "312", "1,200.00"},  {3, "350", "1,446.11"},  {4, "400", "6,290.49"},
-        {4, "419", "188.71"},    {4, "420", "6,479.20"},  {4, "428", "3,648.48"},  {4, "435", "10,127.68"},
-        {4, "437", "8,000.00"},  {4, "482", "8,000.00"},  {4, "485", "2,127.68"},
-    });
+    ExpectNumberedLines(
+        pdf, {
+                 {1, "101", "40,000.00"}, {1, "150", "40,000.00"}, {2, "150", "40,000.00"}, {2, "234", "40,000.00"},
+                 {2, "236", "40,000.00"}, {3, "236", "40,000.00"}, {3, "260", "40,000.00"}, {3, "300", "6,456.00"},
+                 {3, "308", "850.50"},    {3, "312", "1,200.00"},  {3, "350", "1,446.11"},  {4, "400", "6,290.49"},
+                 {4, "419", "188.71"},    {4, "420", "6,479.20"},  {4, "428", "3,648.48"},  {4, "435", "10,127.68"},
+                 {4, "437", "8,000.00"},  {4, "482", "8,000.00"},  {4, "485", "2,127.68"},
+             });
     ExpectInsideThePrintableArea(pdf);
     Shell("pdftoppm -png -r 60 '" + pdf.string() + "' '" + (output / "print_job_ontario").string() + "'");
     EXPECT_TRUE(fs::exists(output / "print_job_ontario-01.png"));  // ten pages: two digits
@@ -234,8 +234,7 @@ TEST_F(PrintJobPdf, OntarioEmploymentReturnPrintsItsFormsInOrder)
 TEST_F(PrintJobPdf, TheReferenceReturnWithInterestAndADonationPrintsEachLineOnce)
 {
     testing::TestWindowSystem();
-    if (Shell("command -v pdftotext").empty())
-        GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
+    if (Shell("command -v pdftotext").empty()) GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
     InstallProgram();
     const fs::path dir = FreshFolder("quillon-print-reference");
     SetPrintSurfaceFactory(&CreateQtPrintSurface);
@@ -252,14 +251,15 @@ TEST_F(PrintJobPdf, TheReferenceReturnWithInterestAndADonationPrintsEachLineOnce
     ASSERT_TRUE(fs::exists(pdf));
     fs::copy_file(pdf, fs::path(QUILLON_RUNTIME_DIR).parent_path() / "test-output" / "print_job_reference.pdf",
                   fs::copy_options::overwrite_existing);
-    ExpectNumberedLines(pdf, {
-        {1, "101", "40,000.00"}, {1, "121", "250.00"},    {1, "150", "40,250.00"}, {2, "150", "40,250.00"},
-        {2, "234", "40,250.00"}, {2, "236", "40,250.00"}, {3, "236", "40,250.00"}, {3, "260", "40,250.00"},
-        {3, "300", "6,456.00"},  {3, "308", "850.50"},    {3, "312", "1,200.00"},  {3, "340", "300.00"},
-        {3, "350", "1,509.11"},  {4, "400", "6,292.49"},  {4, "419", "188.77"},    {4, "420", "6,481.26"},
-        {4, "428", "3,649.64"},  {4, "435", "10,130.90"}, {4, "437", "8,000.00"},  {4, "482", "8,000.00"},
-        {4, "485", "2,130.90"},
-    });
+    ExpectNumberedLines(
+        pdf, {
+                 {1, "101", "40,000.00"}, {1, "121", "250.00"},    {1, "150", "40,250.00"}, {2, "150", "40,250.00"},
+                 {2, "234", "40,250.00"}, {2, "236", "40,250.00"}, {3, "236", "40,250.00"}, {3, "260", "40,250.00"},
+                 {3, "300", "6,456.00"},  {3, "308", "850.50"},    {3, "312", "1,200.00"},  {3, "340", "300.00"},
+                 {3, "350", "1,509.11"},  {4, "400", "6,292.49"},  {4, "419", "188.77"},    {4, "420", "6,481.26"},
+                 {4, "428", "3,649.64"},  {4, "435", "10,130.90"}, {4, "437", "8,000.00"},  {4, "482", "8,000.00"},
+                 {4, "485", "2,130.90"},
+             });
     fs::remove_all(dir);
 }
 
@@ -274,8 +274,7 @@ TEST_F(PrintJobPdf, TheReferenceReturnWithInterestAndADonationPrintsEachLineOnce
 TEST_F(PrintJobPdf, StampedPagesShowTheirTitleAndNoPageIsBlank)
 {
     testing::TestWindowSystem();
-    if (Shell("command -v pdftotext").empty())
-        GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
+    if (Shell("command -v pdftotext").empty()) GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
     InstallProgram();
     std::ifstream in(fs::path(QUILLON_SOURCE_DIR) / "tests" / "data" / "reference_returns" / "single_employee.txt");
     std::string script;
@@ -290,8 +289,8 @@ TEST_F(PrintJobPdf, StampedPagesShowTheirTitleAndNoPageIsBlank)
         SCOPED_TRACE(c.language);
         const fs::path dir = FreshFolder("quillon-print-stamped");
         SetPrintSurfaceFactory(&CreateQtPrintSurface);
-        const auto outcome = test_support::RunScriptText(
-            script + "recalc\nprint employee.pdf\nprint employee.pcl\n", dir.string(), c.language);
+        const auto outcome = test_support::RunScriptText(script + "recalc\nprint employee.pdf\nprint employee.pcl\n",
+                                                         dir.string(), c.language);
         SetPrintSurfaceFactory(nullptr);
         ASSERT_EQ(outcome.status, 0) << outcome.err;
         const fs::path pdf = dir / "employee.pdf";
@@ -314,14 +313,19 @@ TEST_F(PrintJobPdf, StampedPagesShowTheirTitleAndNoPageIsBlank)
                 ++pensionSlips;
                 // The slip's boxes stand side by side: box 16's amount is the
                 // first thing after its number on its line.
-                EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
-                    for (std::size_t box = line.find("16 "); box != std::string::npos; box = line.find("16 ", box + 1)) {
-                        if (box > 0 && line[box - 1] != ' ') continue;
-                        const std::size_t amount = line.find_first_not_of(' ', box + 2);
-                        if (amount != std::string::npos && line.compare(amount, 8, "2,400.00") == 0) return true;
-                    }
-                    return false;
-                })) << "page " << n << ": the pension of box 16";
+                EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                        [](const std::string& line) {
+                                            for (std::size_t box = line.find("16 "); box != std::string::npos;
+                                                 box = line.find("16 ", box + 1)) {
+                                                if (box > 0 && line[box - 1] != ' ') continue;
+                                                const std::size_t amount = line.find_first_not_of(' ', box + 2);
+                                                if (amount != std::string::npos &&
+                                                    line.compare(amount, 8, "2,400.00") == 0)
+                                                    return true;
+                                            }
+                                            return false;
+                                        }))
+                    << "page " << n << ": the pension of box 16";
             }
             if (!identified) {
                 EXPECT_FALSE(lines.empty()) << "page " << n << " is blank";
@@ -371,27 +375,27 @@ TEST_F(PrintJobPdf, StampedPagesShowTheirTitleAndNoPageIsBlank)
 TEST_F(PrintJobPdf, OntarioCreditsOfATenantPrintWholeOnTheirPage)
 {
     testing::TestWindowSystem();
-    if (Shell("command -v pdftotext").empty())
-        GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
+    if (Shell("command -v pdftotext").empty()) GTEST_SKIP() << "pdftotext (poppler-utils) is missing";
     InstallProgram();
     const fs::path dir = FreshFolder("quillon-print-ontario-credits");
     SetPrintSurfaceFactory(&CreateQtPrintSurface);
-    const auto outcome = test_support::RunScriptText("new\n"
-                                                     "set towidt.9 Anne\n"
-                                                     "set towidt.8 Lavoie\n"
-                                                     "set towidt.5 046454286\n"
-                                                     "set towidt.26 5\n"
-                                                     "set towidt.31 5\n"
-                                                     "set towidt.89 1965-03-01\n"
-                                                     "copy toatsc 1\n"
-                                                     "set toatsc.4 24000\n"
-                                                     "set towdep.292 12000\n"
-                                                     "set towdep.243 X\n"
-                                                     "set towcre.36 1000\n"
-                                                     "set towcre.46 300\n"
-                                                     "recalc\n"
-                                                     "print credits.pdf\n",
-                                                     dir.string());
+    const auto outcome = test_support::RunScriptText(
+        "new\n"
+        "set towidt.9 Anne\n"
+        "set towidt.8 Lavoie\n"
+        "set towidt.5 046454286\n"
+        "set towidt.26 5\n"
+        "set towidt.31 5\n"
+        "set towidt.89 1965-03-01\n"
+        "copy toatsc 1\n"
+        "set toatsc.4 24000\n"
+        "set towdep.292 12000\n"
+        "set towdep.243 X\n"
+        "set towcre.36 1000\n"
+        "set towcre.46 300\n"
+        "recalc\n"
+        "print credits.pdf\n",
+        dir.string());
     SetPrintSurfaceFactory(nullptr);
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     const fs::path pdf = dir / "credits.pdf";
@@ -460,8 +464,10 @@ TEST_F(PrintJobPdf, OntarioCreditsOfATenantPrintWholeOnTheirPage)
             if (after.substr(after.find_first_not_of(' ')) == e.amount) break;
         }
         EXPECT_LT(at, lines.size()) << "page " << page << ": " << e.label << " " << e.amount;
-        if (at == lines.size()) at = from;
-        else ++at;
+        if (at == lines.size())
+            at = from;
+        else
+            ++at;
     }
     // Nothing of the page is cut off.
     ExpectInsideThePrintableArea(pdf, page);

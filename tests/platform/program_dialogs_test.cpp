@@ -176,8 +176,8 @@ struct LimitCase {
 TEST_F(ProgramDialogsTest, FileLimitTakesOnlyOneToSixtyThree)
 {
     const LimitCase cases[] = {
-        {"5", 5}, {"5 files", 5}, {"1", 1}, {"63", 63}, {"", 0}, {"none", 0}, {"0", 0}, {"64", 0}, {"70", 0},
-        {"-1", 0}, {"1234567890", 0},
+        {"5", 5}, {"5 files", 5}, {"1", 1},  {"63", 63}, {"", 0},           {"none", 0},
+        {"0", 0}, {"64", 0},      {"70", 0}, {"-1", 0},  {"1234567890", 0},
     };
     testing::ScriptedMessageHost boxes;
     for (const LimitCase& c : cases) {
@@ -237,8 +237,7 @@ TEST_F(ProgramDialogsTest, FileLimitTakesOnlyOneToSixtyThree)
                 Click(n, nested, 2);
             });
             Click(s, d, 8);
-            if (french)
-                Picture(s, d, "program_features_fr.png");
+            if (french) Picture(s, d, "program_features_fr.png");
             Click(s, d, 2);
         });
         EXPECT_FALSE(RunProgramFeaturesDialog(options));
@@ -248,8 +247,9 @@ TEST_F(ProgramDialogsTest, FileLimitTakesOnlyOneToSixtyThree)
 TEST_F(ProgramDialogsTest, CancelDiscardsNestedChangesButKeepsThePrinterSettingsRead)
 {
     testing::ScratchFolder folder;
-    const auto system = folder.Write("sys.ini", "[Application]\r\nCalc_On=1\r\nPrinterTimeOut=45\r\n\r\n"
-                                                "[CustomColors]\r\n3=Night\r\n4=Paper\r\n");
+    const auto system = folder.Write("sys.ini",
+                                     "[Application]\r\nCalc_On=1\r\nPrinterTimeOut=45\r\n\r\n"
+                                     "[CustomColors]\r\n3=Night\r\n4=Paper\r\n");
     const std::string previousUser = UserIniName();
     const std::string previousSystem = SystemIniName();
     SetUserIniName((folder / "missing.ini").string());

@@ -37,8 +37,7 @@ public:
     void SetToolbarLanguage(bool) override {}
     void SetStatusPaneText(int pane, const std::string& text) override
     {
-        if (pane == kPaneMessages)
-            status = text;
+        if (pane == kPaneMessages) status = text;
     }
     void SetFrameTitle(const std::string&) override {}
     void LocalizeWindowMenu() override {}
@@ -73,7 +72,9 @@ TEST_F(ProgramWindowsTest, AboutShowsTheSystemAndEitherButtonEndsItWithOne)
         std::uint64_t total;
         const char* resources;
         const char* memory;
-    } cases[] = {{0, 0, "0 %", "0 Kb Free"}, {512 * 1024, 2048 * 1024, "25 %", "512 Kb Free"}, {1023, 1023, "100 %", "0 Kb Free"}};
+    } cases[] = {{0, 0, "0 %", "0 Kb Free"},
+                 {512 * 1024, 2048 * 1024, "25 %", "512 Kb Free"},
+                 {1023, 1023, "100 %", "0 Kb Free"}};
     for (const auto& c : cases) {
         AboutSystemTexts texts;
         FormatMemoryTexts(c.free, c.total, texts);
@@ -84,8 +85,7 @@ TEST_F(ProgramWindowsTest, AboutShowsTheSystemAndEitherButtonEndsItWithOne)
         SetProgramUsesFrench(french);
         for (const int button : {1, 2}) {
             WhenShown([french, button](QtWindowSystem& s, WindowHandle d) {
-                if (button == 2)
-                    Picture(s, d, french ? "support_fr.png" : "support_en.png");
+                if (button == 2) Picture(s, d, french ? "support_fr.png" : "support_en.png");
                 Click(s, d, button);
             });
             EXPECT_EQ(RunSupportDialog(), kDialogOk);
@@ -117,10 +117,12 @@ TEST_F(ProgramWindowsTest, VersionNoteShowsTheNotesUpToTheFirstHashLine)
         ASSERT_NE(text, nullptr);
         const QString notes = text->toPlainText();
         EXPECT_TRUE(notes.startsWith(QStringLiteral("Quillon T1 1995, version 1.0")));
-        EXPECT_TRUE(notes.contains(french ? QStringLiteral("Ce que fait cette version") : QStringLiteral("What this version does")));
+        EXPECT_TRUE(notes.contains(french ? QStringLiteral("Ce que fait cette version")
+                                          : QStringLiteral("What this version does")));
         EXPECT_FALSE(notes.contains(QLatin1Char('#')));
         EXPECT_FALSE(notes.contains(french ? QStringLiteral("prochaine version") : QStringLiteral("next version")));
-        EXPECT_EQ(frame.status, french ? "Notes de version. \xC9" "chap ferme la fen\xEAtre."
+        EXPECT_EQ(frame.status, french ? "Notes de version. \xC9"
+                                         "chap ferme la fen\xEAtre."
                                        : "Version notes. Esc closes the window.");
         // It opens wide enough for its lines: nothing to scroll sideways.
         EXPECT_EQ(text->horizontalScrollBar()->maximum(), 0);
@@ -137,7 +139,9 @@ TEST_F(ProgramWindowsTest, VersionNoteShowsTheNotesUpToTheFirstHashLine)
         auto* note = dynamic_cast<WindowObject*>(object);
         ASSERT_NE(note, nullptr);
         ASSERT_TRUE(note->IsFocusWindow());
-        EXPECT_EQ(frame.status, french ? "Version notes. Esc closes the window." : "Notes de version. \xC9" "chap ferme la fen\xEAtre.");
+        EXPECT_EQ(frame.status, french ? "Version notes. Esc closes the window."
+                                       : "Notes de version. \xC9"
+                                         "chap ferme la fen\xEAtre.");
         SetProgramUsesFrench(french);
         Resources().SetFrench(french);
         // Escape closes the window.

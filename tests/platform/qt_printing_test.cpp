@@ -50,7 +50,8 @@ public:
     int TextHeight() override { return 40; }
     void DrawText(int x, int y, std::string_view ansi, int align, std::uint32_t) override
     {
-        Calls().push_back("text " + std::to_string(x) + "," + std::to_string(y) + " " + std::string(ansi) + " a" + std::to_string(align));
+        Calls().push_back("text " + std::to_string(x) + "," + std::to_string(y) + " " + std::string(ansi) + " a" +
+                          std::to_string(align));
     }
     void SetPen(int style, int width, std::uint32_t) override
     {
@@ -58,12 +59,14 @@ public:
     }
     void DrawLine(int x1, int y1, int x2, int y2) override
     {
-        Calls().push_back("line " + std::to_string(x1) + "," + std::to_string(y1) + " " + std::to_string(x2) + "," + std::to_string(y2));
+        Calls().push_back("line " + std::to_string(x1) + "," + std::to_string(y1) + " " + std::to_string(x2) + "," +
+                          std::to_string(y2));
     }
     void DrawRect(int l, int t, int r, int b, bool outline, bool fill, std::uint32_t colour) override
     {
-        Calls().push_back("rect " + std::to_string(l) + "," + std::to_string(t) + " " + std::to_string(r) + "," + std::to_string(b) +
-                          (outline ? " outline" : "") + (fill ? " fill " + std::to_string(colour) : ""));
+        Calls().push_back("rect " + std::to_string(l) + "," + std::to_string(t) + " " + std::to_string(r) + "," +
+                          std::to_string(b) + (outline ? " outline" : "") +
+                          (fill ? " fill " + std::to_string(colour) : ""));
     }
     void EndDocument() override { Calls().push_back("end"); }
 };
@@ -84,21 +87,46 @@ TEST(DriverPort, FontsLinesAndBoxesOnTheDevice)
     };
     const Rect box{100, 100, 160, 130};
     const Case cases[] = {
-        {"text mode: every font 10 units high", 0, [](WindowsDriverPort& p) { p.SelectFont(16); p.SelectFont(0); },
+        {"text mode: every font 10 units high",
+         0,
+         [](WindowsDriverPort& p) {
+             p.SelectFont(16);
+             p.SelectFont(0);
+         },
          {"font Times New Roman h50 w0 700", "font Courier h50 w27 400"}},
-        {"laser mode: points, compressed width and height", 1,
-         [](WindowsDriverPort& p) { p.SelectFont(16); p.SelectFont(2); p.SelectFont(4); },
+        {"laser mode: points, compressed width and height",
+         1,
+         [](WindowsDriverPort& p) {
+             p.SelectFont(16);
+             p.SelectFont(2);
+             p.SelectFont(4);
+         },
          {"font Times New Roman h75 w0 700", "font Courier h30 w13 400", "font Courier h40 w27 400 u"}},
-        {"aligned text, mapped", 1,
-         [](WindowsDriverPort& p) { p.SelectFont(0); p.SetTextAlign(align_right); p.DrawText(480, 100, "Total"); },
+        {"aligned text, mapped",
+         1,
+         [](WindowsDriverPort& p) {
+             p.SelectFont(0);
+             p.SetTextAlign(align_right);
+             p.DrawText(480, 100, "Total");
+         },
          {"font Courier h40 w27 400", "text 2400,458 Total a2"}},
-        {"a double horizontal line is two lines two units apart", 1,
-         [](WindowsDriverPort& p) { p.SelectPen(0, pen_style::kDouble, 1); p.DrawLine(60, 100, 120, 100); p.DrawLine(0, 0, 10, 10); },
+        {"a double horizontal line is two lines two units apart",
+         1,
+         [](WindowsDriverPort& p) {
+             p.SelectPen(0, pen_style::kDouble, 1);
+             p.DrawLine(60, 100, 120, 100);
+             p.DrawLine(0, 0, 10, 10);
+         },
          {"pen 0 1", "line 300,457 601,457", "line 300,459 601,459"}},
-        {"a vertical dotted line keeps its end point", 1,
-         [](WindowsDriverPort& p) { p.SelectPen(0, pen_style::kDotted, 2); p.DrawLine(60, 100, 60, 160); },
+        {"a vertical dotted line keeps its end point",
+         1,
+         [](WindowsDriverPort& p) {
+             p.SelectPen(0, pen_style::kDotted, 2);
+             p.DrawLine(60, 100, 60, 160);
+         },
          {"pen 1 2", "line 300,458 300,734"}},
-        {"boxes: outline, filled and outlined, shaded without outline", 1,
+        {"boxes: outline, filled and outlined, shaded without outline",
+         1,
          [&](WindowsDriverPort& p) {
              p.SelectFillBrush(0, fill_style::kNoFill);
              p.DrawBox(&box);
@@ -152,7 +180,8 @@ std::string Shell(const std::string& command)
 TEST(DriverPort, PrintsADesignedLayoutToPdf)
 {
     testing::TestWindowSystem();
-    if (Shell("command -v pdftotext pdftoppm").empty()) GTEST_SKIP() << "pdftotext and pdftoppm (poppler-utils) are missing";
+    if (Shell("command -v pdftotext pdftoppm").empty())
+        GTEST_SKIP() << "pdftotext and pdftoppm (poppler-utils) are missing";
     SetPrintSurfaceFactory(&CreateQtPrintSurface);
     std::ifstream in(std::filesystem::path(QUILLON_SOURCE_DIR) / "data/layouts/towidt.lay", std::ios::binary);
     std::stringstream text;

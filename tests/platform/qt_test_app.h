@@ -42,10 +42,9 @@ inline void LoadProgramResources()
 {
     // Loaded again when a test that ran the whole program has cleared them.
     if (Resources().FileCount() != 0) return;
-    const auto problem = Resources().Load(std::filesystem::path(QUILLON_RUNTIME_DIR) / "res",
-                                          {"K5RMSGE", "K5RTBLE", "K5RLAYE"});
-    if (problem.has_value())
-        ADD_FAILURE() << "the resource files of the built tree cannot be read";
+    const auto problem =
+        Resources().Load(std::filesystem::path(QUILLON_RUNTIME_DIR) / "res", {"K5RMSGE", "K5RTBLE", "K5RLAYE"});
+    if (problem.has_value()) ADD_FAILURE() << "the resource files of the built tree cannot be read";
 }
 
 }  // namespace quillon::testing

@@ -108,8 +108,7 @@ TEST_F(SplashTest, PlaysTheAnimationThenShowsTheTexts)
         EXPECT_TRUE(splash.IsWaiting());
         EXPECT_TRUE(splash.IsAnimating());
         int ticks = 0;
-        for (; ticks < 12; ++ticks)
-            splash.AdvanceAnimation();
+        for (; ticks < 12; ++ticks) splash.AdvanceAnimation();
         picture(splash, "splash_animating_" + language + ".png");
         while (splash.IsAnimating() && ticks < 100) {
             splash.AdvanceAnimation();

@@ -52,14 +52,12 @@ struct DispatchCase {
 };
 
 constexpr DispatchCase kDispatchCases[] = {
-    {0, "Create", true},       {1, "Destroy", true},     {2, "Focus", true},
-    {3, "Size", true},         {4, "Update", false},     {5, "Close", true},
-    {6, "MouseDown", true},    {7, "MouseUp", true},     {8, "MouseMove", false},
-    {9, "MouseDouble", true},  {10, "Char", true},       {11, "VScroll", true},
-    {12, "HScroll", true},     {13, "Command", true},    {14, "Font", true},
-    {15, "Control", true},     {16, "Timer", false},     {17, "Quit", true},
-    {18, "Help", true},        {19, "User", true},       {20, "", false},
-    {-1, "", false},
+    {0, "Create", true},     {1, "Destroy", true},     {2, "Focus", true},     {3, "Size", true},
+    {4, "Update", false},    {5, "Close", true},       {6, "MouseDown", true}, {7, "MouseUp", true},
+    {8, "MouseMove", false}, {9, "MouseDouble", true}, {10, "Char", true},     {11, "VScroll", true},
+    {12, "HScroll", true},   {13, "Command", true},    {14, "Font", true},     {15, "Control", true},
+    {16, "Timer", false},    {17, "Quit", true},       {18, "Help", true},     {19, "User", true},
+    {20, "", false},         {-1, "", false},
 };
 
 TEST(DispatchWindowEvent, CallsTheHandlerOfEachKindAndKeepsTheIdleRule)
@@ -97,8 +95,7 @@ TEST(DispatchWindowEvent, RealQtInputReachesTheObjectAndClearsTheIdleCounter)
     EXPECT_EQ(object.Window(), handle);
 
     SetIdleCounter(3);
-    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&widget, &move);
     EXPECT_EQ(IdleCounter(), 3) << "a mouse move is not user activity";
 
@@ -108,8 +105,8 @@ TEST(DispatchWindowEvent, RealQtInputReachesTheObjectAndClearsTheIdleCounter)
     EXPECT_EQ(object.calls.back(), "Char");
 
     SetIdleCounter(3);
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(&widget, &press);
     EXPECT_EQ(IdleCounter(), 0);
     EXPECT_EQ(object.calls.back(), "MouseDown");
@@ -132,8 +129,7 @@ TEST(ObjectList, ObjectsJoinAtTheEndAndLeaveWithoutBreakingTheChain)
     EXPECT_EQ(ObjectBase::CountObjects(), before + 3);
     delete b;
     ObjectBase* walk = ObjectBase::FirstObject();
-    while (walk && walk != a)
-        walk = walk->NextObject();
+    while (walk && walk != a) walk = walk->NextObject();
     ASSERT_EQ(walk, a);
     EXPECT_EQ(a->NextObject(), c);
     delete a;
@@ -156,8 +152,7 @@ TEST(WindowObject, GainingTheFocusUpdatesTheMenusAndLosingItDoesNot)
     MenuCounter* counter = head ? dynamic_cast<MenuCounter*>(head) : nullptr;
     std::unique_ptr<MenuCounter> owned;
     if (!counter) {
-        if (head)
-            GTEST_SKIP() << "another object heads the list";
+        if (head) GTEST_SKIP() << "another object heads the list";
         owned = std::make_unique<MenuCounter>();
         counter = owned.get();
     }
@@ -185,8 +180,8 @@ TEST(IsUserInputWaiting, SeesAWaitingKeyAndLeavesItInTheQueue)
     EXPECT_FALSE(system.IsUserInputWaiting());
 
     object.calls.clear();
-    QCoreApplication::postEvent(&widget, new QKeyEvent(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier,
-                                                       QStringLiteral("b")));
+    QCoreApplication::postEvent(&widget,
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b")));
     EXPECT_TRUE(system.IsUserInputWaiting());
     EXPECT_TRUE(object.calls.empty()) << "the test ran no handler";
     QCoreApplication::processEvents();
@@ -214,8 +209,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        if (++paints == 1)
-            update(0, 0, 8, 8);
+        if (++paints == 1) update(0, 0, 8, 8);
     }
 };
 
@@ -244,9 +238,10 @@ TEST(IsUserInputWaiting, QtsOwnEventsWaitingInTheQueueArriveWholeAfterTheCheck)
     // once.
     object.calls.clear();
     int calls = 0;
-    QCoreApplication::postEvent(&widget, new QKeyEvent(QEvent::KeyPress, Qt::Key_C, Qt::NoModifier,
-                                                       QStringLiteral("c")));
-    QMetaObject::invokeMethod(&widget, [&calls] { ++calls; }, Qt::QueuedConnection);
+    QCoreApplication::postEvent(&widget,
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_C, Qt::NoModifier, QStringLiteral("c")));
+    QMetaObject::invokeMethod(
+        &widget, [&calls] { ++calls; }, Qt::QueuedConnection);
     EXPECT_TRUE(system.IsUserInputWaiting());
     EXPECT_TRUE(object.calls.empty());
     QCoreApplication::processEvents();

@@ -31,12 +31,12 @@ TEST(ApplicableForms, WhichEntriesListTheirForm)
         bool listed;
     };
     const Case cases[] = {
-        {Entry(0, 0, 2), true},    // always printed, even when it does not apply
-        {Entry(2, 1, 1), false},   // never printed, even when it applies
-        {Entry(2, 0, 0), true},    // Yes
-        {Entry(1, 1, 0), true},    // Default, applicable by the rules
-        {Entry(1, 0, 0), false},   // Default, not applicable
-        {Entry(0, 1, 0), false},   // No
+        {Entry(0, 0, 2), true},   // always printed, even when it does not apply
+        {Entry(2, 1, 1), false},  // never printed, even when it applies
+        {Entry(2, 0, 0), true},   // Yes
+        {Entry(1, 1, 0), true},   // Default, applicable by the rules
+        {Entry(1, 0, 0), false},  // Default, not applicable
+        {Entry(0, 1, 0), false},  // No
         {Entry(255, 1, 255), false},
     };
     for (const Case& c : cases)
@@ -57,13 +57,15 @@ TEST(ApplicableForms, NumberedLinesInListOrderUpToTheStop)
     table[tia] = Entry(2, 0, 0);  // after the stop: never read
     const std::string list =
         "/A comment\n*TOWLET\n*nosuch\nplain text\n*towidt\n*towjac\n*towqqo\n*towtia\n#\n*towtia\n";
-    const auto label = [](std::uint16_t form) { return form == FindFormNumber("towjac") ? std::string(22, 'L') : "LET"; };
+    const auto label = [](std::uint16_t form) {
+        return form == FindFormNumber("towjac") ? std::string(22, 'L') : "LET";
+    };
     const auto title = [](std::uint16_t) { return std::string("--Client letter"); };
     const std::vector<std::string> got = ApplicableFormParagraphs(list, table, label, title);
     const std::string padded = "Client letter" + std::string(57, ' ');
     const std::vector<std::string> want = {
-        "", " 1      LET                  " + padded,
-        "", " 2      " + std::string(22, 'L') + " " + padded,  // a longer label is not cut
+        "", " 1      LET                  " + padded, "",
+        " 2      " + std::string(22, 'L') + " " + padded,  // a longer label is not cut
     };
     EXPECT_EQ(got, want);
     // Lines of more than 79 characters are read in pieces: the rest of

@@ -29,8 +29,7 @@ public:
     explicit LetterReturn(bool withSpouse = false)
         : RoutineReturn({243, 237, 217, 242, 267, 183, 226, 214, 2, 238, 254, 193, 200, 234, 231, 268, 372, 219, 374},
                         withSpouse)
-    {
-    }
+    {}
 };
 
 constexpr std::uint16_t kLet = 243;
@@ -49,14 +48,17 @@ std::string ValueOf(LetterReturn& r, std::uint16_t form, std::uint16_t n)
 {
     const FormCell& c = r.cell(form, n);
     switch (c.type) {
-    case CellType::kText: return std::string(c.text.view());
-    case CellType::kAmount: {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.2f", c.amount);
-        return text;
-    }
-    case CellType::kLong: return std::to_string(c.longValue);
-    case CellType::kNone: return "none";
+        case CellType::kText:
+            return std::string(c.text.view());
+        case CellType::kAmount: {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.2f", c.amount);
+            return text;
+        }
+        case CellType::kLong:
+            return std::to_string(c.longValue);
+        case CellType::kNone:
+            return "none";
     }
     return "none";
 }
@@ -89,12 +91,13 @@ TEST_F(ClientLetterBuilderTest, FillsTheWorksheetByItsRules)
     const std::string nineteen(19, 'B');
     const std::vector<BuilderCase> cases = {
         // 20 + 19 + 2 = 41: the middle name stays whole.
-        {"names of 41 characters", names(twenty.c_str(), "CD", nineteen.c_str()),
+        {"names of 41 characters",
+         names(twenty.c_str(), "CD", nineteen.c_str()),
          {{17, twenty + " CD " + nineteen}, {6, twenty + " " + nineteen + ","}}},
         // 20 + 19 + 3 = 42: its initial and a point.
-        {"names of 42 characters", names(twenty.c_str(), "CDE", nineteen.c_str()),
-         {{17, twenty + " C. " + nineteen}}},
-        {"no first name: the salutation is the name line", names("", "Marie", "Lambert"),
+        {"names of 42 characters", names(twenty.c_str(), "CDE", nineteen.c_str()), {{17, twenty + " C. " + nineteen}}},
+        {"no first name: the salutation is the name line",
+         names("", "Marie", "Lambert"),
          {{17, " Marie Lambert"}, {6, " Marie Lambert,"}}},
         {"no middle name keeps its blank", names("Helen", "", "Lambert"), {{17, "Helen  Lambert"}}},
         {"balance 1.99", balance(1.99, ""), {{68, "X"}, {69, ""}, {7, "1.99"}, {8, "0.00"}}},
@@ -122,9 +125,11 @@ TEST_F(ClientLetterBuilderTest, FillsTheWorksheetByItsRules)
              r.setAmount(kIns, 8, 250.75);
          },
          {{31, "250"}, {33, "250"}, {36, "1000"}, {9, "1000"}}},
-        {"a telephone number", [](LetterReturn& r) { r.setText(kIdt, 97, "555-1234"); },
+        {"a telephone number",
+         [](LetterReturn& r) { r.setText(kIdt, 97, "555-1234"); },
          {{201, "7208967"}, {29, "555-1234"}}},
-        {"paper filing by the preparer's profile", [](LetterReturn& r) { r.setText(kDft, 11, "X"); },
+        {"paper filing by the preparer's profile",
+         [](LetterReturn& r) { r.setText(kDft, 11, "X"); },
          {{61, "X"}, {126, "X"}, {62, ""}, {64, "X"}, {88, "X"}}},
         {"electronic filing with the profile's direct mark",
          [](LetterReturn& r) {
@@ -139,7 +144,8 @@ TEST_F(ClientLetterBuilderTest, FillsTheWorksheetByItsRules)
              r.setText(kEfl, 150, "X");
          },
          {{62, "X"}, {122, "X"}, {64, "X"}}},
-        {"the preparer's lines", [](LetterReturn& r) { r.setText(kDft, 1, "Lambert Tax Services"); },
+        {"the preparer's lines",
+         [](LetterReturn& r) { r.setText(kDft, 1, "Lambert Tax Services"); },
          {{131, "Lambert Tax Services"}, {30, "Lambert Tax Services"}}},
     };
     for (const BuilderCase& c : cases) {
@@ -147,8 +153,7 @@ TEST_F(ClientLetterBuilderTest, FillsTheWorksheetByItsRules)
         LetterReturn r;
         c.enter(r);
         EXPECT_EQ(BuildClientLetter(r.position()), 0);
-        for (const auto& [cell, value] : c.expected)
-            EXPECT_EQ(ValueOf(r, kLet, cell), value) << "towlet." << cell;
+        for (const auto& [cell, value] : c.expected) EXPECT_EQ(ValueOf(r, kLet, cell), value) << "towlet." << cell;
     }
 }
 

@@ -60,15 +60,18 @@ TEST(FormLayouts, EveryCatalogueFormHasALayoutPlacingItsLabelledLines)
                 const std::uint8_t hidden = laser ? kHiddenInLaser : kHiddenInMode0;
                 std::set<std::uint16_t> placed;
                 for (const LayoutCell& cell : layout.cells) {
-                    if (cell.address.form == form.number && !(cell.visibility & hidden)) placed.insert(cell.address.cell);
+                    if (cell.address.form == form.number && !(cell.visibility & hidden))
+                        placed.insert(cell.address.cell);
                 }
                 for (std::size_t i = 0; i < form.labels.size(); ++i) {
                     if (form.labels[i].empty() || form.types[i] == CellType::kNone) continue;
                     EXPECT_TRUE(placed.contains(static_cast<std::uint16_t>(i))) << where << " line " << i;
                 }
                 // Texts and cells stand in ascending y, as line removal needs.
-                for (std::size_t i = 1; i < layout.texts.size(); ++i) EXPECT_LE(layout.texts[i - 1].y, layout.texts[i].y) << where;
-                for (std::size_t i = 1; i < layout.cells.size(); ++i) EXPECT_LE(layout.cells[i - 1].y, layout.cells[i].y) << where;
+                for (std::size_t i = 1; i < layout.texts.size(); ++i)
+                    EXPECT_LE(layout.texts[i - 1].y, layout.texts[i].y) << where;
+                for (std::size_t i = 1; i < layout.cells.size(); ++i)
+                    EXPECT_LE(layout.cells[i - 1].y, layout.cells[i].y) << where;
             }
         }
         for (const LaserPageForms& entry : LaserPageFormTable()) {
@@ -142,8 +145,11 @@ TEST(FormLayouts, LayoutsBindEachBoxToTheCellOfItsMeaning)
         {237, 9, "First name|", "Pr\xE9nom|"},
         // Line 212 takes the union dues of the T4 slips (cell 29); cell 41 is
         // one of the deductions from net income that make taxable income (their total is cell 54).
-        {242, 29, "212|Annual union, professional, or like dues|212|", "212|Cotisations syndicales et professionnelles|212|"},
-        {242, 41, "248|Employee home relocation loan deduction|248|", "248|D\xE9" "duction pour pr\xEAts \xE0 la r\xE9installation|248|"},
+        {242, 29, "212|Annual union, professional, or like dues|212|",
+         "212|Cotisations syndicales et professionnelles|212|"},
+        {242, 41, "248|Employee home relocation loan deduction|248|",
+         "248|D\xE9"
+         "duction pour pr\xEAts \xE0 la r\xE9installation|248|"},
         {242, 240, "1|Marital status: Married|", "1|\xC9tat civil : Mari\xE9|"},
         {242, 241, "2|Marital status: Widowed|", "2|\xC9tat civil : Veuf|"},
         {242, 243, "4|Marital status: Separated|", "4|\xC9tat civil : S\xE9par\xE9|"},
@@ -230,8 +236,12 @@ TEST(FormLayouts, SlipsShowEachAmountInTheBoxOfItsMeaning)
         {109, 6, "Taxable amount of dividends|32|", "Montant imposable des dividendes|32|"},
         {108, 13, "Income tax deducted|30|", "Imp\xF4t sur le revenu retenu|30|"},
         {111, 4, "Taxable dividends|31|", "Dividendes imposables|31|"},
-        {111, 5, "Allocated under the plan|35|", "Sommes attribu\xE9" "es selon le r\xE9gime|35|"},
-        {385, 4, "Taxable pension paid|18|", "Pension imposable pay\xE9" "e|18|"},
+        {111, 5, "Allocated under the plan|35|",
+         "Sommes attribu\xE9"
+         "es selon le r\xE9gime|35|"},
+        {385, 4, "Taxable pension paid|18|",
+         "Pension imposable pay\xE9"
+         "e|18|"},
     };
     ExpectWordsOfCells(cases, TextsInBoxOfCell);
 }
@@ -253,8 +263,8 @@ TEST(FormLayouts, DesignedSlipsTellTypedBoxesFromCalculatedShares)
         std::uint16_t form;
         std::set<std::uint16_t> calculated;
     } slips[] = {
-        {110, {13, 14, 31}}, {109, {39, 42}}, {105, {}}, {108, {}}, {111, {}},
-        {106, {10, 11, 12, 13, 14, 15, 16, 18, 26, 27, 28, 29, 30, 40, 41}},
+        {110, {13, 14, 31}}, {109, {39, 42}}, {105, {}},
+        {108, {}},           {111, {}},       {106, {10, 11, 12, 13, 14, 15, 16, 18, 26, 27, 28, 29, 30, 40, 41}},
     };
     ResourceFileTable table;
     ASSERT_FALSE(table.Load(std::string(QUILLON_RUNTIME_DIR) + "/res", {"K5RLAYE"}).has_value());
@@ -270,7 +280,8 @@ TEST(FormLayouts, DesignedSlipsTellTypedBoxesFromCalculatedShares)
             EXPECT_EQ((c.flags & layout_cell_flag::kCalculated) != 0, slip.calculated.contains(c.address.cell))
                 << "form " << slip.form << " cell " << c.address.cell;
         }
-        for (std::uint16_t cell : slip.calculated) EXPECT_TRUE(shown.contains(cell)) << "form " << slip.form << " cell " << cell;
+        for (std::uint16_t cell : slip.calculated)
+            EXPECT_TRUE(shown.contains(cell)) << "form " << slip.form << " cell " << cell;
     }
 }
 
@@ -279,10 +290,16 @@ TEST(FormLayouts, GeneratedLayoutsDrawEachKindOfCellAsSuch)
     CatalogueForm form;
     form.number = 237;
     form.code = "towidt";
-    form.types = {CellType::kNone, CellType::kText, CellType::kText, CellType::kAmount, CellType::kLong,
-                  CellType::kLong, CellType::kAmount, CellType::kAmount};
-    form.labels = {"", "Marital status box", "More than one source of net income", "Total income", "Birth date",
-                   "", "Gross income of a column", "Gross income of a column"};
+    form.types = {CellType::kNone, CellType::kText, CellType::kText,   CellType::kAmount,
+                  CellType::kLong, CellType::kLong, CellType::kAmount, CellType::kAmount};
+    form.labels = {"",
+                   "Marital status box",
+                   "More than one source of net income",
+                   "Total income",
+                   "Birth date",
+                   "",
+                   "Gross income of a column",
+                   "Gross income of a column"};
     const std::string text = GenerateLayoutText(form);
     auto compiled = CompileLayoutSource(text, "generated");
     ASSERT_TRUE(compiled) << compiled.error().detail << "\n" << text;
@@ -290,18 +307,19 @@ TEST(FormLayouts, GeneratedLayoutsDrawEachKindOfCellAsSuch)
     ReadLayoutSections(layout, *compiled, 1, 1, 0);
     ASSERT_EQ(layout.cells.size(), 7u);
     const auto format = [&](std::size_t i) { return layout.cells[i].format; };
-    EXPECT_EQ(format(0), 3);   // check box
-    EXPECT_EQ(format(1), 2);   // yes/no
-    EXPECT_EQ(format(2), 5);   // dollar
-    EXPECT_EQ(format(3), 23);  // a date
-    EXPECT_EQ(format(4), 10);  // integer
+    EXPECT_EQ(format(0), 3);                          // check box
+    EXPECT_EQ(format(1), 2);                          // yes/no
+    EXPECT_EQ(format(2), 5);                          // dollar
+    EXPECT_EQ(format(3), 23);                         // a date
+    EXPECT_EQ(format(4), 10);                         // integer
     EXPECT_EQ(layout.cells[2].x, layout.cells[5].x);  // amounts share the money column
     EXPECT_GT(layout.cells[2].x, layout.cells[4].x);
     std::vector<std::string> strings;
     for (std::size_t i = 0; i < layout.texts.size(); ++i) strings.emplace_back(layout.TextString(i));
-    EXPECT_EQ(strings, (std::vector<std::string>{"Form TOWIDT", "1  Marital status box", "2  More than one source of net income",
-                                                 "3  Total income", "4  Birth date", "Line 5", "Gross income of a column",
-                                                 "Line 6", "Line 7"}));
+    EXPECT_EQ(strings,
+              (std::vector<std::string>{"Form TOWIDT", "1  Marital status box", "2  More than one source of net income",
+                                        "3  Total income", "4  Birth date", "Line 5", "Gross income of a column",
+                                        "Line 6", "Line 7"}));
 }
 
 // A layout made from the line table shows a numbered line's number in both
@@ -313,7 +331,10 @@ TEST(FormLayouts, GeneratedLinesShowTheirNumberInBothMargins)
     form.code = "towtsl";
     form.types = {CellType::kNone, CellType::kNone, CellType::kNone, CellType::kAmount, CellType::kAmount};
     form.labels = {"", "", "", "", ""};
-    const GeneratedLine lines[] = {{4, "18", "Taxable pension paid", "Pension imposable pay\xC3\xA9" "e", false},
+    const GeneratedLine lines[] = {{4, "18", "Taxable pension paid",
+                                    "Pension imposable pay\xC3\xA9"
+                                    "e",
+                                    false},
                                    {3, "", "Other box of the slip (1)", "Autre case du feuillet (1)", false}};
     auto compiled = CompileLayoutSource(GenerateLayoutText(form, lines), "generated");
     ASSERT_TRUE(compiled) << compiled.error().detail;
@@ -334,7 +355,8 @@ TEST(FormLayouts, CompilerRefusesBadSourcesNamingFileAndLine)
         {"ENTF #1,D,a-,z0,c0,{1,1,2,1},L2,towidt[5], dollar, yes_no\n",
          "towidt.lay: More than one field format specified for a field -- last one taken at line 1"},
         {"BAND , 1, 2, \"(towidt26 = 1 && towidt27 = 1 && towidt28 = 1 && towidt29 = 1)\"\n",
-         "towidt.lay: the condition \"(towidt26 = 1 && towidt27 = 1 && towidt28 = 1 && towidt29 = 1)\" is longer than 49 "
+         "towidt.lay: the condition \"(towidt26 = 1 && towidt27 = 1 && towidt28 = 1 && towidt29 = 1)\" is longer than "
+         "49 "
          "characters"},
         {"LINE #1,D,a<Lm[4]>,z0,c0,{1,1,2,1},0,SOLID\n",
          "towidt.lay: the interlink of object #1 names object #4, which the layout does not have"},
@@ -420,28 +442,26 @@ struct NumberedLine {
 // 252 = 48 (non-capital losses) + 47 (farming and fishing) + 46 (restricted
 // farm losses); 476, the instalments paid, is 101, typed.
 const NumberedLine kReturnLines[] = {
-    {144, "towjac", 268}, {145, "towjac", 269}, {212, "towjac", 29}, {219, "towjac", 33},
-    {249, "towjac", 42},  {252, "towjac", 48},  {476, "towjac", 101},
-    {101, "towjac", 1},   {102, "towjac", 137}, {104, "towjac", 2},   {113, "towjac", 4},   {114, "towjac", 5},   {115, "towjac", 6},
-    {119, "towjac", 8},   {120, "towjac", 9},   {121, "towjac", 10},  {122, "towjac", 11},  {126, "towjac", 12},
-    {127, "towjac", 13},  {128, "towjac", 14},  {129, "towjac", 15},  {130, "towjac", 16},  {135, "towjac", 17},
-    {137, "towjac", 20},  {139, "towjac", 21},  {141, "towjac", 22},  {143, "towjac", 23},  {146, "towjac", 283},
-    {160, "towjac", 143}, {162, "towjac", 144}, {164, "towjac", 146}, {166, "towjac", 147}, {168, "towjac", 148},
-    {170, "towjac", 150},
-    {147, "towjac", 53},  {150, "towjac", 104}, {206, "towjac", 215}, {207, "towjac", 274}, {208, "towjac", 275},
-    {209, "towjac", 28},  {214, "towjac", 31},  {215, "towjac", 326}, {217, "towjac", 32},
-    {220, "towjac", 34},  {221, "towjac", 35},  {224, "towjac", 36},  {229, "towjac", 37},  {232, "towjac", 39},
-    {234, "towjac", 38},  {235, "towjac", 108}, {236, "towjac", 107}, {248, "towjac", 41},
-    {250, "towjac", 429}, {251, "towjac", 45},  {253, "towjac", 80},  {254, "towjac", 51},  {255, "towjac", 52},
-    {256, "towjac", 330}, {260, "towjac", 111}, {300, "towjac", 55},  {301, "towjac", 56},  {303, "towjac", 57},
-    {305, "towjac", 66},  {306, "towjac", 3},   {308, "towjac", 67},  {310, "towjac", 68},  {312, "towjac", 69},
-    {314, "towjac", 70},  {316, "towjac", 71},  {318, "towjac", 72},  {320, "towjac", 73},  {322, "towjac", 74},
-    {324, "towjac", 75},  {326, "towjac", 76},  {330, "towjac", 77},  {340, "towjac", 209}, {350, "towjac", 116},
-    {400, "towjac", 122}, {409, "towjac", 213}, {410, "towjac", 84},  {412, "towjac", 85},  {414, "towjac", 86},
-    {419, "towjac", 125}, {420, "towjac", 126}, {421, "towjac", 128}, {422, "towjac", 129}, {428, "towjac", 88},
-    {435, "towjac", 132}, {437, "towjac", 229}, {438, "towjac", 230}, {440, "towjac", 100}, {448, "towjac", 92},
-    {450, "towjac", 93},  {454, "towjac", 94},  {456, "towjac", 95},  {457, "towjac", 214}, {479, "towjac", 97},
-    {482, "towjac", 133}, {484, "towjac", 134}, {485, "towjac", 134},
+    {144, "towjac", 268}, {145, "towjac", 269}, {212, "towjac", 29},  {219, "towjac", 33},  {249, "towjac", 42},
+    {252, "towjac", 48},  {476, "towjac", 101}, {101, "towjac", 1},   {102, "towjac", 137}, {104, "towjac", 2},
+    {113, "towjac", 4},   {114, "towjac", 5},   {115, "towjac", 6},   {119, "towjac", 8},   {120, "towjac", 9},
+    {121, "towjac", 10},  {122, "towjac", 11},  {126, "towjac", 12},  {127, "towjac", 13},  {128, "towjac", 14},
+    {129, "towjac", 15},  {130, "towjac", 16},  {135, "towjac", 17},  {137, "towjac", 20},  {139, "towjac", 21},
+    {141, "towjac", 22},  {143, "towjac", 23},  {146, "towjac", 283}, {160, "towjac", 143}, {162, "towjac", 144},
+    {164, "towjac", 146}, {166, "towjac", 147}, {168, "towjac", 148}, {170, "towjac", 150}, {147, "towjac", 53},
+    {150, "towjac", 104}, {206, "towjac", 215}, {207, "towjac", 274}, {208, "towjac", 275}, {209, "towjac", 28},
+    {214, "towjac", 31},  {215, "towjac", 326}, {217, "towjac", 32},  {220, "towjac", 34},  {221, "towjac", 35},
+    {224, "towjac", 36},  {229, "towjac", 37},  {232, "towjac", 39},  {234, "towjac", 38},  {235, "towjac", 108},
+    {236, "towjac", 107}, {248, "towjac", 41},  {250, "towjac", 429}, {251, "towjac", 45},  {253, "towjac", 80},
+    {254, "towjac", 51},  {255, "towjac", 52},  {256, "towjac", 330}, {260, "towjac", 111}, {300, "towjac", 55},
+    {301, "towjac", 56},  {303, "towjac", 57},  {305, "towjac", 66},  {306, "towjac", 3},   {308, "towjac", 67},
+    {310, "towjac", 68},  {312, "towjac", 69},  {314, "towjac", 70},  {316, "towjac", 71},  {318, "towjac", 72},
+    {320, "towjac", 73},  {322, "towjac", 74},  {324, "towjac", 75},  {326, "towjac", 76},  {330, "towjac", 77},
+    {340, "towjac", 209}, {350, "towjac", 116}, {400, "towjac", 122}, {409, "towjac", 213}, {410, "towjac", 84},
+    {412, "towjac", 85},  {414, "towjac", 86},  {419, "towjac", 125}, {420, "towjac", 126}, {421, "towjac", 128},
+    {422, "towjac", 129}, {428, "towjac", 88},  {435, "towjac", 132}, {437, "towjac", 229}, {438, "towjac", 230},
+    {440, "towjac", 100}, {448, "towjac", 92},  {450, "towjac", 93},  {454, "towjac", 94},  {456, "towjac", 95},
+    {457, "towjac", 214}, {479, "towjac", 97},  {482, "towjac", 133}, {484, "towjac", 134}, {485, "towjac", 134},
 };
 
 // Schedule 1: 17 = the return's taxable income, 1 = tax on it by the
@@ -450,7 +470,7 @@ const NumberedLine kReturnLines[] = {
 // 15 = the surtax less its credits (the return's 419), the net federal tax
 // the return's 126, 27 the minimum tax carried over from earlier years.
 const NumberedLine kScheduleOneLines[] = {
-    {260, "towone", 17}, {350, "towone", 25}, {400, "towone", 10}, {504, "towone", 27},
+    {260, "towone", 17}, {350, "towone", 25},  {400, "towone", 10}, {504, "towone", 27},
     {419, "towone", 15}, {420, "towjac", 126}, {502, "towone", 26},
 };
 

@@ -20,12 +20,14 @@ class BandPort final : public PrintPort {
 public:
     BandPort() : PrintPort(nullptr) {}
     int GetCharacterSet() override { return 2; }
-    int BeginPage() override {
+    int BeginPage() override
+    {
         ++pages;
         return 1;
     }
     void SetClippingRectangle(const Rect* rect) override { bands.push_back({rect->top, rect->bottom}); }
-    void DrawText(std::int16_t, std::int16_t y, std::string_view text) override {
+    void DrawText(std::int16_t, std::int16_t y, std::string_view text) override
+    {
         texts.push_back(std::to_string(y) + ":" + std::string(text));
     }
     void DrawLine(std::int16_t, std::int16_t, std::int16_t, std::int16_t) override {}
@@ -42,7 +44,8 @@ public:
     void WriteChannel(const void*, std::size_t) override {}
 };
 
-TEST(FormPrintPass, PageBandsFollowHeightBreaksAndOnePageLayouts) {
+TEST(FormPrintPass, PageBandsFollowHeightBreaksAndOnePageLayouts)
+{
     struct Case {
         std::uint16_t height;
         std::vector<std::int16_t> breaks;
@@ -67,7 +70,8 @@ TEST(FormPrintPass, PageBandsFollowHeightBreaksAndOnePageLayouts) {
     }
 }
 
-TEST(FormPrintPass, IdentificationLinesHeadEveryPageOfALongForm) {
+TEST(FormPrintPass, IdentificationLinesHeadEveryPageOfALongForm)
+{
     PrintLayout layout;
     layout.height = 1300;
     layout.pageLinesFlag = 1;
@@ -79,11 +83,12 @@ TEST(FormPrintPass, IdentificationLinesHeadEveryPageOfALongForm) {
     ASSERT_EQ(port.texts.size(), 6u);
     EXPECT_EQ(port.texts[0], "-20:T1 1995");
     EXPECT_EQ(port.texts[2], "0:123 456 789");
-    EXPECT_EQ(port.texts[3], "601:T1 1995");  // the shortened band makes the next start at 621
+    EXPECT_EQ(port.texts[3], "601:T1 1995");                  // the shortened band makes the next start at 621
     EXPECT_EQ(port.bands[0], (std::pair<int, int>{0, 620}));  // a 650 band loses 30 to the lines
 }
 
-TEST(FormPrintPass, ChannelErrorStopsBeforeThePagesAndSetsTheStop) {
+TEST(FormPrintPass, ChannelErrorStopsBeforeThePagesAndSetsTheStop)
+{
     PrintLayout layout;
     layout.height = 1300;
     FailingChannel channel;

@@ -36,8 +36,9 @@ TEST(LayoutTextForm, ReadsAndWritesBackTheRecords)
 {
     ErrorLog log;
     LayoutDocument d;
-    ASSERT_TRUE(d.ReadLayoutText("HEAD WIDTH 80 LENGTH 66\n"
-                                 "TEXT #1,X,a-,z0,c0,{10, 2, 30, 3}, {*}, L,L,f0,f0,\"A\",\"B\",\"*\",\"*\"\n"));
+    ASSERT_TRUE(
+        d.ReadLayoutText("HEAD WIDTH 80 LENGTH 66\n"
+                         "TEXT #1,X,a-,z0,c0,{10, 2, 30, 3}, {*}, L,L,f0,f0,\"A\",\"B\",\"*\",\"*\"\n"));
     EXPECT_EQ(d.pageWidth, 480);
     EXPECT_EQ(d.pageLength, 660);
     const auto& text = static_cast<const XGText&>(Only(d));
@@ -48,9 +49,10 @@ TEST(LayoutTextForm, ReadsAndWritesBackTheRecords)
     EXPECT_EQ(d.LayoutText(), "TEXT\t#1,X,a-,z0,c0,{  10,   2,  30,   3},\t{*},\tL,L,f0,f0,\"A\",\"B\",\"*\",\"*\"\n");
 
     LayoutDocument lines;
-    ASSERT_TRUE(lines.ReadLayoutText("LINE #3,D,a-,z0,c0,{12, 35, 460, 35}, 1, SOLID\n"
-                                     "BOX #4,G,a-,z2,c255,{0,0,100,50},2,DASH,light_gray,C0x808080\n"
-                                     "TEXT #5,D,a-,z0,c0,{1,1,9,1},R,f1,\"say \\\"hi\\\"\",\"x\"\n"));
+    ASSERT_TRUE(
+        lines.ReadLayoutText("LINE #3,D,a-,z0,c0,{12, 35, 460, 35}, 1, SOLID\n"
+                             "BOX #4,G,a-,z2,c255,{0,0,100,50},2,DASH,light_gray,C0x808080\n"
+                             "TEXT #5,D,a-,z0,c0,{1,1,9,1},R,f1,\"say \\\"hi\\\"\",\"x\"\n"));
     ASSERT_EQ(lines.visibles.size(), 3u);
     EXPECT_EQ(lines.visibles[0]->rects[0], (Rect{12, 35, 460, 35}));  // lines and boxes keep layout units
     const auto& box = static_cast<const XGBox&>(*lines.visibles[1]);
@@ -79,9 +81,8 @@ TEST(LayoutTextForm, EntryFieldsBandsAndInterlinks)
         "ENTF #4,D,a-,z0,c0,{1,1,2,1},L2,towidt[6], popup(3)\n"
         "ENTF #5,D,a-,z0,c0,{1,1,2,1},L2,towidt[7]\n"));
     EXPECT_EQ(log.messages,
-              (std::vector<std::string>{
-                  "More than one field format specified for a field -- last one taken at line 4",
-                  "No field format specified for a field  at line 6"}));
+              (std::vector<std::string>{"More than one field format specified for a field -- last one taken at line 4",
+                                        "No field format specified for a field  at line 6"}));
     ASSERT_EQ(d.bands.size(), 1u);
     const auto& band = static_cast<const XGExclusionBand&>(*d.bands[0]);
     EXPECT_EQ(band.top, 111);
@@ -181,7 +182,8 @@ TEST(LayoutBinaryForm, RoundTripsWhatItKeeps)
         "PGEN #4,X,a-,z0,c0,{0,30,80,30},{*}\n"));
     const std::vector<std::uint8_t> bytes = d.LayoutBinary();
     LayoutDocument back;
-    ASSERT_TRUE(back.ReadLayoutBinary(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), "b"));
+    ASSERT_TRUE(
+        back.ReadLayoutBinary(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), "b"));
     ASSERT_EQ(back.visibles.size(), 4u);
     const auto& text = static_cast<const XGText&>(*back.visibles[0]);
     EXPECT_EQ(text.texts[0], "\xE9");  // é in memory (ANSI)

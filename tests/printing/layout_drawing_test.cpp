@@ -43,16 +43,19 @@ protected:
 TEST_F(LayoutDrawingTest, PagesFollowPageEndsOrTheirLength)
 {
     const std::string trace = PrintTrace("HEAD LENGTH 150\n");
-    EXPECT_EQ(Lines(trace, "~SetClippingRectangle"),
-              (std::vector<std::string>{"~SetClippingRectangle(0, 0, 660, 659)", "~SetClippingRectangle(0, 670, 660, 1329)",
-                                        "~SetClippingRectangle(0, 1340, 660, 1999)"}));
+    EXPECT_EQ(
+        Lines(trace, "~SetClippingRectangle"),
+        (std::vector<std::string>{"~SetClippingRectangle(0, 0, 660, 659)", "~SetClippingRectangle(0, 670, 660, 1329)",
+                                  "~SetClippingRectangle(0, 1340, 660, 1999)"}));
     EXPECT_EQ(Lines(trace, "~SetMappingOffsets").back(), "~SetMappingOffsets(xDev:0, yDev:0, xLog:0, yLog:-1340)");
     EXPECT_EQ(Lines(trace, "+BeginPage").size(), 3u);
 
-    const std::string withEnd = PrintTrace("HEAD LENGTH 66\nPGEN #1,D,a-,z0,c0,{0,30,80,30}\n"
-                                           "LINE #2,D,a-,z0,c0,{0,400,100,400},0,SOLID\n");
-    EXPECT_EQ(Lines(withEnd, "~SetClippingRectangle"),
-              (std::vector<std::string>{"~SetClippingRectangle(0, 0, 660, 300)", "~SetClippingRectangle(0, 311, 660, 970)"}));
+    const std::string withEnd = PrintTrace(
+        "HEAD LENGTH 66\nPGEN #1,D,a-,z0,c0,{0,30,80,30}\n"
+        "LINE #2,D,a-,z0,c0,{0,400,100,400},0,SOLID\n");
+    EXPECT_EQ(
+        Lines(withEnd, "~SetClippingRectangle"),
+        (std::vector<std::string>{"~SetClippingRectangle(0, 0, 660, 300)", "~SetClippingRectangle(0, 311, 660, 970)"}));
     EXPECT_EQ(Lines(withEnd, "\t\tDraw"),
               std::vector<std::string>{"\t\tDrawLine(0, 400, 100, 400) (dev : 0, 89, 100, 89)"});
 }
@@ -84,7 +87,8 @@ TEST_F(LayoutDrawingTest, ZOrderAndLayersChooseWhatIsDrawn)
     }
     const std::vector<std::string> drawn = Lines(ReadFile("dumper.lst"), "\t");
     EXPECT_EQ(std::count(drawn.begin(), drawn.end(), "\t\tDrawBox(6, 10, 18, 10) (dev : 6, 10, 18, 10)"), 1);
-    EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(), [](const std::string& l) { return l.find("DrawLine") != std::string::npos; }),
+    EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(),
+                            [](const std::string& l) { return l.find("DrawLine") != std::string::npos; }),
               2 + 4);
     EXPECT_NE(std::find(drawn.begin(), drawn.end(), "\tSelectPen(Style : 0, Width 2)"), drawn.end());
 
@@ -112,10 +116,9 @@ TEST_F(LayoutDrawingTest, TextsLeadersAndTheirErrors)
         "TEXT #3,G,a-,z0,c0,{0,100,7000,110},C,f0,\"^.\",\"^.\"\n"
         "TEXT #4,D,a-,z0,c0,{0,6,10,7},C,f0,\"a\",\"b\"\n",
         english);
-    EXPECT_EQ(Lines(trace, "\t\tDraw"),
-              (std::vector<std::string>{"\t\tDrawText(120, 30, \"Income\") (Dev 120, 30)",
-                                        "\t\tDrawText(0, 50, \".....\") (Dev 0, 50)",
-                                        "\t\tDrawText(30, 70, \"b\") (Dev 30, 70)"}));
+    EXPECT_EQ(Lines(trace, "\t\tDraw"), (std::vector<std::string>{"\t\tDrawText(120, 30, \"Income\") (Dev 120, 30)",
+                                                                  "\t\tDrawText(0, 50, \".....\") (Dev 0, 50)",
+                                                                  "\t\tDrawText(30, 70, \"b\") (Dev 30, 70)"}));
     EXPECT_TRUE(errors.empty());
     PrintJobOptions laser;
     laser.laserMode = 1;
@@ -134,13 +137,9 @@ TEST_F(LayoutDrawingTest, InterlinksMoveOrStretchAgainstMeasuredTexts)
     };
     // The target text measures 4 characters of 6 units from 100: its right edge is 124.
     const Case cases[] = {
-        {"a<Lm[1]>", {124, 10, 174, 20}},
-        {"a<Ls[1]>", {124, 10, 150, 20}},
-        {"a<Rs[1]>", {100, 10, 100, 20}},
+        {"a<Lm[1]>", {124, 10, 174, 20}}, {"a<Ls[1]>", {124, 10, 150, 20}}, {"a<Rs[1]>", {100, 10, 100, 20}},
         {"a<Ts[1]>", {100, 10, 150, 20}},  // the top below the bottom: kept as it was
-        {"a<Tm[1]>", {100, 30, 150, 40}},
-        {"a<Bs[1]>", {100, 10, 150, 22}},
-        {"a<Lm[9]>", {100, 10, 150, 20}},
+        {"a<Tm[1]>", {100, 30, 150, 40}}, {"a<Bs[1]>", {100, 10, 150, 22}}, {"a<Lm[9]>", {100, 10, 150, 20}},
     };
     for (const Case& c : cases) {
         errors.clear();
@@ -165,10 +164,11 @@ TEST_F(LayoutDrawingTest, InterlinksMoveOrStretchAgainstMeasuredTexts)
 TEST(LayoutEditing, HitTestsAndSelection)
 {
     LayoutDocument d;
-    ASSERT_TRUE(d.ReadLayoutText("BOX #1,G,a-,z0,c0,{0,0,100,100},0,SOLID,no_fill,c0\n"
-                                 "BOX #2,G,a-,z0,c0,{10,10,20,20},0,SOLID,no_fill,c0\n"
-                                 "BOX #3,G,a-,z0,c0,{10,10,20,20},0,SOLID,no_fill,c0\n"
-                                 "BOX #4,D,a-,z0,c0,{0,0,100,100},0,SOLID,no_fill,c0\n"));
+    ASSERT_TRUE(
+        d.ReadLayoutText("BOX #1,G,a-,z0,c0,{0,0,100,100},0,SOLID,no_fill,c0\n"
+                         "BOX #2,G,a-,z0,c0,{10,10,20,20},0,SOLID,no_fill,c0\n"
+                         "BOX #3,G,a-,z0,c0,{10,10,20,20},0,SOLID,no_fill,c0\n"
+                         "BOX #4,D,a-,z0,c0,{0,0,100,100},0,SOLID,no_fill,c0\n"));
     EXPECT_EQ(d.TopmostObjectAt(Point{15, 15}, 1)->id, 3);  // the smallest, the later of equals
     EXPECT_EQ(d.TopmostObjectAt(Point{50, 50}, 1)->id, 1);
     EXPECT_EQ(d.TopmostObjectAt(Point{500, 50}, 1), nullptr);

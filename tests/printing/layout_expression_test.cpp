@@ -32,8 +32,8 @@ TEST(ExpressionLanguage, CasesAndErrors)
         const char* error;            // the one message shown, or ""
     };
     const Case cases[] = {
-        {"8 - 2 + 1", 5.0, ""},  // addition before subtraction
-        {"8 / 2 * 2", 2.0, ""},  // multiplication before division
+        {"8 - 2 + 1", 5.0, ""},    // addition before subtraction
+        {"8 / 2 * 2", 2.0, ""},    // multiplication before division
         {"1 || 0 && 0", 0.0, ""},  // or before and
         {"-3 * 2", -6.0, ""},
         {"2 * -3", -6.0, ""},

@@ -21,7 +21,8 @@ constexpr std::uint16_t kForm = 7;
 // The trace device, also recording the screen marks it is asked for.
 class MarkingDumper final : public PrintPort, public ScreenMarkPainter {
 public:
-    MarkingDumper(const PrintJobOptions* options, const std::string& path) : PrintPort(options), dumper_(options, path) {}
+    MarkingDumper(const PrintJobOptions* options, const std::string& path) : PrintPort(options), dumper_(options, path)
+    {}
     int GetCharacterSet() override { return 0; }
     void DrawText(std::int16_t x, std::int16_t y, std::string_view text) override { dumper_.DrawText(x, y, text); }
     void DrawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) override
@@ -117,8 +118,10 @@ TEST_F(LayoutRendererTest, CellsOnPaperFollowTheirFlags)
     for (const Case& c : cases) {
         FormCell* cell = CellOf(kForm, c.cell, r.taxpayer());
         ASSERT_NE(cell, nullptr) << c.what;
-        if (c.typed) StoreText(*cell, c.typed);
-        else if (cell->type == CellType::kText) ClearText(*cell);
+        if (c.typed)
+            StoreText(*cell, c.typed);
+        else if (cell->type == CellType::kText)
+            ClearText(*cell);
         PrintLayout layout = OneCell(c.cell, c.format, c.flags, c.width, c.slot);
         PrintJobOptions options;
         options.formSet = &r.taxpayer();
@@ -135,7 +138,7 @@ TEST_F(LayoutRendererTest, ScreenCellsShowTheirColourAndTheFirstMarkThatHolds)
         const char* what;
         std::uint16_t flags;
         std::uint8_t cellBits;
-        int mark;  // -1 none
+        int mark;                  // -1 none
         std::uint32_t textColour;  // in the port's order
     };
     const Case cases[] = {

@@ -54,8 +54,7 @@ std::string RunText(const std::string& text, FormSet* set, bool service = false)
 {
     auto letter = ReadLetterTemplate(text, "test.let");
     EXPECT_TRUE(letter.ok()) << (letter.ok() ? "" : letter.error().Describe());
-    if (!letter)
-        return "<refused>";
+    if (!letter) return "<refused>";
     SetExpressionReturn(set);
     LetterRunOptions options;
     options.printService = service;
@@ -84,12 +83,11 @@ TEST_F(LetterTemplateTest, TemplateLines)
     };
     const std::vector<LineCase> cases = {
         {"cells inside a line", "Dear @CELL(towidt7) @CELL(towidt8),\n", helen, "Dear Helen Lambert,\n"},
-        {"IF alone on a line, false: the next line is left out", "@IF(towidt89 > 0)\nBorn\nAlways\n", none,
-         "Always\n"},
+        {"IF alone on a line, false: the next line is left out", "@IF(towidt89 > 0)\nBorn\nAlways\n", none, "Always\n"},
         {"IF alone on a line, true", "@IF(towidt89 > 0)\nBorn\nAlways\n", born, "Born\nAlways\n"},
         {"IF after text decides its own line", "Refund @IF(towlet200 = \"X\")\nNext\n", none, "Next\n"},
-        {"SHOW block shown", "@SHOW(towlet200 = \"X\")\nA refund of $@CELL(towlet170).\n@ENDSHOW()\nEnd\n",
-         refund, "A refund of $1,234.50.\nEnd\n"},
+        {"SHOW block shown", "@SHOW(towlet200 = \"X\")\nA refund of $@CELL(towlet170).\n@ENDSHOW()\nEnd\n", refund,
+         "A refund of $1,234.50.\nEnd\n"},
         {"SHOW block hidden", "@SHOW(towlet200 = \"X\")\nA refund\nof money\n@ENDSHOW()\nEnd\n", none, "End\n"},
         {"NEWPAGE starts the next written line with a form feed", "One\n@NEWPAGE()\nTwo\n", none, "One\n\fTwo\n"},
         {"a last line without its line feed is lost", "One\nTwo", none, "One\n"},
@@ -230,8 +228,7 @@ TEST_F(LetterFilesTest, AFifoOrAFolderInTheTemplatesPlaceIsRefusedAtOnce)
         }
         MemoryStream out;
         EXPECT_FALSE(PrintLetter(out, letter, r.position(), false));
-        if (writer.joinable())
-            writer.join();
+        if (writer.joinable()) writer.join();
         ASSERT_EQ(r.boxes.Boxes().size(), 1u);
         EXPECT_EQ(r.boxes.Boxes()[0].index, 24);
         EXPECT_NE(r.boxes.Boxes()[0].text.find("tovlet.let"), std::string::npos) << r.boxes.Boxes()[0].text;

@@ -74,15 +74,65 @@ TEST_F(MatrixOutput, GridCases)
     const auto hLine = [](MatrixPort& p) { p.DrawLine(30, 95, 120, 95); };
     const auto vLine = [](MatrixPort& p) { p.DrawLine(60, 95, 60, 135); };
     const Case cases[] = {
-        {"horizontal then vertical cross", [&](MatrixPort& p) { p.SelectPen(0, pen_style::kSolid, 1); hLine(p); vLine(p); }, 10, "     -----+--------- "},
-        {"vertical then horizontal cross", [&](MatrixPort& p) { p.SelectPen(0, pen_style::kSolid, 1); vLine(p); hLine(p); }, 10, "     -----+--------- "},
-        {"the vertical below the crossing", [&](MatrixPort& p) { vLine(p); hLine(p); }, 13, "          |          "},
-        {"double pen", [&](MatrixPort& p) { p.SelectPen(0, pen_style::kDouble, 1); hLine(p); }, 10, "     ===============  "},
-        {"text at column 125 keeps 7", [&](MatrixPort& p) { p.SelectFont(0); p.DrawText(750, 40, "0123456789"); }, 4, "     0123456", 120},
-        {"right aligned", [&](MatrixPort& p) { p.SelectFont(0); p.SetTextAlign(align_right); p.DrawText(60, 20, "abc"); }, 2, "       abc           "},
-        {"centred", [&](MatrixPort& p) { p.SelectFont(0); p.SetTextAlign(align_center); p.DrawText(60, 20, "abcd"); }, 2, "        abcd         "},
-        {"outside the grid", [&](MatrixPort& p) { p.DrawText(-6, 20, "x"); p.DrawText(6, 670, "x"); p.DrawLine(0, 700, 60, 700); }, 2, "                     "},
-        {"font switches", [&](MatrixPort& p) { p.SelectFont(1); p.DrawText(0, 30, "~ab~0000cd"); }, 3, "abcd                 "},
+        {"horizontal then vertical cross",
+         [&](MatrixPort& p) {
+             p.SelectPen(0, pen_style::kSolid, 1);
+             hLine(p);
+             vLine(p);
+         },
+         10, "     -----+--------- "},
+        {"vertical then horizontal cross",
+         [&](MatrixPort& p) {
+             p.SelectPen(0, pen_style::kSolid, 1);
+             vLine(p);
+             hLine(p);
+         },
+         10, "     -----+--------- "},
+        {"the vertical below the crossing",
+         [&](MatrixPort& p) {
+             vLine(p);
+             hLine(p);
+         },
+         13, "          |          "},
+        {"double pen",
+         [&](MatrixPort& p) {
+             p.SelectPen(0, pen_style::kDouble, 1);
+             hLine(p);
+         },
+         10, "     ===============  "},
+        {"text at column 125 keeps 7",
+         [&](MatrixPort& p) {
+             p.SelectFont(0);
+             p.DrawText(750, 40, "0123456789");
+         },
+         4, "     0123456", 120},
+        {"right aligned",
+         [&](MatrixPort& p) {
+             p.SelectFont(0);
+             p.SetTextAlign(align_right);
+             p.DrawText(60, 20, "abc");
+         },
+         2, "       abc           "},
+        {"centred",
+         [&](MatrixPort& p) {
+             p.SelectFont(0);
+             p.SetTextAlign(align_center);
+             p.DrawText(60, 20, "abcd");
+         },
+         2, "        abcd         "},
+        {"outside the grid",
+         [&](MatrixPort& p) {
+             p.DrawText(-6, 20, "x");
+             p.DrawText(6, 670, "x");
+             p.DrawLine(0, 700, 60, 700);
+         },
+         2, "                     "},
+        {"font switches",
+         [&](MatrixPort& p) {
+             p.SelectFont(1);
+             p.DrawText(0, 30, "~ab~0000cd");
+         },
+         3, "abcd                 "},
     };
     for (const Case& c : cases) {
         MatrixPort port(&options, 60);
@@ -113,22 +163,44 @@ TEST_F(MatrixOutput, PagesAreSentWithTheirControls)
     const Case cases[] = {
         {"a blank page", [](MatrixPort&) {}, "<J><P>\r\n<p><j>"},
         {"blank rows send only the line end, the first text the three off controls",
-         [](MatrixPort& p) { p.SelectFont(0); p.DrawText(6, 20, "hi"); },
+         [](MatrixPort& p) {
+             p.SelectFont(0);
+             p.DrawText(6, 20, "hi");
+         },
          "<J><P>\r\n\r\n<b><u><i> hi" + std::string(77, ' ') + "\r\n<p><j>"},
         {"bold and underline change around a word",
-         [](MatrixPort& p) { p.SelectFont(1); p.DrawText(0, 0, "B"); p.SelectFont(4); p.DrawText(6, 0, "u"); },
+         [](MatrixPort& p) {
+             p.SelectFont(1);
+             p.DrawText(0, 0, "B");
+             p.SelectFont(4);
+             p.DrawText(6, 0, "u");
+         },
          "<J><P><u><i>B<b><U>u<u>" + std::string(78, ' ') + "\r\n<p><j>"},
         {"column 90 is not printed in a plain row",
-         [](MatrixPort& p) { p.SelectFont(0); p.DrawText(540, 0, "far"); },
+         [](MatrixPort& p) {
+             p.SelectFont(0);
+             p.DrawText(540, 0, "far");
+         },
          "<J><P>\r\n<p><j>"},
         {"but is in a compressed one",
-         [](MatrixPort& p) { p.SelectFont(2); p.DrawText(540, 0, "far"); p.SelectFont(0); p.DrawText(540, 10, ""); },
+         [](MatrixPort& p) {
+             p.SelectFont(2);
+             p.DrawText(540, 0, "far");
+             p.SelectFont(0);
+             p.DrawText(540, 10, "");
+         },
          "<J><P><C><b><u><i>" + text90 + "far" + std::string(39, ' ') + "\r\n<c>\r\n<p><j>"},
         {"an empty compressed-on control still prints 132 columns",
-         [](MatrixPort& p) { p.SelectFont(2); p.DrawText(0, 0, "x"); },
+         [](MatrixPort& p) {
+             p.SelectFont(2);
+             p.DrawText(0, 0, "x");
+         },
          "<J><P><b><u><i>x" + std::string(131, ' ') + "\r\n<p><j>", true},
         {"accented characters are translated",
-         [](MatrixPort& p) { p.SelectFont(0); p.DrawText(0, 0, "caf\x82"); },
+         [](MatrixPort& p) {
+             p.SelectFont(0);
+             p.DrawText(0, 0, "caf\x82");
+         },
          "<J><P><b><u><i>cafe" + std::string(76, ' ') + "\r\n<p><j>"},
     };
     for (const Case& c : cases) EXPECT_EQ(Page(c.draw, c.emptyCompressedOn), c.sent) << c.what;

@@ -58,7 +58,8 @@ TEST_F(OutputFilesTest, FormsSourceFilesOfEachPage)
     EXPECT_TRUE(port.Good());
 
     const std::vector<std::string> lines = FileLines(ReadFile("towm1E.fsl"));
-    const std::string fonts = "FONTS FWTTL7 FWTTB7 FWTTL9 FWTTB0 FWTB12 FWTTB1 FWTT48 1433IP KELDT VWTR10 VWTB10 VWTTR6 VWTTB6;";
+    const std::string fonts =
+        "FONTS FWTTL7 FWTTB7 FWTTL9 FWTTB0 FWTB12 FWTTB1 FWTT48 1433IP KELDT VWTR10 VWTB10 VWTTR6 VWTTB6;";
     const std::vector<std::string> want = {
         Numbered("FORM TOWM1E;", 20),
         Numbered("PORTRAIT;", 30),

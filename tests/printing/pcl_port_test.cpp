@@ -32,7 +32,9 @@ protected:
         SetPrinterDefinitionFolder(folder_.Path());
         PrinterDefinition laser;
         laser.name = "Laser";
-        SetDefinitionString(laser, 0, "\x1b" "E");
+        SetDefinitionString(laser, 0,
+                            "\x1b"
+                            "E");
         const std::vector<DefinitionRecord> records{{51, WritePrinterDefinition(laser)}};
         const auto bytes = EncodeDefinitionFile(records);
         folder_.Write("printdef.drv", std::string(bytes.begin(), bytes.end()));
@@ -82,8 +84,8 @@ TEST_F(PclOutput, FontsAndTexts)
     port.SelectFont(11);  // soft font 1
     Extent extent;
     ASSERT_TRUE(port.GetTextExtent("abc", 3, &extent));
-    EXPECT_EQ(extent.width, 16);   // (100 + 100 + 120) x 15 / 300
-    EXPECT_EQ(extent.height, 8);   // 42 x 60 / 300
+    EXPECT_EQ(extent.width, 16);  // (100 + 100 + 120) x 15 / 300
+    EXPECT_EQ(extent.height, 8);  // 42 x 60 / 300
     port.SetTextAlign(align_right);
     port.DrawText(480, 120, "abc");
     port.SetTextAlign(align_center);
@@ -119,7 +121,7 @@ TEST_F(PclOutput, RulesAndBoxes)
     port.SelectPen(0, pen_style::kSolid, 0);
     port.DrawLine(60, 100, 420, 100);  // horizontal, 2 decipoints
     port.SelectPen(0, pen_style::kSolid, 1);
-    port.DrawLine(60, 100, 60, 200);   // vertical, 5
+    port.DrawLine(60, 100, 60, 200);  // vertical, 5
     port.SelectPen(0, pen_style::kDouble, 1);
     port.DrawLine(60, 200, 420, 200);  // double, 20
     port.DrawLine(60, 100, 420, 200);  // diagonal: nothing
@@ -133,8 +135,8 @@ TEST_F(PclOutput, RulesAndBoxes)
     port.DrawBox(&box);
     const Rect clip{0, 0, 150, 330};
     port.SetClippingRectangle(&clip);
-    port.DrawBox(&box);                // cut to the clipping rectangle
-    port.DrawLine(200, 400, 300, 400); // outside: nothing
+    port.DrawBox(&box);                 // cut to the clipping rectangle
+    port.DrawLine(200, 400, 300, 400);  // outside: nothing
     port.EndPage();
     port.EndJob();
     ExpectOutput("pcl_rules_boxes.pcl");

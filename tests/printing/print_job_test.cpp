@@ -49,7 +49,8 @@ protected:
     void SetUp() override
     {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("quillon-print-" + std::string(test->name()) + "-" + std::to_string(getpid()));
+        dir_ =
+            fs::temp_directory_path() / ("quillon-print-" + std::string(test->name()) + "-" + std::to_string(getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         InstallProgram();
@@ -121,8 +122,7 @@ TEST_F(PrintJobTest, OntarioEmploymentReturnToPcl)
     std::size_t at = 0;
     for (const char* word : {"T1 GENERAL 1995", "Tremblay", "046-454-286", "40,000.00", "Net income",
                              "Taxable income and non-refundable tax credits", "Summary of tax and credits", "2,127.68",
-                             "Schedule 1 - Federal Tax Calculation",
-                             "Ontario Tax Calculation (1995)", "3,648.48"}) {
+                             "Schedule 1 - Federal Tax Calculation", "Ontario Tax Calculation (1995)", "3,648.48"}) {
         const std::size_t found = pcl.find(word, at);
         ASSERT_NE(found, std::string::npos) << word << " after offset " << at;
         at = found;
@@ -170,8 +170,7 @@ TEST_F(PrintJobTest, PassesTimesGroupCopiesRepeatTheForms)
         const fs::path pcl = dir_ / "copies.pcl";
         ASSERT_EQ(PrintReturnToFile(*document, pcl.string(), true), "");
         const std::string bytes = ReadAll(pcl);
-        if (once == 0)
-            once = Count(bytes, title);
+        if (once == 0) once = Count(bytes, title);
         ASSERT_GT(once, 0u);
         EXPECT_EQ(Count(bytes, title), once * static_cast<std::size_t>(k.passes * k.groupCopies))
             << k.passes << " passes, " << k.groupCopies << " copies of the group";
@@ -207,8 +206,7 @@ public:
     explicit CancellingDisplay(ProgressWindow& window) : window_(window) {}
     void Show(const ProgressWindow&) override
     {
-        if (++g_shown == 2)
-            window_.OnCancel();
+        if (++g_shown == 2) window_.OnCancel();
     }
     void SetMessage(const std::string&) override {}
     void ShowCancel(bool) override {}
@@ -332,7 +330,7 @@ TEST_F(PrintJobTest, PrinterDefinitionsThatCannotBeReadPrintNothing)
     ASSERT_FALSE(shipped.empty());
     struct Case {
         const char* name;
-        std::string shipped;            // printdef.drv
+        std::string shipped;              // printdef.drv
         std::optional<std::string> user;  // printusr.drv, when there is one
         const char* named;
     };
@@ -348,8 +346,7 @@ TEST_F(PrintJobTest, PrinterDefinitionsThatCannotBeReadPrintNothing)
         const fs::path folder = dir_ / c.name;
         fs::create_directories(folder);
         std::ofstream(folder / "printdef.drv", std::ios::binary) << c.shipped;
-        if (c.user)
-            std::ofstream(folder / "printusr.drv", std::ios::binary) << *c.user;
+        if (c.user) std::ofstream(folder / "printusr.drv", std::ios::binary) << *c.user;
         SetPrinterDefinitionFolder(folder);
         auto document = OpenClientReturn(host_, settings_, file);
         ASSERT_TRUE(document);

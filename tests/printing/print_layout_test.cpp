@@ -30,8 +30,7 @@ struct Fixture {
         sections[kTextFonts] = SectionBytes().I16(1).U8(1).U8(11).bytes();
         sections[kTextAligns] = SectionBytes().I16(1).U8('R').U8('C').bytes();
         sections[kExpandLinks] = SectionBytes().I16(242).I16(150).I16(374).I16(4).bytes();
-        sections[kConditions] =
-            SectionBytes().U16(1).U16(41).U16(50).U8(0).U8(14).Bytes("(towidt26 = 1)").bytes();
+        sections[kConditions] = SectionBytes().U16(1).U16(41).U16(50).U8(0).U8(14).Bytes("(towidt26 = 1)").bytes();
         sections[kPageBreaks] = SectionBytes().I16(330).bytes();
         sections[kInterlinks] = SectionBytes().I16(2).I16(0).U8(0).U8(1).bytes();
     }
@@ -135,11 +134,19 @@ TEST(PrintLayoutLoader, DamagedEntriesDegradeWithAReason)
     const Case cases[] = {
         {"bad magic", [](std::vector<std::uint8_t>& b) { b[1] = 'X'; }, true, "does not start with FF"},
         {"short header", [](std::vector<std::uint8_t>& b) { b.resize(20); }, true, "shorter than its header"},
-        {"directory past the end", [](std::vector<std::uint8_t>& b) { b[2] = 0xFF; b[3] = 0xFF; }, true,
-         "directory runs past"},
-        {"section cut short", [](std::vector<std::uint8_t>& b) { b.resize(b.size() - 1); }, false,
-         "runs past the end"},
-        {"section offset outside", [](std::vector<std::uint8_t>& b) { b[30] = 0xFF; b[31] = 0xFF; b[32] = 0xFF; },
+        {"directory past the end",
+         [](std::vector<std::uint8_t>& b) {
+             b[2] = 0xFF;
+             b[3] = 0xFF;
+         },
+         true, "directory runs past"},
+        {"section cut short", [](std::vector<std::uint8_t>& b) { b.resize(b.size() - 1); }, false, "runs past the end"},
+        {"section offset outside",
+         [](std::vector<std::uint8_t>& b) {
+             b[30] = 0xFF;
+             b[31] = 0xFF;
+             b[32] = 0xFF;
+         },
          false, "lies outside"},
     };
     for (const Case& c : cases) {

@@ -24,41 +24,46 @@ struct ListFixture {
     PrintFormatTable table{};
     PrintJobOptions options;
 
-    ListFixture() {
+    ListFixture()
+    {
         set.slots.resize(1024);
         for (auto& slot : set.slots) slot = std::make_shared<FormSlot>();
         options.returns = 3;
     }
     // A form with `copies` copies (multi-copy when copies != 1).
-    void AddForm(std::uint16_t form, int copies = 1, std::uint8_t chosenOutput = 2, std::uint8_t viewKind = 0) {
+    void AddForm(std::uint16_t form, int copies = 1, std::uint8_t chosenOutput = 2, std::uint8_t viewKind = 0)
+    {
         const std::vector<CellType> types(260, CellType::kAmount);
-        SetupFormSlot(form, FormAttributes{viewKind, static_cast<std::uint8_t>(copies == 1 ? 0 : 1), 0, 0}, types,
-                      260, *set.slots[form]);
+        SetupFormSlot(form, FormAttributes{viewKind, static_cast<std::uint8_t>(copies == 1 ? 0 : 1), 0, 0}, types, 260,
+                      *set.slots[form]);
         for (int i = 0; i < copies && copies != 1; ++i) AddFormCopy(form, set);
         table[form] = PrintFormatEntry{2, 0, 1, 0xFF, chosenOutput, 0};
     }
-    std::vector<PrintListRecord> Generate(const std::string& text, std::uint16_t form = 0) {
+    std::vector<PrintListRecord> Generate(const std::string& text, std::uint16_t form = 0)
+    {
         MemoryStream out;
         GeneratePrintListFromText(text, out, options, form, PrintListSource{&set, &table, false, false});
         out.Seek(0, SeekOrigin::kStart);
         return ReadPrintList(out);
     }
-    std::vector<std::uint16_t> Pages(const std::string& text) {
+    std::vector<std::uint16_t> Pages(const std::string& text)
+    {
         std::vector<std::uint16_t> pages;
         for (const auto& r : Generate(text)) pages.push_back(r.pageForm);
         return pages;
     }
 };
 
-TEST(PrintList, OutputOfAnEntryChoosesSlotModeAndCopies) {
+TEST(PrintList, OutputOfAnEntryChoosesSlotModeAndCopies)
+{
     struct Case {
         std::uint8_t copies, chosen;
         bool drivers;
         std::uint8_t slot, laser, outCopies;
     };
     const Case cases[] = {
-        {2, 2, false, 3, 0, 2},    {2, 4, false, 4, 1, 2}, {1, 8, false, 5, 0, 1},  {1, 16, false, 6, 0, 1},
-        {3, 1, false, 1, 0, 3},    {2, 4, true, 3, 1, 2},  {2, 2, true, 3, 0, 2}, {0xFF, 4, false, 3, 0, 1},
+        {2, 2, false, 3, 0, 2}, {2, 4, false, 4, 1, 2}, {1, 8, false, 5, 0, 1}, {1, 16, false, 6, 0, 1},
+        {3, 1, false, 1, 0, 3}, {2, 4, true, 3, 1, 2},  {2, 2, true, 3, 0, 2},  {0xFF, 4, false, 3, 0, 1},
     };
     for (const Case& c : cases) {
         ListFixture f;
@@ -74,7 +79,8 @@ TEST(PrintList, OutputOfAnEntryChoosesSlotModeAndCopies) {
     }
 }
 
-TEST(PrintList, JacketPagesByModeLanguageAndProvince) {
+TEST(PrintList, JacketPagesByModeLanguageAndProvince)
+{
     struct Case {
         std::uint8_t chosen;
         std::uint16_t english;
@@ -83,12 +89,8 @@ TEST(PrintList, JacketPagesByModeLanguageAndProvince) {
         std::uint8_t slot;
     };
     const Case cases[] = {
-        {4, 1, 9, {4242, 4742, 5242, 5742}, 4},
-        {4, 0, 9, {1742, 2242, 2742, 3242}, 4},
-        {1, 1, 9, {175}, 1},
-        {2, 1, 6, {15242, 15742}, 3},
-        {2, 1, 13, {15242, 16242}, 3},
-        {2, 1, 9, {15242, 16742}, 3},
+        {4, 1, 9, {4242, 4742, 5242, 5742}, 4}, {4, 0, 9, {1742, 2242, 2742, 3242}, 4}, {1, 1, 9, {175}, 1},
+        {2, 1, 6, {15242, 15742}, 3},           {2, 1, 13, {15242, 16242}, 3},          {2, 1, 9, {15242, 16742}, 3},
     };
     for (const Case& c : cases) {
         ListFixture f;
@@ -108,7 +110,8 @@ TEST(PrintList, JacketPagesByModeLanguageAndProvince) {
     }
 }
 
-TEST(PrintList, CopySummaryFormReplacesAFormWithMoreThanOneCopy) {
+TEST(PrintList, CopySummaryFormReplacesAFormWithMoreThanOneCopy)
+{
     ListFixture one;
     one.AddForm(93, 2);
     RemoveFormCopy(93, 2, one.set);
@@ -121,7 +124,8 @@ TEST(PrintList, CopySummaryFormReplacesAFormWithMoreThanOneCopy) {
     EXPECT_EQ(two.Generate("", 93).at(0).pageForm, 93);
 }
 
-TEST(PrintList, ListTextSkipsCommentsUnknownCodesAndStopsAtTheStopEntry) {
+TEST(PrintList, ListTextSkipsCommentsUnknownCodesAndStopsAtTheStopEntry)
+{
     ListFixture f;
     for (std::uint16_t form : {100, 135, 35}) f.AddForm(form);
     const std::string text = "/comment\n*toatlt\n*nosuch\nplain\n*TOADEC\n*towqqo\n*toagsr\n#\n";
@@ -131,12 +135,13 @@ TEST(PrintList, ListTextSkipsCommentsUnknownCodesAndStopsAtTheStopEntry) {
     EXPECT_TRUE(f.Generate(text).empty());
 }
 
-TEST(PrintList, EntriesNotChosenForPrintingWriteNothingExceptInASingleFormJob) {
+TEST(PrintList, EntriesNotChosenForPrintingWriteNothingExceptInASingleFormJob)
+{
     ListFixture f;
     f.AddForm(100);
     f.AddForm(135);
-    f.table[100].printChoice = 1;                                    // never
-    f.table[135] = PrintFormatEntry{1, 0, 1, 0xFF, 2, 0};           // default, computed default 0
+    f.table[100].printChoice = 1;                          // never
+    f.table[135] = PrintFormatEntry{1, 0, 1, 0xFF, 2, 0};  // default, computed default 0
     EXPECT_TRUE(f.Generate("*toatlt\n*toadec\n").empty());
     f.table[135].computedDefault = 1;
     EXPECT_EQ(f.Pages("*toatlt\n*toadec\n"), std::vector<std::uint16_t>{135});
@@ -144,7 +149,8 @@ TEST(PrintList, EntriesNotChosenForPrintingWriteNothingExceptInASingleFormJob) {
     EXPECT_EQ(f.Generate("", 100).size(), 1u);
 }
 
-TEST(PrintList, AttachedNoteFollowsItsFormOnSlotTwo) {
+TEST(PrintList, AttachedNoteFollowsItsFormOnSlotTwo)
+{
     ListFixture f;
     f.AddForm(100, 1, 4);
     f.AddForm(41, 2);
@@ -164,7 +170,8 @@ TEST(PrintList, AttachedNoteFollowsItsFormOnSlotTwo) {
     EXPECT_EQ(records[2], records[1]);
 }
 
-TEST(PrintList, WalkPrintsPassesTimesGroupCopiesAndFiltersABatchSlot) {
+TEST(PrintList, WalkPrintsPassesTimesGroupCopiesAndFiltersABatchSlot)
+{
     const std::vector<PrintListRecord> records = {
         {242, 4242, 1, 1, 3, 4}, {242, 4742, 1, 1, 3, 4}, {41, 41, 2, 1, 1, 2}, {100, 100, 1, 0, 1, 4}};
     auto walk = [&](int passes, int batchSlot, int stopAfter) {
@@ -185,7 +192,8 @@ TEST(PrintList, WalkPrintsPassesTimesGroupCopiesAndFiltersABatchSlot) {
     EXPECT_EQ(walk(2, -1, 3), (std::vector<std::uint16_t>{4242, 4742, 4242}));
 }
 
-TEST(PrintList, AuthoredListsExistInBothLanguagesWithKnownCodes) {
+TEST(PrintList, AuthoredListsExistInBothLanguagesWithKnownCodes)
+{
     for (const char* file : {"K5RTBLE", "K5RTBLF"}) {
         ResourceFileTable table;
         ASSERT_FALSE(table.Load(std::filesystem::path(QUILLON_RUNTIME_DIR) / "res", {file}).has_value());

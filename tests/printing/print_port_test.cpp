@@ -43,7 +43,7 @@ TEST(PrintPort, MapsWithSixteenBitSumsAndTruncatingDivision)
     x = -3;
     y = 2;
     port.MapPointToDevice(&x, &y);
-    EXPECT_EQ(x, -4);  // -9 / 2 truncates toward zero
+    EXPECT_EQ(x, -4);   // -9 / 2 truncates toward zero
     EXPECT_EQ(y, 110);  // (2 + 10) * 5 + 50
     port.MapPointToLayout(&x, &y);
     EXPECT_EQ(y, 2);

@@ -69,17 +69,22 @@ class PrivateScheduler : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (access(kScheduler, X_OK) != 0) GTEST_SKIP() << kScheduler << " is missing: install the Debian package cups to run this test";
+        if (access(kScheduler, X_OK) != 0)
+            GTEST_SKIP() << kScheduler << " is missing: install the Debian package cups to run this test";
         const std::filesystem::path root = folder_.Path();
-        for (const char* dir : {"state", "cache", "spool", "tmp", "log", "ppd", "out"}) std::filesystem::create_directories(root / dir);
+        for (const char* dir : {"state", "cache", "spool", "tmp", "log", "ppd", "out"})
+            std::filesystem::create_directories(root / dir);
         chmod((root / "out").c_str(), 0777);  // the queue's jobs run as the scheduler's user
         socket_ = (root / "cups.sock").string();
-        folder_.Write("cupsd.conf", "Listen " + socket_ + "\nLogLevel warn\nBrowsing Off\nDefaultAuthType None\nWebInterface No\n"
-                                   "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                                   "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
+        folder_.Write("cupsd.conf",
+                      "Listen " + socket_ +
+                          "\nLogLevel warn\nBrowsing Off\nDefaultAuthType None\nWebInterface No\n"
+                          "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                          "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
         std::string files = "FileDevice Yes\nSandboxing Relaxed\n";
-        for (const auto& [key, dir] : {std::pair{"ServerRoot", ""}, std::pair{"StateDir", "state"}, std::pair{"CacheDir", "cache"},
-                                       std::pair{"RequestRoot", "spool"}, std::pair{"TempDir", "tmp"}}) {
+        for (const auto& [key, dir] :
+             {std::pair{"ServerRoot", ""}, std::pair{"StateDir", "state"}, std::pair{"CacheDir", "cache"},
+              std::pair{"RequestRoot", "spool"}, std::pair{"TempDir", "tmp"}}) {
             files += std::string(key) + " " + (root / dir).string() + "\n";
         }
         files += "ErrorLog " + (root / "log/error_log").string() + "\nAccessLog " + (root / "log/access_log").string() +
@@ -93,8 +98,10 @@ protected:
         const std::string conf = (root / "cupsd.conf").string(), filesConf = (root / "cups-files.conf").string();
         const char* argv[] = {kScheduler, "-f", "-c", conf.c_str(), "-s", filesConf.c_str(), nullptr};
         ASSERT_EQ(posix_spawn(&pid_, kScheduler, nullptr, nullptr, const_cast<char**>(argv), environ), 0);
-        for (int i = 0; i < 100 && !std::filesystem::exists(socket_); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        ASSERT_TRUE(std::filesystem::exists(socket_)) << "the scheduler did not start: " << Slurp(root / "log/error_log");
+        for (int i = 0; i < 100 && !std::filesystem::exists(socket_); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_TRUE(std::filesystem::exists(socket_))
+            << "the scheduler did not start: " << Slurp(root / "log/error_log");
         setenv("CUPS_SERVER", socket_.c_str(), 1);
         cupsSetServer(socket_.c_str());
     }

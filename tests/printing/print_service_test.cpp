@@ -68,8 +68,7 @@ TEST(PrintServiceExport, NumberLinesBreakAfterSeventyCharacters)
 {
     EXPECT_EQ(BreakNumberText("0071250$0081525$"), std::vector<std::string>{"0071250$0081525$"});
     std::string items;
-    for (int i = 0; i < 8; ++i)
-        items += "0101234567$";  // 11 characters an item
+    for (int i = 0; i < 8; ++i) items += "0101234567$";  // 11 characters an item
     // The line ends at the first non-digit after 70 characters: the
     // seventh item's "$" (the 77th character).
     const std::vector<std::string> lines = BreakNumberText(items);
@@ -85,7 +84,9 @@ protected:
         // The umask most desktops have: a file made without a mode of its
         // own is readable by everyone.
         umask_ = ::umask(022);
-        dir_ = fs::temp_directory_path() / ("quillon-service-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" + std::to_string(getpid()));
+        dir_ = fs::temp_directory_path() /
+               ("quillon-service-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                "-" + std::to_string(getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         InstallProgram();
@@ -104,7 +105,8 @@ protected:
         const std::string path = (dir_ / (last + ".c95")).string();
         const auto outcome = test_support::RunScriptText("new\nset towidt.9 Marie\nset towidt.8 " + last +
                                                              "\nset towidt.31 5\ncopy toatsc 1\nset toatsc.4 40000\n"
-                                                             "set toatsc.9 8000\nrecalc\nsave " + path + "\n",
+                                                             "set toatsc.9 8000\nrecalc\nsave " +
+                                                             path + "\n",
                                                          dir_.string());
         EXPECT_EQ(outcome.status, 0) << outcome.err;
         return path;
@@ -194,8 +196,7 @@ TEST_F(PrintServiceRun, StaleRequestsAndPlantedLinksAreNeverWritten)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const fs::path& file : {requestFile, resultFile})
-            fs::remove(file);
+        for (const fs::path& file : {requestFile, resultFile}) fs::remove(file);
         std::ofstream(victim, std::ios::binary) << "kept\n";
         if (c.planted.empty())
             std::ofstream(requestFile, std::ios::binary) << "!1STALE   1234567  E1 0\r\n!Awone\r\n";
@@ -239,8 +240,7 @@ TEST_F(PrintServiceRun, ARunThatCannotUseItsPrintFormatFails)
     testing::BuiltResources resources;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.bytes)
-            std::ofstream(formats / "eprnserv.fmt", std::ios::binary) << c.bytes;
+        if (c.bytes) std::ofstream(formats / "eprnserv.fmt", std::ios::binary) << c.bytes;
         host_.shown.clear();
         testing::ScriptedMessageHost boxes;
         EXPECT_FALSE(PrintService(request, Opener()));
@@ -275,8 +275,7 @@ TEST_F(PrintServiceRun, ExportListsThePagesCellsAsTextAndNumberLines)
     EXPECT_NE(text.find("0014000000$", numbers), std::string::npos);
     EXPECT_EQ(text.find("!A36\n"), std::string::npos) << "the worksheet of the jacket's page 3-4 writes nothing";
 
-    for (PrintFormatEntry& entry : table)
-        entry.printChoice = 1;  // nothing printed
+    for (PrintFormatEntry& entry : table) entry.printChoice = 1;  // nothing printed
     ASSERT_TRUE(PrintServiceExport(file.string(), *document));
     EXPECT_EQ(ReadAll(file), "!1MORE_STUFF_TO_BE_ADDED\n");
     EXPECT_FALSE(PrintServiceExport((dir_ / "no-folder" / "x.txt").string(), *document));

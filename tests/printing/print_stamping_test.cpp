@@ -24,7 +24,10 @@ namespace {
 
 constexpr std::uint16_t kTowclt = 199, kTowcra = 202, kTowemp = 225, kTowidt = 237, kTowjac = 242, kTowlet = 243,
                         kTowmlt = 254;
-constexpr std::int32_t J(std::uint16_t i) { return TextReference(111, i); }
+constexpr std::int32_t J(std::uint16_t i)
+{
+    return TextReference(111, i);
+}
 
 std::int32_t Day(int year, int month, int day)
 {
@@ -84,8 +87,7 @@ TEST_F(PrintPreparation, ScheduleDatesFollowTheDateOptions)
         FormCell& date = *c.At(kTowcra, 59);
         ClearOverride(date);
         StoreLong(date, k.userSet ? 12345 : 777);
-        if (k.userSet)
-            SetOverride(date);
+        if (k.userSet) SetOverride(date);
         options.flags = k.flags;
         options.override = k.override;
         options.overrideDate = chosen;
@@ -227,8 +229,8 @@ TEST_F(PrintPreparation, RefundAndBalanceUnderTwoDollarsAreNotShown)
         double refund;
         double owing;
     };
-    const Case cases[] = {{-1.99, 0.0, 0.0}, {-2.00, 2.00, 0.0}, {2.00, 0.0, 2.00}, {1.99, 0.0, 0.0},
-                          {-1234.56, 1234.56, 0.0}};
+    const Case cases[] = {
+        {-1.99, 0.0, 0.0}, {-2.00, 2.00, 0.0}, {2.00, 0.0, 2.00}, {1.99, 0.0, 0.0}, {-1234.56, 1234.56, 0.0}};
     for (const Case& k : cases) {
         c.SetAmount(kTowjac, 134, k.balance);
         JacketPrintSummary(r.taxpayer(), false);
@@ -260,8 +262,8 @@ TEST_F(PrintPreparation, ProvinceTextsByLanguage)
         std::int32_t text270, text271, text254;
     };
     const Case cases[] = {
-        {6, true, J(52), J(46), J(14)},  {6, false, J(46), J(52), J(14)}, {1, true, J(49), J(37), J(2)},
-        {1, false, J(37), J(49), J(2)},  {5, false, J(44), J(49), J(11)}, {13, false, J(51), J(41), J(7)},
+        {6, true, J(52), J(46), J(14)}, {6, false, J(46), J(52), J(14)}, {1, true, J(49), J(37), J(2)},
+        {1, false, J(37), J(49), J(2)}, {5, false, J(44), J(49), J(11)}, {13, false, J(51), J(41), J(7)},
         {99, true, J(51), J(41), J(7)},
     };
     for (const Case& k : cases) {

@@ -18,11 +18,13 @@ class PageCountingPort final : public PrintPort {
 public:
     PageCountingPort() : PrintPort(nullptr) {}
     int GetCharacterSet() override { return 0; }
-    int BeginPage() override {
+    int BeginPage() override
+    {
         pages.push_back({});
         return 1;
     }
-    void DrawText(std::int16_t, std::int16_t y, std::string_view text) override {
+    void DrawText(std::int16_t, std::int16_t y, std::string_view text) override
+    {
         pages.back().push_back(std::to_string(y) + ":" + std::string(text));
     }
     void DrawLine(std::int16_t, std::int16_t, std::int16_t, std::int16_t) override {}
@@ -34,11 +36,15 @@ class StringChannel final : public PrinterChannel {
 public:
     std::string ChannelName() const override { return "test"; }
     void PutChannelChar(std::uint8_t c) override { text.push_back(static_cast<char>(c)); }
-    void WriteChannel(const void* data, std::size_t count) override { text.append(static_cast<const char*>(data), count); }
+    void WriteChannel(const void* data, std::size_t count) override
+    {
+        text.append(static_cast<const char*>(data), count);
+    }
     std::string text;
 };
 
-TEST(PrintTextFile, PagesHoldSixtyThreeLinesThenSixtyOne) {
+TEST(PrintTextFile, PagesHoldSixtyThreeLinesThenSixtyOne)
+{
     const std::vector<std::string> lines(200, "line");
     PageCountingPort port;
     PrintTextOnPort(lines, port, true, 0);
@@ -51,7 +57,8 @@ TEST(PrintTextFile, PagesHoldSixtyThreeLinesThenSixtyOne) {
     EXPECT_EQ(port.pages[1].front(), "20:line");  // following pages start at line 2
 }
 
-TEST(PrintTextFile, WrapsAtTheLastBlankWithinTheWidth) {
+TEST(PrintTextFile, WrapsAtTheLastBlankWithinTheWidth)
+{
     struct Case {
         std::string line;
         int width;
@@ -60,7 +67,7 @@ TEST(PrintTextFile, WrapsAtTheLastBlankWithinTheWidth) {
     const std::string oneBlank = std::string(70, 'a') + " " + std::string(29, 'b');
     const Case cases[] = {
         {oneBlank, 78, {70, 30}},
-        {std::string(100, 'c'), 78, {78, 22}},   // no blank: cut at the width
+        {std::string(100, 'c'), 78, {78, 22}},       // no blank: cut at the width
         {" " + std::string(99, 'd'), 78, {78, 22}},  // only blank at the start: cut at the width
         {std::string(78, 'e'), 78, {78}},
         {std::string(200, 'f'), 0, {200}},
@@ -73,7 +80,8 @@ TEST(PrintTextFile, WrapsAtTheLastBlankWithinTheWidth) {
     EXPECT_EQ(WrapTextLine(oneBlank, 78)[1].front(), ' ');
 }
 
-TEST(PrintTextFile, WrappedPiecesEndThePageAfterLineSixtyOne) {
+TEST(PrintTextFile, WrappedPiecesEndThePageAfterLineSixtyOne)
+{
     const std::vector<std::string> lines(40, std::string(40, 'a') + " " + std::string(40, 'b'));
     PageCountingPort port;
     PrintTextOnPort(lines, port, true, 78);
@@ -84,7 +92,8 @@ TEST(PrintTextFile, WrappedPiecesEndThePageAfterLineSixtyOne) {
     EXPECT_EQ(port.pages[1].front().substr(0, 3), "10:");
 }
 
-TEST(PrintTextFile, SplitsLinesAndSendsServiceLinesWithCrLf) {
+TEST(PrintTextFile, SplitsLinesAndSendsServiceLinesWithCrLf)
+{
     EXPECT_EQ(SplitTextLines("a\r\nb\n\nlast"), (std::vector<std::string>{"a", "b", "", "last"}));
     EXPECT_EQ(SplitTextLines(std::string(1500, 'x'))[0].size(), kMaxTextFileLine);
     StringChannel channel;
@@ -92,7 +101,8 @@ TEST(PrintTextFile, SplitsLinesAndSendsServiceLinesWithCrLf) {
     EXPECT_EQ(channel.text, "one\r\ntwo\r\n");
 }
 
-TEST(PrintTextFile, AlignmentLinesPutTheMarksEighteenColumnsApart) {
+TEST(PrintTextFile, AlignmentLinesPutTheMarksEighteenColumnsApart)
+{
     for (int k = 0; k <= 4; ++k) {
         const std::string line = AlignmentTestLine(k);
         EXPECT_EQ(line.find("XXX"), static_cast<std::size_t>(18 * k));

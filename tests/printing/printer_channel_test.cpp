@@ -96,12 +96,10 @@ TEST(PrinterChannel, TranslatesOnlyAbove128)
         std::string sent;
     };
     const Case cases[] = {
-        {"caf\x82", "cafe"},
-        {"\x80\x41", "\x80\x41"},    // 128 and below are never translated
-        {"a\x85z", "az"},            // an empty replacement sends nothing
-        {"\x90t\x90", "EtE"},        // 0x90 without an entry is "E"
-        {"\xff", "\xff"},
-        {"", ""},
+        {"caf\x82", "cafe"},  {"\x80\x41", "\x80\x41"},  // 128 and below are never translated
+        {"a\x85z", "az"},                                // an empty replacement sends nothing
+        {"\x90t\x90", "EtE"},                            // 0x90 without an entry is "E"
+        {"\xff", "\xff"},     {"", ""},
     };
     for (const Case& c : cases) {
         const std::string name = (folder / "t.prn").string();
@@ -168,10 +166,14 @@ TEST(DeviceChannel, WritesToTheDeviceFile)
     folder.Write("lp0", "");
     DeviceChannel port(path, "Laser on LPT1:", 0);
     port.OpenChannel();
-    port.PutChannelString("\x1b" "E");
+    port.PutChannelString(
+        "\x1b"
+        "E");
     port.CloseChannel();
     EXPECT_EQ(port.error(), 0);
-    EXPECT_EQ(folder.ReadBack("lp0"), "\x1b" "E");
+    EXPECT_EQ(folder.ReadBack("lp0"),
+              "\x1b"
+              "E");
     DeviceChannel missing((folder / "none" / "lp9").string(), "x", 1);
     missing.OpenChannel();
     EXPECT_EQ(missing.error(), channel_error::kOpen);

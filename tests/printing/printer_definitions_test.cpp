@@ -19,7 +19,9 @@ PrinterDefinition Sample(std::uint16_t number, const std::string& name)
     d.type = 33;
     d.translationCount = kTranslationCount;
     SetDefinitionString(d, 0, "\x1b@");
-    SetDefinitionString(d, 8, "\x1b" "E");
+    SetDefinitionString(d, 8,
+                        "\x1b"
+                        "E");
     SetDefinitionString(d, 12, std::string(300, 'x'));  // kept to 255
     d.translations[3].character = 0x82;
     SetDefinitionString(d, 14 + 3, "e");
@@ -39,7 +41,11 @@ void WriteDefinitions(const std::filesystem::path& path, const std::vector<Print
 
 class PrinterDefinitionFiles : public ::testing::Test {
 protected:
-    void SetUp() override { SetPrinterDefinitionFolder(folder_.Path()); ResetPrinterSlots(); }
+    void SetUp() override
+    {
+        SetPrinterDefinitionFolder(folder_.Path());
+        ResetPrinterSlots();
+    }
     void TearDown() override { SetPrinterDefinitionFolder({}); }
     testing::ScratchFolder folder_;
     testing::ScriptedMessageHost boxes_;
@@ -84,12 +90,16 @@ TEST_F(PrinterDefinitionFiles, UserDefinitionsOverrideAndRestoreDefaults)
     EXPECT_EQ(found.name, "Laser");
 
     PrinterDefinition mine = Sample(60, "Draft, my settings");
-    SetDefinitionString(mine, 0, "\x1b" "E");
+    SetDefinitionString(mine, 0,
+                        "\x1b"
+                        "E");
     ASSERT_TRUE(StorePrinterDefinition(&mine, 60, false));
     ASSERT_TRUE(StorePrinterDefinition(&mine, 60, false));  // replaced, not added
     ASSERT_TRUE(FindPrinterDefinition(found, 60, false, false));
     EXPECT_EQ(found.name, "Draft, my settings*");
-    EXPECT_EQ(found.controls[0], "\x1b" "E");
+    EXPECT_EQ(found.controls[0],
+              "\x1b"
+              "E");
     ASSERT_TRUE(FindPrinterDefinition(found, 60, true, true));
     EXPECT_EQ(found.name, "Draft");
 
@@ -129,7 +139,9 @@ TEST(PrinterDefinition, ControlStringTextForm)
         std::string text;
     };
     const Case cases[] = {
-        {"\x1b" "E", "ESC E "},
+        {"\x1b"
+         "E",
+         "ESC E "},
         {std::string("\x00\x0d\x0a\x1f", 4), "NUL CR LF US "},
         {"\x7f\xc8 a", "#127 #200   a "},
         {"", ""},
@@ -148,7 +160,9 @@ TEST(PrinterDefinition, ControlStringTextForm)
         std::string bytes;
     };
     const Parse parses[] = {
-        {"esc,E", "\x1b" "E"},
+        {"esc,E",
+         "\x1b"
+         "E"},
         {"#200", "\xc8"},
         {"# , ,Esc  (s3B", std::string("\x00\x1b(s3B", 6)},
         {"cr lf", "\r\n"},
@@ -178,8 +192,8 @@ TEST(PrinterSlots, DefaultsAndPageForms)
     ClearAlignmentPending(8);
     EXPECT_FALSE(AlignmentPending(8));
 
-    const std::pair<std::uint16_t, std::uint16_t> pages[] = {{36, 36},     {1536, 36},  {2036, 36},
-                                                             {4036, 36},   {15242, 242}, {1023, 1023}};
+    const std::pair<std::uint16_t, std::uint16_t> pages[] = {{36, 36},   {1536, 36},   {2036, 36},
+                                                             {4036, 36}, {15242, 242}, {1023, 1023}};
     for (const auto& [page, form] : pages) {
         EXPECT_EQ(BaseFormOfPage(page, true), form) << page;
         EXPECT_EQ(BaseFormOfPage(page, false), form) << page;

@@ -49,12 +49,21 @@ TEST(ProvincialLayouts, EachLineStandsOnTheCellOfItsMeaning)
     } lines[] = {
         // Alberta: 45.5% of the basic federal tax, 8% surtax over $3,500,
         // 0.5% flat tax; cell 10 flows to line 428, cell 11 to line 479.
-        {"towcrb", 23, "Basic federal tax", "Imp\xC3\xB4t f\xC3\xA9" "d\xC3\xA9ral de base", true},
-        {"towcrb", 1, "Basic Alberta tax (45.5% of basic federal tax)", "Imp\xC3\xB4t de base de l'Alberta (45,5 % de l'imp\xC3\xB4t f\xC3\xA9" "d\xC3\xA9ral de base)", true},
+        {"towcrb", 23, "Basic federal tax",
+         "Imp\xC3\xB4t f\xC3\xA9"
+         "d\xC3\xA9ral de base",
+         true},
+        {"towcrb", 1, "Basic Alberta tax (45.5% of basic federal tax)",
+         "Imp\xC3\xB4t de base de l'Alberta (45,5 % de l'imp\xC3\xB4t f\xC3\xA9"
+         "d\xC3\xA9ral de base)",
+         true},
         {"towcrb", 3, "Flat tax (0.5% of taxable income)", "Imp\xC3\xB4t uniforme (0,5 % du revenu imposable)", true},
         {"towcrb", 10, "Alberta tax (to line 428)", "Imp\xC3\xB4t de l'Alberta (\xC3\xA0 la ligne 428)", true},
         {"towcrb", 20, "Alberta political contributions", "Contributions politiques \xC3\xA0 l'Alberta", false},
-        {"towcrb", 11, "Political contribution tax credit (to line 479)", "Cr\xC3\xA9" "dit pour contributions politiques (\xC3\xA0 la ligne 479)", true},
+        {"towcrb", 11, "Political contribution tax credit (to line 479)",
+         "Cr\xC3\xA9"
+         "dit pour contributions politiques (\xC3\xA0 la ligne 479)",
+         true},
         // British Columbia: 52.5%, surtaxes of 30% over $5,300 and 20% over
         // $9,000 of the tax; cell 5 is the tax.
         {"towbct", 1, "Basic British Columbia tax (52.5% of basic federal tax)", nullptr, true},
@@ -67,7 +76,10 @@ TEST(ProvincialLayouts, EachLineStandsOnTheCellOfItsMeaning)
         {"towcrc", 31, "Flat tax (2% of that income)", nullptr, true},
         {"towcrc", 20, "Surtax (15% of basic tax and flat tax over $4,000)", nullptr, true},
         {"towcrc", 15, "Children ($250 each, at most $1,000)", nullptr, true},
-        {"towcrc", 24, "Other credit", "Autre cr\xC3\xA9" "dit", false},
+        {"towcrc", 24, "Other credit",
+         "Autre cr\xC3\xA9"
+         "dit",
+         false},
         {"towcrc", 11, "Saskatchewan tax (to line 428)", nullptr, true},
         // Manitoba: 52% and 2% flat tax; cell 38 is the tax.
         {"towtcm", 1, "Basic Manitoba tax (52% of basic federal tax)", nullptr, true},
@@ -91,19 +103,34 @@ TEST(ProvincialLayouts, EachLineStandsOnTheCellOfItsMeaning)
         {"towcre", 19, "Property tax paid", nullptr, true},
         {"towcre", 20, "Student residence (at most $25)", nullptr, false},
         {"towcre", 21, "Occupancy cost (20% of rent, property tax, residence)", nullptr, true},
-        {"towcre", 10, "Property tax credit", "Cr\xC3\xA9" "dit d'imp\xC3\xB4t foncier", true},
-        {"towcre", 25, "Sales tax credit", "Cr\xC3\xA9" "dit de taxe de vente", true},
+        {"towcre", 10, "Property tax credit",
+         "Cr\xC3\xA9"
+         "dit d'imp\xC3\xB4t foncier",
+         true},
+        {"towcre", 25, "Sales tax credit",
+         "Cr\xC3\xA9"
+         "dit de taxe de vente",
+         true},
         {"towcre", 13, "Reduction", nullptr, true},
         {"towcre", 15, "Property and sales tax credits (at most $1,000)", nullptr, true},
-        {"towcre", 47, "Eligible for the OHOSP credit (Y or N)", "Admissible au cr\xC3\xA9" "dit pour REL (O ou N)", false},
+        {"towcre", 47, "Eligible for the OHOSP credit (Y or N)",
+         "Admissible au cr\xC3\xA9"
+         "dit pour REL (O ou N)",
+         false},
         {"towcre", 48, "Spouse or equivalent-to-spouse amount", nullptr, true},
         {"towcre", 36, "Your OHOSP contributions (at most $2,000)", nullptr, false},
         {"towcre", 37, "Spouse's OHOSP contributions (at most $2,000)", nullptr, false},
-        {"towcre", 39, "OHOSP credit", "Cr\xC3\xA9" "dit pour REL", true},
+        {"towcre", 39, "OHOSP credit",
+         "Cr\xC3\xA9"
+         "dit pour REL",
+         true},
         {"towcre", 46, "Ontario political contributions", "Contributions politiques ontariennes", false},
         {"towcre", 29, "Credit on the contributions (at most $750)", nullptr, true},
         {"towcre", 16, "Political contribution tax credit", nullptr, true},
-        {"towcre", 17, "Ontario tax credits (to line 479)", "Cr\xC3\xA9" "dits d'imp\xC3\xB4t de l'Ontario (\xC3\xA0 la ligne 479)", true},
+        {"towcre", 17, "Ontario tax credits (to line 479)",
+         "Cr\xC3\xA9"
+         "dits d'imp\xC3\xB4t de l'Ontario (\xC3\xA0 la ligne 479)",
+         true},
         // New Brunswick: 64%, surtax 8% over $13,500; cell 40 the tax,
         // cell 8 the credits; cells 2, 10 and 15 are typed.
         {"towcrg", 36, "Basic New Brunswick tax (64% of basic federal tax)", nullptr, true},

@@ -103,7 +103,8 @@ TEST_F(SlotDevices, DownloadFontsSendsTheSoftFontsOnSlotZerosChannel)
     DownloadFonts();
     ASSERT_EQ(boxes_.Boxes().size(), 1u);
     EXPECT_EQ(boxes_.Boxes()[0].index, 36);  // the channel's error is reported
-    EXPECT_NE(boxes_.Boxes()[0].text.find("cannot be opened for printing"), std::string::npos) << boxes_.Boxes()[0].text;
+    EXPECT_NE(boxes_.Boxes()[0].text.find("cannot be opened for printing"), std::string::npos)
+        << boxes_.Boxes()[0].text;
     table.Clear();
 }
 

@@ -85,14 +85,22 @@ constexpr Binding kBusiness[] = {
     {7, false, "Fiscal period: from", "Exercice : du"},
     {110, false, "Your percentage of the partnership (%)", "Votre pourcentage de la soci\xE9t\xE9 de personnes (%)"},
     {46, false, "Gross sales, commissions or fees", "Ventes, commissions ou honoraires bruts"},
-    {11, true, "Total of the deductions", "Total des d\xE9" "ductions"},
+    {11, true, "Total of the deductions",
+     "Total des d\xE9"
+     "ductions"},
     {373, true, "Net sales, commissions or fees", "Ventes, commissions ou honoraires nets"},
-    {47, false, "Reserves deducted last year", "R\xE9serves d\xE9" "duites l'an dernier"},
+    {47, false, "Reserves deducted last year",
+     "R\xE9serves d\xE9"
+     "duites l'an dernier"},
     {12, true, "Gross income", "Revenu brut"},
-    {52, false, "Opening inventory", "Stock au d\xE9" "but de l'exercice"},
+    {52, false, "Opening inventory",
+     "Stock au d\xE9"
+     "but de l'exercice"},
     {57, false, "Minus: closing inventory", "Moins : stock \xE0 la fin de l'exercice"},
     {58, true, "Cost of goods sold", "Co\xFBt des marchandises vendues"},
-    {13, true, "Gross profit", "B\xE9n\xE9" "fice brut"},
+    {13, true, "Gross profit",
+     "B\xE9n\xE9"
+     "fice brut"},
     {64, true, "Total interest", "Total des int\xE9r\xEAts"},
     {240, false, "Meals and entertainment", "Frais de repas et de repr\xE9sentation"},
     {51, true, "Allowable part (50%)", "Partie admissible (50 %)"},
@@ -100,28 +108,44 @@ constexpr Binding kBusiness[] = {
     {147, true, "Allowable part (80%)", "Partie admissible (80 %)"},
     {371, true, "Total rent", "Total des loyers"},
     {69, true, "Salaries, wages and benefits", "Salaires, traitements et avantages"},
-    {24, false, "Reserves deducted this year", "R\xE9serves d\xE9" "duites cette ann\xE9" "e"},
-    {61, true, "Allowance on eligible capital property", "D\xE9" "duction pour immobilisations admissibles"},
-    {80, true, "Capital cost allowance (CCA)", "D\xE9" "duction pour amortissement (DPA)"},
+    {24, false, "Reserves deducted this year",
+     "R\xE9serves d\xE9"
+     "duites cette ann\xE9"
+     "e"},
+    {61, true, "Allowance on eligible capital property",
+     "D\xE9"
+     "duction pour immobilisations admissibles"},
+    {80, true, "Capital cost allowance (CCA)",
+     "D\xE9"
+     "duction pour amortissement (DPA)"},
     {14, true, "Total expenses", "Total des d\xE9penses"},
     {15, true, "Net income (loss) before adjustments", "Revenu net (perte nette) avant rajustements"},
     {20, true, "Net income (loss) of the business", "Revenu net (perte nette) de l'entreprise"},
-    {35, true, "Total amounts deductible", "Total des montants d\xE9" "ductibles"},
+    {35, true, "Total amounts deductible",
+     "Total des montants d\xE9"
+     "ductibles"},
     {216, true, "Total home expenses", "Total des frais de la r\xE9sidence"},
     {217, true, "Minus: personal part", "Moins : partie personnelle"},
     {26, true, "Business part of the home expenses", "Partie des frais pour l'entreprise"},
     {25, false, "Expenses carried forward from last year", "Frais report\xE9s de l'an dernier"},
-    {21, true, "Business-use-of-home expenses deducted", "Frais d'utilisation de la r\xE9sidence d\xE9" "duits"},
+    {21, true, "Business-use-of-home expenses deducted",
+     "Frais d'utilisation de la r\xE9sidence d\xE9"
+     "duits"},
     {29, true, "Expenses carried forward to next year", "Frais report\xE9s \xE0 l'an prochain"},
     {22, true, "Your net income (loss)", "Votre revenu net (perte nette)"},
-    {38, true, "Your net income (loss) from the partnership", "Votre revenu net (perte nette) de la soci\xE9t\xE9 de personnes"},
+    {38, true, "Your net income (loss) from the partnership",
+     "Votre revenu net (perte nette) de la soci\xE9t\xE9 de personnes"},
     {154, false, "Date acquired", "Date d'acquisition"},
     {155, false, "Cost of the vehicle", "Co\xFBt du v\xE9hicule"},
     {163, false, "Interest", "Int\xE9r\xEAts"},
     {261, true, "Allowable interest", "Int\xE9r\xEAts admissibles"},
     {167, true, "Total vehicle expenses", "Total des frais de v\xE9hicule"},
-    {177, true, "CCA for the year", "DPA pour l'ann\xE9" "e"},
-    {202, true, "CCA for the year", "DPA pour l'ann\xE9" "e"},
+    {177, true, "CCA for the year",
+     "DPA pour l'ann\xE9"
+     "e"},
+    {202, true, "CCA for the year",
+     "DPA pour l'ann\xE9"
+     "e"},
     {139, true, "Additional business income", "Revenu d'entreprise suppl\xE9mentaire"},
 };
 
@@ -145,7 +169,9 @@ constexpr Binding kProfessional[] = {
     {271, false, "Work in progress at the end of the period", "Travaux en cours \xE0 la fin de l'exercice"},
     {9, true, "Adjusted fees", "Honoraires rajust\xE9s"},
     {15, true, "Net fees", "Honoraires nets"},
-    {10, false, "Reserves deducted last year", "R\xE9serves d\xE9" "duites l'an dernier"},
+    {10, false, "Reserves deducted last year",
+     "R\xE9serves d\xE9"
+     "duites l'an dernier"},
     {18, true, "Gross income", "Revenu brut"},
     {231, false, "Management and administration fees", "Frais de gestion et d'administration"},
     {53, true, "Management and administration fees (total)", "Frais de gestion et d'administration (total)"},
@@ -155,24 +181,36 @@ constexpr Binding kProfessional[] = {
     {60, true, "Salaries, wages and benefits", "Salaires, traitements et avantages"},
     {64, true, "Total travel and conventions", "Total des voyages et congr\xE8s"},
     {86, true, "Total rent", "Total des loyers"},
-    {29, false, "Reserves deducted this year", "R\xE9serves d\xE9" "duites cette ann\xE9" "e"},
-    {54, true, "Allowance on eligible capital property", "D\xE9" "duction pour immobilisations admissibles"},
-    {77, true, "Capital cost allowance (CCA)", "D\xE9" "duction pour amortissement (DPA)"},
+    {29, false, "Reserves deducted this year",
+     "R\xE9serves d\xE9"
+     "duites cette ann\xE9"
+     "e"},
+    {54, true, "Allowance on eligible capital property",
+     "D\xE9"
+     "duction pour immobilisations admissibles"},
+    {77, true, "Capital cost allowance (CCA)",
+     "D\xE9"
+     "duction pour amortissement (DPA)"},
     {19, true, "Total expenses", "Total des d\xE9penses"},
     {20, true, "Net income (loss) before adjustments", "Revenu net (perte nette) avant rajustements"},
     {25, true, "Net income (loss) of the business", "Revenu net (perte nette) de l'entreprise"},
-    {40, true, "Total amounts deductible", "Total des montants d\xE9" "ductibles"},
+    {40, true, "Total amounts deductible",
+     "Total des montants d\xE9"
+     "ductibles"},
     {210, true, "Total home expenses", "Total des frais de la r\xE9sidence"},
     {211, true, "Minus: personal part", "Moins : partie personnelle"},
     {30, false, "Expenses carried forward from last year", "Frais report\xE9s de l'an dernier"},
     {34, true, "Expenses carried forward to next year", "Frais report\xE9s \xE0 l'an prochain"},
     {27, true, "Your net income (loss)", "Votre revenu net (perte nette)"},
-    {43, true, "Your net income (loss) from the partnership", "Votre revenu net (perte nette) de la soci\xE9t\xE9 de personnes"},
+    {43, true, "Your net income (loss) from the partnership",
+     "Votre revenu net (perte nette) de la soci\xE9t\xE9 de personnes"},
     {148, false, "Date acquired", "Date d'acquisition"},
     {157, false, "Interest", "Int\xE9r\xEAts"},
     {279, true, "Allowable interest", "Int\xE9r\xEAts admissibles"},
     {161, true, "Total vehicle expenses", "Total des frais de v\xE9hicule"},
-    {171, true, "CCA for the year", "DPA pour l'ann\xE9" "e"},
+    {171, true, "CCA for the year",
+     "DPA pour l'ann\xE9"
+     "e"},
     {129, true, "Additional professional income", "Revenu professionnel suppl\xE9mentaire"},
 };
 
@@ -200,23 +238,32 @@ constexpr Binding kCommission[] = {
     {82, true, "Total rent", "Total des loyers"},
     {22, true, "Salaries, wages and benefits", "Salaires, traitements et avantages"},
     {25, true, "Total travel and conventions", "Total des voyages et congr\xE8s"},
-    {106, true, "Allowance on eligible capital property", "D\xE9" "duction pour immobilisations admissibles"},
-    {23, true, "Capital cost allowance (CCA)", "D\xE9" "duction pour amortissement (DPA)"},
+    {106, true, "Allowance on eligible capital property",
+     "D\xE9"
+     "duction pour immobilisations admissibles"},
+    {23, true, "Capital cost allowance (CCA)",
+     "D\xE9"
+     "duction pour amortissement (DPA)"},
     {37, true, "Total expenses", "Total des d\xE9penses"},
     {38, true, "Net income (loss) before adjustments", "Revenu net (perte nette) avant rajustements"},
     {44, true, "Net income (loss) of the activity", "Revenu net (perte nette) des activit\xE9s"},
-    {74, true, "Total amounts deductible", "Total des montants d\xE9" "ductibles"},
+    {74, true, "Total amounts deductible",
+     "Total des montants d\xE9"
+     "ductibles"},
     {183, true, "Total home expenses", "Total des frais de la r\xE9sidence"},
     {184, true, "Minus: personal part", "Moins : partie personnelle"},
     {47, false, "Expenses carried forward from last year", "Frais report\xE9s de l'an dernier"},
     {51, true, "Expenses carried forward to next year", "Frais report\xE9s \xE0 l'an prochain"},
     {46, true, "Your net income (loss)", "Votre revenu net (perte nette)"},
-    {77, true, "Your net income (loss) from the partnership", "Votre revenu net (perte nette) de la soci\xE9t\xE9 de personnes"},
+    {77, true, "Your net income (loss) from the partnership",
+     "Votre revenu net (perte nette) de la soci\xE9t\xE9 de personnes"},
     {121, false, "Date acquired", "Date d'acquisition"},
     {130, false, "Interest", "Int\xE9r\xEAts"},
     {282, true, "Allowable interest", "Int\xE9r\xEAts admissibles"},
     {134, true, "Total vehicle expenses", "Total des frais de v\xE9hicule"},
-    {144, true, "CCA for the year", "DPA pour l'ann\xE9" "e"},
+    {144, true, "CCA for the year",
+     "DPA pour l'ann\xE9"
+     "e"},
     {161, true, "Days in the period", "Jours de l'exercice"},
     {247, true, "Additional commission income", "Revenu de commissions suppl\xE9mentaire"},
 };
@@ -238,14 +285,20 @@ constexpr Binding kBusinessSummary[] = {
     {22, true, "7", "7"},
     {76, true, "Second form", "Second formulaire"},
     {77, true, "Second form", "Second formulaire"},
-    {78, true, "Amount deducted from net income (period end)", "Montant d\xE9" "duit du revenu net (fin d'exercice)"},
+    {78, true, "Amount deducted from net income (period end)",
+     "Montant d\xE9"
+     "duit du revenu net (fin d'exercice)"},
     {107, true, "Second form", "Second formulaire"},
-    {108, true, "Amount deducted from net income (period end)", "Montant d\xE9" "duit du revenu net (fin d'exercice)"},
+    {108, true, "Amount deducted from net income (period end)",
+     "Montant d\xE9"
+     "duit du revenu net (fin d'exercice)"},
     {20, true, "Income from slips", "Revenus de feuillets"},
     {23, true, "Income from slips", "Revenus de feuillets"},
     {48, true, "Other business income", "Autres revenus d'entreprise"},
     {49, true, "Other business income", "Autres revenus d'entreprise"},
-    {73, true, "Total amounts deducted from net income", "Total des montants d\xE9" "duits du revenu net"},
+    {73, true, "Total amounts deducted from net income",
+     "Total des montants d\xE9"
+     "duits du revenu net"},
     {11, true, "Total (line 135)", "Total (ligne 135)"},
     {17, true, "Total (line 135)", "Total (ligne 135)"},
     {40, true, "More than one source of net income", "Plus d'une source de revenu net"},
@@ -259,10 +312,14 @@ constexpr Binding kColumnSummary[] = {
     {19, true, "7", "7"},
     {22, true, "7", "7"},
     {76, true, "Second form", "Second formulaire"},
-    {78, true, "Amount deducted from net income (period end)", "Montant d\xE9" "duit du revenu net (fin d'exercice)"},
+    {78, true, "Amount deducted from net income (period end)",
+     "Montant d\xE9"
+     "duit du revenu net (fin d'exercice)"},
     {20, true, "Income from slips", "Revenus de feuillets"},
     {23, true, "Income from slips", "Revenus de feuillets"},
-    {73, true, "Total amounts deducted from net income", "Total des montants d\xE9" "duits du revenu net"},
+    {73, true, "Total amounts deducted from net income",
+     "Total des montants d\xE9"
+     "duits du revenu net"},
     {40, true, "More than one source of net income", "Plus d'une source de revenu net"},
 };
 
@@ -272,12 +329,9 @@ struct Statement {
     std::size_t count;
 };
 constexpr Statement kStatements[] = {
-    {"toabua", kBusiness, std::size(kBusiness)},
-    {"toapra", kProfessional, std::size(kProfessional)},
-    {"toacoa", kCommission, std::size(kCommission)},
-    {"towbus", kBusinessSummary, std::size(kBusinessSummary)},
-    {"towprf", kColumnSummary, std::size(kColumnSummary)},
-    {"towfrm", kColumnSummary, std::size(kColumnSummary)},
+    {"toabua", kBusiness, std::size(kBusiness)},           {"toapra", kProfessional, std::size(kProfessional)},
+    {"toacoa", kCommission, std::size(kCommission)},       {"towbus", kBusinessSummary, std::size(kBusinessSummary)},
+    {"towprf", kColumnSummary, std::size(kColumnSummary)}, {"towfrm", kColumnSummary, std::size(kColumnSummary)},
     {"towfis", kColumnSummary, std::size(kColumnSummary)},
 };
 
@@ -314,8 +368,8 @@ TEST(StatementLayouts, EachLineBindsTheCellOfItsMeaning)
                 const PrintLayout layout = LoadLayout(statement.code, french, laser);
                 ASSERT_EQ(layout.problem, "");
                 for (const Binding& b : std::span(statement.bindings, statement.count)) {
-                    SCOPED_TRACE(std::string(statement.code) + " " + std::to_string(b.cell) + (french ? " French" : " English") +
-                                 (laser ? " laser" : " character printer"));
+                    SCOPED_TRACE(std::string(statement.code) + " " + std::to_string(b.cell) +
+                                 (french ? " French" : " English") + (laser ? " laser" : " character printer"));
                     const LayoutCell* field = FieldOf(layout, b.cell);
                     ASSERT_NE(field, nullptr);
                     EXPECT_EQ(field->address.form, FindFormNumber(statement.code));

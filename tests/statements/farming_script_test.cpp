@@ -30,24 +30,25 @@ class FarmingScriptTest : public test_support::ProgramScriptTest {};
 // allowance in whole dollars.
 TEST_F(FarmingScriptTest, FarmingStatementWithACapitalCostClass)
 {
-    const std::string script = "new\n"
-                               "set towidt.31 5\n"
-                               "set towidt.89 1958-06-12\n"
-                               "link towfrm.26 toafra\n"
-                               "link toafra.279 torcaa\n"
-                               "link torcaa.1 towcls\n"
-                               "set towcls.2 \"8\"\n"
-                               "set towcls.1 20\n"
-                               "set towcls.3 10000\n"
-                               "set toafra.361 \"61\"\n"
-                               "set toafra.13 40000\n"
-                               "set toafra.372 \"100\"\n"
-                               "set toafra.46 10000\n"
-                               "recalc\n"
-                               "get towcls.36\nget torcaa.31\nget toafra.502\nget toafra.279\nget toafra.300\n"
-                               "get toafra.301\nget toafra.321\nget toafra.474\nget toafra.433\nget toafra.231\n"
-                               "get towfrm.6\nget towfrm.12\nget towfrm.11\nget towfrm.17\nget towjac.148\n"
-                               "get towjac.22\nget towjac.104\n";
+    const std::string script =
+        "new\n"
+        "set towidt.31 5\n"
+        "set towidt.89 1958-06-12\n"
+        "link towfrm.26 toafra\n"
+        "link toafra.279 torcaa\n"
+        "link torcaa.1 towcls\n"
+        "set towcls.2 \"8\"\n"
+        "set towcls.1 20\n"
+        "set towcls.3 10000\n"
+        "set toafra.361 \"61\"\n"
+        "set toafra.13 40000\n"
+        "set toafra.372 \"100\"\n"
+        "set toafra.46 10000\n"
+        "recalc\n"
+        "get towcls.36\nget torcaa.31\nget toafra.502\nget toafra.279\nget toafra.300\n"
+        "get toafra.301\nget toafra.321\nget toafra.474\nget toafra.433\nget toafra.231\n"
+        "get towfrm.6\nget towfrm.12\nget towfrm.11\nget towfrm.17\nget towjac.148\n"
+        "get towjac.22\nget towjac.104\n";
     const std::map<std::string, double> got = test_support::ReadScriptValues(RunText(script));
     EXPECT_NEAR(got.at("towcls.36"), 2000.00, 0.001);
     EXPECT_NEAR(got.at("torcaa.31"), 2000.00, 0.001);
@@ -81,19 +82,20 @@ TEST_F(FarmingScriptTest, FarmingStatementWithACapitalCostClass)
 // the loss reaches the summary and the return's net farming line.
 TEST_F(FarmingScriptTest, FarmingLossWithTheLossAdjustmentWorksheet)
 {
-    const std::string script = "new\n"
-                               "set towidt.31 5\n"
-                               "set towidt.89 1958-06-12\n"
-                               "link towfrm.26 toafra\n"
-                               "set toafra.13 10000\n"
-                               "set toafra.46 25000\n"
-                               "link toafra.309 towmia\n"
-                               "set towmia.5 8000\n"
-                               "set towmia.18 100\n"
-                               "recalc\n"
-                               "get towmia.10\nget towmia.49\nget towmia.44\nget towmia.1\nget towmia.2\n"
-                               "get toafra.308\nget toafra.456\nget toafra.309\nget toafra.321\nget towfrm.12\n"
-                               "get towjac.22\n";
+    const std::string script =
+        "new\n"
+        "set towidt.31 5\n"
+        "set towidt.89 1958-06-12\n"
+        "link towfrm.26 toafra\n"
+        "set toafra.13 10000\n"
+        "set toafra.46 25000\n"
+        "link toafra.309 towmia\n"
+        "set towmia.5 8000\n"
+        "set towmia.18 100\n"
+        "recalc\n"
+        "get towmia.10\nget towmia.49\nget towmia.44\nget towmia.1\nget towmia.2\n"
+        "get toafra.308\nget toafra.456\nget toafra.309\nget toafra.321\nget towfrm.12\n"
+        "get towjac.22\n";
     const std::map<std::string, double> got = test_support::ReadScriptValues(RunText(script));
     EXPECT_NEAR(got.at("towmia.10"), 100.00, 0.001);
     EXPECT_NEAR(got.at("towmia.49"), 8000.00, 0.001);

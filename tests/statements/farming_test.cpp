@@ -27,10 +27,13 @@ using namespace statements;
 using testing::RoutineReturn;
 
 constexpr std::uint16_t kToafra = 28, kToafrf = 395, kToafrd = 29, kToafri = 397, kSecondA = 70, kSecondATwin = 396,
-                        kSecondD = 71, kSecondDTwin = 398, kWorksheet = 250, kSummary = 234, kTab = 364,
-                        kPro = 423, kCca = 124, kSchedule = 134, kCapital = 221, kIdentity = 237, kDependants = 216;
+                        kSecondD = 71, kSecondDTwin = 398, kWorksheet = 250, kSummary = 234, kTab = 364, kPro = 423,
+                        kCca = 124, kSchedule = 134, kCapital = 221, kIdentity = 237, kDependants = 216;
 
-std::int32_t Day(int year, int month, int day) { return DayNumberOfDate(year, month, day).value(); }
+std::int32_t Day(int year, int month, int day)
+{
+    return DayNumberOfDate(year, month, day).value();
+}
 
 class FarmingTest : public testing::RoutineTest {};
 
@@ -87,16 +90,27 @@ TEST_F(FarmingTest, WorksheetPercentagesDefaultToAHundredAndWeightTheirLines)
 {
     Farm farm;
     RoutineReturn& r = farm.ret;
-    for (auto [cell, value] : std::vector<std::pair<std::uint16_t, double>>{
-             {5, 1000}, {6, 2000}, {7, 400}, {8, 100}, {29, 300}, {39, 50}, {46, 10}, {10, 50}, {18, 80},
-             {20, 1000}, {21, 1000}, {22, 400}, {23, 800}, {42, 70}, {43, 30}})
+    for (auto [cell, value] : std::vector<std::pair<std::uint16_t, double>>{{5, 1000},
+                                                                            {6, 2000},
+                                                                            {7, 400},
+                                                                            {8, 100},
+                                                                            {29, 300},
+                                                                            {39, 50},
+                                                                            {46, 10},
+                                                                            {10, 50},
+                                                                            {18, 80},
+                                                                            {20, 1000},
+                                                                            {21, 1000},
+                                                                            {22, 400},
+                                                                            {23, 800},
+                                                                            {42, 70},
+                                                                            {43, 30}})
         r.setAmount(kWorksheet, cell, value);
     EXPECT_EQ(Calc_towmia(r.position(), 1), 0);
     // The given percentage stays; the empty ones become 100, except the two
     // percentages of the totals.
     EXPECT_EQ(r.amount(kWorksheet, 10), 50);
-    for (std::uint16_t n : {12, 13, 28, 31, 40, 45})
-        EXPECT_EQ(r.amount(kWorksheet, n), 100) << n;
+    for (std::uint16_t n : {12, 13, 28, 31, 40, 45}) EXPECT_EQ(r.amount(kWorksheet, n), 100) << n;
     EXPECT_EQ(r.amount(kWorksheet, 18), 80);
     EXPECT_EQ(r.amount(kWorksheet, 37), 0);
     // 500 + 2000 + 400, then 50 + 100 + 300, then 10; 80 % of it.
@@ -295,8 +309,7 @@ TEST_F(FarmingTest, SecondPairFollowsTheFirstPairsOverriddenCells)
         r.setAmount(kToafrd, 323, 200);
         r.setAmount(kToafrd, 157, 400);
         if (c.overridden) {
-            for (std::uint16_t n : {43, 44, 323, 157})
-                r.override(kToafrd, n);
+            for (std::uint16_t n : {43, 44, 323, 157}) r.override(kToafrd, n);
         }
         // A period to 30 June keeps cells 382 and 383 (choice 1 clears them).
         r.setLong(kSecondD, 3, Day(1995, 6, 30));
@@ -311,8 +324,7 @@ TEST_F(FarmingTest, SecondPairFollowsTheFirstPairsOverriddenCells)
         r.setAmount(kCapital, 7, 10000);
         r.setAmount(kCapital, 8, 1000);
         r.setAmount(kSchedule, 59, 50);
-        for (std::uint16_t n : {125, 126})
-            r.setAmount(kSummary, n, 99);
+        for (std::uint16_t n : {125, 126}) r.setAmount(kSummary, n, 99);
         r.setLong(kSummary, 66, 99);
         EXPECT_EQ(farm.Run(kSecondD, 4, links), 0);
         EXPECT_NEAR(r.amount(kSecondD, 43), c.cca, 0.001);
@@ -377,24 +389,30 @@ TEST_F(FarmingTest, CheckBoxesAndTheCodesTheyGive)
         {"first first ticked", kToafrd, 345, {{345, "X"}, {346, "X"}}, {{345, "X"}, {346, ""}}, 354, 7},
         {"second both empty", kToafra, 0, {}, {{478, "X"}, {479, ""}}, 480, 7},
         {"second second ticked", kToafra, 479, {{478, "X"}, {479, "X"}}, {{478, ""}, {479, "X"}}, 480, 5},
-        {"three, second chosen", kToafra, 10, {{9, "X"}, {10, "X"}, {11, "X"}, {12, "Note"}},
-         {{9, ""}, {10, "X"}, {11, ""}, {12, ""}}, 480, 7},
-        {"three, third chosen", kToafra, 11, {{9, "X"}, {10, "X"}, {11, "X"}, {12, "Note"}},
-         {{9, ""}, {10, ""}, {11, "X"}, {12, "Note"}}, 480, 7},
-        {"three, lower-case", kToafra, 9, {{9, "x"}, {10, "X"}, {11, "X"}},
-         {{9, "x"}, {10, "X"}, {11, "X"}}, 480, 7},
+        {"three, second chosen",
+         kToafra,
+         10,
+         {{9, "X"}, {10, "X"}, {11, "X"}, {12, "Note"}},
+         {{9, ""}, {10, "X"}, {11, ""}, {12, ""}},
+         480,
+         7},
+        {"three, third chosen",
+         kToafra,
+         11,
+         {{9, "X"}, {10, "X"}, {11, "X"}, {12, "Note"}},
+         {{9, ""}, {10, ""}, {11, "X"}, {12, "Note"}},
+         480,
+         7},
+        {"three, lower-case", kToafra, 9, {{9, "x"}, {10, "X"}, {11, "X"}}, {{9, "x"}, {10, "X"}, {11, "X"}}, 480, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Farm farm;
         RoutineReturn& r = farm.ret;
-        for (auto [cell, text] : c.before)
-            r.setText(c.form, cell, text);
-        if (c.focus)
-            farm.Focus(c.form, c.focus);
+        for (auto [cell, text] : c.before) r.setText(c.form, cell, text);
+        if (c.focus) farm.Focus(c.form, c.focus);
         farm.Run(c.form, 1);
-        for (auto [cell, text] : c.after)
-            EXPECT_EQ(r.text(c.form, cell), text) << cell;
+        for (auto [cell, text] : c.after) EXPECT_EQ(r.text(c.form, cell), text) << cell;
         EXPECT_EQ(r.longValue(c.form, c.codeCell), c.code);
         EXPECT_EQ(r.text(c.form, 8), "N");
     }
@@ -411,8 +429,8 @@ TEST_F(FarmingTest, TwinNotChosenAndColumnOutOfRangeWriteNothing)
         std::int32_t mainChoice;
         std::uint16_t column;
     } const cases[] = {
-        {kToafri, kToafrd, 372, 2, 1}, {kToafrf, kToafra, 502, 1, 1}, {kSecondDTwin, kSecondD, 372, 0, 1},
-        {kToafrd, kToafrd, 372, 1, 0}, {kToafrd, kToafrd, 372, 1, 6}, {kToafra, kToafra, 502, 1, 0},
+        {kToafri, kToafrd, 372, 2, 1},     {kToafrf, kToafra, 502, 1, 1}, {kSecondDTwin, kSecondD, 372, 0, 1},
+        {kToafrd, kToafrd, 372, 1, 0},     {kToafrd, kToafrd, 372, 1, 6}, {kToafra, kToafra, 502, 1, 0},
         {kToafra, kToafra, 502, 1, 65535},
     };
     for (const Case& c : cases) {
@@ -447,9 +465,9 @@ TEST_F(FarmingTest, FarmingStatementRestOfTheYearAndItsTwin)
         EXPECT_EQ(r.longValue(kToafrd, 375), 184);
         EXPECT_NEAR(r.amount(kToafrd, 376), 18400, 0.001);
         EXPECT_NEAR(r.amount(kToafrd, 378), 36500, 0.001);
-        EXPECT_NEAR(r.amount(kSummary, 9), 36500, 0.001);   // k + 5
-        EXPECT_NEAR(r.amount(kSummary, 15), 36500, 0.001);  // k + 11
-        EXPECT_EQ(r.longValue(kSummary, 66), 2);            // k + 62
+        EXPECT_NEAR(r.amount(kSummary, 9), 36500, 0.001);    // k + 5
+        EXPECT_NEAR(r.amount(kSummary, 15), 36500, 0.001);   // k + 11
+        EXPECT_EQ(r.longValue(kSummary, 66), 2);             // k + 62
         EXPECT_NEAR(r.amount(kSummary, 126), 18400, 0.001);  // 2k + 118
         EXPECT_NEAR(r.amount(kToafrd, 395), 18400, 0.001);
         EXPECT_NEAR(r.amount(kPro, 169), 18400, 0.001);  // 4k + 153
@@ -488,11 +506,11 @@ TEST_F(FarmingTest, CodeRangesChooseTheirAccumulatorFirstMatchWinning)
         bool expense;
         std::uint16_t accumulator;
     } const cases[] = {
-        {9, false, 458},    {15, false, 458},  {16, false, 475},  {56, false, 475}, {57, false, 0},
-        {238, false, 289},  {239, false, 0},   {257, false, 289}, {319, false, 291}, {320, false, 289},
-        {336, false, 281},  {336, true, 407},  {418, false, 268}, {419, false, 266}, {435, false, 270},
-        {415, true, 262},   {418, true, 263},  {422, true, 262},  {528, true, 257},  {529, true, 0},
-        {0, false, 0},      {-5, true, 0},     {100000, false, 0},
+        {9, false, 458},   {15, false, 458}, {16, false, 475},   {56, false, 475},  {57, false, 0},
+        {238, false, 289}, {239, false, 0},  {257, false, 289},  {319, false, 291}, {320, false, 289},
+        {336, false, 281}, {336, true, 407}, {418, false, 268},  {419, false, 266}, {435, false, 270},
+        {415, true, 262},  {418, true, 263}, {422, true, 262},   {528, true, 257},  {529, true, 0},
+        {0, false, 0},     {-5, true, 0},    {100000, false, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(AccumulatorOfCode(c.code, c.expense), c.accumulator) << c.code << (c.expense ? " expense" : "");
@@ -587,10 +605,8 @@ TEST_F(FarmingTest, SummaryColumnOfEachForm)
         r.setLong(c.form, 2, 11);
         r.setLong(c.form, 3, 22);
         r.setLong(c.form, 502, c.choice);
-        for (std::uint16_t n : {300, 345, 504, 507, 508, 509})
-            r.setAmount(c.form, n, n);
-        for (std::uint16_t n : {6, 7, 12, 13, 121, 122})
-            r.setAmount(kSummary, n, 99);
+        for (std::uint16_t n : {300, 345, 504, 507, 508, 509}) r.setAmount(c.form, n, n);
+        for (std::uint16_t n : {6, 7, 12, 13, 121, 122}) r.setAmount(kSummary, n, 99);
         r.setLong(kSummary, 64, 99);
         FormCell statement = MakeLongCell(c.form);
         FormCell summary = MakeLongCell(kSummary);
@@ -624,22 +640,190 @@ TEST_F(FarmingTest, ProrationStages)
         std::int32_t c505;
         double c506, c507, c508, c509, c510, c526, c527, c529, c530;
     } const cases[] = {
-        {"91 days", kToafra, 2, Day(1995, 4, 1), Day(1995, 6, 30), 45.50, 0, 10, 45.50, 0, false,
-         91, 45.50, 185, 185, 92.50, 276, 138, 45.50, 138, 23.06, 21.91, 116.09},
-        {"net from 299", kToafra, 2, Day(1995, 4, 1), Day(1995, 6, 30), 0, 0, 20, 0, 0, false,
-         91, 20, 185, 185, 40.66, 276, 60.66, 0, 60.66, 0, 0, 60.66},
-        {"negative 345", kToafra, 2, Day(1995, 4, 1), Day(1995, 6, 30), 45.50, -10, 10, 45.50, 0, false,
-         0, 0, 0, 0, 0, 0, 0, 45.50, 0, 0, 0, 0},
-        {"choice 1", kToafra, 1, Day(1995, 1, 1), Day(1995, 12, 31), 45.50, 0, 10, 45.50, 0, false,
-         0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-        {"period of no days", kToafra, 2, Day(1995, 4, 1), Day(1995, 3, 31), 45.50, 0, 10, 0, 0, false,
-         91, 45.50, 276, 0, 0, 91, 45.50, 0, 45.50, 0, 0, 45.50},
-        {"twin", kToafrf, 3, Day(1995, 1, 1), Day(1995, 6, 30), 45.50, 0, 10, 1000, 300, false,
-         7, 7, 7, 7, 7, 7, 7, 1000, 300, 1000, 950, -650},
-        {"twin, 90 %", kToafrf, 3, Day(1995, 1, 1), Day(1995, 6, 30), 45.50, 0, 10, 1000, 300, true,
-         7, 7, 7, 7, 7, 7, 7, 1000, 300, 1000, 900, -600},
-        {"twin, negative", kToafrf, 3, Day(1995, 1, 1), Day(1995, 6, 30), 0, 0, 10, -100, 300, false,
-         7, 7, 7, 7, 7, 7, 7, -100, 300, 0, 0, 300},
+        {"91 days",
+         kToafra,
+         2,
+         Day(1995, 4, 1),
+         Day(1995, 6, 30),
+         45.50,
+         0,
+         10,
+         45.50,
+         0,
+         false,
+         91,
+         45.50,
+         185,
+         185,
+         92.50,
+         276,
+         138,
+         45.50,
+         138,
+         23.06,
+         21.91,
+         116.09},
+        {"net from 299",
+         kToafra,
+         2,
+         Day(1995, 4, 1),
+         Day(1995, 6, 30),
+         0,
+         0,
+         20,
+         0,
+         0,
+         false,
+         91,
+         20,
+         185,
+         185,
+         40.66,
+         276,
+         60.66,
+         0,
+         60.66,
+         0,
+         0,
+         60.66},
+        {"negative 345",
+         kToafra,
+         2,
+         Day(1995, 4, 1),
+         Day(1995, 6, 30),
+         45.50,
+         -10,
+         10,
+         45.50,
+         0,
+         false,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         45.50,
+         0,
+         0,
+         0,
+         0},
+        {"choice 1",
+         kToafra,
+         1,
+         Day(1995, 1, 1),
+         Day(1995, 12, 31),
+         45.50,
+         0,
+         10,
+         45.50,
+         0,
+         false,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0},
+        {"period of no days",
+         kToafra,
+         2,
+         Day(1995, 4, 1),
+         Day(1995, 3, 31),
+         45.50,
+         0,
+         10,
+         0,
+         0,
+         false,
+         91,
+         45.50,
+         276,
+         0,
+         0,
+         91,
+         45.50,
+         0,
+         45.50,
+         0,
+         0,
+         45.50},
+        {"twin",
+         kToafrf,
+         3,
+         Day(1995, 1, 1),
+         Day(1995, 6, 30),
+         45.50,
+         0,
+         10,
+         1000,
+         300,
+         false,
+         7,
+         7,
+         7,
+         7,
+         7,
+         7,
+         7,
+         1000,
+         300,
+         1000,
+         950,
+         -650},
+        {"twin, 90 %",
+         kToafrf,
+         3,
+         Day(1995, 1, 1),
+         Day(1995, 6, 30),
+         45.50,
+         0,
+         10,
+         1000,
+         300,
+         true,
+         7,
+         7,
+         7,
+         7,
+         7,
+         7,
+         7,
+         1000,
+         300,
+         1000,
+         900,
+         -600},
+        {"twin, negative",
+         kToafrf,
+         3,
+         Day(1995, 1, 1),
+         Day(1995, 6, 30),
+         0,
+         0,
+         10,
+         -100,
+         300,
+         false,
+         7,
+         7,
+         7,
+         7,
+         7,
+         7,
+         7,
+         -100,
+         300,
+         0,
+         0,
+         300},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -649,19 +833,21 @@ TEST_F(FarmingTest, ProrationStages)
         r.setLong(kToafra, 502, c.choice);
         r.setLong(kToafra, 2, c.start);
         r.setLong(kToafra, 3, c.end);
-        for (std::uint16_t n : {503, 504, 506, 507, 508, 509})
-            r.setAmount(c.form, n, 7);
+        for (std::uint16_t n : {503, 504, 506, 507, 508, 509}) r.setAmount(c.form, n, 7);
         r.setLong(c.form, 505, 7);
         r.setText(c.form, 514, "Note");
-        for (auto [n, v] : {std::pair{321, c.net321}, {345, c.net345}, {299, c.net299}, {308, c.net308},
-                            {335, c.share335}, {300, 91.0}})
+        for (auto [n, v] : {std::pair{321, c.net321},
+                            {345, c.net345},
+                            {299, c.net299},
+                            {308, c.net308},
+                            {335, c.share335},
+                            {300, 91.0}})
             r.setAmount(c.form, static_cast<std::uint16_t>(n), v);
         if (c.percent90) {
             r.setAmount(c.form, 528, 90);
             r.override(c.form, 528);
         }
-        if (c.end < c.start)
-            r.override(kToafra, 3);
+        if (c.end < c.start) r.override(kToafra, 3);
         FormCell statement = MakeLongCell(c.form);
         FormCell summary = MakeLongCell(kSummary);
         const std::optional<Statement> s = BeginFarmingStatement(r.position(), &statement, &summary);

@@ -24,13 +24,16 @@ using testing::RoutineReturn;
 constexpr std::uint16_t kToabua = 24, kToabuf = 391, kTowbus = 193, kTowtab = 364, kTowpro = 423, kTorcaa = 124,
                         kToweaa = 221, kTowidt = 237, kToacoa = 23, kToacof = 393, kTowcom = 200;
 
-std::int32_t Day(int year, int month, int day) { return DayNumberOfDate(year, month, day).value(); }
+std::int32_t Day(int year, int month, int day)
+{
+    return DayNumberOfDate(year, month, day).value();
+}
 
 class IncomeStatementsTest : public testing::RoutineTest {};
 
 struct Statements {
-    RoutineReturn ret{{kToabua, kToabuf, kTowbus, kTowtab, kTowpro, kTorcaa, kToweaa, kTowidt, kToacoa, kToacof,
-                       kTowcom}};
+    RoutineReturn ret{
+        {kToabua, kToabuf, kTowbus, kTowtab, kTowpro, kTorcaa, kToweaa, kTowidt, kToacoa, kToacof, kTowcom}};
     Statements()
     {
         ret.setLong(kTowtab, 1, Day(1995, 1, 1));
@@ -175,8 +178,7 @@ TEST_F(IncomeStatementsTest, BusinessCapitalCostLink)
             r.setLong(kToabua, 105, 3);
             r.setAmount(kTowbus, 51, 12);
             r.setAmount(kTowbus, 112, 12);
-            if (c.linked)
-                r.link(form, 1, 80, kTorcaa, 1);
+            if (c.linked) r.link(form, 1, 80, kTorcaa, 1);
             r.setAmount(kTorcaa, 31, 1500);
             r.setAmount(kTorcaa, 48, 1700);
             r.setAmount(kTorcaa, 49, 2000);

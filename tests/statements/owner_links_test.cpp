@@ -19,7 +19,10 @@ namespace {
 using namespace statements;
 using testing::RoutineReturn;
 
-std::int32_t Day(int year, int month, int day) { return DayNumberOfDate(year, month, day).value(); }
+std::int32_t Day(int year, int month, int day)
+{
+    return DayNumberOfDate(year, month, day).value();
+}
 
 std::vector<std::string> g_runs;
 FormSet* g_set = nullptr;
@@ -114,12 +117,21 @@ TEST_F(OwnerLinksTest, OwnerTextBySummaryLine)
         std::uint16_t statement, summary, line;
         int group, index;
     } const cases[] = {
-        {23, 193, 25, 103, 16},  {393, 0, 0, 103, 47},  {353, 193, 30, 103, 32}, {24, 193, 25, 103, 8},
-        {391, 193, 74, 103, 40}, {44, 268, 27, 103, 26}, {26, 231, 28, 103, 20}, {28, 234, 29, 103, 5},
-        {395, 234, 89, 103, 36}, {24, 200, 25, 103, 1},  {24, 0, 0, 103, 1},
+        {23, 193, 25, 103, 16},
+        {393, 0, 0, 103, 47},
+        {353, 193, 30, 103, 32},
+        {24, 193, 25, 103, 8},
+        {391, 193, 74, 103, 40},
+        {44, 268, 27, 103, 26},
+        {26, 231, 28, 103, 20},
+        {28, 234, 29, 103, 5},
+        {395, 234, 89, 103, 36},
+        {24, 200, 25, 103, 1},
+        {24, 0, 0, 103, 1},
         // A line below 17 gives group 102; a line below 69 wraps as an
         // unsigned difference.
-        {24, 193, 10, 102, 65529}, {391, 193, 20, 103, (65536 - 49) / 5 + 39},
+        {24, 193, 10, 102, 65529},
+        {391, 193, 20, 103, (65536 - 49) / 5 + 39},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.statement) + " line " + std::to_string(c.line));

@@ -110,8 +110,7 @@ TEST_F(RecalcPassTest, AnInterruptedPassResumesToTheFiguresOfOneRun)
 TEST_F(RecalcPassTest, MarkedCopiesAndChosenTwinsAreComputed)
 {
     RoutineReturn ret{{24, 391, 193, 405, 409, 23, 200}};
-    for (CalcEntry entry : {CalcEntry::Calc_toabua, CalcEntry::Calc_toatta, CalcEntry::Calc_toacoa})
-        RecordBody(entry);
+    for (CalcEntry entry : {CalcEntry::Calc_toabua, CalcEntry::Calc_toatta, CalcEntry::Calc_toacoa}) RecordBody(entry);
     // Business copy 1 not marked; copy 2 marked and choosing its twin, which
     // is not marked but computed all the same; copy 3 marked and choosing
     // its twin while cell 9 says yes, which keeps the twin out.

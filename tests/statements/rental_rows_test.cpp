@@ -42,12 +42,9 @@ TEST_F(RentalRowsTest, RowBalancesAndTheHalfYearRule)
         double opening, additions, reductions;
         double balance, half, base;
     } const cases[] = {
-        {8, 1000, 400, 100, 1300, 150, 1150},
-        {13, 1000, 400, 100, 1300, 0, 1300},
-        {23, 1000, 400, 100, 1300, 0, 1300},
-        {34, 1000, 400, 100, 1300, 0, 1300},
-        {8, 1000, 100, 400, 700, 0, 700},     // net reductions: no half adjustment
-        {8, 100, 0, 400, -300, 0, 0},         // negative balance: base raised to 0
+        {8, 1000, 400, 100, 1300, 150, 1150}, {13, 1000, 400, 100, 1300, 0, 1300}, {23, 1000, 400, 100, 1300, 0, 1300},
+        {34, 1000, 400, 100, 1300, 0, 1300},  {8, 1000, 100, 400, 700, 0, 700},  // net reductions: no half adjustment
+        {8, 100, 0, 400, -300, 0, 0},                                            // negative balance: base raised to 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.cls) + " " + std::to_string(c.reductions));
@@ -114,7 +111,6 @@ TEST_F(RentalRowsTest, ClosedAndNegativeRows)
     }
     EXPECT_DOUBLE_EQ(ret.amount(92, 84), -500.0);
     EXPECT_DOUBLE_EQ(ret.amount(92, 130), 1000.0);
-
 }
 
 TEST_F(RentalRowsTest, OneRowTakesTheGivenRateMarkAndCap)

@@ -29,14 +29,15 @@ protected:
 // the gross rents as line 160.
 TEST_F(RentalScriptTest, ABuildingAndItsAllowanceReachTheReturn)
 {
-    const auto got = test_support::ReadScriptValues(Run("link towrnt.2 toasra\n"
-                         "set toasra.131 \"12 Elm Street\"\n"
-                         "set toasra.17 12000\n"
-                         "set toasra.60 4000\n"
-                         "set toasra.162 1\n"
-                         "set toasra.164 50000\n",
-                         "get toasra.163\nget toasra.152\nget toasra.21\nget toasra.24\nget toasra.171\n"
-                         "get towjac.12\nget towjac.143\nget towjac.104\n"));
+    const auto got = test_support::ReadScriptValues(
+        Run("link towrnt.2 toasra\n"
+            "set toasra.131 \"12 Elm Street\"\n"
+            "set toasra.17 12000\n"
+            "set toasra.60 4000\n"
+            "set toasra.162 1\n"
+            "set toasra.164 50000\n",
+            "get toasra.163\nget toasra.152\nget toasra.21\nget toasra.24\nget toasra.171\n"
+            "get towjac.12\nget towjac.143\nget towjac.104\n"));
     EXPECT_NEAR(got.at("toasra.163"), 4.00, 0.001);
     EXPECT_NEAR(got.at("toasra.152"), 2000.00, 0.001);
     EXPECT_NEAR(got.at("toasra.21"), 8000.00, 0.001);
@@ -58,19 +59,20 @@ TEST_F(RentalScriptTest, ABuildingAndItsAllowanceReachTheReturn)
 //   making a rental loss; gross rents 19,500.00.
 TEST_F(RentalScriptTest, TwoPropertiesShareTheAllowanceLimit)
 {
-    const std::string out = Run("link towrnt.2 toasra\n"
-                         "set toasra.17 12000\n"
-                         "set toasra.60 4000\n"
-                         "set toasra.162 1\n"
-                         "set toasra.164 150000\n"
-                         "link towrnt.3 toasra\n"
-                         "set toasra.17 7500\n"
-                         "set toasra.60 7000\n"
-                         "set toasra.162 1\n"
-                         "set toasra.165 200000\n",
-                         "copy toasra 1\nget toasra.152\nget toasra.24\n"
-                         "copy toasra 2\nget toasra.169\nget toasra.152\nget toasra.24\nget toasra.171\n"
-                         "get towrnt.70\nget towjac.12\nget towjac.143\n");
+    const std::string out =
+        Run("link towrnt.2 toasra\n"
+            "set toasra.17 12000\n"
+            "set toasra.60 4000\n"
+            "set toasra.162 1\n"
+            "set toasra.164 150000\n"
+            "link towrnt.3 toasra\n"
+            "set toasra.17 7500\n"
+            "set toasra.60 7000\n"
+            "set toasra.162 1\n"
+            "set toasra.165 200000\n",
+            "copy toasra 1\nget toasra.152\nget toasra.24\n"
+            "copy toasra 2\nget toasra.169\nget toasra.152\nget toasra.24\nget toasra.171\n"
+            "get towrnt.70\nget towjac.12\nget towjac.143\n");
     EXPECT_NE(out.find("toasra.152 = 6000.00\ntoasra.24 = 2000.00\n"), std::string::npos) << out;
     // By name the second copy's values replace the first's.
     const auto got = test_support::ReadScriptValues(out);
@@ -92,15 +94,17 @@ TEST_F(RentalScriptTest, TwoPropertiesShareTheAllowanceLimit)
 //   the difference 12000 - 4000 - 8000 = 0 and its share of the net 0.00.
 TEST_F(RentalScriptTest, TheElectronicFilingPageCarriesTheWholeDollars)
 {
-    const std::string out = Run("set towefl.3 X\n"
-                                "link towrnt.2 toasra\n"
-                                "set toasra.17 12000.75\n"
-                                "set toasra.60 4000.50\n",
-                                "get toasaa.20\nget toasaa.56\nget toasaa.21\nget toasaa.46\nget toasaa.90\n"
-                                "get toasaa.91\nget towefl.48\nget towefl.68\nget towefl.16\n");
-    EXPECT_EQ(out, "linked toasra 1 under towrnt.2\n"
-                   "toasaa.20 = 12000\ntoasaa.56 = 12000\ntoasaa.21 = 8000\ntoasaa.46 = 8000\ntoasaa.90 = 0\n"
-                   "toasaa.91 = 0.00\ntowefl.48 = 12000\ntowefl.68 = 8000\ntowefl.16 = 4000\n");
+    const std::string out =
+        Run("set towefl.3 X\n"
+            "link towrnt.2 toasra\n"
+            "set toasra.17 12000.75\n"
+            "set toasra.60 4000.50\n",
+            "get toasaa.20\nget toasaa.56\nget toasaa.21\nget toasaa.46\nget toasaa.90\n"
+            "get toasaa.91\nget towefl.48\nget towefl.68\nget towefl.16\n");
+    EXPECT_EQ(out,
+              "linked toasra 1 under towrnt.2\n"
+              "toasaa.20 = 12000\ntoasaa.56 = 12000\ntoasaa.21 = 8000\ntoasaa.46 = 8000\ntoasaa.90 = 0\n"
+              "toasaa.91 = 0.00\ntowefl.48 = 12000\ntowefl.68 = 8000\ntowefl.16 = 4000\n");
 }
 
 }  // namespace

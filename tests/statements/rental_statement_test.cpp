@@ -47,7 +47,7 @@ TEST_F(RentalStatementTest, TheFlagDecidesHowTheAllowanceIsLimited)
         const char* answer;  // text 110
         double share77;
         double opening;
-        bool ownAllowance;   // row 2's allowance typed over as 100.00
+        bool ownAllowance;  // row 2's allowance typed over as 100.00
         const char* flag;
         double allowance, net, line23, pooled;
     } const cases[] = {
@@ -150,8 +150,7 @@ TEST_F(RentalStatementTest, SharedStatementsTakeTheirAllowancesInCopyOrder)
         const char* answer;
     } const copies[] = {{300, 15000, 0, ""}, {200, 12500, 0, ""}, {300, 0, 100, "N"}};
     for (std::uint16_t k = 1; k <= 3; ++k) {
-        if (k > 1)
-            ret.addCopy(92);
+        if (k > 1) ret.addCopy(92);
         ret.select(92, k);
         ret.link(348, 1, static_cast<std::uint16_t>(k + 1), 92, k);
         const Copy& c = copies[k - 1];

@@ -21,7 +21,10 @@ namespace {
 using namespace statements;
 using testing::RoutineReturn;
 
-std::int32_t Day(int year, int month, int day) { return DayNumberOfDate(year, month, day).value(); }
+std::int32_t Day(int year, int month, int day)
+{
+    return DayNumberOfDate(year, month, day).value();
+}
 
 class SharedBlocksTest : public testing::RoutineTest {};
 
@@ -251,10 +254,19 @@ TEST_F(SharedBlocksTest, RatesOfAClass)
         double byText;
         std::int32_t start;
     } const cases[] = {
-        {"10.1", 30, 30, jan1}, {"10.10", 30, 0, jan1}, {" 10", 30, 0, jan1},  {"31", 5, 5, jan1},
-        {"32", 10, 10, jan1},   {"", 0, 0, jan1},       {"abc", 0, 0, jan1},   {"13", 0, 0, jan1},
-        {"39", 25, 25, Day(1994, 7, 1)}, {"38", 30, 30, Day(1994, 7, 1)}, {"38", 30, 35, Day(1989, 7, 1)},
-        {"40", 30, 40, Day(1988, 7, 1)}, {"39", 25, 30, Day(1990, 2, 1)},
+        {"10.1", 30, 30, jan1},
+        {"10.10", 30, 0, jan1},
+        {" 10", 30, 0, jan1},
+        {"31", 5, 5, jan1},
+        {"32", 10, 10, jan1},
+        {"", 0, 0, jan1},
+        {"abc", 0, 0, jan1},
+        {"13", 0, 0, jan1},
+        {"39", 25, 25, Day(1994, 7, 1)},
+        {"38", 30, 30, Day(1994, 7, 1)},
+        {"38", 30, 35, Day(1989, 7, 1)},
+        {"40", 30, 40, Day(1988, 7, 1)},
+        {"39", 25, 30, Day(1990, 2, 1)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.text + "\"");
@@ -278,13 +290,13 @@ TEST_F(SharedBlocksTest, ClassScheduleRows)
     RoutineReturn r{{134}};
     r.setAmount(134, 1, 100);
     r.setAmount(134, 2, 20);
-    r.setAmount(134, 20, 1000);   // row 0 at 80 %
-    r.setAmount(134, 9, 12.5);    // row 2 at 13 %: the rate is rounded to cents
+    r.setAmount(134, 20, 1000);  // row 0 at 80 %
+    r.setAmount(134, 9, 12.5);   // row 2 at 13 %: the rate is rounded to cents
     r.setAmount(134, 22, 1000);
-    r.setAmount(134, 10, 100);    // row 3 over 6 months
+    r.setAmount(134, 10, 100);  // row 3 over 6 months
     r.setAmount(134, 23, 1000);
     r.setLong(134, 77, 6);
-    r.setAmount(134, 45, 7);      // row 12 overridden
+    r.setAmount(134, 45, 7);  // row 12 overridden
     r.override(134, 45);
     FormCell form = MakeLongCell(134);
     Calc_toacaa(r.position(), &form);
@@ -312,8 +324,7 @@ TEST_F(SharedBlocksTest, BalanceOfThreeParts)
         r.setLong(24, 205, c.a);
         r.setLong(24, 206, c.b);
         r.setLong(24, 207, c.c);
-        if (c.overrideC)
-            r.override(24, 207);
+        if (c.overrideC) r.override(24, 207);
         r.position().form = 24;
         r.position().copy = 1;
         r.position().cell = static_cast<std::int16_t>(c.current);

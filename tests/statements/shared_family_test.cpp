@@ -18,7 +18,10 @@ using testing::RoutineReturn;
 
 constexpr std::uint16_t kToatta = 405, kToattk = 409, kTowtab = 364, kTowpro = 423;
 
-std::int32_t Day(int year, int month, int day) { return DayNumberOfDate(year, month, day).value(); }
+std::int32_t Day(int year, int month, int day)
+{
+    return DayNumberOfDate(year, month, day).value();
+}
 
 class SharedFamilyTest : public testing::RoutineTest {
 protected:
@@ -39,7 +42,7 @@ TEST_F(SharedFamilyTest, SummaryChosenFromTheParentLink)
     } const cases[] = {
         {193, 31, 24, 18, 21, 31, 56, 21, 5},  // business row 24
         {268, 32, 25, 19, 22, 32, 57, 117, 46},
-        {200, 15, 2, 5, 10, 15, 25, 33, 8},    // commission: its own fixed cells
+        {200, 15, 2, 5, 10, 15, 25, 33, 8},  // commission: its own fixed cells
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.summary);

@@ -15,15 +15,12 @@ namespace {
 
 class StatementScriptTest : public test_support::ProgramScriptTest {
 protected:
-
     std::map<std::string, double> Run(const std::string& entries, std::initializer_list<const char*> lines)
     {
         std::string script = "new\nset towidt.31 5\nset towidt.89 1965-03-01\n" + entries + "recalc\n";
-        for (const char* line : lines)
-            script += std::string("get ") + line + "\n";
+        for (const char* line : lines) script += std::string("get ") + line + "\n";
         return test_support::ReadScriptValues(RunText(script));
     }
-
 };
 
 // Sales of 60,000.00, expenses of 5,000.00 and 3,000.00, and a van bought on
@@ -39,19 +36,19 @@ protected:
 // income (line 17), the only income, so total income is 49,000.00.
 TEST_F(StatementScriptTest, BusinessStatementWithAVehicle)
 {
-    const auto got = Run("link towbus.26 toabua\n"
-                         "set toabua.2 \"Corner shop\"\n"
-                         "set toabua.46 60000\n"
-                         "set toabua.59 5000\n"
-                         "set toabua.60 3000\n"
-                         "set toabua.154 1995-03-01\n"
-                         "set toabua.155 20000\n"
-                         "set toabua.157 15000\n"
-                         "set toabua.158 20000\n"
-                         "set toabua.159 1000\n",
-                         {"toabua.105", "toabua.12", "toabua.14", "toabua.173", "toabua.177", "toabua.168",
-                          "toabua.22", "towbus.6", "towbus.12", "towpro.1", "towjac.144", "towjac.17",
-                          "towjac.104"});
+    const auto got =
+        Run("link towbus.26 toabua\n"
+            "set toabua.2 \"Corner shop\"\n"
+            "set toabua.46 60000\n"
+            "set toabua.59 5000\n"
+            "set toabua.60 3000\n"
+            "set toabua.154 1995-03-01\n"
+            "set toabua.155 20000\n"
+            "set toabua.157 15000\n"
+            "set toabua.158 20000\n"
+            "set toabua.159 1000\n",
+            {"toabua.105", "toabua.12", "toabua.14", "toabua.173", "toabua.177", "toabua.168", "toabua.22", "towbus.6",
+             "towbus.12", "towpro.1", "towjac.144", "towjac.17", "towjac.104"});
     EXPECT_EQ(got.at("toabua.105"), 1);
     EXPECT_NEAR(got.at("toabua.12"), 60000.00, 0.001);
     EXPECT_NEAR(got.at("toabua.14"), 8000.00, 0.001);
@@ -117,19 +114,19 @@ TEST_F(StatementScriptTest, TheClassRateFollowsTheClassTyped)
 // commissions as line 147.
 TEST_F(StatementScriptTest, CommissionEmployeeStatement)
 {
-    const auto got = Run("link towcom.14 toacoa\n"
-                         "set toacoa.1 \"Sales agent\"\n"
-                         "set toacoa.5 30000\n"
-                         "set toacoa.12 2000\n"
-                         "set toacoa.13 1000\n"
-                         "set toacoa.121 1995-07-01\n"
-                         "set toacoa.122 15000\n"
-                         "set toacoa.124 8000\n"
-                         "set toacoa.125 10000\n"
-                         "set toacoa.126 1200\n",
-                         {"toacoa.241", "toacoa.11", "toacoa.37", "toacoa.144", "toacoa.278", "toacoa.135",
-                          "toacoa.46", "towcom.4", "towcom.9", "towpro.29", "towjac.147", "towjac.21",
-                          "towjac.104"});
+    const auto got =
+        Run("link towcom.14 toacoa\n"
+            "set toacoa.1 \"Sales agent\"\n"
+            "set toacoa.5 30000\n"
+            "set toacoa.12 2000\n"
+            "set toacoa.13 1000\n"
+            "set toacoa.121 1995-07-01\n"
+            "set toacoa.122 15000\n"
+            "set toacoa.124 8000\n"
+            "set toacoa.125 10000\n"
+            "set toacoa.126 1200\n",
+            {"toacoa.241", "toacoa.11", "toacoa.37", "toacoa.144", "toacoa.278", "toacoa.135", "toacoa.46", "towcom.4",
+             "towcom.9", "towpro.29", "towjac.147", "towjac.21", "towjac.104"});
     EXPECT_EQ(got.at("toacoa.241"), 1);
     EXPECT_NEAR(got.at("toacoa.11"), 30000.00, 0.001);
     EXPECT_NEAR(got.at("toacoa.37"), 3000.00, 0.001);

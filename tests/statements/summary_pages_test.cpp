@@ -32,8 +32,7 @@ protected:
     }
     // A statement copy of `form` under `line` of its summary, which gets
     // `figure` in the stop-test cell at line + offset.
-    std::uint16_t Statement(std::uint16_t form, std::uint16_t summary, std::uint16_t line, int offset,
-                            double figure)
+    std::uint16_t Statement(std::uint16_t form, std::uint16_t summary, std::uint16_t line, int offset, double figure)
     {
         const std::uint16_t copy = CountFormCopies(form, ret.set()) == 1 && !linked_[form] ? 1 : ret.addCopy(form);
         linked_[form] = true;
@@ -58,8 +57,7 @@ protected:
     {
         std::vector<std::uint16_t> lines;
         for (std::uint16_t line : {177, 179, 181, 230, 232, 234})
-            if (FirstLineChild(ret.set(), InitCellAddress(2, 1, line), InitLocationForm(3, -1)))
-                lines.push_back(line);
+            if (FirstLineChild(ret.set(), InitCellAddress(2, 1, line), InitLocationForm(3, -1))) lines.push_back(line);
         return lines;
     }
     long Rebuild() { return RebuildStatementSummary(ret.position()); }
@@ -68,10 +66,8 @@ protected:
 
 TEST_F(SummaryPagesTest, SevenStatementsOfMixedKindsGiveSixPagesInOrder)
 {
-    for (std::uint16_t line : {2, 3, 4})
-        Statement(92, 348, line, 10, 1000);
-    for (std::uint16_t line : {26, 27, 28})
-        Statement(24, 193, line, -20, 500);
+    for (std::uint16_t line : {2, 3, 4}) Statement(92, 348, line, 10, 1000);
+    for (std::uint16_t line : {26, 27, 28}) Statement(24, 193, line, -20, 500);
     Statement(26, 231, 26, -20, 700);
     Rebuild();
     EXPECT_EQ(Pages(), (std::vector<std::string>{"1:3:1:T776-1", "2:1011:1:T776-2", "3:1012:1:T776-3",
@@ -103,8 +99,7 @@ TEST_F(SummaryPagesTest, SevenStatementsOfMixedKindsGiveSixPagesInOrder)
 // freed lines from the top again, numbered from 1.
 TEST_F(SummaryPagesTest, ARebuildReplacesTheEarlierPages)
 {
-    for (std::uint16_t line : {2, 3})
-        Statement(92, 348, line, 10, 1000);
+    for (std::uint16_t line : {2, 3}) Statement(92, 348, line, 10, 1000);
     Statement(24, 193, 26, -20, 500);
     ret.setText(24, 144, "Shop");
     ret.setAmount(24, 13, 900);

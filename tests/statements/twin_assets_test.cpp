@@ -60,8 +60,7 @@ protected:
         const FormLink* node = GetCopyLinkNode(ret.set(), {form, copy, 0, 0});
         for (const FormLink* line : node->children)
             for (const FormLink* target : line->children)
-                if (target->key.form == child)
-                    return target->key.copy;
+                if (target->key.form == child) return target->key.copy;
         return 0;
     }
 };

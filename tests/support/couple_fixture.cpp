@@ -57,8 +57,9 @@ const std::string& CoupleDatabasePath()
         for (const FormsDbRecord& record : decoded->records)
             if (std::find(std::begin(kCoupleForms), std::end(kCoupleForms), record.form) != std::end(kCoupleForms))
                 subset.records.push_back(record);
-        const std::string path = (std::filesystem::temp_directory_path() /
-                                  ("quillon-couple-" + std::to_string(::getpid()) + ".db")).string();
+        const std::string path =
+            (std::filesystem::temp_directory_path() / ("quillon-couple-" + std::to_string(::getpid()) + ".db"))
+                .string();
         std::ofstream out(path, std::ios::binary);
         const std::vector<std::uint8_t> encoded = EncodeFormsDatabase(subset);
         out.write(reinterpret_cast<const char*>(encoded.data()), static_cast<std::streamsize>(encoded.size()));
@@ -85,8 +86,7 @@ FormCell& CoupleReturns::cell(int side, std::uint16_t form, std::uint16_t n, std
     return *c;
 }
 
-void CoupleReturns::setText(int side, std::uint16_t form, std::uint16_t n, std::string_view text,
-                            std::uint16_t copy)
+void CoupleReturns::setText(int side, std::uint16_t form, std::uint16_t n, std::string_view text, std::uint16_t copy)
 {
     FormCell& c = cell(side, form, n, copy);
     EXPECT_EQ(c.type, CellType::kText) << form << "." << n;
@@ -141,8 +141,7 @@ std::string CoupleReturns::Snapshot()
     out.precision(17);
     for (const int side : {0, 1}) {
         for (const auto& slot : set(side).slots) {
-            if (!slot)
-                continue;
+            if (!slot) continue;
             for (const auto& copy : slot->copies) {
                 out << side << ':' << copy->formNumber << '/' << copy->copyNumber << '<' << copy->parentForm << '>';
                 for (const FormCell& cell : copy->cells)
@@ -156,8 +155,7 @@ std::string CoupleReturns::Snapshot()
 
 BuiltResources::BuiltResources()
 {
-    const auto problem =
-        Resources().Load(std::filesystem::path(QUILLON_RUNTIME_DIR) / "res", {"K5RMSGE", "K5RTBLE"});
+    const auto problem = Resources().Load(std::filesystem::path(QUILLON_RUNTIME_DIR) / "res", {"K5RMSGE", "K5RTBLE"});
     EXPECT_FALSE(problem.has_value()) << (problem ? problem->detail : std::string());
 }
 

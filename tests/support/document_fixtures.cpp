@@ -76,17 +76,17 @@ FormsDatabase DocumentWorkspace::Database()
     const auto A = CellType::kAmount;
     const auto L = CellType::kLong;
     return MakeFormsDatabase({
-        FormShape(1, 0, 3, {A, T}),                  // towsnd
+        FormShape(1, 0, 3, {A, T}),                           // towsnd
         FormShape(2, 0, 160, std::vector<CellType>(160, T)),  // towefl
         FormShape(kTestSingle, 0, 6, {A, T, A, L, A, A}),
         FormShape(kTestMulti, 1, 8),
         FormShape(kTestChild, 1, 5),
         FormShape(kTestQuebec, 0, 4, {}, 0, 0, 1),
         FormShape(199, 0, 12, {A, A, A, A, A, A, A, A, A, A, T, L}),  // towclt
-        FormShape(216, 0, 3, {A, T}),                // towdep
-        FormShape(217, 0, 4, {A, T, A}, 1),          // towdft, shared
-        FormShape(237, 0, 75, std::vector<CellType>(75, T)),  // towidt
-        FormShape(267, 0, 124, std::vector<CellType>(124, T)),  // towpip
+        FormShape(216, 0, 3, {A, T}),                                 // towdep
+        FormShape(217, 0, 4, {A, T, A}, 1),                           // towdft, shared
+        FormShape(237, 0, 75, std::vector<CellType>(75, T)),          // towidt
+        FormShape(267, 0, 124, std::vector<CellType>(124, T)),        // towpip
         FormShape(kTestHighForm, 1, 4),
     });
 }

@@ -57,10 +57,10 @@ public:
     std::vector<int> Numbers() const;
 
     std::vector<ShownMessage> shown;
-    std::deque<Answer> answers;                       // Yes when empty
+    std::deque<Answer> answers;                        // Yes when empty
     std::deque<std::optional<std::string>> passwords;  // cancelled when empty
-    std::deque<std::optional<FileSpec>> files;          // cancelled when empty
-    std::deque<std::string> formats;                    // print-format names; cancelled when empty
+    std::deque<std::optional<FileSpec>> files;         // cancelled when empty
+    std::deque<std::string> formats;                   // print-format names; cancelled when empty
     std::vector<ReturnDocument*> documents;
     std::vector<std::unique_ptr<RecordingView>> created;
     std::vector<int> events;
@@ -72,8 +72,7 @@ class RecordingView : public DocumentView {
 public:
     RecordingView(ReturnDocument& document, const Location& location, std::uint8_t kind_ = 0)
         : DocumentView(document, location), kind(kind_)
-    {
-    }
+    {}
     std::optional<Location> CurrentField() const override { return field; }
     bool CommitField() override
     {
@@ -126,10 +125,10 @@ private:
 };
 
 // Forms of the workspace database (numbers are registry numbers).
-inline constexpr std::uint16_t kTestSingle = 3;     // toasaa: single copy; cells 1 text, 2 amount, 3 long
-inline constexpr std::uint16_t kTestMulti = 24;     // toabua: copies on demand, amounts
-inline constexpr std::uint16_t kTestChild = 25;     // toaexp: copies on demand, linked from kTestMulti
-inline constexpr std::uint16_t kTestQuebec = 30;    // toafta: a Quebec form
-inline constexpr std::uint16_t kTestHighForm = 500; // toabub: above the client-file range
+inline constexpr std::uint16_t kTestSingle = 3;      // toasaa: single copy; cells 1 text, 2 amount, 3 long
+inline constexpr std::uint16_t kTestMulti = 24;      // toabua: copies on demand, amounts
+inline constexpr std::uint16_t kTestChild = 25;      // toaexp: copies on demand, linked from kTestMulti
+inline constexpr std::uint16_t kTestQuebec = 30;     // toafta: a Quebec form
+inline constexpr std::uint16_t kTestHighForm = 500;  // toabub: above the client-file range
 
 }  // namespace quillon::testing

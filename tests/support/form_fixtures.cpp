@@ -16,8 +16,7 @@ FormsDatabase MakeFormsDatabase(std::initializer_list<FormShape> shapes)
         record.form = shape.form;
         record.attributes = FormAttributes{shape.viewKind, shape.copyKind, shape.shared, shape.quebec};
         record.types.assign(shape.cells, CellType::kAmount);
-        std::copy_n(shape.types.begin(), std::min<std::size_t>(shape.types.size(), shape.cells),
-                    record.types.begin());
+        std::copy_n(shape.types.begin(), std::min<std::size_t>(shape.types.size(), shape.cells), record.types.begin());
         database.highestForm = std::max(database.highestForm, shape.form);
         database.records.push_back(std::move(record));
     }

@@ -21,10 +21,14 @@ namespace quillon::testing {
 struct FormShape {
     FormShape(std::uint16_t form_, std::uint8_t copyKind_, std::uint16_t cells_, std::vector<CellType> types_ = {},
               std::uint8_t shared_ = 0, std::uint8_t viewKind_ = 0, std::uint8_t quebec_ = 0)
-        : form(form_), copyKind(copyKind_), cells(cells_), types(std::move(types_)), shared(shared_),
-          viewKind(viewKind_), quebec(quebec_)
-    {
-    }
+        : form(form_),
+          copyKind(copyKind_),
+          cells(cells_),
+          types(std::move(types_)),
+          shared(shared_),
+          viewKind(viewKind_),
+          quebec(quebec_)
+    {}
 
     std::uint16_t form = 0;
     std::uint8_t copyKind = 0;

@@ -81,8 +81,7 @@ void Enter(ReviewReturn& r, std::string_view entry)
     ASSERT_NE(dot, std::string_view::npos) << entry;
     const std::string_view code = entry.substr(0, dot);
     unsigned number = kNoFormNumber;
-    if (code.starts_with('#'))
-        std::from_chars(code.data() + 1, code.data() + code.size(), number);
+    if (code.starts_with('#')) std::from_chars(code.data() + 1, code.data() + code.size(), number);
     const std::uint16_t form = code.starts_with('#') ? static_cast<std::uint16_t>(number) : FindFormNumber(code);
     ASSERT_NE(form, kNoFormNumber) << entry;
     unsigned n = 0;
@@ -97,16 +96,21 @@ void Enter(ReviewReturn& r, std::string_view entry)
     ASSERT_TRUE(rest.starts_with("=")) << entry;
     const std::string value(rest.substr(1));
     switch (cell.type) {
-    case CellType::kText: StoreText(cell, value); break;
-    case CellType::kLong: StoreLong(cell, static_cast<std::int32_t>(std::stol(value))); break;
-    default: StoreAmount(cell, std::stod(value)); break;
+        case CellType::kText:
+            StoreText(cell, value);
+            break;
+        case CellType::kLong:
+            StoreLong(cell, static_cast<std::int32_t>(std::stol(value)));
+            break;
+        default:
+            StoreAmount(cell, std::stod(value));
+            break;
     }
 }
 
 void EnterAll(ReviewReturn& r, const std::vector<std::string>& entries)
 {
-    for (const std::string& entry : entries)
-        Enter(r, entry);
+    for (const std::string& entry : entries) Enter(r, entry);
 }
 
 std::vector<std::uint16_t> NumbersOf(ReportRoutine routine, ReviewReturn& r)
@@ -118,8 +122,7 @@ NumberChange ChangeFrom(const std::vector<std::uint16_t>& before, const std::vec
 {
     const auto minus = [](const std::vector<std::uint16_t>& a, const std::vector<std::uint16_t>& b) {
         std::map<std::uint16_t, int> left;
-        for (const std::uint16_t n : b)
-            ++left[n];
+        for (const std::uint16_t n : b) ++left[n];
         std::vector<std::uint16_t> out;
         for (const std::uint16_t n : a) {
             if (left[n] > 0)

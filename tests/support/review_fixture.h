@@ -54,5 +54,4 @@ struct NumberChange {
 };
 NumberChange ChangeFrom(const std::vector<std::uint16_t>& before, const std::vector<std::uint16_t>& after);
 
-
 }  // namespace quillon::testing

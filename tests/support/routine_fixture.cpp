@@ -43,14 +43,12 @@ std::vector<std::uint8_t> SubsetBytes(std::initializer_list<std::uint16_t> forms
     FormsDatabase subset;
     subset.highestForm = all.highestForm;
     for (const FormsDbRecord& record : all.records) {
-        if (std::find(forms.begin(), forms.end(), record.form) != forms.end())
-            subset.records.push_back(record);
+        if (std::find(forms.begin(), forms.end(), record.form) != forms.end()) subset.records.push_back(record);
     }
     for (std::uint16_t form : forms) {
         const bool found = std::any_of(subset.records.begin(), subset.records.end(),
                                        [&](const FormsDbRecord& r) { return r.form == form; });
-        if (!found)
-            ADD_FAILURE() << "the forms database has no form " << form;
+        if (!found) ADD_FAILURE() << "the forms database has no form " << form;
     }
     return EncodeFormsDatabase(subset);
 }
@@ -58,8 +56,7 @@ std::vector<std::uint8_t> SubsetBytes(std::initializer_list<std::uint16_t> forms
 void AddFirstCopies(FormSet& set)
 {
     for (const auto& slot : set.slots) {
-        if (slot && slot->cellsPerCopy != 0 && slot->copyKind != 0 && CountCopies(*slot) == 0)
-            AddSlotCopy(*slot);
+        if (slot && slot->cellsPerCopy != 0 && slot->copyKind != 0 && CountCopies(*slot) == 0) AddSlotCopy(*slot);
     }
 }
 
@@ -67,15 +64,15 @@ std::string Describe(const FormCell& cell)
 {
     char buffer[64];
     switch (cell.type) {
-    case CellType::kNone:
-        return "-";
-    case CellType::kText:
-        return std::string(TextOf(cell)) + "/" + std::to_string(cell.flags);
-    case CellType::kAmount:
-        std::snprintf(buffer, sizeof buffer, "%.6f/%d", cell.amount, cell.flags);
-        return buffer;
-    case CellType::kLong:
-        return std::to_string(cell.longValue) + "/" + std::to_string(cell.flags);
+        case CellType::kNone:
+            return "-";
+        case CellType::kText:
+            return std::string(TextOf(cell)) + "/" + std::to_string(cell.flags);
+        case CellType::kAmount:
+            std::snprintf(buffer, sizeof buffer, "%.6f/%d", cell.amount, cell.flags);
+            return buffer;
+        case CellType::kLong:
+            return std::to_string(cell.longValue) + "/" + std::to_string(cell.flags);
     }
     return "?";
 }
@@ -88,8 +85,7 @@ long Recording(FormPosition&, const CalcArgs& args)
     std::string line(CalcEntryName(Entry));
     line += "(";
     for (std::size_t i = 0; i < args.cells.size(); ++i) {
-        if (i)
-            line += ",";
+        if (i) line += ",";
         const FormCell* cell = args.cells[i];
         if (!cell)
             line += "null";
@@ -102,8 +98,7 @@ long Recording(FormPosition&, const CalcArgs& args)
     }
     for (const FormLink* link : args.links)
         line += link ? ",L" + std::to_string(link->key.form) + "/" + std::to_string(link->key.copy) : ",null";
-    if (args.column)
-        line += ",col " + std::to_string(*args.column);
+    if (args.column) line += ",col " + std::to_string(*args.column);
     line += ")";
     g_recorded.push_back(line);
     return 0;
@@ -194,8 +189,7 @@ void RoutineReturn::select(std::uint16_t form, std::uint16_t copy)
 
 void RoutineReturn::removeCopies(std::uint16_t form)
 {
-    while (const std::uint16_t n = FirstFormCopyNumber(form, taxpayer_))
-        RemoveFormCopy(form, n, taxpayer_);
+    while (const std::uint16_t n = FirstFormCopyNumber(form, taxpayer_)) RemoveFormCopy(form, n, taxpayer_);
 }
 
 void RoutineReturn::link(std::uint16_t form, std::uint16_t copy, std::uint16_t line, std::uint16_t child,
@@ -234,10 +228,8 @@ std::vector<std::string> RoutineReturn::snapshot()
     std::vector<std::string> out;
     for (FormSet* set : {&taxpayer_, &spouse_}) {
         for (const auto& slot : set->slots) {
-            if (!slot)
-                continue;
-            out.push_back("form " + std::to_string(slot->formNumber) + " current " +
-                          std::to_string(slot->currentCopy));
+            if (!slot) continue;
+            out.push_back("form " + std::to_string(slot->formNumber) + " current " + std::to_string(slot->currentCopy));
             for (const auto& copy : slot->copies) {
                 for (std::size_t i = 0; i < copy->cells.size(); ++i)
                     out.push_back(std::to_string(copy->copyNumber) + "." + std::to_string(i) + "=" +
@@ -252,8 +244,7 @@ std::vector<int> RoutineReturn::requestedBytes(int side)
 {
     std::vector<int> bytes;
     for (int i = 0; i < static_cast<int>(CalcUnitFlags::kCount); ++i) {
-        if (flags(side).IsSet(i))
-            bytes.push_back(i);
+        if (flags(side).IsSet(i)) bytes.push_back(i);
     }
     return bytes;
 }

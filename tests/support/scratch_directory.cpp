@@ -21,7 +21,10 @@ void ScratchDirectory::TearDown()
     std::filesystem::remove_all(dir_, ignored);
 }
 
-std::string ScratchDirectory::Path(const std::string& name) const { return (dir_ / name).string(); }
+std::string ScratchDirectory::Path(const std::string& name) const
+{
+    return (dir_ / name).string();
+}
 
 void ScratchDirectory::WriteFile(const std::string& name, const std::string& bytes) const
 {

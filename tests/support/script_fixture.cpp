@@ -24,8 +24,7 @@ std::string ReadAll(const std::filesystem::path& path)
 std::size_t Count(const std::string& text, const std::string& word)
 {
     std::size_t n = 0;
-    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
-        ++n;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
     return n;
 }
 
@@ -44,8 +43,12 @@ ScriptOutcome RunScriptText(const std::string& script, const std::string& workDi
 std::string OntarioEmployeeScript(const std::string& first, const std::string& last)
 {
     return "new\n"
-           "set towidt.9 " + first + "\n"
-           "set towidt.8 " + last + "\n"
+           "set towidt.9 " +
+           first +
+           "\n"
+           "set towidt.8 " +
+           last +
+           "\n"
            "set towidt.5 046454286\n"
            "set towidt.71 K1A0B1\n"
            "set towidt.26 6\n"
@@ -66,12 +69,10 @@ std::map<std::string, double> ReadScriptValues(const std::string& out)
     std::string line;
     while (std::getline(read, line)) {
         const std::size_t equals = line.find(" = ");
-        if (equals == std::string::npos)
-            continue;
+        if (equals == std::string::npos) continue;
         std::istringstream value(line.substr(equals + 3));
         double number = 0.0;
-        if (value >> number)
-            values[line.substr(0, equals)] = number;
+        if (value >> number) values[line.substr(0, equals)] = number;
     }
     return values;
 }

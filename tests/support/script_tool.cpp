@@ -12,13 +12,11 @@
 
 namespace quillon::testing {
 
-ScriptToolRun RunScriptTool(const std::string& script, const std::string& language,
-                            const std::filesystem::path& keepIn)
+ScriptToolRun RunScriptTool(const std::string& script, const std::string& language, const std::filesystem::path& keepIn)
 {
     namespace fs = std::filesystem;
     char pattern[] = "/tmp/quillon-tool-XXXXXX";
-    if (mkdtemp(pattern) == nullptr)
-        return {};
+    if (mkdtemp(pattern) == nullptr) return {};
     const fs::path dir = pattern;
     std::ofstream(dir / "script.txt") << script;
     const std::string tool = std::string(QUILLON_RUNTIME_DIR) + "/quillon-script";

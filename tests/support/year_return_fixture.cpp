@@ -10,8 +10,7 @@ void YearReturnTest::SetUp()
 {
     EngineTest::SetUp();
     for (int side : {0, 1}) {
-        if (side == 1 && p.spouseSet == nullptr)
-            continue;
+        if (side == 1 && p.spouseSet == nullptr) continue;
         OnSide(side);
         LoadYearParameters(p);
     }

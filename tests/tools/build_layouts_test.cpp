@@ -78,7 +78,9 @@ TEST_F(BuildLayoutsTest, LineTableRowsThatCannotBeShownAreRefusedWithTheirLine)
         {"towcld 125 | - | Total | Total", "not \"CODE CELL | NUMBER"},
         {"towcld 126 | - | Total claimed | Total demand\xC3\xA9 | typed", "the kind is not entry, calc or heading"},
         {"towcld 9 | - | Deduction claimed | | entry", "a label is missing in one language"},
-        {"towxyz 1 | - | Deduction | D\xC3\xA9" "duction | entry", "no form has the code \"towxyz\""},
+        {"towxyz 1 | - | Deduction | D\xC3\xA9"
+         "duction | entry",
+         "no form has the code \"towxyz\""},
         {"towcld 5 | - | Second name | Deuxi\xC3\xA8me nom | entry", "towcld 5 has a row already"},
         {"towcld like toacaa", "towcld is like toacaa, but their cells differ"},
         {"towcld 9999 | - | Far away | Tr\xC3\xA8s loin | entry", "towcld has no cell 9999"},
@@ -94,8 +96,8 @@ TEST_F(BuildLayoutsTest, LineTableRowsThatCannotBeShownAreRefusedWithTheirLine)
         // every form is known name the forms.
         const std::string at = "lines.txt: line " + std::to_string(i + 3) + ": ";
         const std::string& problem = cases[i].problem;
-        const bool named = output.find(at + problem) != std::string::npos ||
-                           (i >= 8 && output.find(problem) != std::string::npos);
+        const bool named =
+            output.find(at + problem) != std::string::npos || (i >= 8 && output.find(problem) != std::string::npos);
         EXPECT_TRUE(named) << problem << "\n" << output;
     }
     EXPECT_FALSE(fs::exists(dir_ / "out" / "K5RLAYE"));
@@ -132,12 +134,14 @@ TEST_F(BuildLayoutsTest, AFormTheLineTableGivesLinesShowsThoseAndItsCopiesToo)
     // given here only (the calculated one marked as one the preparer may
     // override, under the heading), the second "like" it.
     std::ofstream(dir_ / "lines.txt") << "tobcaa - | - | Additions | Acquisitions | heading\n"
-                                      << "tobcaa 3 | - | Allowance claimed | D\xC3\xA9" "duction demand\xC3\xA9" "e | calc\n"
+                                      << "tobcaa 3 | - | Allowance claimed | D\xC3\xA9"
+                                         "duction demand\xC3\xA9"
+                                         "e | calc\n"
                                       << "tobcaa 1 | - | Cost of additions | Co\xC3\xBBt des acquisitions | entry\n"
                                       << "tobcab like tobcaa\n";
-    const auto [output, status] = RunBuildLayouts(dir_ / "out", ProgramWords(),
-                                                  " --lines '" + (dir_ / "lines.txt").string() + "' --generated '" +
-                                                      (dir_ / "gen").string() + "'");
+    const auto [output, status] = RunBuildLayouts(
+        dir_ / "out", ProgramWords(),
+        " --lines '" + (dir_ / "lines.txt").string() + "' --generated '" + (dir_ / "gen").string() + "'");
     ASSERT_EQ(status, 0) << output;
     for (const char* code : {"tobcaa", "tobcab"}) {
         const auto [fields, text] = FieldsOf(dir_ / "gen" / (std::string(code) + ".lay"));
@@ -176,7 +180,9 @@ TEST_F(BuildLayoutsTest, ADesignedLayoutShowsEachLineOfTheTableAsTheTableSaysItI
         return "ENTF #" + std::to_string(line * 3 + 2) + ",X,a-,z1,c0,{62," + std::to_string(line) + ",76," +
                std::to_string(line) + "},{*},L14,CODE[" + std::to_string(cell) + "], dollar" + flags + "\n";
     };
-    const char* const paid[] = {"Total benefits paid", "Total des prestations vers\xC3\xA9" "es"};
+    const char* const paid[] = {"Total benefits paid",
+                                "Total des prestations vers\xC3\xA9"
+                                "es"};
     const char* const tax[] = {"Income tax deducted", "Imp\xC3\xB4t retenu"};
     const char* const share[] = {"Your share", "Votre part"};
     const std::string box14 = text(2, "14", paid[0], paid[1]) + field(2, 3, "");
@@ -189,12 +195,15 @@ TEST_F(BuildLayoutsTest, ADesignedLayoutShowsEachLineOfTheTableAsTheTableSaysItI
     } cases[] = {
         {"tobcaz", box14 + box22 + yours, ""},
         {"tobcaw", box14 + yours, "cell 4 is not shown"},
-        {"tobcay", box14 + box22 + text(4, "", share[0], share[1]) + field(4, 5, ""), "cell 5 is calculated but shown as typed"},
+        {"tobcay", box14 + box22 + text(4, "", share[0], share[1]) + field(4, 5, ""),
+         "cell 5 is calculated but shown as typed"},
         {"tobcax", box14 + text(3, "22", tax[0], tax[1]) + field(3, 4, ", calculated") + yours,
          "cell 4 is typed but shown as calculated"},
-        {"tobcac", text(2, "24", paid[0], paid[1]) + field(2, 3, "") + box22 + yours, "cell 3 is shown without its number 14"},
+        {"tobcac", text(2, "24", paid[0], paid[1]) + field(2, 3, "") + box22 + yours,
+         "cell 3 is shown without its number 14"},
         // Each line's words stand on it: here the labels of boxes 14 and 22 are swapped.
-        {"tobcad", text(2, "14", tax[0], tax[1]) + field(2, 3, "") + text(6, "22", paid[0], paid[1]) + field(6, 4, "") + yours,
+        {"tobcad",
+         text(2, "14", tax[0], tax[1]) + field(2, 3, "") + text(6, "22", paid[0], paid[1]) + field(6, 4, "") + yours,
          "cell 3 is shown without its label \"Total benefits paid\""},
     };
     std::ofstream table(dir_ / "lines.txt");
@@ -210,13 +219,15 @@ TEST_F(BuildLayoutsTest, ADesignedLayoutShowsEachLineOfTheTableAsTheTableSaysItI
         layouts += " '" + file.string() + "'";
     }
     table.close();
-    const auto [output, status] = RunBuildLayouts(dir_ / "out", ProgramWords() + layouts,
-                                                  " --lines '" + (dir_ / "lines.txt").string() + "'");
+    const auto [output, status] =
+        RunBuildLayouts(dir_ / "out", ProgramWords() + layouts, " --lines '" + (dir_ / "lines.txt").string() + "'");
     EXPECT_EQ(status, 1) << output;
     for (const auto& c : cases) {
         const std::string named = std::string(c.code) + ".lay: the line table's " + c.code + " ";
-        if (*c.problem == '\0') EXPECT_EQ(output.find(named), std::string::npos) << output;
-        else EXPECT_NE(output.find(named + c.problem), std::string::npos) << c.problem << "\n" << output;
+        if (*c.problem == '\0')
+            EXPECT_EQ(output.find(named), std::string::npos) << output;
+        else
+            EXPECT_NE(output.find(named + c.problem), std::string::npos) << c.problem << "\n" << output;
     }
     EXPECT_FALSE(fs::exists(dir_ / "out" / "K5RLAYE"));
 }

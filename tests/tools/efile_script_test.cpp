@@ -21,14 +21,26 @@ std::string CompleteReturn(const std::string& sin, const std::string& postalCode
     return "new\n"
            "set towidt.31 5\n"
            "set towidt.89 1965-03-15\n"
-           "set towidt.5 " + sin + "\n"
-           "set towidt.9 \"" + person.first + "\"\n"
-           "set towidt.8 \"" + person.last + "\"\n"
+           "set towidt.5 " +
+           sin +
+           "\n"
+           "set towidt.9 \"" +
+           person.first +
+           "\"\n"
+           "set towidt.8 \"" +
+           person.last +
+           "\"\n"
            "set towidt.72 X\n"  // mailing address as the home address
            "set towidt.11 \"12 Main St\"\n"
-           "set towidt.12 \"" + person.city + "\"\n"
-           "set towidt.13 " + person.province + "\n"
-           "set towidt.14 " + postalCode + "\n"
+           "set towidt.12 \"" +
+           person.city +
+           "\"\n"
+           "set towidt.13 " +
+           person.province +
+           "\n"
+           "set towidt.14 " +
+           postalCode +
+           "\n"
            "set towidt.70 Ontario\n"
            "set towdft.75 12345\n"  // the preparer's filing number
            "set towdft.447 PREP1\n"
@@ -77,10 +89,10 @@ constexpr const char* kPassingReport =
 
 TEST(EfileScript, CompleteOntarioReturnPasses)
 {
-    EXPECT_EQ(RunTool(CompleteReturn("123456782", "K1A0B1") +
-                      "review efile\nget towefl.150\nget towefl.151\nget towefl.152\nget towefl.153\n"),
-              std::string(kPassingReport) +
-                  "towefl.150 = \"\"\ntowefl.151 = \"X\"\ntowefl.152 = \"\"\ntowefl.153 = \"X\"\n");
+    EXPECT_EQ(
+        RunTool(CompleteReturn("123456782", "K1A0B1") +
+                "review efile\nget towefl.150\nget towefl.151\nget towefl.152\nget towefl.153\n"),
+        std::string(kPassingReport) + "towefl.150 = \"\"\ntowefl.151 = \"X\"\ntowefl.152 = \"\"\ntowefl.153 = \"X\"\n");
     const std::string french = RunTool(CompleteReturn("123456782", "K1A0B1") + "review efile\n", "fr");
     EXPECT_EQ(french.substr(0, french.find('\n')), "ERREURS DE LA TRANSMISSION ÉLECTRONIQUE");
 }
@@ -107,7 +119,8 @@ TEST(EfileScript, MissingNumberOrForeignPostalCodeBlocksTheReturn)
         << noSin;
     EXPECT_NE(noSin.find("towefl.150 = \"X\""), std::string::npos);
 
-    const std::string wrongPostalCode = RunTool(CompleteReturn("123456782", "M5V1A1") + "review efile\nget towefl.153\n");
+    const std::string wrongPostalCode =
+        RunTool(CompleteReturn("123456782", "M5V1A1") + "review efile\nget towefl.153\n");
     EXPECT_NE(wrongPostalCode.find("Entries to correct\n------------------\n"
                                    "The city is not known in its province, or the postal code does not belong "
                                    "to it (Identification).\n"),

@@ -35,8 +35,7 @@ TEST(BuiltFormsDatabase, HoldsEveryFormOfTheRegistry)
     const auto read = ReadFormsDatabase(kBuiltDatabase, set, table);
     ASSERT_TRUE(read) << read.error().Describe();
     for (const auto& entry : FormRegistry()) {
-        if (entry.number < 1 || entry.number > 1023)
-            continue;
+        if (entry.number < 1 || entry.number > 1023) continue;
         const FormSlot* slot = FormSlotOf(entry.number, set);
         ASSERT_NE(slot, nullptr) << entry.code;
         EXPECT_EQ(slot->formNumber, entry.number) << entry.code;
@@ -62,8 +61,7 @@ TEST(BuiltFormsDatabase, TwoSetsShareTheCellsOfForm217)
     ASSERT_NE(CellOf(217, 0, taxpayer), nullptr);
     EXPECT_EQ(CellOf(217, 0, taxpayer), CellOf(217, 0, spouse));
     ASSERT_NE(FindSharedSlot(217, table), nullptr);
-    for (const auto& entry : table.entries)
-        EXPECT_TRUE(IsSharedForm(*entry.slot)) << entry.slot->formNumber;
+    for (const auto& entry : table.entries) EXPECT_TRUE(IsSharedForm(*entry.slot)) << entry.slot->formNumber;
 }
 
 TEST(BuiltFormsDatabase, CatalogueCoversEveryListedCellUse)
@@ -72,8 +70,7 @@ TEST(BuiltFormsDatabase, CatalogueCoversEveryListedCellUse)
     Catalogue catalogue;
     std::size_t files = 0;
     for (const auto& entry : fs::directory_iterator(source / "data" / "forms")) {
-        if (entry.path().extension() != ".txt")
-            continue;
+        if (entry.path().extension() != ".txt") continue;
         ++files;
         const auto parsed = ParseCatalogue(ReadAll(entry.path()), entry.path().filename().string(), catalogue);
         ASSERT_TRUE(parsed) << parsed.error().Describe();

@@ -27,20 +27,21 @@ using testing::ReadFile;
 // deducted leaves a refund of 4,872.32 and 8,000.00 a balance of 2,127.68.
 std::string Return(const char* deducted)
 {
-    return std::string("new\n"
-                       "set towidt.31 5\n"
-                       "set towidt.7 Helen\n"
-                       "set towidt.9 Marie\n"
-                       "set towidt.8 Lambert\n"
-                       "set towidt.97 \"12 Elm Street\"\n"
-                       "set towidt.12 Ottawa\n"
-                       "set towidt.89 1965-03-01\n"
-                       "set towdft.1 \"Lambert Tax Services\"\n"
-                       "copy toatsc 1\n"
-                       "set toatsc.4 40000\n"
-                       "set toatsc.5 850.50\n"
-                       "set toatsc.6 1200\n"
-                       "set toatsc.9 ") +
+    return std::string(
+               "new\n"
+               "set towidt.31 5\n"
+               "set towidt.7 Helen\n"
+               "set towidt.9 Marie\n"
+               "set towidt.8 Lambert\n"
+               "set towidt.97 \"12 Elm Street\"\n"
+               "set towidt.12 Ottawa\n"
+               "set towidt.89 1965-03-01\n"
+               "set towdft.1 \"Lambert Tax Services\"\n"
+               "copy toatsc 1\n"
+               "set toatsc.4 40000\n"
+               "set toatsc.5 850.50\n"
+               "set toatsc.6 1200\n"
+               "set toatsc.9 ") +
            deducted + "\nrecalc\n";
 }
 
@@ -55,18 +56,26 @@ struct LetterCase {
 TEST(LetterScript, RefundAndBalanceOwingLettersInBothLanguages)
 {
     const std::vector<LetterCase> cases = {
-        {"letter_refund_en", "en", "15000",
+        {"letter_refund_en",
+         "en",
+         "15000",
          {"Lambert Tax Services", "Helen Marie Lambert", "12 Elm Street", "Dear Helen Lambert,",
           "Your return shows a refund of $4,872.32.", "Yours truly,"},
          {"balance owing of"}},
-        {"letter_owing_en", "en", "8000",
+        {"letter_owing_en",
+         "en",
+         "8000",
          {"Helen Marie Lambert", "Dear Helen Lambert,", "Your return shows a balance owing of $2,127.68."},
          {"refund of"}},
-        {"letter_refund_fr", "fr", "15000",
+        {"letter_refund_fr",
+         "fr",
+         "15000",
          {"Helen Marie Lambert", "Bonjour Helen Lambert,", "remboursement de 4,872.32 $",
           "Veuillez agréer nos salutations distinguées."},
          {"solde dû de"}},
-        {"letter_owing_fr", "fr", "8000",
+        {"letter_owing_fr",
+         "fr",
+         "8000",
          {"Bonjour Helen Lambert,", "Votre déclaration indique un solde dû de 2,127.68 $."},
          {"remboursement de"}},
     };
@@ -76,9 +85,9 @@ TEST(LetterScript, RefundAndBalanceOwingLettersInBothLanguages)
         const fs::path text = OutputFolder() / (std::string(c.name) + ".txt");
         fs::remove(pdf);
         // The letters are written in the tool's work folder, then kept.
-        const auto run = testing::RunScriptTool(Return(c.deducted) + "letter " + pdf.filename().string() +
-                                                    "\nletter " + text.filename().string() + "\n",
-                                                c.language, OutputFolder());
+        const auto run = testing::RunScriptTool(
+            Return(c.deducted) + "letter " + pdf.filename().string() + "\nletter " + text.filename().string() + "\n",
+            c.language, OutputFolder());
         ASSERT_EQ(run.status, 0) << run.out;
         ASSERT_TRUE(fs::exists(pdf));
         for (const std::string& letter : {PdfText(pdf), ReadFile(text)}) {
@@ -86,11 +95,9 @@ TEST(LetterScript, RefundAndBalanceOwingLettersInBothLanguages)
             for (const std::string& line : c.expected) {
                 const std::size_t found = letter.find(line, at);
                 EXPECT_NE(found, std::string::npos) << line << "\nin:\n" << letter;
-                if (found != std::string::npos)
-                    at = found;
+                if (found != std::string::npos) at = found;
             }
-            for (const std::string& line : c.absent)
-                EXPECT_EQ(letter.find(line), std::string::npos) << line;
+            for (const std::string& line : c.absent) EXPECT_EQ(letter.find(line), std::string::npos) << line;
         }
     }
 }

@@ -22,8 +22,7 @@ std::map<std::string, std::string> ValuesOf(const std::string& out)
     std::string line;
     while (std::getline(lines, line)) {
         const auto at = line.find(" = ");
-        if (at != std::string::npos)
-            values[line.substr(0, at)] = line.substr(at + 3, line.find("  (", at) - at - 3);
+        if (at != std::string::npos) values[line.substr(0, at)] = line.substr(at + 3, line.find("  (", at) - at - 3);
     }
     return values;
 }
@@ -35,10 +34,10 @@ TEST(MainRoadScript, OntarioEmployeeBornIn1965)
         "set towidt.31 5\n"           // Ontario
         "set towidt.89 1965-03-15\n"  // born 15 March 1965
         "copy toatsc 1\n"
-        "set toatsc.4 40000\n"        // employment income
-        "set toatsc.5 850.50\n"       // pension plan contributions
-        "set toatsc.6 1271.40\n"      // unemployment insurance premiums
-        "set toatsc.9 8000\n"         // income tax deducted
+        "set toatsc.4 40000\n"    // employment income
+        "set toatsc.5 850.50\n"   // pension plan contributions
+        "set toatsc.6 1271.40\n"  // unemployment insurance premiums
+        "set toatsc.9 8000\n"     // income tax deducted
         "recalc\n"
         "dump towtsc\n"
         "dump tortsc\n"
@@ -70,11 +69,11 @@ TEST(MainRoadScript, OntarioEmployeeBornIn1965)
     EXPECT_EQ(v["towtab.6"], "30");
     EXPECT_EQ(v["towtab.137"], "12");
     EXPECT_EQ(v["towtab.524"], "5");
-    EXPECT_EQ(v["towtab.162"], "6456.00");  // basic personal amount
-    EXPECT_EQ(v.count("towtab.163"), 0u);   // no age amount under 65
-    EXPECT_EQ(v["towtab.173"], "3400.00");  // pension plan exemption
+    EXPECT_EQ(v["towtab.162"], "6456.00");   // basic personal amount
+    EXPECT_EQ(v.count("towtab.163"), 0u);    // no age amount under 65
+    EXPECT_EQ(v["towtab.173"], "3400.00");   // pension plan exemption
     EXPECT_EQ(v["towtab.175"], "34900.00");  // maximum pensionable earnings
-    EXPECT_EQ(v["towtab.177"], "1271.40");  // premium ceiling, 52 weeks
+    EXPECT_EQ(v["towtab.177"], "1271.40");   // premium ceiling, 52 weeks
     EXPECT_EQ(v["towtab.178"], "42380.00");  // maximum insurable earnings
 
     // Tax deducted: the slip's tax, outside Quebec with the slip's second

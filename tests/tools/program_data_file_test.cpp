@@ -14,9 +14,9 @@ namespace fs = std::filesystem;
 TEST(BuiltTree, EveryDataFileIsReadableByEveryUser)
 {
     const fs::path run = QUILLON_RUNTIME_DIR;
-    std::vector<fs::path> files = {"frms.db",         "K5R_SYS.ini",     "fmts/default.fmt",
-                                   "fmts/eprnserv.fmt", "sys_data/printdef.drv", "tovlet.let",
-                                   "fovlet.let",      "tovins.let",      "fovins.let"};
+    std::vector<fs::path> files = {
+        "frms.db",    "K5R_SYS.ini", "fmts/default.fmt", "fmts/eprnserv.fmt", "sys_data/printdef.drv",
+        "tovlet.let", "fovlet.let",  "tovins.let",       "fovins.let"};
     // Everything in the resource folder: texts, tables, layouts, fonts.
     for (const fs::directory_entry& entry : fs::directory_iterator(run / "res"))
         files.push_back(fs::relative(entry.path(), run));

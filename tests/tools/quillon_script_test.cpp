@@ -51,7 +51,8 @@ protected:
         const fs::path input = dir_ / "script.txt";
         std::ofstream(input) << script;
         const std::string tool = std::string(QUILLON_RUNTIME_DIR) + "/quillon-script";
-        const std::string command = "cd '" + dir_.string() + "' && '" + tool + "' " + options + " < script.txt > out.txt 2> err.txt";
+        const std::string command =
+            "cd '" + dir_.string() + "' && '" + tool + "' " + options + " < script.txt > out.txt 2> err.txt";
         const int raw = std::system(command.c_str());
         ToolRun run;
         run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -180,18 +181,21 @@ TEST_F(QuillonScriptTest, DumpNamesEachValueByTheLineTheFormShows)
         const char* slipLine;
         const char* totalLine;
     } cases[] = {
-        {"", "toatsg.6 = 1000.00  (13  Interest from Canadian sources)\n", "towjac.104 = 1000.00  (150  Total income)\n"},
+        {"", "toatsg.6 = 1000.00  (13  Interest from Canadian sources)\n",
+         "towjac.104 = 1000.00  (150  Total income)\n"},
         {"--lang fr", "toatsg.6 = 1000.00  (13  Int\xC3\xA9r\xC3\xAAts de source canadienne)\n",
          "towjac.104 = 1000.00  (150  Revenu total)\n"},
     };
     for (const auto& c : cases) {
-        const ToolRun run = RunScript("new\ncopy toatsg 1\nset toatsg.6 1000\nrecalc\ndump toatsg\ndump towjac\n", c.options);
+        const ToolRun run =
+            RunScript("new\ncopy toatsg 1\nset toatsg.6 1000\nrecalc\ndump toatsg\ndump towjac\n", c.options);
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_NE(run.out.find(c.slipLine), std::string::npos) << run.out;
         EXPECT_NE(run.out.find(c.totalLine), std::string::npos) << run.out;
         // The same output into a pipe, which cannot be rewound.
         const std::string tool = std::string(QUILLON_RUNTIME_DIR) + "/quillon-script";
-        const std::string piped = "cd '" + dir_.string() + "' && '" + tool + "' " + c.options + " < script.txt | cat > piped.txt";
+        const std::string piped =
+            "cd '" + dir_.string() + "' && '" + tool + "' " + c.options + " < script.txt | cat > piped.txt";
         ASSERT_EQ(std::system(piped.c_str()), 0);
         EXPECT_EQ(Slurp(dir_ / "piped.txt"), run.out);
     }
@@ -238,8 +242,8 @@ TEST_F(QuillonScriptTest, PendingListNamesWhatIsNotBuilt)
 
 TEST_F(QuillonScriptTest, FrenchRunReadsTheSameValuesAndShowsFrenchBoxes)
 {
-    const ToolRun run = RunScript("new\noverride towtsc.4 5\nset towclt.10 \"Éloïse\"\nrecalc\nget towjac.1\nget towclt.10\n",
-                                  "--lang fr");
+    const ToolRun run = RunScript(
+        "new\noverride towtsc.4 5\nset towclt.10 \"Éloïse\"\nrecalc\nget towjac.1\nget towclt.10\n", "--lang fr");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "towjac.1 = 5.00\ntowclt.10 = \"Éloïse\"\n");
 

@@ -107,18 +107,19 @@ TEST_F(ReturnsAsEnteredTest, ChildEnteredAfterTheIdentificationCountsAtTheNextRe
     // Alone: the tax reduction 3 x 205 - 2 x 546.64 is below 0. With a child
     // under 18: 3 x (205 + 395) - 2 x 546.64 = 706.72, more than the tax,
     // which is then 0.
-    const std::vector<std::string> got = Run("new\n"
-                                             "set towidt.31 5\n"
-                                             "set towidt.26 5\n"
-                                             "set towidt.89 1960-03-15\n"
-                                             "copy toatsc 1\n"
-                                             "set toatsc.4 12000\n"
-                                             "recalc\n"
-                                             "get towjac.88\n"
-                                             "set towdep.45 SON\n"
-                                             "set towdep.50 1990-06-01\n"
-                                             "recalc\n"
-                                             "get towjac.88\n");
+    const std::vector<std::string> got =
+        Run("new\n"
+            "set towidt.31 5\n"
+            "set towidt.26 5\n"
+            "set towidt.89 1960-03-15\n"
+            "copy toatsc 1\n"
+            "set toatsc.4 12000\n"
+            "recalc\n"
+            "get towjac.88\n"
+            "set towdep.45 SON\n"
+            "set towdep.50 1990-06-01\n"
+            "recalc\n"
+            "get towjac.88\n");
     EXPECT_EQ(got, (std::vector<std::string>{"towjac.88 = 546.64", "towjac.88 = 0.00"}));
 }
 

@@ -72,14 +72,17 @@ TEST(ReviewScript, LinesComeInTheScriptsLanguageAndFollowTheReturn)
     EXPECT_NE(french.find("Fin des diagnostics de révision.\n"), std::string::npos);
 
     // Without the birth date, and with an override of the net income line.
-    const std::string changed = RunTool(
-        std::string(kCleanReturn) + "set towidt.89 0\noverride towjac.215 100\nreview\n", "en");
+    const std::string changed =
+        RunTool(std::string(kCleanReturn) + "set towidt.89 0\noverride towjac.215 100\nreview\n", "en");
     EXPECT_NE(changed.find("The date of birth is missing (Identification).\n"), std::string::npos);
     EXPECT_NE(changed.find("Amount replaced by hand: T1 General, line 206 Pension adjustment.\n"), std::string::npos);
 
     // The review needs an open return.
-    EXPECT_EQ(std::system(("echo review | '" + std::string(QUILLON_RUNTIME_DIR) +
-                           "/quillon-script' > /dev/null 2>&1").c_str()) >> 8, 2);
+    EXPECT_EQ(
+        std::system(
+            ("echo review | '" + std::string(QUILLON_RUNTIME_DIR) + "/quillon-script' > /dev/null 2>&1").c_str()) >>
+            8,
+        2);
 }
 
 TEST(ReviewScript, TheLinesNameFormsAsThePreparerKnowsThem)

@@ -22,7 +22,8 @@ namespace {
 std::map<std::string, std::string> CodesByLabel()
 {
     quillon::Catalogue catalogue;
-    for (const auto& file : std::filesystem::directory_iterator(std::filesystem::path(QUILLON_SOURCE_DIR) / "data/forms")) {
+    for (const auto& file :
+         std::filesystem::directory_iterator(std::filesystem::path(QUILLON_SOURCE_DIR) / "data/forms")) {
         std::ifstream in(file.path());
         std::stringstream text;
         text << in.rdbuf();
@@ -61,9 +62,9 @@ std::string ValueOf(const std::string& out, const std::string& cell)
 TEST(SlipFlows, AThousandDollarsInTheBoxReachesTheLineOfTheReturn)
 {
     struct Case {
-        const char* slip;    // the label the forms manager lists it by
-        const char* entry;   // the script lines that type the slip ("@" its code)
-        const char* line;    // the return's cell that must show the amount
+        const char* slip;   // the label the forms manager lists it by
+        const char* entry;  // the script lines that type the slip ("@" its code)
+        const char* line;   // the return's cell that must show the amount
         const char* shown;
     };
     // T1 lines as cells of the return: 101 is towjac.1, 104 .2, 113 .4,
@@ -138,8 +139,9 @@ TEST(SlipFlows, AThousandDollarsInTheBoxReachesTheLineOfTheReturn)
     const auto codes = CodesByLabel();
     for (const Case& c : cases) {
         ASSERT_TRUE(codes.contains(c.slip)) << c.slip << " is not in the forms manager's tree";
-        const auto run = quillon::testing::RunScriptTool(std::string("new\nset towidt.31 5\nset towidt.89 1965-03-15\n") +
-                                                         WithCode(c.entry, codes.at(c.slip)) + "recalc\nget " + c.line + "\n");
+        const auto run =
+            quillon::testing::RunScriptTool(std::string("new\nset towidt.31 5\nset towidt.89 1965-03-15\n") +
+                                            WithCode(c.entry, codes.at(c.slip)) + "recalc\nget " + c.line + "\n");
         ASSERT_EQ(run.status, 0) << c.slip << "\n" << run.out;
         EXPECT_EQ(ValueOf(run.out, c.line), c.shown) << c.slip << "\n" << run.out;
     }

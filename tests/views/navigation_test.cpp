@@ -28,18 +28,16 @@ constexpr std::uint16_t kCells = 600;
 ReturnFixture MakeReturn()
 {
     return ReturnFixture({
-        {2, 0, kCells},   {19, 0, kCells},  {190, 0, kCells}, {193, 0, kCells}, {198, 0, kCells},
-        {200, 0, kCells}, {218, 0, kCells}, {229, 0, kCells}, {230, 0, kCells}, {231, 0, kCells},
-        {234, 0, kCells}, {237, 0, kCells}, {241, 0, kCells}, {242, 0, kCells}, {244, 0, kCells},
-        {246, 0, kCells}, {248, 0, kCells}, {251, 0, kCells}, {254, 0, kCells}, {262, 0, kCells},
-        {268, 0, kCells}, {348, 0, kCells}, {353, 0, kCells}, {354, 0, kCells}, {357, 0, kCells},
-        {361, 0, kCells}, {364, 0, kCells}, {366, 0, kCells}, {372, 0, kCells}, {380, 0, kCells},
-        {3, 1, 10},       {23, 1, kCells},  {24, 1, kCells},  {26, 1, kCells},  {28, 1, kCells},
-        {29, 1, kCells},  {40, 1, 10},      {44, 1, kCells},  {70, 1, kCells},  {79, 1, kCells},
-        {92, 1, 10},      {124, 1, 10},     {134, 1, 10},     {138, 1, 10},     {139, 1, 10},
-        {141, 1, 10},     {221, 1, 10},     {250, 1, 10},     {391, 1, kCells}, {393, 1, kCells},
-        {395, 1, kCells}, {396, 1, kCells}, {397, 1, kCells}, {399, 1, kCells}, {400, 1, kCells},
-        {401, 1, kCells}, {405, 1, kCells}, {406, 1, kCells}, {409, 1, kCells}, {410, 1, kCells},
+        {2, 0, kCells},   {19, 0, kCells},  {190, 0, kCells}, {193, 0, kCells}, {198, 0, kCells}, {200, 0, kCells},
+        {218, 0, kCells}, {229, 0, kCells}, {230, 0, kCells}, {231, 0, kCells}, {234, 0, kCells}, {237, 0, kCells},
+        {241, 0, kCells}, {242, 0, kCells}, {244, 0, kCells}, {246, 0, kCells}, {248, 0, kCells}, {251, 0, kCells},
+        {254, 0, kCells}, {262, 0, kCells}, {268, 0, kCells}, {348, 0, kCells}, {353, 0, kCells}, {354, 0, kCells},
+        {357, 0, kCells}, {361, 0, kCells}, {364, 0, kCells}, {366, 0, kCells}, {372, 0, kCells}, {380, 0, kCells},
+        {3, 1, 10},       {23, 1, kCells},  {24, 1, kCells},  {26, 1, kCells},  {28, 1, kCells},  {29, 1, kCells},
+        {40, 1, 10},      {44, 1, kCells},  {70, 1, kCells},  {79, 1, kCells},  {92, 1, 10},      {124, 1, 10},
+        {134, 1, 10},     {138, 1, 10},     {139, 1, 10},     {141, 1, 10},     {221, 1, 10},     {250, 1, 10},
+        {391, 1, kCells}, {393, 1, kCells}, {395, 1, kCells}, {396, 1, kCells}, {397, 1, kCells}, {399, 1, kCells},
+        {400, 1, kCells}, {401, 1, kCells}, {405, 1, kCells}, {406, 1, kCells}, {409, 1, kCells}, {410, 1, kCells},
     });
 }
 
@@ -53,8 +51,7 @@ void Apply(FormSet& set, const std::string& settings, std::vector<FormCell*>* to
     while (in >> token) {
         if (token[0] == 'p') {
             CellOf(364, 524, set)->longValue = std::atoi(token.c_str() + 1);
-            if (touched)
-                touched->push_back(CellOf(364, 524, set));
+            if (touched) touched->push_back(CellOf(364, 524, set));
             continue;
         }
         const bool override = token[0] == 'o';
@@ -65,8 +62,7 @@ void Apply(FormSet& set, const std::string& settings, std::vector<FormCell*>* to
         const auto cell = static_cast<std::uint16_t>(std::stoi(body.substr(dot + 1, eq - dot - 1)));
         FormCell* c = CellOf(form, cell, set);
         ASSERT_NE(c, nullptr) << token;
-        if (touched)
-            touched->push_back(c);
+        if (touched) touched->push_back(c);
         if (override) {
             c->flags |= kCellOverridden;
             continue;
@@ -463,18 +459,17 @@ struct EntryCase {
 // via entries on the worksheet under the statement line; others on
 // themselves.
 constexpr EntryCase kEntryCases[] = {
-    {3, 3, 3},       {23, 23, 23},     {24, 24, 24},     {26, 26, 26},     {28, 28, 28},     {29, 29, 29},
-    {40, 40, 40},    {44, 44, 44},     {92, 92, 92},     {391, 391, 391},  {393, 393, 393},  {395, 395, 395},
-    {397, 397, 397}, {399, 399, 399},  {401, 401, 401},  {405, 405, 405},  {406, 406, 406},  {409, 409, 409},
-    {410, 410, 410}, {502, 24, 502},   {515, 26, 515},   {518, 28, 518},   {519, 29, 519},   {521, 40, 521},
-    {525, 44, 525},  {575, 92, 575},   {617, 124, 617},  {640, 221, 640},  {647, 391, 647},  {669, 399, 669},
-    {692, 401, 692}, {714, 395, 714},  {715, 397, 715},  {795, 399, 795},  {801, 405, 801},  {803, 405, 803},
-    {804, 406, 804}, {806, 406, 806},  {807, 405, 807},  {843, 409, 843},  {853, 409, 853},  {856, 410, 856},
-    {857, 409, 857}, {890, 40, 890},   {1015, 3, 1015},
-    {124, 124, 124}, {586, 124, 586},  {599, 124, 599},  {626, 221, 626},  {657, 124, 657},  {681, 221, 681},
-    {705, 221, 705}, {720, 124, 720},  {735, 221, 735},  {818, 124, 818},  {836, 221, 836},  {840, 134, 840},
-    {873, 124, 873}, {935, 134, 935},  {958, 124, 958},  {1021, 124, 1021},
-    {237, 237, 0},   {999, 999, 0},
+    {3, 3, 3},         {23, 23, 23},    {24, 24, 24},    {26, 26, 26},    {28, 28, 28},    {29, 29, 29},
+    {40, 40, 40},      {44, 44, 44},    {92, 92, 92},    {391, 391, 391}, {393, 393, 393}, {395, 395, 395},
+    {397, 397, 397},   {399, 399, 399}, {401, 401, 401}, {405, 405, 405}, {406, 406, 406}, {409, 409, 409},
+    {410, 410, 410},   {502, 24, 502},  {515, 26, 515},  {518, 28, 518},  {519, 29, 519},  {521, 40, 521},
+    {525, 44, 525},    {575, 92, 575},  {617, 124, 617}, {640, 221, 640}, {647, 391, 647}, {669, 399, 669},
+    {692, 401, 692},   {714, 395, 714}, {715, 397, 715}, {795, 399, 795}, {801, 405, 801}, {803, 405, 803},
+    {804, 406, 804},   {806, 406, 806}, {807, 405, 807}, {843, 409, 843}, {853, 409, 853}, {856, 410, 856},
+    {857, 409, 857},   {890, 40, 890},  {1015, 3, 1015}, {124, 124, 124}, {586, 124, 586}, {599, 124, 599},
+    {626, 221, 626},   {657, 124, 657}, {681, 221, 681}, {705, 221, 705}, {720, 124, 720}, {735, 221, 735},
+    {818, 124, 818},   {836, 221, 836}, {840, 134, 840}, {873, 124, 873}, {935, 134, 935}, {958, 124, 958},
+    {1021, 124, 1021}, {237, 237, 0},   {999, 999, 0},
 };
 
 TEST(Navigation, FormOpenLocationEntries)
@@ -501,10 +496,9 @@ TEST(Navigation, BaseFormsOfCopyNumbers)
 {
     const struct {
         std::uint16_t number, base;
-    } cases[] = {{433, 433}, {434, 0}, {450, 0}, {499, 0}, {500, 24}, {503, 24}, {617, 124}, {619, 0},
-                 {705, 221}, {809, 407}, {995, 0}, {1023, 124}, {1024, 1024}, {24, 24}};
-    for (const auto& c : cases)
-        EXPECT_EQ(BaseFormOfCopy(c.number), c.base) << c.number;
+    } cases[] = {{433, 433}, {434, 0},   {450, 0},   {499, 0}, {500, 24},   {503, 24},    {617, 124},
+                 {619, 0},   {705, 221}, {809, 407}, {995, 0}, {1023, 124}, {1024, 1024}, {24, 24}};
+    for (const auto& c : cases) EXPECT_EQ(BaseFormOfCopy(c.number), c.base) << c.number;
 }
 
 TEST(Navigation, ResolveCopyFormLocationLooksOnTheOtherSideWhenAsked)

@@ -18,9 +18,8 @@ class PopupListsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(Resources()
-                         .Load(std::filesystem::path(QUILLON_RUNTIME_DIR) / "res", {"K5RMSGE", "K5RTBLE"})
-                         .has_value());
+        ASSERT_FALSE(
+            Resources().Load(std::filesystem::path(QUILLON_RUNTIME_DIR) / "res", {"K5RMSGE", "K5RTBLE"}).has_value());
     }
 };
 

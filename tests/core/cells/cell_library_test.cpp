@@ -64,9 +64,16 @@ TEST(StoreAmount, RoundsToCentsHalfAwayFromZero)
         double stored;
     };
     const Case cases[] = {
-        {0.125, 0.13},   {-0.125, -0.13},    {0.004, 0.0},      {-0.004, 0.0},   {12.345678, 12.35},
-        {0.005, 0.01},   {-0.005, -0.01},    {2.675, 2.68},     {-2.675, -2.68},
-        {1.005, 1.00},   // 1.005 is stored in binary just below the half cent
+        {0.125, 0.13},
+        {-0.125, -0.13},
+        {0.004, 0.0},
+        {-0.004, 0.0},
+        {12.345678, 12.35},
+        {0.005, 0.01},
+        {-0.005, -0.01},
+        {2.675, 2.68},
+        {-2.675, -2.68},
+        {1.005, 1.00},  // 1.005 is stored in binary just below the half cent
         {1234567.894, 1234567.89},
     };
     for (const Case& c : cases) {
@@ -87,14 +94,9 @@ TEST(RoundToDollar, TruncatesThenAddsOneAboveFortyNineCents)
         double stored;
     };
     const Case cases[] = {
-        {2.50, 3.00},
-        {2.40, 2.00},
-        {-2.70, -2.00},  // negative amounts are truncated toward zero
-        {-2.50, -2.00},
-        {0.49, 0.00},
-        {2.49, 3.00},    // 2.49 - 2 is slightly above 0.49 in double precision
-        {249 * 0.01, 3.00},
-        {99.49, 99.00},  // here the fraction is not above 0.49
+        {2.50, 3.00},        {2.40, 2.00},   {-2.70, -2.00},  // negative amounts are truncated toward zero
+        {-2.50, -2.00},      {0.49, 0.00},   {2.49, 3.00},    // 2.49 - 2 is slightly above 0.49 in double precision
+        {249 * 0.01, 3.00},  {99.49, 99.00},                  // here the fraction is not above 0.49
         {1234.999, 1235.00},
     };
     for (const Case& c : cases) {
@@ -171,12 +173,10 @@ INSTANTIATE_TEST_SUITE_P(
         WriterCase{"CopyLong", [] { return LongCell(1); }, [](FormCell& c) { CopyLong(kLongSource, c); }},
         WriterCase{"ClearLong", [] { return LongCell(1); }, [](FormCell& c) { ClearLong(c); }},
         WriterCase{"StoreLongFromText", [] { return LongCell(1); }, [](FormCell& c) { StoreLongFromText("42", c); }},
-        WriterCase{"CopyText", [] { return TextCell("old"); },
-                   [](FormCell& c) { CopyText(TextCell("new"), c); }},
+        WriterCase{"CopyText", [] { return TextCell("old"); }, [](FormCell& c) { CopyText(TextCell("new"), c); }},
         WriterCase{"StoreText", [] { return TextCell("old"); }, [](FormCell& c) { StoreText(c, "new"); }},
         WriterCase{"ClearText", [] { return TextCell("old"); }, [](FormCell& c) { ClearText(c); }},
-        WriterCase{"StoreAmountAsText", [] { return TextCell("old"); },
-                   [](FormCell& c) { StoreAmountAsText(c, 2.5); }},
+        WriterCase{"StoreAmountAsText", [] { return TextCell("old"); }, [](FormCell& c) { StoreAmountAsText(c, 2.5); }},
         WriterCase{"StoreLongAsText", [] { return TextCell("old"); }, [](FormCell& c) { StoreLongAsText(c, 7); }},
         WriterCase{"SetTextLeft", [] { return TextCell("old"); }, [](FormCell& c) { SetTextLeft(c, 2, "abc"); }},
         WriterCase{"SetTextMid", [] { return TextCell("old"); }, [](FormCell& c) { SetTextMid(c, 2, 1, "abc"); }},
@@ -186,8 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](FormCell& c) { AppendTextAfterBlanks(c, "x", 3); }},
         WriterCase{"SetDateDMY", [] { return LongCell(1); }, [](FormCell& c) { SetDateDMY(c, 1, 1, 1995); }},
         WriterCase{"SetDateYMD", [] { return LongCell(1); }, [](FormCell& c) { (void)SetDateYMD(c, 1995, 1, 1); }},
-        WriterCase{"StoreDayOfDate", [] { return LongCell(1); },
-                   [](FormCell& c) { StoreDayOfDate(c, 728614 + 14); }},
+        WriterCase{"StoreDayOfDate", [] { return LongCell(1); }, [](FormCell& c) { StoreDayOfDate(c, 728614 + 14); }},
         WriterCase{"StoreMonthOfDate", [] { return LongCell(1); },
                    [](FormCell& c) { StoreMonthOfDate(c, 728614 + 40); }},
         WriterCase{"StoreYearOfDate", [] { return LongCell(1); }, [](FormCell& c) { StoreYearOfDate(c, 728614); }},
@@ -287,8 +286,13 @@ TEST(CellTests, AnswersAndCharacterClasses)
     EXPECT_EQ(IsAlnumText(TextCell("AB12")), 1);
     EXPECT_EQ(IsAlphaText(TextCell("AB12")), 0);
     EXPECT_EQ(IsDigitText(TextCell("")), 1);
-    EXPECT_EQ(IsAlphaText(TextCell("Qu\xE9" "bec")), 0);  // an accented letter is no ASCII letter
-    EXPECT_EQ(IsAlphaTextOr(TextCell("Qu\xE9" "bec"), "\xE9"), 1);
+    EXPECT_EQ(IsAlphaText(TextCell("Qu\xE9"
+                                   "bec")),
+              0);  // an accented letter is no ASCII letter
+    EXPECT_EQ(IsAlphaTextOr(TextCell("Qu\xE9"
+                                     "bec"),
+                            "\xE9"),
+              1);
     EXPECT_EQ(IsDigitTextOr(TextCell("12-34"), "-"), 1);
     EXPECT_EQ(TrimmedLength(TextCell("ab  ")), 2u);
     EXPECT_EQ(TextDiffers("ab", TextCell("ab")), 0);
@@ -319,10 +323,10 @@ TEST(Dates, ProgramDateAndDateStores)
 // long cells, multi-copy form 20 and the attachment forms 41 and 115.
 ReturnFixture MakeReturn()
 {
-    const std::vector<CellType> mixed = {CellType::kAmount, CellType::kText, CellType::kAmount, CellType::kLong,
-                                         CellType::kAmount, CellType::kAmount, CellType::kText, CellType::kLong};
-    return ReturnFixture({FormShape(10, 0, 8, mixed), FormShape(20, 1, 8, mixed), FormShape(41, 1, 4),
-                         FormShape(115, 1, 4)});
+    const std::vector<CellType> mixed = {CellType::kAmount, CellType::kText,   CellType::kAmount, CellType::kLong,
+                                         CellType::kAmount, CellType::kAmount, CellType::kText,   CellType::kLong};
+    return ReturnFixture(
+        {FormShape(10, 0, 8, mixed), FormShape(20, 1, 8, mixed), FormShape(41, 1, 4), FormShape(115, 1, 4)});
 }
 
 TEST(Ranges, ClearCellsKeepsOverriddenCellsAndReturnsTheNextIndex)
@@ -344,7 +348,7 @@ TEST(Ranges, ClearCellsKeepsOverriddenCellsAndReturnsTheNextIndex)
     EXPECT_EQ(CellOf(10, 3, set)->longValue, 0);
     EXPECT_EQ(CellOf(10, 4, set)->amount, 4.0);  // overridden: kept
     EXPECT_EQ(CellOf(10, 5, set)->amount, 0.0);
-    EXPECT_EQ(CellOf(10, 7, set)->longValue, 7);  // beyond the range
+    EXPECT_EQ(CellOf(10, 7, set)->longValue, 7);           // beyond the range
     EXPECT_EQ(ClearCells(f.position(), 10, 5, 900), 901);  // beyond the copy: nothing read or written
     EXPECT_EQ(ClearCells(f.position(), 99, 1, 3), 4);      // no such form
 }
@@ -385,11 +389,11 @@ TEST(Ranges, SumsTestsAndCopies)
 
 TEST(CellMaps, ConvertBetweenTypesAndSkipOverriddenTargets)
 {
-    ReturnFixture f({FormShape(10, 0, 3, {CellType::kText, CellType::kAmount, CellType::kLong}),
-                     FormShape(20, 0, 10,
-                               {CellType::kNone, CellType::kText, CellType::kText, CellType::kText,
-                                CellType::kAmount, CellType::kAmount, CellType::kAmount, CellType::kLong,
-                                CellType::kLong, CellType::kLong})});
+    ReturnFixture f(
+        {FormShape(10, 0, 3, {CellType::kText, CellType::kAmount, CellType::kLong}),
+         FormShape(20, 0, 10,
+                   {CellType::kNone, CellType::kText, CellType::kText, CellType::kText, CellType::kAmount,
+                    CellType::kAmount, CellType::kAmount, CellType::kLong, CellType::kLong, CellType::kLong})});
     FormSet& set = f.taxpayer();
     FormCopy& source = *FindFormCopy(10, 1, set);
     source.cells[0].text.Assign(" 12.345 dollars");
@@ -407,9 +411,15 @@ TEST(CellMaps, ConvertBetweenTypesAndSkipOverriddenTargets)
         std::int32_t longValue;
     };
     const Expect expected[] = {
-        {1, " 12.345 dollars", 0, 0}, {2, "-7.50", 0, 0}, {3, "42", 0, 0},
-        {4, "", 12.35, 0},            {5, "", -7.5, 0},   {6, "", 42.0, 0},
-        {7, "", 0, 12},               {8, "", 0, -7},     {9, "", 0, 42},
+        {1, " 12.345 dollars", 0, 0},
+        {2, "-7.50", 0, 0},
+        {3, "42", 0, 0},
+        {4, "", 12.35, 0},
+        {5, "", -7.5, 0},
+        {6, "", 42.0, 0},
+        {7, "", 0, 12},
+        {8, "", 0, -7},
+        {9, "", 0, 42},
     };
     for (int overridden = 0; overridden <= 1; ++overridden) {
         SCOPED_TRACE(overridden ? "overridden targets" : "free targets");
@@ -433,8 +443,7 @@ TEST(CellMaps, ConvertBetweenTypesAndSkipOverriddenTargets)
     // A selector copies only the pairs whose source (column 0) or target
     // (column 1) cell it names.
     FormCopy& target = *FindFormCopy(20, 1, set);
-    for (FormCell& cell : target.cells)
-        SetCellFlags(cell, 0);
+    for (FormCell& cell : target.cells) SetCellFlags(cell, 0);
     target.cells[5].amount = 0;
     target.cells[9].longValue = 0;
     CopyMappedCellValues(source, target, map, 2, 0);
@@ -528,8 +537,7 @@ TEST(Places, TheProgramsTablesFindRealPlaces)
     std::vector<std::string> names;
     for (int i = 0;; ++i) {
         auto name = IniReadKey(ini, "Resources", std::to_string(i));
-        if (!name)
-            break;
+        if (!name) break;
         names.push_back(*name);
     }
     ASSERT_FALSE(Resources().Load(std::filesystem::path(QUILLON_RUNTIME_DIR) / "res", names).has_value());
@@ -603,7 +611,7 @@ TEST(RoundToCentsNearest, StoredCentsEqualTheirDecimalConstant)
         double typed;
         double constant;
     } cases[] = {
-        {19.99, 19.99}, {1.99, 1.99}, {0.07, 0.07}, {1234.56, 1234.56},
+        {19.99, 19.99},   {1.99, 1.99},  {0.07, 0.07},    {1234.56, 1234.56},
         {-19.99, -19.99}, {0.125, 0.13}, {-0.125, -0.13}, {19.989, 19.99},
     };
     for (const auto& c : cases) {

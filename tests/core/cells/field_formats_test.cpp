@@ -67,8 +67,7 @@ protected:
     std::vector<int> Shown()
     {
         std::vector<int> indexes;
-        for (const MessageBoxRequest& box : host_.boxes)
-            indexes.push_back(box.index);
+        for (const MessageBoxRequest& box : host_.boxes) indexes.push_back(box.index);
         host_.boxes.clear();
         return indexes;
     }
@@ -134,11 +133,16 @@ TEST_F(FieldFormats, EachDateLayout)
         const char* blank;
     };
     const Case cases[] = {
-        {ff::kDmy, "05-08-95", "dd-mm-yy"},     {ff::kDMonY, "05-AUG-95", "dd-   -yy"},
-        {ff::kDmY4, "05-08-1995", "dd-mm-yyyy"}, {ff::kYmd, "95-08-05", "yy-mm-dd"},
-        {ff::kY4md, "1995-08-05", "yyyy-mm-dd"}, {ff::kDm, "05-08", "dd-mm"},
-        {ff::kMd, "08-05", "mm-dd"},             {ff::kYm, "95-08", "yy-mm"},
-        {ff::kMy, "08-95", "mm-yy"},             {ff::kYyymd, "995-08-05", "yyy-mm-dd"},
+        {ff::kDmy, "05-08-95", "dd-mm-yy"},
+        {ff::kDMonY, "05-AUG-95", "dd-   -yy"},
+        {ff::kDmY4, "05-08-1995", "dd-mm-yyyy"},
+        {ff::kYmd, "95-08-05", "yy-mm-dd"},
+        {ff::kY4md, "1995-08-05", "yyyy-mm-dd"},
+        {ff::kDm, "05-08", "dd-mm"},
+        {ff::kMd, "08-05", "mm-dd"},
+        {ff::kYm, "95-08", "yy-mm"},
+        {ff::kMy, "08-95", "mm-yy"},
+        {ff::kYyymd, "995-08-05", "yyy-mm-dd"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -262,8 +266,7 @@ TEST_F(FieldFormats, RadioButtonsToggle)
         std::int32_t after;
     };
     const Case cases[] = {
-        {2, 0, "X", 2}, {2, 2, "", 0}, {2, 1, "", 1}, {2, 2, " ", 0},
-        {0, 0, "", 1},  {0, 1, "X", 0}, {0, 5, "", 5},
+        {2, 0, "X", 2}, {2, 2, "", 0}, {2, 1, "", 1}, {2, 2, " ", 0}, {0, 0, "", 1}, {0, 1, "X", 0}, {0, 5, "", 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "radio_" << c.button << " " << c.before << " '" << c.typed << "'");
@@ -311,9 +314,9 @@ protected:
     void SetUp() override
     {
         FieldFormats::SetUp();
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("quillon_fields_" + std::to_string(::getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder_ =
+            std::filesystem::temp_directory_path() / ("quillon_fields_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder_);
         PopupList list;
         list.codeWidth = 2;

@@ -31,8 +31,7 @@ struct FilledReturn {
             SelectFormCopy(20, 1, *set);
         }
     }
-    ReturnFixture f{{FormShape(10, 0, 4, {CellType::kText, CellType::kAmount, CellType::kLong}),
-                     FormShape(20, 1, 3)}};
+    ReturnFixture f{{FormShape(10, 0, 4, {CellType::kText, CellType::kAmount, CellType::kLong}), FormShape(20, 1, 3)}};
 };
 
 TEST(ReturnCellRecord, MatchesUntilAnythingCalculationCanReadChanges)
@@ -61,12 +60,10 @@ TEST(ReturnCellRecord, MatchesUntilAnythingCalculationCanReadChanges)
         {"a cell's type", [&](ReturnFixture& f) { cell(f, 10, 3).type = CellType::kLong; }, false},
         {"a text's letter in place (same length)", [&](ReturnFixture& f) { cell(f, 10, 0).text.data()[0] = 't'; },
          false},
-        {"a cell of the spouse's side", [](ReturnFixture& f) { StoreAmount(*CellOf(10, 1, f.spouse()), 1.0); },
-         false},
+        {"a cell of the spouse's side", [](ReturnFixture& f) { StoreAmount(*CellOf(10, 1, f.spouse()), 1.0); }, false},
         {"a cell of a copy that is not current",
          [](ReturnFixture& f) { StoreAmount(*CellAt(20, 0, 2, f.taxpayer()), 5.0); }, false},
-        {"a request byte of the taxpayer", [](ReturnFixture& f) { f.position().taxpayerFlags.bytes[40] = 1; },
-         false},
+        {"a request byte of the taxpayer", [](ReturnFixture& f) { f.position().taxpayerFlags.bytes[40] = 1; }, false},
         {"a request byte of the spouse", [](ReturnFixture& f) { f.position().spouseFlags.bytes[99] = 1; }, false},
         {"another copy made current", [](ReturnFixture& f) { SelectFormCopy(20, 2, f.taxpayer()); }, false},
         {"a copy added", [](ReturnFixture& f) { AddFormCopy(20, f.spouse()); }, false},

@@ -253,8 +253,7 @@ TEST_F(ClientFileTest, TheFirstAmountTooLargeIsNamedWhereverItIs)
     for (const Case& c : cases) {
         auto set = NewSet();
         for (std::uint16_t form : {kTestMulti, kTestHighForm})
-            if (CountFormCopies(form, *set) == 0)
-                AddFormCopy(form, *set);
+            if (CountFormCopies(form, *set) == 0) AddFormCopy(form, *set);
         for (const Bad& bad : c.bad) {
             FormCell& cell = Cell(*set, bad.form, 0, bad.cell);
             cell.type = CellType::kAmount;
@@ -336,9 +335,9 @@ std::vector<std::uint8_t> OneCopyBody(std::uint16_t version, std::uint16_t copy,
 TEST_F(ClientFileTest, ReadsVersions103To105)
 {
     for (std::uint16_t version : {103, 104, 105}) {
-        const auto bytes = WriteOldFile(1995, version,
-                                        {{"toasaa", OneCopyBody(version, 1, "", 11)},
-                                         {"toaexp", OneCopyBody(version, 4, "toabua", 22)}});
+        const auto bytes = WriteOldFile(
+            1995, version,
+            {{"toasaa", OneCopyBody(version, 1, "", 11)}, {"toaexp", OneCopyBody(version, 4, "toabua", 22)}});
         auto data = Decode(bytes);
         ASSERT_TRUE(data.ok()) << version << ": " << data.error().Describe();
         EXPECT_TRUE(IsSupportedClientFile(data->header));
@@ -456,9 +455,8 @@ TEST_F(ClientFileTest, AFormsSectionThatDoesNotEndWhereItsLengthsSayIsRefused)
     // is 33 (code 7, length 4, body 22 with its 6-byte parent code); then
     // the 7-byte end mark. A length that is wrong makes the reader land on
     // a zero byte or skip whole entries.
-    const auto good = WriteOldFile(1995, 105,
-                                   {{"toasaa", OneCopyBody(105, 1, "", 11)},
-                                    {"toaexp", OneCopyBody(105, 4, "toabua", 22)}});
+    const auto good = WriteOldFile(
+        1995, 105, {{"toasaa", OneCopyBody(105, 1, "", 11)}, {"toaexp", OneCopyBody(105, 4, "toabua", 22)}});
     ASSERT_TRUE(Decode(good).ok());
     const std::size_t sectionAt = 6 + (good[6] | good[7] << 8) + 2;  // after the header and the section count
     const std::size_t firstLengthAt = sectionAt + 5 + 7;
@@ -552,10 +550,10 @@ TEST_F(ClientFileTest, HeaderFieldsNoWriterPutsThereAreDamage)
         const char* field;
     };
     const Case cases[] = {
-        {8 + 1, 2, "warning flag"},     {8 + 358, 7, "client status"}, {8 + 359, 6, "T1 status"},
-        {8 + 360, 6, "TP1 status"},     {8 + 361, 2, "send ticked"},
-        {8 + 357, 0x41, "password"},    // the ninth byte of the password field, its NUL
-        {8 + 378, 'x', "password hash"},  // "$argon2id$" no longer
+        {8 + 1, 2, "warning flag"},      {8 + 358, 7, "client status"},
+        {8 + 359, 6, "T1 status"},       {8 + 360, 6, "TP1 status"},
+        {8 + 361, 2, "send ticked"},     {8 + 357, 0x41, "password"},  // the ninth byte of the password field, its NUL
+        {8 + 378, 'x', "password hash"},                               // "$argon2id$" no longer
     };
     for (const Case& c : cases) {
         auto bytes = good;
@@ -785,7 +783,8 @@ TEST_F(ClientFileTest, FilesPastTheReadersLimitsAreRefused)
     } cases[] = {
         {"copies at the limit", {{"toabua", EmptyCopies(perForm)}}, true},
         {"one copy past the limit", {{"toabua", EmptyCopies(perForm + 1)}}, false},
-        {"cells within the limit", {{"toafia", EmptyCopies(cellsHalf - 1)}, {"toaflm", EmptyCopies(cellsHalf - 1)}},
+        {"cells within the limit",
+         {{"toafia", EmptyCopies(cellsHalf - 1)}, {"toaflm", EmptyCopies(cellsHalf - 1)}},
          true},
         {"cells past the limit", {{"toafia", EmptyCopies(cellsHalf)}, {"toaflm", EmptyCopies(cellsHalf)}}, false},
     };

@@ -96,9 +96,8 @@ TEST(PrintFormatTest, ApplicableAndPrintedMeanings)
         bool printed;
     };
     const Case cases[] = {
-        {{2, 0, 1, 0, 0, 0}, true, true},     {{1, 1, 1, 0, 0, 0}, true, true},
-        {{1, 0, 1, 0, 0, 0}, false, false},   {{0, 1, 1, 0, 0, 0}, false, false},
-        {{0, 0, 1, 0, 0, 2}, false, true},    {{2, 0, 1, 0, 0, 1}, true, false},
+        {{2, 0, 1, 0, 0, 0}, true, true},     {{1, 1, 1, 0, 0, 0}, true, true},  {{1, 0, 1, 0, 0, 0}, false, false},
+        {{0, 1, 1, 0, 0, 0}, false, false},   {{0, 0, 1, 0, 0, 2}, false, true}, {{2, 0, 1, 0, 0, 1}, true, false},
         {{255, 1, 1, 0, 0, 2}, false, false},
     };
     for (const Case& c : cases) {

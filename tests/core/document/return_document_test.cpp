@@ -426,8 +426,8 @@ TEST_F(ReturnDocumentTest, QueryCloseAsksToSaveAModifiedDocument)
         bool closes;
         bool modifiedAfter;
     };
-    for (const Case& c : {Case{Answer::kCancel, false, true}, Case{Answer::kNo, true, false},
-                          Case{Answer::kYes, true, false}}) {
+    for (const Case& c :
+         {Case{Answer::kCancel, false, true}, Case{Answer::kNo, true, false}, Case{Answer::kYes, true, false}}) {
         auto document = OpenDocument("ADAM.95");
         document->SetModified(true);
         host_.shown.clear();
@@ -993,14 +993,15 @@ TEST_F(ReturnDocumentTest, AFormTheDatabaseDoesNotKnowIsWrittenBackUnchanged)
 {
     // An entry of a form code no database knows, as a later program might
     // write it: one copy with an amount in cell 2.
-    const std::vector<std::uint8_t> entry = {'z', 'z', 'z', 'z', 'z', 'z', 0, 16, 0, 0, 0,  1, 0, 0, 2, 0,
-                                             2,   0x35, 0x34, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+    const std::vector<std::uint8_t> entry = {'z', 'z', 'z', 'z',  'z',  'z', 0, 16, 0, 0,    0,    1,    0,   0,
+                                             2,   0,   2,   0x35, 0x34, 0,   0, 0,  0, 0xFF, 0xFF, 0xFF, 0xFF};
     auto maker = NewDocument();
     auto set = maker->BuildFormSet();
     CellAt(kTestSingle, 1, 0, *set)->text.Assign("Known");
     KeptClientRecords kept;
     kept.formEntries = {entry};
-    ASSERT_TRUE(WriteFileAtomically(workspace_.Path("LATER.95"), EncodeClientFile(ReturnFileHeader{}, *set, nullptr, &kept)));
+    ASSERT_TRUE(
+        WriteFileAtomically(workspace_.Path("LATER.95"), EncodeClientFile(ReturnFileHeader{}, *set, nullptr, &kept)));
     auto document = OpenDocument("LATER.95");
     Cell(*document, 0, kTestSingle, 1).text.Assign("Changed");
     ASSERT_TRUE(document->Save());
@@ -1063,8 +1064,8 @@ TEST_F(ReturnDocumentTest, OpenDocumentsAreMatchedByTheirFullPath)
     // (another file on this file system) beside the first.
     const std::string other = workspace_.Path("other");
     std::filesystem::create_directory(other);
-    for (const FileSpec& spec : {FileSpec{workspace_.dir(), "ADAM.95"}, FileSpec{other, "ADAM.95"},
-                                 FileSpec{workspace_.dir(), "adam.95"}}) {
+    for (const FileSpec& spec :
+         {FileSpec{workspace_.dir(), "ADAM.95"}, FileSpec{other, "ADAM.95"}, FileSpec{workspace_.dir(), "adam.95"}}) {
         auto document = NewDocument();
         host_.files.push_back(spec);
         ASSERT_TRUE(document->SaveAs());

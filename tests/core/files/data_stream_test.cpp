@@ -69,8 +69,8 @@ TEST(DataStream, TypedValuesAreLittleEndianAndRoundTrip)
     const std::uint16_t shorts[2] = {1, 0xFFFF};
     out.WriteShorts(shorts, 2);
     ASSERT_TRUE(out.Good());
-    const std::vector<std::uint8_t> expectedStart = {0xAB, 0xFE, 0xFF, 0x34, 0x12, 0x60, 0x79, 0xFE, 0xFF,
-                                                     0xEF, 0xBE, 0xAD, 0xDE};
+    const std::vector<std::uint8_t> expectedStart = {0xAB, 0xFE, 0xFF, 0x34, 0x12, 0x60, 0x79,
+                                                     0xFE, 0xFF, 0xEF, 0xBE, 0xAD, 0xDE};
     ASSERT_GE(out.bytes().size(), expectedStart.size());
     EXPECT_EQ(std::vector<std::uint8_t>(out.bytes().begin(), out.bytes().begin() + 13), expectedStart);
 
@@ -103,17 +103,52 @@ TEST(DataStream, ShortReadsSetTheEndAndGiveZero)
         std::function<bool(DataStream&)> read;
     };
     const std::vector<Case> cases = {
-        {"short", "\x01", [](DataStream& s) { std::uint16_t v = 7; bool ok = s.ReadShort(v); return !ok && v == 0; }},
-        {"long", "\x01\x02\x03", [](DataStream& s) { std::uint32_t v = 7; bool ok = s.ReadLong(v); return !ok && v == 0; }},
-        {"double", "1234567", [](DataStream& s) { double v = 7; bool ok = s.ReadDouble(v); return !ok && v == 0; }},
-        {"bytes", "ab", [](DataStream& s) { char v[4] = {'x', 'x', 'x', 'x'}; bool ok = s.ReadBytes(v, 4);
-                                             return !ok && v[0] == 0 && v[3] == 0; }},
-        {"shorts", std::string("\x01\x00\x02", 3), [](DataStream& s) { std::uint16_t v[2] = {9, 9}; bool ok = s.ReadShorts(v, 2);
-                                                       return !ok && v[0] == 1 && v[1] == 0; }},
+        {"short", "\x01",
+         [](DataStream& s) {
+             std::uint16_t v = 7;
+             bool ok = s.ReadShort(v);
+             return !ok && v == 0;
+         }},
+        {"long", "\x01\x02\x03",
+         [](DataStream& s) {
+             std::uint32_t v = 7;
+             bool ok = s.ReadLong(v);
+             return !ok && v == 0;
+         }},
+        {"double", "1234567",
+         [](DataStream& s) {
+             double v = 7;
+             bool ok = s.ReadDouble(v);
+             return !ok && v == 0;
+         }},
+        {"bytes", "ab",
+         [](DataStream& s) {
+             char v[4] = {'x', 'x', 'x', 'x'};
+             bool ok = s.ReadBytes(v, 4);
+             return !ok && v[0] == 0 && v[3] == 0;
+         }},
+        {"shorts", std::string("\x01\x00\x02", 3),
+         [](DataStream& s) {
+             std::uint16_t v[2] = {9, 9};
+             bool ok = s.ReadShorts(v, 2);
+             return !ok && v[0] == 1 && v[1] == 0;
+         }},
         // The length byte promises more characters than remain.
-        {"string", std::string("\x05" "abc", 4), [](DataStream& s) { StringObject t("keep"); bool ok = s.ReadString(t);
-                                                  return !ok && t.view() == "keep"; }},
-        {"empty", "", [](DataStream& s) { std::uint8_t v = 7; bool ok = s.ReadByte(v); return !ok && v == 0; }},
+        {"string",
+         std::string("\x05"
+                     "abc",
+                     4),
+         [](DataStream& s) {
+             StringObject t("keep");
+             bool ok = s.ReadString(t);
+             return !ok && t.view() == "keep";
+         }},
+        {"empty", "",
+         [](DataStream& s) {
+             std::uint8_t v = 7;
+             bool ok = s.ReadByte(v);
+             return !ok && v == 0;
+         }},
     };
     for (const auto& c : cases) {
         MemoryStream stream(std::string_view(c.bytes), c.name);
@@ -165,8 +200,7 @@ TEST_F(StreamFiles, TextStreamsMapLineEnds)
     WriteFile("text", "a\r\nb\rc\r");
     TextFileStream in(Path("text"), kStreamRead);
     std::string got;
-    for (int c = in.GetChar(); c >= 0; c = in.GetChar())
-        got.push_back(static_cast<char>(c));
+    for (int c = in.GetChar(); c >= 0; c = in.GetChar()) got.push_back(static_cast<char>(c));
     EXPECT_EQ(got, "a\nb\nc\n");  // CR LF, a lone CR and a final CR are line ends
 
     {
@@ -239,7 +273,9 @@ TEST_F(StreamFiles, FullDiskOnAFileAndClose)
     EXPECT_FALSE(out.Close());
     EXPECT_FALSE(out.IsOpen());
     EXPECT_TRUE(out.Bad());
-    EXPECT_EQ(ReadFile("full"), std::string("\x02" "ab", 3));
+    EXPECT_EQ(ReadFile("full"), std::string("\x02"
+                                            "ab",
+                                            3));
 }
 
 TEST_F(StreamFiles, TempStreamsArePrivateAndRemoved)

@@ -33,12 +33,14 @@ TEST(NonRegularFiles, AFifoIsRefusedAtOnceByEveryReader)
         {"open for reading", [&] { return OpenForReading(fifo) == nullptr; }},
         {"existence", [&] { return !FileExists(fifo); }},
         {"size", [&] { return GetFileSizeByName(fifo) == -1; }},
-        {"stream", [&] {
+        {"stream",
+         [&] {
              FileStream stream;
              return !stream.Open(fifo, kStreamRead);
          }},
         {"client file header", [&] { return !PeekClientFileHeader(fifo); }},
-        {"forms database", [&] {
+        {"forms database",
+         [&] {
              SharedFormTable table;
              FormSet set;
              return !ReadFormsDatabase(fifo, set, table).ok();

@@ -91,7 +91,8 @@ protected:
         RecoverFolder(workspace_.dir(), kClientFileExtension);
         double values[2] = {0, 0};
         for (int side = 0; side < 2; ++side) {
-            const FileBytes file = ReadFileBytes(workspace_.Path(side == 0 ? "ADAM.95" : "EVE.95"), kMaxClientFileBytes);
+            const FileBytes file =
+                ReadFileBytes(workspace_.Path(side == 0 ? "ADAM.95" : "EVE.95"), kMaxClientFileBytes);
             std::size_t offset = 0;
             auto header = DecodeClientFileHeader(file.bytes, "couple", &offset);
             EXPECT_TRUE(header.ok());
@@ -234,8 +235,8 @@ TEST_F(CoupleSaveTest, AKillAtRandomMomentsLeavesBothFilesOfOneSave)
     for (int i = 0; i < 3; ++i) {
         const auto start = std::chrono::steady_clock::now();
         ASSERT_TRUE(document->Save());
-        oneSave = std::min(oneSave, std::chrono::duration_cast<std::chrono::microseconds>(
-                                        std::chrono::steady_clock::now() - start));
+        oneSave = std::min(
+            oneSave, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start));
     }
     std::mt19937 random(17);
     std::uniform_int_distribution<long> moment(0, 3 * oneSave.count() / 2);

@@ -20,8 +20,7 @@ using Bytes = std::vector<std::uint8_t>;
 Bytes Chunk(std::uint16_t type, std::initializer_list<int> data)
 {
     Bytes bytes;
-    for (int b : data)
-        bytes.push_back(static_cast<std::uint8_t>(b));
+    for (int b : data) bytes.push_back(static_cast<std::uint8_t>(b));
     return EncodeFlcChunk(type, bytes);
 }
 
@@ -91,8 +90,8 @@ TEST(FlcAnimation, DecodesRunsDeltasAndThePaletteTickByTick)
     const struct {
         bool changed;
         const Bytes* picture;
-    } ticks[] = {{false, &frame0}, {false, &frame0}, {false, &frame0}, {true, &frame1}, {true, &frame2},
-                 {true, &frame2}, {false, &frame2}, {false, &frame2}, {false, &frame2}, {false, &frame2}};
+    } ticks[] = {{false, &frame0}, {false, &frame0}, {false, &frame0}, {true, &frame1},  {true, &frame2},
+                 {true, &frame2},  {false, &frame2}, {false, &frame2}, {false, &frame2}, {false, &frame2}};
     int tick = 0;
     for (const auto& t : ticks) {
         SCOPED_TRACE(tick++);
@@ -111,8 +110,7 @@ TEST(FlcAnimation, DecodesRunsDeltasAndThePaletteTickByTick)
 // Replaces the bytes from `at` in a copy of `file`.
 Bytes Patched(Bytes file, std::size_t at, std::initializer_list<int> bytes)
 {
-    for (int b : bytes)
-        file[at++] = static_cast<std::uint8_t>(b);
+    for (int b : bytes) file[at++] = static_cast<std::uint8_t>(b);
     return file;
 }
 

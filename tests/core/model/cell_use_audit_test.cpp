@@ -26,7 +26,8 @@ void Record(const CellUseReport& report)
 TEST(CellUseWatch, NamesTheFormAndLineOfEachWrongUse)
 {
     using testing::FormShape;
-    testing::ReturnFixture f({FormShape(10, 0, 4, {CellType::kText, CellType::kAmount, CellType::kLong, CellType::kNone})});
+    testing::ReturnFixture f(
+        {FormShape(10, 0, 4, {CellType::kText, CellType::kAmount, CellType::kLong, CellType::kNone})});
     FormSet& set = f.taxpayer();
     struct Case {
         const char* name;
@@ -35,18 +36,28 @@ TEST(CellUseWatch, NamesTheFormAndLineOfEachWrongUse)
     };
     const Case cases[] = {
         {"amount into an amount", [&] { StoreAmount(*CellOf(10, 1, set), 2.5); }, {}},
-        {"amount into a text", [&] { StoreAmount(*CellOf(10, 0, set), 2.5); },
+        {"amount into a text",
+         [&] { StoreAmount(*CellOf(10, 0, set), 2.5); },
          {"form 10 cell 0: amount use of a text cell"}},
-        {"amount read from a long", [&] { (void)AmountOf(*CellOf(10, 2, set)); },
+        {"amount read from a long",
+         [&] { (void)AmountOf(*CellOf(10, 2, set)); },
          {"form 10 cell 2: amount use of a long cell"}},
-        {"copy into a typeless cell", [&] { CopyAmount(*CellOf(10, 1, set), *CellOf(10, 3, set)); },
+        {"copy into a typeless cell",
+         [&] { CopyAmount(*CellOf(10, 1, set), *CellOf(10, 3, set)); },
          {"form 10 cell 3: amount use of a typeless cell"}},
-        {"sum over a range with a text", [&] { (void)SumCells(f.position(), 10, 0, 1); },
+        {"sum over a range with a text",
+         [&] { (void)SumCells(f.position(), 10, 0, 1); },
          {"a cell reached without a form look-up: amount use of a text cell"}},
-        {"a cell the form does not have", [&] { EXPECT_EQ(CellOf(10, 4, set), nullptr); },
+        {"a cell the form does not have",
+         [&] { EXPECT_EQ(CellOf(10, 4, set), nullptr); },
          {"form 10 cell 4: the form has 4 cells"}},
         {"a form the return does not hold", [&] { EXPECT_EQ(CellOf(99, 4, set), nullptr); }, {}},
-        {"scratch amount cells", [&] { FormCell a = MakeAmountCell(1.0); AddAmount(a, a); }, {}},
+        {"scratch amount cells",
+         [&] {
+             FormCell a = MakeAmountCell(1.0);
+             AddAmount(a, a);
+         },
+         {}},
     };
     const testing::CellUseWatchPause outerWatch;  // the test program's handler is put back after
     for (const Case& c : cases) {

@@ -20,8 +20,7 @@ using testing::ReturnFixture;
 std::vector<Location> ChildKeys(const FormLink& node)
 {
     std::vector<Location> keys;
-    for (const FormLink* child : node.children)
-        keys.push_back(child->key);
+    for (const FormLink* child : node.children) keys.push_back(child->key);
     return keys;
 }
 
@@ -32,8 +31,8 @@ TEST(FormLink, PatternsMatchWithZeroAndMinusOneAsAny)
         Location pattern;
         bool matches;
     } cases[] = {
-        {{0, 0, 0, -1}, true},    {{237, 0, 0, -1}, true}, {{237, 2, 101, 1}, true}, {{0, 0, 101, 1}, true},
-        {{237, 0, 0, 0}, false},  {{238, 0, 0, -1}, false}, {{0, 3, 0, -1}, false},  {{0, 0, 100, -1}, false},
+        {{0, 0, 0, -1}, true},   {{237, 0, 0, -1}, true},  {{237, 2, 101, 1}, true}, {{0, 0, 101, 1}, true},
+        {{237, 0, 0, 0}, false}, {{238, 0, 0, -1}, false}, {{0, 3, 0, -1}, false},   {{0, 0, 100, -1}, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(LocationMatches(c.pattern, key), c.matches)
@@ -136,21 +135,18 @@ TEST(FormLink, UnlinkReleasesEveryChildAndLeavesTheParents)
     EXPECT_EQ(node.parentCount(), 0);
     EXPECT_TRUE(line->children.empty());
     EXPECT_EQ(parent.childCount(), 1);
-    for (const auto& target : targets)
-        EXPECT_TRUE(target->parents.empty());
+    for (const auto& target : targets) EXPECT_TRUE(target->parents.empty());
 }
 
 TEST(FormLink, RemovalKeepsTheOrderOfTheOthers)
 {
     FormLink root(Location{1, 1, 0, 0}, false);
-    for (std::uint16_t cell : {5, 1, 4, 2})
-        AddChildLinkByKey(root, Location{1, 1, cell, 0});
+    for (std::uint16_t cell : {5, 1, 4, 2}) AddChildLinkByKey(root, Location{1, 1, cell, 0});
     DetachChildLink(root, Location{1, 1, 1, 0});
     EXPECT_EQ(ChildKeys(root), (std::vector<Location>{{1, 1, 5, 0}, {1, 1, 4, 0}, {1, 1, 2, 0}}));
     DetachChildLink(root, Location{1, 1, 9, 0});  // no such child: no change
     EXPECT_EQ(root.childCount(), 3);
 }
-
 
 TEST(CopyLinks, CreateCopyLinkMakesTheTargetCopyAndOneEdgeOnly)
 {
@@ -303,8 +299,9 @@ TEST(CopyLinks, CyclesThroughCopyNodesAreReleasedSafely)
     ASSERT_TRUE(CreateCopyLink(f.position(), back, to));
     std::ostringstream dump;
     DumpLinkTree(*FindFormCopy(24, 1, f.taxpayer())->link, dump);
-    EXPECT_EQ(dump.str(), "TaxPayer toabua,1,0\n\tTaxPayer toabua,1,3\n\t\tTaxPayer towcls,1,0\n"
-                          "\t\t\tTaxPayer towcls,1,4\n\t\t\t\tTaxPayer toabua,1,0\n");
+    EXPECT_EQ(dump.str(),
+              "TaxPayer toabua,1,0\n\tTaxPayer toabua,1,3\n\t\tTaxPayer towcls,1,0\n"
+              "\t\t\tTaxPayer towcls,1,4\n\t\t\t\tTaxPayer toabua,1,0\n");
     DetachChildLink(*FindFormCopy(24, 1, f.taxpayer())->link->children.front(), Location{198, 1, 0, 0});
     EXPECT_EQ(FirstCopyParentAny(f.taxpayer(), 24, 1), nullptr);
     EXPECT_EQ(RemoveFormCopy(198, 1, f.taxpayer()), 0);

@@ -25,8 +25,7 @@ void SetupMultiCopy(FormSlot& slot, std::uint16_t form = 24, std::uint16_t cells
 std::vector<std::uint16_t> CopyNumbers(const FormSlot& slot)
 {
     std::vector<std::uint16_t> numbers;
-    for (std::uint16_t n = FirstCopyNumber(slot); n != 0; n = NextCopyNumber(n, slot))
-        numbers.push_back(n);
+    for (std::uint16_t n = FirstCopyNumber(slot); n != 0; n = NextCopyNumber(n, slot)) numbers.push_back(n);
     return numbers;
 }
 
@@ -88,8 +87,7 @@ TEST(FormSlot, RemoveCopyMakesTheNeighbourCurrent)
     for (const auto& c : cases) {
         FormSlot slot;
         SetupMultiCopy(slot);
-        for (int i = 0; i < 3; ++i)
-            AddSlotCopy(slot);
+        for (int i = 0; i < 3; ++i) AddSlotCopy(slot);
         SelectCopy(c.select[0], slot);
         EXPECT_EQ(RemoveCopy(c.remove, slot), c.result) << c.name;
         EXPECT_EQ(CopyNumbers(slot), c.left) << c.name;
@@ -140,20 +138,19 @@ TEST(FormSlot, CopyLookupsFollowTheListThroughEveryChange)
         for (std::size_t i = 0; i < slot.copies.size(); ++i) {
             const FormCopy& copy = *slot.copies[i];
             std::size_t first = 0;
-            while (slot.copies[first]->copyNumber != copy.copyNumber)
-                ++first;
+            while (slot.copies[first]->copyNumber != copy.copyNumber) ++first;
             EXPECT_EQ(FindCopy(copy.copyNumber, slot), slot.copies[first].get()) << step << " copy " << i;
             EXPECT_EQ(NextCopy(copy, slot), i + 1 < slot.copies.size() ? slot.copies[i + 1].get() : nullptr)
                 << step << " copy " << i;
             EXPECT_EQ(PreviousCopy(copy, slot), i > 0 ? slot.copies[i - 1].get() : nullptr) << step << " copy " << i;
         }
         std::uint16_t free = 1;
-        while (std::any_of(slot.copies.begin(), slot.copies.end(), [free](const auto& c) { return c->copyNumber == free; }))
+        while (std::any_of(slot.copies.begin(), slot.copies.end(),
+                           [free](const auto& c) { return c->copyNumber == free; }))
             ++free;
         EXPECT_EQ(FreeCopyNumber(slot), free) << step;
     };
-    for (int i = 0; i < 5; ++i)
-        AddSlotCopy(slot);
+    for (int i = 0; i < 5; ++i) AddSlotCopy(slot);
     check("five added");
     RemoveCopy(2, slot);
     check("second removed");
@@ -281,11 +278,13 @@ TEST(FormsDatabase, DamagedFilesAreRefusedAndNothingIsBuilt)
         {"cell type above 3", badType, "cell types"},
         {"a record lost", lost, "checksum"},
         {"a record renumbered", WithU16(good, second, 25), "checksum"},
-        {"a byte after the records", [&] {
+        {"a byte after the records",
+         [&] {
              auto more = good;
              more.push_back(0);
              return more;
-         }(), "checksum"},
+         }(),
+         "checksum"},
     };
     for (const auto& c : cases) {
         SharedFormTable table;
@@ -324,7 +323,7 @@ TEST(FormsDatabase, FileIsReadOncePerTable)
     ASSERT_TRUE(ReadFormsDatabase(path, second, table));
     EXPECT_EQ(second.slotCount(), 401);
     EXPECT_EQ(CellAt(364, 0, 0, second)->type, CellType::kLong);
-    EXPECT_NE(CellOf(364, 0, first), CellOf(364, 0, second));  // each set has its own cells
+    EXPECT_NE(CellOf(364, 0, first), CellOf(364, 0, second));    // each set has its own cells
     EXPECT_EQ(FormSlotOf(217, first), FormSlotOf(217, second));  // shared forms stay shared
 
     FormSet third;
@@ -353,11 +352,9 @@ TEST(FormsDatabase, FreshSetMemoryLivesWithItsSlots)
         ASSERT_TRUE(ReadFormsDatabaseBytes(bytes, "frms.db", set, table));
         StringSetText(CellOf(365, 1, set)->text, "a text long enough to need its own block");
         for (int round = 0; round < 3; ++round) {
-            for (int k = 0; k < 40; ++k)
-                ASSERT_NE(AddFormCopy(24, set), 0);
+            for (int k = 0; k < 40; ++k) ASSERT_NE(AddFormCopy(24, set), 0);
             StringSetText(CellAt(24, 0, 7, set)->text, "heap copy");
-            for (std::uint16_t n = 40; n >= 1; --n)
-                RemoveFormCopy(24, n, set);
+            for (std::uint16_t n = 40; n >= 1; --n) RemoveFormCopy(24, n, set);
         }
         EXPECT_EQ(CountFormCopies(24, set), 0);
         kept = set.slots[364];
@@ -386,8 +383,7 @@ TEST(SetArena, PiecesComeFromTheBlockUntilItIsFullThenFromTheHeap)
     std::vector<int, SetAllocator<int>> grown{SetAllocator<int>(&small)};
     grown.reserve(2);
     EXPECT_TRUE(small.Owns(grown.data()));
-    for (int i = 0; i < 100; ++i)
-        grown.push_back(i);
+    for (int i = 0; i < 100; ++i) grown.push_back(i);
     EXPECT_FALSE(small.Owns(grown.data()));
     EXPECT_EQ(grown[99], 99);
 }

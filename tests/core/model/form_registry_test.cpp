@@ -24,8 +24,7 @@ TEST(FormRegistry, TableHasTheFamiliesAndCountsOfTheRegistry)
     for (const auto& entry : table) {
         EXPECT_TRUE(entry.code.size() == 5 || entry.code.size() == 6) << entry.code;
         EXPECT_EQ(entry.code.data()[entry.code.size()], '\0') << entry.code;
-        for (char c : entry.code)
-            EXPECT_TRUE((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) << entry.code;
+        for (char c : entry.code) EXPECT_TRUE((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) << entry.code;
         withRoutine += entry.routine.empty() ? 0 : 1;
         fiveLetters += entry.code.size() == 5 ? 1 : 0;
         if (entry.number >= 1 && entry.number <= 1023) {
@@ -49,12 +48,19 @@ TEST(FormRegistry, FindFormNumberIgnoresTheCaseOfLettersOnly)
         const char* code;
         std::uint16_t number;
     } cases[] = {
-        {"toabua", 24},  {"TOABUA", 24},  {"ToAbUa", 24}, {"torfa", 138}, {"towtab", 364},
-        {"toxnsb", 15040}, {"lsan31", 2374}, {"toabu", kNoFormNumber}, {"toabuaa", kNoFormNumber},
-        {"", kNoFormNumber}, {"xyzabc", kNoFormNumber},
+        {"toabua", 24},
+        {"TOABUA", 24},
+        {"ToAbUa", 24},
+        {"torfa", 138},
+        {"towtab", 364},
+        {"toxnsb", 15040},
+        {"lsan31", 2374},
+        {"toabu", kNoFormNumber},
+        {"toabuaa", kNoFormNumber},
+        {"", kNoFormNumber},
+        {"xyzabc", kNoFormNumber},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(FindFormNumber(c.code), c.number) << c.code;
+    for (const auto& c : cases) EXPECT_EQ(FindFormNumber(c.code), c.number) << c.code;
 }
 
 TEST(FormRegistry, GetFormCodeTakesTheFirstCodeAndReducesOtherLanguagePages)
@@ -63,9 +69,8 @@ TEST(FormRegistry, GetFormCodeTakesTheFirstCodeAndReducesOtherLanguagePages)
         std::uint32_t number;
         const char* code;  // null: none
     } cases[] = {
-        {15040, "toxnsa"}, {15183, "topala"}, {4771, "lsana1"}, {2271, "lsana1"}, {24, "toabua"},
-        {500, "toabub"},   {4000, nullptr},   {15000, nullptr}, {4001, nullptr}, {0, nullptr},
-        {1024, nullptr},
+        {15040, "toxnsa"}, {15183, "topala"}, {4771, "lsana1"}, {2271, "lsana1"}, {24, "toabua"},  {500, "toabub"},
+        {4000, nullptr},   {15000, nullptr},  {4001, nullptr},  {0, nullptr},     {1024, nullptr},
     };
     for (const auto& c : cases) {
         if (c.code == nullptr)
@@ -81,10 +86,12 @@ TEST(FormRegistry, LookupsAgreeWithTheTableInItsOrder)
 {
     const auto table = FormRegistry();
     for (const auto& entry : table) {
-        const auto byCode = std::find_if(table.begin(), table.end(), [&](const auto& e) { return e.code == entry.code; });
+        const auto byCode =
+            std::find_if(table.begin(), table.end(), [&](const auto& e) { return e.code == entry.code; });
         EXPECT_EQ(FindFormNumber(entry.code), byCode->number) << entry.code;
         std::string upper(entry.code);
-        std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; });
+        std::transform(upper.begin(), upper.end(), upper.begin(),
+                       [](char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; });
         EXPECT_EQ(FindFormNumber(upper), byCode->number) << upper;
         const auto byNumber =
             std::find_if(table.begin(), table.end(), [&](const auto& e) { return e.number == entry.number; });

@@ -46,8 +46,7 @@ TEST(FormsCatalogue, ParsesFormsCellsRangesLabelsAndAliases)
     EXPECT_EQ(towtab.labels[524], "Province code");
     EXPECT_EQ(towtab.types[3], CellType::kText);
     EXPECT_EQ(towtab.labels[3], "a # inside a label");
-    for (int cell : {10, 15, 20})
-        EXPECT_EQ(towtab.labels[cell], "Federal rates") << cell;
+    for (int cell : {10, 15, 20}) EXPECT_EQ(towtab.labels[cell], "Federal rates") << cell;
     EXPECT_TRUE(towtab.assumed[77]);
     EXPECT_FALSE(towtab.assumed[76]);  // not listed: an amount by rule
     EXPECT_EQ(towtab.types[599], CellType::kAmount);
@@ -68,21 +67,21 @@ TEST(FormsCatalogue, RefusesMalformedTextWithFileAndLine)
         const char* record;
         const char* field;
     } cases[] = {
-        {"form 5 x cells=3\n  3 amount\nend\n", "line 2", "cell"},                      // beyond the count
-        {"form 5 x cells=3\n  2-1 amount\nend\n", "line 2", "cell"},                    // reversed range
-        {"form 5 x cells=3\n  1 money\nend\n", "line 2", "type"},                       // unknown type
-        {"form 5 x cells=3\n  1 text\n  0-2 amount\nend\n", "line 3", "type"},           // two types
-        {"form 5 x cells=1025\nend\n", "line 1", "cells"},                              // too many cells
-        {"form 0 x cells=3\nend\n", "line 1", "number"},                                // no form 0
+        {"form 5 x cells=3\n  3 amount\nend\n", "line 2", "cell"},              // beyond the count
+        {"form 5 x cells=3\n  2-1 amount\nend\n", "line 2", "cell"},            // reversed range
+        {"form 5 x cells=3\n  1 money\nend\n", "line 2", "type"},               // unknown type
+        {"form 5 x cells=3\n  1 text\n  0-2 amount\nend\n", "line 3", "type"},  // two types
+        {"form 5 x cells=1025\nend\n", "line 1", "cells"},                      // too many cells
+        {"form 0 x cells=3\nend\n", "line 1", "number"},                        // no form 0
         {"form 1024 x cells=3\nend\n", "line 1", "number"},
         {"form 5 x view=6 cells=3\nend\n", "line 1", "view"},
         {"form 5 x colour=1 cells=3\nend\n", "line 1", "colour"},
-        {"form 5 x view=0\nend\n", "line 1", "cells"},                                  // no cell count
+        {"form 5 x view=0\nend\n", "line 1", "cells"},  // no cell count
         {"form 5 x cells=3\n  1 text \"open label\n", "line 2", "label"},
-        {"form 5 x cells=3\n  1 text\n", "line 1", "form"},                             // no end
+        {"form 5 x cells=3\n  1 text\n", "line 1", "form"},  // no end
         {"form 5 x cells=3\nform 6 y cells=1\nend\n", "line 2", "form"},
-        {"  1 text\n", "line 1", "form"},                                               // cell outside a form
-        {"form 5 x cells=3\n  1 text label\nend\n", "line 2", "cell"},                  // unquoted label
+        {"  1 text\n", "line 1", "form"},                               // cell outside a form
+        {"form 5 x cells=3\n  1 text label\nend\n", "line 2", "cell"},  // unquoted label
     };
     for (const auto& c : cases) {
         Catalogue catalogue;
@@ -99,11 +98,12 @@ TEST(FormsCatalogue, ChecksNumbersAndCodesAcrossFilesAndAgainstTheRegistry)
 {
     Catalogue catalogue;
     ASSERT_TRUE(ParseCatalogue("form 24 toabua cells=3\nend\nform 25 toaexp cells=1\nend\n", "a.txt", catalogue));
-    ASSERT_TRUE(ParseCatalogue("form 24 - cells=3\nend\n"             // number twice
-                               "form 26 toabua cells=1\nend\n"        // code twice, and registry says 24
-                               "form 27 towtab cells=1\nend\n"        // registry says 364
-                               "form 28 nosuch cells=1\nend\n",       // not in the registry
-                               "b.txt", catalogue));
+    ASSERT_TRUE(
+        ParseCatalogue("form 24 - cells=3\nend\n"        // number twice
+                       "form 26 toabua cells=1\nend\n"   // code twice, and registry says 24
+                       "form 27 towtab cells=1\nend\n"   // registry says 364
+                       "form 28 nosuch cells=1\nend\n",  // not in the registry
+                       "b.txt", catalogue));
     const std::vector<std::string> problems = CheckCatalogue(catalogue, false);
     const std::vector<std::string> expected = {
         "b.txt:1: form number 24 is used twice (first at a.txt:1)",
@@ -122,19 +122,20 @@ TEST(FormsCatalogue, ChecksNumbersAndCodesAcrossFilesAndAgainstTheRegistry)
 TEST(FormsCatalogue, CellUsesMustBeCoveredWithTheirTypes)
 {
     const Catalogue catalogue = Parsed(kExample);
-    const char* uses = "towtab.524 long\n"
-                       "364.10 amount\n"
-                       "towtab.77 text\n"       // assumed type in the catalogue: not compared
-                       "profil.4 ?\n"           // alias, type unknown
-                       "12.39 amount\n"
-                       "# a comment\n\n"
-                       "towtab.600 amount\n"    // not below the count
-                       "towtab.524 text\n"      // two known types for one cell
-                       "towtab.3 long\n"        // catalogue says text
-                       "towtab.5 text\n"        // not listed: an amount
-                       "nosuch.1 amount\n"
-                       "towtab.1 money\n"
-                       "towtab amount\n";
+    const char* uses =
+        "towtab.524 long\n"
+        "364.10 amount\n"
+        "towtab.77 text\n"  // assumed type in the catalogue: not compared
+        "profil.4 ?\n"      // alias, type unknown
+        "12.39 amount\n"
+        "# a comment\n\n"
+        "towtab.600 amount\n"  // not below the count
+        "towtab.524 text\n"    // two known types for one cell
+        "towtab.3 long\n"      // catalogue says text
+        "towtab.5 text\n"      // not listed: an amount
+        "nosuch.1 amount\n"
+        "towtab.1 money\n"
+        "towtab amount\n";
     const std::vector<std::string> expected = {
         "uses.txt:8: towtab.600: cell 600 is not below the cell count 600 of form 364",
         "uses.txt:9: towtab.524 is used as text and as long (line 1)",

@@ -36,8 +36,7 @@ TEST(AutoText, ReadsTheLanguagesSectionUpToTheFirstGap)
 TEST(AutoText, RewritesKeysWithoutGapsAndDeletesStaleOnes)
 {
     ScratchFolder folder;
-    const auto file = folder.Write("Autotext.ini",
-                                   "[English]\r\n0=A\r\n1=B\r\n2=C\r\n\r\n[French]\r\n0=F\r\n");
+    const auto file = folder.Write("Autotext.ini", "[English]\r\n0=A\r\n1=B\r\n2=C\r\n\r\n[French]\r\n0=F\r\n");
     // The second of three removed: keys 0 and 1 stay, key 2 goes.
     ASSERT_TRUE(SaveAutoText(file, false, {"A", "C"}, 3));
     EXPECT_EQ(IniReadKey(file, "English", "0"), "A");
@@ -55,8 +54,7 @@ TEST(AutoText, KeepsAtMostAHundredPhrases)
     ScratchFolder folder;
     const auto file = folder / "Autotext.ini";
     std::vector<std::string> many;
-    for (int i = 0; i < 105; ++i)
-        many.push_back("p" + std::to_string(i));
+    for (int i = 0; i < 105; ++i) many.push_back("p" + std::to_string(i));
     ASSERT_TRUE(SaveAutoText(file, false, many, 0));
     EXPECT_EQ(IniReadKey(file, "English", "100"), std::nullopt);
     const auto loaded = LoadAutoText(file, false);
@@ -81,8 +79,8 @@ TEST(AutoText, AKilledSaveLeavesTheOldListOrTheNewOneWhole)
     for (int i = 0; i < 3; ++i) {
         const auto start = std::chrono::steady_clock::now();
         ASSERT_TRUE(SaveAutoText(file, false, lists[i % 2], 100));
-        oneSave = std::min(oneSave, std::chrono::duration_cast<std::chrono::microseconds>(
-                                        std::chrono::steady_clock::now() - start));
+        oneSave = std::min(
+            oneSave, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start));
     }
     std::mt19937 random(42);
     std::uniform_int_distribution<long> moment(0, 3 * oneSave.count() / 2);

@@ -119,7 +119,8 @@ TEST(FormLists, TheCompilerRefusesBadEntries)
         {"@formtree\n1 5 - | a | b | c | d\n", "the first entry is not at level 0"},
         {"@formtree\n0 -1 - | a | b | c | d\n2 5 - | a | b | c | d\n", "the level rises by more than one"},
         {"@formtree\n0 5 - | a | b | c\n", "expected an English and a French label and title, not 3 texts"},
-        {"@formtree\n0 -3 - | a | b | c | d\n", "expected a form number, -1 for a heading or -2 for a form that cannot be opened"},
+        {"@formtree\n0 -3 - | a | b | c | d\n",
+         "expected a form number, -1 for a heading or -2 for a form that cannot be opened"},
         {"@formextra\n5 | sixteen letters! | b | c | d\n", "\"sixteen letters!\" is longer than 15 characters"},
         {"@formtree\n0 5 thirteen_char | a | b | c | d\n", "\"thirteen_char\" is longer than 12 characters"},
     };
@@ -129,8 +130,9 @@ TEST(FormLists, TheCompilerRefusesBadEntries)
         ASSERT_FALSE(result.ok()) << c.source;
         EXPECT_EQ(result.error().detail, c.detail) << c.source;
     }
-    const ResourceSource good{"lists.txt", "@formtree\n0 -1 - | Slips | Slips | Feuillets | Feuillets\n"
-                                           "  1 106 T4\\sslip | T4 | Remuneration | T4 | R\xC3\xA9mun\xC3\xA9ration\n",
+    const ResourceSource good{"lists.txt",
+                              "@formtree\n0 -1 - | Slips | Slips | Feuillets | Feuillets\n"
+                              "  1 106 T4\\sslip | T4 | Remuneration | T4 | R\xC3\xA9mun\xC3\xA9ration\n",
                               {}};
     const auto compiled = CompileResourceSources(std::span(&good, 1));
     ASSERT_TRUE(compiled.ok()) << compiled.error().Describe();
@@ -146,7 +148,8 @@ TEST(FormLists, TheCompilerRefusesBadEntries)
 TEST(FormLists, TheBuiltListsNameEveryFormOfTheCatalogue)
 {
     Catalogue catalogue;
-    for (const auto& file : std::filesystem::directory_iterator(std::filesystem::path(QUILLON_SOURCE_DIR) / "data/forms")) {
+    for (const auto& file :
+         std::filesystem::directory_iterator(std::filesystem::path(QUILLON_SOURCE_DIR) / "data/forms")) {
         std::ifstream in(file.path());
         std::stringstream text;
         text << in.rdbuf();
@@ -163,8 +166,10 @@ TEST(FormLists, TheBuiltListsNameEveryFormOfTheCatalogue)
         for (const auto* list : {&*tree, &*extra}) {
             for (const FormListEntry& e : *list) {
                 EXPECT_FALSE(e.title.empty() || e.label.empty()) << name << " form " << e.form;
-                if (e.form >= 0) listed.insert(e.form);
-                else if (e.level == 0) headings.insert(e.title);
+                if (e.form >= 0)
+                    listed.insert(e.form);
+                else if (e.level == 0)
+                    headings.insert(e.title);
             }
         }
         for (const CatalogueForm& form : catalogue.forms)

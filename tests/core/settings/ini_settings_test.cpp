@@ -80,7 +80,8 @@ TEST(IniWriteKey, FollowsTheWritersRules)
         {"replace", "[Path]\r\nClients=a\r\nFmts=f\r\n", "Path", "Clients", "b", "[Path]\r\nClients=b\r\nFmts=f\r\n"},
         {"replace lower-case key", "[Application]\r\ncalc_on=0\r\n", "Application", "Calc_On", "1",
          "[Application]\r\nCalc_On=1\r\n"},
-        {"comment line kept", "[Path]\r\n;Clients=x\r\n", "Path", "Clients", "y", "[Path]\r\n;Clients=x\r\nClients=y\r\n"},
+        {"comment line kept", "[Path]\r\n;Clients=x\r\n", "Path", "Clients", "y",
+         "[Path]\r\n;Clients=x\r\nClients=y\r\n"},
         {"add before next section", "[Path]\r\nFmts=f\r\n[Print]\r\n", "Path", "Clients", "c",
          "[Path]\r\nFmts=f\r\nClients=c\r\n[Print]\r\n"},
         {"new section appended", "[Path]\r\nFmts=f\r\n", "Print", "DefaultPrintFormat", "std.fmt",
@@ -225,10 +226,10 @@ TEST_F(IniFilesTest, ProgramOptionsDefaultsAndMissingKeys)
     options.Set(ProgramOptions::kChanged, true);
     PrintEngineSettings print{99, 7, 7};
     LoadUserSettings(nullptr, options, print);
-    EXPECT_TRUE(options.CalcOn());              // lowest bit of 3
+    EXPECT_TRUE(options.CalcOn());  // lowest bit of 3
     EXPECT_TRUE(options.Has(ProgramOptions::kCloseF5));
     EXPECT_FALSE(options.Changed());
-    EXPECT_EQ(options.FileLimit(), -1);         // 63 as a signed 6-bit value
+    EXPECT_EQ(options.FileLimit(), -1);  // 63 as a signed 6-bit value
     EXPECT_EQ(options.ColorScheme(), 200 & 0x7F);
     EXPECT_EQ(print.printerTimeOut, 20);
     EXPECT_EQ(print.widthSetting, 0);
@@ -238,8 +239,8 @@ TEST_F(IniFilesTest, ProgramOptionsDefaultsAndMissingKeys)
 TEST_F(IniFilesTest, DirectorySettingsAndPrintFormatSpec)
 {
     std::filesystem::create_directory(folder_ / "fmts");
-    folder_.Write("system.ini", "[Path]\r\nFmts=" + (folder_ / "fmts").string() + "\r\nClients=" +
-                                    (folder_ / "nowhere").string() + "\r\n");
+    folder_.Write("system.ini", "[Path]\r\nFmts=" + (folder_ / "fmts").string() +
+                                    "\r\nClients=" + (folder_ / "nowhere").string() + "\r\n");
     EXPECT_EQ(DirectorySetting(IniKey::Clients), std::nullopt);
     ProgramOptions options;
     options.defaultPrintFormat = "std.fmt";

@@ -63,8 +63,8 @@ TEST(SizeMessageDialog, GrowsAndCentres)
     const MessageTemplate tmpl{{0, 0, 300, 100}, {{100, 60, 160, 84}}, {60, 20, 280, 36}, {16, 16, 48, 48}};
     // Four lines, 40 characters: 7.5 x 40 = 300 > 220, so E = 80; V = 3 x 16.
     const auto g = SizeMessageDialog(tmpl, 4, 40, 16, 1024, 768);
-    EXPECT_EQ(g.dialog, (MessageRect{(1024 - 300 - 80) / 2, (768 - 100 - 48) / 2, (300 + 80 + 1024) / 2,
-                                     (100 + 48 + 768) / 2}));
+    EXPECT_EQ(g.dialog,
+              (MessageRect{(1024 - 300 - 80) / 2, (768 - 100 - 48) / 2, (300 + 80 + 1024) / 2, (100 + 48 + 768) / 2}));
     ASSERT_EQ(g.lines.size(), 4u);
     EXPECT_EQ(g.lines[3], (MessageRect{60, 20 + 48, 280 + 80, 36 + 48}));
     EXPECT_EQ(g.buttons[0], (MessageRect{140, 108, 200, 132}));
@@ -86,12 +86,15 @@ protected:
               {900, 23, "%s is not a client file or cannot be read.", "%s n'est pas un dossier client."},
               {900, 27, "Save changes to %s?", "Enregistrer %s ?"},
               {800, 5, "The amount is too large.", "Montant trop \xE9lev\xE9."},
-              {1500, 0, "Tax returns", "D\xE9" "clarations"},
+              {1500, 0, "Tax returns",
+               "D\xE9"
+               "clarations"},
               {1100, 65, "Password", "Mot de passe"},
-              {1100, 67, "Password of the %s return:", "Mot de passe de la d\xE9" "claration %s :"},
+              {1100, 67, "Password of the %s return:",
+               "Mot de passe de la d\xE9"
+               "claration %s :"},
           }})
-    {
-    }
+    {}
     ResourceFixture fixture_;
     ScriptedMessageHost host_;
 };
@@ -218,10 +221,13 @@ TEST(ResourceProblemText, StartUpMessages)
     ReportResourceProblem({ResourceProblem::Kind::NoList, "/opt/run/K5R_SYS.ini", "no list"});
     ReportResourceProblem({ResourceProblem::Kind::Empty, "/opt/run/res/K5RMSGE", "no entries"});
     ASSERT_EQ(host.PlainMessages().size(), 4u);
-    EXPECT_EQ(host.PlainMessages()[2],
-              "The settings file /opt/run/K5R_SYS.ini names no resource files ([Resources]).\nThe program cannot start.");
-    EXPECT_EQ(host.PlainMessages()[3], "The resource file /opt/run/res/K5RMSGE holds no texts.\nThe program cannot start.");
-    EXPECT_EQ(host.PlainMessages()[0], "You are missing the file /opt/run/res/K5RMSGF which\nis ESSENTIAL to this program");
+    EXPECT_EQ(
+        host.PlainMessages()[2],
+        "The settings file /opt/run/K5R_SYS.ini names no resource files ([Resources]).\nThe program cannot start.");
+    EXPECT_EQ(host.PlainMessages()[3],
+              "The resource file /opt/run/res/K5RMSGE holds no texts.\nThe program cannot start.");
+    EXPECT_EQ(host.PlainMessages()[0],
+              "You are missing the file /opt/run/res/K5RMSGF which\nis ESSENTIAL to this program");
     EXPECT_EQ(host.PlainMessages()[1], "Error reading resource header");
 }
 

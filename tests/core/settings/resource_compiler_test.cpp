@@ -32,27 +32,33 @@ Expected<CompiledResources> Compile(const std::string& text, const std::filesyst
 
 TEST(ResourceCompiler, TextsInBothLanguages)
 {
-    const auto out = Compile("# comment\n@texts 900\n  23 en %s cannot be read.\\nTry again.\n"
-                             "23 fr %s est illisible.\n5 en ends with a blank\\s\n5 fr fin\\s\n");
+    const auto out = Compile(
+        "# comment\n@texts 900\n  23 en %s cannot be read.\\nTry again.\n"
+        "23 fr %s est illisible.\n5 en ends with a blank\\s\n5 fr fin\\s\n");
     ASSERT_TRUE(out.ok()) << out.error().Describe();
     EXPECT_EQ(Bytes(Find(out->english, 900, 23)), "%s cannot be read.\nTry again.");
     // UTF-8 "é" becomes the OEM byte 0x82 in the file.
     EXPECT_EQ(Bytes(Find(out->french, 900, 23)), "%s est illisible.");
     EXPECT_EQ(Bytes(Find(out->english, 900, 5)), "ends with a blank ");
-    const auto accents = Compile("@texts 111\n6 en Quebec\n6 fr Qu\xC3\xA9" "bec\n");
+    const auto accents = Compile(
+        "@texts 111\n6 en Quebec\n6 fr Qu\xC3\xA9"
+        "bec\n");
     ASSERT_TRUE(accents.ok());
-    EXPECT_EQ(Bytes(Find(accents->french, 111, 6)), "Qu\x82" "bec");
+    EXPECT_EQ(Bytes(Find(accents->french, 111, 6)),
+              "Qu\x82"
+              "bec");
 }
 
 TEST(ResourceCompiler, Tables)
 {
-    const auto out = Compile("@cellmap 8\n1 10 2 20\n3 30\n"
-                             "@places\nON 5 Ottawa\nBC 0 Victoria\nON 4 Kingston\n"
-                             "@postal\nK1P 5\nX0E 68 0T0:69\n"
-                             "@popup 3\nwidth 2\ntitle en Kind\ntitle fr Genre\n-1 en Heading\n-1 fr Titre\n"
-                             "1 en First\n1 fr Premier\n"
-                             "@records 400 2\ns16 1 -1\nen text4 ab\nfr text4 cdef\nu8 255\n"
-                             "@dialog 120\nPremier\n=\n");
+    const auto out = Compile(
+        "@cellmap 8\n1 10 2 20\n3 30\n"
+        "@places\nON 5 Ottawa\nBC 0 Victoria\nON 4 Kingston\n"
+        "@postal\nK1P 5\nX0E 68 0T0:69\n"
+        "@popup 3\nwidth 2\ntitle en Kind\ntitle fr Genre\n-1 en Heading\n-1 fr Titre\n"
+        "1 en First\n1 fr Premier\n"
+        "@records 400 2\ns16 1 -1\nen text4 ab\nfr text4 cdef\nu8 255\n"
+        "@dialog 120\nPremier\n=\n");
     ASSERT_TRUE(out.ok()) << out.error().Describe();
     const auto map = DecodeCellMap(Find(out->english, 600, 8)->bytes, "map");
     ASSERT_TRUE(map.ok());
@@ -70,8 +76,12 @@ TEST(ResourceCompiler, Tables)
     EXPECT_EQ(popup->title, "Genre");
     EXPECT_EQ(popup->codeWidth, 2);
     EXPECT_EQ(popup->choices[1].text, "Premier");
-    EXPECT_EQ(Bytes(Find(out->english, 400, 2)), std::string("\x01\x00\xFF\xFF" "ab\0\0\xFF", 9));
-    EXPECT_EQ(Bytes(Find(out->french, 400, 2)), std::string("\x01\x00\xFF\xFF" "cdef\xFF", 9));
+    EXPECT_EQ(Bytes(Find(out->english, 400, 2)), std::string("\x01\x00\xFF\xFF"
+                                                             "ab\0\0\xFF",
+                                                             9));
+    EXPECT_EQ(Bytes(Find(out->french, 400, 2)), std::string("\x01\x00\xFF\xFF"
+                                                            "cdef\xFF",
+                                                            9));
     EXPECT_EQ(Bytes(Find(out->french, 1200, 120)), "Premier\n\x01\n");
     EXPECT_EQ(Find(out->english, 1200, 120), nullptr);
 }

@@ -148,7 +148,8 @@ TEST(ResourceTable, LoadsTheNamesFromTheSettings)
     for (const char* name : {"onee", "onef", "twoe", "twof"}) {
         folder.Write(std::string("res/") + name, std::string(good.begin(), good.end()));
     }
-    folder.Write("sys.ini", "[Path]\r\nResources=" + (folder / "res").string() + "\r\n[Resources]\r\n0=onee\r\n1=twoe\r\n3=gap\r\n");
+    folder.Write("sys.ini", "[Path]\r\nResources=" + (folder / "res").string() +
+                                "\r\n[Resources]\r\n0=onee\r\n1=twoe\r\n3=gap\r\n");
     SetSystemIniName((folder / "sys.ini").string());
     SetUserIniName((folder / "none.ini").string());
     ResourceFileTable table;
@@ -167,7 +168,9 @@ TEST(GetText, CutsReusesAndConverts)
     ResourceFixture fixture({{
         {900, 1, "OK", "OK"},
         {900, 7, longText, longText},
-        {900, 8, "Caf\xE9", "Caf\xE9 fran\xE7" "ais"},  // ANSI é and ç, stored as OEM
+        {900, 8, "Caf\xE9",
+         "Caf\xE9 fran\xE7"
+         "ais"},  // ANSI é and ç, stored as OEM
     }});
     EXPECT_STREQ(GetText(900, 1), "OK");
     EXPECT_EQ(std::strlen(GetText(900, 7)), 399u);
@@ -182,7 +185,9 @@ TEST(GetText, CutsReusesAndConverts)
     EXPECT_EQ(GetText(900, 8), first);  // the sixth call reuses the first buffer
 
     Resources().SetFrench(true);
-    EXPECT_STREQ(GetText(900, 8), "Caf\xE9 fran\xE7" "ais");
+    EXPECT_STREQ(GetText(900, 8),
+                 "Caf\xE9 fran\xE7"
+                 "ais");
 }
 
 TEST(ResourceTable, OneDirectoryIsCached)
@@ -234,14 +239,20 @@ TEST(ResourceTables, CellMaps)
 
 TEST(ResourceTables, PlacesSortedWithoutRegardToCase)
 {
-    const auto bytes = EncodePlaceTable({{"victoria", 3}, {"Abbotsford", 0}, {"Qu\xE9" "bec", 1}});
+    const auto bytes = EncodePlaceTable({{"victoria", 3},
+                                         {"Abbotsford", 0},
+                                         {"Qu\xE9"
+                                          "bec",
+                                          1}});
     EXPECT_EQ(bytes[0], 'A');
     EXPECT_EQ(bytes[10], 0);
     EXPECT_EQ(bytes[11], 1);  // code + 1
     const auto places = DecodePlaceTable(bytes, "places");
     ASSERT_TRUE(places.ok());
     ASSERT_EQ(places->size(), 3u);
-    EXPECT_EQ((*places)[1].name, "Qu\xE9" "bec");
+    EXPECT_EQ((*places)[1].name,
+              "Qu\xE9"
+              "bec");
     EXPECT_EQ((*places)[2].name, "victoria");
     EXPECT_EQ((*places)[2].code, 3);
 
@@ -271,14 +282,20 @@ TEST(ResourceTables, PopupLists)
     PopupList list;
     list.codeWidth = 2;
     list.title = "Province";
-    list.choices = {{-1, "Western"}, {1, "British Columbia!BC"}, {6, "Qu\xE9" "bec?QC"}};
+    list.choices = {{-1, "Western"},
+                    {1, "British Columbia!BC"},
+                    {6,
+                     "Qu\xE9"
+                     "bec?QC"}};
     const auto bytes = EncodePopupList(list);
     const auto decoded = DecodePopupList(bytes, "popup");
     ASSERT_TRUE(decoded.ok()) << decoded.error().Describe();
     EXPECT_EQ(decoded->title, "Province");
     ASSERT_EQ(decoded->choices.size(), 3u);
     EXPECT_EQ(decoded->choices[0].code, -1);
-    EXPECT_EQ(decoded->choices[2].text, "Qu\xE9" "bec?QC");
+    EXPECT_EQ(decoded->choices[2].text,
+              "Qu\xE9"
+              "bec?QC");
     auto truncated = bytes;
     truncated.resize(truncated.size() - 3);
     EXPECT_FALSE(DecodePopupList(truncated, "popup").ok());

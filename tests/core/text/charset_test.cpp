@@ -12,8 +12,7 @@ namespace {
 std::string AllBytes()
 {
     std::string bytes(256, '\0');
-    for (int i = 0; i < 256; ++i)
-        bytes[i] = static_cast<char>(i);
+    for (int i = 0; i < 256; ++i) bytes[i] = static_cast<char>(i);
     return bytes;
 }
 
@@ -44,8 +43,13 @@ TEST(Charset, PcAndAnsiKeepTheMeaningOfSharedCharacters)
         std::uint8_t pc;
         std::uint8_t ansi;
     } cases[] = {
-        {'A', 'A'}, {0x82, 0xE9} /* e acute */, {0x90, 0xC9} /* E acute */, {0x87, 0xE7} /* c cedilla */,
-        {0x85, 0xE0} /* a grave */, {0x9C, 0xA3} /* pound */, {0xFF, 0xA0} /* no-break space */,
+        {'A', 'A'},
+        {0x82, 0xE9} /* e acute */,
+        {0x90, 0xC9} /* E acute */,
+        {0x87, 0xE7} /* c cedilla */,
+        {0x85, 0xE0} /* a grave */,
+        {0x9C, 0xA3} /* pound */,
+        {0xFF, 0xA0} /* no-break space */,
     };
     for (const auto& c : cases) {
         EXPECT_EQ(OemToAnsiByte(c.pc), c.ansi) << int(c.pc);
@@ -84,8 +88,7 @@ TEST(Charset, Roman8FromPc)
     for (int b = 0; b < 256; ++b) {
         char c = static_cast<char>(b);
         Roman8FromOem(&c, 1);
-        if (static_cast<std::uint8_t>(c) == b || b == 144)
-            continue;
+        if (static_cast<std::uint8_t>(c) == b || b == 144) continue;
         OemFromRoman8(&c, 1);
         EXPECT_EQ(static_cast<std::uint8_t>(c), b);
     }
@@ -103,8 +106,7 @@ TEST(Charset, MacRomanToAnsi)
     EXPECT_EQ(Convert(176, Charset::kAnsi, Charset::kMac), 0x20);  // infinity: none
     EXPECT_EQ(Convert(128, Charset::kAnsi, Charset::kMac), 0xC4);
     EXPECT_EQ(Convert(255, Charset::kAnsi, Charset::kMac), 0x20);
-    for (int b = 0; b < 128; ++b)
-        EXPECT_EQ(Convert(static_cast<std::uint8_t>(b), Charset::kAnsi, Charset::kMac), b);
+    for (int b = 0; b < 128; ++b) EXPECT_EQ(Convert(static_cast<std::uint8_t>(b), Charset::kAnsi, Charset::kMac), b);
 }
 
 TEST(Charset, AnsiAndUtf8RoundTripEveryByte)
@@ -121,17 +123,18 @@ TEST(Charset, MalformedOrForeignUtf8BecomesTheReplacement)
         const char* utf8;
         const char* ansi;
     } cases[] = {
-        {"\xC3", "?"},                     // truncated
-        {"\xC3(", "?("},                   // bad continuation
-        {"\xC0\xAF", "?"},                 // overlong
-        {"\xED\xA0\x80", "?"},             // surrogate
-        {"\xF4\x90\x80\x80", "?"},         // beyond U+10FFFF
-        {"\xE4\xB8\xAD", "?"},             // a character ANSI lacks
-        {"\xFF" "a", "?a"},                // not a lead byte
-        {"\xE2\x80\x99", "\x92"},          // right single quote
+        {"\xC3", "?"},              // truncated
+        {"\xC3(", "?("},            // bad continuation
+        {"\xC0\xAF", "?"},          // overlong
+        {"\xED\xA0\x80", "?"},      // surrogate
+        {"\xF4\x90\x80\x80", "?"},  // beyond U+10FFFF
+        {"\xE4\xB8\xAD", "?"},      // a character ANSI lacks
+        {"\xFF"
+         "a",
+         "?a"},                    // not a lead byte
+        {"\xE2\x80\x99", "\x92"},  // right single quote
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(Utf8ToAnsi(c.utf8), c.ansi) << c.utf8;
+    for (const auto& c : cases) EXPECT_EQ(Utf8ToAnsi(c.utf8), c.ansi) << c.utf8;
 }
 
 }  // namespace

@@ -28,16 +28,15 @@ TEST(DayNumbers, Validation)
         int d, m, y;
         bool valid;
     } cases[] = {
-        {31, 1, 1995, true},  {31, 4, 1995, false}, {30, 4, 1995, true},  {31, 6, 1995, false},
-        {31, 9, 1995, false}, {31, 11, 1995, false}, {31, 12, 1995, true}, {30, 2, 2000, false},
-        {29, 2, 1995, false}, {29, 2, 1900, false}, {29, 2, 2000, true},  {29, 2, 96, true},
-        {28, 2, 1900, true},  {1, 1, 1599, false},  {1, 1, 1600, true},   {31, 12, 3999, true},
-        {1, 1, 4000, false},  {0, 1, 1995, false},  {32, 1, 1995, false}, {1, 0, 1995, false},
-        {1, 13, 1995, false}, {1, 1, -300, true} /* 1600 */, {1, 1, -301, false},
-        {1, 1, INT32_MIN, false}, {INT32_MAX, 1, 1995, false},
+        {31, 1, 1995, true},         {31, 4, 1995, false},          {30, 4, 1995, true},  {31, 6, 1995, false},
+        {31, 9, 1995, false},        {31, 11, 1995, false},         {31, 12, 1995, true}, {30, 2, 2000, false},
+        {29, 2, 1995, false},        {29, 2, 1900, false},          {29, 2, 2000, true},  {29, 2, 96, true},
+        {28, 2, 1900, true},         {1, 1, 1599, false},           {1, 1, 1600, true},   {31, 12, 3999, true},
+        {1, 1, 4000, false},         {0, 1, 1995, false},           {32, 1, 1995, false}, {1, 0, 1995, false},
+        {1, 13, 1995, false},        {1, 1, -300, true} /* 1600 */, {1, 1, -301, false},  {1, 1, INT32_MIN, false},
+        {INT32_MAX, 1, 1995, false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(IsValidDate(c.d, c.m, c.y), c.valid) << c.d << "-" << c.m << "-" << c.y;
+    for (const auto& c : cases) EXPECT_EQ(IsValidDate(c.d, c.m, c.y), c.valid) << c.d << "-" << c.m << "-" << c.y;
 }
 
 TEST(DayNumbers, InvalidAndEmptyDatesStoreNothing)
@@ -62,8 +61,7 @@ TEST(DayNumbers, EveryValidDateComesBack)
     for (std::int32_t y = 1600; y <= 3999; ++y) {
         for (std::int32_t m = 1; m <= 12; ++m) {
             for (std::int32_t d = 1; d <= 31; ++d) {
-                if (!IsValidDate(d, m, y))
-                    continue;
+                if (!IsValidDate(d, m, y)) continue;
                 std::int32_t n = 0;
                 ASSERT_EQ(DateToDayNumber(n, d, m, y), 1);
                 std::int32_t dd = 0, mm = 0, yy = 0;

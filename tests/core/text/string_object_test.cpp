@@ -108,20 +108,17 @@ TEST(StringObject, MidLeftAndRightClipToTheText)
         {"abcdef", "mid", 4, 5, "ef"},  // count runs past the end
         {"abc", "mid", 3, 1, ""},       // start at the end
         {"abc", "mid", 9, 1, ""},       // start beyond the end
-        {"abcdef", "mid", 1, 2, "bc"},
-        {"abcdef", "left", 2, 0, "ab"},
-        {"abc", "left", 9, 0, "abc"},
-        {"abcdef", "right", 0, 0, "abcdef"},  // n 0: the whole text
-        {"abcdef", "right", 2, 0, "ef"},
-        {"abc", "right", 3, 0, "abc"},
-        {"abc", "right", 7, 0, "abc"},
-        {"", "right", 2, 0, ""},
+        {"abcdef", "mid", 1, 2, "bc"},   {"abcdef", "left", 2, 0, "ab"},
+        {"abc", "left", 9, 0, "abc"},    {"abcdef", "right", 0, 0, "abcdef"},  // n 0: the whole text
+        {"abcdef", "right", 2, 0, "ef"}, {"abc", "right", 3, 0, "abc"},
+        {"abc", "right", 7, 0, "abc"},   {"", "right", 2, 0, ""},
     };
     for (const auto& c : cases) {
         const StringObject s(c.text);
         const std::string op = c.op;
-        const StringObject r = op == "mid" ? StringMid(s, c.a, c.b) : op == "left" ? StringLeft(s, c.a)
-                                                                                     : StringRight(s, c.a);
+        const StringObject r = op == "mid"    ? StringMid(s, c.a, c.b)
+                               : op == "left" ? StringLeft(s, c.a)
+                                              : StringRight(s, c.a);
         EXPECT_EQ(r.view(), c.expected) << c.op << "(" << c.text << ", " << c.a << ", " << c.b << ")";
     }
 }

@@ -21,8 +21,7 @@ TEST(TextBuffer, AppendsPrintsAndReadsFromTheCursor)
     EXPECT_EQ(TextBufferRead(buffer, out, sizeof out), nullptr);  // cursor at the end
     TextBufferRewind(buffer);
     std::string read;
-    while (TextBufferRead(buffer, out, sizeof out))
-        read += out;
+    while (TextBufferRead(buffer, out, sizeof out)) read += out;
     EXPECT_EQ(read, "line 12;");
     TextBufferClear(buffer);
     EXPECT_EQ(buffer.text(), "");

@@ -36,8 +36,10 @@ TEST(BarDefinitions, DamagedDefinitionsAreRefused)
     const Case status[] = {
         {{}, "bar: status bar at offset 0, pane count: missing"},
         {{1, 0, 0, 1}, "bar: pane 0 at offset 1, id: the definition ends inside the pane"},
-        {{1, 0, 0, 1, 8, 3, 0, 0, 0, 81}, "bar: pane 0 at offset 10, free text: a string that is cut or longer than 80 characters"},
-        {{1, 0, 0, 1, 8, 3, 0, 0, 0, 2, 'a'}, "bar: pane 0 at offset 10, free text: a string that is cut or longer than 80 characters"},
+        {{1, 0, 0, 1, 8, 3, 0, 0, 0, 81},
+         "bar: pane 0 at offset 10, free text: a string that is cut or longer than 80 characters"},
+        {{1, 0, 0, 1, 8, 3, 0, 0, 0, 2, 'a'},
+         "bar: pane 0 at offset 10, free text: a string that is cut or longer than 80 characters"},
         {{0, 9}, "bar: status bar at offset 1, end: 1 bytes after the last pane"},
     };
     for (const Case& c : status) {
@@ -48,7 +50,8 @@ TEST(BarDefinitions, DamagedDefinitionsAreRefused)
 
     ButtonBarDefinition bar;
     bar.bitmap = 400;
-    bar.items = {{0, BarItemKind::kHalfGap, 0, 0, 0}, {32, BarItemKind::kDropDown, 0, 0, 0},
+    bar.items = {{0, BarItemKind::kHalfGap, 0, 0, 0},
+                 {32, BarItemKind::kDropDown, 0, 0, 0},
                  {16, BarItemKind::kPictureButton, 5, 20, 1}};
     const auto good = EncodeButtonBar(bar);
     const auto back = DecodeButtonBar(good, "buttons");
@@ -65,7 +68,8 @@ TEST(BarDefinitions, DamagedDefinitionsAreRefused)
         return b;
     };
     const Case buttons[] = {
-        {std::vector<std::uint8_t>(good.begin(), good.end() - 1), "buttons: button bar at offset 10, length: 51 bytes for 3 items"},
+        {std::vector<std::uint8_t>(good.begin(), good.end() - 1),
+         "buttons: button bar at offset 10, length: 51 bytes for 3 items"},
         {with(1, 0xFF), "buttons: button bar at offset 10, item count: -253 is negative"},
         {with(4, 4), "buttons: button bar at offset 10, style: 4 is not 1, 2 or 3"},
         {with(12, 9), "buttons: item 0 at offset 24, kind: 9 is not 0 to 3"},

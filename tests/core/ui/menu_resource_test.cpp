@@ -16,11 +16,10 @@ namespace {
 
 std::vector<std::uint8_t> Entry(std::uint16_t level, std::uint16_t command, std::uint16_t flags, const char* text)
 {
-    std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(level), static_cast<std::uint8_t>(level >> 8),
+    std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(level),   static_cast<std::uint8_t>(level >> 8),
                                     static_cast<std::uint8_t>(command), static_cast<std::uint8_t>(command >> 8),
-                                    static_cast<std::uint8_t>(flags), static_cast<std::uint8_t>(flags >> 8)};
-    for (const char* p = text; *p; ++p)
-        bytes.push_back(static_cast<std::uint8_t>(*p));
+                                    static_cast<std::uint8_t>(flags),   static_cast<std::uint8_t>(flags >> 8)};
+    for (const char* p = text; *p; ++p) bytes.push_back(static_cast<std::uint8_t>(*p));
     bytes.push_back(0);
     return bytes;
 }
@@ -28,8 +27,7 @@ std::vector<std::uint8_t> Entry(std::uint16_t level, std::uint16_t command, std:
 std::vector<std::uint8_t> Join(std::initializer_list<std::vector<std::uint8_t>> parts)
 {
     std::vector<std::uint8_t> all;
-    for (const auto& p : parts)
-        all.insert(all.end(), p.begin(), p.end());
+    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
     return all;
 }
 
@@ -56,8 +54,10 @@ TEST(DecodeMenuTree, RefusesMalformedRecords)
     } cases[] = {
         {"cut short", {0, 0, 0}, "test: menu tree 1000 at offset 0, level: entry cut short"},
         {"no NUL", {0, 0, 0, 0, 0, 0, 'F', 'i'}, "test: menu tree 1000 at offset 6, text: text without its NUL"},
-        {"item first", Entry(1, 1101, 0, "New"), "test: menu tree 1000 at offset 0, level: an item before the first popup"},
-        {"level 2", Join({Entry(0, 0, 0, "F"), Entry(2, 1, 0, "x")}), "test: menu tree 1000 at offset 8, level: level 2"},
+        {"item first", Entry(1, 1101, 0, "New"),
+         "test: menu tree 1000 at offset 0, level: an item before the first popup"},
+        {"level 2", Join({Entry(0, 0, 0, "F"), Entry(2, 1, 0, "x")}),
+         "test: menu tree 1000 at offset 8, level: level 2"},
         {"long text", Entry(0, 0, 0, std::string(256, 'a').c_str()),
          "test: menu tree 1000 at offset 6, text: text of 256 characters"},
     };
@@ -96,8 +96,7 @@ std::vector<std::uint8_t> Item(std::initializer_list<std::uint16_t> fields, cons
         bytes.push_back(static_cast<std::uint8_t>(f));
         bytes.push_back(static_cast<std::uint8_t>(f >> 8));
     }
-    for (const char* p = text; *p; ++p)
-        bytes.push_back(static_cast<std::uint8_t>(*p));
+    for (const char* p = text; *p; ++p) bytes.push_back(static_cast<std::uint8_t>(*p));
     bytes.push_back(0);
     return bytes;
 }
@@ -124,8 +123,7 @@ TEST(DecodeDialogDefinition, RefusesMalformedRecords)
         {"no dialog first", edit},
         {"a second dialog", Join({dialog, dialog})},
     };
-    for (const auto& c : cases)
-        EXPECT_FALSE(DecodeDialogDefinition(c.bytes, 7, "test")) << c.what;
+    for (const auto& c : cases) EXPECT_FALSE(DecodeDialogDefinition(c.bytes, 7, "test")) << c.what;
     EXPECT_FALSE(DecodeButtonTable(std::vector<std::uint8_t>{1, 0, 2}, "test"));
 }
 

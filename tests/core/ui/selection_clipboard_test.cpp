@@ -81,7 +81,8 @@ TEST(SelectionClipboard, MalformedBlocksAreRefusedWithTheirFault)
         EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
     }
     // A block rounded up with NULs still reads.
-    EXPECT_TRUE(DecodeSelectionBlock(Bytes(std::string("000100200003\0", 13) + std::string("000100010001x\0\0\0", 16))));
+    EXPECT_TRUE(
+        DecodeSelectionBlock(Bytes(std::string("000100200003\0", 13) + std::string("000100010001x\0\0\0", 16))));
 }
 
 }  // namespace
