@@ -143,35 +143,24 @@ long Calc_toabua(FormPosition& position, const CalcArgs& args)
     // 7. The year-end part.
     const int proYearEnd = 4 * col + 117;
     const int proPart = 4 * col - 3;
-    if (s.twin || choice == 2) {
-        ComputeYearEndPart(s, kYearEnd);
-        PostYearEnd(s, choice, 218, 256, 236, 267, proYearEnd, proPart);
-    } else {
-        for (int n : {244, 245, 246, 249, 251, 252, 255, 253, 254, 133, 137, 138, 148, 218, 256}) c.Store(n, 0.0);
-        c.Text(250, "");
-        c.StoreLong(236, 0);
-        s.towpro.Store(proYearEnd, 0.0);
-    }
-    if (choice == 1) s.towpro.Store(proPart, 0.0);
+    static constexpr int kCleared[] = {244, 245, 246, 249, 251, 252, 255, 253, 254, 133, 137, 138, 148, 218, 256};
+    PostOrClearYearEnd(s, choice, {kYearEnd, 218, 256, 236, 267, proYearEnd, proPart, kCleared, 250});
 
     // 8. The summary worksheet.
-    const Sheet& t = s.summary;
-    t.CopyText(col, c[2]);
     const FormCell* net = noShare ? c[22] : c[38];
-    if (main) {
-        t.Copy(col + 5, p ? c[118] : c[12]);
-        t.Copy(col + 11, p ? c[352] : net);
-        t.CopyLong(col + 25, c[7]);
-        t.CopyLong(col + 32, c[8]);
-        t.CopyLong(col + 118, c[105]);
-        t.Copy(2 * col + 122, c[235]);
-        t.Copy(2 * col + 123, c[139]);
-    } else {
-        t.Copy(5 * col + 71, c[12]);
-        t.Copy(5 * col + 72, net);
-        t.CopyLong(5 * col + 69, c[7]);
-        t.CopyLong(5 * col + 70, c[8]);
-    }
+    PostSummaryColumn(s.summary, col, main,
+                      {.name = c[2],
+                       .gross = p ? c[118] : c[12],
+                       .net = p ? c[352] : net,
+                       .laterGross = c[12],
+                       .laterNet = net,
+                       .from = c[7],
+                       .to = c[8],
+                       .codeAt = 118,
+                       .code = c[105],
+                       .pairAt = 122,
+                       .pairFirst = c[235],
+                       .pairSecond = c[139]});
 
     // 9. Texts and totals.
     StoreLanguageText(s, 426);

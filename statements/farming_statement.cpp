@@ -163,18 +163,9 @@ long Calc_toafrd(FormPosition& position, const CalcArgs& args)
     // 15. The year-end amount.
     const int proYearEnd = 4 * k + 153;
     const int proPart = 4 * k + 33;
-    if (s.twin || choice == 2) {
-        ComputeYearEndPart(s, kYearEnd);
-        PostYearEnd(s, choice, 394, 395, 375, 7, proYearEnd, proPart);
-    } else {
-        for (int n = 380; n <= 395; ++n) {
-            if (n != 384) c.Store(n, 0.0);
-        }
-        c.Text(384, "");
-        c.StoreLong(375, 0);
-        s.towpro.Store(proYearEnd, 0.0);
-    }
-    if (choice == 1) s.towpro.Store(proPart, 0.0);
+    // Cells 380 to 395 but the text, 384.
+    static constexpr int kCleared[] = {380, 381, 382, 383, 385, 386, 387, 388, 389, 390, 391, 392, 393, 394, 395};
+    PostOrClearYearEnd(s, choice, {kYearEnd, 394, 395, 375, 7, proYearEnd, proPart, kCleared, 384});
 
     // 16. The summary column.
     const Sheet& t = s.summary;

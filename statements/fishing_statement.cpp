@@ -152,37 +152,25 @@ long Calc_toafia(FormPosition& position, const CalcArgs& args)
     // 11. The year-end amount.
     const int proYearEnd = 4 * col + 181;
     const int proPart = 4 * col + 61;
-    if (s.twin || choice == 2) {
-        ComputeYearEndPart(s, kYearEnd);
-        PostYearEnd(s, choice, 301, 302, 282, 7, proYearEnd, proPart);
-    } else {
-        for (int n = 287; n <= 302; ++n) {
-            if (n != 291) c.Store(n, 0.0);
-        }
-        c.Text(291, "");
-        c.StoreLong(282, 0);
-        s.towpro.Store(proYearEnd, 0.0);
-    }
-    if (choice == 1) s.towpro.Store(proPart, 0.0);
+    // Cells 287 to 302 but the text, 291.
+    static constexpr int kCleared[] = {287, 288, 289, 290, 292, 293, 294, 295, 296, 297, 298, 299, 300, 301, 302};
+    PostOrClearYearEnd(s, choice, {kYearEnd, 301, 302, 282, 7, proYearEnd, proPart, kCleared, 291});
 
     // 12. The summary column.
-    const Sheet& t = s.summary;
-    t.CopyText(col, c[5]);
     const FormCell* net = isShared ? c[82] : c[61];
-    if (main) {
-        t.Copy(col + 5, extended ? c[285] : c[52]);
-        t.Copy(col + 11, extended ? c[286] : net);
-        t.CopyLong(col + 25, c[2]);
-        t.CopyLong(col + 32, c[3]);
-        t.CopyLong(col + 62, c[269]);
-        t.Copy(2 * col + 117, c[281]);
-        t.Copy(2 * col + 118, c[284]);
-    } else {
-        t.Copy(5 * col + 71, c[52]);
-        t.Copy(5 * col + 72, net);
-        t.CopyLong(5 * col + 69, c[2]);
-        t.CopyLong(5 * col + 70, c[3]);
-    }
+    PostSummaryColumn(s.summary, col, main,
+                      {.name = c[5],
+                       .gross = extended ? c[285] : c[52],
+                       .net = extended ? c[286] : net,
+                       .laterGross = c[52],
+                       .laterNet = net,
+                       .from = c[2],
+                       .to = c[3],
+                       .codeAt = 62,
+                       .code = c[269],
+                       .pairAt = 117,
+                       .pairFirst = c[281],
+                       .pairSecond = c[284]});
 
     // 13. Closing cells.
     StoreLanguageText(s, 279);

@@ -146,34 +146,23 @@ long Calc_toapra(FormPosition& position, const CalcArgs& args)
     // 14. The year-end amount.
     const int proYearEnd = 4 * col + 209;
     const int proPart = 4 * col + 89;
-    if (s.twin || choice == 2) {
-        ComputeYearEndPart(s, kYearEnd);
-        PostYearEnd(s, choice, 261, 263, 105, 285, proYearEnd, proPart);
-    } else {
-        for (int n : {247, 248, 249, 250, 252, 253, 254, 255, 256, 257, 258, 259, 260, 261, 263}) c.Store(n, 0.0);
-        c.Text(251, "");
-        c.StoreLong(105, 0);
-        s.towpro.Store(proYearEnd, 0.0);
-    }
-    if (choice == 1) s.towpro.Store(proPart, 0.0);
+    static constexpr int kCleared[] = {247, 248, 249, 250, 252, 253, 254, 255, 256, 257, 258, 259, 260, 261, 263};
+    PostOrClearYearEnd(s, choice, {kYearEnd, 261, 263, 105, 285, proYearEnd, proPart, kCleared, 251});
 
     // 15. The summary worksheet.
-    const Sheet& t = s.summary;
-    t.CopyText(col, c[2]);
-    if (main) {
-        t.Copy(col + 5, extended ? c[133] : c[18]);
-        t.Copy(col + 11, extended ? c[134] : net);
-        t.CopyLong(col + 25, c[6]);
-        t.CopyLong(col + 32, c[7]);
-        t.CopyLong(col + 62, c[97]);
-        t.Copy(2 * col + 117, c[99]);
-        t.Copy(2 * col + 118, c[129]);
-    } else {
-        t.Copy(5 * col + 71, c[18]);
-        t.Copy(5 * col + 72, net);
-        t.CopyLong(5 * col + 69, c[6]);
-        t.CopyLong(5 * col + 70, c[7]);
-    }
+    PostSummaryColumn(s.summary, col, main,
+                      {.name = c[2],
+                       .gross = extended ? c[133] : c[18],
+                       .net = extended ? c[134] : net,
+                       .laterGross = c[18],
+                       .laterNet = net,
+                       .from = c[6],
+                       .to = c[7],
+                       .codeAt = 62,
+                       .code = c[97],
+                       .pairAt = 117,
+                       .pairFirst = c[99],
+                       .pairSecond = c[129]});
 
     // 16. Closing totals and texts.
     StoreLanguageText(s, 371);

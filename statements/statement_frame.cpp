@@ -446,6 +446,42 @@ void ExtendToYearEnd(const Statement& s, const YearEndCells& cells, const FormCe
     c.Store(cells.netTotal, c.A(cells.net) + c.A(cells.netExtra));
 }
 
+void PostOrClearYearEnd(const Statement& s, std::int32_t choice, const YearEndPosting& posting)
+{
+    const Sheet& c = s.self;
+    if (s.twin || choice == 2) {
+        ComputeYearEndPart(s, posting.part);
+        PostYearEnd(s, choice, posting.amount, posting.prorated, posting.daysAfter, posting.daysIn, posting.yearEnd,
+                    posting.towproPart);
+    } else {
+        for (int n : posting.cleared) c.Store(n, 0.0);
+        c.Text(posting.text, "");
+        c.StoreLong(posting.daysAfter, 0);
+        s.towpro.Store(posting.yearEnd, 0.0);
+    }
+    if (choice == 1) s.towpro.Store(posting.towproPart, 0.0);
+}
+
+void PostSummaryColumn(const Sheet& summary, int col, bool first, const SummaryColumnCells& cells)
+{
+    const Sheet& t = summary;
+    t.CopyText(col, cells.name);
+    if (first) {
+        t.Copy(col + 5, cells.gross);
+        t.Copy(col + 11, cells.net);
+        t.CopyLong(col + 25, cells.from);
+        t.CopyLong(col + 32, cells.to);
+        t.CopyLong(col + cells.codeAt, cells.code);
+        t.Copy(2 * col + cells.pairAt, cells.pairFirst);
+        t.Copy(2 * col + cells.pairAt + 1, cells.pairSecond);
+    } else {
+        t.Copy(5 * col + 71, cells.laterGross);
+        t.Copy(5 * col + 72, cells.laterNet);
+        t.CopyLong(5 * col + 69, cells.from);
+        t.CopyLong(5 * col + 70, cells.to);
+    }
+}
+
 void PostYearEnd(const Statement& s, std::int32_t choice, int amount, int prorated, int daysAfter, int daysIn,
                  int yearEnd, int part)
 {

@@ -257,4 +257,37 @@ struct DeductionLimit {
 };
 void LimitDeduction(const Statement& s, const DeductionLimit& cells, bool isShared);
 
+// The year-end part of a statement: computed and posted (PostYearEnd) for
+// a twin or when the rest of the year is chosen (2); otherwise its cells
+// are cleared, its text emptied, its day count 0 and towpro's year-end
+// amount 0.0. With choice 1 towpro's part is 0.0.
+struct YearEndPosting {
+    const YearEndPart& part;
+    int amount, prorated, daysAfter, daysIn;
+    int yearEnd, towproPart;  // towpro's cells
+    std::span<const int> cleared;
+    int text;
+};
+void PostOrClearYearEnd(const Statement& s, std::int32_t choice, const YearEndPosting& posting);
+
+// A statement's column `col` of its summary worksheet: the name, and on the
+// first statement's column the gross and net income, the period's two
+// dates, a code and a pair of amounts; on a further statement's column the
+// gross and net income and the dates in the further columns.
+struct SummaryColumnCells {
+    const FormCell* name;
+    const FormCell* gross;       // the first statement's
+    const FormCell* net;         // the first statement's
+    const FormCell* laterGross;  // a further statement's
+    const FormCell* laterNet;
+    const FormCell* from;
+    const FormCell* to;
+    int codeAt;  // col + codeAt
+    const FormCell* code;
+    int pairAt;  // 2 col + pairAt and the cell after it
+    const FormCell* pairFirst;
+    const FormCell* pairSecond;
+};
+void PostSummaryColumn(const Sheet& summary, int col, bool first, const SummaryColumnCells& cells);
+
 }  // namespace quillon::statements
