@@ -17,12 +17,6 @@ namespace quillon {
 
 namespace {
 
-template <std::int32_t (*Body)(FormPosition&)>
-long PositionOnly(FormPosition& position, const CalcArgs&)
-{
-    return Body(position);
-}
-
 // The flag is the first operand, a long cell, in both check bodies.
 long CheckEfileErrorsBody(FormPosition& position, const CalcArgs& args)
 {

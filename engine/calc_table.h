@@ -41,6 +41,14 @@ struct CalcArgs {
 // cell library and returns 0 (callers ignore it) unless its comment says otherwise.
 using CalcBody = long (*)(FormPosition& position, const CalcArgs& args);
 
+// The body of a step that takes only the position, whatever it returns
+// (long or a 32-bit integer): bound as BindCalcBody(entry, PositionOnly<Step>).
+template <auto Step>
+long PositionOnly(FormPosition& position, const CalcArgs&)
+{
+    return static_cast<long>(Step(position));
+}
+
 // A form routine (the registry's FormRoutine): 0 accepts the committed
 // entry, 1 refuses it after an edit check. Routine entries are bound in the
 // form registry under the same name, so a commit and the engine run the

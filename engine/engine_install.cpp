@@ -21,12 +21,6 @@ namespace {
 
 // Adapters from the table's operands to the steps' own parameters; a step
 // given fewer cells than it takes does nothing.
-template <auto Step>
-long PositionOnly(FormPosition& position, const CalcArgs&)
-{
-    return Step(position);
-}
-
 template <auto Step, std::size_t N>
 long WithCells(FormPosition& position, const CalcArgs& args)
 {

@@ -18,12 +18,6 @@ namespace quillon {
 
 namespace {
 
-template <long (*Step)(FormPosition&)>
-long PositionOnly(FormPosition& position, const CalcArgs&)
-{
-    return Step(position);
-}
-
 std::uint16_t FormNumberOf(const FormCell* cell)
 {
     const std::int32_t value = cell == nullptr ? 0 : LongOf(*cell);

@@ -16,12 +16,6 @@ namespace {
 
 using Operands = const CalcArgs&;
 
-template <long (*Step)(FormPosition&)>
-long PositionOnly(FormPosition& position, Operands)
-{
-    return Step(position);
-}
-
 long ApplicabilityBody(FormPosition& position, Operands)
 {
     if (position.owner != nullptr) ComputeDefaultApplicability(position, *position.owner);

@@ -25,12 +25,6 @@ namespace {
 
 using Operands = const CalcArgs&;
 
-template <long (*Body)(FormPosition&)>
-long PositionOnly(FormPosition& position, Operands)
-{
-    return Body(position);
-}
-
 // The step is the first operand, a long cell; none runs nothing.
 long TowtabBody(FormPosition& position, Operands args)
 {

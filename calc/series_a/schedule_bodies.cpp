@@ -100,12 +100,6 @@ void ClearCode(FormCell* cell)
         StoreLongInto(cell, 0);
 }
 
-template <long (*Body)(FormPosition&)>
-long PositionOnly(FormPosition& position, const CalcArgs&)
-{
-    return Body(position);
-}
-
 }  // namespace
 
 long Calc_toacsb(FormPosition& p)

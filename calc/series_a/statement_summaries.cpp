@@ -217,15 +217,7 @@ long Calc_towrnt(FormPosition& p)
     return 0;
 }
 
-namespace {
-
-template <long (*Body)(FormPosition&)>
-long PositionOnly(FormPosition& position, const CalcArgs&)
-{
-    return Body(position);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void InstallStatementSummaryBodies()
 {

@@ -17,12 +17,6 @@ namespace quillon {
 
 namespace {
 
-template <long (*Body)(FormPosition&)>
-long PositionOnly(FormPosition& position, const CalcArgs&)
-{
-    return Body(position);
-}
-
 // The target, the two amounts and the count (a long cell).
 long ScaledSlipAmountBody(FormPosition& position, const CalcArgs& args)
 {

@@ -36,12 +36,6 @@ double Cents(double amount)
     return AmountIn(&cell);
 }
 
-template <long (*Body)(FormPosition&)>
-long PositionOnly(FormPosition& position, const CalcArgs&)
-{
-    return Body(position);
-}
-
 }  // namespace
 
 long Calc_towdpr(FormPosition& p)

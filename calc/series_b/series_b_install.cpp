@@ -32,12 +32,6 @@ namespace quillon {
 
 namespace {
 
-template <long (*Body)(FormPosition&)>
-long PositionOnly(FormPosition& position, const CalcArgs&)
-{
-    return Body(position);
-}
-
 struct Binding {
     CalcEntry entry;
     CalcBody body;

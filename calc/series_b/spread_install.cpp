@@ -17,12 +17,6 @@ namespace quillon {
 
 namespace {
 
-template <long (*Body)(FormPosition&)>
-long PositionOnly(FormPosition& position, const CalcArgs&)
-{
-    return Body(position);
-}
-
 std::uint16_t FormOperand(const CalcArgs& args, std::size_t i)
 {
     const std::int32_t form = LongIn(args.cells[i]);
