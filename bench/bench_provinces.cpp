@@ -7,7 +7,7 @@
 #include "core/cells/cell_library.h"
 #include "core/model/form_model.h"
 #include "core/document/form_position.h"
-#include "engine/form_numbers.h"
+#include "core/model/form_numbers.h"
 #include "engine/recalc_drivers.h"
 #include "engine/year_parameters.h"
 

@@ -7,7 +7,7 @@
 #include "core/cells/cell_library.h"
 #include "core/document/form_position.h"
 #include "core/model/form_model.h"
-#include "engine/form_numbers.h"
+#include "core/model/form_numbers.h"
 #include "engine/recalc_drivers.h"
 
 #include "bench/bench_by_turns.h"

@@ -10,6 +10,7 @@
 #include "core/settings/resource_files.h"
 #include "diagnostics/diagnostics_install.h"
 #include "diagnostics/report_stream.h"
+#include "core/model/form_numbers.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,9 +20,9 @@ namespace {
 
 using namespace quillon;
 
-constexpr std::uint16_t kToatsc = 106;  // employment slip copies
-constexpr std::uint16_t kTowjac = 242;
-constexpr std::uint16_t kToapra = 44;
+using forms::kToapra;
+using forms::kToatsc;
+using forms::kTowjac;
 
 void FillSide(FormPosition& position, int side)
 {

@@ -9,7 +9,7 @@
 #include "core/model/form_model.h"
 #include "core/settings/resource_files.h"
 #include "engine/coupled_transfer.h"
-#include "engine/form_numbers.h"
+#include "core/model/form_numbers.h"
 
 #include "bench/bench_couple.h"
 

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdio>
+#include "core/model/form_numbers.h"
 
 namespace quillon {
 
@@ -19,11 +20,11 @@ namespace efile {
 
 namespace {
 
-constexpr std::uint16_t kTowefl = 2;
-constexpr std::uint16_t kToaefs = 6;
-constexpr std::uint16_t kTowstc = 361;
-constexpr std::uint16_t kTowmar = 248;
-constexpr std::uint16_t kTowrec = 424;
+using forms::kToaefs;
+using forms::kTowefl;
+using forms::kTowmar;
+using forms::kTowrec;
+using forms::kTowstc;
 
 // Unit-request bytes that keep the place check's two outcomes.
 constexpr int kPlaceUnknownByte = 98;

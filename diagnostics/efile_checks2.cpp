@@ -10,6 +10,7 @@
 
 #include <initializer_list>
 #include <string_view>
+#include "core/model/form_numbers.h"
 
 namespace quillon {
 
@@ -17,7 +18,7 @@ namespace efile {
 
 namespace {
 
-constexpr std::uint16_t kToaefs = 6;
+using forms::kToaefs;
 
 std::int32_t Long(FormPosition& p, std::uint16_t n)
 {

@@ -8,6 +8,7 @@
 #include "engine/rule_cells.h"
 
 #include <initializer_list>
+#include "core/model/form_numbers.h"
 
 namespace quillon {
 
@@ -15,9 +16,9 @@ namespace efile {
 
 namespace {
 
-constexpr std::uint16_t kToaefs = 6;
-constexpr std::uint16_t kTowjac = 242;
-constexpr std::uint16_t kTowtwo = 389;
+using forms::kToaefs;
+using forms::kTowjac;
+using forms::kTowtwo;
 
 // The threshold income of the age amount and its full value.
 constexpr std::int32_t kAgeIncomeThreshold = 25921;

@@ -7,6 +7,7 @@
 #include "core/cells/cell_library.h"
 #include "core/model/form_model.h"
 #include "engine/rule_cells.h"
+#include "core/model/form_numbers.h"
 
 namespace quillon {
 
@@ -14,12 +15,12 @@ namespace efile {
 
 namespace {
 
-constexpr std::uint16_t kTowefl = 2;
-constexpr std::uint16_t kToaefs = 6;
-constexpr std::uint16_t kToasaa = 3;
-constexpr std::uint16_t kTowint = 239;
-constexpr std::uint16_t kTowegt = 224;
-constexpr std::uint16_t kTowtab = 364;
+using forms::kToaefs;
+using forms::kToasaa;
+using forms::kTowefl;
+using forms::kTowegt;
+using forms::kTowint;
+using forms::kTowtab;
 
 // The first override message of the toasaa copies and the last line of its
 // own; later copies share the last one.

@@ -13,56 +13,57 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include "core/model/form_numbers.h"
 
 namespace quillon {
 
 namespace {
 
-constexpr std::uint16_t kToaefs = 6;
-constexpr std::uint16_t kTowefl = 2;
-constexpr std::uint16_t kTowidt = 237;
-constexpr std::uint16_t kTowdep = 216;
-constexpr std::uint16_t kTowjac = 242;
-constexpr std::uint16_t kTowtab = 364;
-constexpr std::uint16_t kTowemp = 225;
-constexpr std::uint16_t kTowotp = 263;
-constexpr std::uint16_t kTowlos = 245;
-constexpr std::uint16_t kTowrpi = 349;
-constexpr std::uint16_t kTowcil = 195;
-constexpr std::uint16_t kTowfrm = 234;
-constexpr std::uint16_t kTowsev = 355;
-constexpr std::uint16_t kTowmin = 251;
-constexpr std::uint16_t kTowcld = 197;
-constexpr std::uint16_t kTowotd = 261;
-constexpr std::uint16_t kTownor = 255;
-constexpr std::uint16_t kTowovr = 264;
-constexpr std::uint16_t kTowtwo = 389;
-constexpr std::uint16_t kTowfat = 230;
-constexpr std::uint16_t kTowitc = 241;
-constexpr std::uint16_t kTowpip = 267;
-constexpr std::uint16_t kTowone = 259;
-constexpr std::uint16_t kTowbct = 191;
-constexpr std::uint16_t kTowtre = 374;
-constexpr std::uint16_t kTowdis = 218;
-constexpr std::uint16_t kTowrec = 424;
-constexpr std::uint16_t kTowddr = 214;
-constexpr std::uint16_t kTowtia = 372;
-constexpr std::uint16_t kTowpen = 265;
-constexpr std::uint16_t kTowadd = 182;
-constexpr std::uint16_t kTowcra = 202;
-constexpr std::uint16_t kTowcrb = 203;
-constexpr std::uint16_t kTowcrc = 204;
-constexpr std::uint16_t kTowcrd = 205;
-constexpr std::uint16_t kTowcre = 206;
-constexpr std::uint16_t kTowcrg = 207;
-constexpr std::uint16_t kTowcrh = 208;
-constexpr std::uint16_t kTowcri = 209;
-constexpr std::uint16_t kTowcrj = 210;
-constexpr std::uint16_t kTowcrk = 211;
-constexpr std::uint16_t kTowcrl = 212;
-constexpr std::uint16_t kTowtcm = 365;
-constexpr std::uint16_t kTowtcn = 366;
-constexpr std::uint16_t kTowont = 260;
+using forms::kToaefs;
+using forms::kTowadd;
+using forms::kTowbct;
+using forms::kTowcil;
+using forms::kTowcld;
+using forms::kTowcra;
+using forms::kTowcrb;
+using forms::kTowcrc;
+using forms::kTowcrd;
+using forms::kTowcre;
+using forms::kTowcrg;
+using forms::kTowcrh;
+using forms::kTowcri;
+using forms::kTowcrj;
+using forms::kTowcrk;
+using forms::kTowcrl;
+using forms::kTowddr;
+using forms::kTowdep;
+using forms::kTowdis;
+using forms::kTowefl;
+using forms::kTowemp;
+using forms::kTowfat;
+using forms::kTowfrm;
+using forms::kTowidt;
+using forms::kTowitc;
+using forms::kTowjac;
+using forms::kTowlos;
+using forms::kTowmin;
+using forms::kTownor;
+using forms::kTowone;
+using forms::kTowont;
+using forms::kTowotd;
+using forms::kTowotp;
+using forms::kTowovr;
+using forms::kTowpen;
+using forms::kTowpip;
+using forms::kTowrec;
+using forms::kTowrpi;
+using forms::kTowsev;
+using forms::kTowtab;
+using forms::kTowtcm;
+using forms::kTowtcn;
+using forms::kTowtia;
+using forms::kTowtre;
+using forms::kTowtwo;
 
 // How a field takes its source: W whole dollars truncated toward zero, D
 // whole dollars through StoreWholeDollars, A the amount unchanged, T the

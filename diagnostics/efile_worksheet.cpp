@@ -11,31 +11,32 @@
 #include "engine/rule_cells.h"
 
 #include <array>
+#include "core/model/form_numbers.h"
 
 namespace quillon {
 
 namespace {
 
-constexpr std::uint16_t kTowefl = 2;
-constexpr std::uint16_t kTowcpp = 201;
-constexpr std::uint16_t kTowdft = 217;
-constexpr std::uint16_t kTowegq = 223;
-constexpr std::uint16_t kTowegt = 224;
-constexpr std::uint16_t kTowidt = 237;
-constexpr std::uint16_t kTowint = 239;
-constexpr std::uint16_t kTowinv = 240;
-constexpr std::uint16_t kTowjac = 242;
-constexpr std::uint16_t kTowmin = 251;
-constexpr std::uint16_t kTowone = 259;
-constexpr std::uint16_t kTowovr = 264;
-constexpr std::uint16_t kTowpip = 267;
-constexpr std::uint16_t kTowtab = 364;
-constexpr std::uint16_t kTowtre = 374;
-constexpr std::uint16_t kTowtsc = 378;
-constexpr std::uint16_t kTowtsg = 382;
-constexpr std::uint16_t kTowrec = 424;
-constexpr std::uint16_t kTowbct = 191;
-constexpr std::uint16_t kTowcrd = 205;
+using forms::kTowbct;
+using forms::kTowcpp;
+using forms::kTowcrd;
+using forms::kTowdft;
+using forms::kTowefl;
+using forms::kTowegq;
+using forms::kTowegt;
+using forms::kTowidt;
+using forms::kTowint;
+using forms::kTowinv;
+using forms::kTowjac;
+using forms::kTowmin;
+using forms::kTowone;
+using forms::kTowovr;
+using forms::kTowpip;
+using forms::kTowrec;
+using forms::kTowtab;
+using forms::kTowtre;
+using forms::kTowtsc;
+using forms::kTowtsg;
 
 constexpr std::int32_t kQuebec = 6;
 

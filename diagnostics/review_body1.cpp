@@ -7,6 +7,7 @@
 #include "core/cells/cell_library.h"
 #include "diagnostics/report_stream.h"
 #include "diagnostics/review_support.h"
+#include "core/model/form_numbers.h"
 
 namespace quillon {
 
@@ -133,7 +134,7 @@ const CheckTable& After()
     return table;
 }
 
-constexpr std::uint16_t kTownor = 255;
+using forms::kTownor;
 
 // One period of townor: its code cell and its first and last day cells.
 struct Period {

@@ -8,6 +8,7 @@
 #include "core/cells/cell_library.h"
 #include "diagnostics/report_stream.h"
 #include "diagnostics/review_support.h"
+#include "core/model/form_numbers.h"
 
 namespace quillon {
 
@@ -143,10 +144,10 @@ const CheckTable& AfterStatements()
     return table;
 }
 
-constexpr std::uint16_t kTowcld = 197;
-constexpr std::uint16_t kTowdep = 216;
-constexpr std::uint16_t kTowtab = 364;
-constexpr std::uint16_t kTowjac = 242;
+using forms::kTowcld;
+using forms::kTowdep;
+using forms::kTowjac;
+using forms::kTowtab;
 
 const FormCell* CurrentCell(const FormSet& set, std::uint16_t form, long n)
 {

@@ -7,6 +7,7 @@
 #include "core/cells/cell_library.h"
 #include "diagnostics/report_stream.h"
 #include "diagnostics/review_support.h"
+#include "core/model/form_numbers.h"
 
 namespace quillon {
 
@@ -208,11 +209,11 @@ const CheckTable& Overrides()
     return table;
 }
 
-constexpr std::uint16_t kTowfrm = 234;
-constexpr std::uint16_t kTowprf = 268;
-constexpr std::uint16_t kTowfis = 231;
-constexpr std::uint16_t kTowbus = 193;
-constexpr std::uint16_t kTowcom = 200;
+using forms::kTowbus;
+using forms::kTowcom;
+using forms::kTowfis;
+using forms::kTowfrm;
+using forms::kTowprf;
 
 bool Holds(const FormSet& set, std::uint16_t form, std::uint16_t n, std::int32_t v)
 {

@@ -11,15 +11,16 @@
 
 #include <string>
 #include <string_view>
+#include "core/model/form_numbers.h"
 
 namespace quillon {
 
 namespace {
 
-constexpr std::uint16_t kTowsnd = 1;
-constexpr std::uint16_t kTowefl = 2;
-constexpr std::uint16_t kTowdft = 217;
-constexpr std::uint16_t kTowidt = 237;
+using forms::kTowdft;
+using forms::kTowefl;
+using forms::kTowidt;
+using forms::kTowsnd;
 
 constexpr std::uint16_t kErrorMark = 2;
 constexpr std::uint16_t kCleanMark = 3;

@@ -5,7 +5,7 @@
 #include "engine/amount_helpers.h"
 
 #include "core/cells/cell_library.h"
-#include "engine/form_numbers.h"
+#include "core/model/form_numbers.h"
 #include "engine/rule_cells.h"
 
 #include <array>

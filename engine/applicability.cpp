@@ -3,7 +3,7 @@
 // copies of statements, the tobyba rule and the link rules of the schedules.
 // No Qt. A run allocates nothing (link nodes made on demand excepted).
 #include "engine/applicability.h"
-#include "engine/form_numbers.h"
+#include "core/model/form_numbers.h"
 
 #include "core/base/word_chains.h"
 #include "core/cells/cell_library.h"

@@ -1,7 +1,7 @@
 // The copy of a child-care slot from its dependant row. No Qt.
 #include "engine/child_care_slots.h"
 
-#include "engine/form_numbers.h"
+#include "core/model/form_numbers.h"
 #include "engine/rule_cells.h"
 
 namespace quillon {

@@ -3,7 +3,7 @@
 #include "engine/forms_in_use_fees.h"
 
 #include "core/cells/cell_library.h"
-#include "engine/form_numbers.h"
+#include "core/model/form_numbers.h"
 #include "engine/rule_cells.h"
 
 #include <array>

@@ -4,7 +4,7 @@
 
 #include "core/cells/cell_library.h"
 #include "engine/calc_table.h"
-#include "engine/form_numbers.h"
+#include "core/model/form_numbers.h"
 #include "engine/rule_cells.h"
 
 #include <array>

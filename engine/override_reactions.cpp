@@ -1,7 +1,7 @@
 // Reactions to removed overrides: the summary rows as data (their cells and
 // the statement linked from each line), the other forms' reactions as code
 // in their order. No Qt.
-#include "engine/form_numbers.h"
+#include "core/model/form_numbers.h"
 #include "engine/override_reactions.h"
 
 #include "core/cells/cell_library.h"

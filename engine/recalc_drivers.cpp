@@ -10,7 +10,7 @@
 #include "core/settings/message_box.h"
 #include "engine/amount_helpers.h"
 #include "engine/calc_table.h"
-#include "engine/form_numbers.h"
+#include "core/model/form_numbers.h"
 #include "engine/rule_cells.h"
 #include "engine/scheduler.h"
 

@@ -1,6 +1,6 @@
 // Defaults of returns and new copies, in the order they are given, and the
 // date text. No Qt.
-#include "engine/form_numbers.h"
+#include "core/model/form_numbers.h"
 #include "engine/return_defaults.h"
 
 #include "core/cells/cell_library.h"

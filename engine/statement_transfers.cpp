@@ -7,7 +7,7 @@
 
 #include "core/cells/cell_library.h"
 #include "core/model/form_link.h"
-#include "engine/form_numbers.h"
+#include "core/model/form_numbers.h"
 #include "engine/transfer_cells.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 // code and the provincial tax selection. No Qt; other bodies run through the
 // calculation table.
 #include "engine/year_parameters.h"
-#include "engine/form_numbers.h"
+#include "core/model/form_numbers.h"
 
 #include "engine/rule_cells.h"
 #include "engine/calc_table.h"

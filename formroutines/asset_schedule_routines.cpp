@@ -10,6 +10,7 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include "core/model/form_numbers.h"
 
 namespace quillon {
 
@@ -17,10 +18,10 @@ namespace {
 
 using namespace routines;
 
-constexpr std::uint16_t kToacaa = 134;
-constexpr std::uint16_t kToacon = 287;
-constexpr std::uint16_t kTowfa = 227;
-constexpr std::uint16_t kTowitc = 241;
+using forms::kToacaa;
+using forms::kToacon;
+using forms::kTowfa;
+using forms::kTowitc;
 
 // Statements that own a schedule copy: the first form and its twin, the
 // choice cell (always read on the named form), the first form's schedule

@@ -5,6 +5,7 @@
 
 #include "core/cells/cell_library.h"
 #include "formroutines/routine_support.h"
+#include "core/model/form_numbers.h"
 
 namespace quillon {
 
@@ -12,12 +13,12 @@ namespace {
 
 using namespace routines;
 
-constexpr std::uint16_t kToaoht = 42;
-constexpr std::uint16_t kTowtab = 364;
-constexpr std::uint16_t kTowjac = 242;
-constexpr std::uint16_t kTowidt = 237;
-constexpr std::uint16_t kTowmlt = 254;
-constexpr std::uint16_t kTowpip = 267;
+using forms::kToaoht;
+using forms::kTowidt;
+using forms::kTowjac;
+using forms::kTowmlt;
+using forms::kTowpip;
+using forms::kTowtab;
 
 constexpr double kFirstLimit = 200000.00;
 constexpr double kSecondLimit = 400000.00;

@@ -8,7 +8,7 @@
 #include "core/model/form_link.h"
 #include "core/model/form_registry.h"
 #include "engine/amount_helpers.h"
-#include "engine/form_numbers.h"
+#include "core/model/form_numbers.h"
 #include "formroutines/asset_schedule_routines.h"
 #include "formroutines/routine_support.h"
 
@@ -33,9 +33,9 @@ using forms::kTowli;
 using forms::kTowpv;
 using forms::kTowtab;
 
-constexpr std::uint16_t kTorfaa = 139;
-constexpr std::uint16_t kTorfaz = 141;
-constexpr std::uint16_t kToacon = 287;
+using forms::kToacon;
+using forms::kTorfaa;
+using forms::kTorfaz;
 constexpr double kOneDay = 0.0027397260273972603;  // 1/365, multiplied by
 
 // ---------------------------------------------------------------------------
@@ -630,7 +630,7 @@ std::int32_t Form_towpv(FormPosition& p)
 
 namespace {
 
-constexpr std::uint16_t kTowbus = 193;
+using forms::kTowbus;
 constexpr std::uint16_t kForm306 = 306;
 
 // The statement above the class worksheet's schedule (its first federal

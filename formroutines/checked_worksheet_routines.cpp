@@ -8,7 +8,7 @@
 #include "core/model/form_registry.h"
 #include "core/settings/message_box.h"
 #include "engine/calc_table.h"
-#include "engine/form_numbers.h"
+#include "core/model/form_numbers.h"
 #include "engine/rule_cells.h"
 #include "formroutines/routine_support.h"
 
@@ -24,15 +24,15 @@ namespace {
 using namespace forms;
 using namespace routines;
 
-constexpr std::uint16_t kToatsc = 106;
+using forms::kToatsc;
 constexpr std::uint16_t kToaflmForm = 27;
-constexpr std::uint16_t kTowala = 183;
-constexpr std::uint16_t kTowamt = 186;
-constexpr std::uint16_t kTowern = 226;
-constexpr std::uint16_t kTowflm = 233;
-constexpr std::uint16_t kTowmin = 251;
-constexpr std::uint16_t kTownor = 255;
-constexpr std::uint16_t kTowont = 260;
+using forms::kTowala;
+using forms::kTowamt;
+using forms::kTowern;
+using forms::kTowflm;
+using forms::kTowmin;
+using forms::kTownor;
+using forms::kTowont;
 
 // A limit table row: the committed line is refused when its value is below
 // `low` (when `checkLow`) or above `high`; a value equal to a limit passes.

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <string>
+#include "core/model/form_numbers.h"
 
 namespace quillon {
 
@@ -16,13 +17,13 @@ namespace {
 
 using namespace routines;
 
-constexpr std::uint16_t kTowdep = 216;
-constexpr std::uint16_t kTowidt = 237;
-constexpr std::uint16_t kTowtrn = 375;
-constexpr std::uint16_t kToadec = 135;
-constexpr std::uint16_t kToadir = 18;
-constexpr std::uint16_t kToadis = 19;
-constexpr std::uint16_t kTowpip = 267;
+using forms::kToadec;
+using forms::kToadir;
+using forms::kToadis;
+using forms::kTowdep;
+using forms::kTowidt;
+using forms::kTowpip;
+using forms::kTowtrn;
 constexpr int kDependantRows = 10;
 constexpr int kRowStride = 18;
 

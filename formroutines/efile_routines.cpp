@@ -9,6 +9,7 @@
 
 #include <iterator>
 #include <string>
+#include "core/model/form_numbers.h"
 
 namespace quillon {
 
@@ -16,14 +17,14 @@ namespace {
 
 using namespace routines;
 
-constexpr std::uint16_t kToaefp = 21;
-constexpr std::uint16_t kToaefr = 10;
-constexpr std::uint16_t kToaefs = 6;
-constexpr std::uint16_t kTowidt = 237;
-constexpr std::uint16_t kTowefl = 2;
-constexpr std::uint16_t kTowjac = 242;
-constexpr std::uint16_t kTowoex = 258;
-constexpr std::uint16_t kTowgst = 235;
+using forms::kToaefp;
+using forms::kToaefr;
+using forms::kToaefs;
+using forms::kTowefl;
+using forms::kTowgst;
+using forms::kTowidt;
+using forms::kTowjac;
+using forms::kTowoex;
 
 // The first `count` characters of a text, each after one blank.
 void SpacedCharacters(FormCell* target, std::string_view text, std::size_t count)

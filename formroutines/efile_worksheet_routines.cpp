@@ -7,7 +7,7 @@
 
 #include "core/cells/cell_library.h"
 #include "core/settings/message_box.h"
-#include "engine/form_numbers.h"
+#include "core/model/form_numbers.h"
 #include "engine/rule_cells.h"
 #include "formroutines/routine_support.h"
 
@@ -21,9 +21,9 @@ namespace {
 using namespace forms;
 using namespace routines;
 
-constexpr std::uint16_t kTowsnd = 1;
-constexpr std::uint16_t kToaefa = 9;
-constexpr std::uint16_t kTowddr = 214;
+using forms::kToaefa;
+using forms::kTowddr;
+using forms::kTowsnd;
 
 // The yes/no answers of towefl that default to "N".
 constexpr std::array<std::uint16_t, 16> kNoDefaults{34, 36, 37,  39,  236, 43,  148, 47,

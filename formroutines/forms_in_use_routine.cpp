@@ -8,6 +8,7 @@
 #include "formroutines/routine_support.h"
 
 #include <array>
+#include "core/model/form_numbers.h"
 
 namespace quillon {
 
@@ -15,12 +16,12 @@ namespace {
 
 using namespace routines;
 
-constexpr std::uint16_t kToadbl = 49;
-constexpr std::uint16_t kTowdft = 217;
-constexpr std::uint16_t kTowjac = 242;
-constexpr std::uint16_t kTowgst = 235;
-constexpr std::uint16_t kTowpip = 267;
-constexpr std::uint16_t kTowrnt = 348;
+using forms::kToadbl;
+using forms::kTowdft;
+using forms::kTowgst;
+using forms::kTowjac;
+using forms::kTowpip;
+using forms::kTowrnt;
 
 // A run of summary cells copied from the same number of profile cells.
 struct FeeCopy {

@@ -6,7 +6,7 @@
 #include "core/model/form_registry.h"
 #include "core/settings/message_box.h"
 #include "engine/calc_table.h"
-#include "engine/form_numbers.h"
+#include "core/model/form_numbers.h"
 #include "engine/rule_cells.h"
 
 #include <initializer_list>
@@ -17,9 +17,9 @@ namespace {
 
 using namespace forms;
 
-constexpr std::uint16_t kTowcrd = 205;
-constexpr std::uint16_t kTowcre = 206;
-constexpr std::uint16_t kToashl = 91;
+using forms::kToashl;
+using forms::kTowcrd;
+using forms::kTowcre;
 
 CellRef Idt(std::uint16_t cell)
 {

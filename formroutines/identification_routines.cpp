@@ -5,6 +5,7 @@
 
 #include "core/cells/cell_library.h"
 #include "formroutines/routine_support.h"
+#include "core/model/form_numbers.h"
 
 namespace quillon {
 
@@ -12,15 +13,15 @@ namespace {
 
 using namespace routines;
 
-constexpr std::uint16_t kTowidt = 237;
-constexpr std::uint16_t kTowdft = 217;
-constexpr std::uint16_t kTowtab = 364;
-constexpr std::uint16_t kTowpip = 267;
-constexpr std::uint16_t kToaban = 88;
-constexpr std::uint16_t kToanrr = 39;
-constexpr std::uint16_t kToashl = 91;
-constexpr std::uint16_t kToatie = 98;
-constexpr std::uint16_t kToatlt = 100;
+using forms::kToaban;
+using forms::kToanrr;
+using forms::kToashl;
+using forms::kToatie;
+using forms::kToatlt;
+using forms::kTowdft;
+using forms::kTowidt;
+using forms::kTowpip;
+using forms::kTowtab;
 
 FormCell* Idt(FormPosition& position, std::uint16_t line)
 {

@@ -7,7 +7,7 @@
 #include "core/cells/cell_library.h"
 #include "core/model/form_registry.h"
 #include "core/settings/message_box.h"
-#include "engine/form_numbers.h"
+#include "core/model/form_numbers.h"
 #include "engine/rule_cells.h"
 #include "formroutines/efile_worksheet_routines.h"
 #include "formroutines/routine_support.h"
@@ -24,9 +24,9 @@ namespace {
 using namespace forms;
 using namespace routines;
 
-constexpr std::uint16_t kTowlsc = 246;
-constexpr std::uint16_t kTowlsf = 247;
-constexpr std::uint16_t kTowdpr = 220;
+using forms::kTowdpr;
+using forms::kTowlsc;
+using forms::kTowlsf;
 
 constexpr double kOneThird = 1.0 / 3.0;
 constexpr double kCapEntryLimit = 2000.00;

@@ -7,7 +7,7 @@
 #include "core/settings/message_box.h"
 #include "core/text/string_object.h"
 #include "engine/child_care_slots.h"
-#include "engine/form_numbers.h"
+#include "core/model/form_numbers.h"
 #include "formroutines/dependant_routines.h"
 #include "formroutines/routine_support.h"
 
@@ -21,8 +21,8 @@ using namespace forms;
 using routines::IsCommitted;
 using routines::Line;
 
-constexpr std::uint16_t kTowddr = 214;
-constexpr std::uint16_t kTowmar = 248;
+using forms::kTowddr;
+using forms::kTowmar;
 // The status code that gives no partner (towidt cell 26).
 constexpr std::int32_t kNoPartnerStatus = 5;
 // Read and cleared by the transfer between the sides and the identification.

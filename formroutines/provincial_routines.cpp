@@ -6,7 +6,7 @@
 
 #include "core/settings/message_box.h"
 #include "engine/amount_helpers.h"
-#include "engine/form_numbers.h"
+#include "core/model/form_numbers.h"
 #include "formroutines/routine_support.h"
 
 #include <optional>
@@ -17,12 +17,12 @@ namespace {
 
 using namespace routines;
 
-constexpr std::uint16_t kTowcra = 202;
-constexpr std::uint16_t kTowcrc = 204;
-constexpr std::uint16_t kTowcrd = 205;
-constexpr std::uint16_t kTowcrg = 207;
-constexpr std::uint16_t kTowcrh = 208;
-constexpr std::uint16_t kTowcri = 209;
+using forms::kTowcra;
+using forms::kTowcrc;
+using forms::kTowcrd;
+using forms::kTowcrg;
+using forms::kTowcrh;
+using forms::kTowcri;
 
 enum class Limit : std::uint8_t {
     kAtMost,       // refused above the bound

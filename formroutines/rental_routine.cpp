@@ -9,6 +9,7 @@
 #include "formroutines/routine_support.h"
 
 #include <array>
+#include "core/model/form_numbers.h"
 
 namespace quillon {
 
@@ -16,9 +17,9 @@ namespace {
 
 using namespace routines;
 
-constexpr std::uint16_t kToasra = 92;
-constexpr std::uint16_t kTowrnt = 348;
-constexpr std::uint16_t kTowidt = 237;
+using forms::kToasra;
+using forms::kTowidt;
+using forms::kTowrnt;
 
 constexpr double kLargeAmount = 50000.0;
 

@@ -7,6 +7,7 @@
 #include "core/model/form_link.h"
 #include "engine/calc_table.h"
 #include "formroutines/routine_support.h"
+#include "core/model/form_numbers.h"
 
 namespace quillon {
 
@@ -14,7 +15,7 @@ namespace {
 
 using namespace routines;
 
-constexpr std::uint16_t kToaudf = 115;
+using forms::kToaudf;
 constexpr std::uint16_t kFirstLine = 24;
 constexpr std::uint16_t kLastLine = 44;
 constexpr std::uint16_t kTotalLine = 45;

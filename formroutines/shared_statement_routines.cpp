@@ -10,6 +10,7 @@
 #include "formroutines/statement_routines.h"
 
 #include <array>
+#include "core/model/form_numbers.h"
 
 namespace quillon {
 
@@ -17,10 +18,10 @@ namespace {
 
 using namespace routines;
 
-constexpr std::uint16_t kTowtab = 364;
-constexpr std::uint16_t kTorcaa = 124;
-constexpr std::uint16_t kToweaa = 221;
-constexpr std::uint16_t kTowcom = 200;
+using forms::kTorcaa;
+using forms::kTowcom;
+using forms::kToweaa;
+using forms::kTowtab;
 constexpr std::uint16_t kCommissionLookup = 307;
 constexpr std::uint16_t kPeriodStart = 2;
 constexpr std::uint16_t kPeriodEnd = 3;

@@ -5,7 +5,7 @@
 
 #include "core/cells/cell_library.h"
 #include "core/settings/message_box.h"
-#include "engine/form_numbers.h"
+#include "core/model/form_numbers.h"
 #include "formroutines/routine_support.h"
 
 #include <array>
@@ -73,7 +73,7 @@ constexpr Gathered kGathered[] = {
 };
 
 // towthf's balance goes on to cell 206 with cell 228 added.
-constexpr std::uint16_t kTowthf = 370;
+using forms::kTowthf;
 
 CellRef Tre(std::uint16_t n)
 {

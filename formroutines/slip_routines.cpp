@@ -10,6 +10,7 @@
 #include "formroutines/routine_support.h"
 
 #include <array>
+#include "core/model/form_numbers.h"
 
 namespace quillon {
 
@@ -17,14 +18,14 @@ namespace {
 
 using namespace routines;
 
-constexpr std::uint16_t kTowtab = 364;
-constexpr std::uint16_t kToatsb = 105;
-constexpr std::uint16_t kToatsc = 106;
-constexpr std::uint16_t kToatsd = 107;
-constexpr std::uint16_t kToatse = 108;
-constexpr std::uint16_t kToatsh = 111;
-constexpr std::uint16_t kToatsn = 113;
-constexpr std::uint16_t kToacoa = 23;
+using forms::kToacoa;
+using forms::kToatsb;
+using forms::kToatsc;
+using forms::kToatsd;
+using forms::kToatse;
+using forms::kToatsh;
+using forms::kToatsn;
+using forms::kTowtab;
 
 // Lines first.. of `form` := lines source.. (count lines).
 void CopyLines(FormPosition& position, std::uint16_t form, std::uint16_t first, std::uint16_t source, int count)

@@ -6,6 +6,7 @@
 #include "core/cells/cell_library.h"
 #include "core/settings/message_box.h"
 #include "formroutines/routine_support.h"
+#include "core/model/form_numbers.h"
 
 namespace quillon {
 
@@ -13,9 +14,9 @@ namespace {
 
 using namespace routines;
 
-constexpr std::uint16_t kToatsf = 109;
-constexpr std::uint16_t kToatsg = 110;
-constexpr std::uint16_t kToatso = 114;
+using forms::kToatsf;
+using forms::kToatsg;
+using forms::kToatso;
 constexpr std::int32_t kUnscaledCount = 10000;
 
 void ClampPercentage(FormPosition& position, std::uint16_t form, std::uint16_t line)

@@ -15,6 +15,7 @@
 #include <span>
 #include <utility>
 #include <vector>
+#include "core/model/form_numbers.h"
 
 namespace quillon {
 
@@ -36,12 +37,12 @@ struct LineMap {
 // ---------------------------------------------------------------------------
 // Worksheets
 
-constexpr std::uint16_t kTowovr = 264;
-constexpr std::uint16_t kTowtsa = 376;
-constexpr std::uint16_t kTowtsl = 385;
-constexpr std::uint16_t kTowtsm = 386;
-constexpr std::uint16_t kTowthe = 369;
-constexpr std::uint16_t kToathe = 95;
+using forms::kToathe;
+using forms::kTowovr;
+using forms::kTowthe;
+using forms::kTowtsa;
+using forms::kTowtsl;
+using forms::kTowtsm;
 
 // Per-copy additions beyond the cell-by-cell totals.
 using CopyRule = void (*)(FormPosition& p, std::uint16_t worksheet, FormCopy& copy);

@@ -6,7 +6,7 @@
 
 #include "core/cells/cell_library.h"
 #include "core/settings/message_box.h"
-#include "engine/form_numbers.h"
+#include "core/model/form_numbers.h"
 #include "formroutines/routine_support.h"
 
 #include <span>
@@ -17,12 +17,12 @@ namespace {
 
 using namespace routines;
 
-constexpr std::uint16_t kToares = 84;
-constexpr std::uint16_t kToarrs = 86;
-constexpr std::uint16_t kTowitc = 241;
-constexpr std::uint16_t kTowres = 343;
-constexpr std::uint16_t kTowrrs = 352;
-constexpr std::uint16_t kTowssf = 359;
+using forms::kToares;
+using forms::kToarrs;
+using forms::kTowitc;
+using forms::kTowres;
+using forms::kTowrrs;
+using forms::kTowssf;
 constexpr int kInvestmentCreditUnit = 42;
 constexpr int kRentalUnit = 54;
 constexpr int kPercentageCheck = 46;

@@ -8,6 +8,7 @@
 #include "core/cells/cell_library.h"
 #include "core/settings/message_box.h"
 #include "formroutines/routine_support.h"
+#include "core/model/form_numbers.h"
 
 namespace quillon {
 
@@ -15,14 +16,14 @@ namespace {
 
 using namespace routines;
 
-constexpr std::uint16_t kTowidt = 237;
-constexpr std::uint16_t kTowtab = 364;
-constexpr std::uint16_t kTorcaa = 124;
-constexpr std::uint16_t kToacaa = 134;
-constexpr std::uint16_t kToweaa = 221;
-constexpr std::uint16_t kTowmia = 250;
-constexpr std::uint16_t kTowfrm = 234;
-constexpr std::uint16_t kToansa = 40;
+using forms::kToacaa;
+using forms::kToansa;
+using forms::kTorcaa;
+using forms::kToweaa;
+using forms::kTowfrm;
+using forms::kTowidt;
+using forms::kTowmia;
+using forms::kTowtab;
 constexpr std::uint16_t kNisaMap = 43;
 
 // One kind of statement: its first form and twin, the cells the routines

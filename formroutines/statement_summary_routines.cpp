@@ -8,7 +8,7 @@
 #include "core/cells/cell_library.h"
 #include "core/model/form_registry.h"
 #include "core/settings/message_box.h"
-#include "engine/form_numbers.h"
+#include "core/model/form_numbers.h"
 #include "formroutines/capital_cost_routines.h"
 #include "formroutines/routine_support.h"
 
@@ -84,8 +84,8 @@ std::int32_t Form_towrnt(FormPosition& p)
 
 namespace {
 
-constexpr std::uint16_t kToweaa = 221;
-constexpr std::uint16_t kTowmia = 250;
+using forms::kToweaa;
+using forms::kTowmia;
 
 // A statement form that links an eligible-capital worksheet.
 struct CapitalOwner {

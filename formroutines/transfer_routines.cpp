@@ -5,7 +5,7 @@
 
 #include "core/cells/cell_library.h"
 #include "core/settings/message_box.h"
-#include "engine/form_numbers.h"
+#include "core/model/form_numbers.h"
 #include "formroutines/routine_support.h"
 
 namespace quillon {

@@ -7,6 +7,7 @@
 #include "formroutines/routine_support.h"
 
 #include <array>
+#include "core/model/form_numbers.h"
 
 namespace quillon {
 
@@ -14,9 +15,9 @@ namespace {
 
 using namespace routines;
 
-constexpr std::uint16_t kToaexp = 25;
-constexpr std::uint16_t kToafta = 30;
-constexpr std::uint16_t kToasaa = 3;
+using forms::kToaexp;
+using forms::kToafta;
+using forms::kToasaa;
 
 // Day numbers of 1987-06-16 and 1989-08-31: purchases after each date have
 // their own cost limit.

@@ -7,6 +7,7 @@
 #include "formroutines/routine_support.h"
 
 #include <array>
+#include "core/model/form_numbers.h"
 
 namespace quillon {
 
@@ -14,14 +15,14 @@ namespace {
 
 using namespace routines;
 
-constexpr std::uint16_t kToaadj = 357;
-constexpr std::uint16_t kToabon = 89;
-constexpr std::uint16_t kToaatc = 87;
-constexpr std::uint16_t kToaflm = 27;
-constexpr std::uint16_t kToamed = 38;
-constexpr std::uint16_t kToaown = 43;
-constexpr std::uint16_t kTowmed = 249;
-constexpr std::uint16_t kTowpip = 267;
+using forms::kToaadj;
+using forms::kToaatc;
+using forms::kToabon;
+using forms::kToaflm;
+using forms::kToamed;
+using forms::kToaown;
+using forms::kTowmed;
+using forms::kTowpip;
 
 constexpr double kBondCap = 20000.00;
 

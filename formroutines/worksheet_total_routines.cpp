@@ -3,7 +3,7 @@
 #include "formroutines/worksheet_total_routines.h"
 
 #include "core/cells/cell_library.h"
-#include "engine/form_numbers.h"
+#include "core/model/form_numbers.h"
 #include "engine/rule_cells.h"
 
 #include <array>
@@ -14,7 +14,7 @@ namespace {
 
 using namespace forms;
 
-constexpr std::uint16_t kTowdis = 218;
+using forms::kTowdis;
 
 // A step of towdis: target := the smaller of itself and the limit cell, or
 // target := the sum of the cells (a negative cell number is subtracted).

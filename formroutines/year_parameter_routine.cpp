@@ -3,7 +3,7 @@
 
 #include "core/settings/message_box.h"
 #include "engine/calc_table.h"
-#include "engine/form_numbers.h"
+#include "core/model/form_numbers.h"
 #include "engine/rule_cells.h"
 
 namespace quillon {

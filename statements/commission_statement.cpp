@@ -6,12 +6,13 @@
 #include "core/cells/cell_library.h"
 #include "engine/rule_cells.h"
 #include "statements/statement_frame.h"
+#include "core/model/form_numbers.h"
 
 namespace quillon::statements {
 
 namespace {
 
-constexpr std::uint16_t kTowtsb = 377;
+using forms::kTowtsb;
 
 constexpr TwinCopy kTwinHead[] = {
     {Take::kText, 1, 0},

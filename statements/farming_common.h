@@ -10,10 +10,11 @@
 
 #include <cstdint>
 #include <optional>
+#include "core/model/form_numbers.h"
 
 namespace quillon::statements {
 
-inline constexpr std::uint16_t kTowfrm = 234;
+using forms::kTowfrm;
 
 // The kind of a farming statement form: the kind table's row for the first
 // pair (28/395, 29/397), the same row with the second pair's forms for

@@ -9,10 +9,11 @@
 #include "core/model/form_model.h"
 
 #include <cstdint>
+#include "core/model/form_numbers.h"
 
 namespace quillon::statements {
 
-inline constexpr std::uint16_t kTowmia = 250;
+using forms::kTowmia;
 
 // The year-dependent part of the worksheet for a fiscal period that began in
 // `year`: a reduction of the first amount and thousandths of the second base.

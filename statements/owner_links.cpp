@@ -9,18 +9,19 @@
 #include "statements/statement_frame.h"
 
 #include <array>
+#include "core/model/form_numbers.h"
 
 namespace quillon::statements {
 
 namespace {
 
-constexpr std::uint16_t kTowcls = 198;
-constexpr std::uint16_t kTowfa = 227;
-constexpr std::uint16_t kTowfaa = 228;
-constexpr std::uint16_t kTowli = 244;
-constexpr std::uint16_t kTowpv = 270;
-constexpr std::uint16_t kTorfa = 138;
-constexpr std::uint16_t kTorfaa = 139;
+using forms::kTorfa;
+using forms::kTorfaa;
+using forms::kTowcls;
+using forms::kTowfa;
+using forms::kTowfaa;
+using forms::kTowli;
+using forms::kTowpv;
 
 FormSet* SetOfSide(FormPosition& position, std::int16_t side)
 {

@@ -13,13 +13,14 @@
 
 #include <array>
 #include <span>
+#include "core/model/form_numbers.h"
 
 namespace quillon::statements {
 
 namespace {
 
-constexpr std::uint16_t kTowpip = 267;
-constexpr std::uint16_t kTowmia = 250;
+using forms::kTowmia;
+using forms::kTowpip;
 constexpr int kColumnByte = 63;
 constexpr int kCommissionCopyByte = 9;
 

@@ -6,10 +6,11 @@
 #include "core/document/form_position.h"
 
 #include <cstdint>
+#include "core/model/form_numbers.h"
 
 namespace quillon::statements {
 
-inline constexpr std::uint16_t kToasra = 92;
+using forms::kToasra;
 inline constexpr std::uint16_t kRentalShare = 80;
 
 // The balance part of the row with base cell n of the current copy of

@@ -8,10 +8,11 @@
 
 #include <cstdint>
 #include <optional>
+#include "core/model/form_numbers.h"
 
 namespace quillon::statements {
 
-inline constexpr std::uint16_t kTowrnt = 348;
+using forms::kTowrnt;
 inline constexpr std::uint16_t kRentalShareSummary = 311;
 
 // The summary line of the current copy of `statementForm`: the cell of its

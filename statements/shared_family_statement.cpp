@@ -8,12 +8,15 @@
 #include "statements/statement_frame.h"
 
 #include <optional>
+#include "core/model/form_numbers.h"
 
 namespace quillon::statements {
 
 namespace {
 
-constexpr std::uint16_t kTowbus = 193, kTowcom = 200, kTowfis = 231;
+using forms::kTowbus;
+using forms::kTowcom;
+using forms::kTowfis;
 
 constexpr TwinCopy kTwinHead[] = {
     {Take::kText, 1, 0},

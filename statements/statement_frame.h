@@ -13,16 +13,17 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include "core/model/form_numbers.h"
 
 namespace quillon::statements {
 
-inline constexpr std::uint16_t kTorcaa = 124;
-inline constexpr std::uint16_t kToacaa = 134;
-inline constexpr std::uint16_t kToweaa = 221;
-inline constexpr std::uint16_t kTowtab = 364;
-inline constexpr std::uint16_t kTowpro = 423;
-inline constexpr std::uint16_t kTowidt = 237;
-inline constexpr std::uint16_t kTowdep = 216;
+using forms::kToacaa;
+using forms::kTorcaa;
+using forms::kTowdep;
+using forms::kToweaa;
+using forms::kTowidt;
+using forms::kTowpro;
+using forms::kTowtab;
 
 // One statement kind: its pair of forms, the cells the skeleton works on,
 // its link lines (0: none), its summary worksheet (0: chosen by the copy's

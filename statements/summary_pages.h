@@ -7,10 +7,11 @@
 #include "core/document/form_position.h"
 
 #include <cstdint>
+#include "core/model/form_numbers.h"
 
 namespace quillon::statements {
 
-inline constexpr std::uint16_t kTowefl = 2;
+using forms::kTowefl;
 inline constexpr std::uint16_t kSummaryPage = 3;
 inline constexpr int kMostSummaryPages = 6;
 

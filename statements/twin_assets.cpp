@@ -13,19 +13,20 @@
 #include <array>
 #include <span>
 #include <vector>
+#include "core/model/form_numbers.h"
 
 namespace quillon::statements {
 
 namespace {
 
-constexpr std::uint16_t kTowpv = 270;
-constexpr std::uint16_t kTowli = 244;
-constexpr std::uint16_t kTowcls = 198;
-constexpr std::uint16_t kTowfaa = 228;
-constexpr std::uint16_t kTowfa = 227;
-constexpr std::uint16_t kTorfaa = 139;
-constexpr std::uint16_t kTorfa = 138;
-constexpr std::uint16_t kTorfaz = 141;
+using forms::kTorfa;
+using forms::kTorfaa;
+using forms::kTorfaz;
+using forms::kTowcls;
+using forms::kTowfa;
+using forms::kTowfaa;
+using forms::kTowli;
+using forms::kTowpv;
 
 constexpr TwinCopy kTowpvCells[] = {
     {Take::kText, 2, 0},  {Take::kText, 12, 0},   {Take::kText, 24, 0},   {Take::kLong, 25, 0},

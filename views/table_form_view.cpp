@@ -12,14 +12,24 @@
 #include "views/popup_dialog.h"
 
 #include <algorithm>
+#include "core/model/form_numbers.h"
 
 namespace quillon {
 
 namespace {
 
-constexpr std::uint16_t kTorcon = 131, kToacon = 287;
-constexpr std::uint16_t kTorcaa = 124, kToycaa = 130, kTorfa = 138, kTorfaa = 139, kTorfaz = 141;
-constexpr std::uint16_t kTowpv = 270, kTowli = 244, kTowcls = 198, kTowfa = 227, kTowfaa = 228;
+using forms::kToacon;
+using forms::kTorcaa;
+using forms::kTorcon;
+using forms::kTorfa;
+using forms::kTorfaa;
+using forms::kTorfaz;
+using forms::kTowcls;
+using forms::kTowfa;
+using forms::kTowfaa;
+using forms::kTowli;
+using forms::kTowpv;
+using forms::kToycaa;
 
 // The class text of the class, term and vehicle worksheets.
 constexpr std::uint16_t kClassCell = 2;

@@ -5,6 +5,7 @@
 
 #include "calc/series_b/road_rules.h"
 #include "core/cells/cell_library.h"
+#include "core/model/form_numbers.h"
 
 namespace quillon {
 
@@ -12,7 +13,7 @@ namespace {
 
 using namespace road;
 
-constexpr std::uint16_t kTowsum = 362;
+using forms::kTowsum;
 
 // Either `count` summary cells from `source` on, or (source 0) the
 // truncated sum of return-worksheet cells a and b.

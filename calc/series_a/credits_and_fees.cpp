@@ -9,7 +9,7 @@
 #include "core/model/form_model.h"
 #include "engine/amount_helpers.h"
 #include "engine/calc_table.h"
-#include "engine/form_numbers.h"
+#include "core/model/form_numbers.h"
 #include "engine/rule_cells.h"
 
 #include <array>
@@ -21,10 +21,10 @@ namespace {
 
 using namespace forms;
 
-constexpr std::uint16_t kTowitc = 241;
-constexpr std::uint16_t kTowtsn = 387;
-constexpr std::uint16_t kTowtsf = 381;
-constexpr std::uint16_t kTowsnd = 1;
+using forms::kTowitc;
+using forms::kTowsnd;
+using forms::kTowtsf;
+using forms::kTowtsn;
 
 // Statements whose schedules hold credit bases, each with the line that
 // links its schedule.

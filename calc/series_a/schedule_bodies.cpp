@@ -10,7 +10,7 @@
 #include "core/cells/cell_library.h"
 #include "engine/amount_helpers.h"
 #include "engine/calc_table.h"
-#include "engine/form_numbers.h"
+#include "core/model/form_numbers.h"
 #include "engine/rule_cells.h"
 
 #include <algorithm>
@@ -24,11 +24,11 @@ namespace {
 
 using namespace forms;
 
-constexpr std::uint16_t kToacsb = 52;
-constexpr std::uint16_t kToagsr = 35;
-constexpr std::uint16_t kToaown = 43;
-constexpr std::uint16_t kToabon = 89;
-constexpr std::uint16_t kToatim = 99;
+using forms::kToabon;
+using forms::kToacsb;
+using forms::kToagsr;
+using forms::kToaown;
+using forms::kToatim;
 
 // The amounts per 100 of face value, four per block, in cells 392-403.
 constexpr std::array<double, 12> kPerHundred{11.27, 19.88, 76.70, 68.09, 10.35, 10.35,

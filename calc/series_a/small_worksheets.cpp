@@ -4,7 +4,7 @@
 
 #include "core/cells/cell_library.h"
 #include "engine/amount_helpers.h"
-#include "engine/form_numbers.h"
+#include "core/model/form_numbers.h"
 #include "engine/rule_cells.h"
 
 namespace quillon {
@@ -13,8 +13,8 @@ namespace {
 
 using namespace forms;
 
-constexpr std::uint16_t kTowadd = 182;
-constexpr std::uint16_t kTowama = 184;
+using forms::kTowadd;
+using forms::kTowama;
 
 // The age from which the age amount applies.
 constexpr std::int32_t kAgeAmountAge = 65;

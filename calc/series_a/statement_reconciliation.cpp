@@ -8,7 +8,7 @@
 #include "core/model/form_link.h"
 #include "core/model/form_model.h"
 #include "engine/amount_helpers.h"
-#include "engine/form_numbers.h"
+#include "core/model/form_numbers.h"
 #include "engine/rule_cells.h"
 
 #include <array>

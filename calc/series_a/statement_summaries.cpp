@@ -6,7 +6,7 @@
 
 #include "core/cells/cell_library.h"
 #include "engine/calc_table.h"
-#include "engine/form_numbers.h"
+#include "core/model/form_numbers.h"
 #include "engine/rule_cells.h"
 
 #include <array>
@@ -18,9 +18,9 @@ namespace {
 
 using namespace forms;
 
-constexpr std::uint16_t kTowtsn = 387;
-constexpr std::uint16_t kTowamt = 186;
-constexpr std::uint16_t kTowtsf = 381;
+using forms::kTowamt;
+using forms::kTowtsf;
+using forms::kTowtsn;
 constexpr int kChoiceOfTwin = 3;
 
 // One of the four column worksheets.

@@ -5,6 +5,7 @@
 #include "calc/series_a/toacfd.h"
 
 #include "calc/series_b/road_rules.h"
+#include "core/model/form_numbers.h"
 
 #include <array>
 #include <span>
@@ -15,19 +16,19 @@ namespace {
 
 using namespace road;
 
-constexpr std::uint16_t kToacfd = 137;
-constexpr std::uint16_t kToabon = 89;
-constexpr std::uint16_t kToafta = 30;
-constexpr std::uint16_t kToafte = 34;
-constexpr std::uint16_t kTowalr = 185;
-constexpr std::uint16_t kTowcil = 195;
-constexpr std::uint16_t kTowcra = 202;
-constexpr std::uint16_t kTowcrh = 208;
-constexpr std::uint16_t kTowdec = 215;
-constexpr std::uint16_t kTowdis = 218;
-constexpr std::uint16_t kTowern = 226;
-constexpr std::uint16_t kTowlsc = 246;
-constexpr std::uint16_t kTowthe = 369;
+using forms::kToabon;
+using forms::kToacfd;
+using forms::kToafta;
+using forms::kToafte;
+using forms::kTowalr;
+using forms::kTowcil;
+using forms::kTowcra;
+using forms::kTowcrh;
+using forms::kTowdec;
+using forms::kTowdis;
+using forms::kTowern;
+using forms::kTowlsc;
+using forms::kTowthe;
 
 // A cell of toacfd := one cell of a form (copied) or a sum of several
 // (rounded); a negative number is subtracted. `floor` sets a negative

@@ -5,7 +5,7 @@
 #include "core/cells/cell_library.h"
 #include "core/model/form_registry.h"
 #include "engine/calc_table.h"
-#include "engine/form_numbers.h"
+#include "core/model/form_numbers.h"
 #include "engine/rule_cells.h"
 
 namespace quillon {

@@ -6,7 +6,7 @@
 #include "core/cells/cell_library.h"
 #include "engine/amount_helpers.h"
 #include "engine/calc_table.h"
-#include "engine/form_numbers.h"
+#include "core/model/form_numbers.h"
 #include "engine/rule_cells.h"
 
 #include <array>
@@ -19,7 +19,7 @@ namespace {
 
 using namespace forms;
 
-constexpr std::uint16_t kTowlet = 243;
+using forms::kTowlet;
 constexpr std::uint16_t kToadisForm = 19;
 constexpr std::uint16_t kTowddrForm = 214;
 constexpr std::int32_t kQuebec = 6;

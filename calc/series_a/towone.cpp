@@ -6,7 +6,7 @@
 #include "calc/series_b/road_rules.h"
 #include "core/cells/cell_library.h"
 #include "engine/amount_helpers.h"
-#include "engine/form_numbers.h"
+#include "core/model/form_numbers.h"
 #include "engine/rule_cells.h"
 
 namespace quillon {
@@ -15,8 +15,8 @@ namespace {
 
 using namespace forms;
 
-constexpr std::uint16_t kToafta = 30;
-constexpr std::uint16_t kToafte = 34;
+using forms::kToafta;
+using forms::kToafte;
 
 // The double nearest 2/15, the dividend tax credit rate.
 constexpr double kTwoFifteenths = 0.13333333333333333;

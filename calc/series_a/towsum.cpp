@@ -5,6 +5,7 @@
 
 #include "calc/series_b/road_rules.h"
 #include "core/cells/cell_library.h"
+#include "core/model/form_numbers.h"
 
 #include <array>
 
@@ -14,10 +15,10 @@ namespace {
 
 using namespace road;
 
-constexpr std::uint16_t kTowsum = 362;
-constexpr std::uint16_t kTowern = 226;
-constexpr std::uint16_t kTowgst = 235;
-constexpr std::uint16_t kTowins = 238;
+using forms::kTowern;
+using forms::kTowgst;
+using forms::kTowins;
+using forms::kTowsum;
 
 // A line of the summary: the truncated sum of up to five cells of one form.
 struct SummaryLine {

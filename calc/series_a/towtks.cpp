@@ -6,6 +6,7 @@
 #include "calc/series_b/road_rules.h"
 #include "core/cells/cell_library.h"
 #include "engine/amount_helpers.h"
+#include "core/model/form_numbers.h"
 
 #include <initializer_list>
 
@@ -15,13 +16,13 @@ namespace {
 
 using namespace road;
 
-constexpr std::uint16_t kTowtks = 373;
-constexpr std::uint16_t kTowcil = 195;
-constexpr std::uint16_t kTowcra = 202;
-constexpr std::uint16_t kTowcrd = 205;
-constexpr std::uint16_t kTowcrh = 208;
-constexpr std::uint16_t kTowdis = 218;
-constexpr std::uint16_t kTowsev = 355;
+using forms::kTowcil;
+using forms::kTowcra;
+using forms::kTowcrd;
+using forms::kTowcrh;
+using forms::kTowdis;
+using forms::kTowsev;
+using forms::kTowtks;
 constexpr std::uint16_t kTowrecForm = 424;
 
 CellRef Tks(std::uint16_t n)

@@ -7,7 +7,7 @@
 #include "core/cells/cell_library.h"
 #include "engine/amount_helpers.h"
 #include "engine/calc_table.h"
-#include "engine/form_numbers.h"
+#include "core/model/form_numbers.h"
 #include "engine/rule_cells.h"
 
 #include <cmath>
@@ -18,10 +18,10 @@ namespace {
 
 using namespace forms;
 
-constexpr std::uint16_t kTowdpr = 220;
+using forms::kTowdpr;
 constexpr std::uint16_t kTowflmSheet = 233;
-constexpr std::uint16_t kTowres = 343;
-constexpr std::uint16_t kTowssf = 359;
+using forms::kTowres;
+using forms::kTowssf;
 
 constexpr double kFourThirds = 4.0 / 3.0;
 constexpr double kGainsLimitIncome = 75000.00;

@@ -4,22 +4,23 @@
 #pragma once
 
 #include <cstdint>
+#include "core/model/form_numbers.h"
 
 namespace quillon::benefits {
 
-inline constexpr std::uint16_t kToabon = 89;
-inline constexpr std::uint16_t kTowala = 183;
-inline constexpr std::uint16_t kTowamt = 186;
-inline constexpr std::uint16_t kTowdis = 218;
-inline constexpr std::uint16_t kTowern = 226;
-inline constexpr std::uint16_t kTowflm = 233;
-inline constexpr std::uint16_t kTowres = 343;
-inline constexpr std::uint16_t kTowrex = 344;
-inline constexpr std::uint16_t kTowrpt = 351;
-inline constexpr std::uint16_t kTowrrs = 352;
-inline constexpr std::uint16_t kTowtsd = 379;
-inline constexpr std::uint16_t kTowtse = 380;
-inline constexpr std::uint16_t kTowtsg = 382;
-inline constexpr std::uint16_t kTowtsh = 383;
+using forms::kToabon;
+using forms::kTowala;
+using forms::kTowamt;
+using forms::kTowdis;
+using forms::kTowern;
+using forms::kTowflm;
+using forms::kTowres;
+using forms::kTowrex;
+using forms::kTowrpt;
+using forms::kTowrrs;
+using forms::kTowtsd;
+using forms::kTowtse;
+using forms::kTowtsg;
+using forms::kTowtsh;
 
 }  // namespace quillon::benefits

@@ -15,6 +15,7 @@
 #include "core/cells/return_cell_record.h"
 #include "engine/calc_table.h"
 #include "engine/scheduler.h"
+#include "core/model/form_numbers.h"
 
 namespace quillon {
 
@@ -22,9 +23,9 @@ namespace {
 
 using namespace road;
 
-constexpr std::uint16_t kTowcrg = 207;
-constexpr std::uint16_t kTowcri = 209;
-constexpr std::uint16_t kTowcrk = 211;
+using forms::kTowcrg;
+using forms::kTowcri;
+using forms::kTowcrk;
 constexpr std::uint16_t kLastCopyForm = kFirstForeignCopy + kForeignCopies - 1;
 
 bool IsCopyForm(std::uint16_t form)

@@ -8,21 +8,22 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include "core/model/form_numbers.h"
 
 namespace quillon::road {
 
-inline constexpr std::uint16_t kTowala = 183;
-inline constexpr std::uint16_t kTowalr = 185;
-inline constexpr std::uint16_t kTowcra = 202;
-inline constexpr std::uint16_t kTowcrd = 205;
-inline constexpr std::uint16_t kTowcrh = 208;
-inline constexpr std::uint16_t kTowdis = 218;
-inline constexpr std::uint16_t kTowres = 343;
-inline constexpr std::uint16_t kTowssf = 359;
-inline constexpr std::uint16_t kTowthe = 369;
-inline constexpr std::uint16_t kTowtsg = 382;
-inline constexpr std::uint16_t kTowtsh = 383;
-inline constexpr std::uint16_t kTowtso = 388;
+using forms::kTowala;
+using forms::kTowalr;
+using forms::kTowcra;
+using forms::kTowcrd;
+using forms::kTowcrh;
+using forms::kTowdis;
+using forms::kTowres;
+using forms::kTowssf;
+using forms::kTowthe;
+using forms::kTowtsg;
+using forms::kTowtsh;
+using forms::kTowtso;
 
 // towmlt 153 exactly "Y".
 [[nodiscard]] bool MultipleJurisdiction(FormPosition& p);

@@ -7,6 +7,7 @@
 
 #include "calc/series_b/road_rules.h"
 #include "core/cells/cell_library.h"
+#include "core/model/form_numbers.h"
 
 namespace quillon {
 
@@ -14,12 +15,12 @@ namespace {
 
 using namespace road;
 
-constexpr std::uint16_t kTowsev = 355;
-constexpr std::uint16_t kToabon = 89;
-constexpr std::uint16_t kTowtsd = 379;
-constexpr std::uint16_t kToatlt = 100;
-constexpr std::uint16_t kTowtsh = 383;
-constexpr std::uint16_t kTowrpt = 351;
+using forms::kToabon;
+using forms::kToatlt;
+using forms::kTowrpt;
+using forms::kTowsev;
+using forms::kTowtsd;
+using forms::kTowtsh;
 
 // The most pension income that the credit counts.
 constexpr double kPensionLimit = 1000.0;

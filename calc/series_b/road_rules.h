@@ -4,7 +4,7 @@
 // only through the engine's rule cells and the cell library.
 #pragma once
 
-#include "engine/form_numbers.h"
+#include "core/model/form_numbers.h"
 #include "engine/rule_cells.h"
 
 #include <cstdint>
@@ -14,31 +14,31 @@ namespace quillon::road {
 
 using namespace forms;
 
-inline constexpr std::uint16_t kTowama = 184;
-inline constexpr std::uint16_t kTowast = 187;
-inline constexpr std::uint16_t kTowbct = 191;
-inline constexpr std::uint16_t kTowcla = 196;
-inline constexpr std::uint16_t kTowcrb = 203;
-inline constexpr std::uint16_t kTowcrc = 204;
-inline constexpr std::uint16_t kTowcrg = 207;
-inline constexpr std::uint16_t kTowcri = 209;
-inline constexpr std::uint16_t kTowcrj = 210;
-inline constexpr std::uint16_t kTowcrk = 211;
-inline constexpr std::uint16_t kTowcrl = 212;
-inline constexpr std::uint16_t kTowddr = 214;
-inline constexpr std::uint16_t kTowadd = 182;
-inline constexpr std::uint16_t kTowitc = 241;
-inline constexpr std::uint16_t kTowlsf = 247;
-inline constexpr std::uint16_t kTowmar = 248;
-inline constexpr std::uint16_t kTowmin = 251;
-inline constexpr std::uint16_t kTowmla = 252;
-inline constexpr std::uint16_t kTowmlf = 253;
-inline constexpr std::uint16_t kTownor = 255;
-inline constexpr std::uint16_t kTowont = 260;
-inline constexpr std::uint16_t kTowtcn = 366;
-inline constexpr std::uint16_t kTowtsf = 381;
-inline constexpr std::uint16_t kTowtsi = 384;
-inline constexpr std::uint16_t kTowtsn = 387;
+using forms::kTowadd;
+using forms::kTowama;
+using forms::kTowast;
+using forms::kTowbct;
+using forms::kTowcla;
+using forms::kTowcrb;
+using forms::kTowcrc;
+using forms::kTowcrg;
+using forms::kTowcri;
+using forms::kTowcrj;
+using forms::kTowcrk;
+using forms::kTowcrl;
+using forms::kTowddr;
+using forms::kTowitc;
+using forms::kTowlsf;
+using forms::kTowmar;
+using forms::kTowmin;
+using forms::kTowmla;
+using forms::kTowmlf;
+using forms::kTownor;
+using forms::kTowont;
+using forms::kTowtcn;
+using forms::kTowtsf;
+using forms::kTowtsi;
+using forms::kTowtsn;
 
 // The amount rounded to cents, as a temporary amount cell keeps it.
 [[nodiscard]] inline double Cents(double amount)

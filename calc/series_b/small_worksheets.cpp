@@ -10,6 +10,7 @@
 #include "engine/calc_table.h"
 
 #include <string>
+#include "core/model/form_numbers.h"
 
 namespace quillon {
 
@@ -17,7 +18,7 @@ namespace {
 
 using namespace road;
 
-constexpr std::uint16_t kToadec = 135;
+using forms::kToadec;
 
 CellRef Dec(std::uint16_t line)
 {

@@ -10,6 +10,7 @@
 #include "engine/amount_helpers.h"
 
 #include <initializer_list>
+#include "core/model/form_numbers.h"
 
 namespace quillon {
 
@@ -17,9 +18,9 @@ namespace {
 
 using namespace road;
 
-constexpr std::uint16_t kTowcil = 195;
-constexpr std::uint16_t kTowdis = 218;
-constexpr std::uint16_t kTowthe = 369;
+using forms::kTowcil;
+using forms::kTowdis;
+using forms::kTowthe;
 
 CellRef C(std::uint16_t line)
 {

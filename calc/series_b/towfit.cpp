@@ -6,6 +6,7 @@
 
 #include "calc/series_b/road_rules.h"
 #include "core/cells/cell_library.h"
+#include "core/model/form_numbers.h"
 
 namespace quillon {
 
@@ -13,10 +14,10 @@ namespace {
 
 using namespace road;
 
-constexpr std::uint16_t kTowfit = 232;
-constexpr std::uint16_t kTowtsg = 382;
-constexpr std::uint16_t kTowtsh = 383;
-constexpr std::uint16_t kTowtso = 388;
+using forms::kTowfit;
+using forms::kTowtsg;
+using forms::kTowtsh;
+using forms::kTowtso;
 constexpr int kRowTextGroup = 104;
 constexpr int kRowTextIndex = 3;
 

@@ -9,6 +9,7 @@
 #include "engine/calc_table.h"
 
 #include <algorithm>
+#include "core/model/form_numbers.h"
 
 namespace quillon {
 
@@ -16,9 +17,9 @@ namespace {
 
 using namespace road;
 
-constexpr std::uint16_t kTowcil = 195;
-constexpr std::uint16_t kTowdec = 215;
-constexpr std::uint16_t kTowlsc = 246;
+using forms::kTowcil;
+using forms::kTowdec;
+using forms::kTowlsc;
 
 constexpr int kDeferredCapitalLine = 11;  // line 51 waits for the other lines
 constexpr int kCreditsAboveTax = 43;      // the credits cancel more than the tax

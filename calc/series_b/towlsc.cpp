@@ -8,6 +8,7 @@
 
 #include "calc/series_b/road_rules.h"
 #include "core/cells/cell_library.h"
+#include "core/model/form_numbers.h"
 
 namespace quillon {
 
@@ -15,8 +16,8 @@ namespace {
 
 using namespace road;
 
-constexpr std::uint16_t kTowlsc = 246;
-constexpr std::uint16_t kTowdec = 215;
+using forms::kTowdec;
+using forms::kTowlsc;
 
 CellRef S(std::uint16_t line)
 {

@@ -8,6 +8,7 @@
 #include "calc/series_b/road_rules.h"
 #include "core/cells/cell_library.h"
 #include "engine/amount_helpers.h"
+#include "core/model/form_numbers.h"
 
 namespace quillon {
 
@@ -15,11 +16,11 @@ namespace {
 
 using namespace road;
 
-constexpr std::uint16_t kTowrpt = 351;
-constexpr std::uint16_t kTowamt = 186;
-constexpr std::uint16_t kTowlsc = 246;
-constexpr std::uint16_t kTowssf = 359;
-constexpr std::uint16_t kTowfit = 232;
+using forms::kTowamt;
+using forms::kTowfit;
+using forms::kTowlsc;
+using forms::kTowrpt;
+using forms::kTowssf;
 
 // The body's own constants, not year parameters.
 constexpr double kExemption = 40000.0;

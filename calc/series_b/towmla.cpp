@@ -8,6 +8,7 @@
 
 #include "calc/series_b/road_rules.h"
 #include "core/cells/cell_library.h"
+#include "core/model/form_numbers.h"
 
 namespace quillon {
 
@@ -15,7 +16,7 @@ namespace {
 
 using namespace road;
 
-constexpr std::uint16_t kTowalr = 185;
+using forms::kTowalr;
 
 CellRef L(std::uint16_t line)
 {

@@ -10,6 +10,7 @@
 #include "calc/series_b/road_rules.h"
 #include "core/cells/cell_library.h"
 #include "engine/calc_table.h"
+#include "core/model/form_numbers.h"
 
 namespace quillon {
 
@@ -17,8 +18,8 @@ namespace {
 
 using namespace road;
 
-constexpr std::uint16_t kTowalr = 185;
-constexpr std::uint16_t kToafta = 30;
+using forms::kToafta;
+using forms::kTowalr;
 
 CellRef L(std::uint16_t line)
 {

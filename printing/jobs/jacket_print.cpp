@@ -8,27 +8,28 @@
 #include <array>
 #include <span>
 #include <string>
+#include "core/model/form_numbers.h"
 
 namespace quillon {
 
 namespace {
 
-constexpr std::uint16_t kTowefl = 2;
-constexpr std::uint16_t kTowadd = 182;
-constexpr std::uint16_t kTowclt = 199;
-constexpr std::uint16_t kTowcpp = 201;
-constexpr std::uint16_t kTowdft = 217;
-constexpr std::uint16_t kTowemp = 225;
-constexpr std::uint16_t kTowidt = 237;
+using forms::kTowadd;
+using forms::kTowclt;
+using forms::kTowcpp;
+using forms::kTowdft;
+using forms::kTowefl;
+using forms::kTowemp;
+using forms::kTowidt;
 constexpr std::uint16_t kTowjac = jacket_form::kTowjac;
-constexpr std::uint16_t kTowmlt = 254;
-constexpr std::uint16_t kTowoex = 258;
-constexpr std::uint16_t kTowotd = 261;
-constexpr std::uint16_t kTowoti = 262;
-constexpr std::uint16_t kTowotp = 263;
-constexpr std::uint16_t kTowrpi = 349;
-constexpr std::uint16_t kTowtab = 364;
-constexpr std::uint16_t kTowtsb = 377;
+using forms::kTowmlt;
+using forms::kTowoex;
+using forms::kTowotd;
+using forms::kTowoti;
+using forms::kTowotp;
+using forms::kTowrpi;
+using forms::kTowtab;
+using forms::kTowtsb;
 
 constexpr std::uint16_t kJacketTexts = 111;
 constexpr std::int32_t J(std::uint16_t index)

@@ -6,16 +6,17 @@
 #pragma once
 
 #include <cstdint>
+#include "core/model/form_numbers.h"
 
 namespace quillon {
 
 class FormSet;
 
 namespace jacket_form {
-inline constexpr std::uint16_t kToajac = 36;
-inline constexpr std::uint16_t kToejac = 119;
-inline constexpr std::uint16_t kTosjac = 175;
-inline constexpr std::uint16_t kTowjac = 242;
+using forms::kToajac;
+using forms::kToejac;
+using forms::kTosjac;
+using forms::kTowjac;
 inline constexpr std::uint16_t kTopjac = 15242;
 }  // namespace jacket_form
 

@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "core/model/form_numbers.h"
 
 namespace quillon {
 
@@ -31,11 +32,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint16_t kTowjac = 242;
-constexpr std::uint16_t kToajac = 36;
+using forms::kToajac;
+using forms::kTowjac;
 constexpr std::uint16_t kLabels = 177;
-constexpr std::uint16_t kTowclt = 199;
-constexpr std::uint16_t kTowpip = 267;
+using forms::kTowclt;
+using forms::kTowpip;
 constexpr std::size_t kNumberPart = 6;
 constexpr const char* kServiceFormat = "eprnserv";
 

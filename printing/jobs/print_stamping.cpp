@@ -18,19 +18,20 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include "core/model/form_numbers.h"
 
 namespace quillon {
 
 namespace {
 
-constexpr std::uint16_t kTowclt = 199;
-constexpr std::uint16_t kTowdep = 216;
-constexpr std::uint16_t kTowdft = 217;
-constexpr std::uint16_t kTowidt = 237;
-constexpr std::uint16_t kTowitc = 241;
+using forms::kTowclt;
+using forms::kTowdep;
+using forms::kTowdft;
+using forms::kTowidt;
+using forms::kTowitc;
 constexpr std::uint16_t kTowjac = jacket_form::kTowjac;
-constexpr std::uint16_t kTowlet = 243;
-constexpr std::uint16_t kTowsix = 356;
+using forms::kTowlet;
+using forms::kTowsix;
 constexpr std::uint16_t kQuebecReturn = 297;
 
 constexpr const char* kApprovalCode = "RQ95-XW61";

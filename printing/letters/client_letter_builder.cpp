@@ -5,7 +5,7 @@
 #include "calc/series_a/towlet.h"
 #include "core/cells/cell_library.h"
 #include "engine/calc_table.h"
-#include "engine/form_numbers.h"
+#include "core/model/form_numbers.h"
 #include "engine/rule_cells.h"
 
 #include <initializer_list>
@@ -18,12 +18,12 @@ namespace {
 
 using namespace forms;
 
-constexpr std::uint16_t kTowlet = 243;
-constexpr std::uint16_t kTowddr = 214;
-constexpr std::uint16_t kTowala = 183;
-constexpr std::uint16_t kTowern = 226;
-constexpr std::uint16_t kToatie = 98;
-constexpr std::uint16_t kToanrr = 39;
+using forms::kToanrr;
+using forms::kToatie;
+using forms::kTowala;
+using forms::kTowddr;
+using forms::kTowern;
+using forms::kTowlet;
 // The two halves 7 (low) and 110 (high) of the phone-number mark.
 constexpr std::int32_t kPhoneMark = 7208967;
 // The longest name line before the middle name shrinks to its initial.

@@ -15,7 +15,7 @@
 #include "core/settings/message_box.h"
 #include "core/settings/resource_files.h"
 #include "engine/calc_table.h"
-#include "engine/form_numbers.h"
+#include "core/model/form_numbers.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/script_fixture.h"
 

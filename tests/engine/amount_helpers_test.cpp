@@ -4,7 +4,7 @@
 #include "engine/amount_helpers.h"
 
 #include "core/cells/cell_library.h"
-#include "engine/form_numbers.h"
+#include "core/model/form_numbers.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/cell_use_watch.h"
 

@@ -1,6 +1,6 @@
 // The engine's named form numbers agree with the form registry.
 // Reads only the named numbers and the registry; no form set is built.
-#include "engine/form_numbers.h"
+#include "core/model/form_numbers.h"
 
 #include "core/model/form_registry.h"
 

@@ -8,7 +8,7 @@
 #include "core/model/form_link.h"
 #include "core/model/form_registry.h"
 #include "engine/calc_table.h"
-#include "engine/form_numbers.h"
+#include "core/model/form_numbers.h"
 #include "engine/return_defaults.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/scripted_message_host.h"

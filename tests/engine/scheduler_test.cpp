@@ -5,7 +5,7 @@
 
 #include "core/model/form_registry.h"
 #include "engine/calc_table.h"
-#include "engine/form_numbers.h"
+#include "core/model/form_numbers.h"
 #include "tests/support/engine_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Tests of the 1995 year parameters, the province code and the selection of
 // the provincial tax, on a return built from the program's forms database.
-#include "engine/form_numbers.h"
+#include "core/model/form_numbers.h"
 #include "engine/year_parameters.h"
 
 #include "core/cells/cell_library.h"
