@@ -244,21 +244,34 @@ int main(int argc, char** argv)
             into = argv[++i];
             list = nullptr;
         };
-        if (arg == "--forms-out") value(formsOut);
-        else if (arg == "--lines-out") value(linesOut);
-        else if (arg == "--commands-out") value(commandsOut);
-        else if (arg == "--menus") value(menus);
-        else if (arg == "--forms") list = &formFiles;
-        else if (arg == "--lines") list = &lineFiles;
-        else if (list) list->push_back(arg);
-        else Fail("unexpected argument " + arg);
+        if (arg == "--forms-out")
+            value(formsOut);
+        else if (arg == "--lines-out")
+            value(linesOut);
+        else if (arg == "--commands-out")
+            value(commandsOut);
+        else if (arg == "--menus")
+            value(menus);
+        else if (arg == "--forms")
+            list = &formFiles;
+        else if (arg == "--lines")
+            list = &lineFiles;
+        else if (list)
+            list->push_back(arg);
+        else
+            Fail("unexpected argument " + arg);
     }
     if (formsOut.empty() || linesOut.empty() || commandsOut.empty() || menus.empty() || formFiles.empty() ||
         lineFiles.empty())
-        Fail("usage: build_names --forms-out H --lines-out H --commands-out H --menus MENUS.txt --forms F... "
-             "--lines L...");
-    WriteIfChanged(formsOut, FormNumbersHeader(formFiles));
-    WriteIfChanged(linesOut, FormLinesHeader(lineFiles));
-    WriteIfChanged(commandsOut, MenuCommandsHeader(menus));
+        Fail(
+            "usage: build_names --forms-out H --lines-out H --commands-out H --menus MENUS.txt --forms F... "
+            "--lines L...");
+    // Every header is made before any is written, so a refused source leaves the old ones whole.
+    const std::string forms = FormNumbersHeader(formFiles);
+    const std::string lines = FormLinesHeader(lineFiles);
+    const std::string commands = MenuCommandsHeader(menus);
+    WriteIfChanged(formsOut, forms);
+    WriteIfChanged(linesOut, lines);
+    WriteIfChanged(commandsOut, commands);
     return 0;
 }
