@@ -9,16 +9,11 @@
 
 namespace quillon {
 
+using namespace forms;
+
 namespace {
 
 using namespace routines;
-
-using forms::kToaoht;
-using forms::kTowidt;
-using forms::kTowjac;
-using forms::kTowmlt;
-using forms::kTowpip;
-using forms::kTowtab;
 
 constexpr double kFirstLimit = 200000.00;
 constexpr double kSecondLimit = 400000.00;

@@ -13,17 +13,12 @@
 
 namespace quillon {
 
+using namespace forms;
+
 namespace {
 
 using namespace routines;
 
-using forms::kToadec;
-using forms::kToadir;
-using forms::kToadis;
-using forms::kTowdep;
-using forms::kTowidt;
-using forms::kTowpip;
-using forms::kTowtrn;
 constexpr int kDependantRows = 10;
 constexpr int kRowStride = 18;
 

@@ -13,18 +13,11 @@
 
 namespace quillon {
 
+using namespace forms;
+
 namespace {
 
 using namespace routines;
-
-using forms::kToaefp;
-using forms::kToaefr;
-using forms::kToaefs;
-using forms::kTowefl;
-using forms::kTowgst;
-using forms::kTowidt;
-using forms::kTowjac;
-using forms::kTowoex;
 
 // The first `count` characters of a text, each after one blank.
 void SpacedCharacters(FormCell* target, std::string_view text, std::size_t count)

@@ -16,14 +16,11 @@
 
 namespace quillon {
 
+using namespace forms;
+
 namespace {
 
-using namespace forms;
 using namespace routines;
-
-using forms::kToaefa;
-using forms::kTowddr;
-using forms::kTowsnd;
 
 // The yes/no answers of towefl that default to "N".
 constexpr std::array<std::uint16_t, 16> kNoDefaults{34, 36, 37,  39,  236, 43,  148, 47,

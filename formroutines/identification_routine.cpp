@@ -13,13 +13,9 @@
 
 namespace quillon {
 
-namespace {
-
 using namespace forms;
 
-using forms::kToashl;
-using forms::kTowcrd;
-using forms::kTowcre;
+namespace {
 
 CellRef Idt(std::uint16_t cell)
 {

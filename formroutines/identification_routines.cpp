@@ -9,19 +9,11 @@
 
 namespace quillon {
 
+using namespace forms;
+
 namespace {
 
 using namespace routines;
-
-using forms::kToaban;
-using forms::kToanrr;
-using forms::kToashl;
-using forms::kToatie;
-using forms::kToatlt;
-using forms::kTowdft;
-using forms::kTowidt;
-using forms::kTowpip;
-using forms::kTowtab;
 
 FormCell* Idt(FormPosition& position, std::uint16_t line)
 {

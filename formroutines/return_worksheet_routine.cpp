@@ -10,9 +10,9 @@
 
 namespace quillon {
 
-namespace {
-
 using namespace forms;
+
+namespace {
 
 // The largest pension amount accepted (edit check 22 names it).
 constexpr double kPensionLimit = 1000.00;

@@ -10,13 +10,12 @@
 
 namespace quillon {
 
+using namespace forms;
+
 namespace {
 
 using namespace routines;
 
-using forms::kToatsf;
-using forms::kToatsg;
-using forms::kToatso;
 constexpr std::int32_t kUnscaledCount = 10000;
 
 void ClampPercentage(FormPosition& position, std::uint16_t form, std::uint16_t line)

@@ -10,9 +10,10 @@
 
 namespace quillon {
 
+using namespace forms;
+
 namespace {
 
-using namespace forms;
 using routines::IsCommitted;
 using routines::IsCommittedAny;
 using routines::IsCommittedIn;
