@@ -4,13 +4,13 @@
 #include "formroutines/asset_schedule_routines.h"
 
 #include "core/cells/cell_library.h"
+#include "core/model/form_numbers.h"
 #include "core/settings/message_box.h"
 #include "formroutines/routine_support.h"
 
 #include <array>
 #include <optional>
 #include <string_view>
-#include "core/model/form_numbers.h"
 
 namespace quillon {
 

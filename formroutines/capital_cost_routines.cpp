@@ -6,9 +6,9 @@
 
 #include "core/cells/cell_library.h"
 #include "core/model/form_link.h"
+#include "core/model/form_numbers.h"
 #include "core/model/form_registry.h"
 #include "engine/amount_helpers.h"
-#include "core/model/form_numbers.h"
 #include "formroutines/asset_schedule_routines.h"
 #include "formroutines/routine_support.h"
 

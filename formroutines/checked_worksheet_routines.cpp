@@ -5,10 +5,10 @@
 #include "formroutines/checked_worksheet_routines.h"
 
 #include "core/cells/cell_library.h"
+#include "core/model/form_numbers.h"
 #include "core/model/form_registry.h"
 #include "core/settings/message_box.h"
 #include "engine/calc_table.h"
-#include "core/model/form_numbers.h"
 #include "engine/rule_cells.h"
 #include "formroutines/routine_support.h"
 

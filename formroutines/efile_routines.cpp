@@ -4,12 +4,12 @@
 #include "formroutines/efile_routines.h"
 
 #include "core/cells/cell_library.h"
+#include "core/model/form_numbers.h"
 #include "core/settings/message_box.h"
 #include "formroutines/routine_support.h"
 
 #include <iterator>
 #include <string>
-#include "core/model/form_numbers.h"
 
 namespace quillon {
 

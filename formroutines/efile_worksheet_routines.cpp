@@ -6,8 +6,8 @@
 #include "formroutines/efile_worksheet_routines.h"
 
 #include "core/cells/cell_library.h"
-#include "core/settings/message_box.h"
 #include "core/model/form_numbers.h"
+#include "core/settings/message_box.h"
 #include "engine/rule_cells.h"
 #include "formroutines/routine_support.h"
 

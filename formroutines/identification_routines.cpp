@@ -4,8 +4,8 @@
 #include "formroutines/identification_routines.h"
 
 #include "core/cells/cell_library.h"
-#include "formroutines/routine_support.h"
 #include "core/model/form_numbers.h"
+#include "formroutines/routine_support.h"
 
 namespace quillon {
 

@@ -5,9 +5,9 @@
 #include "formroutines/loss_worksheet_routines.h"
 
 #include "core/cells/cell_library.h"
+#include "core/model/form_numbers.h"
 #include "core/model/form_registry.h"
 #include "core/settings/message_box.h"
-#include "core/model/form_numbers.h"
 #include "engine/rule_cells.h"
 #include "formroutines/efile_worksheet_routines.h"
 #include "formroutines/routine_support.h"

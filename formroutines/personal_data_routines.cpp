@@ -4,10 +4,10 @@
 #include "formroutines/personal_data_routines.h"
 
 #include "core/cells/cell_library.h"
+#include "core/model/form_numbers.h"
 #include "core/settings/message_box.h"
 #include "core/text/string_object.h"
 #include "engine/child_care_slots.h"
-#include "core/model/form_numbers.h"
 #include "formroutines/dependant_routines.h"
 #include "formroutines/routine_support.h"
 

@@ -4,9 +4,9 @@
 // cell library.
 #include "formroutines/provincial_routines.h"
 
+#include "core/model/form_numbers.h"
 #include "core/settings/message_box.h"
 #include "engine/amount_helpers.h"
-#include "core/model/form_numbers.h"
 #include "formroutines/routine_support.h"
 
 #include <optional>

@@ -5,9 +5,9 @@
 
 #include "core/cells/cell_library.h"
 #include "core/model/form_link.h"
+#include "core/model/form_numbers.h"
 #include "engine/calc_table.h"
 #include "formroutines/routine_support.h"
-#include "core/model/form_numbers.h"
 
 namespace quillon {
 

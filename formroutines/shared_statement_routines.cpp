@@ -5,12 +5,12 @@
 #include "formroutines/shared_statement_routines.h"
 
 #include "core/cells/cell_library.h"
+#include "core/model/form_numbers.h"
 #include "core/settings/message_box.h"
 #include "formroutines/routine_support.h"
 #include "formroutines/statement_routines.h"
 
 #include <array>
-#include "core/model/form_numbers.h"
 
 namespace quillon {
 

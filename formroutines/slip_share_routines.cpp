@@ -4,9 +4,9 @@
 #include "formroutines/slip_share_routines.h"
 
 #include "core/cells/cell_library.h"
+#include "core/model/form_numbers.h"
 #include "core/settings/message_box.h"
 #include "formroutines/routine_support.h"
-#include "core/model/form_numbers.h"
 
 namespace quillon {
 

@@ -4,6 +4,7 @@
 #include "formroutines/slip_worksheet_routines.h"
 
 #include "core/cells/cell_library.h"
+#include "core/model/form_numbers.h"
 #include "core/model/form_registry.h"
 #include "core/settings/message_box.h"
 #include "engine/calc_table.h"
@@ -16,7 +17,6 @@
 #include <span>
 #include <utility>
 #include <vector>
-#include "core/model/form_numbers.h"
 
 namespace quillon {
 

@@ -5,8 +5,8 @@
 #include "formroutines/small_worksheet_routines.h"
 
 #include "core/cells/cell_library.h"
-#include "core/settings/message_box.h"
 #include "core/model/form_numbers.h"
+#include "core/settings/message_box.h"
 #include "formroutines/routine_support.h"
 
 #include <span>

@@ -6,9 +6,9 @@
 #include "formroutines/statement_routines.h"
 
 #include "core/cells/cell_library.h"
+#include "core/model/form_numbers.h"
 #include "core/settings/message_box.h"
 #include "formroutines/routine_support.h"
-#include "core/model/form_numbers.h"
 
 namespace quillon {
 

@@ -6,9 +6,9 @@
 #include "formroutines/statement_summary_routines.h"
 
 #include "core/cells/cell_library.h"
+#include "core/model/form_numbers.h"
 #include "core/model/form_registry.h"
 #include "core/settings/message_box.h"
-#include "core/model/form_numbers.h"
 #include "formroutines/capital_cost_routines.h"
 #include "formroutines/routine_support.h"
 
