@@ -4,24 +4,21 @@
 #include "formroutines/asset_schedule_routines.h"
 
 #include "core/cells/cell_library.h"
+#include "core/model/form_numbers.h"
 #include "core/settings/message_box.h"
 #include "formroutines/routine_support.h"
 
 #include <array>
 #include <optional>
 #include <string_view>
-#include "core/model/form_numbers.h"
 
 namespace quillon {
+
+using namespace forms;
 
 namespace {
 
 using namespace routines;
-
-using forms::kToacaa;
-using forms::kToacon;
-using forms::kTowfa;
-using forms::kTowitc;
 
 // Statements that own a schedule copy: the first form and its twin, the
 // choice cell (always read on the named form), the first form's schedule
@@ -38,15 +35,81 @@ struct ScheduleOwner {
     bool rerunsTwin;  // the first form's schedule reruns the twin's
 };
 
+// Forms 70, 71, 79 and 408 and their twins 396, 398, 400 and 412 are the
+// Quebec counterparts of the statements above them, known by number only.
 constexpr std::array<ScheduleOwner, 8> kOwners{{
-    {28, 395, 28, 502, 390, 500, {35, 0}, 1, true},
-    {70, 396, 28, 502, 390, 500, {35, 0}, 1, false},
-    {29, 397, 29, 372, 323, 333, {35, 0}, 1, true},
-    {71, 398, 29, 372, 323, 333, {35, 0}, 1, false},
-    {26, 399, 26, 269, 53, 268, {36, 0}, 1, true},
-    {79, 400, 26, 269, 53, 268, {36, 0}, 1, false},
-    {406, 410, 406, 280, 283, 180, {35, 36}, 2, true},
-    {408, 412, 406, 280, 283, 180, {35, 36}, 2, false},
+    {.first = kToafra,
+     .twin = kToafrf,
+     .choiceForm = kToafra,
+     .choiceCell = 502,
+     .scheduleLine = 390,
+     .markCell = 500,
+     .bytes = {35, 0},
+     .byteCount = 1,
+     .rerunsTwin = true},
+    {.first = 70,
+     .twin = 396,
+     .choiceForm = kToafra,
+     .choiceCell = 502,
+     .scheduleLine = 390,
+     .markCell = 500,
+     .bytes = {35, 0},
+     .byteCount = 1,
+     .rerunsTwin = false},
+    {.first = kToafrd,
+     .twin = kToafri,
+     .choiceForm = kToafrd,
+     .choiceCell = 372,
+     .scheduleLine = 323,
+     .markCell = 333,
+     .bytes = {35, 0},
+     .byteCount = 1,
+     .rerunsTwin = true},
+    {.first = 71,
+     .twin = 398,
+     .choiceForm = kToafrd,
+     .choiceCell = 372,
+     .scheduleLine = 323,
+     .markCell = 333,
+     .bytes = {35, 0},
+     .byteCount = 1,
+     .rerunsTwin = false},
+    {.first = kToafia,
+     .twin = kToafif,
+     .choiceForm = kToafia,
+     .choiceCell = 269,
+     .scheduleLine = 53,
+     .markCell = 268,
+     .bytes = {36, 0},
+     .byteCount = 1,
+     .rerunsTwin = true},
+    {.first = 79,
+     .twin = 400,
+     .choiceForm = kToafia,
+     .choiceCell = 269,
+     .scheduleLine = 53,
+     .markCell = 268,
+     .bytes = {36, 0},
+     .byteCount = 1,
+     .rerunsTwin = false},
+    {.first = kToatte,
+     .twin = kToatto,
+     .choiceForm = kToatte,
+     .choiceCell = 280,
+     .scheduleLine = 283,
+     .markCell = 180,
+     .bytes = {35, 36},
+     .byteCount = 2,
+     .rerunsTwin = true},
+    {.first = 408,
+     .twin = 412,
+     .choiceForm = kToatte,
+     .choiceCell = 280,
+     .scheduleLine = 283,
+     .markCell = 180,
+     .bytes = {35, 36},
+     .byteCount = 2,
+     .rerunsTwin = false},
 }};
 
 // One row of the schedule: the amounts copied from a source row, the last
@@ -62,15 +125,15 @@ struct ScheduleRow {
 
 constexpr ScheduleRow RowOf(int k)
 {
-    if (k == 0) return {{1, 2, 7, 20}, 46, 33, 61, 74, 0};
-    if (k == 1) return {{4, 5, 8, 21}, 47, 34, 62, 75, 0};
+    if (k == 0) return {.amounts = {1, 2, 7, 20}, .last = 46, .carry = 33, .year = 61, .months = 74, .text = 0};
+    if (k == 1) return {.amounts = {4, 5, 8, 21}, .last = 47, .carry = 34, .year = 62, .months = 75, .text = 0};
     const auto j = static_cast<std::uint16_t>(k - 2);
-    return {{static_cast<std::uint16_t>(9 + j), static_cast<std::uint16_t>(22 + j), 0, 0},
-            static_cast<std::uint16_t>(48 + j),
-            static_cast<std::uint16_t>(35 + j),
-            static_cast<std::uint16_t>(63 + j),
-            static_cast<std::uint16_t>(76 + j),
-            static_cast<std::uint16_t>(103 + j)};
+    return {.amounts = {static_cast<std::uint16_t>(9 + j), static_cast<std::uint16_t>(22 + j), 0, 0},
+            .last = static_cast<std::uint16_t>(48 + j),
+            .carry = static_cast<std::uint16_t>(35 + j),
+            .year = static_cast<std::uint16_t>(63 + j),
+            .months = static_cast<std::uint16_t>(76 + j),
+            .text = static_cast<std::uint16_t>(103 + j)};
 }
 constexpr int kScheduleRows = 13;
 
@@ -215,10 +278,21 @@ std::int32_t Form_toacon(FormPosition& position)
     Copy(position, {kToacon, 46}, {kToacon, 56});
     Store(position, {kToacon, 56}, 0.0);
     // 7.
-    const std::uint16_t sums[5][3] = {{57, 7, 16}, {58, 17, 26}, {59, 27, 36}, {60, 37, 46}, {61, 47, 56}};
-    for (const auto& s : sums) {
-        const FormCell total = SumCells(position, kToacon, s[1], s[2]);
-        CopyInto(Line(position, kToacon, s[0]), &total);
+    struct LineTotal {
+        std::uint16_t total;
+        std::uint16_t first;
+        std::uint16_t last;
+    };
+    constexpr std::array<LineTotal, 5> kTotals{{
+        {.total = 57, .first = 7, .last = 16},
+        {.total = 58, .first = 17, .last = 26},
+        {.total = 59, .first = 27, .last = 36},
+        {.total = 60, .first = 37, .last = 46},
+        {.total = 61, .first = 47, .last = 56},
+    }};
+    for (const LineTotal& sum : kTotals) {
+        const FormCell total = SumCells(position, kToacon, sum.first, sum.last);
+        CopyInto(Line(position, kToacon, sum.total), &total);
     }
     // 8.
     Store(position, {kToacon, 68},

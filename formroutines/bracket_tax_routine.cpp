@@ -4,21 +4,16 @@
 #include "formroutines/bracket_tax_routine.h"
 
 #include "core/cells/cell_library.h"
-#include "formroutines/routine_support.h"
 #include "core/model/form_numbers.h"
+#include "formroutines/routine_support.h"
 
 namespace quillon {
+
+using namespace forms;
 
 namespace {
 
 using namespace routines;
-
-using forms::kToaoht;
-using forms::kTowidt;
-using forms::kTowjac;
-using forms::kTowmlt;
-using forms::kTowpip;
-using forms::kTowtab;
 
 constexpr double kFirstLimit = 200000.00;
 constexpr double kSecondLimit = 400000.00;

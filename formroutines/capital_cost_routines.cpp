@@ -6,9 +6,9 @@
 
 #include "core/cells/cell_library.h"
 #include "core/model/form_link.h"
+#include "core/model/form_numbers.h"
 #include "core/model/form_registry.h"
 #include "engine/amount_helpers.h"
-#include "core/model/form_numbers.h"
 #include "formroutines/asset_schedule_routines.h"
 #include "formroutines/routine_support.h"
 
@@ -21,21 +21,12 @@
 
 namespace quillon {
 
+using namespace forms;
+
 namespace {
 
 using namespace routines;
-using forms::kTorcaa;
-using forms::kTorfa;
-using forms::kTowcls;
-using forms::kTowfa;
-using forms::kTowfaa;
-using forms::kTowli;
-using forms::kTowpv;
-using forms::kTowtab;
 
-using forms::kToacon;
-using forms::kTorfaa;
-using forms::kTorfaz;
 constexpr double kOneDay = 0.0027397260273972603;  // 1/365, multiplied by
 
 // ---------------------------------------------------------------------------
@@ -177,15 +168,33 @@ struct ScheduleSum {
 };
 
 constexpr std::array<ScheduleSum, 27> kScheduleSums{{
-    {24, 3, 3, 3, When::kAlways},    {25, 4, 4, 4, When::kAlways},    {26, 5, 5, 5, When::kAlways},
-    {27, 6, 6, 0, When::kAlways},    {28, 7, 7, 7, When::kAlways},    {29, 8, 8, 8, When::kAlways},
-    {30, 9, 9, 9, When::kAlways},    {31, 10, 10, 10, When::kAlways}, {32, 11, 11, 11, When::kAlways},
-    {33, 13, 13, 13, When::kAlways}, {34, 0, 10, 0, When::kAlways},   {35, 0, 0, 10, When::kAlways},
-    {36, 10, 0, 0, When::kAlways},   {37, 0, 21, 0, When::kAlways},   {38, 0, 0, 21, When::kAlways},
-    {39, 21, 0, 0, When::kAlways},   {41, 21, 21, 21, When::kAlways}, {42, 0, 7, 0, When::kAlways},
-    {43, 43, 0, 0, When::kAlways},   {44, 44, 0, 0, When::kAlways},   {45, 45, 0, 0, When::kAlways},
-    {46, 46, 0, 0, When::kAlways},   {47, 47, 0, 0, When::kAlways},   {48, 21, 21, 21, When::kPositive},
-    {49, 36, 33, 31, When::kAlways}, {50, 21, 21, 21, When::kNotYes}, {51, 21, 21, 0, When::kYes},
+    {.cell = 24, .fromClass = 3, .fromTerm = 3, .fromCapped = 3, .when = When::kAlways},
+    {.cell = 25, .fromClass = 4, .fromTerm = 4, .fromCapped = 4, .when = When::kAlways},
+    {.cell = 26, .fromClass = 5, .fromTerm = 5, .fromCapped = 5, .when = When::kAlways},
+    {.cell = 27, .fromClass = 6, .fromTerm = 6, .fromCapped = 0, .when = When::kAlways},
+    {.cell = 28, .fromClass = 7, .fromTerm = 7, .fromCapped = 7, .when = When::kAlways},
+    {.cell = 29, .fromClass = 8, .fromTerm = 8, .fromCapped = 8, .when = When::kAlways},
+    {.cell = 30, .fromClass = 9, .fromTerm = 9, .fromCapped = 9, .when = When::kAlways},
+    {.cell = 31, .fromClass = 10, .fromTerm = 10, .fromCapped = 10, .when = When::kAlways},
+    {.cell = 32, .fromClass = 11, .fromTerm = 11, .fromCapped = 11, .when = When::kAlways},
+    {.cell = 33, .fromClass = 13, .fromTerm = 13, .fromCapped = 13, .when = When::kAlways},
+    {.cell = 34, .fromClass = 0, .fromTerm = 10, .fromCapped = 0, .when = When::kAlways},
+    {.cell = 35, .fromClass = 0, .fromTerm = 0, .fromCapped = 10, .when = When::kAlways},
+    {.cell = 36, .fromClass = 10, .fromTerm = 0, .fromCapped = 0, .when = When::kAlways},
+    {.cell = 37, .fromClass = 0, .fromTerm = 21, .fromCapped = 0, .when = When::kAlways},
+    {.cell = 38, .fromClass = 0, .fromTerm = 0, .fromCapped = 21, .when = When::kAlways},
+    {.cell = 39, .fromClass = 21, .fromTerm = 0, .fromCapped = 0, .when = When::kAlways},
+    {.cell = 41, .fromClass = 21, .fromTerm = 21, .fromCapped = 21, .when = When::kAlways},
+    {.cell = 42, .fromClass = 0, .fromTerm = 7, .fromCapped = 0, .when = When::kAlways},
+    {.cell = 43, .fromClass = 43, .fromTerm = 0, .fromCapped = 0, .when = When::kAlways},
+    {.cell = 44, .fromClass = 44, .fromTerm = 0, .fromCapped = 0, .when = When::kAlways},
+    {.cell = 45, .fromClass = 45, .fromTerm = 0, .fromCapped = 0, .when = When::kAlways},
+    {.cell = 46, .fromClass = 46, .fromTerm = 0, .fromCapped = 0, .when = When::kAlways},
+    {.cell = 47, .fromClass = 47, .fromTerm = 0, .fromCapped = 0, .when = When::kAlways},
+    {.cell = 48, .fromClass = 21, .fromTerm = 21, .fromCapped = 21, .when = When::kPositive},
+    {.cell = 49, .fromClass = 36, .fromTerm = 33, .fromCapped = 31, .when = When::kAlways},
+    {.cell = 50, .fromClass = 21, .fromTerm = 21, .fromCapped = 21, .when = When::kNotYes},
+    {.cell = 51, .fromClass = 21, .fromTerm = 21, .fromCapped = 0, .when = When::kYes},
 }};
 
 // The worksheet's yes/no cell that splits cell 21 (0: none, never yes).
@@ -329,8 +338,36 @@ struct ClassColumn {
     std::uint16_t balance, halfYear, allowanceBase, computed, allowance, closing;
 };
 
-constexpr ClassColumn kClassFirst{24, 1, 3, 26, 28, 30, 32, 34, 6, 7, 8, 9, 36, 51, 11};
-constexpr ClassColumn kClassSecond{25, 40, 14, 27, 29, 31, 33, 35, 17, 18, 19, 20, 37, 52, 22};
+constexpr ClassColumn kClassFirst{.base = 24,
+                                  .rate = 1,
+                                  .opening = 3,
+                                  .deduction1 = 26,
+                                  .deduction2 = 28,
+                                  .addition = 30,
+                                  .list1 = 32,
+                                  .list2 = 34,
+                                  .dispositions = 6,
+                                  .balance = 7,
+                                  .halfYear = 8,
+                                  .allowanceBase = 9,
+                                  .computed = 36,
+                                  .allowance = 51,
+                                  .closing = 11};
+constexpr ClassColumn kClassSecond{.base = 25,
+                                   .rate = 40,
+                                   .opening = 14,
+                                   .deduction1 = 27,
+                                   .deduction2 = 29,
+                                   .addition = 31,
+                                   .list1 = 33,
+                                   .list2 = 35,
+                                   .dispositions = 17,
+                                   .balance = 18,
+                                   .halfYear = 19,
+                                   .allowanceBase = 20,
+                                   .computed = 37,
+                                   .allowance = 52,
+                                   .closing = 22};
 
 constexpr std::array<std::string_view, 4> kSpecialClasses{"24", "27", "29", "34"};
 
@@ -475,6 +512,23 @@ struct TermColumn {
     std::uint16_t balance, opening, yesCell, additions, prior, listTotal, dispositions, computed;
 };
 
+constexpr TermColumn kTermFirst{.balance = 7,
+                                .opening = 3,
+                                .yesCell = 24,
+                                .additions = 29,
+                                .prior = 31,
+                                .listTotal = 27,
+                                .dispositions = 6,
+                                .computed = 33};
+constexpr TermColumn kTermSecond{.balance = 18,
+                                 .opening = 14,
+                                 .yesCell = 24,
+                                 .additions = 30,
+                                 .prior = 32,
+                                 .listTotal = 28,
+                                 .dispositions = 17,
+                                 .computed = 34};
+
 // The allowance of one term-class column into its computed cell; T is the
 // schedule's total balance of its term-class worksheets.
 void TermAllowance(FormPosition& p, const TermColumn& c, double total, std::int32_t days)
@@ -527,11 +581,11 @@ std::int32_t Form_towli(FormPosition& p)
     Store(p, {kTowli, 20}, a(18) - a(19));
     const FormLink* parent = RunParentSchedule(p, kTowli);
     const double total = AmountIn(LinkedCell(p, parent, 42));
-    TermAllowance(p, {7, 3, 24, 29, 31, 27, 6, 33}, total, period.days);
+    TermAllowance(p, kTermFirst, total, period.days);
     Copy(p, {kTowli, 10}, {kTowli, 33});
     Store(p, {kTowli, 11}, a(7) - a(10));
     Store(p, {kTowli, 13}, a(5) - a(6) + a(29) + a(31));
-    TermAllowance(p, {18, 14, 24, 30, 32, 28, 17, 34}, total, period.days);
+    TermAllowance(p, kTermSecond, total, period.days);
     Copy(p, {kTowli, 21}, {kTowli, 34});
     Store(p, {kTowli, 22}, a(18) - a(21));
     Store(p, {kTowli, 23}, a(16) - a(17) + a(30) + a(32));
@@ -630,8 +684,8 @@ std::int32_t Form_towpv(FormPosition& p)
 
 namespace {
 
-using forms::kTowbus;
-constexpr std::uint16_t kForm306 = 306;
+// The Quebec counterpart of the business summary, a form known by number only.
+constexpr std::uint16_t kQuebecBusinessSummary = 306;
 
 // The statement above the class worksheet's schedule (its first federal
 // parent) and its index among the statements of its summary.
@@ -655,8 +709,9 @@ std::optional<OwningStatement> OwningStatementOf(FormPosition& p)
         const FormLink* summary =
             FirstCopyParent(*parentSet, parent->key.form, parent->key.copy, Location{0, 0, 0, -1});
         if (summary) {
-            owner.index = summary->key.form == kTowbus || summary->key.form == kForm306 ? 26 - summary->key.copy
-                                                                                        : summary->key.copy;
+            owner.index = summary->key.form == kTowbus || summary->key.form == kQuebecBusinessSummary
+                              ? 26 - summary->key.copy
+                              : summary->key.copy;
         }
         return owner;
     }

@@ -5,10 +5,10 @@
 #include "formroutines/checked_worksheet_routines.h"
 
 #include "core/cells/cell_library.h"
+#include "core/model/form_numbers.h"
 #include "core/model/form_registry.h"
 #include "core/settings/message_box.h"
 #include "engine/calc_table.h"
-#include "core/model/form_numbers.h"
 #include "engine/rule_cells.h"
 #include "formroutines/routine_support.h"
 
@@ -19,20 +19,11 @@
 
 namespace quillon {
 
+using namespace forms;
+
 namespace {
 
-using namespace forms;
 using namespace routines;
-
-using forms::kToatsc;
-constexpr std::uint16_t kToaflmForm = 27;
-using forms::kTowala;
-using forms::kTowamt;
-using forms::kTowern;
-using forms::kTowflm;
-using forms::kTowmin;
-using forms::kTownor;
-using forms::kTowont;
 
 // A limit table row: the committed line is refused when its value is below
 // `low` (when `checkLow`) or above `high`; a value equal to a limit passes.
@@ -52,15 +43,150 @@ struct LimitRow {
 constexpr double kNoHigh = 1.0e300;
 
 constexpr LimitRow kLimits[] = {
-    {kTowoet, 46, true, true, 365, 0, 49, 0},         {kTowont, 17, false, false, 1000, 0, 22, 1000},
-    {kTowont, 18, false, false, 4150, 204, 22, 4150}, {kTowovr, 1, true, true, 12, 0, 52, 0},
-    {kTowtcm, 14, false, true, 370, 72, 56, 370},     {kTowtcm, 15, false, true, 370, 72, 56, 370},
-    {kTowtcm, 16, false, true, 270, 73, 56, 270},     {kTowtcm, 17, false, true, 270, 73, 56, 270},
-    {kTowtcm, 24, false, true, 100, 67, 56, 100},     {kTowtcm, 25, false, true, 100, 67, 56, 100},
-    {kTowtcm, 26, false, true, 50, 68, 56, 50},       {kTowtcm, 27, false, true, 50, 68, 56, 50},
-    {kTowtcm, 37, false, false, 1000, 0, 22, 1000},   {kTowtia, 30, false, true, kNoHigh, 0, 57, 0},
-    {kTowern, 41, false, false, 13500, 0, 86, 0},     {kTowern, 31, false, false, 12500, 0, 87, 0},
-    {kTowern, 32, false, false, 12500, 0, 87, 0},     {kTowern, 52, false, false, 11500, 0, 88, 0},
+    {.form = kTowoet,
+     .line = 46,
+     .isLong = true,
+     .checkLow = true,
+     .high = 365,
+     .tabLimit = 0,
+     .check = 49,
+     .argument = 0},
+    {.form = kTowont,
+     .line = 17,
+     .isLong = false,
+     .checkLow = false,
+     .high = 1000,
+     .tabLimit = 0,
+     .check = 22,
+     .argument = 1000},
+    {.form = kTowont,
+     .line = 18,
+     .isLong = false,
+     .checkLow = false,
+     .high = 4150,
+     .tabLimit = 204,
+     .check = 22,
+     .argument = 4150},
+    {.form = kTowovr,
+     .line = 1,
+     .isLong = true,
+     .checkLow = true,
+     .high = 12,
+     .tabLimit = 0,
+     .check = 52,
+     .argument = 0},
+    {.form = kTowtcm,
+     .line = 14,
+     .isLong = false,
+     .checkLow = true,
+     .high = 370,
+     .tabLimit = 72,
+     .check = 56,
+     .argument = 370},
+    {.form = kTowtcm,
+     .line = 15,
+     .isLong = false,
+     .checkLow = true,
+     .high = 370,
+     .tabLimit = 72,
+     .check = 56,
+     .argument = 370},
+    {.form = kTowtcm,
+     .line = 16,
+     .isLong = false,
+     .checkLow = true,
+     .high = 270,
+     .tabLimit = 73,
+     .check = 56,
+     .argument = 270},
+    {.form = kTowtcm,
+     .line = 17,
+     .isLong = false,
+     .checkLow = true,
+     .high = 270,
+     .tabLimit = 73,
+     .check = 56,
+     .argument = 270},
+    {.form = kTowtcm,
+     .line = 24,
+     .isLong = false,
+     .checkLow = true,
+     .high = 100,
+     .tabLimit = 67,
+     .check = 56,
+     .argument = 100},
+    {.form = kTowtcm,
+     .line = 25,
+     .isLong = false,
+     .checkLow = true,
+     .high = 100,
+     .tabLimit = 67,
+     .check = 56,
+     .argument = 100},
+    {.form = kTowtcm,
+     .line = 26,
+     .isLong = false,
+     .checkLow = true,
+     .high = 50,
+     .tabLimit = 68,
+     .check = 56,
+     .argument = 50},
+    {.form = kTowtcm,
+     .line = 27,
+     .isLong = false,
+     .checkLow = true,
+     .high = 50,
+     .tabLimit = 68,
+     .check = 56,
+     .argument = 50},
+    {.form = kTowtcm,
+     .line = 37,
+     .isLong = false,
+     .checkLow = false,
+     .high = 1000,
+     .tabLimit = 0,
+     .check = 22,
+     .argument = 1000},
+    {.form = kTowtia,
+     .line = 30,
+     .isLong = false,
+     .checkLow = true,
+     .high = kNoHigh,
+     .tabLimit = 0,
+     .check = 57,
+     .argument = 0},
+    {.form = kTowern,
+     .line = 41,
+     .isLong = false,
+     .checkLow = false,
+     .high = 13500,
+     .tabLimit = 0,
+     .check = 86,
+     .argument = 0},
+    {.form = kTowern,
+     .line = 31,
+     .isLong = false,
+     .checkLow = false,
+     .high = 12500,
+     .tabLimit = 0,
+     .check = 87,
+     .argument = 0},
+    {.form = kTowern,
+     .line = 32,
+     .isLong = false,
+     .checkLow = false,
+     .high = 12500,
+     .tabLimit = 0,
+     .check = 87,
+     .argument = 0},
+    {.form = kTowern,
+     .line = 52,
+     .isLong = false,
+     .checkLow = false,
+     .high = 11500,
+     .tabLimit = 0,
+     .check = 88,
+     .argument = 0},
 };
 
 // The edit check of the committed line of `form` when its row refuses the
@@ -316,10 +442,21 @@ std::int32_t Form_townor(FormPosition& p)
 std::int32_t Form_towabl(FormPosition& p)
 {
     const auto amt = [&](std::uint16_t n) { return Amt(p, {kTowabl, n}); };
-    for (const auto& [target, base, a, b] :
-         std::array<std::array<std::uint16_t, 4>, 2>{{{11, 5, 9, 7}, {12, 6, 10, 8}}}) {
-        Store(p, {kTowabl, target}, amt(base) - (amt(a) + amt(b)));
-        Store(p, {kTowabl, target}, amt(target) >= 0.0 ? 0.0 : -amt(target));
+    // target := base - (minus1 + minus2), then 0 when that is not negative,
+    // else its magnitude.
+    struct Shortfall {
+        std::uint16_t target;
+        std::uint16_t base;
+        std::uint16_t minus1;
+        std::uint16_t minus2;
+    };
+    constexpr Shortfall kShortfalls[] = {
+        {.target = 11, .base = 5, .minus1 = 9, .minus2 = 7},
+        {.target = 12, .base = 6, .minus1 = 10, .minus2 = 8},
+    };
+    for (const Shortfall& row : kShortfalls) {
+        Store(p, {kTowabl, row.target}, amt(row.base) - (amt(row.minus1) + amt(row.minus2)));
+        Store(p, {kTowabl, row.target}, amt(row.target) >= 0.0 ? 0.0 : -amt(row.target));
     }
     Store(p, {kTowabl, 30}, amt(12) + amt(11));
     RequestUnit(p, 0);
@@ -426,12 +563,12 @@ std::int32_t Form_towflm(FormPosition& p)
     constexpr std::uint16_t w = kTowflm;
     for (const auto& [first, last] : std::array<std::array<std::uint16_t, 2>, 3>{{{5, 7}, {10, 13}, {17, 18}}})
         for (std::uint16_t n = first; n <= last; ++n) Store(p, {w, n}, 0.0);
-    ForEachCopy(p, kToaflmForm, [&](std::uint16_t) {
-        const bool own = TextIn(CellOn(p, {kToaflmForm, 2})) == "Y";
+    ForEachCopy(p, kToaflm, [&](std::uint16_t) {
+        const bool own = TextIn(CellOn(p, {kToaflm, 2})) == "Y";
         const std::array<std::array<std::uint16_t, 2>, 5> pairs =
             own ? std::array<std::array<std::uint16_t, 2>, 5>{{{5, 11}, {6, 12}, {7, 13}, {19, 18}, {10, 10}}}
                 : std::array<std::array<std::uint16_t, 2>, 5>{{{5, 5}, {6, 6}, {7, 7}, {19, 17}, {10, 10}}};
-        for (const auto& [source, target] : pairs) AddCell(p, {w, target}, {kToaflmForm, source});
+        for (const auto& [source, target] : pairs) AddCell(p, {w, target}, {kToaflm, source});
     });
     RunBody(p, CalcEntry::Calc_towflm);
     return 0;
@@ -494,7 +631,7 @@ std::int32_t Form_towpro(FormPosition& p)
 
 std::int32_t Form_towlet(FormPosition& p)
 {
-    constexpr std::uint16_t w = 243;
+    constexpr std::uint16_t w = kTowlet;
     if (IsCurrentForm(p, w)) {
         // Exclusive groups: a ticked box empties and locks the others.
         const std::array<std::initializer_list<std::uint16_t>, 12> kGroups{{

@@ -4,26 +4,21 @@
 #include "formroutines/dependant_routines.h"
 
 #include "core/cells/cell_library.h"
+#include "core/model/form_numbers.h"
 #include "core/settings/message_box.h"
 #include "formroutines/routine_support.h"
 
 #include <array>
 #include <string>
-#include "core/model/form_numbers.h"
 
 namespace quillon {
+
+using namespace forms;
 
 namespace {
 
 using namespace routines;
 
-using forms::kToadec;
-using forms::kToadir;
-using forms::kToadis;
-using forms::kTowdep;
-using forms::kTowidt;
-using forms::kTowpip;
-using forms::kTowtrn;
 constexpr int kDependantRows = 10;
 constexpr int kRowStride = 18;
 

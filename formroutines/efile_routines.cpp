@@ -4,27 +4,20 @@
 #include "formroutines/efile_routines.h"
 
 #include "core/cells/cell_library.h"
+#include "core/model/form_numbers.h"
 #include "core/settings/message_box.h"
 #include "formroutines/routine_support.h"
 
 #include <iterator>
 #include <string>
-#include "core/model/form_numbers.h"
 
 namespace quillon {
+
+using namespace forms;
 
 namespace {
 
 using namespace routines;
-
-using forms::kToaefp;
-using forms::kToaefr;
-using forms::kToaefs;
-using forms::kTowefl;
-using forms::kTowgst;
-using forms::kTowidt;
-using forms::kTowjac;
-using forms::kTowoex;
 
 // The first `count` characters of a text, each after one blank.
 void SpacedCharacters(FormCell* target, std::string_view text, std::size_t count)

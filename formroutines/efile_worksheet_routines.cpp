@@ -6,8 +6,8 @@
 #include "formroutines/efile_worksheet_routines.h"
 
 #include "core/cells/cell_library.h"
-#include "core/settings/message_box.h"
 #include "core/model/form_numbers.h"
+#include "core/settings/message_box.h"
 #include "engine/rule_cells.h"
 #include "formroutines/routine_support.h"
 
@@ -16,14 +16,11 @@
 
 namespace quillon {
 
+using namespace forms;
+
 namespace {
 
-using namespace forms;
 using namespace routines;
-
-using forms::kToaefa;
-using forms::kTowddr;
-using forms::kTowsnd;
 
 // The yes/no answers of towefl that default to "N".
 constexpr std::array<std::uint16_t, 16> kNoDefaults{34, 36, 37,  39,  236, 43,  148, 47,

@@ -5,23 +5,18 @@
 #include "formroutines/forms_in_use_routine.h"
 
 #include "core/cells/cell_library.h"
+#include "core/model/form_numbers.h"
 #include "formroutines/routine_support.h"
 
 #include <array>
-#include "core/model/form_numbers.h"
 
 namespace quillon {
+
+using namespace forms;
 
 namespace {
 
 using namespace routines;
-
-using forms::kToadbl;
-using forms::kTowdft;
-using forms::kTowgst;
-using forms::kTowjac;
-using forms::kTowpip;
-using forms::kTowrnt;
 
 // A run of summary cells copied from the same number of profile cells.
 struct FeeCopy {
@@ -31,21 +26,21 @@ struct FeeCopy {
 };
 
 constexpr std::array<FeeCopy, 15> kProfileFees{{
-    {459, 129, 1},
-    {327, 205, 3},
-    {371, 213, 2},
-    {336, 218, 8},
-    {347, 229, 3},
-    {353, 235, 3},
-    {359, 241, 1},
-    {320, 281, 1},
-    {470, 350, 1},
-    {324, 204, 1},
-    {465, 351, 1},
-    {394, 372, 1},
-    {401, 373, 1},
-    {228, 380, 1},
-    {494, 371, 1},
+    {.target = 459, .source = 129, .count = 1},
+    {.target = 327, .source = 205, .count = 3},
+    {.target = 371, .source = 213, .count = 2},
+    {.target = 336, .source = 218, .count = 8},
+    {.target = 347, .source = 229, .count = 3},
+    {.target = 353, .source = 235, .count = 3},
+    {.target = 359, .source = 241, .count = 1},
+    {.target = 320, .source = 281, .count = 1},
+    {.target = 470, .source = 350, .count = 1},
+    {.target = 324, .source = 204, .count = 1},
+    {.target = 465, .source = 351, .count = 1},
+    {.target = 394, .source = 372, .count = 1},
+    {.target = 401, .source = 373, .count = 1},
+    {.target = 228, .source = 380, .count = 1},
+    {.target = 494, .source = 371, .count = 1},
 }};
 
 struct CopyCount {
@@ -54,20 +49,20 @@ struct CopyCount {
 };
 
 constexpr std::array<CopyCount, 14> kCopyCounts{{
-    {397, 109},
-    {398, 106},
-    {399, 105},
-    {402, 112},
-    {403, 107},
-    {404, 108},
-    {405, 111},
-    {407, 110},
-    {408, 86},
-    {409, 43},
-    {411, 114},
-    {412, 113},
-    {223, 27},
-    {224, 84},
+    {397, kToatsf},
+    {398, kToatsc},
+    {399, kToatsb},
+    {402, kToatsi},
+    {403, kToatsd},
+    {404, kToatse},
+    {405, kToatsh},
+    {407, kToatsg},
+    {408, kToarrs},
+    {409, kToaown},
+    {411, kToatso},
+    {412, kToatsn},
+    {223, kToaflm},
+    {224, kToares},
 }};
 
 struct ColumnRow {
@@ -78,15 +73,16 @@ struct ColumnRow {
 };
 
 constexpr std::array<ColumnRow, 5> kColumnRows{{
-    {193, 6, 10, 413},
-    {234, 6, 8, 422},
-    {234, 9, 10, 426},
-    {231, 6, 10, 433},
-    {268, 6, 10, 439},
+    {.summary = kTowbus, .firstColumn = 6, .lastColumn = 10, .counter = 413},
+    {.summary = kTowfrm, .firstColumn = 6, .lastColumn = 8, .counter = 422},
+    {.summary = kTowfrm, .firstColumn = 9, .lastColumn = 10, .counter = 426},
+    {.summary = kTowfis, .firstColumn = 6, .lastColumn = 10, .counter = 433},
+    {.summary = kTowprf, .firstColumn = 6, .lastColumn = 10, .counter = 439},
 }};
 
-constexpr std::array<std::uint16_t, 6> kFlatProvincialForms{191, 203, 204, 365, 260, 366};
-constexpr std::array<std::uint16_t, 9> kOtherProvincialForms{202, 205, 206, 207, 208, 209, 210, 211, 212};
+constexpr std::array<std::uint16_t, 6> kFlatProvincialForms{kTowbct, kTowcrb, kTowcrc, kTowtcm, kTowont, kTowtcn};
+constexpr std::array<std::uint16_t, 9> kOtherProvincialForms{kTowcra, kTowcrd, kTowcre, kTowcrg, kTowcrh,
+                                                             kTowcri, kTowcrj, kTowcrk, kTowcrl};
 
 bool Applies(FormPosition& position, std::uint16_t form)
 {

@@ -3,23 +3,19 @@
 #include "formroutines/identification_routine.h"
 
 #include "core/cells/cell_library.h"
+#include "core/model/form_numbers.h"
 #include "core/model/form_registry.h"
 #include "core/settings/message_box.h"
 #include "engine/calc_table.h"
-#include "core/model/form_numbers.h"
 #include "engine/rule_cells.h"
 
 #include <initializer_list>
 
 namespace quillon {
 
-namespace {
-
 using namespace forms;
 
-using forms::kToashl;
-using forms::kTowcrd;
-using forms::kTowcre;
+namespace {
 
 CellRef Idt(std::uint16_t cell)
 {

@@ -4,24 +4,16 @@
 #include "formroutines/identification_routines.h"
 
 #include "core/cells/cell_library.h"
-#include "formroutines/routine_support.h"
 #include "core/model/form_numbers.h"
+#include "formroutines/routine_support.h"
 
 namespace quillon {
+
+using namespace forms;
 
 namespace {
 
 using namespace routines;
-
-using forms::kToaban;
-using forms::kToanrr;
-using forms::kToashl;
-using forms::kToatie;
-using forms::kToatlt;
-using forms::kTowdft;
-using forms::kTowidt;
-using forms::kTowpip;
-using forms::kTowtab;
 
 FormCell* Idt(FormPosition& position, std::uint16_t line)
 {

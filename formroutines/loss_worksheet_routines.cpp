@@ -5,9 +5,9 @@
 #include "formroutines/loss_worksheet_routines.h"
 
 #include "core/cells/cell_library.h"
+#include "core/model/form_numbers.h"
 #include "core/model/form_registry.h"
 #include "core/settings/message_box.h"
-#include "core/model/form_numbers.h"
 #include "engine/rule_cells.h"
 #include "formroutines/efile_worksheet_routines.h"
 #include "formroutines/routine_support.h"
@@ -19,14 +19,11 @@
 
 namespace quillon {
 
+using namespace forms;
+
 namespace {
 
-using namespace forms;
 using namespace routines;
-
-using forms::kTowdpr;
-using forms::kTowlsc;
-using forms::kTowlsf;
 
 constexpr double kOneThird = 1.0 / 3.0;
 constexpr double kCapEntryLimit = 2000.00;
@@ -63,7 +60,12 @@ struct CappedEntry {
     std::uint16_t third;
 };
 
-constexpr std::array<CappedEntry, 4> kLsfEntries{{{12, 1, 13, 7}, {13, 1, 12, 7}, {14, 3, 15, 9}, {15, 3, 14, 9}}};
+constexpr std::array<CappedEntry, 4> kLsfEntries{{
+    {.line = 12, .first = 1, .second = 13, .third = 7},
+    {.line = 13, .first = 1, .second = 12, .third = 7},
+    {.line = 14, .first = 3, .second = 15, .third = 9},
+    {.line = 15, .first = 3, .second = 14, .third = 9},
+}};
 
 // target := a - b, floored at 0.
 struct FlooredDifference {
@@ -73,16 +75,16 @@ struct FlooredDifference {
 };
 
 constexpr std::array<FlooredDifference, 10> kCapDifferences{{
-    {186, 84, 183},
-    {187, 85, 184},
-    {188, 86, 185},
-    {131, 87, 130},
-    {133, 88, 132},
-    {135, 89, 134},
-    {137, 15, 136},
-    {158, 118, 138},
-    {174, 170, 173},
-    {182, 191, 61},
+    {.target = 186, .a = 84, .b = 183},
+    {.target = 187, .a = 85, .b = 184},
+    {.target = 188, .a = 86, .b = 185},
+    {.target = 131, .a = 87, .b = 130},
+    {.target = 133, .a = 88, .b = 132},
+    {.target = 135, .a = 89, .b = 134},
+    {.target = 137, .a = 15, .b = 136},
+    {.target = 158, .a = 118, .b = 138},
+    {.target = 174, .a = 170, .b = 173},
+    {.target = 182, .a = 191, .b = 61},
 }};
 
 // target := the sum of the cells.
@@ -92,21 +94,21 @@ struct CellTotal {
 };
 
 constexpr std::array<CellTotal, 15> kCapTotals{{
-    {147, {73, 72}},
-    {148, {82, 81}},
-    {149, {88, 87}},
-    {167, {113, 112}},
-    {161, {94, 93}},
-    {125, {189, 168, 116, 13, 74}},
-    {126, {190, 169, 117, 14, 83}},
-    {127, {191, 170, 118, 15, 89}},
-    {128, {192, 171, 119, 16, 114}},
-    {129, {181, 172, 120, 17, 95}},
-    {162, {125, 147, 142}},
-    {163, {126, 148, 143}},
-    {164, {127, 149, 144}},
-    {165, {128, 167, 145}},
-    {166, {161, 129, 146}},
+    {.target = 147, .cells = {73, 72}},
+    {.target = 148, .cells = {82, 81}},
+    {.target = 149, .cells = {88, 87}},
+    {.target = 167, .cells = {113, 112}},
+    {.target = 161, .cells = {94, 93}},
+    {.target = 125, .cells = {189, 168, 116, 13, 74}},
+    {.target = 126, .cells = {190, 169, 117, 14, 83}},
+    {.target = 127, .cells = {191, 170, 118, 15, 89}},
+    {.target = 128, .cells = {192, 171, 119, 16, 114}},
+    {.target = 129, .cells = {181, 172, 120, 17, 95}},
+    {.target = 162, .cells = {125, 147, 142}},
+    {.target = 163, .cells = {126, 148, 143}},
+    {.target = 164, .cells = {127, 149, 144}},
+    {.target = 165, .cells = {128, 167, 145}},
+    {.target = 166, .cells = {161, 129, 146}},
 }};
 
 // The towcap results handed to towabl: towcap line, towabl line.
@@ -219,11 +221,20 @@ std::int32_t Form_towaut(FormPosition& p)
     }
 
     // 6. A box of the triple that is empty and free releases its partners.
-    constexpr std::array<std::array<std::uint16_t, 3>, 3> kTriple{{{15, 16, 17}, {16, 15, 17}, {17, 15, 16}}};
-    for (const auto& row : kTriple) {
-        if (!IsOverriddenCell(aut(row[0])) && empty(row[0])) {
-            ClearOverrideMark(aut(row[1]));
-            ClearOverrideMark(aut(row[2]));
+    struct TripleBox {
+        std::uint16_t box;
+        std::uint16_t partner1;
+        std::uint16_t partner2;
+    };
+    constexpr std::array<TripleBox, 3> kTriple{{
+        {.box = 15, .partner1 = 16, .partner2 = 17},
+        {.box = 16, .partner1 = 15, .partner2 = 17},
+        {.box = 17, .partner1 = 15, .partner2 = 16},
+    }};
+    for (const TripleBox& row : kTriple) {
+        if (!IsOverriddenCell(aut(row.box)) && empty(row.box)) {
+            ClearOverrideMark(aut(row.partner1));
+            ClearOverrideMark(aut(row.partner2));
         }
     }
 

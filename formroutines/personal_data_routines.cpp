@@ -4,10 +4,10 @@
 #include "formroutines/personal_data_routines.h"
 
 #include "core/cells/cell_library.h"
+#include "core/model/form_numbers.h"
 #include "core/settings/message_box.h"
 #include "core/text/string_object.h"
 #include "engine/child_care_slots.h"
-#include "core/model/form_numbers.h"
 #include "formroutines/dependant_routines.h"
 #include "formroutines/routine_support.h"
 
@@ -15,14 +15,13 @@
 
 namespace quillon {
 
+using namespace forms;
+
 namespace {
 
-using namespace forms;
 using routines::IsCommitted;
 using routines::Line;
 
-using forms::kTowddr;
-using forms::kTowmar;
 // The status code that gives no partner (towidt cell 26).
 constexpr std::int32_t kNoPartnerStatus = 5;
 // Read and cleared by the transfer between the sides and the identification.
@@ -64,19 +63,30 @@ struct DftRule {
 };
 
 constexpr DftRule kDftChain1[] = {
-    {70, DftTest::kExactX, {71, 73}},  {71, DftTest::kExactX, {70, 73}},       {73, DftTest::kExactX, {70, 71}},
-    {59, DftTest::kExactX, {60, 0}},   {60, DftTest::kExactX, {59, 0}},        {10, DftTest::kExactX, {11, 0}},
-    {11, DftTest::kExactX, {10, 0}},   {390, DftTest::kExactX, {383, 0}},      {383, DftTest::kExactX, {390, 0}},
-    {58, DftTest::kLongZero, {58, 0}}, {82, DftTest::kAmountNotZero, {83, 0}}, {83, DftTest::kAmountNotZero, {82, 0}},
+    {.cell = 70, .test = DftTest::kExactX, .clears = {71, 73}},
+    {.cell = 71, .test = DftTest::kExactX, .clears = {70, 73}},
+    {.cell = 73, .test = DftTest::kExactX, .clears = {70, 71}},
+    {.cell = 59, .test = DftTest::kExactX, .clears = {60, 0}},
+    {.cell = 60, .test = DftTest::kExactX, .clears = {59, 0}},
+    {.cell = 10, .test = DftTest::kExactX, .clears = {11, 0}},
+    {.cell = 11, .test = DftTest::kExactX, .clears = {10, 0}},
+    {.cell = 390, .test = DftTest::kExactX, .clears = {383, 0}},
+    {.cell = 383, .test = DftTest::kExactX, .clears = {390, 0}},
+    {.cell = 58, .test = DftTest::kLongZero, .clears = {58, 0}},
+    {.cell = 82, .test = DftTest::kAmountNotZero, .clears = {83, 0}},
+    {.cell = 83, .test = DftTest::kAmountNotZero, .clears = {82, 0}},
 };
 constexpr DftRule kDftChain2[] = {
-    {391, DftTest::kTicked, {392, 0}},   {392, DftTest::kTicked, {391, 0}},   {393, DftTest::kTicked, {79, 80}},
-    {79, DftTest::kNotEmpty, {393, 80}}, {80, DftTest::kNotEmpty, {393, 79}},
+    {.cell = 391, .test = DftTest::kTicked, .clears = {392, 0}},
+    {.cell = 392, .test = DftTest::kTicked, .clears = {391, 0}},
+    {.cell = 393, .test = DftTest::kTicked, .clears = {79, 80}},
+    {.cell = 79, .test = DftTest::kNotEmpty, .clears = {393, 80}},
+    {.cell = 80, .test = DftTest::kNotEmpty, .clears = {393, 79}},
 };
 constexpr DftRule kDftChain3[] = {
-    {401, DftTest::kTicked, {402, 386}},
-    {402, DftTest::kTicked, {401, 386}},
-    {386, DftTest::kTicked, {401, 402}},
+    {.cell = 401, .test = DftTest::kTicked, .clears = {402, 386}},
+    {.cell = 402, .test = DftTest::kTicked, .clears = {401, 386}},
+    {.cell = 386, .test = DftTest::kTicked, .clears = {401, 402}},
 };
 
 template <std::size_t N>

@@ -4,25 +4,20 @@
 // cell library.
 #include "formroutines/provincial_routines.h"
 
+#include "core/model/form_numbers.h"
 #include "core/settings/message_box.h"
 #include "engine/amount_helpers.h"
-#include "core/model/form_numbers.h"
 #include "formroutines/routine_support.h"
 
 #include <optional>
 
 namespace quillon {
 
+using namespace forms;
+
 namespace {
 
 using namespace routines;
-
-using forms::kTowcra;
-using forms::kTowcrc;
-using forms::kTowcrd;
-using forms::kTowcrg;
-using forms::kTowcrh;
-using forms::kTowcri;
 
 enum class Limit : std::uint8_t {
     kAtMost,       // refused above the bound
@@ -42,14 +37,14 @@ struct EntryLimit {
 constexpr EntryLimit kLimits[] = {
     {.form = kTowcrc, .cell = 23, .limit = Limit::kAtMost, .bound = 1000.0, .editCheck = 22, .argument = 1000},
     {.form = kTowcrd, .cell = 11, .limit = Limit::kAtMost, .bound = 250.0, .editCheck = 23, .argument = std::nullopt},
-    {.form = forms::kTowcre,
+    {.form = kTowcre,
      .cell = 20,
      .limit = Limit::kZeroOrBound,
      .bound = 25.0,
      .editCheck = 24,
      .argument = std::nullopt},
-    {.form = forms::kTowcre, .cell = 36, .limit = Limit::kAtMost, .bound = 2000.0, .editCheck = 25, .argument = 2000},
-    {.form = forms::kTowcre, .cell = 37, .limit = Limit::kAtMost, .bound = 2000.0, .editCheck = 25, .argument = 2000},
+    {.form = kTowcre, .cell = 36, .limit = Limit::kAtMost, .bound = 2000.0, .editCheck = 25, .argument = 2000},
+    {.form = kTowcre, .cell = 37, .limit = Limit::kAtMost, .bound = 2000.0, .editCheck = 25, .argument = 2000},
     {.form = kTowcrg, .cell = 17, .limit = Limit::kAtMost, .bound = 1000.0, .editCheck = 22, .argument = 1000},
     {.form = kTowcrh, .cell = 3, .limit = Limit::kFromZeroTo, .bound = 9000.0, .editCheck = 25, .argument = 9000},
     {.form = kTowcrh, .cell = 4, .limit = Limit::kFromZeroTo, .bound = 1000.0, .editCheck = 25, .argument = 1000},
@@ -90,7 +85,7 @@ std::int32_t Form_towcra(FormPosition& p)
     ProvincialCreditAmounts(p, CellOn(p, {kTowcra, 18}), CellOn(p, {kTowcra, 19}), CellOn(p, {kTowcra, 20}),
                             CellOn(p, {kTowcra, 21}), CellOn(p, {kTowcra, 33}), &code);
     Store(p, {kTowcra, 25}, Amt(p, {kTowcra, 24}) + Amt(p, {kTowcra, 23}));
-    StoreSmaller(p, CellOn(p, {kTowcra, 9}), CellOn(p, {kTowcra, 25}), CellOn(p, {forms::kTowtab, 508}));
+    StoreSmaller(p, CellOn(p, {kTowcra, 9}), CellOn(p, {kTowcra, 25}), CellOn(p, {kTowtab, 508}));
     Store(p, {kTowcra, 26}, Amt(p, {kTowcra, 25}) - Amt(p, {kTowcra, 9}));
     return 0;
 }
@@ -105,7 +100,7 @@ std::int32_t Form_towcrd(FormPosition& position)
 }
 std::int32_t Form_towcre(FormPosition& position)
 {
-    return CheckLimits(position, forms::kTowcre);
+    return CheckLimits(position, kTowcre);
 }
 std::int32_t Form_towcrg(FormPosition& position)
 {

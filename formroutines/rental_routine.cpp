@@ -5,21 +5,19 @@
 #include "formroutines/rental_routine.h"
 
 #include "core/cells/cell_library.h"
+#include "core/model/form_numbers.h"
 #include "core/settings/message_box.h"
 #include "formroutines/routine_support.h"
 
 #include <array>
-#include "core/model/form_numbers.h"
 
 namespace quillon {
+
+using namespace forms;
 
 namespace {
 
 using namespace routines;
-
-using forms::kToasra;
-using forms::kTowidt;
-using forms::kTowrnt;
 
 constexpr double kLargeAmount = 50000.0;
 
@@ -50,18 +48,18 @@ struct SplitLine {
 };
 
 constexpr std::array<SplitLine, 12> kSplitLines{{
-    {60, 100, 115},
-    {61, 101, 116},
-    {62, 102, 117},
-    {63, 103, 118},
-    {64, 104, 119},
-    {66, 106, 120},
-    {67, 107, 121},
-    {68, 108, 122},
-    {69, 109, 123},
-    {223, 225, 228},
-    {70, 111, 124},
-    {71, 74, 105},
+    {.source = 60, .share = 100, .remainder = 115},
+    {.source = 61, .share = 101, .remainder = 116},
+    {.source = 62, .share = 102, .remainder = 117},
+    {.source = 63, .share = 103, .remainder = 118},
+    {.source = 64, .share = 104, .remainder = 119},
+    {.source = 66, .share = 106, .remainder = 120},
+    {.source = 67, .share = 107, .remainder = 121},
+    {.source = 68, .share = 108, .remainder = 122},
+    {.source = 69, .share = 109, .remainder = 123},
+    {.source = 223, .share = 225, .remainder = 228},
+    {.source = 70, .share = 111, .remainder = 124},
+    {.source = 71, .share = 74, .remainder = 105},
 }};
 
 }  // namespace

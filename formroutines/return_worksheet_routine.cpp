@@ -3,16 +3,16 @@
 #include "formroutines/return_worksheet_routine.h"
 
 #include "core/cells/cell_library.h"
+#include "core/model/form_numbers.h"
 #include "core/settings/message_box.h"
 #include "engine/calc_table.h"
-#include "core/model/form_numbers.h"
 #include "engine/rule_cells.h"
 
 namespace quillon {
 
-namespace {
-
 using namespace forms;
+
+namespace {
 
 // The largest pension amount accepted (edit check 22 names it).
 constexpr double kPensionLimit = 1000.00;

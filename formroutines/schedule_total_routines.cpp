@@ -5,17 +5,18 @@
 
 #include "core/cells/cell_library.h"
 #include "core/model/form_link.h"
+#include "core/model/form_numbers.h"
 #include "engine/calc_table.h"
 #include "formroutines/routine_support.h"
-#include "core/model/form_numbers.h"
 
 namespace quillon {
+
+using namespace forms;
 
 namespace {
 
 using namespace routines;
 
-using forms::kToaudf;
 constexpr std::uint16_t kFirstLine = 24;
 constexpr std::uint16_t kLastLine = 44;
 constexpr std::uint16_t kTotalLine = 45;
@@ -67,15 +68,15 @@ void InstallScheduleTotalBodies()
 
 std::int32_t Form_toausa(FormPosition& position)
 {
-    return TotalCurrentCopy(position, 117);
+    return TotalCurrentCopy(position, kToausa);
 }
 std::int32_t Form_toausb(FormPosition& position)
 {
-    return TotalCurrentCopy(position, 419);
+    return TotalCurrentCopy(position, kToausb);
 }
 std::int32_t Form_toausc(FormPosition& position)
 {
-    return TotalCurrentCopy(position, 420);
+    return TotalCurrentCopy(position, kToausc);
 }
 
 }  // namespace quillon

@@ -5,23 +5,22 @@
 #include "formroutines/shared_statement_routines.h"
 
 #include "core/cells/cell_library.h"
+#include "core/model/form_numbers.h"
 #include "core/settings/message_box.h"
 #include "formroutines/routine_support.h"
 #include "formroutines/statement_routines.h"
 
 #include <array>
-#include "core/model/form_numbers.h"
 
 namespace quillon {
+
+using namespace forms;
 
 namespace {
 
 using namespace routines;
 
-using forms::kTorcaa;
-using forms::kTowcom;
-using forms::kToweaa;
-using forms::kTowtab;
+// Form 307, the Quebec counterpart of the commission summary, known by number only.
 constexpr std::uint16_t kCommissionLookup = 307;
 constexpr std::uint16_t kPeriodStart = 2;
 constexpr std::uint16_t kPeriodEnd = 3;
@@ -47,11 +46,46 @@ struct SharedSummary {
 // farming and fishing summaries (lines 31 and 32, twins on 99 and 104) and
 // column 2 of the commission summary (line 15, twin on 16).
 constexpr std::array<SharedSummary, 5> kSummaries{{
-    {193, 7, true, 0, CalcEntry::Calc_towbus, 58, 24, 25},
-    {268, 7, true, 0, CalcEntry::Calc_towprf, 73, 24, 25},
-    {200, 13, false, 14, CalcEntry::Calc_towcom, 64, 2, 2},
-    {234, 7, true, 0, CalcEntry::Calc_towfrm, 67, 24, 25},
-    {231, 7, true, 0, CalcEntry::Calc_towfis, 70, 24, 25},
+    {.form = kTowbus,
+     .firstOffset = 7,
+     .twinByFives = true,
+     .twinOffset = 0,
+     .summaryCalc = CalcEntry::Calc_towbus,
+     .byte = 58,
+     .firstColumn = 24,
+     .lastColumn = 25},
+    {.form = kTowprf,
+     .firstOffset = 7,
+     .twinByFives = true,
+     .twinOffset = 0,
+     .summaryCalc = CalcEntry::Calc_towprf,
+     .byte = 73,
+     .firstColumn = 24,
+     .lastColumn = 25},
+    {.form = kTowcom,
+     .firstOffset = 13,
+     .twinByFives = false,
+     .twinOffset = 14,
+     .summaryCalc = CalcEntry::Calc_towcom,
+     .byte = 64,
+     .firstColumn = 2,
+     .lastColumn = 2},
+    {.form = kTowfrm,
+     .firstOffset = 7,
+     .twinByFives = true,
+     .twinOffset = 0,
+     .summaryCalc = CalcEntry::Calc_towfrm,
+     .byte = 67,
+     .firstColumn = 24,
+     .lastColumn = 25},
+    {.form = kTowfis,
+     .firstOffset = 7,
+     .twinByFives = true,
+     .twinOffset = 0,
+     .summaryCalc = CalcEntry::Calc_towfis,
+     .byte = 70,
+     .firstColumn = 24,
+     .lastColumn = 25},
 }};
 
 struct SharedForm {
@@ -62,10 +96,12 @@ struct SharedForm {
     bool isTwin;
 };
 
-constexpr SharedForm kToatta{405, 409, 347, true, false};
-constexpr SharedForm kToatte{406, 410, 349, false, false};
-constexpr SharedForm kToattk{409, 0, 0, true, true};
-constexpr SharedForm kToatto{410, 0, 0, false, true};
+constexpr SharedForm kSharedToatta{
+    .form = kToatta, .twin = kToattk, .twinLast = 347, .commissionLimit = true, .isTwin = false};
+constexpr SharedForm kSharedToatte{
+    .form = kToatte, .twin = kToatto, .twinLast = 349, .commissionLimit = false, .isTwin = false};
+constexpr SharedForm kSharedToattk{.form = kToattk, .twin = 0, .twinLast = 0, .commissionLimit = true, .isTwin = true};
+constexpr SharedForm kSharedToatto{.form = kToatto, .twin = 0, .twinLast = 0, .commissionLimit = false, .isTwin = true};
 
 const SharedSummary* SummaryOf(const FormLink* parent)
 {
@@ -99,7 +135,7 @@ std::int32_t RunShared(FormPosition& position, const SharedForm& shared);
 
 std::int32_t RunTwinOf(FormPosition& position, std::uint16_t twin)
 {
-    return RunShared(position, twin == kToattk.form ? kToattk : kToatto);
+    return RunShared(position, twin == kSharedToattk.form ? kSharedToattk : kSharedToatto);
 }
 
 std::int32_t RunShared(FormPosition& position, const SharedForm& shared)
@@ -141,7 +177,7 @@ std::int32_t RunShared(FormPosition& position, const SharedForm& shared)
                                 shared.twin);
                 // toatta's twin is filled by the body; toatte runs its twin's
                 // routine on every run.
-                if (form == kToatte.form || periodCommitted) RunTwinOf(position, shared.twin);
+                if (form == kSharedToatte.form || periodCommitted) RunTwinOf(position, shared.twin);
             } else {
                 ClearCells(position, shared.twin, 1, shared.twinLast);
             }
@@ -168,19 +204,19 @@ std::int32_t RunShared(FormPosition& position, const SharedForm& shared)
 
 std::int32_t Form_toatta(FormPosition& position)
 {
-    return RunShared(position, kToatta);
+    return RunShared(position, kSharedToatta);
 }
 std::int32_t Form_toatte(FormPosition& position)
 {
-    return RunShared(position, kToatte);
+    return RunShared(position, kSharedToatte);
 }
 std::int32_t Form_toattk(FormPosition& position)
 {
-    return RunShared(position, kToattk);
+    return RunShared(position, kSharedToattk);
 }
 std::int32_t Form_toatto(FormPosition& position)
 {
-    return RunShared(position, kToatto);
+    return RunShared(position, kSharedToatto);
 }
 
 }  // namespace quillon

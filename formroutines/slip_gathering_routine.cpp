@@ -4,17 +4,17 @@
 #include "formroutines/slip_gathering_routine.h"
 
 #include "core/cells/cell_library.h"
-#include "core/settings/message_box.h"
 #include "core/model/form_numbers.h"
+#include "core/settings/message_box.h"
 #include "formroutines/routine_support.h"
 
 #include <array>
 
 namespace quillon {
 
-namespace {
-
 using namespace forms;
+
+namespace {
 
 enum class Limit : std::uint8_t { kBelowZero, kBelowThousand, kAboveZero };
 
@@ -62,18 +62,71 @@ struct Gathered {
 };
 
 constexpr Gathered kGathered[] = {
-    {367, {2, 4, 6}, {37, 39, 40}, 141, false, {}, 196, 197},
-    {368, {2, 4, 6}, {42, 36, 43}, 51, false, {{{53, 42}, {55, 51}}}, 198, 199},
-    {369, {8, 9, 10}, {57, 73, 76}, 79, false, {{{80, 57}, {82, 79}}}, 200, 201},
-    {123, {2, 4, 6}, {124, 125, 126}, 127, false, {{{13, 124}, {15, 127}}}, 122, 123},
-    {370, {2, 4, 6}, {158, 167, 168}, 169, true, {}, 202, 203},
-    {371, {2, 4, 6}, {207, 208, 209}, 210, false, {}, 204, 205},
-    {121, {2, 4, 6}, {8, 10, 12}, 14, false, {{{16, 8}, {17, 14}}}, 4, 6},
-    {122, {2, 4, 6}, {20, 21, 22}, 23, false, {{{24, 20}, {25, 23}}}, 18, 19},
+    {.worksheet = kTowthc,
+     .sources = {2, 4, 6},
+     .targets = {37, 39, 40},
+     .balance = 141,
+     .floored = false,
+     .further = {},
+     .label = 196,
+     .companion = 197},
+    {.worksheet = kTowthd,
+     .sources = {2, 4, 6},
+     .targets = {42, 36, 43},
+     .balance = 51,
+     .floored = false,
+     .further = {{{.target = 53, .source = 42}, {.target = 55, .source = 51}}},
+     .label = 198,
+     .companion = 199},
+    {.worksheet = kTowthe,
+     .sources = {8, 9, 10},
+     .targets = {57, 73, 76},
+     .balance = 79,
+     .floored = false,
+     .further = {{{.target = 80, .source = 57}, {.target = 82, .source = 79}}},
+     .label = 200,
+     .companion = 201},
+    {.worksheet = kTowthh,
+     .sources = {2, 4, 6},
+     .targets = {124, 125, 126},
+     .balance = 127,
+     .floored = false,
+     .further = {{{.target = 13, .source = 124}, {.target = 15, .source = 127}}},
+     .label = 122,
+     .companion = 123},
+    {.worksheet = kTowthf,
+     .sources = {2, 4, 6},
+     .targets = {158, 167, 168},
+     .balance = 169,
+     .floored = true,
+     .further = {},
+     .label = 202,
+     .companion = 203},
+    {.worksheet = kTowthg,
+     .sources = {2, 4, 6},
+     .targets = {207, 208, 209},
+     .balance = 210,
+     .floored = false,
+     .further = {},
+     .label = 204,
+     .companion = 205},
+    {.worksheet = kTowtha,
+     .sources = {2, 4, 6},
+     .targets = {8, 10, 12},
+     .balance = 14,
+     .floored = false,
+     .further = {{{.target = 16, .source = 8}, {.target = 17, .source = 14}}},
+     .label = 4,
+     .companion = 6},
+    {.worksheet = kTowthb,
+     .sources = {2, 4, 6},
+     .targets = {20, 21, 22},
+     .balance = 23,
+     .floored = false,
+     .further = {{{.target = 24, .source = 20}, {.target = 25, .source = 23}}},
+     .label = 18,
+     .companion = 19},
 };
-
-// towthf's balance goes on to cell 206 with cell 228 added.
-using forms::kTowthf;
 
 CellRef Tre(std::uint16_t n)
 {
@@ -90,6 +143,7 @@ void Gather(FormPosition& p, const Gathered& sheet)
     const auto tre = [&](std::uint16_t n) { return Amt(p, Tre(n)); };
     Store(p, Tre(sheet.balance), tre(sheet.targets[0]) - tre(sheet.targets[2]) - tre(sheet.targets[1]));
     if (sheet.floored) Floor(p, Tre(sheet.balance));
+    // towthf's balance goes on to cell 206 with cell 228 added.
     if (sheet.worksheet == kTowthf) Store(p, Tre(206), tre(169) + tre(228));
     for (const Further& further : sheet.further)
         if (further.target != 0) Copy(p, Tre(further.target), Tre(further.source));
@@ -111,7 +165,6 @@ std::int32_t Form_towtre(FormPosition& p)
             if (routines::IsCommitted(p, kTowtre, check.cell) && Refuses(Amt(p, Tre(check.cell)), check.limit))
                 return ShowEditCheck(check.editCheck);
     }
-    constexpr std::uint16_t kTowdpr = 220;
     Copy(p, Tre(156), {kTowdpr, 75});
     Copy(p, Tre(235), {kTowdpr, 76});
     Copy(p, Tre(228), {kTowdpr, 80});

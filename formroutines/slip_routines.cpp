@@ -5,27 +5,20 @@
 #include "formroutines/slip_routines.h"
 
 #include "core/cells/cell_library.h"
+#include "core/model/form_numbers.h"
 #include "core/settings/message_box.h"
 #include "engine/amount_helpers.h"
 #include "formroutines/routine_support.h"
 
 #include <array>
-#include "core/model/form_numbers.h"
 
 namespace quillon {
+
+using namespace forms;
 
 namespace {
 
 using namespace routines;
-
-using forms::kToacoa;
-using forms::kToatsb;
-using forms::kToatsc;
-using forms::kToatsd;
-using forms::kToatse;
-using forms::kToatsh;
-using forms::kToatsn;
-using forms::kTowtab;
 
 // Lines first.. of `form` := lines source.. (count lines).
 void CopyLines(FormPosition& position, std::uint16_t form, std::uint16_t first, std::uint16_t source, int count)
@@ -53,16 +46,18 @@ double SumOf(FormPosition& position, std::uint16_t form, std::initializer_list<s
 void CreateCommissionStatement(FormPosition& position)
 {
     const std::int16_t side = static_cast<std::int16_t>(CurrentSideOf(position));
-    Location s1{200, 0, 14, side};
+    // Form 307: the Quebec counterpart of the commission summary, known by
+    // number only.
+    Location s1{kTowcom, 0, 14, side};
     Location s2{307, 0, 14, side};
     Location t1{kToacoa, 0, 0, side};
-    Location t2{358, 0, 0, side};
-    LinkCopyPairs(position, s1, s2, t1, t2, kToacoa, 966);
-    Location u1{200, 0, 35, side};
+    Location t2{kTobrba, 0, 0, side};
+    LinkCopyPairs(position, s1, s2, t1, t2, kToacoa, kTobrca);
+    Location u1{kTowcom, 0, 35, side};
     Location u2{307, 0, 35, side};
-    Location v1{393, 0, 0, side};
-    Location v2{414, 0, 0, side};
-    LinkCopyPairs(position, u1, u2, v1, v2, 393, 967);
+    Location v1{kToacof, 0, 0, side};
+    Location v2{kTobrbf, 0, 0, side};
+    LinkCopyPairs(position, u1, u2, v1, v2, kToacof, kTobrcf);
 }
 
 bool HasCommissionStatement(FormPosition& position)
@@ -83,11 +78,11 @@ struct KindSummary {
 };
 
 constexpr std::array<KindSummary, 5> kKindSummaries{{
-    {5, 193, 61, 62, 58, 60},
-    {6, 268, 61, 62, 58, 60},
-    {7, 200, 30, 31, 27, 29},
-    {8, 234, 61, 62, 58, 60},
-    {9, 231, 61, 62, 58, 60},
+    {.kindLine = 5, .summary = kTowbus, .firstDay = 61, .lastDay = 62, .firstText = 58, .secondText = 60},
+    {.kindLine = 6, .summary = kTowprf, .firstDay = 61, .lastDay = 62, .firstText = 58, .secondText = 60},
+    {.kindLine = 7, .summary = kTowcom, .firstDay = 30, .lastDay = 31, .firstText = 27, .secondText = 29},
+    {.kindLine = 8, .summary = kTowfrm, .firstDay = 61, .lastDay = 62, .firstText = 58, .secondText = 60},
+    {.kindLine = 9, .summary = kTowfis, .firstDay = 61, .lastDay = 62, .firstText = 58, .secondText = 60},
 }};
 
 // When the committed line of the group holds an amount, no other line of

@@ -4,19 +4,18 @@
 #include "formroutines/slip_share_routines.h"
 
 #include "core/cells/cell_library.h"
+#include "core/model/form_numbers.h"
 #include "core/settings/message_box.h"
 #include "formroutines/routine_support.h"
-#include "core/model/form_numbers.h"
 
 namespace quillon {
+
+using namespace forms;
 
 namespace {
 
 using namespace routines;
 
-using forms::kToatsf;
-using forms::kToatsg;
-using forms::kToatso;
 constexpr std::int32_t kUnscaledCount = 10000;
 
 void ClampPercentage(FormPosition& position, std::uint16_t form, std::uint16_t line)

@@ -4,6 +4,7 @@
 #include "formroutines/slip_worksheet_routines.h"
 
 #include "core/cells/cell_library.h"
+#include "core/model/form_numbers.h"
 #include "core/model/form_registry.h"
 #include "core/settings/message_box.h"
 #include "engine/calc_table.h"
@@ -11,13 +12,15 @@
 #include "formroutines/slip_balance.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <span>
 #include <utility>
 #include <vector>
-#include "core/model/form_numbers.h"
 
 namespace quillon {
+
+using namespace forms;
 
 namespace {
 
@@ -36,13 +39,6 @@ struct LineMap {
 
 // ---------------------------------------------------------------------------
 // Worksheets
-
-using forms::kToathe;
-using forms::kTowovr;
-using forms::kTowthe;
-using forms::kTowtsa;
-using forms::kTowtsl;
-using forms::kTowtsm;
 
 // Per-copy additions beyond the cell-by-cell totals.
 using CopyRule = void (*)(FormPosition& p, std::uint16_t worksheet, FormCopy& copy);
@@ -237,11 +233,14 @@ void TsnCopyRule(FormPosition& p, std::uint16_t worksheet, FormCopy& copy)
         std::uint16_t grossLine;
         std::uint16_t otherLine;
     };
-    static constexpr KindLines kKinds[] = {
-        {.kind = 5, .grossLine = 75, .otherLine = 80}, {.kind = 6, .grossLine = 76, .otherLine = 81},
-        {.kind = 7, .grossLine = 77, .otherLine = 82}, {.kind = 8, .grossLine = 78, .otherLine = 83},
-        {.kind = 9, .grossLine = 79, .otherLine = 84}, {.kind = 10, .grossLine = 85, .otherLine = 86},
-    };
+    static constexpr std::array<KindLines, 6> kKinds{{
+        {.kind = 5, .grossLine = 75, .otherLine = 80},
+        {.kind = 6, .grossLine = 76, .otherLine = 81},
+        {.kind = 7, .grossLine = 77, .otherLine = 82},
+        {.kind = 8, .grossLine = 78, .otherLine = 83},
+        {.kind = 9, .grossLine = 79, .otherLine = 84},
+        {.kind = 10, .grossLine = 85, .otherLine = 86},
+    }};
     for (const KindLines& kind : kKinds) {
         if (CopyAmountAt(copy, kind.kind) == 0.0) continue;
         AddInto(p, worksheet, kind.grossLine, copy, 22);
@@ -283,54 +282,69 @@ constexpr std::uint8_t kUnit37[] = {37};
 
 constexpr SlipWorksheet kTsWorksheets[] = {
     {.routine = "Form_towtsb",
-     .worksheet = 377,
-     .slip = 105,
+     .worksheet = kTowtsb,
+     .slip = kToatsb,
      .totalled = kTsbTotals,
      .cleared = kTsbCleared,
      .units = kTsbUnits,
      .copyRule = TsbCopyRule},
-    {.routine = "Form_towtsc", .worksheet = 378, .slip = 106, .totalled = kTscTotals, .cleared = {}, .units = kUnit80},
+    {.routine = "Form_towtsc",
+     .worksheet = kTowtsc,
+     .slip = kToatsc,
+     .totalled = kTscTotals,
+     .cleared = {},
+     .units = kUnit80},
     {.routine = "Form_towtsd",
-     .worksheet = 379,
-     .slip = 107,
+     .worksheet = kTowtsd,
+     .slip = kToatsd,
      .totalled = kTsdTotals,
      .cleared = {},
      .units = kTsdUnits},
     {.routine = "Form_towtse",
-     .worksheet = 380,
-     .slip = 108,
+     .worksheet = kTowtse,
+     .slip = kToatse,
      .totalled = kTseTotals,
      .cleared = {},
      .units = kTseUnits},
     {.routine = "Form_towtsf",
-     .worksheet = 381,
-     .slip = 109,
+     .worksheet = kTowtsf,
+     .slip = kToatsf,
      .totalled = kTsfTotals,
      .cleared = {},
      .units = kTsfUnits},
     {.routine = "Form_towtsg",
-     .worksheet = 382,
-     .slip = 110,
+     .worksheet = kTowtsg,
+     .slip = kToatsg,
      .totalled = kTsgTotals,
      .cleared = kTsgCleared,
      .units = kTsgUnits,
      .copyRule = TsgCopyRule},
     {.routine = "Form_towtsh",
-     .worksheet = 383,
-     .slip = 111,
+     .worksheet = kTowtsh,
+     .slip = kToatsh,
      .totalled = kTshTotals,
      .cleared = {},
      .units = kTshUnits},
-    {.routine = "Form_towtsi", .worksheet = 384, .slip = 112, .totalled = kTsiTotals, .cleared = {}, .units = kUnit80},
+    {.routine = "Form_towtsi",
+     .worksheet = kTowtsi,
+     .slip = kToatsi,
+     .totalled = kTsiTotals,
+     .cleared = {},
+     .units = kUnit80},
     {.routine = "Form_towtsn",
-     .worksheet = 387,
-     .slip = 113,
+     .worksheet = kTowtsn,
+     .slip = kToatsn,
      .totalled = kTsnTotals,
      .cleared = kTsnCleared,
      .units = {},
      .copyRule = TsnCopyRule,
      .unitRule = TsnUnitRule},
-    {.routine = "Form_towtso", .worksheet = 388, .slip = 114, .totalled = kTsoTotals, .cleared = {}, .units = kUnit37},
+    {.routine = "Form_towtso",
+     .worksheet = kTowtso,
+     .slip = kToatso,
+     .totalled = kTsoTotals,
+     .cleared = {},
+     .units = kUnit37},
 };
 
 // The steps of a worksheet before its walk: its lines cleared, and the
@@ -386,13 +400,13 @@ struct ThWorksheet {
 };
 
 constexpr ThWorksheet kThWorksheets[] = {
-    {.routine = "Form_towtha", .worksheet = 121, .slip = 101},
-    {.routine = "Form_towthb", .worksheet = 122, .slip = 102},
-    {.routine = "Form_towthc", .worksheet = 367, .slip = 93},
-    {.routine = "Form_towthd", .worksheet = 368, .slip = 94},
-    {.routine = "Form_towthf", .worksheet = 370, .slip = 96},
-    {.routine = "Form_towthg", .worksheet = 371, .slip = 97},
-    {.routine = "Form_towthh", .worksheet = 123, .slip = 403},
+    {.routine = "Form_towtha", .worksheet = kTowtha, .slip = kToatha},
+    {.routine = "Form_towthb", .worksheet = kTowthb, .slip = kToathb},
+    {.routine = "Form_towthc", .worksheet = kTowthc, .slip = kToathc},
+    {.routine = "Form_towthd", .worksheet = kTowthd, .slip = kToathd},
+    {.routine = "Form_towthf", .worksheet = kTowthf, .slip = kToathf},
+    {.routine = "Form_towthg", .worksheet = kTowthg, .slip = kToathg},
+    {.routine = "Form_towthh", .worksheet = kTowthh, .slip = kToathh},
 };
 
 std::int32_t TotalThWorksheet(FormPosition& p, const ThWorksheet& w)
@@ -546,16 +560,30 @@ constexpr LineMap kTscMap[] = {{.line = 1, .cell = 4, .count = 5},
                                {.line = 10, .cell = 21, .count = 5},
                                {.line = 15, .cell = 36}};
 constexpr CellRange kTsdSumCleared[] = {{1, 8}};
-constexpr LineMap kTsdMap[] = {{.line = 1, .cell = 4, .count = 6}, {.line = 7, .cell = 20}, {.line = 8, .cell = 11}};
+constexpr LineMap kTsdMap[] = {
+    {.line = 1, .cell = 4, .count = 6},
+    {.line = 7, .cell = 20},
+    {.line = 8, .cell = 11},
+};
 constexpr CellRange kTseSumCleared[] = {{1, 11}};
 constexpr LineMap kTseMap[] = {
-    {.line = 1, .cell = 4, .count = 4}, {.line = 5, .cell = 28}, {.line = 6, .cell = 9, .count = 6}};
+    {.line = 1, .cell = 4, .count = 4},
+    {.line = 5, .cell = 28},
+    {.line = 6, .cell = 9, .count = 6},
+};
 constexpr CellRange kTsfSumCleared[] = {{1, 14}};
-constexpr LineMap kTsfMap[] = {{.line = 1, .cell = 79},  {.line = 2, .cell = 39, .count = 5},
-                               {.line = 7, .cell = 80},  {.line = 8, .cell = 37},
-                               {.line = 9, .cell = 49},  {.line = 10, .cell = 38},
-                               {.line = 11, .cell = 45}, {.line = 12, .cell = 65},
-                               {.line = 13, .cell = 47}, {.line = 14, .cell = 50}};
+constexpr std::array<LineMap, 10> kTsfMap{{
+    {.line = 1, .cell = 79},
+    {.line = 2, .cell = 39, .count = 5},
+    {.line = 7, .cell = 80},
+    {.line = 8, .cell = 37},
+    {.line = 9, .cell = 49},
+    {.line = 10, .cell = 38},
+    {.line = 11, .cell = 45},
+    {.line = 12, .cell = 65},
+    {.line = 13, .cell = 47},
+    {.line = 14, .cell = 50},
+}};
 constexpr CellRange kTsgSumCleared[] = {{1, 10}};
 constexpr LineMap kTsgMap[] = {{.line = 1, .cell = 13}, {.line = 2, .cell = 14}, {.line = 3, .cell = 48},
                                {.line = 4, .cell = 16}, {.line = 5, .cell = 17}, {.line = 6, .cell = 35},
@@ -570,34 +598,40 @@ constexpr LineMap kTshMap[] = {{.line = 1, .cell = 4, .count = 3},
 constexpr CellRange kTsiSumCleared[] = {{1, 3}};
 constexpr LineMap kTsiMap[] = {{.line = 1, .cell = 4, .count = 3}};
 constexpr CellRange kTsnSumCleared[] = {{1, 13}};
-constexpr LineMap kTsnMap[] = {{.line = 1, .cell = 80},  {.line = 2, .cell = 10, .count = 6},
-                               {.line = 8, .cell = 83},  {.line = 9, .cell = 18},
-                               {.line = 10, .cell = 85}, {.line = 11, .cell = 20},
-                               {.line = 12, .cell = 21}, {.line = 13, .cell = 23}};
+constexpr std::array<LineMap, 8> kTsnMap{{
+    {.line = 1, .cell = 80},
+    {.line = 2, .cell = 10, .count = 6},
+    {.line = 8, .cell = 83},
+    {.line = 9, .cell = 18},
+    {.line = 10, .cell = 85},
+    {.line = 11, .cell = 20},
+    {.line = 12, .cell = 21},
+    {.line = 13, .cell = 23},
+}};
 constexpr CellRange kTsoSumCleared[] = {{1, 6}};
 constexpr LineMap kTsoMap[] = {{.line = 1, .cell = 48}, {.line = 2, .cell = 47}, {.line = 3, .cell = 50},
                                {.line = 4, .cell = 25}, {.line = 5, .cell = 27}, {.line = 6, .cell = 26}};
 
 constexpr SlipSummary kSummaries[] = {
-    {"Form_torrrs", 145, 86, kRrsCleared, kRrsMap, "Form_towrrs"},
-    {"Form_tortha", 103, 101, kThCleared, kThMap, "Form_towtha"},
-    {"Form_torthb", 78, 102, kThCleared, kThMap, "Form_towthb"},
-    {"Form_torthc", 146, 93, kThCleared, kThMap, "Form_towthc"},
-    {"Form_torthd", 147, 94, kThCleared, kThMap, "Form_towthd"},
-    {"Form_torthe", 148, 95, kTheCleared, kTheMap, "Form_towthe"},
-    {"Form_torthf", 149, 96, kThCleared, kThMap, "Form_towthf"},
-    {"Form_torthg", 150, 97, kThCleared, kThMap, "Form_towthg"},
-    {"Form_torthh", 404, 403, kThCleared, kThMap, "Form_towthh"},
-    {"Form_tortsb", 165, 105, kTsbSumCleared, kTsbMap, "Form_towtsb"},
-    {"Form_tortsc", 166, 106, kTscSumCleared, kTscMap, "Form_towtsc"},
-    {"Form_tortsd", 167, 107, kTsdSumCleared, kTsdMap, "Form_towtsd"},
-    {"Form_tortse", 168, 108, kTseSumCleared, kTseMap, "Form_towtse"},
-    {"Form_tortsf", 169, 109, kTsfSumCleared, kTsfMap, "Form_towtsf"},
-    {"Form_tortsg", 170, 110, kTsgSumCleared, kTsgMap, "Form_towtsg"},
-    {"Form_tortsh", 171, 111, kTshSumCleared, kTshMap, "Form_towtsh"},
-    {"Form_tortsi", 172, 112, kTsiSumCleared, kTsiMap, "Form_towtsi"},
-    {"Form_tortsn", 173, 113, kTsnSumCleared, kTsnMap, "Form_towtsn"},
-    {"Form_tortso", 174, 114, kTsoSumCleared, kTsoMap, "Form_towtso"},
+    {"Form_torrrs", kTorrrs, kToarrs, kRrsCleared, kRrsMap, "Form_towrrs"},
+    {"Form_tortha", kTortha, kToatha, kThCleared, kThMap, "Form_towtha"},
+    {"Form_torthb", kTorthb, kToathb, kThCleared, kThMap, "Form_towthb"},
+    {"Form_torthc", kTorthc, kToathc, kThCleared, kThMap, "Form_towthc"},
+    {"Form_torthd", kTorthd, kToathd, kThCleared, kThMap, "Form_towthd"},
+    {"Form_torthe", kTorthe, kToathe, kTheCleared, kTheMap, "Form_towthe"},
+    {"Form_torthf", kTorthf, kToathf, kThCleared, kThMap, "Form_towthf"},
+    {"Form_torthg", kTorthg, kToathg, kThCleared, kThMap, "Form_towthg"},
+    {"Form_torthh", kTorthh, kToathh, kThCleared, kThMap, "Form_towthh"},
+    {"Form_tortsb", kTortsb, kToatsb, kTsbSumCleared, kTsbMap, "Form_towtsb"},
+    {"Form_tortsc", kTortsc, kToatsc, kTscSumCleared, kTscMap, "Form_towtsc"},
+    {"Form_tortsd", kTortsd, kToatsd, kTsdSumCleared, kTsdMap, "Form_towtsd"},
+    {"Form_tortse", kTortse, kToatse, kTseSumCleared, kTseMap, "Form_towtse"},
+    {"Form_tortsf", kTortsf, kToatsf, kTsfSumCleared, kTsfMap, "Form_towtsf"},
+    {"Form_tortsg", kTortsg, kToatsg, kTsgSumCleared, kTsgMap, "Form_towtsg"},
+    {"Form_tortsh", kTortsh, kToatsh, kTshSumCleared, kTshMap, "Form_towtsh"},
+    {"Form_tortsi", kTortsi, kToatsi, kTsiSumCleared, kTsiMap, "Form_towtsi"},
+    {"Form_tortsn", kTortsn, kToatsn, kTsnSumCleared, kTsnMap, "Form_towtsn"},
+    {"Form_tortso", kTortso, kToatso, kTsoSumCleared, kTsoMap, "Form_towtso"},
 };
 
 // The worksheet routine of another branch (towrrs) is run through the

@@ -5,24 +5,20 @@
 #include "formroutines/small_worksheet_routines.h"
 
 #include "core/cells/cell_library.h"
-#include "core/settings/message_box.h"
 #include "core/model/form_numbers.h"
+#include "core/settings/message_box.h"
 #include "formroutines/routine_support.h"
 
 #include <span>
 
 namespace quillon {
 
+using namespace forms;
+
 namespace {
 
 using namespace routines;
 
-using forms::kToares;
-using forms::kToarrs;
-using forms::kTowitc;
-using forms::kTowres;
-using forms::kTowrrs;
-using forms::kTowssf;
 constexpr int kInvestmentCreditUnit = 42;
 constexpr int kRentalUnit = 54;
 constexpr int kPercentageCheck = 46;
@@ -70,9 +66,9 @@ bool IsPercentage(const FormCell* cell)
 
 std::int32_t Form_towfac(FormPosition& position)
 {
-    FormCell* line6 = Line(position, forms::kTowfac, 6);
+    FormCell* line6 = Line(position, kTowfac, 6);
     if (!line6) return 0;
-    StoreAmount(*line6, Amt(position, {forms::kTowfac, 3}) - Amt(position, {forms::kTowfac, 5}));
+    StoreAmount(*line6, Amt(position, {kTowfac, 3}) - Amt(position, {kTowfac, 5}));
     if (AmountOf(*line6) < 0.0) StoreAmount(*line6, 0.0);
     return 0;
 }
@@ -133,7 +129,7 @@ std::int32_t Form_towrss(FormPosition& position)
 std::int32_t Form_towsar(FormPosition& position)
 {
     for (std::uint16_t line : {19, 21}) {
-        if (IsCommitted(position, forms::kTowsar, line) && !IsPercentage(Line(position, forms::kTowsar, line)))
+        if (IsCommitted(position, kTowsar, line) && !IsPercentage(Line(position, kTowsar, line)))
             return ShowEditCheck(kPercentageCheck, 0.0);
     }
     return 0;
@@ -146,7 +142,7 @@ std::int32_t Form_towsix(FormPosition&)
 
 std::int32_t Form_towssf(FormPosition& position)
 {
-    if (FormCell* line69 = Line(position, kTowssf, 69)) StoreLong(*line69, Lng(position, {forms::kTowidt, 5}));
+    if (FormCell* line69 = Line(position, kTowssf, 69)) StoreLong(*line69, Lng(position, {kTowidt, 5}));
     RunBody(position, CalcEntry::Calc_towssf);
     return 0;
 }

@@ -6,9 +6,9 @@
 #include "formroutines/statement_summary_routines.h"
 
 #include "core/cells/cell_library.h"
+#include "core/model/form_numbers.h"
 #include "core/model/form_registry.h"
 #include "core/settings/message_box.h"
-#include "core/model/form_numbers.h"
 #include "formroutines/capital_cost_routines.h"
 #include "formroutines/routine_support.h"
 
@@ -17,6 +17,8 @@
 #include <utility>
 
 namespace quillon {
+
+using namespace forms;
 
 namespace {
 
@@ -30,13 +32,19 @@ struct SummaryRoutine {
     std::array<std::pair<std::uint16_t, std::uint16_t>, 6> pageLines;
 };
 
-constexpr SummaryRoutine kBusiness{
-    forms::kTowbus, CalcEntry::Calc_towbus, {{{6, 23}, {48, 50}, {58, 58}, {60, 60}, {63, 67}, {69, 69}}}};
-constexpr SummaryRoutine kCommission{forms::kTowcom, CalcEntry::Calc_towcom, {{{4, 12}, {27, 27}, {29, 29}}}};
-constexpr SummaryRoutine kFishing{forms::kTowfis, CalcEntry::Calc_towfis, {{{6, 23}, {58, 58}, {60, 60}}}};
-constexpr SummaryRoutine kFarming{forms::kTowfrm, CalcEntry::Calc_towfrm, {{{6, 23}, {58, 58}, {60, 60}}}};
-constexpr SummaryRoutine kProfessional{forms::kTowprf, CalcEntry::Calc_towprf, {{{6, 23}, {58, 58}, {60, 60}}}};
-constexpr SummaryRoutine kRental{forms::kTowrnt, CalcEntry::Calc_towrnt, {{{12, 21}, {25, 34}, {72, 73}}}};
+constexpr SummaryRoutine kBusiness{.form = kTowbus,
+                                   .body = CalcEntry::Calc_towbus,
+                                   .pageLines = {{{6, 23}, {48, 50}, {58, 58}, {60, 60}, {63, 67}, {69, 69}}}};
+constexpr SummaryRoutine kCommission{
+    .form = kTowcom, .body = CalcEntry::Calc_towcom, .pageLines = {{{4, 12}, {27, 27}, {29, 29}}}};
+constexpr SummaryRoutine kFishing{
+    .form = kTowfis, .body = CalcEntry::Calc_towfis, .pageLines = {{{6, 23}, {58, 58}, {60, 60}}}};
+constexpr SummaryRoutine kFarming{
+    .form = kTowfrm, .body = CalcEntry::Calc_towfrm, .pageLines = {{{6, 23}, {58, 58}, {60, 60}}}};
+constexpr SummaryRoutine kProfessional{
+    .form = kTowprf, .body = CalcEntry::Calc_towprf, .pageLines = {{{6, 23}, {58, 58}, {60, 60}}}};
+constexpr SummaryRoutine kRental{
+    .form = kTowrnt, .body = CalcEntry::Calc_towrnt, .pageLines = {{{12, 21}, {25, 34}, {72, 73}}}};
 
 constexpr int kSummaryPagesUnit = 63;
 
@@ -84,9 +92,6 @@ std::int32_t Form_towrnt(FormPosition& p)
 
 namespace {
 
-using forms::kToweaa;
-using forms::kTowmia;
-
 // A statement form that links an eligible-capital worksheet.
 struct CapitalOwner {
     std::uint16_t form;
@@ -99,23 +104,125 @@ struct CapitalOwner {
 };
 
 constexpr std::array<CapitalOwner, 17> kCapitalOwners{{
-    {24, {5, 0, 0}, 10, 61, 0, 0, 391},
-    {391, {5, 0, 0}, 10, 61, 24, 105, 0},
-    {23, {8, 0, 0}, 181, 106, 0, 0, 393},
-    {393, {8, 0, 0}, 181, 106, 23, 241, 0},
-    {28, {35, 0, 0}, 497, 280, 0, 0, 395},
-    {395, {35, 0, 0}, 497, 280, 28, 502, 0},
-    {29, {35, 0, 0}, 369, 44, 0, 0, 397},
-    {397, {35, 0, 0}, 369, 44, 29, 372, 0},
-    {26, {36, 0, 0}, 118, 27, 0, 0, 399},
-    {399, {36, 0, 0}, 118, 27, 26, 269, 0},
-    {44, {46, 0, 0}, 38, 54, 0, 0, 401},
-    {401, {46, 0, 0}, 38, 54, 44, 97, 0},
-    {405, {5, 46, 8}, 321, 29, 0, 0, 409},
-    {406, {35, 36, 0}, 321, 29, 0, 0, 410},
-    {409, {0, 0, 0}, 321, 29, 405, 280, 0},
-    {410, {0, 0, 0}, 321, 29, 406, 280, 0},
-    {353, {54, 0, 0}, 113, 0, 0, 0, 0},
+    {.form = kToabua,
+     .bytes = {5, 0, 0},
+     .rerunFlag = 10,
+     .worksheetLine = 61,
+     .mainForm = 0,
+     .mainChoice = 0,
+     .twinForm = kToabuf},
+    {.form = kToabuf,
+     .bytes = {5, 0, 0},
+     .rerunFlag = 10,
+     .worksheetLine = 61,
+     .mainForm = kToabua,
+     .mainChoice = 105,
+     .twinForm = 0},
+    {.form = kToacoa,
+     .bytes = {8, 0, 0},
+     .rerunFlag = 181,
+     .worksheetLine = 106,
+     .mainForm = 0,
+     .mainChoice = 0,
+     .twinForm = kToacof},
+    {.form = kToacof,
+     .bytes = {8, 0, 0},
+     .rerunFlag = 181,
+     .worksheetLine = 106,
+     .mainForm = kToacoa,
+     .mainChoice = 241,
+     .twinForm = 0},
+    {.form = kToafra,
+     .bytes = {35, 0, 0},
+     .rerunFlag = 497,
+     .worksheetLine = 280,
+     .mainForm = 0,
+     .mainChoice = 0,
+     .twinForm = kToafrf},
+    {.form = kToafrf,
+     .bytes = {35, 0, 0},
+     .rerunFlag = 497,
+     .worksheetLine = 280,
+     .mainForm = kToafra,
+     .mainChoice = 502,
+     .twinForm = 0},
+    {.form = kToafrd,
+     .bytes = {35, 0, 0},
+     .rerunFlag = 369,
+     .worksheetLine = 44,
+     .mainForm = 0,
+     .mainChoice = 0,
+     .twinForm = kToafri},
+    {.form = kToafri,
+     .bytes = {35, 0, 0},
+     .rerunFlag = 369,
+     .worksheetLine = 44,
+     .mainForm = kToafrd,
+     .mainChoice = 372,
+     .twinForm = 0},
+    {.form = kToafia,
+     .bytes = {36, 0, 0},
+     .rerunFlag = 118,
+     .worksheetLine = 27,
+     .mainForm = 0,
+     .mainChoice = 0,
+     .twinForm = kToafif},
+    {.form = kToafif,
+     .bytes = {36, 0, 0},
+     .rerunFlag = 118,
+     .worksheetLine = 27,
+     .mainForm = kToafia,
+     .mainChoice = 269,
+     .twinForm = 0},
+    {.form = kToapra,
+     .bytes = {46, 0, 0},
+     .rerunFlag = 38,
+     .worksheetLine = 54,
+     .mainForm = 0,
+     .mainChoice = 0,
+     .twinForm = kToaprf},
+    {.form = kToaprf,
+     .bytes = {46, 0, 0},
+     .rerunFlag = 38,
+     .worksheetLine = 54,
+     .mainForm = kToapra,
+     .mainChoice = 97,
+     .twinForm = 0},
+    {.form = kToatta,
+     .bytes = {5, 46, 8},
+     .rerunFlag = 321,
+     .worksheetLine = 29,
+     .mainForm = 0,
+     .mainChoice = 0,
+     .twinForm = kToattk},
+    {.form = kToatte,
+     .bytes = {35, 36, 0},
+     .rerunFlag = 321,
+     .worksheetLine = 29,
+     .mainForm = 0,
+     .mainChoice = 0,
+     .twinForm = kToatto},
+    {.form = kToattk,
+     .bytes = {0, 0, 0},
+     .rerunFlag = 321,
+     .worksheetLine = 29,
+     .mainForm = kToatta,
+     .mainChoice = 280,
+     .twinForm = 0},
+    {.form = kToatto,
+     .bytes = {0, 0, 0},
+     .rerunFlag = 321,
+     .worksheetLine = 29,
+     .mainForm = kToatte,
+     .mainChoice = 280,
+     .twinForm = 0},
+    {.form = kTowrss,
+     .bytes = {54, 0, 0},
+     .rerunFlag = 113,
+     .worksheetLine = 0,
+     .mainForm = 0,
+     .mainChoice = 0,
+     .twinForm = 0},
 }};
 
 const CapitalOwner* CapitalOwnerOf(std::uint16_t form)
@@ -186,8 +293,8 @@ struct PercentCheck {
 };
 
 constexpr std::array<PercentCheck, 2> kPercentChecks{{
-    {{10, 12, 13, 28, 40}, 11.77},
-    {{18, 37, 0, 0, 0}, 70.0},
+    {.cells = {10, 12, 13, 28, 40}, .lowest = 11.77},
+    {.cells = {18, 37, 0, 0, 0}, .lowest = 70.0},
 }};
 
 // Lines of a farming statement that link its worksheets, the body that
@@ -200,20 +307,42 @@ struct FarmLinks {
 
 FarmLinks FarmLinksOf(std::uint16_t form)
 {
-    constexpr FarmLinks first{279, 390, 280, 309, CalcEntry::Calc_toafra, false};
-    constexpr FarmLinks second{43, 323, 44, 157, CalcEntry::Calc_toafrd, false};
+    constexpr FarmLinks first{.capitalCost = 279,
+                              .schedule = 390,
+                              .eligibleCapital = 280,
+                              .worksheet = 309,
+                              .body = CalcEntry::Calc_toafra,
+                              .twin = false};
+    constexpr FarmLinks second{.capitalCost = 43,
+                               .schedule = 323,
+                               .eligibleCapital = 44,
+                               .worksheet = 157,
+                               .body = CalcEntry::Calc_toafrd,
+                               .twin = false};
+    // Forms 70, 71, 396 and 398 are the Quebec counterparts of the farming
+    // statements and their twins, known by number only.
     switch (form) {
-        case 28:
+        case kToafra:
         case 70:
             return first;
-        case 29:
+        case kToafrd:
         case 71:
             return second;
-        case 395:
+        case kToafrf:
         case 396:
-            return {279, 390, 280, 309, CalcEntry::Calc_toafra, true};
+            return {.capitalCost = 279,
+                    .schedule = 390,
+                    .eligibleCapital = 280,
+                    .worksheet = 309,
+                    .body = CalcEntry::Calc_toafra,
+                    .twin = true};
         default:
-            return {43, 323, 44, 157, CalcEntry::Calc_toafrd, true};
+            return {.capitalCost = 43,
+                    .schedule = 323,
+                    .eligibleCapital = 44,
+                    .worksheet = 157,
+                    .body = CalcEntry::Calc_toafrd,
+                    .twin = true};
     }
 }
 
@@ -260,7 +389,7 @@ std::int32_t Form_towmia(FormPosition& p)
             FormCell statementForm = MakeLongCell(form);
             FormCell summaryForm = MakeLongCell(summary->key.form);
             RunBody(p, links.body, {&statementForm, &summaryForm},
-                    {linked(links.capitalCost, forms::kTorcaa), linked(links.schedule, forms::kToacaa),
+                    {linked(links.capitalCost, kTorcaa), linked(links.schedule, kToacaa),
                      linked(links.eligibleCapital, kToweaa), linked(links.worksheet, kTowmia)},
                     &index);
             RunBody(p, CalcEntry::Calc_towfrm);

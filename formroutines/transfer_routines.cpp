@@ -4,15 +4,16 @@
 #include "formroutines/transfer_routines.h"
 
 #include "core/cells/cell_library.h"
-#include "core/settings/message_box.h"
 #include "core/model/form_numbers.h"
+#include "core/settings/message_box.h"
 #include "formroutines/routine_support.h"
 
 namespace quillon {
 
+using namespace forms;
+
 namespace {
 
-using namespace forms;
 using routines::IsCommitted;
 using routines::IsCommittedAny;
 using routines::IsCommittedIn;

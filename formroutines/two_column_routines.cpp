@@ -4,6 +4,7 @@
 #include "formroutines/two_column_routines.h"
 
 #include "core/cells/cell_library.h"
+#include "core/model/form_numbers.h"
 #include "core/settings/message_box.h"
 #include "formroutines/routine_support.h"
 
@@ -21,14 +22,14 @@ struct TwoColumnForm {
     bool refusesSmallEntries;
 };
 
-constexpr TwoColumnForm kToatha{101, CalcEntry::Form_tortha, false};
-constexpr TwoColumnForm kToathb{102, CalcEntry::Form_torthb, false};
-constexpr TwoColumnForm kToathc{93, CalcEntry::Form_torthc, false};
-constexpr TwoColumnForm kToathd{94, CalcEntry::Form_torthd, false};
-constexpr TwoColumnForm kToathe{95, CalcEntry::Form_torthe, false};
-constexpr TwoColumnForm kToathf{96, CalcEntry::Form_torthf, true};
-constexpr TwoColumnForm kToathg{97, CalcEntry::Form_torthg, true};
-constexpr TwoColumnForm kToathh{403, CalcEntry::Form_torthh, false};
+constexpr TwoColumnForm kToathaSheet{forms::kToatha, CalcEntry::Form_tortha, false};
+constexpr TwoColumnForm kToathbSheet{forms::kToathb, CalcEntry::Form_torthb, false};
+constexpr TwoColumnForm kToathcSheet{forms::kToathc, CalcEntry::Form_torthc, false};
+constexpr TwoColumnForm kToathdSheet{forms::kToathd, CalcEntry::Form_torthd, false};
+constexpr TwoColumnForm kToatheSheet{forms::kToathe, CalcEntry::Form_torthe, false};
+constexpr TwoColumnForm kToathfSheet{forms::kToathf, CalcEntry::Form_torthf, true};
+constexpr TwoColumnForm kToathgSheet{forms::kToathg, CalcEntry::Form_torthg, true};
+constexpr TwoColumnForm kToathhSheet{forms::kToathh, CalcEntry::Form_torthh, false};
 
 // An entry of lines 3 to 6 above zero and below 1,000.00 is refused.
 bool RefusesSmallEntry(FormPosition& position, const TwoColumnForm& sheet)
@@ -82,36 +83,36 @@ void Remainder(FormPosition& position, std::uint16_t f, std::uint16_t target, st
 
 std::int32_t Form_toatha(FormPosition& position)
 {
-    return RunPattern(position, kToatha);
+    return RunPattern(position, kToathaSheet);
 }
 std::int32_t Form_toathb(FormPosition& position)
 {
-    return RunPattern(position, kToathb);
+    return RunPattern(position, kToathbSheet);
 }
 std::int32_t Form_toathc(FormPosition& position)
 {
-    return RunPattern(position, kToathc);
+    return RunPattern(position, kToathcSheet);
 }
 std::int32_t Form_toathd(FormPosition& position)
 {
-    return RunPattern(position, kToathd);
+    return RunPattern(position, kToathdSheet);
 }
 std::int32_t Form_toathf(FormPosition& position)
 {
-    return RunPattern(position, kToathf);
+    return RunPattern(position, kToathfSheet);
 }
 std::int32_t Form_toathg(FormPosition& position)
 {
-    return RunPattern(position, kToathg);
+    return RunPattern(position, kToathgSheet);
 }
 std::int32_t Form_toathh(FormPosition& position)
 {
-    return RunPattern(position, kToathh);
+    return RunPattern(position, kToathhSheet);
 }
 
 std::int32_t Form_toathe(FormPosition& position)
 {
-    const std::uint16_t f = kToathe.form;
+    const std::uint16_t f = kToatheSheet.form;
     const auto amt = [&](std::uint16_t n) { return Amt(position, {f, n}); };
     // 1. Copies.
     Copy(position, {f, 30}, {f, 16});
@@ -130,7 +131,7 @@ std::int32_t Form_toathe(FormPosition& position)
     Remainder(position, f, 26, 13, 51);
     Remainder(position, f, 34, 14, 48);
     // 7.
-    RunRoutine(position, kToathe.twinRoutine);
+    RunRoutine(position, kToatheSheet.twinRoutine);
     return 0;
 }
 

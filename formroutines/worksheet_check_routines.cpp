@@ -3,21 +3,19 @@
 #include "formroutines/worksheet_check_routines.h"
 
 #include "core/cells/cell_library.h"
+#include "core/model/form_numbers.h"
 #include "core/settings/message_box.h"
 #include "formroutines/routine_support.h"
 
 #include <array>
-#include "core/model/form_numbers.h"
 
 namespace quillon {
+
+using namespace forms;
 
 namespace {
 
 using namespace routines;
-
-using forms::kToaexp;
-using forms::kToafta;
-using forms::kToasaa;
 
 // Day numbers of 1987-06-16 and 1989-08-31: purchases after each date have
 // their own cost limit.
@@ -34,7 +32,11 @@ struct VehicleColumn {
     std::uint16_t rate;
 };
 
-constexpr std::array<VehicleColumn, 3> kColumns{{{30, 31, 220, 221}, {120, 121, 151, 152}, {192, 193, 58, 59}}};
+constexpr std::array<VehicleColumn, 3> kColumns{{
+    {.date = 30, .cost = 31, .assetClass = 220, .rate = 221},
+    {.date = 120, .cost = 121, .assetClass = 151, .rate = 152},
+    {.date = 192, .cost = 193, .assetClass = 58, .rate = 59},
+}};
 
 // A cost passes when it is above the limit of the period of its date, the
 // later period tested first.
@@ -85,7 +87,7 @@ std::int32_t Form_toafta(FormPosition& position)
 
 std::int32_t Form_toaftb(FormPosition& position)
 {
-    for (std::uint16_t form = 31; form <= 34; ++form) {
+    for (std::uint16_t form : {kToaftb, kToaftc, kToaftd, kToafte}) {
         if (IsCurrentForm(position, form) && RefusesCount(position, form)) return ShowEditCheck(2);
     }
     return 0;

@@ -4,25 +4,18 @@
 #include "formroutines/worksheet_line_routines.h"
 
 #include "core/cells/cell_library.h"
+#include "core/model/form_numbers.h"
 #include "formroutines/routine_support.h"
 
 #include <array>
-#include "core/model/form_numbers.h"
 
 namespace quillon {
+
+using namespace forms;
 
 namespace {
 
 using namespace routines;
-
-using forms::kToaadj;
-using forms::kToaatc;
-using forms::kToabon;
-using forms::kToaflm;
-using forms::kToamed;
-using forms::kToaown;
-using forms::kTowmed;
-using forms::kTowpip;
 
 constexpr double kBondCap = 20000.00;
 
@@ -35,12 +28,12 @@ struct CappedLine {
 };
 
 constexpr std::array<CappedLine, 6> kCappedLines{{
-    {29, 6, 33, 31},
-    {31, 6, 33, 29},
-    {33, 6, 31, 29},
-    {30, 12, 34, 32},
-    {32, 12, 34, 30},
-    {34, 12, 32, 30},
+    {.line = 29, .a = 6, .b = 33, .c = 31},
+    {.line = 31, .a = 6, .b = 33, .c = 29},
+    {.line = 33, .a = 6, .b = 31, .c = 29},
+    {.line = 30, .a = 12, .b = 34, .c = 32},
+    {.line = 32, .a = 12, .b = 34, .c = 30},
+    {.line = 34, .a = 12, .b = 32, .c = 30},
 }};
 
 }  // namespace

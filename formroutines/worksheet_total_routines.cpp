@@ -10,11 +10,9 @@
 
 namespace quillon {
 
-namespace {
-
 using namespace forms;
 
-using forms::kTowdis;
+namespace {
 
 // A step of towdis: target := the smaller of itself and the limit cell, or
 // target := the sum of the cells (a negative cell number is subtracted).
@@ -25,10 +23,22 @@ struct DisStep {
 };
 
 constexpr DisStep kDisSteps[] = {
-    {14, 10, {}},      {16, 0, {24, 15, 14}}, {2, 0, {10, -16}},         {19, 18, {}},
-    {21, 0, {20, 19}}, {3, 0, {18, -21}},     {13, 0, {33, 30}},         {13, 37, {}},
-    {1, 0, {37, -13}}, {27, 23, {}},          {29, 0, {47, 28, 27}},     {5, 0, {23, -29}},
-    {32, 31, {}},      {7, 0, {31, -32}},     {34, 0, {29, 13, 21, 16}}, {34, 0, {32, 19, 34}},
+    {.target = 14, .limit = 10, .cells = {}},
+    {.target = 16, .limit = 0, .cells = {24, 15, 14}},
+    {.target = 2, .limit = 0, .cells = {10, -16}},
+    {.target = 19, .limit = 18, .cells = {}},
+    {.target = 21, .limit = 0, .cells = {20, 19}},
+    {.target = 3, .limit = 0, .cells = {18, -21}},
+    {.target = 13, .limit = 0, .cells = {33, 30}},
+    {.target = 13, .limit = 37, .cells = {}},
+    {.target = 1, .limit = 0, .cells = {37, -13}},
+    {.target = 27, .limit = 23, .cells = {}},
+    {.target = 29, .limit = 0, .cells = {47, 28, 27}},
+    {.target = 5, .limit = 0, .cells = {23, -29}},
+    {.target = 32, .limit = 31, .cells = {}},
+    {.target = 7, .limit = 0, .cells = {31, -32}},
+    {.target = 34, .limit = 0, .cells = {29, 13, 21, 16}},
+    {.target = 34, .limit = 0, .cells = {32, 19, 34}},
 };
 
 }  // namespace

@@ -1,9 +1,9 @@
 // The towtab routine. No Qt; cells only through the cell library.
 #include "formroutines/year_parameter_routine.h"
 
+#include "core/model/form_numbers.h"
 #include "core/settings/message_box.h"
 #include "engine/calc_table.h"
-#include "core/model/form_numbers.h"
 #include "engine/rule_cells.h"
 
 namespace quillon {
