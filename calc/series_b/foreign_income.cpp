@@ -23,14 +23,11 @@ namespace {
 
 using namespace road;
 
-using forms::kTowcrg;
-using forms::kTowcri;
-using forms::kTowcrk;
-constexpr std::uint16_t kLastCopyForm = kFirstForeignCopy + kForeignCopies - 1;
+static_assert(kToafte - kToafta + 1 == kForeignCopies, "the copies toafta to toafte follow one another");
 
 bool IsCopyForm(std::uint16_t form)
 {
-    return form >= kFirstForeignCopy && form <= kLastCopyForm;
+    return form >= kToafta && form <= kToafte;
 }
 
 // Lines of one copy.
@@ -377,7 +374,7 @@ long Calc_towstc(FormPosition& p)
         if (any) StoreText(p, mark, "X");
     }
     int inUse = 0;
-    for (std::uint16_t form = kFirstForeignCopy; form <= kLastCopyForm; ++form) {
+    for (std::uint16_t form = kToafta; form <= kToafte; ++form) {
         if (Amt(p, {form, 30}) != 0.0 || Amt(p, {form, 36}) != 0.0) ++inUse;
     }
     if (inUse == 1 && Ticked(p, mark)) StoreText(p, mark, "");
@@ -556,11 +553,11 @@ long Calc_toaftCopy(FormPosition& p, std::uint16_t form, int ordinal, double fir
 
 long Calc_toaftCopies(FormPosition& p)
 {
-    Store(p, {kFirstForeignCopy, 55}, 0.0);
-    Store(p, {kFirstForeignCopy, 56}, 0.0);
+    Store(p, {kToafta, 55}, 0.0);
+    Store(p, {kToafta, 56}, 0.0);
     std::int32_t counter = 0;
     for (int k = 1; k <= kForeignCopies; ++k) {
-        const auto form = static_cast<std::uint16_t>(kFirstForeignCopy - 1 + k);
+        const auto form = static_cast<std::uint16_t>(kToafta - 1 + k);
         bool takesPart = HasCodes(p, form);
         if (k == 1)
             takesPart =
@@ -575,7 +572,7 @@ long Calc_toaftCopies(FormPosition& p)
         Calc_toaftStep(p, form, counter);
         double earlierFirst = 0.0;
         double earlierSecond = 0.0;
-        for (std::uint16_t earlier = kFirstForeignCopy; earlier < form; ++earlier) {
+        for (std::uint16_t earlier = kToafta; earlier < form; ++earlier) {
             earlierFirst += Amt(p, {earlier, 58});
             earlierSecond += Amt(p, {earlier, 76});
         }

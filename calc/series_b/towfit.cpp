@@ -14,10 +14,6 @@ namespace {
 
 using namespace road;
 
-using forms::kTowfit;
-using forms::kTowtsg;
-using forms::kTowtsh;
-using forms::kTowtso;
 constexpr int kRowTextGroup = 104;
 constexpr int kRowTextIndex = 3;
 
@@ -107,16 +103,16 @@ long Calc_towfit(FormPosition& p)
 
     for (const Row& row : kRows) {
         if (a(row.shownIf[0]) != 0.0 || a(row.shownIf[1]) != 0.0) {
-            FormCell* text = CellOn(p, {kFirstForeignCopy, row.text});
+            FormCell* text = CellOn(p, {kToafta, row.text});
             if (text != nullptr && !IsOverriddenCell(text)) SetTextFromResource(*text, kRowTextGroup, kRowTextIndex);
         }
-        StoreLong(p, {kFirstForeignCopy, row.codeCell}, row.code);
+        StoreLong(p, {kToafta, row.codeCell}, row.code);
         if (row.code == 1) {
-            Copy(p, {kFirstForeignCopy, 13}, L(38));
-            if (a(38) < 0.0) Store(p, {kFirstForeignCopy, 13}, 0.0);
+            Copy(p, {kToafta, 13}, L(38));
+            if (a(38) < 0.0) Store(p, {kToafta, 13}, 0.0);
         }
-        Copy(p, {kFirstForeignCopy, row.column2}, L(row.from2));
-        Copy(p, {kFirstForeignCopy, row.column4}, L(row.from4));
+        Copy(p, {kToafta, row.column2}, L(row.from2));
+        Copy(p, {kToafta, row.column4}, L(row.from4));
     }
 
     Store(p, L(51), 0.0);

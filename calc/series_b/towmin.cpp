@@ -16,12 +16,6 @@ namespace {
 
 using namespace road;
 
-using forms::kTowamt;
-using forms::kTowfit;
-using forms::kTowlsc;
-using forms::kTowrpt;
-using forms::kTowssf;
-
 // The body's own constants, not year parameters.
 constexpr double kExemption = 40000.0;
 constexpr double kRate = 0.17;
