@@ -270,12 +270,20 @@ struct SharedSource {
     std::uint16_t mlt;
 };
 
+// clang-format off
 constexpr SharedSource kSharedSources[] = {
-    {.code = 1, .mla = 115, .mlt = 144},  {.code = 2, .mla = 114, .mlt = 143}, {.code = 3, .mla = 107, .mlt = 136},
-    {.code = 4, .mla = 106, .mlt = 135},  {.code = 7, .mla = 126, .mlt = 156}, {.code = 8, .mla = 91, .mlt = 120},
-    {.code = 9, .mla = 86, .mlt = 115},   {.code = 10, .mla = 83, .mlt = 112}, {.code = 11, .mla = 120, .mlt = 149},
+    {.code = 1, .mla = 115, .mlt = 144},
+    {.code = 2, .mla = 114, .mlt = 143},
+    {.code = 3, .mla = 107, .mlt = 136},
+    {.code = 4, .mla = 106, .mlt = 135},
+    {.code = 7, .mla = 126, .mlt = 156},
+    {.code = 8, .mla = 91, .mlt = 120},
+    {.code = 9, .mla = 86, .mlt = 115},
+    {.code = 10, .mla = 83, .mlt = 112},
+    {.code = 11, .mla = 120, .mlt = 149},
     {.code = 12, .mla = 119, .mlt = 148},
 };
+// clang-format on
 
 void SingleJurisdictionLine82(const ForeignCopy& c, std::int32_t code)
 {
