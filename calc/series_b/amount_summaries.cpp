@@ -4,7 +4,6 @@
 // cell library.
 #include "calc/series_b/amount_summaries.h"
 
-#include "calc/series_b/benefit_forms.h"
 #include "calc/series_b/road_rules.h"
 #include "core/cells/cell_library.h"
 
@@ -15,7 +14,6 @@ namespace quillon {
 namespace {
 
 using namespace road;
-using namespace benefits;
 
 CellRef AmtLine(std::uint16_t line)
 {

@@ -4,7 +4,6 @@
 // through the cell library.
 #include "calc/series_b/contribution_limit.h"
 
-#include "calc/series_b/benefit_forms.h"
 #include "calc/series_b/earned_income.h"
 #include "calc/series_b/road_rules.h"
 
@@ -13,7 +12,6 @@ namespace quillon {
 namespace {
 
 using namespace road;
-using namespace benefits;
 
 CellRef Lsf(std::uint16_t line)
 {

@@ -4,7 +4,6 @@
 // only through the cell library.
 #include "calc/series_b/deduction_summaries.h"
 
-#include "calc/series_b/benefit_forms.h"
 #include "calc/series_b/road_rules.h"
 
 namespace quillon {
@@ -12,7 +11,6 @@ namespace quillon {
 namespace {
 
 using namespace road;
-using namespace benefits;
 
 CellRef Rex(std::uint16_t line)
 {

@@ -23,14 +23,11 @@ namespace {
 
 using namespace road;
 
-using forms::kTowcrg;
-using forms::kTowcri;
-using forms::kTowcrk;
-constexpr std::uint16_t kLastCopyForm = kFirstForeignCopy + kForeignCopies - 1;
+static_assert(kToafte - kToafta + 1 == kForeignCopies, "the copies toafta to toafte follow one another");
 
 bool IsCopyForm(std::uint16_t form)
 {
-    return form >= kFirstForeignCopy && form <= kLastCopyForm;
+    return form >= kToafta && form <= kToafte;
 }
 
 // Lines of one copy.
@@ -273,12 +270,20 @@ struct SharedSource {
     std::uint16_t mlt;
 };
 
+// clang-format off
 constexpr SharedSource kSharedSources[] = {
-    {.code = 1, .mla = 115, .mlt = 144},  {.code = 2, .mla = 114, .mlt = 143}, {.code = 3, .mla = 107, .mlt = 136},
-    {.code = 4, .mla = 106, .mlt = 135},  {.code = 7, .mla = 126, .mlt = 156}, {.code = 8, .mla = 91, .mlt = 120},
-    {.code = 9, .mla = 86, .mlt = 115},   {.code = 10, .mla = 83, .mlt = 112}, {.code = 11, .mla = 120, .mlt = 149},
+    {.code = 1, .mla = 115, .mlt = 144},
+    {.code = 2, .mla = 114, .mlt = 143},
+    {.code = 3, .mla = 107, .mlt = 136},
+    {.code = 4, .mla = 106, .mlt = 135},
+    {.code = 7, .mla = 126, .mlt = 156},
+    {.code = 8, .mla = 91, .mlt = 120},
+    {.code = 9, .mla = 86, .mlt = 115},
+    {.code = 10, .mla = 83, .mlt = 112},
+    {.code = 11, .mla = 120, .mlt = 149},
     {.code = 12, .mla = 119, .mlt = 148},
 };
+// clang-format on
 
 void SingleJurisdictionLine82(const ForeignCopy& c, std::int32_t code)
 {
@@ -377,7 +382,7 @@ long Calc_towstc(FormPosition& p)
         if (any) StoreText(p, mark, "X");
     }
     int inUse = 0;
-    for (std::uint16_t form = kFirstForeignCopy; form <= kLastCopyForm; ++form) {
+    for (std::uint16_t form = kToafta; form <= kToafte; ++form) {
         if (Amt(p, {form, 30}) != 0.0 || Amt(p, {form, 36}) != 0.0) ++inUse;
     }
     if (inUse == 1 && Ticked(p, mark)) StoreText(p, mark, "");
@@ -556,11 +561,11 @@ long Calc_toaftCopy(FormPosition& p, std::uint16_t form, int ordinal, double fir
 
 long Calc_toaftCopies(FormPosition& p)
 {
-    Store(p, {kFirstForeignCopy, 55}, 0.0);
-    Store(p, {kFirstForeignCopy, 56}, 0.0);
+    Store(p, {kToafta, 55}, 0.0);
+    Store(p, {kToafta, 56}, 0.0);
     std::int32_t counter = 0;
     for (int k = 1; k <= kForeignCopies; ++k) {
-        const auto form = static_cast<std::uint16_t>(kFirstForeignCopy - 1 + k);
+        const auto form = static_cast<std::uint16_t>(kToafta - 1 + k);
         bool takesPart = HasCodes(p, form);
         if (k == 1)
             takesPart =
@@ -575,7 +580,7 @@ long Calc_toaftCopies(FormPosition& p)
         Calc_toaftStep(p, form, counter);
         double earlierFirst = 0.0;
         double earlierSecond = 0.0;
-        for (std::uint16_t earlier = kFirstForeignCopy; earlier < form; ++earlier) {
+        for (std::uint16_t earlier = kToafta; earlier < form; ++earlier) {
             earlierFirst += Amt(p, {earlier, 58});
             earlierSecond += Amt(p, {earlier, 76});
         }

@@ -10,7 +10,6 @@ namespace quillon {
 
 struct FormPosition;
 
-inline constexpr std::uint16_t kFirstForeignCopy = 30;  // toafta; toafte is 34
 inline constexpr int kForeignCopies = 5;
 
 // The calculation unit: every copy that takes part, in order, with its limits.

@@ -3,7 +3,6 @@
 // through the cell library.
 #include "calc/series_b/limited_claims.h"
 
-#include "calc/series_b/benefit_forms.h"
 #include "calc/series_b/road_rules.h"
 
 namespace quillon {
@@ -11,7 +10,6 @@ namespace quillon {
 namespace {
 
 using namespace road;
-using namespace benefits;
 
 CellRef Rpt(std::uint16_t line)
 {

@@ -20,13 +20,20 @@ struct OtherProvince {
 };
 
 // In the order they are added.
+// clang-format off
 constexpr OtherProvince kOtherProvinces[] = {
-    {.column = 5, .code = 9, .form = kTowcri, .line = 6},   {.column = 4, .code = 10, .form = kTowcrj, .line = 9},
-    {.column = 6, .code = 8, .form = kTowcrh, .line = 6},   {.column = 7, .code = 7, .form = kTowcrg, .line = 6},
-    {.column = 9, .code = 5, .form = kTowcre, .line = 29},  {.column = 10, .code = 4, .form = kTowcrd, .line = 23},
-    {.column = 12, .code = 2, .form = kTowcrb, .line = 18}, {.column = 13, .code = 1, .form = kTowcra, .line = 21},
-    {.column = 14, .code = 12, .form = kTowcrl, .line = 5}, {.column = 15, .code = 11, .form = kTowcrk, .line = 6},
+    {.column = 5, .code = 9, .form = kTowcri, .line = 6},
+    {.column = 4, .code = 10, .form = kTowcrj, .line = 9},
+    {.column = 6, .code = 8, .form = kTowcrh, .line = 6},
+    {.column = 7, .code = 7, .form = kTowcrg, .line = 6},
+    {.column = 9, .code = 5, .form = kTowcre, .line = 29},
+    {.column = 10, .code = 4, .form = kTowcrd, .line = 23},
+    {.column = 12, .code = 2, .form = kTowcrb, .line = 18},
+    {.column = 13, .code = 1, .form = kTowcra, .line = 21},
+    {.column = 14, .code = 12, .form = kTowcrl, .line = 5},
+    {.column = 15, .code = 11, .form = kTowcrk, .line = 6},
 };
+// clang-format on
 
 }  // namespace
 

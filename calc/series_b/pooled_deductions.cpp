@@ -3,7 +3,6 @@
 // negative amount. No Qt; cells only through the cell library.
 #include "calc/series_b/pooled_deductions.h"
 
-#include "calc/series_b/benefit_forms.h"
 #include "calc/series_b/road_rules.h"
 #include "core/model/form_link.h"
 
@@ -14,7 +13,6 @@ namespace quillon {
 namespace {
 
 using namespace road;
-using namespace benefits;
 
 CellRef Rss(std::uint16_t line)
 {

@@ -1,29 +1,15 @@
-// Words shared by the provincial and territorial worksheets: the forms they
-// read, the multiple-jurisdiction and minimum-tax cases, the tax taken from
-// the multiple-jurisdiction, spread-income or allocation worksheets, the
-// tiered credit and the preparer's name text. No Qt.
+// Words shared by the provincial and territorial worksheets: the
+// multiple-jurisdiction and minimum-tax cases, the tax taken from the
+// multiple-jurisdiction, spread-income or allocation worksheets, the tiered
+// credit and the preparer's name text. No Qt.
 #pragma once
 
 #include "calc/series_b/road_rules.h"
 
 #include <cstdint>
 #include <initializer_list>
-#include "core/model/form_numbers.h"
 
 namespace quillon::road {
-
-using forms::kTowala;
-using forms::kTowalr;
-using forms::kTowcra;
-using forms::kTowcrd;
-using forms::kTowcrh;
-using forms::kTowdis;
-using forms::kTowres;
-using forms::kTowssf;
-using forms::kTowthe;
-using forms::kTowtsg;
-using forms::kTowtsh;
-using forms::kTowtso;
 
 // towmlt 153 exactly "Y".
 [[nodiscard]] bool MultipleJurisdiction(FormPosition& p);

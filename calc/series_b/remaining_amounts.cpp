@@ -15,13 +15,6 @@ namespace {
 
 using namespace road;
 
-using forms::kToabon;
-using forms::kToatlt;
-using forms::kTowrpt;
-using forms::kTowsev;
-using forms::kTowtsd;
-using forms::kTowtsh;
-
 // The most pension income that the credit counts.
 constexpr double kPensionLimit = 1000.0;
 

@@ -12,33 +12,9 @@
 
 namespace quillon::road {
 
+// Every form of the catalogue by its code (kTowjac, kTowtab...), for the
+// bodies that use this namespace.
 using namespace forms;
-
-using forms::kTowadd;
-using forms::kTowama;
-using forms::kTowast;
-using forms::kTowbct;
-using forms::kTowcla;
-using forms::kTowcrb;
-using forms::kTowcrc;
-using forms::kTowcrg;
-using forms::kTowcri;
-using forms::kTowcrj;
-using forms::kTowcrk;
-using forms::kTowcrl;
-using forms::kTowddr;
-using forms::kTowitc;
-using forms::kTowlsf;
-using forms::kTowmar;
-using forms::kTowmin;
-using forms::kTowmla;
-using forms::kTowmlf;
-using forms::kTownor;
-using forms::kTowont;
-using forms::kTowtcn;
-using forms::kTowtsf;
-using forms::kTowtsi;
-using forms::kTowtsn;
 
 // The amount rounded to cents, as a temporary amount cell keeps it.
 [[nodiscard]] inline double Cents(double amount)

@@ -18,8 +18,6 @@ namespace {
 
 using namespace road;
 
-using forms::kToadec;
-
 CellRef Dec(std::uint16_t line)
 {
     return {kToadec, line};

@@ -18,10 +18,6 @@ namespace {
 
 using namespace road;
 
-using forms::kTowcil;
-using forms::kTowdis;
-using forms::kTowthe;
-
 CellRef C(std::uint16_t line)
 {
     return {kTowcap, line};

@@ -58,10 +58,15 @@ struct ReductionOnly {
     std::uint16_t rate;
 };
 
+// clang-format off
 constexpr ReductionOnly kReductionOnly[] = {
-    {.code = 2, .line = 28, .rate = 80},  {.code = 3, .line = 27, .rate = 79},  {.code = 4, .line = 26, .rate = 78},
-    {.code = 10, .line = 21, .rate = 73}, {.code = 12, .line = 30, .rate = 82},
+    {.code = 2, .line = 28, .rate = 80},
+    {.code = 3, .line = 27, .rate = 79},
+    {.code = 4, .line = 26, .rate = 78},
+    {.code = 10, .line = 21, .rate = 73},
+    {.code = 12, .line = 30, .rate = 82},
 };
+// clang-format on
 
 // Provinces whose basic tax has one surtax above a threshold: the reduction
 // line and rate copy, the tax, surtax and total lines, the year's rate,

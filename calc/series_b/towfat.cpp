@@ -43,14 +43,21 @@ struct ProvinceLine {
     std::uint16_t rateCell;
 };
 
+// clang-format off
 constexpr ProvinceLine kProvinceLines[] = {
-    {.code = 1, .line = 57, .rateCell = 68},  {.code = 2, .line = 56, .rateCell = 67},
-    {.code = 3, .line = 55, .rateCell = 66},  {.code = 4, .line = 54, .rateCell = 65},
-    {.code = 5, .line = 53, .rateCell = 64},  {.code = 7, .line = 52, .rateCell = 63},
-    {.code = 8, .line = 51, .rateCell = 62},  {.code = 9, .line = 50, .rateCell = 61},
-    {.code = 10, .line = 49, .rateCell = 60}, {.code = 11, .line = 59, .rateCell = 70},
+    {.code = 1, .line = 57, .rateCell = 68},
+    {.code = 2, .line = 56, .rateCell = 67},
+    {.code = 3, .line = 55, .rateCell = 66},
+    {.code = 4, .line = 54, .rateCell = 65},
+    {.code = 5, .line = 53, .rateCell = 64},
+    {.code = 7, .line = 52, .rateCell = 63},
+    {.code = 8, .line = 51, .rateCell = 62},
+    {.code = 9, .line = 50, .rateCell = 61},
+    {.code = 10, .line = 49, .rateCell = 60},
+    {.code = 11, .line = 59, .rateCell = 70},
     {.code = 12, .line = 58, .rateCell = 69},
 };
+// clang-format on
 
 // The basic-rate copies: rate cell from towtab line, in this order.
 struct RateCopy {

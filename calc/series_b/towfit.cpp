@@ -14,10 +14,6 @@ namespace {
 
 using namespace road;
 
-using forms::kTowfit;
-using forms::kTowtsg;
-using forms::kTowtsh;
-using forms::kTowtso;
 constexpr int kRowTextGroup = 104;
 constexpr int kRowTextIndex = 3;
 
@@ -35,20 +31,39 @@ struct Source {
     CellRef source;
 };
 
+// clang-format off
 constexpr Source kFirstCopies[] = {
-    {.line = 1, .source = {kTowtsf, 42}},  {.line = 3, .source = {kTowtsh, 22}},  {.line = 2, .source = {kTowtsg, 18}},
-    {.line = 46, .source = {kTowtso, 27}}, {.line = 41, .source = {kTowtsn, 13}}, {.line = 8, .source = {kTowtsf, 44}},
-    {.line = 10, .source = {kTowtsh, 9}},  {.line = 9, .source = {kTowtsg, 19}},  {.line = 47, .source = {kTowtso, 39}},
-    {.line = 43, .source = {kTowtsn, 52}}, {.line = 5, .source = {kTowtsf, 43}},
+    {.line = 1, .source = {kTowtsf, 42}},
+    {.line = 3, .source = {kTowtsh, 22}},
+    {.line = 2, .source = {kTowtsg, 18}},
+    {.line = 46, .source = {kTowtso, 27}},
+    {.line = 41, .source = {kTowtsn, 13}},
+    {.line = 8, .source = {kTowtsf, 44}},
+    {.line = 10, .source = {kTowtsh, 9}},
+    {.line = 9, .source = {kTowtsg, 19}},
+    {.line = 47, .source = {kTowtso, 39}},
+    {.line = 43, .source = {kTowtsn, 52}},
+    {.line = 5, .source = {kTowtsf, 43}},
 };
+// clang-format on
 
+// clang-format off
 constexpr Source kSecondCopies[] = {
-    {.line = 42, .source = {kTowtsn, 15}}, {.line = 48, .source = {kTowtsf, 58}}, {.line = 49, .source = {kTowtsh, 24}},
-    {.line = 52, .source = {kTowtso, 40}}, {.line = 53, .source = {kTowtsn, 16}}, {.line = 12, .source = {kTowtsf, 40}},
-    {.line = 44, .source = {kTowtsn, 14}}, {.line = 13, .source = {kTowtsf, 41}}, {.line = 45, .source = {kTowtsn, 17}},
-    {.line = 14, .source = {kTowoet, 50}}, {.line = 67, .source = {kTowemp, 16}}, {.line = 15, .source = {kTowoet, 49}},
+    {.line = 42, .source = {kTowtsn, 15}},
+    {.line = 48, .source = {kTowtsf, 58}},
+    {.line = 49, .source = {kTowtsh, 24}},
+    {.line = 52, .source = {kTowtso, 40}},
+    {.line = 53, .source = {kTowtsn, 16}},
+    {.line = 12, .source = {kTowtsf, 40}},
+    {.line = 44, .source = {kTowtsn, 14}},
+    {.line = 13, .source = {kTowtsf, 41}},
+    {.line = 45, .source = {kTowtsn, 17}},
+    {.line = 14, .source = {kTowoet, 50}},
+    {.line = 67, .source = {kTowemp, 16}},
+    {.line = 15, .source = {kTowoet, 49}},
     {.line = 69, .source = {kTowemp, 9}},
 };
+// clang-format on
 
 // A row of toafta filled from towfit: its text and code cells, its code,
 // the two towfit lines that decide whether the text is set, and the
@@ -107,16 +122,16 @@ long Calc_towfit(FormPosition& p)
 
     for (const Row& row : kRows) {
         if (a(row.shownIf[0]) != 0.0 || a(row.shownIf[1]) != 0.0) {
-            FormCell* text = CellOn(p, {kFirstForeignCopy, row.text});
+            FormCell* text = CellOn(p, {kToafta, row.text});
             if (text != nullptr && !IsOverriddenCell(text)) SetTextFromResource(*text, kRowTextGroup, kRowTextIndex);
         }
-        StoreLong(p, {kFirstForeignCopy, row.codeCell}, row.code);
+        StoreLong(p, {kToafta, row.codeCell}, row.code);
         if (row.code == 1) {
-            Copy(p, {kFirstForeignCopy, 13}, L(38));
-            if (a(38) < 0.0) Store(p, {kFirstForeignCopy, 13}, 0.0);
+            Copy(p, {kToafta, 13}, L(38));
+            if (a(38) < 0.0) Store(p, {kToafta, 13}, 0.0);
         }
-        Copy(p, {kFirstForeignCopy, row.column2}, L(row.from2));
-        Copy(p, {kFirstForeignCopy, row.column4}, L(row.from4));
+        Copy(p, {kToafta, row.column2}, L(row.from2));
+        Copy(p, {kToafta, row.column4}, L(row.from4));
     }
 
     Store(p, L(51), 0.0);

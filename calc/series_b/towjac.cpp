@@ -368,12 +368,18 @@ struct ProvinceSource {
     std::uint16_t line;
 };
 
+// clang-format off
 constexpr ProvinceSource kPlainSources[] = {
-    {.code = 2, .form = kTowcrb, .line = 10},  {.code = 5, .form = kTowont, .line = 7},
-    {.code = 7, .form = kTowcrg, .line = 40},  {.code = 8, .form = kTowtcn, .line = 22},
-    {.code = 9, .form = kTowcri, .line = 20},  {.code = 10, .form = kTowcrj, .line = 26},
-    {.code = 11, .form = kTowcrk, .line = 20}, {.code = 12, .form = kTowcrl, .line = 25},
+    {.code = 2, .form = kTowcrb, .line = 10},
+    {.code = 5, .form = kTowont, .line = 7},
+    {.code = 7, .form = kTowcrg, .line = 40},
+    {.code = 8, .form = kTowtcn, .line = 22},
+    {.code = 9, .form = kTowcri, .line = 20},
+    {.code = 10, .form = kTowcrj, .line = 26},
+    {.code = 11, .form = kTowcrk, .line = 20},
+    {.code = 12, .form = kTowcrl, .line = 25},
 };
+// clang-format on
 
 // The province worksheet's amount; 0 for Quebec and for a code outside 1 to
 // 12, so that the line never keeps a value of an earlier run.

@@ -17,10 +17,6 @@ namespace {
 
 using namespace road;
 
-using forms::kTowcil;
-using forms::kTowdec;
-using forms::kTowlsc;
-
 constexpr int kDeferredCapitalLine = 11;  // line 51 waits for the other lines
 constexpr int kCreditsAboveTax = 43;      // the credits cancel more than the tax
 

@@ -34,32 +34,50 @@ struct LossRow {
 };
 
 // The rows of each group in the order in which they receive the claim.
+// clang-format off
 constexpr LossRow kGroup1[] = {
-    {.amount = 52, .taken = 62, .remainder = 29}, {.amount = 51, .taken = 61, .remainder = 81},
-    {.amount = 50, .taken = 60, .remainder = 80}, {.amount = 49, .taken = 59, .remainder = 79},
-    {.amount = 48, .taken = 58, .remainder = 78}, {.amount = 47, .taken = 57, .remainder = 77},
-    {.amount = 46, .taken = 56, .remainder = 76}, {.amount = 45, .taken = 55, .remainder = 75},
-    {.amount = 44, .taken = 54, .remainder = 74}, {.amount = 26, .taken = 27, .remainder = 28},
+    {.amount = 52, .taken = 62, .remainder = 29},
+    {.amount = 51, .taken = 61, .remainder = 81},
+    {.amount = 50, .taken = 60, .remainder = 80},
+    {.amount = 49, .taken = 59, .remainder = 79},
+    {.amount = 48, .taken = 58, .remainder = 78},
+    {.amount = 47, .taken = 57, .remainder = 77},
+    {.amount = 46, .taken = 56, .remainder = 76},
+    {.amount = 45, .taken = 55, .remainder = 75},
+    {.amount = 44, .taken = 54, .remainder = 74},
+    {.amount = 26, .taken = 27, .remainder = 28},
 };
 constexpr LossRow kGroup2[] = {
-    {.amount = 101, .taken = 111, .remainder = 33}, {.amount = 100, .taken = 110, .remainder = 130},
-    {.amount = 99, .taken = 109, .remainder = 129}, {.amount = 98, .taken = 108, .remainder = 128},
-    {.amount = 97, .taken = 107, .remainder = 127}, {.amount = 96, .taken = 106, .remainder = 126},
-    {.amount = 95, .taken = 105, .remainder = 125}, {.amount = 94, .taken = 104, .remainder = 124},
-    {.amount = 93, .taken = 103, .remainder = 123}, {.amount = 30, .taken = 31, .remainder = 32},
+    {.amount = 101, .taken = 111, .remainder = 33},
+    {.amount = 100, .taken = 110, .remainder = 130},
+    {.amount = 99, .taken = 109, .remainder = 129},
+    {.amount = 98, .taken = 108, .remainder = 128},
+    {.amount = 97, .taken = 107, .remainder = 127},
+    {.amount = 96, .taken = 106, .remainder = 126},
+    {.amount = 95, .taken = 105, .remainder = 125},
+    {.amount = 94, .taken = 104, .remainder = 124},
+    {.amount = 93, .taken = 103, .remainder = 123},
+    {.amount = 30, .taken = 31, .remainder = 32},
 };
 constexpr LossRow kGroup3[] = {
-    {.amount = 147, .taken = 157, .remainder = 186}, {.amount = 146, .taken = 156, .remainder = 176},
-    {.amount = 145, .taken = 155, .remainder = 175}, {.amount = 144, .taken = 154, .remainder = 174},
-    {.amount = 143, .taken = 153, .remainder = 173}, {.amount = 142, .taken = 152, .remainder = 172},
+    {.amount = 147, .taken = 157, .remainder = 186},
+    {.amount = 146, .taken = 156, .remainder = 176},
+    {.amount = 145, .taken = 155, .remainder = 175},
+    {.amount = 144, .taken = 154, .remainder = 174},
+    {.amount = 143, .taken = 153, .remainder = 173},
+    {.amount = 142, .taken = 152, .remainder = 172},
     {.amount = 148, .taken = 158, .remainder = 178},
 };
 constexpr LossRow kGroup4[] = {
-    {.amount = 196, .taken = 206, .remainder = 235}, {.amount = 195, .taken = 205, .remainder = 225},
-    {.amount = 194, .taken = 204, .remainder = 224}, {.amount = 193, .taken = 203, .remainder = 223},
-    {.amount = 192, .taken = 202, .remainder = 222}, {.amount = 191, .taken = 201, .remainder = 221},
+    {.amount = 196, .taken = 206, .remainder = 235},
+    {.amount = 195, .taken = 205, .remainder = 225},
+    {.amount = 194, .taken = 204, .remainder = 224},
+    {.amount = 193, .taken = 203, .remainder = 223},
+    {.amount = 192, .taken = 202, .remainder = 222},
+    {.amount = 191, .taken = 201, .remainder = 221},
     {.amount = 197, .taken = 207, .remainder = 227},
 };
+// clang-format on
 
 // Spreads the claimed amount copied in the given line over the rows; the
 // part of the claim that no row absorbs is dropped.

@@ -16,9 +16,6 @@ namespace {
 
 using namespace road;
 
-using forms::kTowdec;
-using forms::kTowlsc;
-
 CellRef S(std::uint16_t line)
 {
     return {kTowlsc, line};

@@ -16,12 +16,6 @@ namespace {
 
 using namespace road;
 
-using forms::kTowamt;
-using forms::kTowfit;
-using forms::kTowlsc;
-using forms::kTowrpt;
-using forms::kTowssf;
-
 // The body's own constants, not year parameters.
 constexpr double kExemption = 40000.0;
 constexpr double kRate = 0.17;
@@ -64,12 +58,17 @@ struct SpreadRow {
     std::uint16_t remainder;
 };
 
+// clang-format off
 constexpr SpreadRow kSpreadRows[] = {
-    {.amount = 162, .applied = 171, .remainder = 124}, {.amount = 163, .applied = 172, .remainder = 181},
-    {.amount = 164, .applied = 173, .remainder = 182}, {.amount = 165, .applied = 174, .remainder = 183},
-    {.amount = 166, .applied = 175, .remainder = 184}, {.amount = 167, .applied = 176, .remainder = 185},
+    {.amount = 162, .applied = 171, .remainder = 124},
+    {.amount = 163, .applied = 172, .remainder = 181},
+    {.amount = 164, .applied = 173, .remainder = 182},
+    {.amount = 165, .applied = 174, .remainder = 183},
+    {.amount = 166, .applied = 175, .remainder = 184},
+    {.amount = 167, .applied = 176, .remainder = 185},
     {.amount = 191, .applied = 192, .remainder = 193},
 };
+// clang-format on
 
 }  // namespace
 

@@ -16,8 +16,6 @@ namespace {
 
 using namespace road;
 
-using forms::kTowalr;
-
 CellRef L(std::uint16_t line)
 {
     return {kTowmla, line};

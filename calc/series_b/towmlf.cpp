@@ -57,12 +57,17 @@ struct ShareTax {
     std::uint16_t share;
 };
 
+// clang-format off
 constexpr ShareTax kShareTaxes[] = {
-    {.cell = 6, .rate = 103, .share = 64},   {.cell = 46, .rate = 101, .share = 65},
-    {.cell = 60, .rate = 107, .share = 61},  {.cell = 81, .rate = 106, .share = 62},
-    {.cell = 90, .rate = 105, .share = 63},  {.cell = 102, .rate = 92, .share = 69},
+    {.cell = 6, .rate = 103, .share = 64},
+    {.cell = 46, .rate = 101, .share = 65},
+    {.cell = 60, .rate = 107, .share = 61},
+    {.cell = 81, .rate = 106, .share = 62},
+    {.cell = 90, .rate = 105, .share = 63},
+    {.cell = 102, .rate = 92, .share = 69},
     {.cell = 105, .rate = 111, .share = 71},
 };
+// clang-format on
 
 void Ontario(FormPosition& p, std::int32_t code)
 {

@@ -18,9 +18,6 @@ namespace {
 
 using namespace road;
 
-using forms::kToafta;
-using forms::kTowalr;
-
 CellRef L(std::uint16_t line)
 {
     return {kTowmlt, line};

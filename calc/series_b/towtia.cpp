@@ -42,12 +42,17 @@ struct SplitLine {
     std::uint16_t negative;
 };
 
+// clang-format off
 constexpr SplitLine kSplitLines[] = {
-    {.jac = 11, .positive = 44, .negative = 3}, {.jac = 12, .positive = 45, .negative = 4},
-    {.jac = 17, .positive = 46, .negative = 5}, {.jac = 20, .positive = 47, .negative = 6},
-    {.jac = 21, .positive = 48, .negative = 7}, {.jac = 22, .positive = 49, .negative = 8},
+    {.jac = 11, .positive = 44, .negative = 3},
+    {.jac = 12, .positive = 45, .negative = 4},
+    {.jac = 17, .positive = 46, .negative = 5},
+    {.jac = 20, .positive = 47, .negative = 6},
+    {.jac = 21, .positive = 48, .negative = 7},
+    {.jac = 22, .positive = 49, .negative = 8},
     {.jac = 23, .positive = 50, .negative = 9},
 };
+// clang-format on
 
 // Takes the three cells of an entered row in order against what is left of
 // the amount; the amount is floored once before the row.
