@@ -32,6 +32,7 @@
 #include "platform/qt_document_host.h"
 #include "tests/platform/qt_test_app.h"
 #include "tests/support/scripted_message_host.h"
+#include "tests/support/script_tool.h"
 
 namespace quillon::testing {
 
@@ -238,7 +239,7 @@ inline std::string PdfText(const std::filesystem::path& pdf)
 // Where window tests leave their pictures (made when missing).
 inline std::filesystem::path TestOutputFolder()
 {
-    const auto folder = std::filesystem::path(QUILLON_RUNTIME_DIR).parent_path() / "test-output";
+    const auto folder = quillon::testing::OutputFolder();
     std::filesystem::create_directories(folder);
     return folder;
 }

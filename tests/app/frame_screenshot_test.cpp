@@ -9,13 +9,14 @@
 #include <filesystem>
 
 #include "tests/app/app_fixture.h"
+#include "tests/support/script_tool.h"
 
 namespace quillon {
 namespace {
 
 std::filesystem::path OutputFolder()
 {
-    const auto folder = std::filesystem::path(QUILLON_RUNTIME_DIR).parent_path() / "test-output";
+    const auto folder = quillon::testing::OutputFolder();
     std::filesystem::create_directories(folder);
     return folder;
 }

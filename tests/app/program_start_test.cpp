@@ -18,6 +18,7 @@
 #include "core/ui/application.h"
 #include "platform/frame_window.h"
 #include "tests/platform/qt_test_app.h"
+#include "tests/support/script_tool.h"
 
 namespace quillon {
 namespace {
@@ -31,7 +32,7 @@ TEST(ProgramStart, OpensTheFrameInTheLanguageOfTheUserSettings)
     const std::string previousTemp = TempFilesDirectory();  // the program sets its own
     const fs::path scratch = fs::temp_directory_path() / (testing::Numbered("quillon-start-", ::getpid()));
     fs::create_directories(scratch);
-    const fs::path output = fs::path(QUILLON_RUNTIME_DIR).parent_path() / "test-output";
+    const fs::path output = quillon::testing::OutputFolder();
     fs::create_directories(output);
     const struct {
         const char* language;

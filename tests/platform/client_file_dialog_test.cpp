@@ -24,6 +24,7 @@
 #include "core/ui/window_object.h"
 #include "tests/platform/qt_test_app.h"
 #include "tests/support/resource_fixtures.h"
+#include "tests/support/script_tool.h"
 
 namespace quillon {
 namespace {
@@ -93,7 +94,7 @@ Shown Preview(QFileDialog& dialog)
 
 void Picture(QFileDialog& dialog, const std::string& name)
 {
-    const auto folder = std::filesystem::path(QUILLON_RUNTIME_DIR).parent_path() / "test-output";
+    const auto folder = quillon::testing::OutputFolder();
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(dialog.grab().save(QString::fromStdString((folder / name).string())));
 }

@@ -16,6 +16,7 @@
 #include "core/ui/program_ui_resources.h"
 #include "core/ui/resource_ui.h"
 #include "tests/platform/qt_test_app.h"
+#include "tests/support/script_tool.h"
 
 namespace quillon::testing {
 
@@ -39,7 +40,7 @@ inline void Click(QtWindowSystem& system, WindowHandle dialog, int id)
 
 inline std::filesystem::path TestOutputFolder()
 {
-    const auto folder = std::filesystem::path(QUILLON_RUNTIME_DIR).parent_path() / "test-output";
+    const auto folder = quillon::testing::OutputFolder();
     std::filesystem::create_directories(folder);
     return folder;
 }

@@ -13,6 +13,7 @@
 #include "core/ui/resource_ui.h"
 #include "core/ui/table_ui_resources.h"
 #include "tests/platform/qt_test_app.h"
+#include "tests/support/script_tool.h"
 
 namespace quillon {
 namespace {
@@ -122,7 +123,7 @@ namespace {
 
 TEST_F(MessageHostTest, WritesAPictureOfAQuestionBox)
 {
-    const auto folder = std::filesystem::path(QUILLON_RUNTIME_DIR).parent_path() / "test-output";
+    const auto folder = quillon::testing::OutputFolder();
     std::filesystem::create_directories(folder);
     const auto file = folder / "message_box.png";
     WhenShown([file](QtWindowSystem& s, WindowHandle d) {

@@ -32,6 +32,7 @@
 #include "tests/platform/qt_test_app.h"
 #include "tests/support/document_fixtures.h"
 #include "tests/support/resource_fixtures.h"
+#include "tests/support/script_tool.h"
 
 namespace quillon {
 namespace {
@@ -97,7 +98,7 @@ protected:
     }
     static void Picture(QtWindowSystem& system, WindowHandle dialog, const std::string& name)
     {
-        const auto folder = fs::path(QUILLON_RUNTIME_DIR).parent_path() / "test-output";
+        const auto folder = quillon::testing::OutputFolder();
         fs::create_directories(folder);
         EXPECT_TRUE(system.WidgetOf(dialog)->grab().save(QString::fromStdString((folder / name).string())));
     }

@@ -13,6 +13,7 @@
 #include "engine/rule_cells.h"
 #include "tests/platform/qt_test_app.h"
 #include "tests/support/script_fixture.h"
+#include "tests/support/script_tool.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -156,7 +157,7 @@ TEST_F(PrintJobPdf, OntarioEmploymentReturnPrintsItsFormsInOrder)
     PrintJobOptions& defaults = DefaultPrintJobOptions();
     defaults.override = 1;
     defaults.overrideDate = DayNumberOfDate(1996, 4, 15).value_or(0);
-    const fs::path output = fs::path(QUILLON_RUNTIME_DIR).parent_path() / "test-output";
+    const fs::path output = quillon::testing::OutputFolder();
     const fs::path dir = FreshFolder("quillon-print-pdf");
     fs::create_directories(output);
     const auto outcome = test_support::RunScriptText(
@@ -249,7 +250,7 @@ TEST_F(PrintJobPdf, TheReferenceReturnWithInterestAndADonationPrintsEachLineOnce
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     const fs::path pdf = dir / "reference.pdf";
     ASSERT_TRUE(fs::exists(pdf));
-    fs::copy_file(pdf, fs::path(QUILLON_RUNTIME_DIR).parent_path() / "test-output" / "print_job_reference.pdf",
+    fs::copy_file(pdf, quillon::testing::OutputFolder() / "print_job_reference.pdf",
                   fs::copy_options::overwrite_existing);
     ExpectNumberedLines(
         pdf, {
@@ -471,7 +472,7 @@ TEST_F(PrintJobPdf, OntarioCreditsOfATenantPrintWholeOnTheirPage)
     }
     // Nothing of the page is cut off.
     ExpectInsideThePrintableArea(pdf, page);
-    const fs::path output = fs::path(QUILLON_RUNTIME_DIR).parent_path() / "test-output";
+    const fs::path output = quillon::testing::OutputFolder();
     fs::create_directories(output);
     const std::string n = std::to_string(page);
     Shell("pdftoppm -f " + n + " -l " + n + " -singlefile -png -r 60 '" + pdf.string() + "' '" +

@@ -8,6 +8,7 @@
 #include "printing/devices/driver_port.h"
 #include "printing/layout/layout_document.h"
 #include "tests/platform/qt_test_app.h"
+#include "tests/support/script_tool.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -21,7 +22,7 @@ namespace {
 
 std::filesystem::path TestOutput()
 {
-    const auto folder = std::filesystem::path(QUILLON_RUNTIME_DIR).parent_path() / "test-output";
+    const auto folder = quillon::testing::OutputFolder();
     std::filesystem::create_directories(folder);
     return folder;
 }

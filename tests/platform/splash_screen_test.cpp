@@ -17,6 +17,7 @@
 #include "core/ui/resource_ui.h"
 #include "core/ui/window_object.h"
 #include "tests/platform/qt_test_app.h"
+#include "tests/support/script_tool.h"
 
 namespace quillon {
 namespace {
@@ -94,7 +95,7 @@ TEST_F(SplashTest, PlaysTheAnimationThenShowsTheTexts)
     testing::LoadProgramResources();
     ProgramUiResources ui;
     SetUiResources(&ui);
-    const auto output = std::filesystem::path(QUILLON_RUNTIME_DIR).parent_path() / "test-output";
+    const auto output = quillon::testing::OutputFolder();
     std::filesystem::create_directories(output);
     const auto picture = [&output](QWidget& w, const std::string& name) {
         EXPECT_TRUE(w.grab().save(QString::fromStdString((output / name).string())));

@@ -8,6 +8,7 @@
 #include "core/settings/resource_files.h"
 #include "printing/devices/printer_channel.h"
 #include "tests/support/resource_fixtures.h"
+#include "tests/support/script_tool.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ protected:
         const std::string actual = folder_.ReadBack("out.prn");
         const std::string expected = Slurp(std::filesystem::path(QUILLON_SOURCE_DIR) / "tests/data/printing" / name);
         if (actual != expected) {
-            const auto output = std::filesystem::path(QUILLON_RUNTIME_DIR).parent_path() / "test-output";
+            const auto output = quillon::testing::OutputFolder();
             std::filesystem::create_directories(output);
             std::ofstream(output / name, std::ios::binary) << actual;
         }

@@ -19,6 +19,7 @@
 #include "tests/support/document_fixtures.h"
 #include "tests/support/script_fixture.h"
 #include "tests/support/scripted_message_host.h"
+#include "tests/support/script_tool.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ using test_support::ReadAll;
 
 fs::path TestOutput()
 {
-    const auto folder = fs::path(QUILLON_RUNTIME_DIR).parent_path() / "test-output";
+    const auto folder = quillon::testing::OutputFolder();
     fs::create_directories(folder);
     return folder;
 }

@@ -50,9 +50,15 @@ ScriptToolRun RunCommand(const std::string& command)
     return run;
 }
 
+// build/asan/test-output, or the folder QUILLON_TEST_OUTPUT names: a test
+// program run whole beside its single tests writes its pictures and prints
+// apart from theirs, so that neither reads a file the other is writing.
 std::filesystem::path OutputFolder()
 {
-    const std::filesystem::path folder = std::filesystem::path(QUILLON_RUNTIME_DIR).parent_path() / "test-output";
+    const char* chosen = std::getenv("QUILLON_TEST_OUTPUT");
+    const std::filesystem::path folder = chosen && *chosen
+                                             ? std::filesystem::path(chosen)
+                                             : std::filesystem::path(QUILLON_RUNTIME_DIR).parent_path() / "test-output";
     std::filesystem::create_directories(folder);
     return folder;
 }
