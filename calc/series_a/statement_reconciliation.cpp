@@ -43,6 +43,7 @@ struct Source {
 };
 
 constexpr std::array<Source, 11> kGroupA{{
+    // summary, first and last column, taken, first, second, third, name form, name line, name, other name
     {kTowbus, 1, 5, {69, 5}, {11, 1}, {72, 5}, {-1, 4}, kToabuf, {69, 5}, 351, 420},
     {kTowbus, 6, 7, {69, 5}, {15, 1}, {72, 5}, {-1, 4}, kToattk, {69, 5}, 268, 317},
     {kTowcom, 1, 1, {35, 0}, {9, 0}, {38, 0}, {31, 0}, kToacof, {35, 0}, 295, 296},
@@ -57,6 +58,7 @@ constexpr std::array<Source, 11> kGroupA{{
 }};
 
 constexpr std::array<Source, 12> kGroupB{{
+    // summary, first and last column, taken, first, second, third, name form, name line, name, other name
     {kTowbus, 1, 5, {118, 1}, {122, 2}, {123, 2}, {119, 4}, kToabua, {25, 1}, 351, 420},
     {kTowbus, 6, 6, {71, 0}, {109, 0}, {134, 0}, {143, 0}, kToatta, {31, 0}, 268, 317},
     {kTowbus, 7, 7, {72, 0}, {110, 0}, {135, 0}, {147, 0}, kToatta, {32, 0}, 268, 317},

@@ -18,9 +18,6 @@ namespace {
 
 using namespace forms;
 
-using forms::kTowamt;
-using forms::kTowtsf;
-using forms::kTowtsn;
 constexpr int kChoiceOfTwin = 3;
 
 // One of the four column worksheets.

@@ -15,10 +15,7 @@ namespace {
 
 using namespace road;
 
-using forms::kTowern;
-using forms::kTowgst;
-using forms::kTowins;
-using forms::kTowsum;
+using namespace forms;
 
 // A line of the summary: the truncated sum of up to five cells of one form.
 struct SummaryLine {

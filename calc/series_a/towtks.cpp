@@ -16,14 +16,7 @@ namespace {
 
 using namespace road;
 
-using forms::kTowcil;
-using forms::kTowcra;
-using forms::kTowcrd;
-using forms::kTowcrh;
-using forms::kTowdis;
-using forms::kTowsev;
-using forms::kTowtks;
-constexpr std::uint16_t kTowrecForm = 424;
+using namespace forms;
 
 CellRef Tks(std::uint16_t n)
 {
@@ -237,10 +230,10 @@ long Calc_towtks(FormPosition& p)
 
     // 12. to 14.
     CopyAll(p, kAlwaysCopied);
-    StoreBoxes(p, 101, CellOn(p, {kTowrecForm, 1}), 19);
-    CopyText(p, Tks(20), {kTowrecForm, 1});
+    StoreBoxes(p, 101, CellOn(p, {kTowrec, 1}), 19);
+    CopyText(p, Tks(20), {kTowrec, 1});
     constexpr Copied kReconciliation[] = {
-        {102, kTowrecForm, 13}, {103, kTowrecForm, 28}, {104, kTowrecForm, 46}, {106, kTowrecForm, 65}};
+        {102, kTowrec, 13}, {103, kTowrec, 28}, {104, kTowrec, 46}, {106, kTowrec, 65}};
     CopyAll(p, kReconciliation);
     if (Amt(p, {kTowoet, 36}) > 0.0) {
         CopyLongInto(CellOn(p, Tks(218)), CellOn(p, {kTowoet, 46}));
