@@ -27,7 +27,8 @@ namespace {
 using namespace applicability;
 using namespace forms;
 
-constexpr std::uint16_t kFormQuebec = 297;  // Quebec return form 297 (no code); its cell 149 is Q
+// A form number left bare is a Quebec return form, known by number only.
+constexpr std::uint16_t kFormQuebec = 297;  // its cell 149 is Q
 constexpr std::uint16_t kQuebecCell = 149;
 constexpr std::uint16_t kProvinceCell = 524;  // of towtab
 
@@ -342,7 +343,7 @@ bool HasCopyOrLinkRule(const OrderStep& step)
 {
     const std::uint16_t form = step.first;
     if (step.kind == StepKind::kLinks) return form == kToacaa || form == kTorcaa || form == kToweaa || form == kTowmia;
-    if (form == kToasaa || form == 48 || form == kTobyba) return true;  // 48: Quebec return form 48
+    if (form == kToasaa || form == 48 || form == kTobyba) return true;
     for (const SummaryLineRule& rule : SummaryLineRules()) {
         if (rule.copiesOf == form) return true;
     }
@@ -665,7 +666,7 @@ void RunTobybaRule(Run& run)
         unsigned companion = 0;
         double v = 1.0;
         switch (parent->key.form) {
-            case 311: {  // Quebec return forms 311, 306, 310 and 307 have no code
+            case 311: {
                 if (line < 100 || line > 109) return;
                 target = line == 100 ? kTobyra : kTobyrb + (line - 101);
                 companion = line == 100 ? 80 : 537 + (line - 101);

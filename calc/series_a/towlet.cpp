@@ -39,11 +39,11 @@ std::int32_t Truncated(double amount)
 bool AnyStatementCodeIn(FormPosition& p, std::int32_t low, std::int32_t high)
 {
     const std::array<CodeCells, 5> kCodes{{
-        {kTowbus, {119, 120, 121, 122, 123, 71, 72}},
-        {kTowcom, {40, 41}},
-        {kTowfrm, {63, 64, 65, 66, 67, 49, 50}},
-        {kTowfis, {63, 64, 65, 66, 67, 49, 50}},
-        {kTowprf, {63, 64, 65, 66, 67, 49, 50}},
+        {.form = kTowbus, .cells = {119, 120, 121, 122, 123, 71, 72}},
+        {.form = kTowcom, .cells = {40, 41}},
+        {.form = kTowfrm, .cells = {63, 64, 65, 66, 67, 49, 50}},
+        {.form = kTowfis, .cells = {63, 64, 65, 66, 67, 49, 50}},
+        {.form = kTowprf, .cells = {63, 64, 65, 66, 67, 49, 50}},
     }};
     for (const CodeCells& codes : kCodes)
         for (std::uint16_t n : codes.cells) {
