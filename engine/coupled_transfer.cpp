@@ -346,9 +346,21 @@ constexpr std::uint16_t kCrossReferenceCell = 2;
 const std::array<CrossReferencedForm, 3>& CrossReferencedForms()
 {
     static const std::array<CrossReferencedForm, 3> forms{{
-        {kToatsf, 33, kToatsfFirstPass, kToatsfSecondPass, "Form_toatsf"},
-        {kToatsg, 33, kToatsgCopies, kToatsgCopies, "Form_toatsg"},
-        {kToatso, 8, kToatsoCopies, kToatsoCopies, "Form_toatso"},
+        {.form = kToatsf,
+         .condition = 33,
+         .firstPass = kToatsfFirstPass,
+         .secondPass = kToatsfSecondPass,
+         .routine = "Form_toatsf"},
+        {.form = kToatsg,
+         .condition = 33,
+         .firstPass = kToatsgCopies,
+         .secondPass = kToatsgCopies,
+         .routine = "Form_toatsg"},
+        {.form = kToatso,
+         .condition = 8,
+         .firstPass = kToatsoCopies,
+         .secondPass = kToatsoCopies,
+         .routine = "Form_toatso"},
     }};
     return forms;
 }

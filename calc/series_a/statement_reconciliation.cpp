@@ -193,7 +193,7 @@ long Calc_towrec(FormPosition& p)
     ClearCells(p, kTowrec, 1, 70);
     std::uint16_t count = 0;
     const auto groupA = TakeStatements(p, kGroupA, count, [](std::int32_t day) { return day != 0; });
-    FillRows(p, groupA, count, {6, 10, 19, 34}, 0.0);
+    FillRows(p, groupA, count, {.first = 6, .second = 10, .table = 19, .running = 34}, 0.0);
     for (int k = 0; k < kRows; ++k) FloorRec(p, 19 + k);
     for (int k = 0; k < kRows; ++k) {
         if (Amt(p, Rec(19 + k)) == 0.0) {
@@ -212,7 +212,7 @@ long Calc_towrec(FormPosition& p)
     Copy(p, Rec(56), Rec(28));
 
     const auto groupB = TakeStatements(p, kGroupB, count, [](std::int32_t choice) { return choice == 2; });
-    FillRows(p, groupB, count, {39, 43, 52, 57}, Amt(p, Rec(56)));
+    FillRows(p, groupB, count, {.first = 39, .second = 43, .table = 52, .running = 57}, Amt(p, Rec(56)));
     for (int k = 0; k < kRows; ++k) FloorRec(p, 52 + k);
     if (Amt(p, Rec(39)) == 0.0) Store(p, Rec(56), 0.0);
     for (int k = 0; k < kRows; ++k) {
