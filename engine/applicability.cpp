@@ -25,7 +25,9 @@ namespace quillon {
 namespace {
 
 using namespace applicability;
+using namespace forms;
 
+// A form number left bare is a Quebec return form, known by number only.
 constexpr std::uint16_t kFormQuebec = 297;  // its cell 149 is Q
 constexpr std::uint16_t kQuebecCell = 149;
 constexpr std::uint16_t kProvinceCell = 524;  // of towtab
@@ -340,8 +342,8 @@ private:
 bool HasCopyOrLinkRule(const OrderStep& step)
 {
     const std::uint16_t form = step.first;
-    if (step.kind == StepKind::kLinks) return form == 134 || form == 124 || form == 221 || form == 250;
-    if (form == 3 || form == 48 || form == forms::kTobyba) return true;
+    if (step.kind == StepKind::kLinks) return form == kToacaa || form == kTorcaa || form == kToweaa || form == kTowmia;
+    if (form == kToasaa || form == 48 || form == kTobyba) return true;
     for (const SummaryLineRule& rule : SummaryLineRules()) {
         if (rule.copiesOf == form) return true;
     }
@@ -487,7 +489,7 @@ public:
             case NodeKind::kQ:
                 return IsQuebec(set_);
             case NodeKind::kProvince:
-                return Compare(node.op, NumberIn(CurrentCell(set_, forms::kTowtab, kProvinceCell)), node.value);
+                return Compare(node.op, NumberIn(CurrentCell(set_, kTowtab, kProvinceCell)), node.value);
             case NodeKind::kFilled:
                 return Filled(Cell(node.cell, ownForm));
             case NodeKind::kBlank:
@@ -614,7 +616,7 @@ void RunSummaryLineRule(Run& run, const SummaryLineRule& rule)
 void RunParentSummaryRule(Run& run, std::uint16_t form)
 {
     const bool quebec = IsQuebec(run.set);
-    const bool needsQuebec = form == forms::kTobrba || form == forms::kTobrbf;
+    const bool needsQuebec = form == kTobrba || form == kTobrbf;
     WalkCopies(run.set, form, [&](FormCopy& copy) {
         const FormLink* parent = FirstCopyParentAny(run.set, form, copy.copyNumber);
         if (parent == nullptr) {
@@ -654,10 +656,10 @@ double CarryoverAmount(Run& run, const FormLink& parent, std::uint16_t line, std
 
 void RunTobybaRule(Run& run)
 {
-    const CurrentCopyKeeper keepTobrba(run.set, forms::kTobrba);
-    const CurrentCopyKeeper keepTobrbf(run.set, forms::kTobrbf);
-    WalkCopies(run.set, forms::kTobyba, [&](FormCopy& copy) {
-        const FormLink* parent = FirstCopyParentAny(run.set, forms::kTobyba, copy.copyNumber);
+    const CurrentCopyKeeper keepTobrba(run.set, kTobrba);
+    const CurrentCopyKeeper keepTobrbf(run.set, kTobrbf);
+    WalkCopies(run.set, kTobyba, [&](FormCopy& copy) {
+        const FormLink* parent = FirstCopyParentAny(run.set, kTobyba, copy.copyNumber);
         if (parent == nullptr) return;
         const int line = parent->key.cell;
         unsigned target = 0;
@@ -666,12 +668,12 @@ void RunTobybaRule(Run& run)
         switch (parent->key.form) {
             case 311: {
                 if (line < 100 || line > 109) return;
-                target = line == 100 ? 978 : 900 + (line - 101);
+                target = line == 100 ? kTobyra : kTobyrb + (line - 101);
                 companion = line == 100 ? 80 : 537 + (line - 101);
-                const CellAddress address = InitCellAddress(forms::kTowrnt, 0, static_cast<std::uint16_t>(line - 98));
-                if (const FormLink* rental = FirstLineChild(run.set, address, InitLocationForm(forms::kToasra, -1))) {
+                const CellAddress address = InitCellAddress(kTowrnt, 0, static_cast<std::uint16_t>(line - 98));
+                if (const FormLink* rental = FirstLineChild(run.set, address, InitLocationForm(kToasra, -1))) {
                     if (const FormSet* set = PositionFormSet(rental->key.side, run.position))
-                        v = NumberIn(CopyCell(FindFormCopy(forms::kToasra, rental->key.copy, *set), 77));
+                        v = NumberIn(CopyCell(FindFormCopy(kToasra, rental->key.copy, *set), 77));
                 }
                 break;
             }
@@ -679,25 +681,24 @@ void RunTobybaRule(Run& run)
             case 310: {
                 if (line < 119 || line > 128) return;
                 if (line <= 123)
-                    v = CarryoverAmount(run, *parent, static_cast<std::uint16_t>(line - 93), forms::kTobrba);
+                    v = CarryoverAmount(run, *parent, static_cast<std::uint16_t>(line - 93), kTobrba);
                 else
-                    v = CarryoverAmount(run, *parent, static_cast<std::uint16_t>(74 + 5 * (line - 124)),
-                                        forms::kTobrbf);
+                    v = CarryoverAmount(run, *parent, static_cast<std::uint16_t>(74 + 5 * (line - 124)), kTobrbf);
                 if (parent->key.form == 310) {
-                    target = 985 + (line - 119);
-                    companion = 968 + (line - 119);
+                    target = kTobypa + (line - 119);
+                    companion = kTobrpa + (line - 119);
                 } else {
                     constexpr std::array<std::pair<unsigned, unsigned>, 10> kTargets{{
-                        {347, 358},
-                        {925, 920},
-                        {926, 921},
-                        {927, 922},
-                        {928, 923},
-                        {924, 414},
-                        {979, 962},
-                        {980, 963},
-                        {981, 964},
-                        {982, 965},
+                        {kTobyba, kTobrba},
+                        {kTobybb, kTobrbb},
+                        {kTobybc, kTobrbc},
+                        {kTobybd, kTobrbd},
+                        {kTobybe, kTobrbe},
+                        {kTobybf, kTobrbf},
+                        {kTobybg, kTobrbg},
+                        {kTobybh, kTobrbh},
+                        {kTobybi, kTobrbi},
+                        {kTobybj, kTobrbj},
                     }};
                     target = kTargets[static_cast<std::size_t>(line - 119)].first;
                     companion = kTargets[static_cast<std::size_t>(line - 119)].second;
@@ -706,10 +707,10 @@ void RunTobybaRule(Run& run)
             }
             case 307: {
                 if (line != 40 && line != 41) return;
-                v = line == 40 ? CarryoverAmount(run, *parent, 14, forms::kTobrba)
-                               : CarryoverAmount(run, *parent, static_cast<std::uint16_t>(line - 6), forms::kTobrbf);
-                target = line == 40 ? 983 : 984;
-                companion = line == 40 ? 966 : 967;
+                v = line == 40 ? CarryoverAmount(run, *parent, 14, kTobrba)
+                               : CarryoverAmount(run, *parent, static_cast<std::uint16_t>(line - 6), kTobrbf);
+                target = line == 40 ? kTobyca : kTobycf;
+                companion = line == 40 ? kTobrca : kTobrcf;
                 break;
             }
             default:
@@ -721,11 +722,11 @@ void RunTobybaRule(Run& run)
 
 void RunCopiesRule(Run& run, std::uint16_t form)
 {
-    if (form == forms::kTobyba) {
+    if (form == kTobyba) {
         RunTobybaRule(run);
         return;
     }
-    if (form == 48 || form == 3) {
+    if (form == 48 || form == kToasaa) {
         const bool quebec = IsQuebec(run.set);
         WalkCopies(run.set, form, [&](FormCopy& copy) {
             const bool applies = form == 48 ? quebec && Filled(CopyCell(&copy, 6))
@@ -766,23 +767,23 @@ void RunLinkRule(Run& run, std::uint16_t form)
 {
     std::span<const CompanionPair> table;
     switch (form) {
-        case 134:
+        case kToacaa:
             table = CompanionFormToac();
             break;
-        case 124:
+        case kTorcaa:
             table = CompanionFormTorc();
             break;
-        case 221:
+        case kToweaa:
             table = CompanionFormTowe();
             break;
-        case 250:
+        case kTowmia:
             table = CompanionFormTowmi();
             break;
         default:
             return;
     }
-    const CurrentCopyKeeper keepTobrba(run.set, forms::kTobrba);
-    const CurrentCopyKeeper keepTobrbf(run.set, forms::kTobrbf);
+    const CurrentCopyKeeper keepTobrba(run.set, kTobrba);
+    const CurrentCopyKeeper keepTobrbf(run.set, kTobrbf);
     WalkCopies(run.set, form, [&](FormCopy& copy) {
         const Location own = InitLocationCopy(form, copy.copyNumber, static_cast<std::int16_t>(run.side));
         FormLink* node = GetCopyLinkNode(run.set, own);
@@ -797,21 +798,21 @@ void RunLinkRule(Run& run, std::uint16_t form)
             if (!companion) continue;
             bool applies = false;
             switch (form) {
-                case 134:
+                case kToacaa:
                     applies = Filled(CopyCell(&copy, 59));
                     break;
-                case 124: {
+                case kTorcaa: {
                     applies = AnyFilledIn(copy, 31, 50);
-                    if (applies && (parent->key.form == forms::kTobrba || parent->key.form == forms::kTobrbf)) {
+                    if (applies && (parent->key.form == kTobrba || parent->key.form == kTobrbf)) {
                         const FormCell* mark = CopyCell(statement, 19);
                         applies = mark != nullptr && TextOf(*mark) == "X";
                     }
                     break;
                 }
-                case 221:
+                case kToweaa:
                     applies = AnyFilledIn(copy, 7, 9);
                     break;
-                case 250:
+                case kTowmia:
                     applies = (Filled(CopyCell(&copy, 3)) && Filled(CopyCell(&copy, 1))) ||
                               (Filled(CopyCell(&copy, 4)) && Filled(CopyCell(&copy, 2)));
                     break;
@@ -819,7 +820,7 @@ void RunLinkRule(Run& run, std::uint16_t form)
                     break;
             }
             if (parent->key.side == run.side)
-                WriteDefault(run.current, form == 124 ? *companion : EntryOf(copy), applies);
+                WriteDefault(run.current, form == kTorcaa ? *companion : EntryOf(copy), applies);
             else if (run.other != nullptr)
                 WriteDefault(*run.other, *companion, applies);
         }

@@ -23,16 +23,16 @@ struct ChildSlot {
 };
 
 inline constexpr std::array<ChildSlot, 10> kChildSlots{{
-    {178, 11, 12, 13, 14, 163, 168, 60},
-    {179, 15, 16, 17, 18, 164, 169, 66},
-    {180, 19, 20, 21, 22, 165, 170, 72},
-    {181, 23, 24, 25, 26, 166, 171, 78},
-    {182, 27, 28, 29, 30, 167, 172, 84},
-    {183, 31, 32, 34, 35, 33, 173, 91},
-    {184, 36, 37, 39, 40, 38, 174, 97},
-    {185, 41, 42, 44, 45, 43, 175, 103},
-    {186, 46, 47, 49, 50, 48, 176, 109},
-    {187, 51, 52, 54, 55, 53, 177, 115},
+    {.selector = 178, .name = 11, .birth = 12, .weeks = 13, .field3 = 14, .field5 = 163, .code = 168, .amount = 60},
+    {.selector = 179, .name = 15, .birth = 16, .weeks = 17, .field3 = 18, .field5 = 164, .code = 169, .amount = 66},
+    {.selector = 180, .name = 19, .birth = 20, .weeks = 21, .field3 = 22, .field5 = 165, .code = 170, .amount = 72},
+    {.selector = 181, .name = 23, .birth = 24, .weeks = 25, .field3 = 26, .field5 = 166, .code = 171, .amount = 78},
+    {.selector = 182, .name = 27, .birth = 28, .weeks = 29, .field3 = 30, .field5 = 167, .code = 172, .amount = 84},
+    {.selector = 183, .name = 31, .birth = 32, .weeks = 34, .field3 = 35, .field5 = 33, .code = 173, .amount = 91},
+    {.selector = 184, .name = 36, .birth = 37, .weeks = 39, .field3 = 40, .field5 = 38, .code = 174, .amount = 97},
+    {.selector = 185, .name = 41, .birth = 42, .weeks = 44, .field3 = 45, .field5 = 43, .code = 175, .amount = 103},
+    {.selector = 186, .name = 46, .birth = 47, .weeks = 49, .field3 = 50, .field5 = 48, .code = 176, .amount = 109},
+    {.selector = 187, .name = 51, .birth = 52, .weeks = 54, .field3 = 55, .field5 = 53, .code = 177, .amount = 115},
 }};
 
 // A dependant whose income is above this is counted in towcld cell 86.

@@ -21,6 +21,8 @@ namespace {
 
 using namespace forms;
 
+// Quebec return forms 80 (the rental statement) and 311 (its worksheet),
+// known by number only.
 constexpr std::uint16_t kRentalForm = 80;
 constexpr std::uint16_t kRentalWorksheet = 311;
 
@@ -186,29 +188,29 @@ struct DonationCopy {
 
 // What the current return takes from the partner's towdon, in order.
 constexpr std::array<DonationCopy, 10> kDonationsFromPartner{{
-    {139, 142, true},
-    {172, 1, true},
-    {174, 7, true},
-    {176, 167, true},
-    {169, 160, true},
-    {170, 162, true},
-    {140, 143, false},
-    {173, 2, false},
-    {175, 6, false},
-    {177, 168, false},
+    {.target = 139, .source = 142, .marked = true},
+    {.target = 172, .source = 1, .marked = true},
+    {.target = 174, .source = 7, .marked = true},
+    {.target = 176, .source = 167, .marked = true},
+    {.target = 169, .source = 160, .marked = true},
+    {.target = 170, .source = 162, .marked = true},
+    {.target = 140, .source = 143, .marked = false},
+    {.target = 173, .source = 2, .marked = false},
+    {.target = 175, .source = 6, .marked = false},
+    {.target = 177, .source = 168, .marked = false},
 }};
 
 // What the partner takes from the current return's towdon, in order.
 constexpr std::array<DonationCopy, 9> kDonationsToPartner{{
-    {139, 142, true},
-    {172, 1, true},
-    {174, 7, true},
-    {176, 167, true},
-    {140, 143, false},
-    {173, 2, false},
-    {175, 6, false},
-    {177, 168, false},
-    {166, 166, false},
+    {.target = 139, .source = 142, .marked = true},
+    {.target = 172, .source = 1, .marked = true},
+    {.target = 174, .source = 7, .marked = true},
+    {.target = 176, .source = 167, .marked = true},
+    {.target = 140, .source = 143, .marked = false},
+    {.target = 173, .source = 2, .marked = false},
+    {.target = 175, .source = 6, .marked = false},
+    {.target = 177, .source = 168, .marked = false},
+    {.target = 166, .source = 166, .marked = false},
 }};
 
 void CopyDonations(std::span<const DonationCopy> copies, FormSet& to, FormSet& from)
@@ -344,9 +346,21 @@ constexpr std::uint16_t kCrossReferenceCell = 2;
 const std::array<CrossReferencedForm, 3>& CrossReferencedForms()
 {
     static const std::array<CrossReferencedForm, 3> forms{{
-        {kToatsf, 33, kToatsfFirstPass, kToatsfSecondPass, "Form_toatsf"},
-        {kToatsg, 33, kToatsgCopies, kToatsgCopies, "Form_toatsg"},
-        {kToatso, 8, kToatsoCopies, kToatsoCopies, "Form_toatso"},
+        {.form = kToatsf,
+         .condition = 33,
+         .firstPass = kToatsfFirstPass,
+         .secondPass = kToatsfSecondPass,
+         .routine = "Form_toatsf"},
+        {.form = kToatsg,
+         .condition = 33,
+         .firstPass = kToatsgCopies,
+         .secondPass = kToatsgCopies,
+         .routine = "Form_toatsg"},
+        {.form = kToatso,
+         .condition = 8,
+         .firstPass = kToatsoCopies,
+         .secondPass = kToatsoCopies,
+         .routine = "Form_toatso"},
     }};
     return forms;
 }

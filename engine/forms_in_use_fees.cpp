@@ -21,58 +21,60 @@ struct FeeRow {
     std::uint16_t price;    // towdft
 };
 
+// clang-format off
 constexpr std::array<FeeRow, 50> kFeeRows{{
-    {.form = 229, .feeLine = 127, .price = 156},  // towfac
-    {.form = 230, .feeLine = 126, .price = 155},  // towfat
-    {.form = 232, .feeLine = 160, .price = 189},  // towfit
-    {.form = 235, .feeLine = 162, .price = 191},  // towgst
-    {.form = 238, .feeLine = 211, .price = 242},  // towins
-    {.form = 239, .feeLine = 98, .price = 127},   // towint
-    {.form = 240, .feeLine = 163, .price = 192},  // towinv
-    {.form = 241, .feeLine = 140, .price = 169},  // towitc
-    {.form = 242, .feeLine = 61, .price = 90},    // towjac
-    {.form = 245, .feeLine = 164, .price = 193},  // towlos
-    {.form = 246, .feeLine = 165, .price = 194},  // towlsc
-    {.form = 247, .feeLine = 113, .price = 354},  // towlsf
-    {.form = 248, .feeLine = 115, .price = 144},  // towmar
-    {.form = 249, .feeLine = 97, .price = 126},   // towmed
-    {.form = 251, .feeLine = 130, .price = 159},  // towmin
-    {.form = 252, .feeLine = 131, .price = 160},  // towmla
-    {.form = 253, .feeLine = 145, .price = 174},  // towmlf
-    {.form = 254, .feeLine = 144, .price = 173},  // towmlt
-    {.form = 255, .feeLine = 147, .price = 176},  // townor
-    {.form = 256, .feeLine = 84, .price = 113},   // townti
-    {.form = 257, .feeLine = 128, .price = 157},  // towoet
-    {.form = 258, .feeLine = 138, .price = 353},  // towoex
-    {.form = 259, .feeLine = 87, .price = 116},   // towone
-    {.form = 261, .feeLine = 67, .price = 96},    // towotd
-    {.form = 262, .feeLine = 66, .price = 95},    // towoti
-    {.form = 263, .feeLine = 64, .price = 93},    // towotp
-    {.form = 264, .feeLine = 146, .price = 175},  // towovr
-    {.form = 265, .feeLine = 167, .price = 196},  // towpen
-    {.form = 344, .feeLine = 132, .price = 161},  // towrex
-    {.form = 346, .feeLine = 174, .price = 203},  // towrip
-    {.form = 349, .feeLine = 65, .price = 94},    // towrpi
-    {.form = 350, .feeLine = 173, .price = 202},  // towrpp
-    {.form = 351, .feeLine = 142, .price = 171},  // towrpt
-    {.form = 353, .feeLine = 168, .price = 197},  // towrss
-    {.form = 354, .feeLine = 119, .price = 148},  // towsar
-    {.form = 355, .feeLine = 103, .price = 277},  // towsev
-    {.form = 356, .feeLine = 99, .price = 128},   // towsix
-    {.form = 359, .feeLine = 104, .price = 357},  // towssf
+    {.form = kTowfac, .feeLine = 127, .price = 156},
+    {.form = kTowfat, .feeLine = 126, .price = 155},
+    {.form = kTowfit, .feeLine = 160, .price = 189},
+    {.form = kTowgst, .feeLine = 162, .price = 191},
+    {.form = kTowins, .feeLine = 211, .price = 242},
+    {.form = kTowint, .feeLine = 98, .price = 127},
+    {.form = kTowinv, .feeLine = 163, .price = 192},
+    {.form = kTowitc, .feeLine = 140, .price = 169},
+    {.form = kTowjac, .feeLine = 61, .price = 90},
+    {.form = kTowlos, .feeLine = 164, .price = 193},
+    {.form = kTowlsc, .feeLine = 165, .price = 194},
+    {.form = kTowlsf, .feeLine = 113, .price = 354},
+    {.form = kTowmar, .feeLine = 115, .price = 144},
+    {.form = kTowmed, .feeLine = 97, .price = 126},
+    {.form = kTowmin, .feeLine = 130, .price = 159},
+    {.form = kTowmla, .feeLine = 131, .price = 160},
+    {.form = kTowmlf, .feeLine = 145, .price = 174},
+    {.form = kTowmlt, .feeLine = 144, .price = 173},
+    {.form = kTownor, .feeLine = 147, .price = 176},
+    {.form = kTownti, .feeLine = 84, .price = 113},
+    {.form = kTowoet, .feeLine = 128, .price = 157},
+    {.form = kTowoex, .feeLine = 138, .price = 353},
+    {.form = kTowone, .feeLine = 87, .price = 116},
+    {.form = kTowotd, .feeLine = 67, .price = 96},
+    {.form = kTowoti, .feeLine = 66, .price = 95},
+    {.form = kTowotp, .feeLine = 64, .price = 93},
+    {.form = kTowovr, .feeLine = 146, .price = 175},
+    {.form = kTowpen, .feeLine = 167, .price = 196},
+    {.form = kTowrex, .feeLine = 132, .price = 161},
+    {.form = kTowrip, .feeLine = 174, .price = 203},
+    {.form = kTowrpi, .feeLine = 65, .price = 94},
+    {.form = kTowrpp, .feeLine = 173, .price = 202},
+    {.form = kTowrpt, .feeLine = 142, .price = 171},
+    {.form = kTowrss, .feeLine = 168, .price = 197},
+    {.form = kTowsar, .feeLine = 119, .price = 148},
+    {.form = kTowsev, .feeLine = 103, .price = 277},
+    {.form = kTowsix, .feeLine = 99, .price = 128},
+    {.form = kTowssf, .feeLine = 104, .price = 357},
     {.form = 360, .feeLine = 106, .price = 139},  // known by number only
-    {.form = 361, .feeLine = 161, .price = 190},  // towstc
-    {.form = 362, .feeLine = 216, .price = 247},  // towsum
-    {.form = 372, .feeLine = 122, .price = 151},  // towtia
-    {.form = 373, .feeLine = 124, .price = 153},  // towtks
-    {.form = 374, .feeLine = 89, .price = 118},   // towtre
-    {.form = 375, .feeLine = 156, .price = 185},  // towtrn
-    {.form = 376, .feeLine = 73, .price = 102},   // towtsa
-    {.form = 385, .feeLine = 74, .price = 103},   // towtsl
-    {.form = 386, .feeLine = 79, .price = 108},   // towtsm
-    {.form = 389, .feeLine = 88, .price = 117},   // towtwo
-    {.form = 390, .feeLine = 69, .price = 98},    // towtxd
+    {.form = kTowstc, .feeLine = 161, .price = 190},
+    {.form = kTowsum, .feeLine = 216, .price = 247},
+    {.form = kTowtia, .feeLine = 122, .price = 151},
+    {.form = kTowtks, .feeLine = 124, .price = 153},
+    {.form = kTowtre, .feeLine = 89, .price = 118},
+    {.form = kTowtrn, .feeLine = 156, .price = 185},
+    {.form = kTowtsa, .feeLine = 73, .price = 102},
+    {.form = kTowtsl, .feeLine = 74, .price = 103},
+    {.form = kTowtsm, .feeLine = 79, .price = 108},
+    {.form = kTowtwo, .feeLine = 88, .price = 117},
+    {.form = kTowtxd, .feeLine = 69, .price = 98},
 }};
+// clang-format on
 
 struct CountRow {
     std::uint16_t result;    // amount line
@@ -82,27 +84,48 @@ struct CountRow {
 
 // In the order the lines are computed; the rows given as "line i from lines
 // i + m and i + n" are written out.
+// clang-format off
 constexpr std::array<CountRow, 38> kCountRows{{
-    {.result = 70, .quantity = 397, .price = 311},  {.result = 71, .quantity = 398, .price = 312},
-    {.result = 72, .quantity = 399, .price = 313},  {.result = 75, .quantity = 402, .price = 316},
-    {.result = 76, .quantity = 403, .price = 317},  {.result = 77, .quantity = 404, .price = 318},
-    {.result = 78, .quantity = 405, .price = 319},  {.result = 80, .quantity = 407, .price = 321},
-    {.result = 81, .quantity = 408, .price = 322},  {.result = 82, .quantity = 409, .price = 323},
-    {.result = 83, .quantity = 410, .price = 324},  {.result = 85, .quantity = 411, .price = 325},
-    {.result = 86, .quantity = 412, .price = 326},  {.result = 159, .quantity = 223, .price = 489},
-    {.result = 172, .quantity = 224, .price = 314}, {.result = 175, .quantity = 413, .price = 327},
-    {.result = 176, .quantity = 414, .price = 328}, {.result = 171, .quantity = 225, .price = 320},
-    {.result = 182, .quantity = 448, .price = 371}, {.result = 183, .quantity = 449, .price = 372},
-    {.result = 466, .quantity = 476, .price = 465}, {.result = 471, .quantity = 477, .price = 470},
-    {.result = 395, .quantity = 393, .price = 394}, {.result = 406, .quantity = 396, .price = 401},
-    {.result = 229, .quantity = 227, .price = 228}, {.result = 187, .quantity = 422, .price = 336},
-    {.result = 188, .quantity = 423, .price = 337}, {.result = 189, .quantity = 424, .price = 338},
-    {.result = 190, .quantity = 425, .price = 339}, {.result = 191, .quantity = 426, .price = 340},
-    {.result = 192, .quantity = 427, .price = 341}, {.result = 193, .quantity = 428, .price = 342},
-    {.result = 198, .quantity = 433, .price = 347}, {.result = 199, .quantity = 434, .price = 348},
-    {.result = 204, .quantity = 439, .price = 353}, {.result = 205, .quantity = 440, .price = 354},
-    {.result = 210, .quantity = 445, .price = 249}, {.result = 221, .quantity = 454, .price = 369},
+    {.result = 70, .quantity = 397, .price = 311},
+    {.result = 71, .quantity = 398, .price = 312},
+    {.result = 72, .quantity = 399, .price = 313},
+    {.result = 75, .quantity = 402, .price = 316},
+    {.result = 76, .quantity = 403, .price = 317},
+    {.result = 77, .quantity = 404, .price = 318},
+    {.result = 78, .quantity = 405, .price = 319},
+    {.result = 80, .quantity = 407, .price = 321},
+    {.result = 81, .quantity = 408, .price = 322},
+    {.result = 82, .quantity = 409, .price = 323},
+    {.result = 83, .quantity = 410, .price = 324},
+    {.result = 85, .quantity = 411, .price = 325},
+    {.result = 86, .quantity = 412, .price = 326},
+    {.result = 159, .quantity = 223, .price = 489},
+    {.result = 172, .quantity = 224, .price = 314},
+    {.result = 175, .quantity = 413, .price = 327},
+    {.result = 176, .quantity = 414, .price = 328},
+    {.result = 171, .quantity = 225, .price = 320},
+    {.result = 182, .quantity = 448, .price = 371},
+    {.result = 183, .quantity = 449, .price = 372},
+    {.result = 466, .quantity = 476, .price = 465},
+    {.result = 471, .quantity = 477, .price = 470},
+    {.result = 395, .quantity = 393, .price = 394},
+    {.result = 406, .quantity = 396, .price = 401},
+    {.result = 229, .quantity = 227, .price = 228},
+    {.result = 187, .quantity = 422, .price = 336},
+    {.result = 188, .quantity = 423, .price = 337},
+    {.result = 189, .quantity = 424, .price = 338},
+    {.result = 190, .quantity = 425, .price = 339},
+    {.result = 191, .quantity = 426, .price = 340},
+    {.result = 192, .quantity = 427, .price = 341},
+    {.result = 193, .quantity = 428, .price = 342},
+    {.result = 198, .quantity = 433, .price = 347},
+    {.result = 199, .quantity = 434, .price = 348},
+    {.result = 204, .quantity = 439, .price = 353},
+    {.result = 205, .quantity = 440, .price = 354},
+    {.result = 210, .quantity = 445, .price = 249},
+    {.result = 221, .quantity = 454, .price = 369},
 }};
+// clang-format on
 
 // The steps added to the total after its first sum (lines 41..99), in
 // order; each step adds one or two ranges of lines and is rounded once.

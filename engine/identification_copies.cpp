@@ -16,8 +16,6 @@ namespace {
 
 using namespace forms;
 
-constexpr std::uint16_t kAttachedAmounts = 115;  // the form the filer-code references name
-
 struct TextCopy {
     std::uint16_t target;
     std::uint16_t source;
@@ -61,7 +59,7 @@ constexpr std::array<TextCopy, 5> kAdjustmentFromProfile{{
 
 struct FilerCodeRow {
     std::int32_t code;
-    std::array<std::uint16_t, 4> cells;  // of form 115, into towidt 108..111
+    std::array<std::uint16_t, 4> cells;  // of toaudf, into towidt 108..111
 };
 
 constexpr std::array<FilerCodeRow, 7> kFilerCodes{{
@@ -124,8 +122,7 @@ long Calc_towdftPart2(FormPosition& position, std::int32_t code)
         }
     }
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        const std::int32_t reference =
-            known ? static_cast<std::int32_t>((std::uint32_t{kAttachedAmounts} << 16) | cells[i]) : 0;
+        const std::int32_t reference = known ? static_cast<std::int32_t>((std::uint32_t{kToaudf} << 16) | cells[i]) : 0;
         StoreLongInto(CellOn(position, {kTowidt, static_cast<std::uint16_t>(108 + i)}), reference);
     }
     return 0;

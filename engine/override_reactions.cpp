@@ -75,8 +75,16 @@ const std::vector<SummaryForm>& SummaryForms()
         list.push_back({forms::kTowfis, StatementRows(kFishing)});
         list.push_back({forms::kTowprf, StatementRows(kProfessional)});
         list.push_back({forms::kTowcom,
-                        {{14, forms::kToacoa, true, {1, 4, 9, 14, 17, 35, 36, 37, 38, 39}},
-                         {15, forms::kToatta, true, {2, 5, 10, 15, 18, 6, 11, 16, 19, 3}}}});
+                        {
+                            {.line = 14,
+                             .statement = forms::kToacoa,
+                             .hasText = true,
+                             .cells = {1, 4, 9, 14, 17, 35, 36, 37, 38, 39}},
+                            {.line = 15,
+                             .statement = forms::kToatta,
+                             .hasText = true,
+                             .cells = {2, 5, 10, 15, 18, 6, 11, 16, 19, 3}},
+                        }});
         // Ten rental rows on lines 2 to 11: text r, amounts r + 10 and r + 23;
         // the text is a key cell too.
         std::vector<SummaryRow> rental;

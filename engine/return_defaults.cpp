@@ -174,17 +174,17 @@ void InitFormCopyDefaults(FormPosition& position, std::uint16_t form)
     if (position.currentSet == nullptr || CurrentFormCopyNumber(form, *position.currentSet) == 0) return;
     auto cell = [&](std::uint16_t n) { return CellOn(position, {form, n}); };
     switch (form) {
-        case 114:  // toatso
+        case forms::kToatso:
             SetAmount(cell(7), 100.0);
             break;
-        case 110:  // toatsg
+        case forms::kToatsg:
             SetAmount(cell(4), 100.0);
             SetLong(cell(38), 1);
             break;
-        case 109:  // toatsf
+        case forms::kToatsf:
             SetAmount(cell(34), 100.0);
             break;
-        case 113: {  // toatsn
+        case forms::kToatsn: {
             FormCell first = MakeLongCell(1);
             const std::array<FormCell*, 1> operands{&first};
             RunCalcBody(position, CalcEntry::ResetToatsnCells, {.cells = operands});
@@ -194,13 +194,13 @@ void InitFormCopyDefaults(FormPosition& position, std::uint16_t form)
             StoreClassRate(position, form);
             SetText(position, form, 39, "N");
             break;
-        case 270:  // towpv
+        case forms::kTowpv:
             StoreClassRate(position, form);
             SetText(position, form, 35, "N");
             SetText(position, form, 36, "N");
             SetText(position, form, 30, "Y");
             break;
-        case 244: {  // towli
+        case forms::kTowli: {
             const std::int32_t start = StoreClassRate(position, form);
             SetText(position, form, 24, "N");
             SetLong(cell(25), start);
@@ -210,11 +210,11 @@ void InitFormCopyDefaults(FormPosition& position, std::uint16_t form)
         case forms::kTowfa:
             InitTowfaCopy(position);
             break;
-        case 193:
-        case 194:
-        case 195:
-        case 196:
-        case 197:  // towbus, towcap, towcil, towcla, towcld
+        case forms::kTowbus:
+        case forms::kTowcap:
+        case forms::kTowcil:
+        case forms::kTowcla:
+        case forms::kTowcld:
             SetAmount(cell(47), 100.0);
             SetText(position, form, 11, "N");
             SetText(position, form, 12, "N");

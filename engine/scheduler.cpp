@@ -162,12 +162,9 @@ void PhaseFiveSide(FormPosition& p)
 
 bool g_foreignEndEarly = true;
 
-constexpr std::uint16_t kFirstForeignCopyForm = 30;  // toafta; toafte is 34
-constexpr std::uint16_t kLastForeignCopyForm = 34;
-
 bool AnyForeignCopyHoldsAmount(FormPosition& p)
 {
-    for (std::uint16_t form = kFirstForeignCopyForm; form <= kLastForeignCopyForm; ++form)
+    for (std::uint16_t form = kToafta; form <= kToafte; ++form)
         if (ForeignCopyHoldsAmount(p, form)) return true;
     return false;
 }

@@ -21,6 +21,8 @@ namespace {
 
 using namespace forms;
 
+// A form number left bare is a Quebec return form, known by number only.
+
 // The alias of a schedule form for the k-th statement and its second part.
 struct ScheduleAlias {
     std::uint16_t schedule = 0;  // 0: unused entry
@@ -157,68 +159,121 @@ constexpr StatementKind kListedOnCommission{.columnCell = 84,
                                             .statementRoutine = "",
                                             .twinRoutine = ""};
 
-constexpr std::uint16_t N(int n)
-{
-    return static_cast<std::uint16_t>(n);
-}
-
-constexpr AliasRow Row2(int statement, int twin, int s124, int t124, int s221, int t221)
-{
-    return {N(statement), N(twin), {{{kTorcaa, N(s124), N(t124)}, {kToweaa, N(s221), N(t221)}}}, 0, 0};
-}
-
-constexpr AliasRow Row3(int statement, int twin, int s124, int t124, int s134, int t134, int s221, int t221)
-{
-    return {N(statement),
-            N(twin),
-            {{{kTorcaa, N(s124), N(t124)}, {kToacaa, N(s134), N(t134)}, {kToweaa, N(s221), N(t221)}}},
-            0,
-            0};
-}
-
-constexpr AliasRow Row4(int statement, int twin, int s124, int t124, int s134, int t134, int s221, int t221, int s250,
-                        int t250, int before = 0, int after = 0)
-{
-    return {N(statement),
-            N(twin),
-            {{{kTorcaa, N(s124), N(t124)},
-              {kToacaa, N(s134), N(t134)},
-              {kToweaa, N(s221), N(t221)},
-              {kTowmia, N(s250), N(t250)}}},
-            N(before),
-            N(after)};
-}
-
 constexpr std::array<AliasRow, 5> kBusinessRows{{
-    Row2(24, 391, 583, 653, 624, 658),
-    Row2(500, 645, 584, 654, 625, 659),
-    Row2(501, 646, 585, 655, 626, 660),
-    Row2(502, 647, 586, 656, 627, 661),
-    Row2(503, 648, 587, 657, 628, 662),
+    {.statement = kToabua,
+     .twin = kToabuf,
+     .schedules = {{{.schedule = kTorcaa, .statement = kTorcba, .twin = kTorcbf},
+                    {.schedule = kToweaa, .statement = kToweba, .twin = kTowebf}}}},
+    {.statement = kToabub,
+     .twin = kToabug,
+     .schedules = {{{.schedule = kTorcaa, .statement = kTorcbb, .twin = kTorcbg},
+                    {.schedule = kToweaa, .statement = kTowebb, .twin = kTowebg}}}},
+    {.statement = kToabuc,
+     .twin = kToabuh,
+     .schedules = {{{.schedule = kTorcaa, .statement = kTorcbc, .twin = kTorcbh},
+                    {.schedule = kToweaa, .statement = kTowebc, .twin = kTowebh}}}},
+    {.statement = kToabud,
+     .twin = kToabui,
+     .schedules = {{{.schedule = kTorcaa, .statement = kTorcbd, .twin = kTorcbu},
+                    {.schedule = kToweaa, .statement = kTowebd, .twin = kTowebi}}}},
+    {.statement = kToabue,
+     .twin = kToabuj,
+     .schedules = {{{.schedule = kTorcaa, .statement = kTorcbe, .twin = kTorcbj},
+                    {.schedule = kToweaa, .statement = kTowebe, .twin = kTowebj}}}},
 }};
 constexpr std::array<AliasRow, 5> kProfessionalRows{{
-    Row2(44, 401, 607, 698, 635, 703),
-    Row2(522, 690, 608, 699, 636, 704),
-    Row2(523, 691, 609, 700, 637, 705),
-    Row2(524, 692, 610, 701, 638, 706),
-    Row2(525, 693, 611, 702, 639, 707),
+    {.statement = kToapra,
+     .twin = kToaprf,
+     .schedules = {{{.schedule = kTorcaa, .statement = kTorcpa, .twin = kTorcpf},
+                    {.schedule = kToweaa, .statement = kTowepa, .twin = kTowepf}}}},
+    {.statement = kToaprb,
+     .twin = kToaprg,
+     .schedules = {{{.schedule = kTorcaa, .statement = kTorcpb, .twin = kTorcpg},
+                    {.schedule = kToweaa, .statement = kTowepb, .twin = kTowepg}}}},
+    {.statement = kToaprc,
+     .twin = kToaprh,
+     .schedules = {{{.schedule = kTorcaa, .statement = kTorcpc, .twin = kTorcph},
+                    {.schedule = kToweaa, .statement = kTowepc, .twin = kToweph}}}},
+    {.statement = kToaprd,
+     .twin = kToapri,
+     .schedules = {{{.schedule = kTorcaa, .statement = kTorcpd, .twin = kTorcpu},
+                    {.schedule = kToweaa, .statement = kTowepd, .twin = kTowepi}}}},
+    {.statement = kToapre,
+     .twin = kToaprj,
+     .schedules = {{{.schedule = kTorcaa, .statement = kTorcpe, .twin = kTorcpj},
+                    {.schedule = kToweaa, .statement = kTowepe, .twin = kTowepj}}}},
 }};
-constexpr std::array<AliasRow, 1> kCommissionRows{{Row2(23, 393, 593, 734, 629, 735)}};
+constexpr std::array<AliasRow, 1> kCommissionRows{
+    {{.statement = kToacoa,
+      .twin = kToacof,
+      .schedules = {{{.schedule = kTorcaa, .statement = kTorcca, .twin = kTorccf},
+                     {.schedule = kToweaa, .statement = kToweca, .twin = kTowecf}}}}}};
 constexpr std::array<AliasRow, 5> kFishingRows{{
-    Row3(26, 399, 597, 675, 508, 931, 630, 680),
-    Row3(513, 795, 598, 676, 509, 932, 631, 681),
-    Row3(514, 668, 599, 677, 510, 933, 632, 682),
-    Row3(515, 669, 600, 678, 511, 934, 633, 683),
-    Row3(516, 670, 601, 679, 512, 935, 634, 684),
+    {.statement = kToafia,
+     .twin = kToafif,
+     .schedules = {{{.schedule = kTorcaa, .statement = kTorcfa, .twin = kTorcff},
+                    {.schedule = kToacaa, .statement = kToacga, .twin = kToacgf},
+                    {.schedule = kToweaa, .statement = kTowefa, .twin = kToweff}}}},
+    {.statement = kToafib,
+     .twin = kToafig,
+     .schedules = {{{.schedule = kTorcaa, .statement = kTorcfb, .twin = kTorcfg},
+                    {.schedule = kToacaa, .statement = kToacgb, .twin = kToacgg},
+                    {.schedule = kToweaa, .statement = kTowefb, .twin = kTowefg}}}},
+    {.statement = kToafic,
+     .twin = kToafih,
+     .schedules = {{{.schedule = kTorcaa, .statement = kTorcfc, .twin = kTorcfh},
+                    {.schedule = kToacaa, .statement = kToacgc, .twin = kToacgh},
+                    {.schedule = kToweaa, .statement = kTowefc, .twin = kTowefh}}}},
+    {.statement = kToafid,
+     .twin = kToafii,
+     .schedules = {{{.schedule = kTorcaa, .statement = kTorcfd, .twin = kTorcfi},
+                    {.schedule = kToacaa, .statement = kToacgd, .twin = kToacgi},
+                    {.schedule = kToweaa, .statement = kTowefd, .twin = kTowefi}}}},
+    {.statement = kToafie,
+     .twin = kToafij,
+     .schedules = {{{.schedule = kTorcaa, .statement = kTorcfe, .twin = kTorcfj},
+                    {.schedule = kToacaa, .statement = kToacge, .twin = kToacgj},
+                    {.schedule = kToweaa, .statement = kTowefe, .twin = kTowefj}}}},
 }};
 constexpr std::array<AliasRow, 2> kFarmingSecondRows{{
-    Row4(29, 397, 1022, 722, 506, 929, 622, 727, 643, 944),
-    Row4(519, 715, 1023, 723, 507, 930, 623, 728, 644, 945),
+    {.statement = kToafrd,
+     .twin = kToafri,
+     .schedules = {{{.schedule = kTorcaa, .statement = kTorcad, .twin = kTorcai},
+                    {.schedule = kToacaa, .statement = kToacad, .twin = kToacai},
+                    {.schedule = kToweaa, .statement = kTowead, .twin = kToweai},
+                    {.schedule = kTowmia, .statement = kTowmid, .twin = kTowmii}}}},
+    {.statement = kToafre,
+     .twin = kToafrj,
+     .schedules = {{{.schedule = kTorcaa, .statement = kTorcae, .twin = kTorcaj},
+                    {.schedule = kToacaa, .statement = kToacae, .twin = kToacaj},
+                    {.schedule = kToweaa, .statement = kToweae, .twin = kToweaj},
+                    {.schedule = kTowmia, .statement = kTowmie, .twin = kTowmij}}}},
 }};
 constexpr std::array<AliasRow, 3> kFarmingRows{{
-    Row4(28, 395, 124, 719, 134, 896, 221, 724, 250, 891, 40, 888),
-    Row4(517, 713, 1020, 720, 504, 897, 620, 725, 641, 892, 520, 889),
-    Row4(518, 714, 1021, 721, 505, 898, 621, 726, 642, 893, 521, 890),
+    {.statement = kToafra,
+     .twin = kToafrf,
+     .schedules = {{{.schedule = kTorcaa, .statement = kTorcaa, .twin = kTorcaf},
+                    {.schedule = kToacaa, .statement = kToacaa, .twin = kToacaf},
+                    {.schedule = kToweaa, .statement = kToweaa, .twin = kToweaf},
+                    {.schedule = kTowmia, .statement = kTowmia, .twin = kTowmif}}},
+     .toansaBefore = kToansa,
+     .toansaAfter = kToansf},
+    {.statement = kToafrb,
+     .twin = kToafrg,
+     .schedules = {{{.schedule = kTorcaa, .statement = kTorcab, .twin = kTorcag},
+                    {.schedule = kToacaa, .statement = kToacab, .twin = kToacag},
+                    {.schedule = kToweaa, .statement = kToweab, .twin = kToweag},
+                    {.schedule = kTowmia, .statement = kTowmib, .twin = kTowmig}}},
+     .toansaBefore = kToansb,
+     .toansaAfter = kToansg},
+    {.statement = kToafrc,
+     .twin = kToafrh,
+     .schedules = {{{.schedule = kTorcaa, .statement = kTorcac, .twin = kTorcah},
+                    {.schedule = kToacaa, .statement = kToacac, .twin = kToacah},
+                    {.schedule = kToweaa, .statement = kToweac, .twin = kToweah},
+                    {.schedule = kTowmia, .statement = kTowmic, .twin = kTowmih}}},
+     .toansaBefore = kToansc,
+     .toansaAfter = kToansh},
 }};
 
 // The alias rows of listed statements, by list form, the copy's own parent
@@ -230,21 +285,88 @@ struct ListAliasRow {
     AliasRow aliases;
 };
 
-constexpr AliasRow ListRow(int statement, int twin, int s124, int t124, int s134, int t134, int s221, int t221)
-{
-    return Row3(statement, twin, s124, t124, s134, t134, s221, t221);
-}
-
 constexpr std::array<ListAliasRow, 9> kListRows{{
-    {405, 405, 801, 1, ListRow(405, 409, 816, 846, 0, 0, 826, 835)},
-    {405, 405, 801, 2, ListRow(801, 843, 815, 845, 0, 0, 827, 836)},
-    {405, 802, 803, 1, ListRow(802, 844, 822, 872, 0, 0, 832, 894)},
-    {405, 802, 803, 2, ListRow(803, 853, 821, 873, 0, 0, 833, 895)},
-    {405, 807, 1, 0, ListRow(807, 857, 823, 956, 0, 0, 834, 957)},
-    {406, 406, 804, 1, ListRow(406, 410, 820, 941, 847, 839, 830, 943)},
-    {406, 406, 804, 2, ListRow(804, 854, 819, 940, 848, 840, 831, 942)},
-    {406, 805, 806, 1, ListRow(805, 855, 818, 959, 851, 841, 828, 961)},
-    {406, 805, 806, 2, ListRow(806, 856, 817, 958, 852, 842, 829, 960)},
+    {.listForm = kToatta,
+     .parentA = kToatta,
+     .parentB = kToattb,
+     .column = 1,
+     .aliases = {.statement = kToatta,
+                 .twin = kToattk,
+                 .schedules = {{{.schedule = kTorcaa, .statement = kTorcbz, .twin = kTorcbx},
+                                {.schedule = kToacaa, .statement = 0, .twin = 0},
+                                {.schedule = kToweaa, .statement = kTowebz, .twin = kTowebx}}}}},
+    {.listForm = kToatta,
+     .parentA = kToatta,
+     .parentB = kToattb,
+     .column = 2,
+     .aliases = {.statement = kToattb,
+                 .twin = kToattl,
+                 .schedules = {{{.schedule = kTorcaa, .statement = kTorcby, .twin = kTorcbw},
+                                {.schedule = kToacaa, .statement = 0, .twin = 0},
+                                {.schedule = kToweaa, .statement = kToweby, .twin = kTowebw}}}}},
+    {.listForm = kToatta,
+     .parentA = kToattc,
+     .parentB = kToattd,
+     .column = 1,
+     .aliases = {.statement = kToattc,
+                 .twin = kToattm,
+                 .schedules = {{{.schedule = kTorcaa, .statement = kTorcpz, .twin = kTorcpx},
+                                {.schedule = kToacaa, .statement = 0, .twin = 0},
+                                {.schedule = kToweaa, .statement = kTowepz, .twin = kTowepx}}}}},
+    {.listForm = kToatta,
+     .parentA = kToattc,
+     .parentB = kToattd,
+     .column = 2,
+     .aliases = {.statement = kToattd,
+                 .twin = kToattn,
+                 .schedules = {{{.schedule = kTorcaa, .statement = kTorcpy, .twin = kTorcpw},
+                                {.schedule = kToacaa, .statement = 0, .twin = 0},
+                                {.schedule = kToweaa, .statement = kTowepy, .twin = kTowepw}}}}},
+    {.listForm = kToatta,
+     .parentA = kToatti,
+     .parentB = 1,
+     .column = 0,
+     .aliases = {.statement = kToatti,
+                 .twin = kToatts,
+                 .schedules = {{{.schedule = kTorcaa, .statement = kTorccz, .twin = kTorccx},
+                                {.schedule = kToacaa, .statement = 0, .twin = 0},
+                                {.schedule = kToweaa, .statement = kTowecz, .twin = kTowecx}}}}},
+    {.listForm = kToatte,
+     .parentA = kToatte,
+     .parentB = kToattf,
+     .column = 1,
+     .aliases = {.statement = kToatte,
+                 .twin = kToatto,
+                 .schedules = {{{.schedule = kTorcaa, .statement = kTorcaz, .twin = kTorcax},
+                                {.schedule = kToacaa, .statement = kToacaz, .twin = kToacax},
+                                {.schedule = kToweaa, .statement = kToweaz, .twin = kToweax}}}}},
+    {.listForm = kToatte,
+     .parentA = kToatte,
+     .parentB = kToattf,
+     .column = 2,
+     .aliases = {.statement = kToattf,
+                 .twin = kToattp,
+                 .schedules = {{{.schedule = kTorcaa, .statement = kTorcay, .twin = kTorcaw},
+                                {.schedule = kToacaa, .statement = kToacay, .twin = kToacaw},
+                                {.schedule = kToweaa, .statement = kToweay, .twin = kToweaw}}}}},
+    {.listForm = kToatte,
+     .parentA = kToattg,
+     .parentB = kToatth,
+     .column = 1,
+     .aliases = {.statement = kToattg,
+                 .twin = kToattq,
+                 .schedules = {{{.schedule = kTorcaa, .statement = kTorcfz, .twin = kTorcfx},
+                                {.schedule = kToacaa, .statement = kToacgz, .twin = kToacgx},
+                                {.schedule = kToweaa, .statement = kTowefz, .twin = kTowefx}}}}},
+    {.listForm = kToatte,
+     .parentA = kToattg,
+     .parentB = kToatth,
+     .column = 2,
+     .aliases = {.statement = kToatth,
+                 .twin = kToattr,
+                 .schedules = {{{.schedule = kTorcaa, .statement = kTorcfy, .twin = kTorcfw},
+                                {.schedule = kToacaa, .statement = kToacgy, .twin = kToacgw},
+                                {.schedule = kToweaa, .statement = kTowefy, .twin = kTowefw}}}}},
 }};
 
 // The aliases of copy `copy` in column k; null when no row fits (the copy is
@@ -478,7 +600,8 @@ constexpr std::int32_t kRentalMaxColumn = 10;
 constexpr std::uint16_t kRentalColumnIndexCell = 1;
 constexpr int kRentalMap = 29;
 constexpr int kRentalSecondPartMap = 30;
-constexpr std::array<std::uint16_t, 10> kRentalAliases{92, 569, 570, 571, 572, 573, 574, 575, 576, 577};
+constexpr std::array<std::uint16_t, 10> kRentalAliases{kToasra, kToasrb, kToasrc, kToasrd, kToasre,
+                                                       kToasrf, kToasrg, kToasrh, kToasri, kToasrj};
 
 double AmountAt(FormCopy& copy, std::uint16_t cell)
 {
@@ -518,10 +641,10 @@ void FillRental(FormPosition& position, std::uint16_t form, FormCopy& z, FormCop
 long Transfer_toabua(FormPosition& position)
 {
     TransferStatements(position, {.kind = &kBusiness,
-                                  .statement = 24,
-                                  .twin = 391,
-                                  .lookupForm = 193,
-                                  .madeFrom = 193,
+                                  .statement = kToabua,
+                                  .twin = kToabuf,
+                                  .lookupForm = kTowbus,
+                                  .madeFrom = kTowbus,
                                   .rows = kBusinessRows,
                                   .statementRoutine = "Form_toabua",
                                   .twinRoutine = "Form_toabuf"});
@@ -531,10 +654,10 @@ long Transfer_toabua(FormPosition& position)
 long Transfer_toapra(FormPosition& position)
 {
     TransferStatements(position, {.kind = &kProfessional,
-                                  .statement = 44,
-                                  .twin = 401,
-                                  .lookupForm = 268,
-                                  .madeFrom = 268,
+                                  .statement = kToapra,
+                                  .twin = kToaprf,
+                                  .lookupForm = kTowprf,
+                                  .madeFrom = kTowprf,
                                   .rows = kProfessionalRows,
                                   .statementRoutine = "Form_toapra",
                                   .twinRoutine = "Form_toaprf"});
@@ -544,10 +667,10 @@ long Transfer_toapra(FormPosition& position)
 long Transfer_toacoa(FormPosition& position)
 {
     TransferStatements(position, {.kind = &kCommission,
-                                  .statement = 23,
-                                  .twin = 393,
-                                  .lookupForm = 200,
-                                  .madeFrom = 200,
+                                  .statement = kToacoa,
+                                  .twin = kToacof,
+                                  .lookupForm = kTowcom,
+                                  .madeFrom = kTowcom,
                                   .rows = kCommissionRows,
                                   .statementRoutine = "Form_toacoa",
                                   .twinRoutine = "Form_toacof"});
@@ -558,9 +681,9 @@ long Transfer_toafia(FormPosition& position, std::uint16_t form)
 {
     TransferStatements(position, {.kind = &kFishing,
                                   .statement = form,
-                                  .twin = TwinOf(form, 26, 399, 400),
+                                  .twin = TwinOf(form, kToafia, kToafif, 400),
                                   .lookupForm = 308,
-                                  .madeFrom = 231,
+                                  .madeFrom = kTowfis,
                                   .rows = kFishingRows,
                                   .statementRoutine = "Form_toafia",
                                   .twinRoutine = "Form_toafif"});
@@ -571,9 +694,9 @@ long Transfer_toafrd(FormPosition& position, std::uint16_t form)
 {
     TransferStatements(position, {.kind = &kFarmingSecond,
                                   .statement = form,
-                                  .twin = TwinOf(form, 29, 397, 398),
+                                  .twin = TwinOf(form, kToafrd, kToafri, 398),
                                   .lookupForm = 305,
-                                  .madeFrom = 234,
+                                  .madeFrom = kTowfrm,
                                   .rows = kFarmingSecondRows,
                                   .statementRoutine = "Form_toafrd",
                                   .twinRoutine = "Form_toafri"});
@@ -584,9 +707,9 @@ long Transfer_toafra(FormPosition& position, std::uint16_t form)
 {
     TransferStatements(position, {.kind = &kFarming,
                                   .statement = form,
-                                  .twin = TwinOf(form, 28, 395, 396),
+                                  .twin = TwinOf(form, kToafra, kToafrf, 396),
                                   .lookupForm = 305,
-                                  .madeFrom = 234,
+                                  .madeFrom = kTowfrm,
                                   .rows = kFarmingRows,
                                   .statementRoutine = "Form_toafra",
                                   .twinRoutine = "Form_toafrf"});
@@ -595,8 +718,11 @@ long Transfer_toafra(FormPosition& position, std::uint16_t form)
 
 long TransferStatementList(FormPosition& position, std::uint16_t listForm, std::uint16_t summaryForm)
 {
-    const std::uint16_t twin = listForm == 405 ? 409 : listForm == 406 ? 410 : listForm == 407 ? 411 : 412;
-    const bool receipts = listForm == 405;
+    const std::uint16_t twin = listForm == kToatta   ? kToattk
+                               : listForm == kToatte ? kToatto
+                               : listForm == 407     ? 411
+                                                     : 412;
+    const bool receipts = listForm == kToatta;
     TransferStatements(position, {.kind = summaryForm == kTowcom ? &kListedOnCommission : &kListed,
                                   .statement = listForm,
                                   .twin = twin,
@@ -664,16 +790,16 @@ long Transfer_toasra(FormPosition& position, std::uint16_t form)
 void TransferAllStatements(FormPosition& position)
 {
     Transfer_toabua(position);
-    TransferStatementList(position, 405, 193);
-    Transfer_toafia(position, 26);
-    TransferStatementList(position, 406, 231);
-    Transfer_toafra(position, 28);
-    Transfer_toafrd(position, 29);
-    TransferStatementList(position, 406, 234);
+    TransferStatementList(position, kToatta, kTowbus);
+    Transfer_toafia(position, kToafia);
+    TransferStatementList(position, kToatte, kTowfis);
+    Transfer_toafra(position, kToafra);
+    Transfer_toafrd(position, kToafrd);
+    TransferStatementList(position, kToatte, kTowfrm);
     Transfer_toapra(position);
-    TransferStatementList(position, 405, 268);
+    TransferStatementList(position, kToatta, kTowprf);
     Transfer_toacoa(position);
-    TransferStatementList(position, 405, 200);
+    TransferStatementList(position, kToatta, kTowcom);
 }
 
 }  // namespace quillon

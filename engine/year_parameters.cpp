@@ -83,19 +83,19 @@ struct ProvincialWorksheet {
 // that came from the second province cell selects nothing.
 constexpr std::int32_t kManitoba = 4;
 constexpr ProvincialWorksheet kManitobaWorksheet{
-    .code = kManitoba, .form = 205, .resultCell = 31, .runFirst = CalcEntry::Calc_towmar};
+    .code = kManitoba, .form = forms::kTowcrd, .resultCell = 31, .runFirst = CalcEntry::Calc_towmar};
 constexpr std::array<ProvincialWorksheet, 11> kProvincialWorksheets{{
-    {.code = 1, .form = 202, .resultCell = 40, .runFirst = CalcEntry::Calc_towcra},
-    {.code = 2, .form = 203, .resultCell = 11, .runFirst = std::nullopt},
+    {.code = 1, .form = forms::kTowcra, .resultCell = 40, .runFirst = CalcEntry::Calc_towcra},
+    {.code = 2, .form = forms::kTowcrb, .resultCell = 11, .runFirst = std::nullopt},
     {.code = 3, .form = 0, .resultCell = 0, .runFirst = CalcEntry::Calc_towcrc},
-    {.code = 5, .form = 206, .resultCell = 17, .runFirst = std::nullopt},
+    {.code = 5, .form = forms::kTowcre, .resultCell = 17, .runFirst = std::nullopt},
     {.code = 6, .form = 0, .resultCell = 0, .runFirst = std::nullopt},
-    {.code = 7, .form = 207, .resultCell = 8, .runFirst = std::nullopt},
-    {.code = 8, .form = 208, .resultCell = 14, .runFirst = CalcEntry::Calc_towcrh},
-    {.code = 9, .form = 209, .resultCell = 8, .runFirst = std::nullopt},
-    {.code = 10, .form = 210, .resultCell = 9, .runFirst = std::nullopt},
-    {.code = 11, .form = 211, .resultCell = 8, .runFirst = std::nullopt},
-    {.code = 12, .form = 212, .resultCell = 7, .runFirst = std::nullopt},
+    {.code = 7, .form = forms::kTowcrg, .resultCell = 8, .runFirst = std::nullopt},
+    {.code = 8, .form = forms::kTowcrh, .resultCell = 14, .runFirst = CalcEntry::Calc_towcrh},
+    {.code = 9, .form = forms::kTowcri, .resultCell = 8, .runFirst = std::nullopt},
+    {.code = 10, .form = forms::kTowcrj, .resultCell = 9, .runFirst = std::nullopt},
+    {.code = 11, .form = forms::kTowcrk, .resultCell = 8, .runFirst = std::nullopt},
+    {.code = 12, .form = forms::kTowcrl, .resultCell = 7, .runFirst = std::nullopt},
 }};
 
 constexpr std::uint16_t kProvinceCodeCell = 524;

@@ -3,6 +3,7 @@
 #include "calc/series_a/child_care.h"
 
 #include "calc/series_b/road_rules.h"
+#include "core/model/form_numbers.h"
 #include "engine/amount_helpers.h"
 #include "engine/child_care_slots.h"
 
@@ -11,6 +12,7 @@ namespace quillon {
 namespace {
 
 using namespace road;
+using namespace forms;
 
 struct Category {
     std::uint16_t count;  // long: distinct dependants counted

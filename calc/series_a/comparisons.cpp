@@ -13,7 +13,7 @@ namespace {
 
 using namespace road;
 
-using forms::kTowsum;
+using namespace forms;
 
 // Either `count` summary cells from `source` on, or (source 0) the
 // truncated sum of return-worksheet cells a and b.
@@ -26,19 +26,64 @@ struct SummaryCopy {
 };
 
 constexpr SummaryCopy kToarefCopies[] = {
-    {1, 76, 4},   {6, 81, 11}, {17, 43, 2},  {19, 70},    {20, 0, 1, 32}, {21, 0, 1, 365, 33},
-    {22, 46, 3},  {25, 50},    {26, 49},     {27, 51, 3}, {30, 55, 5},    {35, 1, 4},
-    {39, 17},     {40, 6, 10}, {50, 92, 14}, {65, 61, 6}, {71, 68},       {72, 5},
-    {74, 68, 2},  {76, 71},    {78, 73},     {80, 18, 3}, {83, 0, 1, 95}, {84, 0, 1, 214},
-    {85, 22, 10}, {475, 37},   {480, 38},
+    {.target = 1, .source = 76, .count = 4},
+    {.target = 6, .source = 81, .count = 11},
+    {.target = 17, .source = 43, .count = 2},
+    {.target = 19, .source = 70},
+    {.target = 20, .source = 0, .count = 1, .jacketA = 32},
+    {.target = 21, .source = 0, .count = 1, .jacketA = 365, .jacketB = 33},
+    {.target = 22, .source = 46, .count = 3},
+    {.target = 25, .source = 50},
+    {.target = 26, .source = 49},
+    {.target = 27, .source = 51, .count = 3},
+    {.target = 30, .source = 55, .count = 5},
+    {.target = 35, .source = 1, .count = 4},
+    {.target = 39, .source = 17},
+    {.target = 40, .source = 6, .count = 10},
+    {.target = 50, .source = 92, .count = 14},
+    {.target = 65, .source = 61, .count = 6},
+    {.target = 71, .source = 68},
+    {.target = 72, .source = 5},
+    {.target = 74, .source = 68, .count = 2},
+    {.target = 76, .source = 71},
+    {.target = 78, .source = 73},
+    {.target = 80, .source = 18, .count = 3},
+    {.target = 83, .source = 0, .count = 1, .jacketA = 95},
+    {.target = 84, .source = 0, .count = 1, .jacketA = 214},
+    {.target = 85, .source = 22, .count = 10},
+    {.target = 475, .source = 37},
+    {.target = 480, .source = 38},
 };
 
 // toarev's A cells step by three: target, target + 3, ...
 constexpr SummaryCopy kToarevCopies[] = {
-    {1, 76, 4},   {16, 81, 11}, {49, 43, 2},     {55, 70},      {58, 0, 1, 32},   {61, 0, 1, 365, 33}, {64, 46, 3},
-    {73, 50},     {76, 49},     {79, 51, 3},     {88, 55, 5},   {103, 1, 4},      {118, 6, 10},        {148, 92, 14},
-    {193, 61, 6}, {211, 68},    {214, 38},       {220, 5},      {223, 69},        {226, 71},           {232, 73},
-    {235, 17},    {241, 18, 3}, {250, 0, 1, 95}, {253, 22, 10}, {397, 0, 1, 214}, {400, 37},
+    {.target = 1, .source = 76, .count = 4},
+    {.target = 16, .source = 81, .count = 11},
+    {.target = 49, .source = 43, .count = 2},
+    {.target = 55, .source = 70},
+    {.target = 58, .source = 0, .count = 1, .jacketA = 32},
+    {.target = 61, .source = 0, .count = 1, .jacketA = 365, .jacketB = 33},
+    {.target = 64, .source = 46, .count = 3},
+    {.target = 73, .source = 50},
+    {.target = 76, .source = 49},
+    {.target = 79, .source = 51, .count = 3},
+    {.target = 88, .source = 55, .count = 5},
+    {.target = 103, .source = 1, .count = 4},
+    {.target = 118, .source = 6, .count = 10},
+    {.target = 148, .source = 92, .count = 14},
+    {.target = 193, .source = 61, .count = 6},
+    {.target = 211, .source = 68},
+    {.target = 214, .source = 38},
+    {.target = 220, .source = 5},
+    {.target = 223, .source = 69},
+    {.target = 226, .source = 71},
+    {.target = 232, .source = 73},
+    {.target = 235, .source = 17},
+    {.target = 241, .source = 18, .count = 3},
+    {.target = 250, .source = 0, .count = 1, .jacketA = 95},
+    {.target = 253, .source = 22, .count = 10},
+    {.target = 397, .source = 0, .count = 1, .jacketA = 214},
+    {.target = 400, .source = 37},
 };
 
 template <std::size_t N>

@@ -21,11 +21,6 @@ namespace {
 
 using namespace forms;
 
-using forms::kTowitc;
-using forms::kTowsnd;
-using forms::kTowtsf;
-using forms::kTowtsn;
-
 // Statements whose schedules hold credit bases, each with the line that
 // links its schedule.
 struct CreditOwner {
@@ -150,21 +145,87 @@ struct FormFee {
     std::uint16_t feeCell;
 };
 
+// clang-format off
 constexpr FormFee kFormFees[] = {
-    {357, 456, 211}, {222, 457, 349}, {87, 458, 325},  {88, 462, 345},  {137, 212, 243}, {23, 181, 212},
-    {52, 155, 184},  {135, 143, 172}, {18, 463, 348},  {19, 464, 344},  {9, 219, 250},   {10, 220, 251},
-    {25, 133, 162},  {27, 489, 187},  {35, 150, 179},  {38, 459, 129},  {39, 121, 150},  {42, 460, 112},
-    {43, 323, 111},  {83, 214, 245},  {84, 314, 200},  {85, 213, 244},  {89, 461, 343},  {86, 322, 110},
-    {91, 148, 177},  {101, 90, 119},  {102, 91, 120},  {93, 92, 121},   {94, 93, 122},   {95, 94, 123},
-    {96, 95, 124},   {97, 96, 125},   {403, 370, 143}, {98, 123, 152},  {99, 125, 154},  {100, 149, 178},
-    {105, 313, 101}, {106, 312, 100}, {107, 317, 105}, {108, 318, 106}, {109, 311, 99},  {110, 321, 109},
-    {111, 319, 107}, {112, 316, 104}, {113, 326, 115}, {114, 325, 114}, {131, 141, 170}, {151, 474, 338},
-    {152, 475, 339}, {153, 481, 340}, {154, 482, 341}, {155, 483, 342}, {65, 496, 394},  {181, 151, 180},
-    {182, 68, 97},   {183, 117, 146}, {185, 116, 145}, {184, 226, 87},  {186, 152, 181}, {187, 120, 149},
-    {188, 136, 165}, {190, 118, 147}, {194, 129, 158}, {195, 135, 164}, {196, 154, 183}, {197, 134, 163},
-    {201, 63, 92},   {213, 153, 182}, {214, 215, 246}, {215, 166, 195}, {218, 139, 168}, {219, 157, 186},
-    {220, 105, 358}, {223, 108, 130}, {224, 101, 130}, {225, 62, 91},   {226, 137, 166},
+    {.form = kToaadj, .billCell = 456, .feeCell = 211},
+    {.form = kToaalm, .billCell = 457, .feeCell = 349},
+    {.form = kToaatc, .billCell = 458, .feeCell = 325},
+    {.form = kToaban, .billCell = 462, .feeCell = 345},
+    {.form = kToacfd, .billCell = 212, .feeCell = 243},
+    {.form = kToacoa, .billCell = 181, .feeCell = 212},
+    {.form = kToacsb, .billCell = 155, .feeCell = 184},
+    {.form = kToadec, .billCell = 143, .feeCell = 172},
+    {.form = kToadir, .billCell = 463, .feeCell = 348},
+    {.form = kToadis, .billCell = 464, .feeCell = 344},
+    {.form = kToaefa, .billCell = 219, .feeCell = 250},
+    {.form = kToaefr, .billCell = 220, .feeCell = 251},
+    {.form = kToaexp, .billCell = 133, .feeCell = 162},
+    {.form = kToaflm, .billCell = 489, .feeCell = 187},
+    {.form = kToagsr, .billCell = 150, .feeCell = 179},
+    {.form = kToamed, .billCell = 459, .feeCell = 129},
+    {.form = kToanrr, .billCell = 121, .feeCell = 150},
+    {.form = kToaoht, .billCell = 460, .feeCell = 112},
+    {.form = kToaown, .billCell = 323, .feeCell = 111},
+    {.form = kToaref, .billCell = 214, .feeCell = 245},
+    {.form = kToares, .billCell = 314, .feeCell = 200},
+    {.form = kToarev, .billCell = 213, .feeCell = 244},
+    {.form = kToabon, .billCell = 461, .feeCell = 343},
+    {.form = kToarrs, .billCell = 322, .feeCell = 110},
+    {.form = kToashl, .billCell = 148, .feeCell = 177},
+    {.form = kToatha, .billCell = 90, .feeCell = 119},
+    {.form = kToathb, .billCell = 91, .feeCell = 120},
+    {.form = kToathc, .billCell = 92, .feeCell = 121},
+    {.form = kToathd, .billCell = 93, .feeCell = 122},
+    {.form = kToathe, .billCell = 94, .feeCell = 123},
+    {.form = kToathf, .billCell = 95, .feeCell = 124},
+    {.form = kToathg, .billCell = 96, .feeCell = 125},
+    {.form = kToathh, .billCell = 370, .feeCell = 143},
+    {.form = kToatie, .billCell = 123, .feeCell = 152},
+    {.form = kToatim, .billCell = 125, .feeCell = 154},
+    {.form = kToatlt, .billCell = 149, .feeCell = 178},
+    {.form = kToatsb, .billCell = 313, .feeCell = 101},
+    {.form = kToatsc, .billCell = 312, .feeCell = 100},
+    {.form = kToatsd, .billCell = 317, .feeCell = 105},
+    {.form = kToatse, .billCell = 318, .feeCell = 106},
+    {.form = kToatsf, .billCell = 311, .feeCell = 99},
+    {.form = kToatsg, .billCell = 321, .feeCell = 109},
+    {.form = kToatsh, .billCell = 319, .feeCell = 107},
+    {.form = kToatsi, .billCell = 316, .feeCell = 104},
+    {.form = kToatsn, .billCell = 326, .feeCell = 115},
+    {.form = kToatso, .billCell = 325, .feeCell = 114},
+    {.form = kTorcon, .billCell = 141, .feeCell = 170},
+    {.form = 151, .billCell = 474, .feeCell = 338},  // Quebec return form 151
+    {.form = 152, .billCell = 475, .feeCell = 339},  // Quebec return form 152
+    {.form = 153, .billCell = 481, .feeCell = 340},  // Quebec return form 153
+    {.form = 154, .billCell = 482, .feeCell = 341},  // Quebec return form 154
+    {.form = 155, .billCell = 483, .feeCell = 342},  // Quebec return form 155
+    {.form = 65, .billCell = 496, .feeCell = 394},  // Quebec return form 65
+    {.form = kTowabl, .billCell = 151, .feeCell = 180},
+    {.form = kTowadd, .billCell = 68, .feeCell = 97},
+    {.form = kTowala, .billCell = 117, .feeCell = 146},
+    {.form = kTowalr, .billCell = 116, .feeCell = 145},
+    {.form = kTowama, .billCell = 226, .feeCell = 87},
+    {.form = kTowamt, .billCell = 152, .feeCell = 181},
+    {.form = kTowast, .billCell = 120, .feeCell = 149},
+    {.form = kTowaut, .billCell = 136, .feeCell = 165},
+    {.form = kTowbcr, .billCell = 118, .feeCell = 147},
+    {.form = kTowcap, .billCell = 129, .feeCell = 158},
+    {.form = kTowcil, .billCell = 135, .feeCell = 164},
+    {.form = kTowcla, .billCell = 154, .feeCell = 183},
+    {.form = kTowcld, .billCell = 134, .feeCell = 163},
+    {.form = kTowcpp, .billCell = 63, .feeCell = 92},
+    {.form = kTowctb, .billCell = 153, .feeCell = 182},
+    {.form = kTowddr, .billCell = 215, .feeCell = 246},
+    {.form = kTowdec, .billCell = 166, .feeCell = 195},
+    {.form = kTowdis, .billCell = 139, .feeCell = 168},
+    {.form = kTowdon, .billCell = 157, .feeCell = 186},
+    {.form = kTowdpr, .billCell = 105, .feeCell = 358},
+    {.form = kTowegq, .billCell = 108, .feeCell = 130},
+    {.form = kTowegt, .billCell = 101, .feeCell = 130},
+    {.form = kTowemp, .billCell = 62, .feeCell = 91},
+    {.form = kTowern, .billCell = 137, .feeCell = 166},
 };
+// clang-format on
 
 void Raise(FormPosition& p, std::uint16_t cell)
 {

@@ -5,20 +5,14 @@
 
 #include "calc/series_b/road_rules.h"
 #include "core/cells/cell_library.h"
+#include "core/model/form_numbers.h"
 
 namespace quillon {
 
 namespace {
 
 using namespace road;
-
-constexpr std::uint16_t kTowinvForm = 240;
-constexpr std::uint16_t kTowtseForm = 380;
-constexpr std::uint16_t kTowtsgForm = 382;
-constexpr std::uint16_t kTowtshForm = 383;
-constexpr std::uint16_t kTowtsoForm = 388;
-constexpr std::uint16_t kToabonForm = 89;
-constexpr std::uint16_t kTowamtForm = 186;
+using namespace forms;
 
 // The gross-up of dividends from taxable Canadian corporations.
 constexpr double kGrossUp = 1.25;
@@ -33,7 +27,7 @@ bool IsAged65(FormPosition& p)
 
 CellRef Inv(std::uint16_t n)
 {
-    return {kTowinvForm, n};
+    return {kTowinv, n};
 }
 CellRef Int(std::uint16_t n)
 {
@@ -52,21 +46,21 @@ long Calc_towinv(FormPosition& p)
     Copy(p, Inv(1), {kTowtsf, 39});
     Store(p, Inv(12), Amt(p, {kTowtsf, 43}) + Amt(p, {kTowtsf, 42}));
     Copy(p, Inv(15), {kTowtsf, 54});
-    Copy(p, Inv(2), {kTowtsgForm, 13});
+    Copy(p, Inv(2), {kTowtsg, 13});
     if (IsAged65(p))
-        Copy(p, Inv(5), {kTowtsgForm, 14});
+        Copy(p, Inv(5), {kTowtsg, 14});
     else
-        Store(p, Inv(5), Amt(p, {kTowtsgForm, 31}) + Amt(p, {kTowtsgForm, 14}));
-    Store(p, Inv(10), Amt(p, {kTowtsgForm, 42}) + Amt(p, {kTowtsgForm, 16}));
-    Copy(p, Inv(13), {kTowtsgForm, 18});
-    Copy(p, Inv(3), {kTowtshForm, 4});
+        Store(p, Inv(5), Amt(p, {kTowtsg, 31}) + Amt(p, {kTowtsg, 14}));
+    Store(p, Inv(10), Amt(p, {kTowtsg, 42}) + Amt(p, {kTowtsg, 16}));
+    Copy(p, Inv(13), {kTowtsg, 18});
+    Copy(p, Inv(3), {kTowtsh, 4});
     Copy(p, Inv(8), {kTowpip, 39});
     Store(p, Inv(16), kGrossUp * Amt(p, {kTowtsn, 11}));
     Copy(p, Inv(17), {kTowtsn, 12});
     Copy(p, Inv(18), {kTowtsn, 13});
-    Copy(p, Inv(19), {kTowtsoForm, 25});
-    Copy(p, Inv(6), {kTowtsoForm, 27});
-    CopySum(p, Inv(4), kTowinvForm, 1, 3);
+    Copy(p, Inv(19), {kTowtso, 25});
+    Copy(p, Inv(6), {kTowtso, 27});
+    CopySum(p, Inv(4), kTowinv, 1, 3);
     Store(p, Inv(4), inv(16) + inv(4));
     Store(p, Inv(9), inv(17) + inv(15) + inv(8) + inv(5));
     Store(p, Inv(9), inv(19) + inv(9));
@@ -94,10 +88,10 @@ long Calc_towint(FormPosition& p)
     Copy(p, Int(36), Inv(11));
     StoreLong(p, Int(14), kTaxableAmountText);
     Copy(p, Int(38), Inv(14));
-    Copy(p, Int(41), {kTowamtForm, 4});
+    Copy(p, Int(41), {kTowamt, 4});
     Copy(p, Int(42), {kTowtsn, 4});
-    Copy(p, Int(54), {kTowamtForm, 5});
-    Copy(p, Int(59), {kTowamtForm, 6});
+    Copy(p, Int(54), {kTowamt, 5});
+    Copy(p, Int(59), {kTowamt, 6});
     CopySum(p, Int(40), kTowint, 29, 39);
     CopySum(p, Int(44), kTowint, 41, 43);
     Copy(p, Int(66), {kTowtsn, 66});
@@ -111,7 +105,7 @@ long Calc_towint(FormPosition& p)
 long Calc_towrpi(FormPosition& p)
 {
     const auto rpi = [&](std::uint16_t n) { return Amt(p, Rpi(n)); };
-    const auto tse = [&](std::uint16_t n) { return CellRef{kTowtseForm, n}; };
+    const auto tse = [&](std::uint16_t n) { return CellRef{kTowtse, n}; };
     StoreText(p, Rpi(12), "");
     if (IsAged65(p)) {
         Store(p, Rpi(1), Amt(p, tse(5)) + Amt(p, tse(4)));
@@ -127,8 +121,8 @@ long Calc_towrpi(FormPosition& p)
     Copy(p, Rpi(8), tse(10));
     Copy(p, Rpi(9), tse(11));
     Copy(p, Rpi(10), tse(14));
-    Copy(p, Rpi(13), {kToabonForm, 19});
-    Copy(p, Rpi(14), {kToabonForm, 22});
+    Copy(p, Rpi(13), {kToabon, 19});
+    Copy(p, Rpi(14), {kToabon, 22});
     CopySum(p, Rpi(11), kTowrpi, 1, 3);
     Store(p, Rpi(11), rpi(11) + Sum(p, kTowrpi, 5, 10));
     Store(p, Rpi(11), rpi(13) + rpi(16) + rpi(14) + rpi(11));

@@ -24,12 +24,6 @@ namespace {
 
 using namespace forms;
 
-using forms::kToabon;
-using forms::kToacsb;
-using forms::kToagsr;
-using forms::kToaown;
-using forms::kToatim;
-
 // The amounts per 100 of face value, four per block, in cells 392-403.
 constexpr std::array<double, 12> kPerHundred{11.27, 19.88, 76.70, 68.09, 10.35, 10.35,
                                              62.11, 62.11, 9.38,  24.48, 47.15, 32.05};
@@ -210,8 +204,19 @@ long Calc_toabon(FormPosition& p)
     else
         Store(p, bon(1), 0.0);
     if (allDue) Store(p, bon(1), 0.0);
-    for (const auto& [target, taken, total, other, part] :
-         std::array<std::array<std::uint16_t, 5>, 2>{{{6, 1, 3, 4, 2}, {12, 7, 9, 10, 8}}}) {
+    // The lines of one designation limit.
+    struct DesignationLimit {
+        std::uint16_t target;
+        std::uint16_t taken;
+        std::uint16_t total;
+        std::uint16_t other;
+        std::uint16_t part;
+    };
+    static constexpr DesignationLimit kDesignationLimits[] = {
+        {.target = 6, .taken = 1, .total = 3, .other = 4, .part = 2},
+        {.target = 12, .taken = 7, .total = 9, .other = 10, .part = 8},
+    };
+    for (const auto& [target, taken, total, other, part] : kDesignationLimits) {
         const double a = Cents(Floored(Cents(amt(total) - amt(taken) - amt(other) + amt(part))));
         const double b = Cents(Floored(Cents(amt(part) - a - amt(other))));
         Store(p, bon(target), std::min(amt(taken), b));
@@ -234,8 +239,18 @@ long Calc_toagsr(FormPosition& p)
     const auto amt = [&](std::uint16_t n) { return Amt(p, gsr(n)); };
     Store(p, gsr(6), amt(5) + amt(3) + amt(2));
     Copy(p, gsr(7), gsr(6));
-    for (const auto& [target, a, b] :
-         std::array<std::array<std::uint16_t, 3>, 3>{{{8, 1, 7}, {14, 8, 13}, {15, 16, 18}}}) {
+    // target := a - b, floored.
+    struct FlooredDifference {
+        std::uint16_t target;
+        std::uint16_t a;
+        std::uint16_t b;
+    };
+    static constexpr FlooredDifference kDifferences[] = {
+        {.target = 8, .a = 1, .b = 7},
+        {.target = 14, .a = 8, .b = 13},
+        {.target = 15, .a = 16, .b = 18},
+    };
+    for (const auto& [target, a, b] : kDifferences) {
         Store(p, gsr(target), amt(a) - amt(b));
         Floor(p, gsr(target));
     }

@@ -16,21 +16,6 @@ namespace {
 
 using namespace forms;
 
-constexpr std::uint16_t kTowcppForm = 201;
-constexpr std::uint16_t kTowempForm = 225;
-constexpr std::uint16_t kTowotiForm = 262;
-constexpr std::uint16_t kTowotpForm = 263;
-constexpr std::uint16_t kTowtscForm = 378;
-constexpr std::uint16_t kTowtsdForm = 379;
-constexpr std::uint16_t kTowtseForm = 380;
-constexpr std::uint16_t kTowtsfForm = 381;
-constexpr std::uint16_t kTowtsgForm = 382;
-constexpr std::uint16_t kTowtshForm = 383;
-constexpr std::uint16_t kTowtsiForm = 384;
-constexpr std::uint16_t kTowtsnForm = 387;
-constexpr std::uint16_t kTowtslForm = 385;
-constexpr std::uint16_t kTowtsmForm = 386;
-
 // The age from which slip amounts are routed as pension income.
 constexpr std::int32_t kPensionAge = 65;
 // The part of a scholarship left out of other income.
@@ -78,15 +63,15 @@ void CopyLines(FormPosition& p, std::uint16_t target, std::initializer_list<std:
 
 long Calc_towemp(FormPosition& p)
 {
-    constexpr std::uint16_t w = kTowempForm;
+    constexpr std::uint16_t w = kTowemp;
     EmptyMarker(p, {w, 14});
     Copy(p, {w, 1}, {kTowtsb, 15});
     FormCell t = AmountCell(0.0);
     StoreInto(&t, Amt(p, {w, 1}) - Amt(p, {w, 21}));
     if (AmountIn(&t) < 0.0) StoreInto(&t, 0.0);
     CopyLines(p, w, {2, 3, 4, 22, 23}, kTowtsb, {6, 17, 18, 1, 34});
-    Store(p, {w, 5}, Amt(p, {kTowtshForm, 5}) + Amt(p, {kTowtshForm, 6}));
-    Copy(p, {w, 18}, {kTowtsgForm, 15});
+    Store(p, {w, 5}, Amt(p, {kTowtsh, 5}) + Amt(p, {kTowtsh, 6}));
+    Copy(p, {w, 18}, {kTowtsg, 15});
     Copy(p, {w, 19}, {kTowtsb, 25});
     Store(p, {w, 10}, Sum(p, w, 2, 8) + AmountIn(&t));
     Store(p, {w, 10}, Sum(p, w, 15, 20) + Amt(p, {w, 10}));
@@ -98,22 +83,22 @@ long Calc_towemp(FormPosition& p)
 
 long Calc_towotp(FormPosition& p)
 {
-    constexpr std::uint16_t w = kTowotpForm;
+    constexpr std::uint16_t w = kTowotp;
     EmptyMarker(p, {w, 27});
     if (IsAged65(p)) {
-        Store(p, {w, 5}, Amt(p, {kTowtsdForm, 5}) + Amt(p, {kTowtsdForm, 4}));
-        Copy(p, {w, 18}, {kTowtsdForm, 7});
+        Store(p, {w, 5}, Amt(p, {kTowtsd, 5}) + Amt(p, {kTowtsd, 4}));
+        Copy(p, {w, 18}, {kTowtsd, 7});
     } else {
-        Copy(p, {w, 5}, {kTowtsdForm, 4});
+        Copy(p, {w, 5}, {kTowtsd, 4});
         Store(p, {w, 18}, 0.0);
     }
     CopyLines(p, w, {6, 12}, kTowtsb, {4, 9});
     if (IsAged65(p))
-        Store(p, {w, 13}, Amt(p, {kTowtsgForm, 31}) + Amt(p, {kTowtsgForm, 20}));
+        Store(p, {w, 13}, Amt(p, {kTowtsg, 31}) + Amt(p, {kTowtsg, 20}));
     else
-        Copy(p, {w, 13}, {kTowtsgForm, 20});
+        Copy(p, {w, 13}, {kTowtsg, 20});
     CopyLines(p, w, {23, 14}, kTowtsb, {61, 22});
-    Copy(p, {w, 24}, {kTowtsfForm, 47});
+    Copy(p, {w, 24}, {kTowtsf, 47});
     const FormCell first = AmountCell(Sum(p, w, 1, 6));
     CopyInto(CellOn(p, {w, 17}), &first);
     Store(p, {w, 17}, Sum(p, w, 11, 14) + Amt(p, {w, 17}));
@@ -128,30 +113,30 @@ long Calc_towotp(FormPosition& p)
 
 long Calc_towoti(FormPosition& p)
 {
-    constexpr std::uint16_t w = kTowotiForm;
+    constexpr std::uint16_t w = kTowoti;
     EmptyMarker(p, {w, 24});
     if (IsAged65(p))
         Store(p, {w, 2}, 0.0);
     else
-        Copy(p, {w, 2}, {kTowtsdForm, 5});
-    Copy(p, {w, 3}, {kTowtsdForm, 6});
+        Copy(p, {w, 2}, {kTowtsd, 5});
+    Copy(p, {w, 3}, {kTowtsd, 6});
     if (IsAged65(p))
         Store(p, {w, 4}, 0.0);
     else
-        Copy(p, {w, 4}, {kTowtsdForm, 7});
-    Copy(p, {w, 5}, {kTowtsdForm, 8});
+        Copy(p, {w, 4}, {kTowtsd, 7});
+    Copy(p, {w, 5}, {kTowtsd, 8});
     CopyLines(p, w, {30, 31, 6, 7, 9}, kTowtsb, {52, 54, 8, 11, 19});
     Store(p, {w, 8}, kScholarshipExemption);
     StoreSmaller(p, CellOn(p, {w, 8}), CellOn(p, {w, 9}), CellOn(p, {w, 8}));
     FloorAtZero(p, CellOn(p, {w, 8}));
     CopyLines(p, w, {11, 12}, kTowtsb, {23, 21});
-    CopyLines(p, w, {29, 16}, kTowtsfForm, {46, 50});
+    CopyLines(p, w, {29, 16}, kTowtsf, {46, 50});
     Store(p, {w, 13}, Amt(p, {kTowtsb, 62}) + Amt(p, {kTowtsb, 24}));
-    Store(p, {w, 15}, Amt(p, {kTowtsfForm, 66}) + Amt(p, {kTowtsb, 13}));
+    Store(p, {w, 15}, Amt(p, {kTowtsf, 66}) + Amt(p, {kTowtsb, 13}));
     Copy(p, {w, 17}, {kTowtsb, 16});
-    Store(p, {w, 19}, Amt(p, {kTowtsfForm, 48}) - Amt(p, {kTowtsfForm, 50}) - Amt(p, {kTowtsfForm, 47}));
+    Store(p, {w, 19}, Amt(p, {kTowtsf, 48}) - Amt(p, {kTowtsf, 50}) - Amt(p, {kTowtsf, 47}));
     FloorAtZero(p, CellOn(p, {w, 19}));
-    Copy(p, {w, 10}, {kTowtsfForm, 65});
+    Copy(p, {w, 10}, {kTowtsf, 65});
     Copy(p, {w, 20}, {kTowrss, 131});
     const FormCell first = AmountCell(Sum(p, w, 2, 7));
     CopyInto(CellOn(p, {w, 22}), &first);
@@ -168,7 +153,7 @@ long Calc_towoti(FormPosition& p)
 
 long Calc_towcpp(FormPosition& p)
 {
-    constexpr std::uint16_t w = kTowcppForm;
+    constexpr std::uint16_t w = kTowcpp;
     EmptyMarker(p, {w, 10});
     CopyLines(p, w, {2, 3, 4, 5, 6}, kTowtsa, {4, 5, 6, 7, 8});
     const FormCell total = AmountCell(Sum(p, w, 2, 7));
@@ -192,14 +177,14 @@ long Calc_towtxd(FormPosition& p)
         std::uint16_t added;
     };
     static constexpr TaxLine kLines[] = {
-        {.line = 1, .worksheet = kTowtscForm, .alone = 9, .added = 17},
+        {.line = 1, .worksheet = kTowtsc, .alone = 9, .added = 17},
         {.line = 2, .worksheet = kTowtsb, .alone = 26, .added = 50},
         {.line = 3, .worksheet = kTowtsa, .alone = 10, .added = 17},
-        {.line = 4, .worksheet = kTowtseForm, .alone = 13, .added = 24},
-        {.line = 5, .worksheet = kTowtsdForm, .alone = 11, .added = 19},
-        {.line = 6, .worksheet = kTowtslForm, .alone = 7, .added = 10},
-        {.line = 7, .worksheet = kTowtsmForm, .alone = 4, .added = 6},
-        {.line = 9, .worksheet = kTowtsnForm, .alone = 23, .added = 44},
+        {.line = 4, .worksheet = kTowtse, .alone = 13, .added = 24},
+        {.line = 5, .worksheet = kTowtsd, .alone = 11, .added = 19},
+        {.line = 6, .worksheet = kTowtsl, .alone = 7, .added = 10},
+        {.line = 7, .worksheet = kTowtsm, .alone = 4, .added = 6},
+        {.line = 9, .worksheet = kTowtsn, .alone = 23, .added = 44},
     };
     for (const TaxLine& row : kLines) {
         if (single)
@@ -207,8 +192,8 @@ long Calc_towtxd(FormPosition& p)
         else
             Store(p, {kTowtxd, row.line}, Amt(p, {row.worksheet, row.added}) + Amt(p, {row.worksheet, row.alone}));
     }
-    Copy(p, {kTowtxd, 8}, {kTowtsiForm, 6});
-    if (Lng(p, {kTowidt, 31}) != 6) Store(p, {kTowtxd, 8}, Amt(p, {kTowtsiForm, 8}) + Amt(p, {kTowtxd, 8}));
+    Copy(p, {kTowtxd, 8}, {kTowtsi, 6});
+    if (Lng(p, {kTowidt, 31}) != 6) Store(p, {kTowtxd, 8}, Amt(p, {kTowtsi, 8}) + Amt(p, {kTowtxd, 8}));
     const FormCell total = AmountCell(Sum(p, kTowtxd, 1, 15));
     CopyInto(CellOn(p, {kTowtxd, 16}), &total);
     int withTax = 0;

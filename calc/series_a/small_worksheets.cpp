@@ -13,9 +13,6 @@ namespace {
 
 using namespace forms;
 
-using forms::kTowadd;
-using forms::kTowama;
-
 // The age from which the age amount applies.
 constexpr std::int32_t kAgeAmountAge = 65;
 // Text 2 of group 104 as a numbered-text reference (group x 65536 + number).

@@ -43,6 +43,7 @@ struct Source {
 };
 
 constexpr std::array<Source, 11> kGroupA{{
+    // summary, first and last column, taken, first, second, third, name form, name line, name, other name
     {kTowbus, 1, 5, {69, 5}, {11, 1}, {72, 5}, {-1, 4}, kToabuf, {69, 5}, 351, 420},
     {kTowbus, 6, 7, {69, 5}, {15, 1}, {72, 5}, {-1, 4}, kToattk, {69, 5}, 268, 317},
     {kTowcom, 1, 1, {35, 0}, {9, 0}, {38, 0}, {31, 0}, kToacof, {35, 0}, 295, 296},
@@ -57,6 +58,7 @@ constexpr std::array<Source, 11> kGroupA{{
 }};
 
 constexpr std::array<Source, 12> kGroupB{{
+    // summary, first and last column, taken, first, second, third, name form, name line, name, other name
     {kTowbus, 1, 5, {118, 1}, {122, 2}, {123, 2}, {119, 4}, kToabua, {25, 1}, 351, 420},
     {kTowbus, 6, 6, {71, 0}, {109, 0}, {134, 0}, {143, 0}, kToatta, {31, 0}, 268, 317},
     {kTowbus, 7, 7, {72, 0}, {110, 0}, {135, 0}, {147, 0}, kToatta, {32, 0}, 268, 317},
@@ -191,7 +193,7 @@ long Calc_towrec(FormPosition& p)
     ClearCells(p, kTowrec, 1, 70);
     std::uint16_t count = 0;
     const auto groupA = TakeStatements(p, kGroupA, count, [](std::int32_t day) { return day != 0; });
-    FillRows(p, groupA, count, {6, 10, 19, 34}, 0.0);
+    FillRows(p, groupA, count, {.first = 6, .second = 10, .table = 19, .running = 34}, 0.0);
     for (int k = 0; k < kRows; ++k) FloorRec(p, 19 + k);
     for (int k = 0; k < kRows; ++k) {
         if (Amt(p, Rec(19 + k)) == 0.0) {
@@ -210,7 +212,7 @@ long Calc_towrec(FormPosition& p)
     Copy(p, Rec(56), Rec(28));
 
     const auto groupB = TakeStatements(p, kGroupB, count, [](std::int32_t choice) { return choice == 2; });
-    FillRows(p, groupB, count, {39, 43, 52, 57}, Amt(p, Rec(56)));
+    FillRows(p, groupB, count, {.first = 39, .second = 43, .table = 52, .running = 57}, Amt(p, Rec(56)));
     for (int k = 0; k < kRows; ++k) FloorRec(p, 52 + k);
     if (Amt(p, Rec(39)) == 0.0) Store(p, Rec(56), 0.0);
     for (int k = 0; k < kRows; ++k) {

@@ -18,9 +18,6 @@ namespace {
 
 using namespace forms;
 
-using forms::kTowamt;
-using forms::kTowtsf;
-using forms::kTowtsn;
 constexpr int kChoiceOfTwin = 3;
 
 // One of the four column worksheets.
@@ -33,10 +30,30 @@ struct ColumnSummary {
     int periodColumns;  // columns with a period box
 };
 
-constexpr ColumnSummary kFishing{kTowfis, 9, 79, 68, {63, 64, 65, 66, 67, 49, 50}, 5};
-constexpr ColumnSummary kFarming{kTowfrm, 8, 78, 40, {63, 64, 65, 66, 67, 49, 50}, 5};
-constexpr ColumnSummary kProfessional{kTowprf, 6, 76, 96, {63, 64, 65, 66, 67, 49, 50}, 0};
-constexpr ColumnSummary kBusiness{kTowbus, 5, 75, 4, {119, 120, 121, 122, 123, 71, 72}, 7};
+constexpr ColumnSummary kFishing{.form = kTowfis,
+                                 .slipNet = 9,
+                                 .slipGross = 79,
+                                 .tableFirst = 68,
+                                 .choices = {63, 64, 65, 66, 67, 49, 50},
+                                 .periodColumns = 5};
+constexpr ColumnSummary kFarming{.form = kTowfrm,
+                                 .slipNet = 8,
+                                 .slipGross = 78,
+                                 .tableFirst = 40,
+                                 .choices = {63, 64, 65, 66, 67, 49, 50},
+                                 .periodColumns = 5};
+constexpr ColumnSummary kProfessional{.form = kTowprf,
+                                      .slipNet = 6,
+                                      .slipGross = 76,
+                                      .tableFirst = 96,
+                                      .choices = {63, 64, 65, 66, 67, 49, 50},
+                                      .periodColumns = 0};
+constexpr ColumnSummary kBusiness{.form = kTowbus,
+                                  .slipNet = 5,
+                                  .slipGross = 75,
+                                  .tableFirst = 4,
+                                  .choices = {119, 120, 121, 122, 123, 71, 72},
+                                  .periodColumns = 7};
 
 double Cells(FormPosition& p, std::uint16_t form, std::initializer_list<std::uint16_t> cells)
 {

@@ -16,19 +16,7 @@ namespace {
 
 using namespace road;
 
-using forms::kToabon;
-using forms::kToacfd;
-using forms::kToafta;
-using forms::kToafte;
-using forms::kTowalr;
-using forms::kTowcil;
-using forms::kTowcra;
-using forms::kTowcrh;
-using forms::kTowdec;
-using forms::kTowdis;
-using forms::kTowern;
-using forms::kTowlsc;
-using forms::kTowthe;
+using namespace forms;
 
 // A cell of toacfd := one cell of a form (copied) or a sum of several
 // (rounded); a negative number is subtracted. `floor` sets a negative
@@ -42,76 +30,103 @@ struct Row {
 
 // Rows 1 to 16, column A before column B; cells 82 and 83 right after row 2.
 constexpr Row kRowsTo16[] = {
-    {1, kTowrip, {30}},
-    {38, kTowern, {25}},
-    {2, kTowrip, {44, 43, 11, 1}},
-    {39, kTowrip, {19, 10}},
-    {82, kToabon, {16}},
-    {83, kToabon, {23}},
-    {3, kTowrpp, {29, 8}},
-    {40, kTowrpp, {27}},
-    {4, kTowjac, {152}},
-    {41, kTowjac, {153, -28, 152}},
-    {5, kTowpip, {1}},
-    {42, kTowpip, {40}},
-    {6, kTowdon, {157}},
-    {43, kTowdon, {161}},
-    {7, kTowlos, {2}},
-    {44, kTowlos, {22}},
-    {8, kTowlos, {3}},
-    {45, kTowlos, {23}},
-    {9, kTowlos, {4}},
-    {46, kTowlos, {24}},
-    {10, kTowlos, {5}},
-    {47, kTowlos, {25}},
-    {11, kTowlos, {37}},
-    {48, kTowlos, {40}},
-    {12, kTowlsc, {1}},
-    {49, kTowlsc, {4}},
-    {13, kTowlsc, {5}},
-    {50, kTowlsc, {8}},
-    {14, kTowlsc, {10}},
-    {51, kTowlsc, {13}},
-    {15, kTowlsc, {16}},
-    {52, kTowlsc, {19}},
-    {16, kTowlsc, {20}},
-    {53, kTowlsc, {25, 22}},
+    {.target = 1, .form = kTowrip, .cells = {30}},
+    {.target = 38, .form = kTowern, .cells = {25}},
+    {.target = 2, .form = kTowrip, .cells = {44, 43, 11, 1}},
+    {.target = 39, .form = kTowrip, .cells = {19, 10}},
+    {.target = 82, .form = kToabon, .cells = {16}},
+    {.target = 83, .form = kToabon, .cells = {23}},
+    {.target = 3, .form = kTowrpp, .cells = {29, 8}},
+    {.target = 40, .form = kTowrpp, .cells = {27}},
+    {.target = 4, .form = kTowjac, .cells = {152}},
+    {.target = 41, .form = kTowjac, .cells = {153, -28, 152}},
+    {.target = 5, .form = kTowpip, .cells = {1}},
+    {.target = 42, .form = kTowpip, .cells = {40}},
+    {.target = 6, .form = kTowdon, .cells = {157}},
+    {.target = 43, .form = kTowdon, .cells = {161}},
+    {.target = 7, .form = kTowlos, .cells = {2}},
+    {.target = 44, .form = kTowlos, .cells = {22}},
+    {.target = 8, .form = kTowlos, .cells = {3}},
+    {.target = 45, .form = kTowlos, .cells = {23}},
+    {.target = 9, .form = kTowlos, .cells = {4}},
+    {.target = 46, .form = kTowlos, .cells = {24}},
+    {.target = 10, .form = kTowlos, .cells = {5}},
+    {.target = 47, .form = kTowlos, .cells = {25}},
+    {.target = 11, .form = kTowlos, .cells = {37}},
+    {.target = 48, .form = kTowlos, .cells = {40}},
+    {.target = 12, .form = kTowlsc, .cells = {1}},
+    {.target = 49, .form = kTowlsc, .cells = {4}},
+    {.target = 13, .form = kTowlsc, .cells = {5}},
+    {.target = 50, .form = kTowlsc, .cells = {8}},
+    {.target = 14, .form = kTowlsc, .cells = {10}},
+    {.target = 51, .form = kTowlsc, .cells = {13}},
+    {.target = 15, .form = kTowlsc, .cells = {16}},
+    {.target = 52, .form = kTowlsc, .cells = {19}},
+    {.target = 16, .form = kTowlsc, .cells = {20}},
+    {.target = 53, .form = kTowlsc, .cells = {25, 22}},
 };
 
 // Row 17, cells 56 and 92, row 18, then cell 20 before cell 19.
 constexpr Row kRowsTo19[] = {
-    {17, kTowabl, {23}},
-    {54, kTowabl, {27, 23}},
-    {56, kTowthe, {13}},
-    {92, kTowthe, {12}},
-    {18, kTowdis, {18, 23, 31, 10, 37}},
-    {55, kTowdis, {21, 13, 29, 32, 16}},
-    {20, kTowcap, {11}},
-    {19, kTowcap, {25}},
+    {.target = 17, .form = kTowabl, .cells = {23}},
+    {.target = 54, .form = kTowabl, .cells = {27, 23}},
+    {.target = 56, .form = kTowthe, .cells = {13}},
+    {.target = 92, .form = kTowthe, .cells = {12}},
+    {.target = 18, .form = kTowdis, .cells = {18, 23, 31, 10, 37}},
+    {.target = 55, .form = kTowdis, .cells = {21, 13, 29, 32, 16}},
+    {.target = 20, .form = kTowcap, .cells = {11}},
+    {.target = 19, .form = kTowcap, .cells = {25}},
 };
 
 // Cell 57 after cell 19, then rows 21 to 37 (cell 71 apart).
 constexpr Row kRowsTo37[] = {
-    {57, kTowcap, {33}},           {21, kTowcil, {5, -17}}, {58, kTowcil, {16, -27}}, {22, kTowfac, {7}},
-    {59, kTowfac, {121}},          {23, kTowmin, {46}},     {60, kTowmin, {50}},      {24, kTowitc, {117}},
-    {61, kTowitc, {172}},          {25, kTowcra, {24}},     {62, kTowcra, {26}},      {26, kTowcrc, {24}},
-    {63, kTowcrc, {24, -9}, true}, {27, kTowcrg, {15}},     {64, kTowcrg, {11, -14}}, {28, kTowcrh, {10}},
-    {65, kTowcrh, {10, -25}},      {29, kTowcrj, {6}},      {66, kTowcrj, {12}},      {30, kTowalr, {4}},
-    {67, kTowalr, {25}},           {31, kTowsar, {12}},     {68, kTowsar, {13}},      {32, kTowsar, {24}},
-    {69, kTowsar, {29}},           {33, kTowast, {8}},      {70, kTowast, {2}},       {34, kTowstc, {89}},
+    {.target = 57, .form = kTowcap, .cells = {33}},
+    {.target = 21, .form = kTowcil, .cells = {5, -17}},
+    {.target = 58, .form = kTowcil, .cells = {16, -27}},
+    {.target = 22, .form = kTowfac, .cells = {7}},
+    {.target = 59, .form = kTowfac, .cells = {121}},
+    {.target = 23, .form = kTowmin, .cells = {46}},
+    {.target = 60, .form = kTowmin, .cells = {50}},
+    {.target = 24, .form = kTowitc, .cells = {117}},
+    {.target = 61, .form = kTowitc, .cells = {172}},
+    {.target = 25, .form = kTowcra, .cells = {24}},
+    {.target = 62, .form = kTowcra, .cells = {26}},
+    {.target = 26, .form = kTowcrc, .cells = {24}},
+    {.target = 63, .form = kTowcrc, .cells = {24, -9}, .floor = true},
+    {.target = 27, .form = kTowcrg, .cells = {15}},
+    {.target = 64, .form = kTowcrg, .cells = {11, -14}},
+    {.target = 28, .form = kTowcrh, .cells = {10}},
+    {.target = 65, .form = kTowcrh, .cells = {10, -25}},
+    {.target = 29, .form = kTowcrj, .cells = {6}},
+    {.target = 66, .form = kTowcrj, .cells = {12}},
+    {.target = 30, .form = kTowalr, .cells = {4}},
+    {.target = 67, .form = kTowalr, .cells = {25}},
+    {.target = 31, .form = kTowsar, .cells = {12}},
+    {.target = 68, .form = kTowsar, .cells = {13}},
+    {.target = 32, .form = kTowsar, .cells = {24}},
+    {.target = 69, .form = kTowsar, .cells = {29}},
+    {.target = 33, .form = kTowast, .cells = {8}},
+    {.target = 70, .form = kTowast, .cells = {2}},
+    {.target = 34, .form = kTowstc, .cells = {89}},
 };
 
+// clang-format off
 constexpr Row kRowsTo37Tail[] = {
-    {35, kTowrss, {61}}, {72, kTowrss, {69}}, {36, kTowrss, {70}},
-    {73, kTowrss, {80}}, {37, kTowrss, {81}}, {74, kTowrss, {90}},
+    {.target = 35, .form = kTowrss, .cells = {61}},
+    {.target = 72, .form = kTowrss, .cells = {69}},
+    {.target = 36, .form = kTowrss, .cells = {70}},
+    {.target = 73, .form = kTowrss, .cells = {80}},
+    {.target = 37, .form = kTowrss, .cells = {81}},
+    {.target = 74, .form = kTowrss, .cells = {90}},
 };
+// clang-format on
 
 // The further group's single copies (cells 76, 79, 89, 80 and 90 and 88).
 constexpr Row kFurtherCopies[] = {
-    {79, kToaexp, {261}},
-    {89, kToaexp, {278}},
-    {80, kTowont, {21}},
-    {90, kTowont, {24}},
+    {.target = 79, .form = kToaexp, .cells = {261}},
+    {.target = 89, .form = kToaexp, .cells = {278}},
+    {.target = 80, .form = kTowont, .cells = {21}},
+    {.target = 90, .form = kTowont, .cells = {24}},
 };
 
 CellRef Cfd(std::uint16_t n)

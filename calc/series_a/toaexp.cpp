@@ -32,9 +32,33 @@ struct VehicleBlock {
 };
 
 constexpr std::array<VehicleBlock, 3> kBlocks{{
-    {192, 193, 194, 194, 197, 232, 233, 234, 262},
-    {120, 121, 123, 125, 128, 235, 236, 237, 263},
-    {30, 31, 32, 32, 35, 238, 239, 240, 264},
+    {.date = 192,
+     .cost = 193,
+     .flag = 194,
+     .closeFlag = 194,
+     .opening = 197,
+     .salesTax = 232,
+     .limitedCost = 233,
+     .allowedTax = 234,
+     .reduction = 262},
+    {.date = 120,
+     .cost = 121,
+     .flag = 123,
+     .closeFlag = 125,
+     .opening = 128,
+     .salesTax = 235,
+     .limitedCost = 236,
+     .allowedTax = 237,
+     .reduction = 263},
+    {.date = 30,
+     .cost = 31,
+     .flag = 32,
+     .closeFlag = 32,
+     .opening = 35,
+     .salesTax = 238,
+     .limitedCost = 239,
+     .allowedTax = 240,
+     .reduction = 264},
 }};
 
 // Purchase categories, the later date tested first: a purchase after the
@@ -46,10 +70,10 @@ struct Category {
 };
 
 constexpr std::array<Category, 4> kCategories{{
-    {4, 0, 24000.00},
-    {3, 727152, 24000.00},
-    {2, 726665, 24000.00},
-    {1, 725859, 20000.00},
+    {.category = 4, .after = 0, .limit = 24000.00},
+    {.category = 3, .after = 727152, .limit = 24000.00},
+    {.category = 2, .after = 726665, .limit = 24000.00},
+    {.category = 1, .after = 725859, .limit = 20000.00},
 }};
 
 constexpr double kRate = 0.3;

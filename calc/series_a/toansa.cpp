@@ -34,17 +34,17 @@ struct Copied {
 };
 
 constexpr std::array<Copied, 11> kIdentification{{
-    {2, 97, false},
-    {40, 11, false},
-    {3, 12, false},
-    {5, 14, false},
-    {6, 17, false},
-    {7, 15, false},
-    {15, 5, true},
-    {39, 31, true},
-    {27, 65, false},
-    {28, 66, false},
-    {77, 36, true},
+    {.target = 2, .source = 97, .isLong = false},
+    {.target = 40, .source = 11, .isLong = false},
+    {.target = 3, .source = 12, .isLong = false},
+    {.target = 5, .source = 14, .isLong = false},
+    {.target = 6, .source = 17, .isLong = false},
+    {.target = 7, .source = 15, .isLong = false},
+    {.target = 15, .source = 5, .isLong = true},
+    {.target = 39, .source = 31, .isLong = true},
+    {.target = 27, .source = 65, .isLong = false},
+    {.target = 28, .source = 66, .isLong = false},
+    {.target = 77, .source = 36, .isLong = true},
 }};
 
 // A date's year less 1900, month and day in three long cells.
@@ -104,22 +104,22 @@ struct Total {
 };
 
 constexpr std::array<Total, 16> kTotals{{
-    {390, false, 63, 72, {}},
-    {390, true, 82, 84, {}},
-    {390, true, 0, 0, {409, 129, 130, 230, 231}},
-    {391, false, 105, 114, {}},
-    {392, false, 124, 128, {}},
-    {392, true, 0, 0, {122, 340}},
-    {393, false, 149, 158, {}},
-    {393, true, 167, 170, {}},
-    {393, true, 370, 374, {}},
-    {394, false, 191, 200, {}},
-    {395, false, 208, 229, {}},
-    {379, false, 255, 259, {}},
-    {379, true, 0, 0, {247, 248, 251}},
-    {396, false, 244, 246, {}},
-    {396, true, 249, 250, {}},
-    {396, true, 252, 254, {379}},
+    {.target = 390, .addsToItself = false, .first = 63, .last = 72, .cells = {}},
+    {.target = 390, .addsToItself = true, .first = 82, .last = 84, .cells = {}},
+    {.target = 390, .addsToItself = true, .first = 0, .last = 0, .cells = {409, 129, 130, 230, 231}},
+    {.target = 391, .addsToItself = false, .first = 105, .last = 114, .cells = {}},
+    {.target = 392, .addsToItself = false, .first = 124, .last = 128, .cells = {}},
+    {.target = 392, .addsToItself = true, .first = 0, .last = 0, .cells = {122, 340}},
+    {.target = 393, .addsToItself = false, .first = 149, .last = 158, .cells = {}},
+    {.target = 393, .addsToItself = true, .first = 167, .last = 170, .cells = {}},
+    {.target = 393, .addsToItself = true, .first = 370, .last = 374, .cells = {}},
+    {.target = 394, .addsToItself = false, .first = 191, .last = 200, .cells = {}},
+    {.target = 395, .addsToItself = false, .first = 208, .last = 229, .cells = {}},
+    {.target = 379, .addsToItself = false, .first = 255, .last = 259, .cells = {}},
+    {.target = 379, .addsToItself = true, .first = 0, .last = 0, .cells = {247, 248, 251}},
+    {.target = 396, .addsToItself = false, .first = 244, .last = 246, .cells = {}},
+    {.target = 396, .addsToItself = true, .first = 249, .last = 250, .cells = {}},
+    {.target = 396, .addsToItself = true, .first = 252, .last = 254, .cells = {379}},
 }};
 
 std::int32_t Truncated(double amount)

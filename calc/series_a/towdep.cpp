@@ -14,8 +14,6 @@ namespace {
 
 using namespace forms;
 
-constexpr std::uint16_t kToadisForm = 19;
-
 // Exactly "X": a lower-case tick is neither ticked nor empty here.
 bool IsX(FormPosition& p, CellRef ref)
 {
@@ -51,7 +49,7 @@ long Calc_towdep(FormPosition& p)
 
 long Calc_toadis(FormPosition& p)
 {
-    const auto cell = [](std::uint16_t n) { return CellRef{kToadisForm, n}; };
+    const auto cell = [](std::uint16_t n) { return CellRef{kToadis, n}; };
     StoreLongInto(CellOn(p, cell(15)), 0);
     if (IsX(p, cell(9))) {
         for (std::uint16_t n : {10, 11, 12})

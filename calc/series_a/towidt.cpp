@@ -18,10 +18,6 @@ namespace {
 
 using namespace forms;
 
-constexpr std::uint16_t kTowtksForm = 373;
-constexpr std::uint16_t kTowsumForm = 362;
-constexpr std::uint16_t kTowdepForm = 216;
-
 // Numbered-text references (group x 65536 + number) of group 111.
 constexpr std::int32_t TextOfGroup111(std::int32_t number)
 {
@@ -85,9 +81,15 @@ long Calc_towidt(FormPosition& p)
 {
     // 1. The mailing address lines.
     if (Ticked(p, Idt(72))) {
-        static constexpr std::uint16_t kTargets[] = {10, 68, 69, 70, 71};
-        static constexpr std::uint16_t kSources[] = {97, 11, 12, 13, 14};
-        for (std::size_t i = 0; i < std::size(kTargets); ++i) CopyTextCell(p, Idt(kTargets[i]), Idt(kSources[i]));
+        struct AddressLine {
+            std::uint16_t target;
+            std::uint16_t source;
+        };
+        static constexpr AddressLine kAddress[] = {
+            {.target = 10, .source = 97}, {.target = 68, .source = 11}, {.target = 69, .source = 12},
+            {.target = 70, .source = 13}, {.target = 71, .source = 14},
+        };
+        for (const AddressLine& line : kAddress) CopyTextCell(p, Idt(line.target), Idt(line.source));
         CopyTextCell(p, Idt(74), Idt(Ticked(p, Idt(46)) ? 17 : 15));
     } else if (Ticked(p, Idt(73))) {
         static constexpr std::uint16_t kTargets[] = {10, 68, 69, 70, 71, 74};
@@ -105,17 +107,17 @@ long Calc_towidt(FormPosition& p)
     // 4. The spouse's name on the dependant form.
     const std::int32_t status = Lng(p, Idt(26));
     if (status == 1) {
-        CopyTextCell(p, {kTowdepForm, 9}, Idt(8));
+        CopyTextCell(p, {kTowdep, 9}, Idt(8));
     } else if (status == 5 && Lng(p, Idt(81)) == 0) {
-        SetLong(p, {kTowdepForm, 7}, 0);
-        SetLong(p, {kTowdepForm, 6}, 0);
-        SetText(p, {kTowdepForm, 8}, "");
-        SetText(p, {kTowdepForm, 10}, "");
-        if (FormCell* name = CellOn(p, {kTowdepForm, 9})) {
+        SetLong(p, {kTowdep, 7}, 0);
+        SetLong(p, {kTowdep, 6}, 0);
+        SetText(p, {kTowdep, 8}, "");
+        SetText(p, {kTowdep, 10}, "");
+        if (FormCell* name = CellOn(p, {kTowdep, 9})) {
             ClearOverride(*name);
             StoreTextInto(name, "");
         }
-        SetText(p, {kTowdepForm, 1}, "");
+        SetText(p, {kTowdep, 1}, "");
     }
     // 5.
     RunCalcBody(p, CalcEntry::SetProvinceCode);
@@ -282,7 +284,7 @@ long ProvinceNameText(FormPosition& p)
     // The province's name in group 111, by province code 1 to 12.
     static constexpr std::int32_t kNameOfProvince[] = {0, 2, 1, 15, 4, 11, 14, 5, 9, 12, 6, 16, 10};
     const std::int32_t code = Lng(p, {kTowtab, 524});
-    FormCell* summary = CellOn(p, {kTowtksForm, 23});
+    FormCell* summary = CellOn(p, {kTowtks, 23});
     FormCell* client = CellOn(p, Clt(20));
     if (code == 6) {
         if (summary != nullptr) ClearLong(*summary);
@@ -307,14 +309,14 @@ long ProvinceNameText(FormPosition& p)
                 break;
         }
     }
-    StoreLongInto(CellOn(p, {kTowsumForm, 33}), code);
+    StoreLongInto(CellOn(p, {kTowsum, 33}), code);
     return 0;
 }
 
 long CopyToDependantRows(FormPosition& p)
 {
     for (std::uint16_t row = 0; row < 10; ++row)
-        CopyTextCell(p, {kTowdepForm, static_cast<std::uint16_t>(44 + 18 * row)}, Idt(8));
+        CopyTextCell(p, {kTowdep, static_cast<std::uint16_t>(44 + 18 * row)}, Idt(8));
     return 0;
 }
 

@@ -19,9 +19,6 @@ namespace {
 
 using namespace forms;
 
-using forms::kTowlet;
-constexpr std::uint16_t kToadisForm = 19;
-constexpr std::uint16_t kTowddrForm = 214;
 constexpr std::int32_t kQuebec = 6;
 constexpr std::int32_t kSeniorAge = 71;
 constexpr double kSmallRebate = 99.99;
@@ -42,11 +39,11 @@ std::int32_t Truncated(double amount)
 bool AnyStatementCodeIn(FormPosition& p, std::int32_t low, std::int32_t high)
 {
     const std::array<CodeCells, 5> kCodes{{
-        {kTowbus, {119, 120, 121, 122, 123, 71, 72}},
-        {kTowcom, {40, 41}},
-        {kTowfrm, {63, 64, 65, 66, 67, 49, 50}},
-        {kTowfis, {63, 64, 65, 66, 67, 49, 50}},
-        {kTowprf, {63, 64, 65, 66, 67, 49, 50}},
+        {.form = kTowbus, .cells = {119, 120, 121, 122, 123, 71, 72}},
+        {.form = kTowcom, .cells = {40, 41}},
+        {.form = kTowfrm, .cells = {63, 64, 65, 66, 67, 49, 50}},
+        {.form = kTowfis, .cells = {63, 64, 65, 66, 67, 49, 50}},
+        {.form = kTowprf, .cells = {63, 64, 65, 66, 67, 49, 50}},
     }};
     for (const CodeCells& codes : kCodes)
         for (std::uint16_t n : codes.cells) {
@@ -85,8 +82,8 @@ long Calc_towlet(FormPosition& p, std::int32_t mode)
     const bool statementCode = AnyStatementCodeIn(p, 2, 2);
     set(203, statementCode);
     // 3.
-    set(63, PrintFormatEntryValue(p, kToadisForm) != 0);
-    set(199, PrintFormatEntryValue(p, kTowddrForm) != 0);
+    set(63, PrintFormatEntryValue(p, kToadis) != 0);
+    set(199, PrintFormatEntryValue(p, kTowddr) != 0);
     set(179, PrintFormatEntryValue(p, kTowaut) != 0);
     // 4.-5.
     off({65, 66, 99, 100, 101, 102, 103, 104});

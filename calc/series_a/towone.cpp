@@ -15,9 +15,6 @@ namespace {
 
 using namespace forms;
 
-using forms::kToafta;
-using forms::kToafte;
-
 // The double nearest 2/15, the dividend tax credit rate.
 constexpr double kTwoFifteenths = 0.13333333333333333;
 // The fixed threshold of row 50 (towtab.91 is not read there).

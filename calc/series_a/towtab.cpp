@@ -95,7 +95,17 @@ void Step0(FormPosition& p)
     CopyLongInto(CellOn(p, Tab(4)), CellOn(p, Tab(3)));
     StoreLongAt(p, Tab(5), YearOfDayNumber(Lng(p, Tab(2))));
     const FormCell tab = LongCell(kTowtab);
-    for (auto [target, source, count] : {std::array<std::int32_t, 3>{162, 8, 9}, {171, 19, 5}}) {
+    // Runs of towtab cells copied: count cells from source on into target on.
+    struct CellRun {
+        std::int32_t target;
+        std::int32_t source;
+        std::int32_t count;
+    };
+    static constexpr CellRun kRuns[] = {
+        {.target = 162, .source = 8, .count = 9},
+        {.target = 171, .source = 19, .count = 5},
+    };
+    for (const auto& [target, source, count] : kRuns) {
         const FormCell first = LongCell(target);
         const FormCell from = LongCell(source);
         const FormCell n = LongCell(count);

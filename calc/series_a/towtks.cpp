@@ -16,14 +16,7 @@ namespace {
 
 using namespace road;
 
-using forms::kTowcil;
-using forms::kTowcra;
-using forms::kTowcrd;
-using forms::kTowcrh;
-using forms::kTowdis;
-using forms::kTowsev;
-using forms::kTowtks;
-constexpr std::uint16_t kTowrecForm = 424;
+using namespace forms;
 
 CellRef Tks(std::uint16_t n)
 {
@@ -43,27 +36,83 @@ void CopyAll(FormPosition& p, const Copied (&rows)[N])
     for (const Copied& row : rows) Copy(p, Tks(row.target), {row.form, row.source});
 }
 
+// clang-format off
 constexpr Copied kFromTowtre[] = {
-    {67, kTowtre, 104},  {68, kTowtre, 142},  {69, kTowtre, 53},  {70, kTowtre, 55},  {58, kTowtre, 13},
-    {71, kTowtre, 80},   {72, kTowtre, 82},   {59, kTowtre, 15},  {73, kTowtre, 206}, {74, kTowtre, 212},
-    {75, kTowtre, 217},  {60, kTowtre, 83},   {76, kTowtre, 218}, {77, kTowtre, 222}, {78, kTowtre, 16},
-    {79, kTowtre, 17},   {80, kTowtre, 24},   {81, kTowtre, 25},  {61, kTowtre, 11},  {62, kTowtre, 9},
-    {225, kTowtre, 111}, {228, kTowtre, 118}, {229, kTowtre, 74}, {231, kTowtre, 77},
+    {.target = 67, .form = kTowtre, .source = 104},
+    {.target = 68, .form = kTowtre, .source = 142},
+    {.target = 69, .form = kTowtre, .source = 53},
+    {.target = 70, .form = kTowtre, .source = 55},
+    {.target = 58, .form = kTowtre, .source = 13},
+    {.target = 71, .form = kTowtre, .source = 80},
+    {.target = 72, .form = kTowtre, .source = 82},
+    {.target = 59, .form = kTowtre, .source = 15},
+    {.target = 73, .form = kTowtre, .source = 206},
+    {.target = 74, .form = kTowtre, .source = 212},
+    {.target = 75, .form = kTowtre, .source = 217},
+    {.target = 60, .form = kTowtre, .source = 83},
+    {.target = 76, .form = kTowtre, .source = 218},
+    {.target = 77, .form = kTowtre, .source = 222},
+    {.target = 78, .form = kTowtre, .source = 16},
+    {.target = 79, .form = kTowtre, .source = 17},
+    {.target = 80, .form = kTowtre, .source = 24},
+    {.target = 81, .form = kTowtre, .source = 25},
+    {.target = 61, .form = kTowtre, .source = 11},
+    {.target = 62, .form = kTowtre, .source = 9},
+    {.target = 225, .form = kTowtre, .source = 111},
+    {.target = 228, .form = kTowtre, .source = 118},
+    {.target = 229, .form = kTowtre, .source = 74},
+    {.target = 231, .form = kTowtre, .source = 77},
 };
+// clang-format on
 
+// clang-format off
 constexpr Copied kAlwaysCopied[] = {
-    {28, kTowcil, 23},  {130, kTowcil, 4},  {36, kTowcil, 47},  {85, kTowdis, 10},  {98, kTowdis, 6},
-    {86, kTowdis, 16},  {87, kTowdis, 18},  {88, kTowdis, 21},  {90, kTowdis, 37},  {84, kTowdis, 13},
-    {91, kTowdis, 23},  {92, kTowdis, 29},  {105, kTowdis, 9},  {93, kTowdis, 31},  {94, kTowdis, 32},
-    {240, kTowdis, 8},  {13, kTowitc, 24},  {14, kTowitc, 25},  {63, kTowitc, 9},   {22, kTowitc, 33},
-    {200, kTowitc, 67}, {201, kTowitc, 68}, {202, kTowitc, 69}, {124, kTowpip, 10},
+    {.target = 28, .form = kTowcil, .source = 23},
+    {.target = 130, .form = kTowcil, .source = 4},
+    {.target = 36, .form = kTowcil, .source = 47},
+    {.target = 85, .form = kTowdis, .source = 10},
+    {.target = 98, .form = kTowdis, .source = 6},
+    {.target = 86, .form = kTowdis, .source = 16},
+    {.target = 87, .form = kTowdis, .source = 18},
+    {.target = 88, .form = kTowdis, .source = 21},
+    {.target = 90, .form = kTowdis, .source = 37},
+    {.target = 84, .form = kTowdis, .source = 13},
+    {.target = 91, .form = kTowdis, .source = 23},
+    {.target = 92, .form = kTowdis, .source = 29},
+    {.target = 105, .form = kTowdis, .source = 9},
+    {.target = 93, .form = kTowdis, .source = 31},
+    {.target = 94, .form = kTowdis, .source = 32},
+    {.target = 240, .form = kTowdis, .source = 8},
+    {.target = 13, .form = kTowitc, .source = 24},
+    {.target = 14, .form = kTowitc, .source = 25},
+    {.target = 63, .form = kTowitc, .source = 9},
+    {.target = 22, .form = kTowitc, .source = 33},
+    {.target = 200, .form = kTowitc, .source = 67},
+    {.target = 201, .form = kTowitc, .source = 68},
+    {.target = 202, .form = kTowitc, .source = 69},
+    {.target = 124, .form = kTowpip, .source = 10},
 };
+// clang-format on
 
+// clang-format off
 constexpr Copied kFromTowtia[] = {
-    {244, kTowtia, 56}, {245, kTowtia, 57}, {246, kTowtia, 58}, {247, kTowtia, 74}, {248, kTowtia, 75},
-    {249, kTowtia, 76}, {250, kTowtia, 71}, {251, kTowtia, 72}, {252, kTowtia, 73}, {253, kTowtia, 65},
-    {254, kTowtia, 66}, {255, kTowtia, 67}, {256, kTowtia, 68}, {257, kTowtia, 70}, {258, kTowtia, 69},
+    {.target = 244, .form = kTowtia, .source = 56},
+    {.target = 245, .form = kTowtia, .source = 57},
+    {.target = 246, .form = kTowtia, .source = 58},
+    {.target = 247, .form = kTowtia, .source = 74},
+    {.target = 248, .form = kTowtia, .source = 75},
+    {.target = 249, .form = kTowtia, .source = 76},
+    {.target = 250, .form = kTowtia, .source = 71},
+    {.target = 251, .form = kTowtia, .source = 72},
+    {.target = 252, .form = kTowtia, .source = 73},
+    {.target = 253, .form = kTowtia, .source = 65},
+    {.target = 254, .form = kTowtia, .source = 66},
+    {.target = 255, .form = kTowtia, .source = 67},
+    {.target = 256, .form = kTowtia, .source = 68},
+    {.target = 257, .form = kTowtia, .source = 70},
+    {.target = 258, .form = kTowtia, .source = 69},
 };
+// clang-format on
 
 // How a provincial cell takes its source.
 enum class Take : std::uint8_t {
@@ -84,27 +133,88 @@ constexpr Take kPos = Take::kPositiveNumber;
 constexpr Take kNum = Take::kNumber;
 
 constexpr ProvincialCell kProvincialCells[] = {
-    {1, 25, kTowcra, 22},        {1, 26, kTowcra, 2},         {1, 35, kTowcra, 8},         {1, 38, kTowcra, 23},
-    {1, 12, kTowcra, 33},        {1, 16, kTowcra, 31, kPos},  {1, 46, kTowcra, 12},        {1, 47, kTowcra, 13},
-    {1, 65, kTowbct, 9, kPos},   {1, 15, kTowbct, 12},        {2, 12, kTowcrb, 20},        {3, 15, kTowcrc, 14},
-    {3, 16, kTowcrc, 25, kPos},  {3, 44, kTowcrc, 23},        {3, 243, kTowcrc, 22},       {4, 203, kTowcrd, 61},
-    {4, 204, kTowcrd, 70},       {4, 205, kTowcrd, 62},       {4, 26, kTowcrd, 45},        {4, 27, kTowcrd, 4},
-    {4, 213, kTowcrd, 25},       {4, 29, kTowcrd, 40},        {4, 30, kTowcrd, 10},        {4, 32, kTowcrd, 11},
-    {4, 33, kTowcrd, 64},        {4, 11, kTowcrd, 42},        {4, 12, kTowcrd, 43},        {4, 16, kTowcrd, 38, kNum},
-    {4, 176, kTowcrd, 36, kNum}, {4, 19, kTowcrd, 37, kNum},  {4, 44, kTowtcm, 37},        {4, 206, kTowcrd, 58},
-    {4, 207, kTowtcm, 27},       {4, 177, kTowtcm, 34, kNum}, {4, 178, kTowtcm, 35, kNum}, {4, 179, kTowtcm, 36, kNum},
-    {4, 210, kTowtcm, 17},       {4, 180, kTowtcm, 31, kNum}, {4, 211, kTowtcm, 32, kNum}, {4, 194, kTowtcm, 33, kNum},
-    {4, 243, kTowtcm, 51},       {5, 120, kTowont, 17},       {5, 26, kTowcre, 4},         {5, 29, kTowcre, 42},
-    {5, 30, kTowcre, 19},        {5, 32, kTowcre, 20},        {5, 33, kTowcre, 21},        {5, 12, kTowcre, 46},
-    {5, 16, kTowcre, 45, kPos},  {5, 39, kTowont, 14, kPos},  {5, 19, kTowont, 15, kPos},  {5, 64, kTowont, 18},
-    {5, 46, kTowcre, 22},        {5, 47, kTowcre, 23},        {5, 48, kTowcre, 35},        {5, 49, kTowcre, 36},
-    {5, 50, kTowcre, 37},        {7, 24, kTowcrg, 10},        {7, 12, kTowcrg, 2},         {7, 126, kTowcrg, 17},
-    {8, 26, kTowcrh, 16},        {8, 12, kTowcrh, 2},         {8, 126, kTowcrh, 4},        {8, 37, kTowcrh, 3},
-    {8, 209, kTowcrh, 35},       {8, 208, kTowcrh, 37},       {8, 49, kTowcrh, 20},        {8, 50, kTowcrh, 21},
-    {8, 217, kTowtcn, 9},        {8, 215, kTowtcn, 10},       {8, 216, kTowtcn, 11},       {8, 16, kTowtcn, 12, kPos},
-    {8, 127, kTowtcn, 16},       {9, 12, kTowcri, 2},         {9, 126, kTowcri, 10},       {10, 38, kTowcrj, 3},
-    {10, 12, kTowcrj, 13},       {10, 51, kTowcrj, 2},        {11, 12, kTowcrk, 2},        {12, 31, kTowcrl, 20},
-    {12, 12, kTowcrl, 2},        {12, 243, kTowcrl, 12},
+    {.code = 1, .target = 25, .form = kTowcra, .source = 22},
+    {.code = 1, .target = 26, .form = kTowcra, .source = 2},
+    {.code = 1, .target = 35, .form = kTowcra, .source = 8},
+    {.code = 1, .target = 38, .form = kTowcra, .source = 23},
+    {.code = 1, .target = 12, .form = kTowcra, .source = 33},
+    {.code = 1, .target = 16, .form = kTowcra, .source = 31, .take = kPos},
+    {.code = 1, .target = 46, .form = kTowcra, .source = 12},
+    {.code = 1, .target = 47, .form = kTowcra, .source = 13},
+    {.code = 1, .target = 65, .form = kTowbct, .source = 9, .take = kPos},
+    {.code = 1, .target = 15, .form = kTowbct, .source = 12},
+    {.code = 2, .target = 12, .form = kTowcrb, .source = 20},
+    {.code = 3, .target = 15, .form = kTowcrc, .source = 14},
+    {.code = 3, .target = 16, .form = kTowcrc, .source = 25, .take = kPos},
+    {.code = 3, .target = 44, .form = kTowcrc, .source = 23},
+    {.code = 3, .target = 243, .form = kTowcrc, .source = 22},
+    {.code = 4, .target = 203, .form = kTowcrd, .source = 61},
+    {.code = 4, .target = 204, .form = kTowcrd, .source = 70},
+    {.code = 4, .target = 205, .form = kTowcrd, .source = 62},
+    {.code = 4, .target = 26, .form = kTowcrd, .source = 45},
+    {.code = 4, .target = 27, .form = kTowcrd, .source = 4},
+    {.code = 4, .target = 213, .form = kTowcrd, .source = 25},
+    {.code = 4, .target = 29, .form = kTowcrd, .source = 40},
+    {.code = 4, .target = 30, .form = kTowcrd, .source = 10},
+    {.code = 4, .target = 32, .form = kTowcrd, .source = 11},
+    {.code = 4, .target = 33, .form = kTowcrd, .source = 64},
+    {.code = 4, .target = 11, .form = kTowcrd, .source = 42},
+    {.code = 4, .target = 12, .form = kTowcrd, .source = 43},
+    {.code = 4, .target = 16, .form = kTowcrd, .source = 38, .take = kNum},
+    {.code = 4, .target = 176, .form = kTowcrd, .source = 36, .take = kNum},
+    {.code = 4, .target = 19, .form = kTowcrd, .source = 37, .take = kNum},
+    {.code = 4, .target = 44, .form = kTowtcm, .source = 37},
+    {.code = 4, .target = 206, .form = kTowcrd, .source = 58},
+    {.code = 4, .target = 207, .form = kTowtcm, .source = 27},
+    {.code = 4, .target = 177, .form = kTowtcm, .source = 34, .take = kNum},
+    {.code = 4, .target = 178, .form = kTowtcm, .source = 35, .take = kNum},
+    {.code = 4, .target = 179, .form = kTowtcm, .source = 36, .take = kNum},
+    {.code = 4, .target = 210, .form = kTowtcm, .source = 17},
+    {.code = 4, .target = 180, .form = kTowtcm, .source = 31, .take = kNum},
+    {.code = 4, .target = 211, .form = kTowtcm, .source = 32, .take = kNum},
+    {.code = 4, .target = 194, .form = kTowtcm, .source = 33, .take = kNum},
+    {.code = 4, .target = 243, .form = kTowtcm, .source = 51},
+    {.code = 5, .target = 120, .form = kTowont, .source = 17},
+    {.code = 5, .target = 26, .form = kTowcre, .source = 4},
+    {.code = 5, .target = 29, .form = kTowcre, .source = 42},
+    {.code = 5, .target = 30, .form = kTowcre, .source = 19},
+    {.code = 5, .target = 32, .form = kTowcre, .source = 20},
+    {.code = 5, .target = 33, .form = kTowcre, .source = 21},
+    {.code = 5, .target = 12, .form = kTowcre, .source = 46},
+    {.code = 5, .target = 16, .form = kTowcre, .source = 45, .take = kPos},
+    {.code = 5, .target = 39, .form = kTowont, .source = 14, .take = kPos},
+    {.code = 5, .target = 19, .form = kTowont, .source = 15, .take = kPos},
+    {.code = 5, .target = 64, .form = kTowont, .source = 18},
+    {.code = 5, .target = 46, .form = kTowcre, .source = 22},
+    {.code = 5, .target = 47, .form = kTowcre, .source = 23},
+    {.code = 5, .target = 48, .form = kTowcre, .source = 35},
+    {.code = 5, .target = 49, .form = kTowcre, .source = 36},
+    {.code = 5, .target = 50, .form = kTowcre, .source = 37},
+    {.code = 7, .target = 24, .form = kTowcrg, .source = 10},
+    {.code = 7, .target = 12, .form = kTowcrg, .source = 2},
+    {.code = 7, .target = 126, .form = kTowcrg, .source = 17},
+    {.code = 8, .target = 26, .form = kTowcrh, .source = 16},
+    {.code = 8, .target = 12, .form = kTowcrh, .source = 2},
+    {.code = 8, .target = 126, .form = kTowcrh, .source = 4},
+    {.code = 8, .target = 37, .form = kTowcrh, .source = 3},
+    {.code = 8, .target = 209, .form = kTowcrh, .source = 35},
+    {.code = 8, .target = 208, .form = kTowcrh, .source = 37},
+    {.code = 8, .target = 49, .form = kTowcrh, .source = 20},
+    {.code = 8, .target = 50, .form = kTowcrh, .source = 21},
+    {.code = 8, .target = 217, .form = kTowtcn, .source = 9},
+    {.code = 8, .target = 215, .form = kTowtcn, .source = 10},
+    {.code = 8, .target = 216, .form = kTowtcn, .source = 11},
+    {.code = 8, .target = 16, .form = kTowtcn, .source = 12, .take = kPos},
+    {.code = 8, .target = 127, .form = kTowtcn, .source = 16},
+    {.code = 9, .target = 12, .form = kTowcri, .source = 2},
+    {.code = 9, .target = 126, .form = kTowcri, .source = 10},
+    {.code = 10, .target = 38, .form = kTowcrj, .source = 3},
+    {.code = 10, .target = 12, .form = kTowcrj, .source = 13},
+    {.code = 10, .target = 51, .form = kTowcrj, .source = 2},
+    {.code = 11, .target = 12, .form = kTowcrk, .source = 2},
+    {.code = 12, .target = 31, .form = kTowcrl, .source = 20},
+    {.code = 12, .target = 12, .form = kTowcrl, .source = 2},
+    {.code = 12, .target = 243, .form = kTowcrl, .source = 12},
 };
 
 struct Range {
@@ -149,7 +259,16 @@ void DepositBoxes(FormPosition& p)
         std::uint16_t source;
         std::int32_t width;
     };
-    constexpr Box kBoxes[] = {{160, 7, 11}, {163, 24, 11}, {161, 8, 7}, {164, 25, 7}, {162, 9, 24}, {165, 26, 24}};
+    // clang-format off
+    constexpr Box kBoxes[] = {
+        {.target = 160, .source = 7, .width = 11},
+        {.target = 163, .source = 24, .width = 11},
+        {.target = 161, .source = 8, .width = 7},
+        {.target = 164, .source = 25, .width = 7},
+        {.target = 162, .source = 9, .width = 24},
+        {.target = 165, .source = 26, .width = 24},
+    };
+    // clang-format on
     constexpr std::uint16_t kTexts[] = {7, 24, 8, 25, 9, 26};
     const bool deposit = Ticked(p, {kTowddr, 47});
     for (const Box& box : kBoxes)
@@ -188,19 +307,41 @@ long Calc_towtks(FormPosition& p)
     CopyLongInto(CellOn(p, Tks(153)), CellOn(p, {kTowidt, 5}));
 
     // 4. Northern residents.
-    constexpr Copied kNorthern[] = {{166, kTownor, 32}, {167, kTownor, 67}, {122, kTownor, 37},
-                                    {123, kTownor, 68}, {168, kTownor, 81}, {169, kTownor, 72}};
+    // clang-format off
+    constexpr Copied kNorthern[] = {
+        {.target = 166, .form = kTownor, .source = 32},
+        {.target = 167, .form = kTownor, .source = 67},
+        {.target = 122, .form = kTownor, .source = 37},
+        {.target = 123, .form = kTownor, .source = 68},
+        {.target = 168, .form = kTownor, .source = 81},
+        {.target = 169, .form = kTownor, .source = 72},
+    };
+    // clang-format on
     if (Amt(p, {kTownor, 86}) > 0.0 || j(52) > 0.0)
         CopyAll(p, kNorthern);
     else
         StoreZero(p, {166, 167, 122, 123, 168, 169});
 
     // 5. and 6. Federal tax and the spouse's transfer.
+    // clang-format off
     constexpr Copied kFederal[] = {
-        {1, kTowone, 2}, {2, kTowone, 26}, {3, kTowone, 27}, {4, kTowone, 30}, {5, kTowone, 35}};
+        {.target = 1, .form = kTowone, .source = 2},
+        {.target = 2, .form = kTowone, .source = 26},
+        {.target = 3, .form = kTowone, .source = 27},
+        {.target = 4, .form = kTowone, .source = 30},
+        {.target = 5, .form = kTowone, .source = 35},
+    };
+    // clang-format on
     CopyAll(p, kFederal);
+    // clang-format off
     constexpr Copied kSpouse[] = {
-        {170, kTowtwo, 16}, {171, kTowtwo, 17}, {172, kTowtwo, 18}, {173, kTowtwo, 19}, {174, kTowtwo, 15}};
+        {.target = 170, .form = kTowtwo, .source = 16},
+        {.target = 171, .form = kTowtwo, .source = 17},
+        {.target = 172, .form = kTowtwo, .source = 18},
+        {.target = 173, .form = kTowtwo, .source = 19},
+        {.target = 174, .form = kTowtwo, .source = 15},
+    };
+    // clang-format on
     if (Amt(p, {kTowtwo, 22}) > 0.0 || j(76) > 0.0)
         CopyAll(p, kSpouse);
     else
@@ -211,7 +352,11 @@ long Calc_towtks(FormPosition& p)
 
     // 8. to 11.
     const auto sev = [&](std::uint16_t n) { return Amt(p, {kTowsev, n}); };
-    constexpr Copied kSeverance[] = {{232, kTowsev, 1}, {235, kTowsev, 6}, {96, kTowsev, 2}};
+    constexpr Copied kSeverance[] = {
+        {.target = 232, .form = kTowsev, .source = 1},
+        {.target = 235, .form = kTowsev, .source = 6},
+        {.target = 96, .form = kTowsev, .source = 2},
+    };
     if (sev(1) > 0.0 || sev(2) > 0.0 || sev(3) > 0.0 || sev(9) > 0.0)
         CopyAll(p, kSeverance);
     else
@@ -223,13 +368,23 @@ long Calc_towtks(FormPosition& p)
         StoreZero(p, {236});
         Copy(p, Tks(237), {kTowegt, 33});
     }
+    // clang-format off
     constexpr Copied kMinimumTax[] = {
-        {107, kTowmin, 73}, {238, kTowmin, 87}, {195, kTowmin, 63}, {196, kTowmin, 68}, {197, kTowmin, 1}};
+        {.target = 107, .form = kTowmin, .source = 73},
+        {.target = 238, .form = kTowmin, .source = 87},
+        {.target = 195, .form = kTowmin, .source = 63},
+        {.target = 196, .form = kTowmin, .source = 68},
+        {.target = 197, .form = kTowmin, .source = 1},
+    };
+    // clang-format on
     if (MinimumTaxCase(p) && Lng(p, {kTowidt, 36}) == 0 && !Ticked(p, {kTowidt, 79}))
         CopyAll(p, kMinimumTax);
     else
         StoreZero(p, {107, 238, 195, 196, 197});
-    constexpr Copied kChildCare[] = {{198, kTowcld, 132}, {97, kTowcld, 138}};
+    constexpr Copied kChildCare[] = {
+        {.target = 198, .form = kTowcld, .source = 132},
+        {.target = 97, .form = kTowcld, .source = 138},
+    };
     if ((Amt(p, {kTowcld, 135}) > 0.0 || Amt(p, {kTowcld, 139}) > 0.0) && j(31) > 0.0)
         CopyAll(p, kChildCare);
     else
@@ -237,10 +392,14 @@ long Calc_towtks(FormPosition& p)
 
     // 12. to 14.
     CopyAll(p, kAlwaysCopied);
-    StoreBoxes(p, 101, CellOn(p, {kTowrecForm, 1}), 19);
-    CopyText(p, Tks(20), {kTowrecForm, 1});
+    StoreBoxes(p, 101, CellOn(p, {kTowrec, 1}), 19);
+    CopyText(p, Tks(20), {kTowrec, 1});
     constexpr Copied kReconciliation[] = {
-        {102, kTowrecForm, 13}, {103, kTowrecForm, 28}, {104, kTowrecForm, 46}, {106, kTowrecForm, 65}};
+        {.target = 102, .form = kTowrec, .source = 13},
+        {.target = 103, .form = kTowrec, .source = 28},
+        {.target = 104, .form = kTowrec, .source = 46},
+        {.target = 106, .form = kTowrec, .source = 65},
+    };
     CopyAll(p, kReconciliation);
     if (Amt(p, {kTowoet, 36}) > 0.0) {
         CopyLongInto(CellOn(p, Tks(218)), CellOn(p, {kTowoet, 46}));

@@ -5,6 +5,7 @@
 
 #include "calc/series_b/road_rules.h"
 #include "core/cells/cell_library.h"
+#include "core/model/form_numbers.h"
 #include "engine/amount_helpers.h"
 #include "engine/calc_table.h"
 
@@ -13,6 +14,7 @@ namespace quillon {
 namespace {
 
 using namespace road;
+using namespace forms;
 
 // The dependant's age-amount reduction never exceeds this (a constant of
 // the dependant transfer, not a year amount).

@@ -18,11 +18,6 @@ namespace {
 
 using namespace forms;
 
-using forms::kTowdpr;
-constexpr std::uint16_t kTowflmSheet = 233;
-using forms::kTowres;
-using forms::kTowssf;
-
 constexpr double kFourThirds = 4.0 / 3.0;
 constexpr double kGainsLimitIncome = 75000.00;
 constexpr double kLossBase = 2500.00;
@@ -109,7 +104,7 @@ long Calc_towdprPart(FormPosition& p)
 
 long Calc_towflm(FormPosition& p)
 {
-    constexpr std::uint16_t w = kTowflmSheet;
+    constexpr std::uint16_t w = kTowflm;
     const auto amt = [&](std::uint16_t n) { return Amt(p, {w, n}); };
     Store(p, {w, 8}, amt(5) - amt(6));
     Store(p, {w, 9}, amt(17) - amt(7));
