@@ -223,19 +223,6 @@ inline void AnswerFileDialog(const std::filesystem::path& file)
     });
 }
 
-// The text of a PDF file as pdftotext reads it, its layout kept; empty
-// when it cannot be read.
-inline std::string PdfText(const std::filesystem::path& pdf)
-{
-    std::string out;
-    if (FILE* pipe = popen(("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null").c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-        pclose(pipe);
-    }
-    return out;
-}
-
 // Where window tests leave their pictures (made when missing).
 inline std::filesystem::path TestOutputFolder()
 {

@@ -367,7 +367,7 @@ TEST_P(PreparerWalkTest, AT4ReturnFromTheNewReturnToItsPrintsAndReview)
     AnswerPrintDialogOk();
     f_->Trigger(1112);
     ASSERT_TRUE(fs::exists(returnPdf));
-    const std::string printed = testing::PdfText(returnPdf);
+    const std::string printed = testing::PdfText(returnPdf, true);
     EXPECT_NE(printed.find("Tremblay"), std::string::npos) << printed;
     EXPECT_NE(printed.find("40,000.00"), std::string::npos);
     EXPECT_NE(printed.find(balance), std::string::npos) << balance;
@@ -398,7 +398,7 @@ TEST_P(PreparerWalkTest, AT4ReturnFromTheNewReturnToItsPrintsAndReview)
     AnswerPrintDialogOk();
     f_->Trigger(1111);
     ASSERT_TRUE(fs::exists(letterPdf));
-    const std::string letterText = testing::PdfText(letterPdf);
+    const std::string letterText = testing::PdfText(letterPdf, true);
     EXPECT_NE(letterText.find("Tremblay"), std::string::npos) << letterText;
     EXPECT_NE(letterText.find(balance), std::string::npos) << letterText;
     fs::copy_file(letterPdf, testing::TestOutputFolder() / letterPdf.filename(), fs::copy_options::overwrite_existing);
@@ -597,7 +597,7 @@ TEST_P(CapitalCostWalkTest, AClass8AdditionOf1995ReachesLine135AndThePrintedStat
     AnswerPrintDialogOk();
     f_->Trigger(1112);
     ASSERT_TRUE(fs::exists(pdf));
-    const std::string printed = testing::PdfText(pdf);
+    const std::string printed = testing::PdfText(pdf, true);
     fs::copy_file(pdf, testing::TestOutputFolder() / pdf.filename(), fs::copy_options::overwrite_existing);
     EXPECT_NE(printed.find("Atelier Tremblay"), std::string::npos) << printed;
     EXPECT_TRUE(PrintedLineHas(printed, french_ ? "Déduction pour amortissement (DPA)" : "Capital cost allowance (CCA)",

@@ -362,7 +362,7 @@ TEST_F(WindowPrintingTest, TheDesktopPrinterSetupPrintsTheReturnIntoAPdfFile)
     f_->Trigger(1112);
     for (const auto& box : f_->boxes.Boxes()) ADD_FAILURE() << "unexpected message " << box.index << ": " << box.text;
     ASSERT_TRUE(fs::exists(pdf));
-    const std::string text = testing::PdfText(pdf);
+    const std::string text = testing::PdfText(pdf, true);
     EXPECT_NE(text.find("T1 GENERAL 1995"), std::string::npos) << text;
     EXPECT_NE(text.find("Lambert"), std::string::npos) << text;
     CloseFrame(&document);
