@@ -8,6 +8,7 @@
 #include "core/model/form_link.h"
 #include "core/model/form_registry.h"
 #include "core/settings/ini_settings.h"
+#include "core/ui/menu_commands.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -279,7 +280,7 @@ void ReturnDocument::SyncViewsWithCopies()
 // ---------------------------------------------------------------------------
 // Messages
 
-void ReturnDocument::PositionOnView(const DocumentView& view, bool fromField)
+Location ReturnDocument::FieldOfView(const DocumentView& view, bool fromField)
 {
     Location at = view.location;
     if (fromField) {
@@ -290,6 +291,16 @@ void ReturnDocument::PositionOnView(const DocumentView& view, bool fromField)
         }
     }
     at.side = view.location.side;
+    return at;
+}
+
+void ReturnDocument::PositionOnView(const DocumentView& view, bool fromField)
+{
+    PositionOn(FieldOfView(view, fromField));
+}
+
+void ReturnDocument::PositionOn(const Location& at)
+{
     SetPositionSide(at.side, position_);
     if (FormSet* set = formSet(at.side)) {
         SelectFormCopy(at.form, at.copy, *set);
@@ -322,6 +333,16 @@ void ReturnDocument::RecalculateNow()
     }
 }
 
+std::optional<std::int32_t> ReturnDocument::RunFieldRoutine(const Location& field)
+{
+    PositionOn(field);
+    FormRoutine routine = GetFormRoutine(static_cast<std::uint16_t>(position_.form));
+    if (routine == nullptr) {
+        return std::nullopt;
+    }
+    return routine(position_);
+}
+
 std::int32_t ReturnDocument::DocumentMessage(std::uint32_t message, const Location* location, DocumentView* view)
 {
     auto& hooks = ProgramEngineHooks();
@@ -336,15 +357,13 @@ std::int32_t ReturnDocument::DocumentMessage(std::uint32_t message, const Locati
                 return 0;
             }
             // The committed field (form, copy, cell) of the view is the position.
-            PositionOnView(*view, true);
-            FormRoutine routine = GetFormRoutine(static_cast<std::uint16_t>(position_.form));
-            if (routine == nullptr) {
+            const std::optional<std::int32_t> result = RunFieldRoutine(FieldOfView(*view, true));
+            if (!result) {
                 return 0;
             }
-            const std::int32_t result = routine(position_);
-            view->StoreRoutineResult(result);
+            view->StoreRoutineResult(*result);
             view->Refresh(0);
-            return result;
+            return *result;
         }
         case kDocMsgRecalculate:
             RecalculateNow();
@@ -485,13 +504,13 @@ std::int32_t ReturnDocument::DocumentMessage(std::uint32_t message, const Locati
 
 void ReturnDocument::DoCommand(int command, int extra)
 {
-    if (command == 1111) {
+    if (command == commands::kFilePrintForm) {
         if (activeView_ != nullptr) {
             ProgramEngineHooks().printViewForm(*this, activeView_->location);
         }
         return;
     }
-    if (command == 1314 && activeView_ == nullptr) {
+    if (command == commands::kFormsAutoText && activeView_ == nullptr) {
         host_.RunAutoTextDialog();
         return;
     }
