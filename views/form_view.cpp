@@ -10,6 +10,7 @@
 #include "core/model/form_registry.h"
 #include "core/settings/form_lists.h"
 #include "core/settings/resource_files.h"
+#include "core/ui/menu_commands.h"
 #include "core/ui/return_document_adapter.h"
 #include "core/ui/window_system.h"
 #include "printing/layout/layout_lines.h"
@@ -614,12 +615,9 @@ int FormView::MoveToField(std::size_t target, bool commit)
         return 0;
     }
     if (changed_) {
-        inFormRoutine_ = true;
-        routineResult_ = 0;
-        document().DocumentMessage(kMsgCommitField, nullptr, this);
-        inFormRoutine_ = false;
+        const std::int32_t result = RunFieldRoutine();
         changed_ = false;
-        if (routineResult_ == 1) {
+        if (result == 1) {
             set = FormSetOfView();
             cell = set ? CellAtLocation(fields_[from].cell, *set) : nullptr;
             if (cell) {
@@ -661,8 +659,7 @@ int FormView::MoveToField(std::size_t target, bool commit)
     PlaceEditor(false);
     if (changeCommitted_) {
         changeCommitted_ = false;
-        document().SetRecalculationPending(true);
-        if (document().host().AutomaticCalculation()) GetWindowSystem()->PostUserEvent(Window(), kRecalculateEvent, 0);
+        RequestRecalculation();
     }
     return 1;
 }
@@ -673,6 +670,16 @@ void FormView::RequestRecalculation()
     if (document().host().AutomaticCalculation()) GetWindowSystem()->PostUserEvent(Window(), kRecalculateEvent, 0);
 }
 
+std::int32_t FormView::RunFieldRoutine()
+{
+    const std::optional<Location> field = CurrentField();
+    inFormRoutine_ = true;
+    const std::optional<std::int32_t> result = document().RunFieldRoutine(field ? *field : location);
+    if (result) Refresh(0);
+    inFormRoutine_ = false;
+    return result.value_or(0);
+}
+
 void FormView::UpdateApplicationMenus()
 {
     if (ApplicationObject* application = TheApplication()) application->UpdateMenus();
@@ -680,8 +687,7 @@ void FormView::UpdateApplicationMenus()
 
 void FormView::OnUser(int number, long)
 {
-    if (number == kRecalculateEvent && document().IsRecalculationPending())
-        document().DocumentMessage(kDocMsgRecalculate);
+    if (number == kRecalculateEvent && document().IsRecalculationPending()) document().RecalculateNow();
 }
 
 std::optional<std::size_t> FormView::NextEditable(std::size_t from, int step) const
@@ -839,7 +845,7 @@ void FormView::OnMouseDouble(EventPoint point, bool, bool, int)
     if (CellSelectionMode())
         ToggleCellSelected();
     else
-        OnCommand(1303, 1);
+        OnCommand(commands::kFormsExpand, 1);
 }
 
 void FormView::OpenPopupList()
@@ -860,17 +866,13 @@ void FormView::OpenPopupList()
     // The choice is an entry of the field: its routine runs and the
     // return is recalculated.
     document().SetModified(true);
-    inFormRoutine_ = true;
-    routineResult_ = 0;
-    document().DocumentMessage(kMsgCommitField, nullptr, this);
-    inFormRoutine_ = false;
+    RunFieldRoutine();
     RefreshView(true);
     if (editor_) {
         editor_->SetEditorText(editor_->Masked(DisplayText(*caret_)));
         editor_->SelectAllText();
     }
-    document().SetRecalculationPending(true);
-    if (document().host().AutomaticCalculation()) GetWindowSystem()->PostUserEvent(Window(), kRecalculateEvent, 0);
+    RequestRecalculation();
 }
 
 void FormView::OnHScroll(int action, int position)
@@ -897,11 +899,7 @@ void FormView::OnFocus(bool gained)
         WindowObject::OnFocus(true);
         document().SetActiveView(this);
         repaintSuppressed_ = true;
-        if (!inFormRoutine_) {
-            inFormRoutine_ = true;
-            document().DocumentMessage(kMsgCommitField, nullptr, this);
-            inFormRoutine_ = false;
-        }
+        if (!inFormRoutine_) RunFieldRoutine();
         repaintSuppressed_ = false;
         if (ApplicationObject* application = TheApplication()) {
             if (g_lastView.document != &document() || g_lastView.location != location)
@@ -958,26 +956,30 @@ void FormView::UpdateMenus()
     const bool entered = !(field.calcFlags & (calc_flag::kCalculated | calc_flag::kOverridable));
     const bool overridden = cell && IsOverridden(*cell);
     const bool attachment = cell && (cell->flags & kCellAttachment);
-    frame_->SetMenuItemText(1212, GetText(1300, attachment ? 1 : 0));
-    frame_->SetMenuItemText(1215, GetText(1300, cell && (cell->flags & kCellEstimate) ? 3 : 2));
-    frame_->EnableMenuItem(1111, true);
+    frame_->SetMenuItemText(commands::kEditAttachSchedule, GetText(1300, attachment ? 1 : 0));
+    frame_->SetMenuItemText(commands::kEditSetAsEstimate, GetText(1300, cell && (cell->flags & kCellEstimate) ? 3 : 2));
+    frame_->EnableMenuItem(commands::kFilePrintForm, true);
     frame_->EnableMenuItem(
-        1212, cell && viewKind_ != 3 && entered && (cell->type == CellType::kText || cell->type == CellType::kAmount));
-    frame_->EnableMenuItem(1213, overridden);
-    frame_->EnableMenuItem(1215, (cell && cell->type == CellType::kAmount && entered) || overridden);
+        commands::kEditAttachSchedule,
+        cell && viewKind_ != 3 && entered && (cell->type == CellType::kText || cell->type == CellType::kAmount));
+    frame_->EnableMenuItem(commands::kEditRemoveOverride, overridden);
+    frame_->EnableMenuItem(commands::kEditSetAsEstimate,
+                           (cell && cell->type == CellType::kAmount && entered) || overridden);
     const bool popup = (field.fieldFlags & field_flag::kPopup) && !field.IsReadOnly();
     const bool expand = cell && ((field.fieldFlags & field_flag::kExpand) || popup || attachment);
-    frame_->EnableMenuItem(1303, expand);
-    frame_->EnableToolbarButton(1303, expand);
-    frame_->EnableMenuItem(1305, popup);
-    for (int item : {1402, 1403, 1404, 1405}) frame_->EnableMenuItem(item, viewKind_ == 3);
-    frame_->SetMenuItemText(1206, GetText(1300, CellSelectionMode() ? 9 : 8));
-    frame_->SetMenuItemText(1207, GetText(1300, FormSelectionMode() ? 11 : 10));
+    frame_->EnableMenuItem(commands::kFormsExpand, expand);
+    frame_->EnableToolbarButton(commands::kFormsExpand, expand);
+    frame_->EnableMenuItem(commands::kFormsPopUpList, popup);
+    for (int item : {commands::kReturnNewCopy, commands::kReturnDeleteCopy, commands::kReturnPreviousCopy,
+                     commands::kReturnNextCopy})
+        frame_->EnableMenuItem(item, viewKind_ == 3);
+    frame_->SetMenuItemText(commands::kEditSelectSpecificCells, GetText(1300, CellSelectionMode() ? 9 : 8));
+    frame_->SetMenuItemText(commands::kEditSelectEntireForm, GetText(1300, FormSelectionMode() ? 11 : 10));
     // Cut and Clear change nothing in a selection mode.
     const bool editing = !CellSelectionMode() && !FormSelectionMode();
-    frame_->EnableMenuItem(1202, editing);
-    frame_->EnableMenuItem(1205, editing);
-    frame_->EnableToolbarButton(1202, editing);
+    frame_->EnableMenuItem(commands::kEditCut, editing);
+    frame_->EnableMenuItem(commands::kEditClear, editing);
+    frame_->EnableToolbarButton(commands::kEditCut, editing);
 }
 
 void FormView::OnClose()
@@ -1011,32 +1013,32 @@ void FormView::OnCommand(int command, int extra)
         case 700:
             ShowObjectWindow(extra == 1);
             break;
-        case 1201:
-        case 1202:
-        case 1203:
-        case 1204:
-        case 1205:
+        case commands::kEditUndo:
+        case commands::kEditCut:
+        case commands::kEditCopy:
+        case commands::kEditPaste:
+        case commands::kEditClear:
             EditCommand(command);
             break;
-        case 1206:
+        case commands::kEditSelectSpecificCells:
             ToggleCellSelectionMode();
             break;
-        case 1207:
+        case commands::kEditSelectEntireForm:
             ToggleFormSelection();
             break;
-        case 1212:
+        case commands::kEditAttachSchedule:
             AttachOrRemoveSchedule();
             break;
-        case 1213:
+        case commands::kEditRemoveOverride:
             RemoveOverride();
             break;
-        case 1215:
+        case commands::kEditSetAsEstimate:
             ToggleEstimate();
             break;
-        case 1305:
+        case commands::kFormsPopUpList:
             OpenPopupList();
             break;
-        case 1314: {
+        case commands::kFormsAutoText: {
             // The chosen phrase replaces the editor's text.
             std::string chosen;
             const bool editor = editor_ && caret_ && !fields_[*caret_].IsReadOnly();
@@ -1046,25 +1048,25 @@ void FormView::OnCommand(int command, int extra)
             }
             break;
         }
-        case 1303:
+        case commands::kFormsExpand:
             if (caret_ && (fields_[*caret_].fieldFlags & field_flag::kPopup))
                 OpenPopupList();
             else
                 Expand();
             break;
-        case 1402:
+        case commands::kReturnNewCopy:
             AddCopy();
             break;
-        case 1403:
+        case commands::kReturnDeleteCopy:
             DeleteCopy();
             break;
-        case 1404:
+        case commands::kReturnPreviousCopy:
             ShowPreviousCopy();
             break;
-        case 1405:
+        case commands::kReturnNextCopy:
             ShowNextCopy();
             break;
-        case 1902: {
+        case commands::kHelpFormHelp: {
             // The form's own help context, and the field's when it has one.
             int context = 1;
             if (layout_.help) {
@@ -1074,7 +1076,7 @@ void FormView::OnCommand(int command, int extra)
             Services().ShowHelp(ProgramUsesFrench(), context);
             break;
         }
-        case 1111:
+        case commands::kFilePrintForm:
             if (!CommitField()) break;
             SetPositionSide(location.side, document().position());
             ProgramEngineHooks().printViewForm(document(), location);

@@ -85,7 +85,6 @@ public:
     void Refresh(int flag) override;
     void UpdateTitle() override;
     void OnCommand(int command, int extra) override;
-    void StoreRoutineResult(std::int32_t result) override { routineResult_ = result; }
     void SetFieldsCopy(std::uint16_t copy) override;
     bool HasFocus() const override { return IsFocusWindow(); }
     void Focus() override;
@@ -113,17 +112,18 @@ public:
     [[nodiscard]] Rect FieldRectOnWindow(std::size_t field) const;
     // Paints the whole client area at once (what the window's repaint does).
     void RepaintValues();
-    // Clear (1205): an empty editor; an overridden cell loses its override
-    // and shows its calculated value again.
+    // Clear (commands::kEditClear): an empty editor; an overridden cell
+    // loses its override and shows its calculated value again.
     void ClearCaretField();
-    // Copy (1203) with the private popup and date formats, Paste (1204),
-    // Remove Override (1213) and Estimate (1215) on the caret field.
+    // Copy with the private popup and date formats, Paste, Remove Override
+    // and Set As Estimate (commands::kEditCopy, kEditPaste,
+    // kEditRemoveOverride, kEditSetAsEstimate) on the caret field.
     void CopyCaretField();
     void PasteIntoCaretField();
     void RemoveOverride();
     void ToggleEstimate();
-    // Pop-up List (1305, F3, a double click): the field's list in dialog
-    // 107; the choice is stored and committed.
+    // Pop-up List (commands::kFormsPopUpList, F3, a double click): the
+    // field's list in dialog 107; the choice is stored and committed.
     void OpenPopupList();
 
     // The selection modes and the "SELC" clipboard. The two modes are
@@ -141,8 +141,9 @@ public:
     // commit does, stopping at a refusal. Malformed clipboard data is
     // refused with a message and changes nothing.
     void PasteSelection();
-    // Attach Schedule (1212): removes the caret cell's attachment, or
-    // attaches a note or schedule to an entered text or amount cell.
+    // Attach Schedule (commands::kEditAttachSchedule): removes the caret
+    // cell's attachment, or attaches a note or schedule to an entered text
+    // or amount cell.
     void AttachOrRemoveSchedule();
     // Where Expand goes from a field: the layout's Expand link, deferred to
     // the Expand rules when its cell is 0; form -1 when there is none.
@@ -176,6 +177,10 @@ protected:
     // The recalculation a change asks for: pending, and run once the
     // events have come to rest when automatic calculation is on.
     void RequestRecalculation();
+    // Runs the form routine of the committed field (CurrentField) through
+    // the document and, when the form has one, shows what it changed. The
+    // routine's result, 0 without a routine; 1 refuses the entry.
+    std::int32_t RunFieldRoutine();
     static void UpdateApplicationMenus();
     // Redraws the mark of every field whose cell is `field`'s cell.
     void RedrawMark(std::size_t field);
@@ -187,8 +192,8 @@ protected:
     void BuildScreenFields();
     void Rebuild();
     void FormatFromViewCopy();
-    // Undo, Cut, Copy, Paste and Clear (1201-1205) of the editor or of a
-    // cell selection.
+    // Undo, Cut, Copy, Paste and Clear (commands::kEditUndo to kEditClear)
+    // of the editor or of a cell selection.
     void EditCommand(int command);
     void PaintFormView(const EventRect& rect, bool cellsOnly);
     void RefreshView(bool repaint);
@@ -243,7 +248,6 @@ protected:
     bool changeCommitted_ = false;
     bool inFormRoutine_ = false;
     bool valuesOnly_ = false;  // the paint under way draws the cells only
-    std::int32_t routineResult_ = 0;
     PrintLayout layout_;
     std::vector<bool> bands_;  // the band conditions the layout was prepared with
     int zoom_ = 12;

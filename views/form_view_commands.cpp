@@ -11,6 +11,7 @@
 #include "core/model/form_registry.h"
 #include "core/settings/message_box.h"
 #include "core/settings/resource_files.h"
+#include "core/ui/menu_commands.h"
 #include "core/ui/selection_clipboard.h"
 #include "platform/screen_canvas.h"
 #include "views/cell_attachments.h"
@@ -114,37 +115,37 @@ void FormView::ClearCellSelection()
 void FormView::EditCommand(int command)
 {
     const bool mode = g_cellSelection || g_formSelection;
-    if (command == 1202 || command == 1203 || command == 1205) {
+    if (command == commands::kEditCut || command == commands::kEditCopy || command == commands::kEditClear) {
         g_clipboardCells = g_cellSelection;
         g_clipboardEntireForm = g_formSelection;
     }
     switch (command) {
-        case 1201:
+        case commands::kEditUndo:
             if (g_clipboardCells || g_clipboardEntireForm) return;
             if (editor_ && caret_) {
                 editor_->SetEditorText(DisplayText(*caret_));
                 editor_->SelectAllText();
             }
             return;
-        case 1204:
+        case commands::kEditPaste:
             if (g_clipboardCells || g_clipboardEntireForm)
                 PasteSelection();
             else
                 PasteIntoCaretField();
             return;
-        case 1202:
+        case commands::kEditCut:
             if (!mode) {
                 CopyCaretField();
                 ClearCaretField();
             }
             break;
-        case 1203:
+        case commands::kEditCopy:
             if (mode)
                 CopySelectionToClipboard();
             else
                 CopyCaretField();
             break;
-        case 1205:
+        case commands::kEditClear:
             if (!mode) ClearCaretField();
             break;
         default:
@@ -247,14 +248,11 @@ void FormView::PasteSelection()
         // The pasted cell's routine runs as a commit's does; a refusal
         // puts the cell back and ends the paste.
         routineField_ = at;
-        inFormRoutine_ = true;
-        routineResult_ = 0;
-        document().DocumentMessage(kMsgCommitField, nullptr, this);
-        inFormRoutine_ = false;
+        const std::int32_t result = RunFieldRoutine();
         routineField_.reset();
         set = FormSetOfView();
         cell = set ? CellAtLocation(field.cell, *set) : nullptr;
-        if (routineResult_ == 1) {
+        if (result == 1) {
             if (cell) *cell = kept;
             break;
         }
@@ -291,9 +289,7 @@ void FormView::RemoveOverride()
     RedrawMark(*caret_);
     UpdateApplicationMenus();
     document().DocumentMessage(kMsgOverrideRemoved, nullptr, this);
-    inFormRoutine_ = true;
-    document().DocumentMessage(kMsgCommitField, nullptr, this);
-    inFormRoutine_ = false;
+    RunFieldRoutine();
     document().SetModified(true);
     // The calculated value comes back with the next recalculation.
     RequestRecalculation();
@@ -396,9 +392,7 @@ void FormView::AddCopy()
 {
     if (copyKind_ == 0) return;
     if (!CommitField()) return;
-    inFormRoutine_ = true;
-    document().DocumentMessage(kMsgCommitField, nullptr, this);
-    inFormRoutine_ = false;
+    RunFieldRoutine();
     if (changeCommitted_) {
         changeCommitted_ = false;
         document().SetRecalculationPending(true);

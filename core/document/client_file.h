@@ -7,6 +7,7 @@
 
 #include "core/base/expected.h"
 #include "core/model/form_model.h"
+#include "core/model/form_numbers.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,7 +25,7 @@ inline constexpr std::uint16_t kClientFileVersion = 105;  // written
 inline constexpr std::uint16_t kOldestClientFileVersion = 103;
 inline constexpr std::uint16_t kHighestClientFileForm = 433;  // forms above are never read from a file
 inline constexpr std::size_t kMaxClientFileBytes = 64u * 1024u * 1024u;
-inline constexpr std::uint16_t kPreparerProfileForm = 217;
+inline constexpr std::uint16_t kPreparerProfileForm = forms::kTowdft;
 inline constexpr const char* kClientFileExtension = ".95";
 
 // The byte scrambler of stored cell values and of old passwords: a fixed

@@ -6,8 +6,10 @@
 #include "core/document/engine_hooks.h"
 #include "core/files/file_utils.h"
 #include "core/model/form_link.h"
+#include "core/model/form_numbers.h"
 #include "core/model/form_registry.h"
 #include "core/settings/ini_settings.h"
+#include "core/ui/menu_commands.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -15,24 +17,24 @@
 #include <optional>
 
 namespace quillon {
+
+using namespace forms;
+
 namespace {
 
 // Forms that are parts of other forms' windows and never open on their own.
+// By number: the forms the catalogue lists without a code (530, 531, 716,
+// 717, 360, 288, 329, 338, 11, 12, 76) and the ones it does not list (302,
+// 422, 13 to 16).
 constexpr std::uint16_t kFormsRefusedInWindow[] = {
-    517, 518, 520, 521, 889, 890, 641, 642, 892, 893, 1020, 1021, 720, 721, 620, 621, 725, 726, 713, 714, 421,
-    86,  352, 230, 359, 252, 253, 186, 27,  233, 353, 617,  640,  84,  343, 241, 131, 287, 190, 220, 20,  530,
-    531, 793, 794, 909, 910, 748, 749, 912, 913, 579, 580,  730,  731, 743, 744, 918, 919, 716, 717, 302, 360,
-    288, 329, 338, 618, 422, 11,  12,  13,  14,  15,  16,   17,   564, 565, 566, 567, 568, 76,
-};
+    kToafrb, kToafrc, kToansb, kToansc, kToansg, kToansh, kTowmib, kTowmic, kTowmig, kTowmih, kTorcab, kTorcac,
+    kTorcag, kTorcah, kToweab, kToweac, kToweag, kToweah, kToafrg, kToafrh, kTowpbr, kToarrs, kTowrrs, kTowfat,
+    kTowssf, kTowmla, kTowmlf, kTowamt, kToaflm, kTowflm, kTowrss, kTorcra, kTowera, kToares, kTowres, kTowitc,
+    kTorcon, kToacon, kTowbcr, kTowdpr, kToachk, 530,     531,     kTobnsb, kTobnsc, kTobnsg, kTobnsh, kTozmib,
+    kTozmic, kTozmig, kTozmih, kToycab, kToycac, kToycag, kToycah, kTozeab, kTozeac, kTozeag, kTozeah, 716,
+    717,     302,     360,     288,     329,     338,     kToycra, 422,     11,      12,      13,      14,
+    15,      16,      kToasfa, kToasfb, kToasfc, kToasfd, kToasfe, kToasff, 76};
 static_assert(std::size(kFormsRefusedInWindow) == 81);
-
-// Cells the document reads and writes around opening and saving.
-constexpr std::uint16_t kFormSend = 1;          // towsnd
-constexpr std::uint16_t kFormEfile = 2;         // towefl
-constexpr std::uint16_t kFormClient = 199;      // towclt
-constexpr std::uint16_t kFormDependants = 216;  // towdep
-constexpr std::uint16_t kFormIdentity = 237;    // towidt
-constexpr std::uint16_t kFormPartner = 267;     // towpip
 
 // The print format decoded last: the returns of a batch or of one folder
 // mostly use the same file, and decoding it is a good part of an open. The
@@ -279,7 +281,7 @@ void ReturnDocument::SyncViewsWithCopies()
 // ---------------------------------------------------------------------------
 // Messages
 
-void ReturnDocument::PositionOnView(const DocumentView& view, bool fromField)
+Location ReturnDocument::FieldOfView(const DocumentView& view, bool fromField)
 {
     Location at = view.location;
     if (fromField) {
@@ -290,6 +292,16 @@ void ReturnDocument::PositionOnView(const DocumentView& view, bool fromField)
         }
     }
     at.side = view.location.side;
+    return at;
+}
+
+void ReturnDocument::PositionOnView(const DocumentView& view, bool fromField)
+{
+    PositionOn(FieldOfView(view, fromField));
+}
+
+void ReturnDocument::PositionOn(const Location& at)
+{
     SetPositionSide(at.side, position_);
     if (FormSet* set = formSet(at.side)) {
         SelectFormCopy(at.form, at.copy, *set);
@@ -322,6 +334,16 @@ void ReturnDocument::RecalculateNow()
     }
 }
 
+std::optional<std::int32_t> ReturnDocument::RunFieldRoutine(const Location& field)
+{
+    PositionOn(field);
+    FormRoutine routine = GetFormRoutine(static_cast<std::uint16_t>(position_.form));
+    if (routine == nullptr) {
+        return std::nullopt;
+    }
+    return routine(position_);
+}
+
 std::int32_t ReturnDocument::DocumentMessage(std::uint32_t message, const Location* location, DocumentView* view)
 {
     auto& hooks = ProgramEngineHooks();
@@ -336,15 +358,13 @@ std::int32_t ReturnDocument::DocumentMessage(std::uint32_t message, const Locati
                 return 0;
             }
             // The committed field (form, copy, cell) of the view is the position.
-            PositionOnView(*view, true);
-            FormRoutine routine = GetFormRoutine(static_cast<std::uint16_t>(position_.form));
-            if (routine == nullptr) {
+            const std::optional<std::int32_t> result = RunFieldRoutine(FieldOfView(*view, true));
+            if (!result) {
                 return 0;
             }
-            const std::int32_t result = routine(position_);
-            view->StoreRoutineResult(result);
+            view->StoreRoutineResult(*result);
             view->Refresh(0);
-            return result;
+            return *result;
         }
         case kDocMsgRecalculate:
             RecalculateNow();
@@ -485,13 +505,13 @@ std::int32_t ReturnDocument::DocumentMessage(std::uint32_t message, const Locati
 
 void ReturnDocument::DoCommand(int command, int extra)
 {
-    if (command == 1111) {
+    if (command == commands::kFilePrintForm) {
         if (activeView_ != nullptr) {
             ProgramEngineHooks().printViewForm(*this, activeView_->location);
         }
         return;
     }
-    if (command == 1314 && activeView_ == nullptr) {
+    if (command == commands::kFormsAutoText && activeView_ == nullptr) {
         host_.RunAutoTextDialog();
         return;
     }
@@ -565,7 +585,7 @@ std::unique_ptr<FormSet> ReturnDocument::BuildFormSet()
 
 void ReturnDocument::LoadPreparerProfile()
 {
-    SharedFormEntry* profile = FindSharedSlot(kPreparerProfileForm, *settings_.sharedForms);
+    SharedFormEntry* profile = FindSharedSlot(kTowdft, *settings_.sharedForms);
     FormCopy* copy = profile != nullptr && profile->slot ? FirstCopy(*profile->slot) : nullptr;
     if (copy == nullptr) {
         return;
@@ -583,7 +603,7 @@ void ReturnDocument::LoadPreparerProfile()
 bool WritePreparerProfile(SharedFormTable& table, const std::string& path,
                           const std::function<bool(const std::string&, std::span<const std::uint8_t>)>& write)
 {
-    SharedFormEntry* profile = FindSharedSlot(kPreparerProfileForm, table);
+    SharedFormEntry* profile = FindSharedSlot(kTowdft, table);
     const FormCopy* copy = profile != nullptr && profile->slot ? FirstCopy(*profile->slot) : nullptr;
     if (copy == nullptr || !write(path, EncodePreparerProfile(*copy))) {
         return false;
@@ -594,7 +614,7 @@ bool WritePreparerProfile(SharedFormTable& table, const std::string& path,
 
 bool ReturnDocument::SavePreparerProfile()
 {
-    SharedFormEntry* profile = FindSharedSlot(kPreparerProfileForm, *settings_.sharedForms);
+    SharedFormEntry* profile = FindSharedSlot(kTowdft, *settings_.sharedForms);
     if (profile == nullptr || !profile->slot || FirstCopy(*profile->slot) == nullptr) {
         return false;
     }
@@ -939,11 +959,11 @@ bool ReturnDocument::LoadReturn()
     }
     // A taxpayer's file whose partner is missing still opens, as a single
     // return and with warning 70, so that the taxpayer's data stays reachable.
-    if (!partnerName.empty() && (sideA == 0 || CellIs(a->set.get(), kFormPartner, 123, "X")) &&
+    if (!partnerName.empty() && (sideA == 0 || CellIs(a->set.get(), kTowpip, 123, "X")) &&
         !FileExists(FullPathOf(FileSpec{clientFiles_[0].directory, partnerName}))) {
         host_.ShowMessage(70, {partnerName});
         locks_[1].Release();  // the partner is no longer part of this document
-        if (FormCell* cell = CellAt(kFormDependants, 1, 0, *a->set)) {
+        if (FormCell* cell = CellAt(kTowdep, 1, 0, *a->set)) {
             const CellType type = cell->type;
             ClearCellRecord(*cell);
             cell->type = type;
@@ -960,7 +980,7 @@ bool ReturnDocument::LoadReturn()
         if (!b) {
             return false;
         }
-        if (CellIs(b->set.get(), kFormPartner, 123, "X")) {
+        if (CellIs(b->set.get(), kTowpip, 123, "X")) {
             InvertLinkSides(b->links);
             b->header.side = 1;
         }
@@ -1050,8 +1070,8 @@ ReturnFileHeader ReturnDocument::BuildSaveHeader(int side)
     const FormSet* set = sets_[side].get();
     ReturnFileHeader header;
     header.side = static_cast<std::uint8_t>(side);
-    header.clientName = UpTo(CellText(set, kFormClient, 10), 40);
-    if (const FormCell* sin = set != nullptr ? CellAt(kFormClient, 11, 0, *set) : nullptr;
+    header.clientName = UpTo(CellText(set, kTowclt, 10), 40);
+    if (const FormCell* sin = set != nullptr ? CellAt(kTowclt, 11, 0, *set) : nullptr;
         sin != nullptr && sin->type == CellType::kLong) {
         header.sin = static_cast<std::uint32_t>(sin->longValue);
     }
@@ -1062,13 +1082,13 @@ ReturnFileHeader ReturnDocument::BuildSaveHeader(int side)
     header.clientStatus = held.clientStatus;
     header.t1Status = held.t1Status;
     const bool eligible =
-        (CellIs(set, kFormEfile, 150, "X") && CellIs(set, kFormEfile, 152, "X")) || CellIs(set, kFormEfile, 36, "Y");
+        (CellIs(set, kTowefl, 150, "X") && CellIs(set, kTowefl, 152, "X")) || CellIs(set, kTowefl, 36, "Y");
     if ((held.t1Status == 0 || held.t1Status == 1 || held.t1Status == 5) && eligible) {
         header.t1Status = 1;
     }
     header.tp1Status = held.tp1Status;
-    header.sendTicked = CellIs(set, kFormSend, 1, "X") ? 1 : 0;
-    header.idText = UpTo(CellText(set, kFormIdentity, 74), 13);
+    header.sendTicked = CellIs(set, kTowsnd, 1, "X") ? 1 : 0;
+    header.idText = UpTo(CellText(set, kTowidt, 74), 13);
     return header;
 }
 
@@ -1143,8 +1163,8 @@ bool ReturnDocument::SaveAsCommitted()
 {
     FileSpec chosen = clientFiles_[0];
     ReturnFileHeader& header = headers_[0];
-    header.clientName = UpTo(CellText(sets_[0].get(), kFormClient, 10), 40);
-    if (const FormCell* sin = sets_[0] ? CellAt(kFormClient, 11, 0, *sets_[0]) : nullptr;
+    header.clientName = UpTo(CellText(sets_[0].get(), kTowclt, 10), 40);
+    if (const FormCell* sin = sets_[0] ? CellAt(kTowclt, 11, 0, *sets_[0]) : nullptr;
         sin != nullptr && sin->type == CellType::kLong) {
         header.sin = static_cast<std::uint32_t>(sin->longValue);
     }
@@ -1274,7 +1294,7 @@ bool ReturnDocument::LoadSpouseFile()
     if (!file) {
         return false;
     }
-    if (!CellIs(sets_[0].get(), kFormPartner, 123, "X") && !file->header.otherFile.empty()) {
+    if (!CellIs(sets_[0].get(), kTowpip, 123, "X") && !file->header.otherFile.empty()) {
         host_.ShowMessage(64, {clientFiles_[1].name, file->header.otherFile});
         return false;
     }

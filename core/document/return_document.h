@@ -2,7 +2,8 @@
 // position handed to routines and bodies, the sides' files and locks,
 // client files, print formats, the document host and the hooks into the
 // engine. May use core/base, core/text, core/files, core/settings,
-// core/model and, in its sources, core/cells.
+// core/model and, in its sources, core/cells and the menu command names
+// of core/ui/menu_commands.h.
 //
 // The return document: one client document with the taxpayer's return and,
 // when there is one, the spouse's (client file, form set, print-format
@@ -63,7 +64,7 @@ public:
     virtual void ShowBusyCursor() {}
     virtual void Note(const std::string&) {}
     virtual bool AutomaticCalculation() { return true; }
-    // The AutoText dialog when no view is active (command 1314).
+    // The AutoText dialog when no view is active (commands::kFormsAutoText).
     virtual void RunAutoTextDialog() {}
     // The load and save print-format dialogs on a ".fmt" name and the four
     // description lines; false when cancelled.
@@ -174,6 +175,13 @@ public:
     // 200, 220 and 260. Others go to the host's SendToActiveDocument.
     std::int32_t DocumentMessage(std::uint32_t message, const Location* location = nullptr,
                                  DocumentView* view = nullptr);
+    // The form routine of a committed field: the position is put on the
+    // field (its side, form, copy and cell, the copy selected in its set)
+    // and the routine of its form runs. Its result; nothing when the form
+    // has no routine.
+    std::optional<std::int32_t> RunFieldRoutine(const Location& field);
+    // The pending recalculation of both persons, then every view refreshed.
+    void RecalculateNow();
 
     // Document operations; each returns true on success.
     virtual bool New();
@@ -282,8 +290,10 @@ private:
     bool SaveReturn();
     bool WriteSide(int side);
     ReturnFileHeader BuildSaveHeader(int side);
+    // The view's location, or with `fromField` the field it shows as current.
+    static Location FieldOfView(const DocumentView& view, bool fromField);
     void PositionOnView(const DocumentView& view, bool fromField);
-    void RecalculateNow();
+    void PositionOn(const Location& at);
     // Commits the text typed into the views; false when one refused it.
     bool CommitViews();
     // Discards `view` when closing left it first in the list.

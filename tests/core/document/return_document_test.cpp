@@ -580,6 +580,18 @@ TEST_F(ReturnDocumentTest, CommitMessageRunsTheRoutineOnTheCommittedField)
     RecordingView other(*document, InitLocationCopy(kTestSingle, 1, 0));
     document->DocumentMessage(kMsgCommitField, nullptr, &other);
     EXPECT_TRUE(other.routineResults.empty());
+
+    // Called directly, the routine runs on the field given (its copy 1 now
+    // selected) and its result is returned; the caller shows the changes
+    // itself, so no view is handed the result or refreshed.
+    EXPECT_EQ(document->RunFieldRoutine(InitLocationCell(kTestMulti, 1, 5, 0)), std::optional<std::int32_t>(1));
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(seen, InitLocationCell(kTestMulti, 1, 5, 0));
+    EXPECT_EQ(CurrentFormCopyNumber(kTestMulti, *document->formSet(0)), 1);
+    EXPECT_EQ(view.routineResults, std::vector<std::int32_t>{1});
+    EXPECT_EQ(view.refreshes, std::vector<int>{0});
+    EXPECT_EQ(document->RunFieldRoutine(InitLocationCell(kTestSingle, 1, 3, 0)), std::nullopt);
+    EXPECT_EQ(runs, 2);
 }
 
 TEST_F(ReturnDocumentTest, ViewMessagesOnASingleReturn)
