@@ -7,10 +7,10 @@
 #include "core/cells/cell_library.h"
 #include "core/files/data_stream.h"
 #include "core/model/form_link.h"
+#include "core/model/form_numbers.h"
 #include "core/settings/resource_files.h"
 #include "diagnostics/diagnostics_install.h"
 #include "diagnostics/report_stream.h"
-#include "core/model/form_numbers.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,9 +20,7 @@ namespace {
 
 using namespace quillon;
 
-using forms::kToapra;
-using forms::kToatsc;
-using forms::kTowjac;
+using namespace quillon::forms;
 
 void FillSide(FormPosition& position, int side)
 {

@@ -20,6 +20,7 @@
 #include "core/settings/message_box.h"
 #include "core/settings/resource_files.h"
 #include "core/text/charset.h"
+#include "core/ui/menu_commands.h"
 #include "platform/escape_filter.h"
 #include "platform/qt_text.h"
 #include "platform/qt_window_system.h"
@@ -270,9 +271,9 @@ void LetterWindow::OnCommand(long tag, bool, bool)
 
 void LetterWindow::OnCommand(int command, int extra)
 {
-    if (command == 600 && IsFocusWindow()) {
+    if (command == kLanguageChangedCommand && IsFocusWindow()) {
         ShowStatusText();
-    } else if (command == 700) {
+    } else if (command == kEnableWindowCommand) {
         if (QWidget* widget = Widget()) widget->setEnabled(extra == 1);
     }
 }
@@ -284,7 +285,7 @@ void LetterWindow::Activate(int)
 
 void LetterWindow::UpdateMenus()
 {
-    if (frame_ != nullptr) frame_->EnableMenuItem(1111, true);
+    if (frame_ != nullptr) frame_->EnableMenuItem(commands::kFilePrintForm, true);
 }
 
 }  // namespace quillon
