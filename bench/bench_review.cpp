@@ -31,9 +31,9 @@ void FillSide(FormPosition& position, int side)
         SelectFormCopy(kToatsc, copy, set);
         if (FormCell* income = CellOf(kToatsc, 4, set)) StoreAmount(*income, 4000.0 * (i + 1));
     }
-    Location line{237, 1, 12, static_cast<std::int16_t>(side)};
+    Location line{kTowidt, 1, 12, static_cast<std::int16_t>(side)};
     Location statement{kToapra, 0, 0, static_cast<std::int16_t>(side)};
-    CreateCopyLinkNumbered(position, line, statement, 237);
+    CreateCopyLinkNumbered(position, line, statement, kTowidt);
     if (FormCell* net = CellOf(kTowjac, 215, set)) SetOverride(*net);
 }
 
