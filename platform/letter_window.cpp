@@ -137,7 +137,12 @@ void LetterWindow::OnCreate()
         int id;
         int left;
         int text;
-    } kButtons[] = {{kEditMode, 0, 1}, {kPreviewMode, 100, 2}, {kRestore, 300, 3}, {kEvaluate, 400, 4}};
+    } kButtons[] = {
+        {.id = kEditMode, .left = 0, .text = 1},
+        {.id = kPreviewMode, .left = 100, .text = 2},
+        {.id = kRestore, .left = 300, .text = 3},
+        {.id = kEvaluate, .left = 400, .text = 4},
+    };
     for (int i = 0; i < 4; ++i) {
         auto* button = new QPushButton(FromAnsi(GetText(kButtonTexts, kButtons[i].text)), strip);
         button->setGeometry(kButtons[i].left, 0, kButtonWidth, kStripHeight);
