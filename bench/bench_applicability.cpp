@@ -7,6 +7,7 @@
 #include "core/document/print_format.h"
 #include "core/model/form_link.h"
 #include "core/model/form_model.h"
+#include "core/model/form_numbers.h"
 #include "engine/applicability.h"
 
 #include <benchmark/benchmark.h>
@@ -28,7 +29,11 @@ struct Summary {
 
 // 5 business, 5 farming, 5 fishing, 5 professional and 10 rental copies.
 constexpr Summary kSummaries[] = {
-    {193, 24, 26, 5}, {234, 28, 26, 5}, {231, 26, 26, 5}, {268, 44, 26, 5}, {348, 92, 2, 10},
+    {.summary = forms::kTowbus, .statement = forms::kToabua, .firstLine = 26, .copies = 5},
+    {.summary = forms::kTowfrm, .statement = forms::kToafra, .firstLine = 26, .copies = 5},
+    {.summary = forms::kTowfis, .statement = forms::kToafia, .firstLine = 26, .copies = 5},
+    {.summary = forms::kTowprf, .statement = forms::kToapra, .firstLine = 26, .copies = 5},
+    {.summary = forms::kTowrnt, .statement = forms::kToasra, .firstLine = 2, .copies = 10},
 };
 
 void BM_ApplicabilityWith30StatementCopies(benchmark::State& state)
@@ -51,8 +56,8 @@ void BM_ApplicabilityWith30StatementCopies(benchmark::State& state)
         }
     }
     for (std::uint16_t copy = 1; copy <= 5; ++copy)
-        LinkCopyValuesNumbered(position, 0, 28, copy, 323, 0, 134, 1, 0, 134);
-    if (CountFormCopies(92, set) != 10 || CountFormCopies(24, set) != 5) {
+        LinkCopyValuesNumbered(position, 0, forms::kToafra, copy, 323, 0, forms::kToacaa, 1, 0, forms::kToacaa);
+    if (CountFormCopies(forms::kToasra, set) != 10 || CountFormCopies(forms::kToabua, set) != 5) {
         state.SkipWithError("statement copies were not made");
         return;
     }

@@ -16,6 +16,7 @@
 #include "core/files/file_bytes.h"
 #include "core/files/file_utils.h"
 #include "core/model/form_model.h"
+#include "core/model/form_numbers.h"
 #include "engine/recalc_drivers.h"
 
 #include <benchmark/benchmark.h>
@@ -33,7 +34,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint16_t kSlip = 106;  // toatsc, totalled into its summary on every commit
 constexpr int kBatchFiles = 1000;
 
 // A host that answers every question Yes and shows nothing.
@@ -305,9 +305,9 @@ void BM_CommitSlipCell(benchmark::State& state)
     }
     const auto copy = static_cast<std::uint16_t>((copies + 1) / 2);
     FormSet& set = *document.formSet(0);
-    SelectFormCopy(kSlip, copy, set);
-    FieldView view(document, InitLocationCell(kSlip, copy, 4, 0));
-    FormCell* cell = CellAt(kSlip, 4, copy, set);
+    SelectFormCopy(forms::kToatsc, copy, set);
+    FieldView view(document, InitLocationCell(forms::kToatsc, copy, 4, 0));
+    FormCell* cell = CellAt(forms::kToatsc, 4, copy, set);
     double amount = 30000.00;
     for (auto _ : state) {
         amount = amount == 30000.00 ? 30100.00 : 30000.00;

@@ -16,6 +16,7 @@
 #include "core/document/engine_hooks.h"
 #include "core/model/form_registry.h"
 #include "core/settings/ini_settings.h"
+#include "core/ui/menu_commands.h"
 #include "core/ui/application.h"
 #include "core/ui/program_ui_resources.h"
 #include "core/ui/return_document_adapter.h"
@@ -43,7 +44,7 @@ struct Program {
         frame->show();
         manager = FormsManager::Create(*application, *frame);
         if (!manager) return;
-        application->DoMenuCommand(1101, false, false);
+        application->DoMenuCommand(commands::kFileNew, false, false);
         // The program's services pass these on from the application; here
         // the manager is told directly.
         for (int event : {400, 410, 420}) manager->OnUser(event, 0);

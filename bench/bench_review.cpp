@@ -7,10 +7,10 @@
 #include "core/cells/cell_library.h"
 #include "core/files/data_stream.h"
 #include "core/model/form_link.h"
+#include "core/model/form_numbers.h"
 #include "core/settings/resource_files.h"
 #include "diagnostics/diagnostics_install.h"
 #include "diagnostics/report_stream.h"
-#include "core/model/form_numbers.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,9 +20,7 @@ namespace {
 
 using namespace quillon;
 
-using forms::kToapra;
-using forms::kToatsc;
-using forms::kTowjac;
+using namespace quillon::forms;
 
 void FillSide(FormPosition& position, int side)
 {
@@ -33,9 +31,9 @@ void FillSide(FormPosition& position, int side)
         SelectFormCopy(kToatsc, copy, set);
         if (FormCell* income = CellOf(kToatsc, 4, set)) StoreAmount(*income, 4000.0 * (i + 1));
     }
-    Location line{237, 1, 12, static_cast<std::int16_t>(side)};
+    Location line{kTowidt, 1, 12, static_cast<std::int16_t>(side)};
     Location statement{kToapra, 0, 0, static_cast<std::int16_t>(side)};
-    CreateCopyLinkNumbered(position, line, statement, 237);
+    CreateCopyLinkNumbered(position, line, statement, kTowidt);
     if (FormCell* net = CellOf(kTowjac, 215, set)) SetOverride(*net);
 }
 

@@ -132,7 +132,7 @@ void ApplicableFormsWindow::OnChar(int character, bool, bool)
 
 void ApplicableFormsWindow::OnCommand(long tag, bool, bool)
 {
-    if (tag == 600) {
+    if (tag == kLanguageChangedCommand) {
         ReadStatusText();
         if (IsFocusWindow()) ShowStatusText();
     }

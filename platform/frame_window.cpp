@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "core/settings/ini_settings.h"
+#include "core/ui/menu_commands.h"
 #include "platform/qt_text.h"
 #include "platform/qt_window_system.h"
 
@@ -33,33 +34,33 @@ namespace {
 QStyle::StandardPixmap ButtonPicture(int command)
 {
     switch (command) {
-        case 1101:
+        case commands::kFileNew:
             return QStyle::SP_FileIcon;
-        case 1102:
+        case commands::kFileOpen:
             return QStyle::SP_DialogOpenButton;
-        case 1103:
+        case commands::kFileClose:
             return QStyle::SP_DialogCloseButton;
-        case 1104:
+        case commands::kFileSave:
             return QStyle::SP_DialogSaveButton;
-        case 1111:
+        case commands::kFilePrintForm:
             return QStyle::SP_FileDialogDetailedView;
-        case 1202:
+        case commands::kEditCut:
             return QStyle::SP_ArrowLeft;
-        case 1203:
+        case commands::kEditCopy:
             return QStyle::SP_FileDialogContentsView;
-        case 1204:
+        case commands::kEditPaste:
             return QStyle::SP_ArrowRight;
-        case 1301:
+        case commands::kFormsFormsManager:
             return QStyle::SP_DirHomeIcon;
-        case 1303:
+        case commands::kFormsExpand:
             return QStyle::SP_ArrowForward;
-        case 1311:
+        case commands::kFormsShowDiagnostics:
             return QStyle::SP_MessageBoxWarning;
-        case 1502:
+        case commands::kViewSwitchSide:
             return QStyle::SP_BrowserReload;
-        case 1701:
+        case commands::kToolsCalculator:
             return QStyle::SP_ComputerIcon;
-        case 1902:
+        case commands::kHelpFormHelp:
             return QStyle::SP_DialogHelpButton;
         default:
             return QStyle::SP_CustomBase;
@@ -340,7 +341,7 @@ void FrameWindow::closeEvent(QCloseEvent* event)
 {
     // Closing the frame is the Exit command; the program ends only there.
     event->ignore();
-    if (!ended_) SendCommand(1118);
+    if (!ended_) SendCommand(commands::kFileExit);
     if (ended_) event->accept();
 }
 

@@ -20,6 +20,7 @@
 #include "core/settings/message_box.h"
 #include "core/settings/resource_files.h"
 #include "core/text/charset.h"
+#include "core/ui/menu_commands.h"
 #include "platform/escape_filter.h"
 #include "platform/qt_text.h"
 #include "platform/qt_window_system.h"
@@ -136,7 +137,12 @@ void LetterWindow::OnCreate()
         int id;
         int left;
         int text;
-    } kButtons[] = {{kEditMode, 0, 1}, {kPreviewMode, 100, 2}, {kRestore, 300, 3}, {kEvaluate, 400, 4}};
+    } kButtons[] = {
+        {.id = kEditMode, .left = 0, .text = 1},
+        {.id = kPreviewMode, .left = 100, .text = 2},
+        {.id = kRestore, .left = 300, .text = 3},
+        {.id = kEvaluate, .left = 400, .text = 4},
+    };
     for (int i = 0; i < 4; ++i) {
         auto* button = new QPushButton(FromAnsi(GetText(kButtonTexts, kButtons[i].text)), strip);
         button->setGeometry(kButtons[i].left, 0, kButtonWidth, kStripHeight);
@@ -270,9 +276,9 @@ void LetterWindow::OnCommand(long tag, bool, bool)
 
 void LetterWindow::OnCommand(int command, int extra)
 {
-    if (command == 600 && IsFocusWindow()) {
+    if (command == kLanguageChangedCommand && IsFocusWindow()) {
         ShowStatusText();
-    } else if (command == 700) {
+    } else if (command == kEnableWindowCommand) {
         if (QWidget* widget = Widget()) widget->setEnabled(extra == 1);
     }
 }
@@ -284,7 +290,7 @@ void LetterWindow::Activate(int)
 
 void LetterWindow::UpdateMenus()
 {
-    if (frame_ != nullptr) frame_->EnableMenuItem(1111, true);
+    if (frame_ != nullptr) frame_->EnableMenuItem(commands::kFilePrintForm, true);
 }
 
 }  // namespace quillon

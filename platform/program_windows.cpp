@@ -119,7 +119,7 @@ public:
     }
     void OnCommand(long tag, bool, bool) override
     {
-        if (tag != 600) return;
+        if (tag != kLanguageChangedCommand) return;
         status_ = GetText(1000, 13);
         if (IsFocusWindow()) ShowStatusText();
     }

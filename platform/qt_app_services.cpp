@@ -13,6 +13,7 @@
 #include "core/settings/autotext.h"
 #include "core/settings/ini_settings.h"
 #include "core/settings/resource_files.h"
+#include "core/ui/menu_commands.h"
 #include "core/ui/resource_ui.h"
 #include "core/ui/return_document_adapter.h"
 #include "core/ui/window_object.h"
@@ -144,7 +145,8 @@ std::optional<BatchPrintHost> QtAppServices::BatchHost()
     BatchPrintHost host;
     ApplicationObject* application = application_;
     host.closeReturns = [application] {
-        while (application && application->GetActiveDocument()) application->DoMenuCommand(1103, false, false);
+        while (application && application->GetActiveDocument())
+            application->DoMenuCommand(commands::kFileClose, false, false);
     };
     host.chooseBatchFiles = [](std::vector<std::string>& files) { return RunBatchSetupDialog(files); };
     host.chooseServiceJob = [](PrintServiceRequest& request) { return RunPrintServiceDialog(request); };

@@ -26,6 +26,7 @@
 #include "core/settings/resource_files.h"
 #include "core/files/temp_stream.h"
 #include "core/model/form_registry.h"
+#include "core/ui/menu_commands.h"
 #include "platform/escape_filter.h"
 #include "platform/qt_text.h"
 #include "platform/qt_window_system.h"
@@ -289,10 +290,10 @@ void ReportWindow::OnCommand(long tag, bool, bool)
 
 void ReportWindow::OnCommand(int command, int extra)
 {
-    if (command == 600) {
+    if (command == kLanguageChangedCommand) {
         ReadStatusText();
         if (IsFocusWindow()) ShowStatusText();
-    } else if (command == 700) {
+    } else if (command == kEnableWindowCommand) {
         if (QWidget* widget = Widget()) widget->setEnabled(extra == 1);
     }
 }
@@ -304,7 +305,7 @@ void ReportWindow::Activate(int)
 
 void ReportWindow::UpdateMenus()
 {
-    if (frame_ != nullptr) frame_->EnableMenuItem(1111, true);
+    if (frame_ != nullptr) frame_->EnableMenuItem(commands::kFilePrintForm, true);
 }
 
 }  // namespace quillon

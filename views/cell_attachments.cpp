@@ -7,6 +7,7 @@
 #include "core/cells/popup_choices.h"
 #include "core/document/return_document.h"
 #include "core/model/form_link.h"
+#include "core/model/form_numbers.h"
 #include "core/model/form_registry.h"
 #include "core/settings/form_lists.h"
 #include "core/ui/window_object.h"
@@ -61,15 +62,15 @@ bool French()
 
 AttachmentKind AttachmentKindOf(const FormCell& cell)
 {
-    if (cell.type == CellType::kText) return {kNoteForm, 19, "Simple Note"};
-    return {kScheduleForm, 46, "Form with Totals"};
+    if (cell.type == CellType::kText) return {forms::kToante, 19, "Simple Note"};
+    return {forms::kToaudf, 46, "Form with Totals"};
 }
 
 std::string AttachmentDescription(const FormPosition& position, const Location& copy)
 {
     FormSet* set = PositionFormSet(copy.side, position);
     if (!set) return {};
-    const std::uint16_t cell = copy.form == kNoteForm ? 19 : 46;
+    const std::uint16_t cell = copy.form == forms::kToante ? 19 : 46;
     const FormCell* description = CellAt(copy.form, cell, copy.copy, *set);
     std::string text = description && description->type == CellType::kText ? std::string(TextOf(*description)) : "";
     if (text.empty()) {
@@ -247,7 +248,7 @@ public:
         : DialogObject(Build()), document_(document), title_(title)
     {
         const int side = document.currentSide();
-        for (std::uint16_t form : {kNoteForm, kScheduleForm}) {
+        for (std::uint16_t form : {forms::kToante, forms::kToaudf}) {
             FormSet* set = document.formSet(side);
             const FormSlot* slot = set ? FormSlotOf(form, *set) : nullptr;
             if (!slot) continue;
@@ -375,7 +376,7 @@ private:
             AskAttachmentDescription(AttachmentDescription(document_.position(), at));
         if (!text) return;
         FormSet* set = document_.formSet(at.side);
-        if (FormCell* cell = set ? CellAt(at.form, at.form == kNoteForm ? 19 : 46, at.copy, *set) : nullptr;
+        if (FormCell* cell = set ? CellAt(at.form, at.form == forms::kToante ? 19 : 46, at.copy, *set) : nullptr;
             cell && cell->type == CellType::kText) {
             StoreText(*cell, *text);
             document_.SetModified(true);

@@ -16,9 +16,6 @@ namespace quillon {
 
 class ReturnDocument;
 
-inline constexpr std::uint16_t kNoteForm = 41;
-inline constexpr std::uint16_t kScheduleForm = 115;
-
 struct AttachmentKind {
     std::uint16_t form;
     std::uint16_t descriptionCell;

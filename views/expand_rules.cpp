@@ -6,6 +6,7 @@
 
 #include "core/cells/cell_library.h"
 #include "core/document/form_position.h"
+#include "core/model/form_numbers.h"
 #include "views/navigation_tables.h"
 
 #include <array>
@@ -13,10 +14,11 @@
 #include <span>
 
 namespace quillon {
+
+using namespace forms;
+
 namespace {
 
-constexpr std::uint16_t kEfl = 2, kJac = 242, kIdt = 237, kMin = 251, kFat = 230, kMlt = 254, kTab = 364, kItc = 241,
-                        kFac = 229, kBcr = 190, kStc = 361;
 constexpr std::uint16_t kProvinceCell = 524;
 
 enum class Test : std::uint8_t {
@@ -55,9 +57,11 @@ struct Target {
     std::uint8_t list = 0;  // kFirstOf: index in kFirstOfLists
 };
 
+// A rule of the chain of (form, line): it applies when both its tests
+// hold (a test left out always holds).
 struct Rule {
     std::uint16_t form = 0, line = 0;
-    Condition a{}, b{};
+    Condition when{}, andWhen{};
     Target target{};
 };
 
@@ -69,15 +73,15 @@ constexpr std::uint32_t Mask(std::initializer_list<int> provinces)
 }
 constexpr Condition P(std::initializer_list<int> provinces)
 {
-    return {Test::kProvinceIn, false, 0, 0, 0, 0, Mask(provinces)};
+    return {.test = Test::kProvinceIn, .value = Mask(provinces)};
 }
 constexpr Condition NotP(std::initializer_list<int> provinces)
 {
-    return {Test::kProvinceIn, true, 0, 0, 0, 0, Mask(provinces)};
+    return {.test = Test::kProvinceIn, .negate = true, .value = Mask(provinces)};
 }
 constexpr Condition Cell(Test t, std::uint16_t f, std::uint16_t c, bool negate = false)
 {
-    return {t, negate, f, c, 0, 0, 0};
+    return {.test = t, .negate = negate, .form = f, .cell = c};
 }
 constexpr Condition Yes(std::uint16_t f, std::uint16_t c)
 {
@@ -109,43 +113,30 @@ constexpr Condition NonNeg(std::uint16_t f, std::uint16_t c)
 }
 constexpr Condition Ge(std::uint16_t f, std::uint16_t c, std::uint16_t f2, std::uint16_t c2, bool negate = false)
 {
-    return {Test::kGreaterEqual, negate, f, c, f2, c2, 0};
+    return {.test = Test::kGreaterEqual, .negate = negate, .form = f, .cell = c, .form2 = f2, .cell2 = c2};
 }
 constexpr Condition Gt(std::uint16_t f, std::uint16_t c, std::uint16_t f2, std::uint16_t c2, bool negate = false)
 {
-    return {Test::kGreater, negate, f, c, f2, c2, 0};
+    return {.test = Test::kGreater, .negate = negate, .form = f, .cell = c, .form2 = f2, .cell2 = c2};
 }
 constexpr Condition NumIs(std::uint16_t f, std::uint16_t c, std::uint32_t v)
 {
-    return {Test::kNumberIs, false, f, c, 0, 0, v};
+    return {.test = Test::kNumberIs, .form = f, .cell = c, .value = v};
 }
-constexpr Condition kMinGe = Ge(kMin, 107, kMin, 108);
+constexpr Condition kMinGe = Ge(kTowmin, 107, kTowmin, 108);
 
 constexpr Target To(std::uint16_t f, std::uint16_t l)
 {
-    return {Outcome::kMove, f, l, 0};
+    return {.outcome = Outcome::kMove, .form = f, .line = l};
 }
-constexpr Target kStays{Outcome::kStays};
-constexpr Target kNoChange{Outcome::kNoChange};
-constexpr Target kExpand{Outcome::kExpand};
-constexpr Target kC2X{Outcome::kC2X};
-constexpr Target kC2Filled{Outcome::kC2Filled};
+constexpr Target kStays{.outcome = Outcome::kStays};
+constexpr Target kNoChange{.outcome = Outcome::kNoChange};
+constexpr Target kExpand{.outcome = Outcome::kExpand};
+constexpr Target kC2X{.outcome = Outcome::kC2X};
+constexpr Target kC2Filled{.outcome = Outcome::kC2Filled};
 constexpr Target FirstOf(std::uint8_t list)
 {
-    return {Outcome::kFirstOf, 0, 0, list};
-}
-
-constexpr Rule R(std::uint16_t f, std::uint16_t l, Target t)
-{
-    return {f, l, {}, {}, t};
-}
-constexpr Rule R(std::uint16_t f, std::uint16_t l, Condition a, Target t)
-{
-    return {f, l, a, {}, t};
-}
-constexpr Rule R(std::uint16_t f, std::uint16_t l, Condition a, Condition b, Target t)
-{
-    return {f, l, a, b, t};
+    return {.outcome = Outcome::kFirstOf, .list = list};
 }
 
 // "First of" lists: the first line of the federal tax form whose amount
@@ -157,201 +148,213 @@ struct FirstOfList {
 };
 
 constexpr FirstOfList kFirstOfLists[] = {
-    {false, {27, 49, 50, 112}, kExpand},                          // 0: towefl 121
-    {false, {49, 50, 112}, To(kJac, 27)},                         // 1: towcap 67
-    {true, {4, 5, 6, 8, 117, 118, 15, 16}, kNoChange},            // 2: towtia 52
-    {true, {275, 28, 31, 326, 33, 365, 34, 36, 108}, kNoChange},  // 3: towtia 55
-    {true, {27, 49, 50, 112}, kNoChange},                         // 4: towtia 81
+    {.nonNegative = false, .lines = {27, 49, 50, 112}, .none = kExpand},                          // 0: towefl 121
+    {.nonNegative = false, .lines = {49, 50, 112}, .none = To(kTowjac, 27)},                      // 1: towcap 67
+    {.nonNegative = true, .lines = {4, 5, 6, 8, 117, 118, 15, 16}, .none = kNoChange},            // 2: towtia 52
+    {.nonNegative = true, .lines = {275, 28, 31, 326, 33, 365, 34, 36, 108}, .none = kNoChange},  // 3: towtia 55
+    {.nonNegative = true, .lines = {27, 49, 50, 112}, .none = kNoChange},                         // 4: towtia 81
 };
 
 constexpr Rule kRules[] = {
     // Federal tax
-    R(kJac, 13, Yes(kIdt, 82), Cell(Test::kNegative, kJac, 13), To(215, 6)),
-    R(kJac, 13, To(374, 227)),
-    R(kJac, 22, Yes(kJac, 151), To(345, 4)),
-    R(kJac, 22, To(234, 17)),
-    R(kJac, 68, P({6}), To(223, 12)),
-    R(kJac, 68, To(224, 28)),
-    R(kJac, 85, Pos(kItc, 54), To(241, 54)),
-    R(kJac, 85, kStays),
-    R(kJac, 88, Target{Outcome::kFederal88}),
-    R(kJac, 92, Zero(kJac, 92), kStays),
-    R(kJac, 92, To(264, 3)),
-    R(kJac, 94, Pos(kItc, 54), To(241, 72)),
-    R(kJac, 94, kStays),
-    R(kJac, 97, P({1}), To(202, 40)),
-    R(kJac, 97, P({2}), To(203, 11)),
-    R(kJac, 97, P({3}), To(242, 40)),
-    R(kJac, 97, P({4}), To(205, 31)),
-    R(kJac, 97, P({5}), To(206, 17)),
-    R(kJac, 97, P({7}), To(207, 8)),
-    R(kJac, 97, P({8}), To(208, 14)),
-    R(kJac, 97, P({9}), To(209, 8)),
-    R(kJac, 97, P({10}), To(210, 11)),
-    R(kJac, 97, P({11}), To(211, 8)),
-    R(kJac, 97, P({12}), To(212, 7)),
-    R(kJac, 97, kStays),
-    R(kJac, 98, P({2}), To(187, 10)),
-    R(kJac, 98, kStays),
-    R(kJac, 112, Yes(kIdt, 82), To(215, 10)),
-    R(kJac, 112, kStays),
-    R(kJac, 122, Cell(Test::kC1, 0, 0), No(kMlt, 153), To(259, 10)),
-    R(kJac, 122, kStays),
-    R(kJac, 125, Cell(Test::kC1, 0, 0), Cell(Test::kNo, kMlt, 153, true), To(254, 111)),
-    R(kJac, 125, To(259, 15)),
+    {.form = kTowjac,
+     .line = 13,
+     .when = Yes(kTowidt, 82),
+     .andWhen = Cell(Test::kNegative, kTowjac, 13),
+     .target = To(kTowdec, 6)},
+    {.form = kTowjac, .line = 13, .target = To(kTowtre, 227)},
+    {.form = kTowjac, .line = 22, .when = Yes(kTowjac, 151), .target = To(kTowrfl, 4)},
+    {.form = kTowjac, .line = 22, .target = To(kTowfrm, 17)},
+    {.form = kTowjac, .line = 68, .when = P({6}), .target = To(kTowegq, 12)},
+    {.form = kTowjac, .line = 68, .target = To(kTowegt, 28)},
+    {.form = kTowjac, .line = 85, .when = Pos(kTowitc, 54), .target = To(kTowitc, 54)},
+    {.form = kTowjac, .line = 85, .target = kStays},
+    {.form = kTowjac, .line = 88, .target = Target{.outcome = Outcome::kFederal88}},
+    {.form = kTowjac, .line = 92, .when = Zero(kTowjac, 92), .target = kStays},
+    {.form = kTowjac, .line = 92, .target = To(kTowovr, 3)},
+    {.form = kTowjac, .line = 94, .when = Pos(kTowitc, 54), .target = To(kTowitc, 72)},
+    {.form = kTowjac, .line = 94, .target = kStays},
+    {.form = kTowjac, .line = 97, .when = P({1}), .target = To(kTowcra, 40)},
+    {.form = kTowjac, .line = 97, .when = P({2}), .target = To(kTowcrb, 11)},
+    {.form = kTowjac, .line = 97, .when = P({3}), .target = To(kTowjac, 40)},
+    {.form = kTowjac, .line = 97, .when = P({4}), .target = To(kTowcrd, 31)},
+    {.form = kTowjac, .line = 97, .when = P({5}), .target = To(kTowcre, 17)},
+    {.form = kTowjac, .line = 97, .when = P({7}), .target = To(kTowcrg, 8)},
+    {.form = kTowjac, .line = 97, .when = P({8}), .target = To(kTowcrh, 14)},
+    {.form = kTowjac, .line = 97, .when = P({9}), .target = To(kTowcri, 8)},
+    {.form = kTowjac, .line = 97, .when = P({10}), .target = To(kTowcrj, 11)},
+    {.form = kTowjac, .line = 97, .when = P({11}), .target = To(kTowcrk, 8)},
+    {.form = kTowjac, .line = 97, .when = P({12}), .target = To(kTowcrl, 7)},
+    {.form = kTowjac, .line = 97, .target = kStays},
+    {.form = kTowjac, .line = 98, .when = P({2}), .target = To(kTowast, 10)},
+    {.form = kTowjac, .line = 98, .target = kStays},
+    {.form = kTowjac, .line = 112, .when = Yes(kTowidt, 82), .target = To(kTowdec, 10)},
+    {.form = kTowjac, .line = 112, .target = kStays},
+    {.form = kTowjac,
+     .line = 122,
+     .when = Cell(Test::kC1, 0, 0),
+     .andWhen = No(kTowmlt, 153),
+     .target = To(kTowone, 10)},
+    {.form = kTowjac, .line = 122, .target = kStays},
+    {.form = kTowjac,
+     .line = 125,
+     .when = Cell(Test::kC1, 0, 0),
+     .andWhen = Cell(Test::kNo, kTowmlt, 153, true),
+     .target = To(kTowmlt, 111)},
+    {.form = kTowjac, .line = 125, .target = To(kTowone, 15)},
     // Credits, minimum tax and provincial tax
-    R(185, 9, NotYes(kMlt, 153), To(203, 4)),
-    R(185, 9, kMinGe, To(254, 140)),
-    R(185, 9, To(252, 111)),
-    R(kBcr, 3, NotYes(kMlt, 153), To(191, 1)),
-    R(kBcr, 3, NotZero(kFac, 9), To(253, 118)),
-    R(kBcr, 3, Cell(Test::kNonZeroNumber, kIdt, 36), To(254, 144)),
-    R(kBcr, 3, kMinGe, To(254, 144)),
-    R(kBcr, 3, To(252, 115)),
-    R(kBcr, 18, kC2X),
-    R(187, 26, kC2X),
-    R(202, 35, NotP({1}), kNoChange),
-    R(202, 35, Yes(kBcr, 7), To(190, 6)),
-    R(202, 35, NotYes(kMlt, 153), To(259, 48)),
-    R(202, 35, kMinGe, To(254, 147)),
-    R(202, 35, To(252, 118)),
-    R(203, 23, NotP({2}), kNoChange),
-    R(203, 23, NotYes(kMlt, 153), To(242, 111)),
-    R(203, 23, Cell(Test::kNonZeroNumber, kIdt, 36), To(254, 68)),
-    R(203, 23, kMinGe, To(254, 68)),
-    R(203, 23, To(252, 68)),
-    R(204, 2, NotYes(kMlt, 153), To(242, 107)),
-    R(204, 2, Cell(Test::kNonZeroNumber, kIdt, 36), To(254, 39)),
-    R(204, 2, kMinGe, To(254, 39)),
-    R(204, 2, To(252, 39)),
-    R(kFac, 116, kC2X),
-    R(kMin, 81, Zero(372, 27), To(372, 21)),
-    R(kMin, 81, To(372, 27)),
-    R(kMin, 101, Zero(kStc, 95), To(361, 89)),
-    R(kMin, 101, To(361, 95)),
-    R(kMin, 140, Zero(246, 1), To(246, 5)),
-    R(kMin, 140, To(246, 1)),
-    R(252, 87, P({9}), To(361, 47)),
-    R(252, 87, kStays),
-    R(252, 92, P({8}), To(361, 47)),
-    R(252, 92, kStays),
-    R(252, 97, P({5}), To(361, 47)),
-    R(252, 97, kStays),
-    R(252, 103, P({4}), To(361, 47)),
-    R(252, 103, kStays),
-    R(252, 116, P({1}), To(361, 47)),
-    R(252, 116, kStays),
-    R(252, 127, P({7}), To(361, 47)),
-    R(252, 127, kStays),
-    R(252, 117, Yes(kBcr, 7), To(190, 4)),
-    R(252, 117, kStays),
-    R(252, 122, P({1, 3, 4, 5, 8, 9}), kStays),
-    R(252, 122, To(361, 47)),
-    R(253, 56, P({5}), To(361, 47)),
-    R(253, 56, kStays),
-    R(253, 70, P({9}), To(361, 47)),
-    R(253, 70, To(253, 56)),
-    R(253, 124, Yes(kBcr, 7), To(190, 4)),
-    R(253, 124, kStays),
-    R(kMlt, 84, P({13}), kStays),
-    R(kMlt, 84, To(242, 116)),
-    R(kMlt, 116, P({9}), To(361, 47)),
-    R(kMlt, 116, kStays),
-    R(kMlt, 121, P({8}), To(361, 47)),
-    R(kMlt, 121, kStays),
-    R(kMlt, 145, P({1}), To(361, 47)),
-    R(kMlt, 145, kStays),
-    R(kMlt, 157, P({7}), To(361, 47)),
-    R(kMlt, 157, kStays),
-    R(kMlt, 126, P({5}), To(361, 47)),
-    R(kMlt, 126, To(254, 121)),
-    R(kMlt, 146, Yes(kBcr, 7), To(190, 4)),
-    R(kMlt, 146, kStays),
-    R(kMlt, 151, P({2, 6}), kStays),
-    R(kMlt, 151, Condition{Test::kProvinceAbove, false, 0, 0, 0, 0, 9}, kStays),
-    R(kMlt, 151, To(361, 47)),
-    R(259, 12, Gt(kMin, 108, kMin, 107, true), To(361, 59)),
-    R(259, 12, Gt(kMin, 103, kStc, 59, true), To(361, 59)),
-    R(259, 12, NotYes(kMlt, 153), To(361, 59)),
-    R(259, 12, kStays),
-    R(259, 48, P({1}), To(191, 5)),
-    R(259, 48, P({2}), To(203, 10)),
-    R(259, 48, P({3}), To(204, 11)),
-    R(259, 48, P({4}), To(365, 38)),
-    R(259, 48, P({5}), To(260, 7)),
-    R(259, 48, P({8}), To(366, 22)),
-    R(259, 48, To(259, 40)),
-    R(259, 49, P({10, 12}), To(361, 47)),
-    R(259, 49, P({6}), Yes(kFat, 43), To(230, 46)),
-    R(259, 49, kStays),
-    R(259, 50, P({6}), To(229, 44)),
-    R(259, 50, kStays),
-    R(260, 22, NotP({5}), kNoChange),
-    R(260, 22, NotYes(kMlt, 153), To(259, 40)),
-    R(260, 22, Gt(kMin, 108, kMin, 107), To(252, 65)),
-    R(260, 22, To(254, 65)),
-    R(365, 48, Yes(kMlt, 153), To(254, 38)),
-    R(365, 48, To(242, 107)),
-    R(366, 15, NotP({8}), kNoChange),
-    R(366, 15, Yes(366, 8), To(208, 0)),
-    R(366, 15, kStays),
-    R(366, 16, NotP({8}), kNoChange),
-    R(366, 16, Yes(366, 8), To(208, 0)),
-    R(366, 16, kStays),
+    {.form = kTowalr, .line = 9, .when = NotYes(kTowmlt, 153), .target = To(kTowcrb, 4)},
+    {.form = kTowalr, .line = 9, .when = kMinGe, .target = To(kTowmlt, 140)},
+    {.form = kTowalr, .line = 9, .target = To(kTowmla, 111)},
+    {.form = kTowbcr, .line = 3, .when = NotYes(kTowmlt, 153), .target = To(kTowbct, 1)},
+    {.form = kTowbcr, .line = 3, .when = NotZero(kTowfac, 9), .target = To(kTowmlf, 118)},
+    {.form = kTowbcr, .line = 3, .when = Cell(Test::kNonZeroNumber, kTowidt, 36), .target = To(kTowmlt, 144)},
+    {.form = kTowbcr, .line = 3, .when = kMinGe, .target = To(kTowmlt, 144)},
+    {.form = kTowbcr, .line = 3, .target = To(kTowmla, 115)},
+    {.form = kTowbcr, .line = 18, .target = kC2X},
+    {.form = kTowast, .line = 26, .target = kC2X},
+    {.form = kTowcra, .line = 35, .when = NotP({1}), .target = kNoChange},
+    {.form = kTowcra, .line = 35, .when = Yes(kTowbcr, 7), .target = To(kTowbcr, 6)},
+    {.form = kTowcra, .line = 35, .when = NotYes(kTowmlt, 153), .target = To(kTowone, 48)},
+    {.form = kTowcra, .line = 35, .when = kMinGe, .target = To(kTowmlt, 147)},
+    {.form = kTowcra, .line = 35, .target = To(kTowmla, 118)},
+    {.form = kTowcrb, .line = 23, .when = NotP({2}), .target = kNoChange},
+    {.form = kTowcrb, .line = 23, .when = NotYes(kTowmlt, 153), .target = To(kTowjac, 111)},
+    {.form = kTowcrb, .line = 23, .when = Cell(Test::kNonZeroNumber, kTowidt, 36), .target = To(kTowmlt, 68)},
+    {.form = kTowcrb, .line = 23, .when = kMinGe, .target = To(kTowmlt, 68)},
+    {.form = kTowcrb, .line = 23, .target = To(kTowmla, 68)},
+    {.form = kTowcrc, .line = 2, .when = NotYes(kTowmlt, 153), .target = To(kTowjac, 107)},
+    {.form = kTowcrc, .line = 2, .when = Cell(Test::kNonZeroNumber, kTowidt, 36), .target = To(kTowmlt, 39)},
+    {.form = kTowcrc, .line = 2, .when = kMinGe, .target = To(kTowmlt, 39)},
+    {.form = kTowcrc, .line = 2, .target = To(kTowmla, 39)},
+    {.form = kTowfac, .line = 116, .target = kC2X},
+    {.form = kTowmin, .line = 81, .when = Zero(kTowtia, 27), .target = To(kTowtia, 21)},
+    {.form = kTowmin, .line = 81, .target = To(kTowtia, 27)},
+    {.form = kTowmin, .line = 101, .when = Zero(kTowstc, 95), .target = To(kTowstc, 89)},
+    {.form = kTowmin, .line = 101, .target = To(kTowstc, 95)},
+    {.form = kTowmin, .line = 140, .when = Zero(kTowlsc, 1), .target = To(kTowlsc, 5)},
+    {.form = kTowmin, .line = 140, .target = To(kTowlsc, 1)},
+    {.form = kTowmla, .line = 87, .when = P({9}), .target = To(kTowstc, 47)},
+    {.form = kTowmla, .line = 87, .target = kStays},
+    {.form = kTowmla, .line = 92, .when = P({8}), .target = To(kTowstc, 47)},
+    {.form = kTowmla, .line = 92, .target = kStays},
+    {.form = kTowmla, .line = 97, .when = P({5}), .target = To(kTowstc, 47)},
+    {.form = kTowmla, .line = 97, .target = kStays},
+    {.form = kTowmla, .line = 103, .when = P({4}), .target = To(kTowstc, 47)},
+    {.form = kTowmla, .line = 103, .target = kStays},
+    {.form = kTowmla, .line = 116, .when = P({1}), .target = To(kTowstc, 47)},
+    {.form = kTowmla, .line = 116, .target = kStays},
+    {.form = kTowmla, .line = 127, .when = P({7}), .target = To(kTowstc, 47)},
+    {.form = kTowmla, .line = 127, .target = kStays},
+    {.form = kTowmla, .line = 117, .when = Yes(kTowbcr, 7), .target = To(kTowbcr, 4)},
+    {.form = kTowmla, .line = 117, .target = kStays},
+    {.form = kTowmla, .line = 122, .when = P({1, 3, 4, 5, 8, 9}), .target = kStays},
+    {.form = kTowmla, .line = 122, .target = To(kTowstc, 47)},
+    {.form = kTowmlf, .line = 56, .when = P({5}), .target = To(kTowstc, 47)},
+    {.form = kTowmlf, .line = 56, .target = kStays},
+    {.form = kTowmlf, .line = 70, .when = P({9}), .target = To(kTowstc, 47)},
+    {.form = kTowmlf, .line = 70, .target = To(kTowmlf, 56)},
+    {.form = kTowmlf, .line = 124, .when = Yes(kTowbcr, 7), .target = To(kTowbcr, 4)},
+    {.form = kTowmlf, .line = 124, .target = kStays},
+    {.form = kTowmlt, .line = 84, .when = P({13}), .target = kStays},
+    {.form = kTowmlt, .line = 84, .target = To(kTowjac, 116)},
+    {.form = kTowmlt, .line = 116, .when = P({9}), .target = To(kTowstc, 47)},
+    {.form = kTowmlt, .line = 116, .target = kStays},
+    {.form = kTowmlt, .line = 121, .when = P({8}), .target = To(kTowstc, 47)},
+    {.form = kTowmlt, .line = 121, .target = kStays},
+    {.form = kTowmlt, .line = 145, .when = P({1}), .target = To(kTowstc, 47)},
+    {.form = kTowmlt, .line = 145, .target = kStays},
+    {.form = kTowmlt, .line = 157, .when = P({7}), .target = To(kTowstc, 47)},
+    {.form = kTowmlt, .line = 157, .target = kStays},
+    {.form = kTowmlt, .line = 126, .when = P({5}), .target = To(kTowstc, 47)},
+    {.form = kTowmlt, .line = 126, .target = To(kTowmlt, 121)},
+    {.form = kTowmlt, .line = 146, .when = Yes(kTowbcr, 7), .target = To(kTowbcr, 4)},
+    {.form = kTowmlt, .line = 146, .target = kStays},
+    {.form = kTowmlt, .line = 151, .when = P({2, 6}), .target = kStays},
+    {.form = kTowmlt, .line = 151, .when = Condition{.test = Test::kProvinceAbove, .value = 9}, .target = kStays},
+    {.form = kTowmlt, .line = 151, .target = To(kTowstc, 47)},
+    {.form = kTowone, .line = 12, .when = Gt(kTowmin, 108, kTowmin, 107, true), .target = To(kTowstc, 59)},
+    {.form = kTowone, .line = 12, .when = Gt(kTowmin, 103, kTowstc, 59, true), .target = To(kTowstc, 59)},
+    {.form = kTowone, .line = 12, .when = NotYes(kTowmlt, 153), .target = To(kTowstc, 59)},
+    {.form = kTowone, .line = 12, .target = kStays},
+    {.form = kTowone, .line = 48, .when = P({1}), .target = To(kTowbct, 5)},
+    {.form = kTowone, .line = 48, .when = P({2}), .target = To(kTowcrb, 10)},
+    {.form = kTowone, .line = 48, .when = P({3}), .target = To(kTowcrc, 11)},
+    {.form = kTowone, .line = 48, .when = P({4}), .target = To(kTowtcm, 38)},
+    {.form = kTowone, .line = 48, .when = P({5}), .target = To(kTowont, 7)},
+    {.form = kTowone, .line = 48, .when = P({8}), .target = To(kTowtcn, 22)},
+    {.form = kTowone, .line = 48, .target = To(kTowone, 40)},
+    {.form = kTowone, .line = 49, .when = P({10, 12}), .target = To(kTowstc, 47)},
+    {.form = kTowone, .line = 49, .when = P({6}), .andWhen = Yes(kTowfat, 43), .target = To(kTowfat, 46)},
+    {.form = kTowone, .line = 49, .target = kStays},
+    {.form = kTowone, .line = 50, .when = P({6}), .target = To(kTowfac, 44)},
+    {.form = kTowone, .line = 50, .target = kStays},
+    {.form = kTowont, .line = 22, .when = NotP({5}), .target = kNoChange},
+    {.form = kTowont, .line = 22, .when = NotYes(kTowmlt, 153), .target = To(kTowone, 40)},
+    {.form = kTowont, .line = 22, .when = Gt(kTowmin, 108, kTowmin, 107), .target = To(kTowmla, 65)},
+    {.form = kTowont, .line = 22, .target = To(kTowmlt, 65)},
+    {.form = kTowtcm, .line = 48, .when = Yes(kTowmlt, 153), .target = To(kTowmlt, 38)},
+    {.form = kTowtcm, .line = 48, .target = To(kTowjac, 107)},
+    {.form = kTowtcn, .line = 15, .when = NotP({8}), .target = kNoChange},
+    {.form = kTowtcn, .line = 15, .when = Yes(kTowtcn, 8), .target = To(kTowcrh, 0)},
+    {.form = kTowtcn, .line = 15, .target = kStays},
+    {.form = kTowtcn, .line = 16, .when = NotP({8}), .target = kNoChange},
+    {.form = kTowtcn, .line = 16, .when = Yes(kTowtcn, 8), .target = To(kTowcrh, 0)},
+    {.form = kTowtcn, .line = 16, .target = kStays},
     // Other forms
-    R(kEfl, 76, P({6}), To(242, 67)),
-    R(kEfl, 76, kStays),
-    R(kEfl, 82, No(kEfl, 173), To(378, 11)),
-    R(kEfl, 82, kStays),
-    R(kEfl, 111, NumIs(kIdt, 31, 6), To(223, 2)),
-    R(kEfl, 111, To(224, 33)),
-    R(kEfl, 121, FirstOf(0)),
-    R(kEfl, 124, Zero(kEfl, 76), To(242, 67)),
-    R(kEfl, 124, kNoChange),
-    R(kEfl, 154, NumIs(kIdt, 31, 6), To(223, 1)),
-    R(kEfl, 154, To(224, 20)),
-    R(kEfl, 162, NonNeg(kJac, 134), kStays),
-    R(kEfl, 162, To(242, 134)),
-    R(kEfl, 177, kExpand),
-    R(kEfl, 179, kExpand),
-    R(kEfl, 181, kExpand),
-    R(kEfl, 230, kExpand),
-    R(kEfl, 232, kExpand),
-    R(kEfl, 234, kExpand),
-    R(19, 15, Cell(Test::kEqualX, 19, 9), To(19, 8)),
-    R(19, 15, Cell(Test::kEqualX, 19, 80), To(90, 6)),
-    R(19, 15, kStays),
-    R(194, 67, FirstOf(1)),
-    R(194, 100, Zero(218, 1), To(218, 2)),
-    R(194, 100, To(218, 1)),
-    R(195, 31, Zero(262, 25), To(263, 28)),
-    R(195, 31, To(262, 25)),
-    R(215, 3, Pos(246, 8), To(246, 8)),
-    R(215, 3, Pos(246, 13), To(246, 13)),
-    R(215, 3, kNoChange),
-    R(238, 13, P({6}), To(242, 99)),
-    R(238, 13, To(242, 229)),
-    R(345, 1, Cell(Test::kOverridden, kJac, 149), To(242, 149)),
-    R(345, 1, To(234, 17)),
-    R(349, 6, Zero(380, 8), To(380, 29)),
-    R(349, 6, To(380, 8)),
-    R(354, 44, kC2X),
-    R(357, 4, Cell(Test::kTicked, 357, 2), To(237, 11)),
-    R(357, 4, kStays),
-    R(357, 5, Cell(Test::kTicked, 357, 2), To(237, 12)),
-    R(357, 5, kStays),
-    R(357, 6, Cell(Test::kTicked, 357, 2), To(237, 13)),
-    R(357, 6, kStays),
-    R(357, 7, Cell(Test::kTicked, 357, 2), To(237, 14)),
-    R(357, 7, kStays),
-    R(372, 15, kC2Filled),
-    R(372, 42, NonNeg(kJac, 1), To(242, 1)),
-    R(372, 42, To(242, 2)),
-    R(372, 43, NonNeg(kJac, 10), To(242, 10)),
-    R(372, 43, To(242, 9)),
-    R(372, 52, FirstOf(2)),
-    R(372, 55, FirstOf(3)),
-    R(372, 81, FirstOf(4)),
+    {.form = kTowefl, .line = 76, .when = P({6}), .target = To(kTowjac, 67)},
+    {.form = kTowefl, .line = 76, .target = kStays},
+    {.form = kTowefl, .line = 82, .when = No(kTowefl, 173), .target = To(kTowtsc, 11)},
+    {.form = kTowefl, .line = 82, .target = kStays},
+    {.form = kTowefl, .line = 111, .when = NumIs(kTowidt, 31, 6), .target = To(kTowegq, 2)},
+    {.form = kTowefl, .line = 111, .target = To(kTowegt, 33)},
+    {.form = kTowefl, .line = 121, .target = FirstOf(0)},
+    {.form = kTowefl, .line = 124, .when = Zero(kTowefl, 76), .target = To(kTowjac, 67)},
+    {.form = kTowefl, .line = 124, .target = kNoChange},
+    {.form = kTowefl, .line = 154, .when = NumIs(kTowidt, 31, 6), .target = To(kTowegq, 1)},
+    {.form = kTowefl, .line = 154, .target = To(kTowegt, 20)},
+    {.form = kTowefl, .line = 162, .when = NonNeg(kTowjac, 134), .target = kStays},
+    {.form = kTowefl, .line = 162, .target = To(kTowjac, 134)},
+    {.form = kTowefl, .line = 177, .target = kExpand},
+    {.form = kTowefl, .line = 179, .target = kExpand},
+    {.form = kTowefl, .line = 181, .target = kExpand},
+    {.form = kTowefl, .line = 230, .target = kExpand},
+    {.form = kTowefl, .line = 232, .target = kExpand},
+    {.form = kTowefl, .line = 234, .target = kExpand},
+    {.form = kToadis, .line = 15, .when = Cell(Test::kEqualX, kToadis, 9), .target = To(kToadis, 8)},
+    {.form = kToadis, .line = 15, .when = Cell(Test::kEqualX, kToadis, 80), .target = To(kToadep, 6)},
+    {.form = kToadis, .line = 15, .target = kStays},
+    {.form = kTowcap, .line = 67, .target = FirstOf(1)},
+    {.form = kTowcap, .line = 100, .when = Zero(kTowdis, 1), .target = To(kTowdis, 2)},
+    {.form = kTowcap, .line = 100, .target = To(kTowdis, 1)},
+    {.form = kTowcil, .line = 31, .when = Zero(kTowoti, 25), .target = To(kTowotp, 28)},
+    {.form = kTowcil, .line = 31, .target = To(kTowoti, 25)},
+    {.form = kTowdec, .line = 3, .when = Pos(kTowlsc, 8), .target = To(kTowlsc, 8)},
+    {.form = kTowdec, .line = 3, .when = Pos(kTowlsc, 13), .target = To(kTowlsc, 13)},
+    {.form = kTowdec, .line = 3, .target = kNoChange},
+    {.form = kTowins, .line = 13, .when = P({6}), .target = To(kTowjac, 99)},
+    {.form = kTowins, .line = 13, .target = To(kTowjac, 229)},
+    {.form = kTowrfl, .line = 1, .when = Cell(Test::kOverridden, kTowjac, 149), .target = To(kTowjac, 149)},
+    {.form = kTowrfl, .line = 1, .target = To(kTowfrm, 17)},
+    {.form = kTowrpi, .line = 6, .when = Zero(kTowtse, 8), .target = To(kTowtse, 29)},
+    {.form = kTowrpi, .line = 6, .target = To(kTowtse, 8)},
+    {.form = kTowsar, .line = 44, .target = kC2X},
+    {.form = kToaadj, .line = 4, .when = Cell(Test::kTicked, kToaadj, 2), .target = To(kTowidt, 11)},
+    {.form = kToaadj, .line = 4, .target = kStays},
+    {.form = kToaadj, .line = 5, .when = Cell(Test::kTicked, kToaadj, 2), .target = To(kTowidt, 12)},
+    {.form = kToaadj, .line = 5, .target = kStays},
+    {.form = kToaadj, .line = 6, .when = Cell(Test::kTicked, kToaadj, 2), .target = To(kTowidt, 13)},
+    {.form = kToaadj, .line = 6, .target = kStays},
+    {.form = kToaadj, .line = 7, .when = Cell(Test::kTicked, kToaadj, 2), .target = To(kTowidt, 14)},
+    {.form = kToaadj, .line = 7, .target = kStays},
+    {.form = kTowtia, .line = 15, .target = kC2Filled},
+    {.form = kTowtia, .line = 42, .when = NonNeg(kTowjac, 1), .target = To(kTowjac, 1)},
+    {.form = kTowtia, .line = 42, .target = To(kTowjac, 2)},
+    {.form = kTowtia, .line = 43, .when = NonNeg(kTowjac, 10), .target = To(kTowjac, 10)},
+    {.form = kTowtia, .line = 43, .target = To(kTowjac, 9)},
+    {.form = kTowtia, .line = 52, .target = FirstOf(2)},
+    {.form = kTowtia, .line = 55, .target = FirstOf(3)},
+    {.form = kTowtia, .line = 81, .target = FirstOf(4)},
 };
 
 class Values {
@@ -390,10 +393,10 @@ public:
     }
     long Province() const
     {
-        const FormCell* c = At(kTab, kProvinceCell);
+        const FormCell* c = At(kTowtab, kProvinceCell);
         return c ? c->longValue : 0;
     }
-    bool C1() const { return Amount(kMin, 107) >= Amount(kMin, 108) || Yes(kFat, 43) || Yes(kIdt, 82); }
+    bool C1() const { return Amount(kTowmin, 107) >= Amount(kTowmin, 108) || Yes(kTowfat, 43) || Yes(kTowidt, 82); }
 
 private:
     FormSet* set_;
@@ -468,7 +471,7 @@ bool Holds(const Values& v, const Condition& c)
 int IdentificationChoice(const Values& v, Location& location, bool filledVariant)
 {
     auto hit = [&](std::uint16_t cell) {
-        return filledVariant ? !v.Text(kIdt, cell).empty() : v.Text(kIdt, cell) == "X";
+        return filledVariant ? !v.Text(kTowidt, cell).empty() : v.Text(kTowidt, cell) == "X";
     };
     std::uint16_t line = 0;
     if (filledVariant) {
@@ -483,7 +486,7 @@ int IdentificationChoice(const Values& v, Location& location, bool filledVariant
         if (hit(56)) line = 55;
     }
     if (line == 0) return 0;
-    location.form = kIdt;
+    location.form = kTowidt;
     location.cell = line;
     return 1;
 }
@@ -502,45 +505,45 @@ int FederalLine88(const Values& v, Location& location)
         stays = false;
     };
     const long p = v.Province();
-    const bool noSurtax = v.No(kMlt, 153);
+    const bool noSurtax = v.No(kTowmlt, 153);
     if (noSurtax) {
         if (p == 1 || p == 5 || p == 8 || p == 9) {
-            if (v.Yes(kFat, 43)) {
-                go(230, 78);
-            } else if (v.Amount(kFac, 9) == 0.0) {
+            if (v.Yes(kTowfat, 43)) {
+                go(kTowfat, 78);
+            } else if (v.Amount(kTowfac, 9) == 0.0) {
                 if (p == 8)
-                    go(366, 22);
+                    go(kTowtcn, 22);
                 else if (p == 1)
-                    go(191, 5);
+                    go(kTowbct, 5);
                 else
-                    go(259, 52);
+                    go(kTowone, 52);
             } else {
                 for (std::uint16_t line : {43, 36, 88, 96, 100, 105})
-                    if (v.Amount(kFac, line) > 0.0) {
-                        go(kFac, line);
+                    if (v.Amount(kTowfac, line) > 0.0) {
+                        go(kTowfac, line);
                         break;
                     }
             }
         } else if (p == 2) {
-            go(259, 48);
+            go(kTowone, 48);
         } else if (p == 3) {
-            v.Yes(354, 33) ? go(354, 28) : go(259, 48);
+            v.Yes(kTowsar, 33) ? go(kTowsar, 28) : go(kTowone, 48);
         } else if (p == 4) {
-            v.Yes(248, 8) ? go(248, 6) : go(259, 48);
+            v.Yes(kTowmar, 8) ? go(kTowmar, 6) : go(kTowone, 48);
         } else if (p == 6) {
             set = true;
             stays = true;
         } else {
-            go(259, 50);
+            go(kTowone, 50);
         }
-    } else if (v.Amount(kMin, 107) < v.Amount(kMin, 108)) {
-        v.Amount(kFac, 9) != 0.0 ? go(253, 74) : go(252, 76);
-    } else if (p == 1 || p == 5 || p == 7 || p == 8 || p == 9 || v.Amount(kFac, 9) == 0.0) {
-        v.Yes(kFat, 43) ? go(253, 74) : go(254, 152);
+    } else if (v.Amount(kTowmin, 107) < v.Amount(kTowmin, 108)) {
+        v.Amount(kTowfac, 9) != 0.0 ? go(kTowmlf, 74) : go(kTowmla, 76);
+    } else if (p == 1 || p == 5 || p == 7 || p == 8 || p == 9 || v.Amount(kTowfac, 9) == 0.0) {
+        v.Yes(kTowfat, 43) ? go(kTowmlf, 74) : go(kTowmlt, 152);
     } else {
-        go(259, 52);
+        go(kTowone, 52);
     }
-    if (p != 1 && v.Yes(kBcr, 7) && noSurtax) go(190, 6);
+    if (p != 1 && v.Yes(kTowbcr, 7) && noSurtax) go(kTowbcr, 6);
     if (!set) return 0;
     if (!stays) location = to;
     return 1;
@@ -550,9 +553,9 @@ int FirstOfLines(FormPosition& position, const Values& v, Location& location, co
 {
     for (std::uint16_t line : list.lines) {
         if (line == 0) break;
-        const double amount = v.Amount(kJac, line);
+        const double amount = v.Amount(kTowjac, line);
         if (list.nonNegative ? amount >= 0.0 : amount != 0.0) {
-            location.form = kJac;
+            location.form = kTowjac;
             location.cell = line;
             return list.none.outcome == Outcome::kExpand ? ExpandTarget(position, location) : 1;
         }
@@ -578,7 +581,7 @@ int ResolveExpandTarget(FormPosition& position, Location& location)
     for (const Rule& rule : kRules) {
         if (rule.form != location.form) continue;
         formHasRules = true;
-        if (rule.line != location.cell || !Holds(values, rule.a) || !Holds(values, rule.b)) continue;
+        if (rule.line != location.cell || !Holds(values, rule.when) || !Holds(values, rule.andWhen)) continue;
         const Target& t = rule.target;
         switch (t.outcome) {
             case Outcome::kMove:
@@ -602,7 +605,7 @@ int ResolveExpandTarget(FormPosition& position, Location& location)
         }
     }
     if (!formHasRules) return ExpandTarget(position, location);
-    if (location.form == kEfl) {
+    if (location.form == kTowefl) {
         location.cell = 121;
         return 1;
     }

@@ -9,6 +9,7 @@
 #include "core/settings/message_box.h"
 #include "core/settings/resource_files.h"
 #include "core/ui/return_document_adapter.h"
+#include "core/ui/menu_commands.h"
 #include "core/ui/window_system.h"
 #include "views/form_view.h"
 #include "views/forms_manager_dialogs.h"
@@ -549,9 +550,9 @@ void FormsManager::OpenFormFromManager(int form)
     if (!application_.GetActiveDocument()) {
         const int answer = AskQuestion(12, kNewCaption, kOpenCaption, kCancelCaption, MessageIcon::Question, 3);
         if (answer == kNewCaption)
-            application_.DoMenuCommand(1101, false, false);
+            application_.DoMenuCommand(commands::kFileNew, false, false);
         else if (answer == kOpenCaption)
-            application_.DoMenuCommand(1102, false, false);
+            application_.DoMenuCommand(commands::kFileOpen, false, false);
         if (!application_.GetActiveDocument()) return;
     }
     ReturnDocument* document = ActiveReturn();
@@ -695,21 +696,21 @@ void FormsManager::OnUser(int number, long)
 void FormsManager::OnCommand(long tag, bool, bool)
 {
     switch (tag) {
-        case 1301:
+        case commands::kFormsFormsManager:
             FocusFormsManager();
             return;
-        case 1603: {
+        case commands::kOptionsDisplayOptions: {
             FormsManagerDisplayDialog dialog(*this);
             dialog.Run();
             return;
         }
-        case 1604:
+        case commands::kOptionsFormProperties:
             ShowPropertiesDialog();
             return;
-        case 1902:
+        case commands::kHelpFormHelp:
             application_.Services().ShowHelp(ProgramUsesFrench(), 350);
             return;
-        case 600:
+        case kLanguageChangedCommand:
             if (const std::string problem = LoadFormLists(); !problem.empty()) ShowError(23, problem);
             LoadHints();
             BuildVisibleRows();
@@ -718,14 +719,14 @@ void FormsManager::OnCommand(long tag, bool, bool)
             if (ManagerHasFocus()) SetFrameHint();
             LayOut();
             return;
-        case 610:
+        case kColoursChangedCommand:
             selection_ = 0x0000FF;
             background_ = FromColourTable(4, 0xFFFFFF);
             foreground_ = FromColourTable(5, kSeparatorFallback);
             LoadIcons();
             RedrawFormsManager();
             return;
-        case 700:
+        case kEnableWindowCommand:
             ShowObjectWindow(true);
             return;
         default:

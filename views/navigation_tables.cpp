@@ -6,6 +6,7 @@
 
 #include "core/document/form_position.h"
 #include "core/model/form_link.h"
+#include "core/model/form_numbers.h"
 #include "views/expand_rules.h"
 
 #include <array>
@@ -13,6 +14,9 @@
 #include <span>
 
 namespace quillon {
+
+using namespace forms;
+
 namespace {
 
 // A statement family: statement A and its twin B, the copy numbers of
@@ -28,9 +32,9 @@ struct Family {
 
 enum FamilyId : std::uint8_t {
     kBusiness,
-    kFarming,
     kFishing,
-    kFishing2,
+    kFarming,
+    kFarming2,
     kProfessional,
     kCommission,
     kPartner1,
@@ -38,26 +42,46 @@ enum FamilyId : std::uint8_t {
 };
 
 constexpr Family kFamilies[] = {
-    {{24, 391}, {{{24, 500, 501, 502, 503}, {391, 645, 646, 647, 648}}}, {0, 0}, {}, false},
-    {{26, 399},
-     {{{26, 513, 514, 515, 516}, {399, 795, 668, 669, 670}}},
-     {79, 400},
-     {{{79, 533, 534, 535, 536}, {400, 671, 672, 673, 674}}},
-     true},
-    {{28, 395}, {{{28, 517, 518}, {395, 713, 714}}}, {70, 396}, {{{70, 530, 531}, {396, 716, 717}}}, true},
-    {{29, 397}, {{{29, 519}, {397, 715}}}, {71, 398}, {{{71, 532}, {398, 718}}}, true},
-    {{44, 401}, {{{44, 522, 523, 524, 525}, {401, 690, 691, 692, 693}}}, {0, 0}, {}, false},
-    {{23, 393}, {{{23}, {393}}}, {0, 0}, {}, false},
-    {{405, 409},
-     {{{405, 801, 802, 803, 807}, {409, 843, 844, 853, 857}}},
-     {407, 411},
-     {{{407, 808, 809, 810, 814}, {411, 752, 858, 859, 860}}},
-     false},
-    {{406, 410},
-     {{{406, 804, 805, 806}, {410, 854, 855, 856}}},
-     {408, 412},
-     {{{408, 811, 812, 813}, {412, 861, 862, 863}}},
-     false},
+    {.form = {kToabua, kToabuf},
+     .numbers = {{{kToabua, kToabub, kToabuc, kToabud, kToabue}, {kToabuf, kToabug, kToabuh, kToabui, kToabuj}}},
+     .second = {0, 0},
+     .secondNumbers = {},
+     .linksFromSecondPage = false},
+    {.form = {kToafia, kToafif},
+     .numbers = {{{kToafia, kToafib, kToafic, kToafid, kToafie}, {kToafif, kToafig, kToafih, kToafii, kToafij}}},
+     .second = {79, 400},
+     .secondNumbers = {{{79, 533, 534, 535, 536}, {400, 671, 672, 673, 674}}},
+     .linksFromSecondPage = true},
+    {.form = {kToafra, kToafrf},
+     .numbers = {{{kToafra, kToafrb, kToafrc}, {kToafrf, kToafrg, kToafrh}}},
+     .second = {70, 396},
+     .secondNumbers = {{{70, 530, 531}, {396, 716, 717}}},
+     .linksFromSecondPage = true},
+    {.form = {kToafrd, kToafri},
+     .numbers = {{{kToafrd, kToafre}, {kToafri, kToafrj}}},
+     .second = {71, 398},
+     .secondNumbers = {{{71, 532}, {398, 718}}},
+     .linksFromSecondPage = true},
+    {.form = {kToapra, kToaprf},
+     .numbers = {{{kToapra, kToaprb, kToaprc, kToaprd, kToapre}, {kToaprf, kToaprg, kToaprh, kToapri, kToaprj}}},
+     .second = {0, 0},
+     .secondNumbers = {},
+     .linksFromSecondPage = false},
+    {.form = {kToacoa, kToacof},
+     .numbers = {{{kToacoa}, {kToacof}}},
+     .second = {0, 0},
+     .secondNumbers = {},
+     .linksFromSecondPage = false},
+    {.form = {kToatta, kToattk},
+     .numbers = {{{kToatta, kToattb, kToattc, kToattd, kToatti}, {kToattk, kToattl, kToattm, kToattn, kToatts}}},
+     .second = {407, 411},
+     .secondNumbers = {{{407, 808, 809, 810, 814}, {411, 752, 858, 859, 860}}},
+     .linksFromSecondPage = false},
+    {.form = {kToatte, kToatto},
+     .numbers = {{{kToatte, kToattf, kToattg, kToatth}, {kToatto, kToattp, kToattq, kToattr}}},
+     .second = {408, 412},
+     .secondNumbers = {{{408, 811, 812, 813}, {412, 861, 862, 863}}},
+     .linksFromSecondPage = false},
 };
 
 // A statement line whose worksheet copy is linked under it.
@@ -68,16 +92,32 @@ struct StatementLine {
     bool both;  // both lines always pass through the find-or-create
 };
 
+// clang-format off
 constexpr StatementLine kStatementLines[] = {
-    {kBusiness, 61, 221, false},   {kBusiness, 80, 124, false},     {kFarming, 26, 124, true},
-    {kFarming, 27, 221, false},    {kFarming, 53, 134, false},      {kFishing, 279, 124, true},
-    {kFishing, 280, 221, false},   {kFishing, 309, 250, false},     {kFishing, 390, 134, false},
-    {kFishing2, 43, 124, true},    {kFishing2, 44, 221, false},     {kFishing2, 157, 250, false},
-    {kFishing2, 323, 134, false},  {kProfessional, 54, 221, false}, {kProfessional, 77, 124, false},
-    {kCommission, 23, 124, false}, {kCommission, 106, 221, false},  {kPartner1, 28, 124, true},
-    {kPartner1, 29, 221, false},   {kPartner2, 28, 124, true},      {kPartner2, 29, 221, false},
-    {kPartner2, 283, 134, false},
+    {.family = kBusiness, .line = 61, .target = kToweaa, .both = false},
+    {.family = kBusiness, .line = 80, .target = kTorcaa, .both = false},
+    {.family = kFishing, .line = 26, .target = kTorcaa, .both = true},
+    {.family = kFishing, .line = 27, .target = kToweaa, .both = false},
+    {.family = kFishing, .line = 53, .target = kToacaa, .both = false},
+    {.family = kFarming, .line = 279, .target = kTorcaa, .both = true},
+    {.family = kFarming, .line = 280, .target = kToweaa, .both = false},
+    {.family = kFarming, .line = 309, .target = kTowmia, .both = false},
+    {.family = kFarming, .line = 390, .target = kToacaa, .both = false},
+    {.family = kFarming2, .line = 43, .target = kTorcaa, .both = true},
+    {.family = kFarming2, .line = 44, .target = kToweaa, .both = false},
+    {.family = kFarming2, .line = 157, .target = kTowmia, .both = false},
+    {.family = kFarming2, .line = 323, .target = kToacaa, .both = false},
+    {.family = kProfessional, .line = 54, .target = kToweaa, .both = false},
+    {.family = kProfessional, .line = 77, .target = kTorcaa, .both = false},
+    {.family = kCommission, .line = 23, .target = kTorcaa, .both = false},
+    {.family = kCommission, .line = 106, .target = kToweaa, .both = false},
+    {.family = kPartner1, .line = 28, .target = kTorcaa, .both = true},
+    {.family = kPartner1, .line = 29, .target = kToweaa, .both = false},
+    {.family = kPartner2, .line = 28, .target = kTorcaa, .both = true},
+    {.family = kPartner2, .line = 29, .target = kToweaa, .both = false},
+    {.family = kPartner2, .line = 283, .target = kToacaa, .both = false},
 };
+// clang-format on
 
 // A line of a summary form that stands for one statement copy, with its
 // twin line standing for the twin statement's copy.
@@ -87,16 +127,216 @@ struct SummaryLine {
 };
 
 constexpr SummaryLine kSummaryLines[] = {
-    {193, 26, 74, 24, 24, 391, 391},    {193, 27, 79, 24, 500, 391, 645},   {193, 28, 84, 24, 501, 391, 646},
-    {193, 29, 89, 24, 502, 391, 647},   {193, 30, 94, 24, 503, 391, 648},   {193, 31, 99, 405, 405, 409, 409},
-    {193, 32, 104, 405, 801, 409, 843}, {231, 26, 74, 26, 26, 399, 399},    {231, 27, 79, 26, 513, 399, 795},
-    {231, 28, 84, 26, 514, 399, 668},   {231, 29, 89, 26, 515, 399, 669},   {231, 30, 94, 26, 516, 399, 670},
-    {231, 31, 99, 406, 805, 410, 855},  {231, 32, 104, 406, 806, 410, 856}, {234, 26, 74, 28, 28, 395, 395},
-    {234, 27, 79, 28, 517, 395, 713},   {234, 28, 84, 28, 518, 395, 714},   {234, 29, 89, 29, 29, 397, 397},
-    {234, 30, 94, 29, 519, 397, 715},   {234, 31, 99, 406, 406, 410, 410},  {234, 32, 104, 406, 804, 410, 854},
-    {268, 26, 74, 44, 44, 401, 401},    {268, 27, 79, 44, 522, 401, 690},   {268, 28, 84, 44, 523, 401, 691},
-    {268, 29, 89, 44, 524, 401, 692},   {268, 30, 94, 44, 525, 401, 693},   {268, 31, 99, 405, 802, 409, 844},
-    {268, 32, 104, 405, 803, 409, 853}, {200, 14, 35, 23, 23, 393, 393},    {200, 15, 16, 405, 807, 409, 857},
+    {.summary = kTowbus,
+     .line = 26,
+     .twinLine = 74,
+     .form = kToabua,
+     .number = kToabua,
+     .twinForm = kToabuf,
+     .twinNumber = kToabuf},
+    {.summary = kTowbus,
+     .line = 27,
+     .twinLine = 79,
+     .form = kToabua,
+     .number = kToabub,
+     .twinForm = kToabuf,
+     .twinNumber = kToabug},
+    {.summary = kTowbus,
+     .line = 28,
+     .twinLine = 84,
+     .form = kToabua,
+     .number = kToabuc,
+     .twinForm = kToabuf,
+     .twinNumber = kToabuh},
+    {.summary = kTowbus,
+     .line = 29,
+     .twinLine = 89,
+     .form = kToabua,
+     .number = kToabud,
+     .twinForm = kToabuf,
+     .twinNumber = kToabui},
+    {.summary = kTowbus,
+     .line = 30,
+     .twinLine = 94,
+     .form = kToabua,
+     .number = kToabue,
+     .twinForm = kToabuf,
+     .twinNumber = kToabuj},
+    {.summary = kTowbus,
+     .line = 31,
+     .twinLine = 99,
+     .form = kToatta,
+     .number = kToatta,
+     .twinForm = kToattk,
+     .twinNumber = kToattk},
+    {.summary = kTowbus,
+     .line = 32,
+     .twinLine = 104,
+     .form = kToatta,
+     .number = kToattb,
+     .twinForm = kToattk,
+     .twinNumber = kToattl},
+    {.summary = kTowfis,
+     .line = 26,
+     .twinLine = 74,
+     .form = kToafia,
+     .number = kToafia,
+     .twinForm = kToafif,
+     .twinNumber = kToafif},
+    {.summary = kTowfis,
+     .line = 27,
+     .twinLine = 79,
+     .form = kToafia,
+     .number = kToafib,
+     .twinForm = kToafif,
+     .twinNumber = kToafig},
+    {.summary = kTowfis,
+     .line = 28,
+     .twinLine = 84,
+     .form = kToafia,
+     .number = kToafic,
+     .twinForm = kToafif,
+     .twinNumber = kToafih},
+    {.summary = kTowfis,
+     .line = 29,
+     .twinLine = 89,
+     .form = kToafia,
+     .number = kToafid,
+     .twinForm = kToafif,
+     .twinNumber = kToafii},
+    {.summary = kTowfis,
+     .line = 30,
+     .twinLine = 94,
+     .form = kToafia,
+     .number = kToafie,
+     .twinForm = kToafif,
+     .twinNumber = kToafij},
+    {.summary = kTowfis,
+     .line = 31,
+     .twinLine = 99,
+     .form = kToatte,
+     .number = kToattg,
+     .twinForm = kToatto,
+     .twinNumber = kToattq},
+    {.summary = kTowfis,
+     .line = 32,
+     .twinLine = 104,
+     .form = kToatte,
+     .number = kToatth,
+     .twinForm = kToatto,
+     .twinNumber = kToattr},
+    {.summary = kTowfrm,
+     .line = 26,
+     .twinLine = 74,
+     .form = kToafra,
+     .number = kToafra,
+     .twinForm = kToafrf,
+     .twinNumber = kToafrf},
+    {.summary = kTowfrm,
+     .line = 27,
+     .twinLine = 79,
+     .form = kToafra,
+     .number = kToafrb,
+     .twinForm = kToafrf,
+     .twinNumber = kToafrg},
+    {.summary = kTowfrm,
+     .line = 28,
+     .twinLine = 84,
+     .form = kToafra,
+     .number = kToafrc,
+     .twinForm = kToafrf,
+     .twinNumber = kToafrh},
+    {.summary = kTowfrm,
+     .line = 29,
+     .twinLine = 89,
+     .form = kToafrd,
+     .number = kToafrd,
+     .twinForm = kToafri,
+     .twinNumber = kToafri},
+    {.summary = kTowfrm,
+     .line = 30,
+     .twinLine = 94,
+     .form = kToafrd,
+     .number = kToafre,
+     .twinForm = kToafri,
+     .twinNumber = kToafrj},
+    {.summary = kTowfrm,
+     .line = 31,
+     .twinLine = 99,
+     .form = kToatte,
+     .number = kToatte,
+     .twinForm = kToatto,
+     .twinNumber = kToatto},
+    {.summary = kTowfrm,
+     .line = 32,
+     .twinLine = 104,
+     .form = kToatte,
+     .number = kToattf,
+     .twinForm = kToatto,
+     .twinNumber = kToattp},
+    {.summary = kTowprf,
+     .line = 26,
+     .twinLine = 74,
+     .form = kToapra,
+     .number = kToapra,
+     .twinForm = kToaprf,
+     .twinNumber = kToaprf},
+    {.summary = kTowprf,
+     .line = 27,
+     .twinLine = 79,
+     .form = kToapra,
+     .number = kToaprb,
+     .twinForm = kToaprf,
+     .twinNumber = kToaprg},
+    {.summary = kTowprf,
+     .line = 28,
+     .twinLine = 84,
+     .form = kToapra,
+     .number = kToaprc,
+     .twinForm = kToaprf,
+     .twinNumber = kToaprh},
+    {.summary = kTowprf,
+     .line = 29,
+     .twinLine = 89,
+     .form = kToapra,
+     .number = kToaprd,
+     .twinForm = kToaprf,
+     .twinNumber = kToapri},
+    {.summary = kTowprf,
+     .line = 30,
+     .twinLine = 94,
+     .form = kToapra,
+     .number = kToapre,
+     .twinForm = kToaprf,
+     .twinNumber = kToaprj},
+    {.summary = kTowprf,
+     .line = 31,
+     .twinLine = 99,
+     .form = kToatta,
+     .number = kToattc,
+     .twinForm = kToattk,
+     .twinNumber = kToattm},
+    {.summary = kTowprf,
+     .line = 32,
+     .twinLine = 104,
+     .form = kToatta,
+     .number = kToattd,
+     .twinForm = kToattk,
+     .twinNumber = kToattn},
+    {.summary = kTowcom,
+     .line = 14,
+     .twinLine = 35,
+     .form = kToacoa,
+     .number = kToacoa,
+     .twinForm = kToacof,
+     .twinNumber = kToacof},
+    {.summary = kTowcom,
+     .line = 15,
+     .twinLine = 16,
+     .form = kToatta,
+     .number = kToatti,
+     .twinForm = kToattk,
+     .twinNumber = kToatts},
 };
 
 // Lines [first, last] of a form that act as line `as` + (line - first).
@@ -104,41 +344,143 @@ struct LineAlias {
     std::uint16_t first, last, as;
 };
 
+// clang-format off
 constexpr LineAlias kSummaryAliases[] = {
-    {6, 10, 26},  {12, 16, 26}, {33, 37, 26}, {18, 19, 31}, {21, 22, 31},   {38, 39, 31},    {75, 77, 74},
-    {80, 82, 79}, {85, 87, 84}, {90, 92, 89}, {95, 97, 94}, {100, 102, 99}, {105, 107, 104},
+    {.first = 6, .last = 10, .as = 26},
+    {.first = 12, .last = 16, .as = 26},
+    {.first = 33, .last = 37, .as = 26},
+    {.first = 18, .last = 19, .as = 31},
+    {.first = 21, .last = 22, .as = 31},
+    {.first = 38, .last = 39, .as = 31},
+    {.first = 75, .last = 77, .as = 74},
+    {.first = 80, .last = 82, .as = 79},
+    {.first = 85, .last = 87, .as = 84},
+    {.first = 90, .last = 92, .as = 89},
+    {.first = 95, .last = 97, .as = 94},
+    {.first = 100, .last = 102, .as = 99},
+    {.first = 105, .last = 107, .as = 104},
 };
 // Aliases that map a whole range onto one line.
 constexpr LineAlias kCommissionAliases[] = {
-    {4, 4, 14},   {9, 9, 14},   {17, 17, 14}, {36, 38, 35}, {5, 5, 15},
-    {10, 10, 15}, {18, 18, 15}, {6, 6, 16},   {11, 11, 16}, {19, 19, 16},
+    {.first = 4, .last = 4, .as = 14},
+    {.first = 9, .last = 9, .as = 14},
+    {.first = 17, .last = 17, .as = 14},
+    {.first = 36, .last = 38, .as = 35},
+    {.first = 5, .last = 5, .as = 15},
+    {.first = 10, .last = 10, .as = 15},
+    {.first = 18, .last = 18, .as = 15},
+    {.first = 6, .last = 6, .as = 16},
+    {.first = 11, .last = 11, .as = 16},
+    {.first = 19, .last = 19, .as = 16},
 };
-constexpr LineAlias kRentalAliases[] = {{12, 21, 2}, {25, 34, 2}};
+constexpr LineAlias kRentalAliases[] = {
+    {.first = 12, .last = 21, .as = 2},
+    {.first = 25, .last = 34, .as = 2},
+};
+// clang-format on
 
-constexpr std::uint16_t kRentalNumbers[] = {92, 569, 570, 571, 572, 573, 574, 575, 576, 577};
+constexpr std::uint16_t kRentalNumbers[] = {kToasra, kToasrb, kToasrc, kToasrd, kToasre,
+                                            kToasrf, kToasrg, kToasrh, kToasri, kToasrj};
 constexpr std::uint16_t kElectronicLines[] = {177, 179, 181, 230, 232, 234};
-constexpr std::uint16_t kElectronicNumbers[] = {3, 1011, 1012, 1013, 1014, 1015};
-constexpr std::uint16_t kAnsaNumbers[2][3] = {{40, 520, 521}, {888, 889, 890}};
+constexpr std::uint16_t kElectronicNumbers[] = {kToasaa, kToasab, kToasac, kToasad, kToasae, kToasaf};
+// The property slips of statement copies 1-3 under lines 69-71 and under
+// lines 109-111 of the farming summary.
+constexpr std::uint16_t kPropertySlipsOfLines69[] = {kToansa, kToansb, kToansc};
+constexpr std::uint16_t kPropertySlipsOfLines109[] = {kToansf, kToansg, kToansh};
 
 // Forms-manager entries opened on a line of a summary or other form.
 struct DirectEntry {
     std::uint16_t entry, form, line;
 };
 
+// clang-format off
 constexpr DirectEntry kDirectEntries[] = {
-    {3, 2, 177},     {23, 200, 14},   {24, 193, 26},   {26, 231, 26},  {28, 234, 26},   {29, 234, 29},  {40, 234, 69},
-    {44, 268, 26},   {92, 348, 2},    {391, 193, 74},  {393, 200, 35}, {395, 234, 74},  {397, 234, 89}, {399, 231, 74},
-    {401, 268, 74},  {405, 193, 31},  {406, 234, 31},  {409, 193, 99}, {410, 234, 99},  {500, 193, 27}, {501, 193, 28},
-    {502, 193, 29},  {503, 193, 30},  {513, 231, 27},  {514, 231, 28}, {515, 231, 29},  {516, 231, 30}, {517, 234, 27},
-    {518, 234, 28},  {519, 234, 30},  {520, 234, 70},  {521, 234, 71}, {522, 268, 27},  {523, 268, 28}, {524, 268, 29},
-    {525, 268, 30},  {569, 348, 3},   {570, 348, 4},   {571, 348, 5},  {572, 348, 6},   {573, 348, 7},  {574, 348, 8},
-    {575, 348, 9},   {576, 348, 10},  {577, 348, 11},  {617, 353, 29}, {640, 353, 130}, {645, 193, 79}, {646, 193, 84},
-    {647, 193, 89},  {648, 193, 94},  {668, 231, 84},  {669, 231, 89}, {670, 231, 94},  {690, 268, 79}, {691, 268, 84},
-    {692, 268, 89},  {693, 268, 94},  {713, 234, 79},  {714, 234, 84}, {715, 234, 94},  {795, 231, 79}, {801, 193, 32},
-    {802, 268, 31},  {803, 268, 32},  {804, 234, 32},  {805, 231, 31}, {806, 231, 32},  {807, 200, 15}, {843, 193, 104},
-    {844, 268, 99},  {853, 268, 104}, {854, 234, 104}, {855, 231, 99}, {856, 231, 104}, {857, 200, 16}, {888, 234, 109},
-    {889, 234, 110}, {890, 234, 111}, {1011, 2, 179},  {1012, 2, 181}, {1013, 2, 230},  {1014, 2, 232}, {1015, 2, 234},
+    {.entry = kToasaa, .form = kTowefl, .line = 177},
+    {.entry = kToacoa, .form = kTowcom, .line = 14},
+    {.entry = kToabua, .form = kTowbus, .line = 26},
+    {.entry = kToafia, .form = kTowfis, .line = 26},
+    {.entry = kToafra, .form = kTowfrm, .line = 26},
+    {.entry = kToafrd, .form = kTowfrm, .line = 29},
+    {.entry = kToansa, .form = kTowfrm, .line = 69},
+    {.entry = kToapra, .form = kTowprf, .line = 26},
+    {.entry = kToasra, .form = kTowrnt, .line = 2},
+    {.entry = kToabuf, .form = kTowbus, .line = 74},
+    {.entry = kToacof, .form = kTowcom, .line = 35},
+    {.entry = kToafrf, .form = kTowfrm, .line = 74},
+    {.entry = kToafri, .form = kTowfrm, .line = 89},
+    {.entry = kToafif, .form = kTowfis, .line = 74},
+    {.entry = kToaprf, .form = kTowprf, .line = 74},
+    {.entry = kToatta, .form = kTowbus, .line = 31},
+    {.entry = kToatte, .form = kTowfrm, .line = 31},
+    {.entry = kToattk, .form = kTowbus, .line = 99},
+    {.entry = kToatto, .form = kTowfrm, .line = 99},
+    {.entry = kToabub, .form = kTowbus, .line = 27},
+    {.entry = kToabuc, .form = kTowbus, .line = 28},
+    {.entry = kToabud, .form = kTowbus, .line = 29},
+    {.entry = kToabue, .form = kTowbus, .line = 30},
+    {.entry = kToafib, .form = kTowfis, .line = 27},
+    {.entry = kToafic, .form = kTowfis, .line = 28},
+    {.entry = kToafid, .form = kTowfis, .line = 29},
+    {.entry = kToafie, .form = kTowfis, .line = 30},
+    {.entry = kToafrb, .form = kTowfrm, .line = 27},
+    {.entry = kToafrc, .form = kTowfrm, .line = 28},
+    {.entry = kToafre, .form = kTowfrm, .line = 30},
+    {.entry = kToansb, .form = kTowfrm, .line = 70},
+    {.entry = kToansc, .form = kTowfrm, .line = 71},
+    {.entry = kToaprb, .form = kTowprf, .line = 27},
+    {.entry = kToaprc, .form = kTowprf, .line = 28},
+    {.entry = kToaprd, .form = kTowprf, .line = 29},
+    {.entry = kToapre, .form = kTowprf, .line = 30},
+    {.entry = kToasrb, .form = kTowrnt, .line = 3},
+    {.entry = kToasrc, .form = kTowrnt, .line = 4},
+    {.entry = kToasrd, .form = kTowrnt, .line = 5},
+    {.entry = kToasre, .form = kTowrnt, .line = 6},
+    {.entry = kToasrf, .form = kTowrnt, .line = 7},
+    {.entry = kToasrg, .form = kTowrnt, .line = 8},
+    {.entry = kToasrh, .form = kTowrnt, .line = 9},
+    {.entry = kToasri, .form = kTowrnt, .line = 10},
+    {.entry = kToasrj, .form = kTowrnt, .line = 11},
+    {.entry = kTorcra, .form = kTowrss, .line = 29},
+    {.entry = kTowera, .form = kTowrss, .line = 130},
+    {.entry = kToabug, .form = kTowbus, .line = 79},
+    {.entry = kToabuh, .form = kTowbus, .line = 84},
+    {.entry = kToabui, .form = kTowbus, .line = 89},
+    {.entry = kToabuj, .form = kTowbus, .line = 94},
+    {.entry = kToafih, .form = kTowfis, .line = 84},
+    {.entry = kToafii, .form = kTowfis, .line = 89},
+    {.entry = kToafij, .form = kTowfis, .line = 94},
+    {.entry = kToaprg, .form = kTowprf, .line = 79},
+    {.entry = kToaprh, .form = kTowprf, .line = 84},
+    {.entry = kToapri, .form = kTowprf, .line = 89},
+    {.entry = kToaprj, .form = kTowprf, .line = 94},
+    {.entry = kToafrg, .form = kTowfrm, .line = 79},
+    {.entry = kToafrh, .form = kTowfrm, .line = 84},
+    {.entry = kToafrj, .form = kTowfrm, .line = 94},
+    {.entry = kToafig, .form = kTowfis, .line = 79},
+    {.entry = kToattb, .form = kTowbus, .line = 32},
+    {.entry = kToattc, .form = kTowprf, .line = 31},
+    {.entry = kToattd, .form = kTowprf, .line = 32},
+    {.entry = kToattf, .form = kTowfrm, .line = 32},
+    {.entry = kToattg, .form = kTowfis, .line = 31},
+    {.entry = kToatth, .form = kTowfis, .line = 32},
+    {.entry = kToatti, .form = kTowcom, .line = 15},
+    {.entry = kToattl, .form = kTowbus, .line = 104},
+    {.entry = kToattm, .form = kTowprf, .line = 99},
+    {.entry = kToattn, .form = kTowprf, .line = 104},
+    {.entry = kToattp, .form = kTowfrm, .line = 104},
+    {.entry = kToattq, .form = kTowfis, .line = 99},
+    {.entry = kToattr, .form = kTowfis, .line = 104},
+    {.entry = kToatts, .form = kTowcom, .line = 16},
+    {.entry = kToansf, .form = kTowfrm, .line = 109},
+    {.entry = kToansg, .form = kTowfrm, .line = 110},
+    {.entry = kToansh, .form = kTowfrm, .line = 111},
+    {.entry = kToasab, .form = kTowefl, .line = 179},
+    {.entry = kToasac, .form = kTowefl, .line = 181},
+    {.entry = kToasad, .form = kTowefl, .line = 230},
+    {.entry = kToasae, .form = kTowefl, .line = 232},
+    {.entry = kToasaf, .form = kTowefl, .line = 234},
 };
+// clang-format on
 
 // Entries first .. first + n - 1 open line `line` of the statement copies
 // whose own numbers are sources[0 .. n-1]; the same table numbers the
@@ -149,95 +491,211 @@ struct ViaEntry {
 };
 
 constexpr ViaEntry kViaEntries[] = {
-    {124, 279, {28}},
-    {134, 390, {28}},
-    {221, 280, {28}},
-    {250, 309, {28}},
-    {504, 390, {517, 518}},
-    {506, 323, {29, 519}},
-    {508, 53, {26, 513, 514, 515, 516}},
-    {583, 80, {24, 500, 501, 502, 503}},
-    {593, 23, {23}},
-    {597, 26, {26, 513, 514, 515, 516}},
-    {607, 77, {44, 522, 523, 524, 525}},
-    {620, 280, {517, 518}},
-    {622, 44, {29, 519}},
-    {624, 61, {24, 500, 501, 502, 503}},
-    {629, 106, {23}},
-    {630, 27, {26, 513, 514, 515, 516}},
-    {635, 54, {44, 522, 523, 524, 525}},
-    {641, 309, {517, 518}},
-    {643, 157, {29, 519}},
-    {653, 80, {391, 645, 646, 647, 648}},
-    {658, 61, {391, 645, 646, 647, 648}},
-    {675, 26, {399, 795, 668, 669, 670}},
-    {680, 27, {399, 795, 668, 669, 670}},
-    {698, 77, {401, 690, 691, 692, 693}},
-    {703, 54, {401, 690, 691, 692, 693}},
-    {719, 279, {395, 713, 714}},
-    {722, 43, {397, 715}},
-    {724, 280, {395, 713, 714}},
-    {727, 44, {397, 715}},
-    {734, 23, {393}},
-    {735, 106, {393}},
-    {815, 28, {801, 405, 806, 805, 804, 406, 803, 802, 807}},
-    {826, 29, {405, 801, 805, 806, 406, 804, 802, 803, 807, 409, 843}},
-    {839, 283, {410, 854, 855, 856}},
-    {845, 28, {843, 409}},
-    {847, 283, {406, 804}},
-    {851, 283, {805, 806}},
-    {872, 28, {844, 853}},
-    {891, 309, {395, 713, 714}},
-    {894, 29, {844, 853}},
-    {896, 390, {395, 713, 714}},
-    {929, 323, {397, 715}},
-    {931, 53, {399, 795, 668, 669, 670}},
-    {940, 28, {854, 410}},
-    {942, 29, {854, 410}},
-    {944, 157, {397, 715}},
-    {956, 28, {857}},
-    {957, 29, {857}},
-    {958, 28, {856, 855}},
-    {960, 29, {856, 855}},
-    {1020, 279, {517, 518}},
-    {1022, 43, {29, 519}},
+    {.first = kTorcaa, .line = 279, .sources = {kToafra}},
+    {.first = kToacaa, .line = 390, .sources = {kToafra}},
+    {.first = kToweaa, .line = 280, .sources = {kToafra}},
+    {.first = kTowmia, .line = 309, .sources = {kToafra}},
+    {.first = kToacab, .line = 390, .sources = {kToafrb, kToafrc}},
+    {.first = kToacad, .line = 323, .sources = {kToafrd, kToafre}},
+    {.first = kToacga, .line = 53, .sources = {kToafia, kToafib, kToafic, kToafid, kToafie}},
+    {.first = kTorcba, .line = 80, .sources = {kToabua, kToabub, kToabuc, kToabud, kToabue}},
+    {.first = kTorcca, .line = 23, .sources = {kToacoa}},
+    {.first = kTorcfa, .line = 26, .sources = {kToafia, kToafib, kToafic, kToafid, kToafie}},
+    {.first = kTorcpa, .line = 77, .sources = {kToapra, kToaprb, kToaprc, kToaprd, kToapre}},
+    {.first = kToweab, .line = 280, .sources = {kToafrb, kToafrc}},
+    {.first = kTowead, .line = 44, .sources = {kToafrd, kToafre}},
+    {.first = kToweba, .line = 61, .sources = {kToabua, kToabub, kToabuc, kToabud, kToabue}},
+    {.first = kToweca, .line = 106, .sources = {kToacoa}},
+    {.first = kTowefa, .line = 27, .sources = {kToafia, kToafib, kToafic, kToafid, kToafie}},
+    {.first = kTowepa, .line = 54, .sources = {kToapra, kToaprb, kToaprc, kToaprd, kToapre}},
+    {.first = kTowmib, .line = 309, .sources = {kToafrb, kToafrc}},
+    {.first = kTowmid, .line = 157, .sources = {kToafrd, kToafre}},
+    {.first = kTorcbf, .line = 80, .sources = {kToabuf, kToabug, kToabuh, kToabui, kToabuj}},
+    {.first = kTowebf, .line = 61, .sources = {kToabuf, kToabug, kToabuh, kToabui, kToabuj}},
+    {.first = kTorcff, .line = 26, .sources = {kToafif, kToafig, kToafih, kToafii, kToafij}},
+    {.first = kToweff, .line = 27, .sources = {kToafif, kToafig, kToafih, kToafii, kToafij}},
+    {.first = kTorcpf, .line = 77, .sources = {kToaprf, kToaprg, kToaprh, kToapri, kToaprj}},
+    {.first = kTowepf, .line = 54, .sources = {kToaprf, kToaprg, kToaprh, kToapri, kToaprj}},
+    {.first = kTorcaf, .line = 279, .sources = {kToafrf, kToafrg, kToafrh}},
+    {.first = kTorcai, .line = 43, .sources = {kToafri, kToafrj}},
+    {.first = kToweaf, .line = 280, .sources = {kToafrf, kToafrg, kToafrh}},
+    {.first = kToweai, .line = 44, .sources = {kToafri, kToafrj}},
+    {.first = kTorccf, .line = 23, .sources = {kToacof}},
+    {.first = kTowecf, .line = 106, .sources = {kToacof}},
+    {.first = kTorcby,
+     .line = 28,
+     .sources = {kToattb, kToatta, kToatth, kToattg, kToattf, kToatte, kToattd, kToattc, kToatti}},
+    {.first = kTowebz,
+     .line = 29,
+     .sources = {kToatta, kToattb, kToattg, kToatth, kToatte, kToattf, kToattc, kToattd, kToatti, kToattk, kToattl}},
+    {.first = kToacax, .line = 283, .sources = {kToatto, kToattp, kToattq, kToattr}},
+    {.first = kTorcbw, .line = 28, .sources = {kToattl, kToattk}},
+    {.first = kToacaz, .line = 283, .sources = {kToatte, kToattf}},
+    {.first = kToacgz, .line = 283, .sources = {kToattg, kToatth}},
+    {.first = kTorcpx, .line = 28, .sources = {kToattm, kToattn}},
+    {.first = kTowmif, .line = 309, .sources = {kToafrf, kToafrg, kToafrh}},
+    {.first = kTowepx, .line = 29, .sources = {kToattm, kToattn}},
+    {.first = kToacaf, .line = 390, .sources = {kToafrf, kToafrg, kToafrh}},
+    {.first = kToacai, .line = 323, .sources = {kToafri, kToafrj}},
+    {.first = kToacgf, .line = 53, .sources = {kToafif, kToafig, kToafih, kToafii, kToafij}},
+    {.first = kTorcaw, .line = 28, .sources = {kToattp, kToatto}},
+    {.first = kToweaw, .line = 29, .sources = {kToattp, kToatto}},
+    {.first = kTowmii, .line = 157, .sources = {kToafri, kToafrj}},
+    {.first = kTorccx, .line = 28, .sources = {kToatts}},
+    {.first = kTowecx, .line = 29, .sources = {kToatts}},
+    {.first = kTorcfw, .line = 28, .sources = {kToattr, kToattq}},
+    {.first = kTowefw, .line = 29, .sources = {kToattr, kToattq}},
+    {.first = kTorcab, .line = 279, .sources = {kToafrb, kToafrc}},
+    {.first = kTorcad, .line = 43, .sources = {kToafrd, kToafre}},
 };
 
-// Copy form numbers [first, last] and their base form.
+// Copy form numbers [first, last] and their base form (0: none); the
+// comments give the numbers. A form the catalogue gives no code keeps its
+// number, here and in the tables above.
 struct BaseRange {
     std::uint16_t first, last, base;
 };
 
 constexpr BaseRange kBaseRanges[] = {
-    {500, 503, 24},    {504, 512, 134}, {513, 516, 26},    {517, 518, 28},    {519, 519, 29},  {520, 521, 40},
-    {522, 525, 44},    {526, 529, 0},   {530, 531, 70},    {532, 532, 71},    {533, 536, 79},  {537, 545, 80},
-    {546, 563, 0},     {564, 568, 17},  {569, 577, 92},    {578, 582, 130},   {583, 587, 124}, {588, 592, 130},
-    {593, 593, 124},   {594, 594, 221}, {595, 596, 130},   {597, 601, 124},   {602, 606, 130}, {607, 611, 124},
-    {612, 616, 130},   {617, 617, 124}, {618, 618, 130},   {619, 619, 0},     {620, 640, 221}, {641, 644, 250},
-    {645, 648, 391},   {649, 652, 0},   {653, 657, 124},   {658, 662, 221},   {663, 667, 130}, {668, 670, 399},
-    {671, 674, 400},   {675, 679, 124}, {680, 684, 221},   {685, 689, 130},   {690, 693, 401}, {694, 697, 0},
-    {698, 702, 124},   {703, 707, 221}, {708, 712, 130},   {713, 714, 395},   {715, 715, 397}, {716, 717, 396},
-    {718, 718, 398},   {719, 723, 124}, {724, 728, 221},   {729, 733, 130},   {734, 734, 124}, {735, 746, 221},
-    {747, 750, 250},   {751, 751, 221}, {752, 752, 407},   {753, 753, 130},   {754, 754, 221}, {755, 755, 407},
-    {756, 757, 134},   {758, 759, 130}, {760, 761, 0},     {762, 763, 221},   {764, 765, 134}, {766, 770, 0},
-    {771, 771, 250},   {772, 781, 134}, {782, 791, 221},   {792, 794, 40},    {795, 795, 399}, {796, 800, 221},
-    {801, 803, 405},   {804, 806, 406}, {807, 807, 405},   {808, 810, 407},   {811, 813, 408}, {814, 814, 407},
-    {815, 823, 124},   {824, 825, 130}, {826, 836, 221},   {837, 838, 0},     {839, 842, 134}, {843, 844, 409},
-    {845, 846, 124},   {847, 848, 134}, {849, 850, 0},     {851, 852, 134},   {853, 853, 409}, {854, 856, 410},
-    {857, 857, 409},   {858, 860, 411}, {861, 863, 412},   {864, 869, 221},   {870, 873, 124}, {874, 879, 130},
-    {880, 887, 221},   {888, 890, 40},  {891, 893, 250},   {894, 895, 221},   {896, 898, 134}, {899, 899, 40},
-    {900, 908, 347},   {909, 910, 40},  {911, 913, 250},   {914, 916, 134},   {917, 919, 221}, {920, 923, 358},
-    {924, 928, 347},   {929, 937, 134}, {938, 939, 221},   {940, 941, 124},   {942, 943, 221}, {944, 945, 250},
-    {946, 949, 221},   {950, 951, 250}, {952, 955, 130},   {956, 956, 124},   {957, 957, 221}, {958, 959, 124},
-    {960, 961, 221},   {962, 965, 414}, {966, 966, 358},   {967, 967, 414},   {968, 972, 358}, {973, 977, 414},
-    {978, 994, 347},   {995, 995, 0},   {996, 999, 221},   {1000, 1001, 130}, {1002, 1003, 0}, {1004, 1005, 221},
-    {1006, 1010, 134}, {1011, 1015, 3}, {1016, 1019, 134}, {1020, 1023, 124},
+    {.first = kToabub, .last = kToabue, .base = kToabua},  // 500-503 of 24
+    {.first = kToacab, .last = kToacge, .base = kToacaa},  // 504-512 of 134
+    {.first = kToafib, .last = kToafie, .base = kToafia},  // 513-516 of 26
+    {.first = kToafrb, .last = kToafrc, .base = kToafra},  // 517-518 of 28
+    {.first = kToafre, .last = kToafre, .base = kToafrd},  // 519-519 of 29
+    {.first = kToansb, .last = kToansc, .base = kToansa},  // 520-521 of 40
+    {.first = kToaprb, .last = kToapre, .base = kToapra},  // 522-525 of 44
+    {.first = 526, .last = 529, .base = 0},                // 526-529, no base
+    {.first = 530, .last = 531, .base = 70},               // 530-531 of 70
+    {.first = 532, .last = 532, .base = 71},               // 532-532 of 71
+    {.first = 533, .last = 536, .base = 79},               // 533-536 of 79
+    {.first = 537, .last = 545, .base = 80},               // 537-545 of 80
+    {.first = 546, .last = 563, .base = 0},                // 546-563, no base
+    {.first = kToasfb, .last = kToasff, .base = kToasfa},  // 564-568 of 17
+    {.first = kToasrb, .last = kToasrj, .base = kToasra},  // 569-577 of 92
+    {.first = kToyccz, .last = kToycae, .base = kToycaa},  // 578-582 of 130
+    {.first = kTorcba, .last = kTorcbe, .base = kTorcaa},  // 583-587 of 124
+    {.first = kToycba, .last = kToycbe, .base = kToycaa},  // 588-592 of 130
+    {.first = kTorcca, .last = kTorcca, .base = kTorcaa},  // 593-593 of 124
+    {.first = kTozecz, .last = kTozecz, .base = kToweaa},  // 594-594 of 221
+    {.first = kToyccf, .last = kToycca, .base = kToycaa},  // 595-596 of 130
+    {.first = kTorcfa, .last = kTorcfe, .base = kTorcaa},  // 597-601 of 124
+    {.first = kToycfa, .last = kToycfe, .base = kToycaa},  // 602-606 of 130
+    {.first = kTorcpa, .last = kTorcpe, .base = kTorcaa},  // 607-611 of 124
+    {.first = kToycpa, .last = kToycpe, .base = kToycaa},  // 612-616 of 130
+    {.first = kTorcra, .last = kTorcra, .base = kTorcaa},  // 617-617 of 124
+    {.first = kToycra, .last = kToycra, .base = kToycaa},  // 618-618 of 130
+    {.first = 619, .last = 619, .base = 0},                // 619-619, no base
+    {.first = kToweab, .last = kTowera, .base = kToweaa},  // 620-640 of 221
+    {.first = kTowmib, .last = kTowmie, .base = kTowmia},  // 641-644 of 250
+    {.first = kToabug, .last = kToabuj, .base = kToabuf},  // 645-648 of 391
+    {.first = 649, .last = 652, .base = 0},                // 649-652, no base
+    {.first = kTorcbf, .last = kTorcbj, .base = kTorcaa},  // 653-657 of 124
+    {.first = kTowebf, .last = kTowebj, .base = kToweaa},  // 658-662 of 221
+    {.first = kToycbf, .last = kToycbj, .base = kToycaa},  // 663-667 of 130
+    {.first = kToafih, .last = kToafij, .base = kToafif},  // 668-670 of 399
+    {.first = 671, .last = 674, .base = 400},              // 671-674 of 400
+    {.first = kTorcff, .last = kTorcfj, .base = kTorcaa},  // 675-679 of 124
+    {.first = kToweff, .last = kTowefj, .base = kToweaa},  // 680-684 of 221
+    {.first = kToycff, .last = kToycfj, .base = kToycaa},  // 685-689 of 130
+    {.first = kToaprg, .last = kToaprj, .base = kToaprf},  // 690-693 of 401
+    {.first = 694, .last = 697, .base = 0},                // 694-697, no base
+    {.first = kTorcpf, .last = kTorcpj, .base = kTorcaa},  // 698-702 of 124
+    {.first = kTowepf, .last = kTowepj, .base = kToweaa},  // 703-707 of 221
+    {.first = kToycpf, .last = kToycpj, .base = kToycaa},  // 708-712 of 130
+    {.first = kToafrg, .last = kToafrh, .base = kToafrf},  // 713-714 of 395
+    {.first = kToafrj, .last = kToafrj, .base = kToafri},  // 715-715 of 397
+    {.first = 716, .last = 717, .base = 396},              // 716-717 of 396
+    {.first = 718, .last = 718, .base = 398},              // 718-718 of 398
+    {.first = kTorcaf, .last = kTorcaj, .base = kTorcaa},  // 719-723 of 124
+    {.first = kToweaf, .last = kToweaj, .base = kToweaa},  // 724-728 of 221
+    {.first = kToycaf, .last = kToycaj, .base = kToycaa},  // 729-733 of 130
+    {.first = kTorccf, .last = kTorccf, .base = kTorcaa},  // 734-734 of 124
+    {.first = kTowecf, .last = kTozeae, .base = kToweaa},  // 735-746 of 221
+    {.first = kTozmia, .last = kTozmid, .base = kTowmia},  // 747-750 of 250
+    {.first = kTozecf, .last = kTozecf, .base = kToweaa},  // 751-751 of 221
+    {.first = 752, .last = 752, .base = 407},              // 752-752 of 407
+    {.first = kToyccx, .last = kToyccx, .base = kToycaa},  // 753-753 of 130
+    {.first = kTozecx, .last = kTozecx, .base = kToweaa},  // 754-754 of 221
+    {.first = 755, .last = 755, .base = 407},              // 755-755 of 407
+    {.first = kTobcaz, .last = kTobcaw, .base = kToacaa},  // 756-757 of 134
+    {.first = kToycfz, .last = kToycfy, .base = kToycaa},  // 758-759 of 130
+    {.first = 760, .last = 761, .base = 0},                // 760-761, no base
+    {.first = kTozefz, .last = kTozefy, .base = kToweaa},  // 762-763 of 221
+    {.first = kTobcay, .last = kTobcax, .base = kToacaa},  // 764-765 of 134
+    {.first = 766, .last = 770, .base = 0},                // 766-770, no base
+    {.first = kTozmie, .last = kTozmie, .base = kTowmia},  // 771-771 of 250
+    {.first = kTobcaa, .last = kTobcge, .base = kToacaa},  // 772-781 of 134
+    {.first = kTozefa, .last = kTozepe, .base = kToweaa},  // 782-791 of 221
+    {.first = kTobnsa, .last = kTobnsc, .base = kToansa},  // 792-794 of 40
+    {.first = kToafig, .last = kToafig, .base = kToafif},  // 795-795 of 399
+    {.first = kTozebf, .last = kTozebj, .base = kToweaa},  // 796-800 of 221
+    {.first = kToattb, .last = kToattd, .base = kToatta},  // 801-803 of 405
+    {.first = kToattf, .last = kToatth, .base = kToatte},  // 804-806 of 406
+    {.first = kToatti, .last = kToatti, .base = kToatta},  // 807-807 of 405
+    {.first = 808, .last = 810, .base = 407},              // 808-810 of 407
+    {.first = 811, .last = 813, .base = 408},              // 811-813 of 408
+    {.first = 814, .last = 814, .base = 407},              // 814-814 of 407
+    {.first = kTorcby, .last = kTorccz, .base = kTorcaa},  // 815-823 of 124
+    {.first = kToycbz, .last = kToycby, .base = kToycaa},  // 824-825 of 130
+    {.first = kTowebz, .last = kTowebw, .base = kToweaa},  // 826-836 of 221
+    {.first = 837, .last = 838, .base = 0},                // 837-838, no base
+    {.first = kToacax, .last = kToacgw, .base = kToacaa},  // 839-842 of 134
+    {.first = kToattl, .last = kToattm, .base = kToattk},  // 843-844 of 409
+    {.first = kTorcbw, .last = kTorcbx, .base = kTorcaa},  // 845-846 of 124
+    {.first = kToacaz, .last = kToacay, .base = kToacaa},  // 847-848 of 134
+    {.first = 849, .last = 850, .base = 0},                // 849-850, no base
+    {.first = kToacgz, .last = kToacgy, .base = kToacaa},  // 851-852 of 134
+    {.first = kToattn, .last = kToattn, .base = kToattk},  // 853-853 of 409
+    {.first = kToattp, .last = kToattr, .base = kToatto},  // 854-856 of 410
+    {.first = kToatts, .last = kToatts, .base = kToattk},  // 857-857 of 409
+    {.first = 858, .last = 860, .base = 411},              // 858-860 of 411
+    {.first = 861, .last = 863, .base = 412},              // 861-863 of 412
+    {.first = kTozeff, .last = kTozepj, .base = kToweaa},  // 864-869 of 221
+    {.first = 870, .last = kTorcpw, .base = kTorcaa},      // 870-873 of 124
+    {.first = kToycbx, .last = kToycpw, .base = kToycaa},  // 874-879 of 130
+    {.first = kTozebz, .last = kTozepw, .base = kToweaa},  // 880-887 of 221
+    {.first = kToansf, .last = kToansh, .base = kToansa},  // 888-890 of 40
+    {.first = kTowmif, .last = kTowmih, .base = kTowmia},  // 891-893 of 250
+    {.first = kTowepx, .last = kTowepw, .base = kToweaa},  // 894-895 of 221
+    {.first = kToacaf, .last = kToacah, .base = kToacaa},  // 896-898 of 134
+    {.first = kTobnsf, .last = kTobnsf, .base = kToansa},  // 899-899 of 40
+    {.first = kTobyrb, .last = kTobyrj, .base = kTobyba},  // 900-908 of 347
+    {.first = kTobnsg, .last = kTobnsh, .base = kToansa},  // 909-910 of 40
+    {.first = kTozmif, .last = kTozmih, .base = kTowmia},  // 911-913 of 250
+    {.first = kTobcaf, .last = kTobcah, .base = kToacaa},  // 914-916 of 134
+    {.first = kTozeaf, .last = kTozeah, .base = kToweaa},  // 917-919 of 221
+    {.first = kTobrbb, .last = kTobrbe, .base = kTobrba},  // 920-923 of 358
+    {.first = kTobybf, .last = kTobybe, .base = kTobyba},  // 924-928 of 347
+    {.first = kToacai, .last = kTobcaj, .base = kToacaa},  // 929-937 of 134
+    {.first = kTozeai, .last = kTozeaj, .base = kToweaa},  // 938-939 of 221
+    {.first = kTorcaw, .last = kTorcax, .base = kTorcaa},  // 940-941 of 124
+    {.first = kToweaw, .last = kToweax, .base = kToweaa},  // 942-943 of 221
+    {.first = kTowmii, .last = kTowmij, .base = kTowmia},  // 944-945 of 250
+    {.first = kTozeaw, .last = kTozeaz, .base = kToweaa},  // 946-949 of 221
+    {.first = kTozmii, .last = kTozmij, .base = kTowmia},  // 950-951 of 250
+    {.first = kToycaw, .last = kToycaz, .base = kToycaa},  // 952-955 of 130
+    {.first = kTorccx, .last = kTorccx, .base = kTorcaa},  // 956-956 of 124
+    {.first = kTowecx, .last = kTowecx, .base = kToweaa},  // 957-957 of 221
+    {.first = kTorcfw, .last = kTorcfx, .base = kTorcaa},  // 958-959 of 124
+    {.first = kTowefw, .last = kTowefx, .base = kToweaa},  // 960-961 of 221
+    {.first = kTobrbg, .last = kTobrbj, .base = kTobrbf},  // 962-965 of 414
+    {.first = kTobrca, .last = kTobrca, .base = kTobrba},  // 966-966 of 358
+    {.first = kTobrcf, .last = kTobrcf, .base = kTobrbf},  // 967-967 of 414
+    {.first = kTobrpa, .last = kTobrpe, .base = kTobrba},  // 968-972 of 358
+    {.first = kTobrpf, .last = kTobrpj, .base = kTobrbf},  // 973-977 of 414
+    {.first = kTobyra, .last = kTobypj, .base = kTobyba},  // 978-994 of 347
+    {.first = 995, .last = 995, .base = 0},                // 995-995, no base
+    {.first = kTozefg, .last = kTozefj, .base = kToweaa},  // 996-999 of 221
+    {.first = kToycfx, .last = kToycfw, .base = kToycaa},  // 1000-1001 of 130
+    {.first = 1002, .last = 1003, .base = 0},              // 1002-1003, no base
+    {.first = kTozefx, .last = kTozefw, .base = kToweaa},  // 1004-1005 of 221
+    {.first = kTobcgf, .last = kTobcgj, .base = kToacaa},  // 1006-1010 of 134
+    {.first = kToasab, .last = kToasaf, .base = kToasaa},  // 1011-1015 of 3
+    {.first = kTobcgw, .last = kTobcgx, .base = kToacaa},  // 1016-1019 of 134
+    {.first = kTorcab, .last = kTorcae, .base = kTorcaa},  // 1020-1023 of 124
 };
 
-constexpr std::uint16_t kSummaryForms[] = {193, 231, 234, 268};
-constexpr std::uint16_t kFishingSummary = 234, kAnsa = 40;
-constexpr std::uint16_t kCommissionSummary = 200, kRental = 348, kRentalSlip = 92, kElectronic = 2, kElectronicSlip = 3,
-                        kClassWorksheet = 198, kLoans = 244, kRetirement = 353;
+constexpr std::uint16_t kSummaryForms[] = {kTowbus, kTowfis, kTowfrm, kTowprf};
 
 FormSet* SetOfSide(const FormPosition& position, std::int16_t side)
 {
@@ -290,34 +748,35 @@ int SummaryLineExpand(FormPosition& position, Location& location)
     return 0;
 }
 
-// The fishing summary's property lines: lines 69-71 and 109-111 carry the
+// The farming summary's property lines: lines 69-71 and 109-111 carry the
 // property slips of statement copies 1-3.
 void EnsureAnsaCopies(FormPosition& position, const Location& location, int k)
 {
     for (int half = 0; half < 2; ++half) {
         Location at = location;
         at.cell = static_cast<std::uint16_t>((half == 0 ? 69 : 109) + k);
-        FindOrCreateLinkedSlip(position, at, kFishingSummary, kAnsa, kAnsaNumbers[half][k]);
+        FindOrCreateLinkedSlip(position, at, kTowfrm, kToansa,
+                               (half == 0 ? kPropertySlipsOfLines69 : kPropertySlipsOfLines109)[k]);
     }
 }
 
-int FishingSummaryExpand(FormPosition& position, Location& location)
+int FarmingSummaryExpand(FormPosition& position, Location& location)
 {
     const std::uint16_t line = location.cell;
     const int k = line >= 109 ? line - 109 : line - 69;
     if ((line >= 69 && line <= 71) || (line >= 109 && line <= 111)) {
         Location source = location;
-        std::optional<Location> existing = LinkedTarget(position, source, kAnsa);
+        std::optional<Location> existing = LinkedTarget(position, source, kToansa);
         if (source.copy == 0 && !existing) {
             const FormSet* set = SetOfSide(position, source.side);
             if (set) source.copy = CurrentFormCopyNumber(source.form, *set);
-            existing = LinkedTarget(position, source, kAnsa);
+            existing = LinkedTarget(position, source, kToansa);
         }
         Location statements = location;
         statements.cell = static_cast<std::uint16_t>(26 + k);
         if (!existing) EnsureAnsaCopies(position, location, k);
         SummaryLineExpand(position, statements);
-        if (std::optional<Location> target = LinkedTarget(position, source, kAnsa))
+        if (std::optional<Location> target = LinkedTarget(position, source, kToansa))
             location = *target;
         else if (existing)
             location = *existing;
@@ -402,47 +861,47 @@ int OtherFormExpand(FormPosition& position, Location& location)
 {
     const std::uint16_t line = location.cell;
     switch (location.form) {
-        case kCommissionSummary:
+        case kTowcom:
             location.cell = ApplyAliases(line, kCommissionAliases, false);
             return SummaryLineExpand(position, location);
-        case kRental: {
+        case kTowrnt: {
             const std::uint16_t l = ApplyAliases(line, kRentalAliases, true);
             if (l < 2 || l > 11) return 0;
             location.cell = l;
-            return FindOrCreateLinkedSlip(position, location, kRental, kRentalSlip, kRentalNumbers[l - 2]);
+            return FindOrCreateLinkedSlip(position, location, kTowrnt, kToasra, kRentalNumbers[l - 2]);
         }
-        case kElectronic:
+        case kTowefl:
             for (std::size_t i = 0; i < std::size(kElectronicLines); ++i)
                 if (kElectronicLines[i] == line)
-                    return FindOrCreateLinkedSlip(position, location, kElectronic, kElectronicSlip,
-                                                  kElectronicNumbers[i]);
+                    return FindOrCreateLinkedSlip(position, location, kTowefl, kToasaa, kElectronicNumbers[i]);
             return 0;
-        case kClassWorksheet:
+        case kTowcls:
             if (line != 6 && line != 32 && line != 34) return 0;
             // The class's asset list, under line 32; a class without one gets
             // it here, or its assets could never be entered.
             location.cell = 32;
-            return FindOrCreateLinkedSlip(position, location, kClassWorksheet, 138, 138);
-        case kLoans: {
+            return FindOrCreateLinkedSlip(position, location, kTowcls, kTorfa, kTorfa);
+        case kTowli: {
             if (line != 27 && line != 28) return 0;
-            Location a27{kLoans, location.copy, 27, location.side};
-            Location b27{139, 0, 0, location.side};
+            Location a27{kTowli, location.copy, 27, location.side};
+            Location b27{kTorfaa, 0, 0, location.side};
             FindOrCreateCopyLink(position, a27, b27);
-            Location a28{kLoans, location.copy, 28, location.side};
-            Location b28{141, 0, 0, location.side};
+            Location a28{kTowli, location.copy, 28, location.side};
+            Location b28{kTorfaz, 0, 0, location.side};
             FindOrCreateCopyLink(position, a28, b28);
             // The line's own list is opened: left on the class, the preparer
             // could never reach the improvements.
-            if (std::optional<Location> list = LinkedTarget(position, line == 27 ? a27 : a28, line == 27 ? 139 : 141))
+            if (std::optional<Location> list =
+                    LinkedTarget(position, line == 27 ? a27 : a28, line == 27 ? kTorfaa : kTorfaz))
                 location = *list;
             return 1;
         }
-        case kRetirement:
+        case kTowrss:
             if (line == 29) {
                 location.copy = 1;
-                return FindOrCreateLinkedSlip(position, location, kRetirement, 124, 617);
+                return FindOrCreateLinkedSlip(position, location, kTowrss, kTorcaa, kTorcra);
             }
-            if (line == 130) return FindOrCreateLinkedSlip(position, location, kRetirement, 221, 640);
+            if (line == 130) return FindOrCreateLinkedSlip(position, location, kTowrss, 221, kTowera);
             return 0;
         default:
             return 0;
@@ -469,8 +928,8 @@ int ExpandTarget(FormPosition& position, Location& location)
     for (std::uint16_t summary : kSummaryForms)
         if (location.form == summary) {
             location.cell = ApplyAliases(location.cell, kSummaryAliases, true);
-            return summary == kFishingSummary ? FishingSummaryExpand(position, location)
-                                              : SummaryLineExpand(position, location);
+            return summary == kTowfrm ? FarmingSummaryExpand(position, location)
+                                      : SummaryLineExpand(position, location);
         }
     const FamilyMember member = FindFamilyMember(location.form);
     if (member.family) {

@@ -106,7 +106,7 @@ void StatusBar::OnUpdate(EventRect)
 
 void StatusBar::OnCommand(long tag, bool, bool)
 {
-    if (tag == 600) {
+    if (tag == kLanguageChangedCommand) {
         LoadDefinition();
         InvalidateWindowRect(Window(), nullptr);
     }

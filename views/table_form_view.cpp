@@ -8,28 +8,18 @@
 #include "core/cells/field_formats.h"
 #include "core/document/engine_hooks.h"
 #include "core/model/form_link.h"
+#include "core/model/form_numbers.h"
+#include "core/ui/menu_commands.h"
 #include "core/ui/window_system.h"
 #include "views/popup_dialog.h"
 
 #include <algorithm>
-#include "core/model/form_numbers.h"
 
 namespace quillon {
 
-namespace {
+using namespace forms;
 
-using forms::kToacon;
-using forms::kTorcaa;
-using forms::kTorcon;
-using forms::kTorfa;
-using forms::kTorfaa;
-using forms::kTorfaz;
-using forms::kTowcls;
-using forms::kTowfa;
-using forms::kTowfaa;
-using forms::kTowli;
-using forms::kTowpv;
-using forms::kToycaa;
+namespace {
 
 // The class text of the class, term and vehicle worksheets.
 constexpr std::uint16_t kClassCell = 2;
@@ -324,18 +314,20 @@ void TableFormView::Refresh(int flag)
 void TableFormView::UpdateMenus()
 {
     if (!ready_ || !frame_) return;
-    frame_->SetMenuItemText(1212, GetText(1300, 0));
-    frame_->SetMenuItemText(1215, GetText(1300, 2));
+    frame_->SetMenuItemText(commands::kEditAttachSchedule, GetText(1300, 0));
+    frame_->SetMenuItemText(commands::kEditSetAsEstimate, GetText(1300, 2));
     EnableRowCommands();
 }
 
 void TableFormView::EnableRowCommands()
 {
-    for (int item : {1212, 1213, 1215, 1305, 1404, 1405}) frame_->EnableMenuItem(item, false);
-    frame_->EnableMenuItem(1303, rowCount_ > 0);
-    frame_->EnableToolbarButton(1303, rowCount_ > 0);
-    frame_->EnableMenuItem(1402, true);
-    frame_->EnableMenuItem(1403, true);
+    for (int item : {commands::kEditAttachSchedule, commands::kEditRemoveOverride, commands::kEditSetAsEstimate,
+                     commands::kFormsPopUpList, commands::kReturnPreviousCopy, commands::kReturnNextCopy})
+        frame_->EnableMenuItem(item, false);
+    frame_->EnableMenuItem(commands::kFormsExpand, rowCount_ > 0);
+    frame_->EnableToolbarButton(commands::kFormsExpand, rowCount_ > 0);
+    frame_->EnableMenuItem(commands::kReturnNewCopy, true);
+    frame_->EnableMenuItem(commands::kReturnDeleteCopy, true);
 }
 
 void LinkedCopyFormView::UpdateMenus()

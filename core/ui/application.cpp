@@ -15,30 +15,111 @@
 #include "core/document/client_file.h"
 #include "core/document/return_document.h"
 #include "core/files/file_bytes.h"
+#include "core/model/form_numbers.h"
 #include "core/settings/ini_settings.h"
 #include "core/settings/message_box.h"
+#include "core/ui/menu_commands.h"
 
 namespace quillon {
 
 namespace {
 
 // Forms that stay with their return and side: the commands that carry a
-// view to another return or to the other side refuse them.
+// view to another return or to the other side refuse them. The second pages
+// the catalogue gives no code stay numbers.
 constexpr std::array<int, 44> kSideBoundForms{
-    24, 391, 134, 23,  393, 287, 26, 399, 28,  395, 29,  397, 44,  401, 405, 406, 409, 410, 407, 408, 411, 412,
-    70, 396, 71,  398, 79,  400, 80, 92,  358, 414, 124, 138, 139, 141, 198, 227, 228, 244, 270, 221, 250, 130,
+    forms::kToabua,
+    forms::kToabuf,
+    forms::kToacaa,
+    forms::kToacoa,
+    forms::kToacof,
+    forms::kToacon,
+    forms::kToafia,
+    forms::kToafif,
+    forms::kToafra,
+    forms::kToafrf,
+    forms::kToafrd,
+    forms::kToafri,
+    forms::kToapra,
+    forms::kToaprf,
+    forms::kToatta,
+    forms::kToatte,
+    forms::kToattk,
+    forms::kToatto,
+    407,
+    408,
+    411,
+    412,
+    70,
+    396,
+    71,
+    398,
+    79,
+    400,
+    80,
+    forms::kToasra,
+    forms::kTobrba,
+    forms::kTobrbf,
+    forms::kTorcaa,
+    forms::kTorfa,
+    forms::kTorfaa,
+    forms::kTorfaz,
+    forms::kTowcls,
+    forms::kTowfa,
+    forms::kTowfaa,
+    forms::kTowli,
+    forms::kTowpv,
+    forms::kToweaa,
+    forms::kTowmia,
+    forms::kToycaa,
 };
 
 // Menu items that need an open document.
 constexpr std::array<int, 17> kDocumentItems{
-    1103, 1105, 1106, 1112, 1306, 1309, 1311, 1401, 1407, 1409, 1508, 1509, 1510, 1610, 1611,
+    commands::kFileClose,
+    commands::kFileSaveAs,
+    commands::kFileSaveAll,
+    commands::kFilePrintReturn,
+    commands::kFormsAttachments,
+    commands::kFormsApplicableForms,
+    commands::kFormsShowDiagnostics,
+    commands::kReturnLockReturn,
+    commands::kReturnReCalculate,
+    commands::kReturnClientStatus,
+    commands::kViewNextReturn,
+    commands::kViewPreviousReturn,
+    commands::kViewChooseReturn,
+    commands::kOptionsPreparerProfile,
+    commands::kOptionsSaveProfile,
 };
 
-constexpr std::array<int, 7> kAlwaysEnabledItems{1101, 1102, 1113, 1114, 1118, 1406, 1602};
+constexpr std::array<int, 7> kAlwaysEnabledItems{commands::kFileNew,
+                                                 commands::kFileOpen,
+                                                 commands::kFilePrintSetup,
+                                                 commands::kFilePrintBatch,
+                                                 commands::kFileExit,
+                                                 commands::kReturnAutomaticCalculation,
+                                                 commands::kOptionsChangeFeatures};
 
 // Items of the active view, disabled whenever no view has the focus.
 constexpr std::array<int, 17> kViewItems{
-    1111, 1201, 1202, 1203, 1204, 1205, 1206, 1207, 1212, 1213, 1215, 1303, 1302, 1305, 1402, 1403, 1404,
+    commands::kFilePrintForm,
+    commands::kEditUndo,
+    commands::kEditCut,
+    commands::kEditCopy,
+    commands::kEditPaste,
+    commands::kEditClear,
+    commands::kEditSelectSpecificCells,
+    commands::kEditSelectEntireForm,
+    commands::kEditAttachSchedule,
+    commands::kEditRemoveOverride,
+    commands::kEditSetAsEstimate,
+    commands::kFormsExpand,
+    commands::kFormsLastForm,
+    commands::kFormsPopUpList,
+    commands::kReturnNewCopy,
+    commands::kReturnDeleteCopy,
+    commands::kReturnPreviousCopy,
 };
 
 // Suspends the forms manager's idle recalculation for one file command,
@@ -274,7 +355,7 @@ ApplicationObject::~ApplicationObject()
 
 void ApplicationObject::OnClose()
 {
-    OnCommand(1118, false, false);
+    OnCommand(commands::kFileExit, false, false);
 }
 
 void ApplicationObject::OnCommand(long tag, bool shift, bool control)
@@ -297,7 +378,7 @@ void ApplicationObject::CreateFrame()
     ApplyLanguage();
     services_.LoadColourScheme(options.ColorScheme(), colours_);
     automaticCalculation_ = options.CalcOn();
-    frame_.CheckMenuItem(1406, automaticCalculation_);
+    frame_.CheckMenuItem(commands::kReturnAutomaticCalculation, automaticCalculation_);
     // texts: 700/0-1
     frame_.SetStatusPaneText(kPaneCalculation, UiText(700, automaticCalculation_ ? 1 : 0));
     UpdateMenus();
@@ -313,8 +394,8 @@ void ApplicationObject::ApplyLanguage()
     frame_.SetFrameTitle(UiText(1500, 0));
     frame_.SetToolbarLanguage(french);
     frame_.LocalizeWindowMenu();
-    frame_.CheckMenuItem(1406, automaticCalculation_);
-    frame_.CheckMenuItem(1501, cellNumbers_);
+    frame_.CheckMenuItem(commands::kReturnAutomaticCalculation, automaticCalculation_);
+    frame_.CheckMenuItem(commands::kViewCellNumbers, cellNumbers_);
 }
 
 void ApplicationObject::SendToActiveDocument(int message, const Location* location)
@@ -410,43 +491,51 @@ void ApplicationObject::UpdateMenus()
 {
     const bool document = active_ != nullptr;
     for (int item : kAlwaysEnabledItems) frame_.EnableMenuItem(item, true);
-    frame_.EnableToolbarButton(1101, true);
-    frame_.EnableToolbarButton(1102, true);
-    frame_.EnableToolbarButton(1701, true);
-    frame_.EnableToolbarButton(1902, false);
+    frame_.EnableToolbarButton(commands::kFileNew, true);
+    frame_.EnableToolbarButton(commands::kFileOpen, true);
+    frame_.EnableToolbarButton(commands::kToolsCalculator, true);
+    frame_.EnableToolbarButton(commands::kHelpFormHelp, false);
 
     for (int item : kDocumentItems) frame_.EnableMenuItem(item, document);
-    frame_.EnableToolbarButton(1103, document);
-    frame_.EnableToolbarButton(1311, document);
+    frame_.EnableToolbarButton(commands::kFileClose, document);
+    frame_.EnableToolbarButton(commands::kFormsShowDiagnostics, document);
 
     const bool modified = document && active_->IsModified();
-    frame_.EnableMenuItem(1104, modified);
-    frame_.EnableToolbarButton(1104, modified);
+    frame_.EnableMenuItem(commands::kFileSave, modified);
+    frame_.EnableToolbarButton(commands::kFileSave, modified);
     const bool spouse = document && active_->HasSpouseReturn();
-    frame_.EnableMenuItem(1502, spouse);
-    frame_.EnableToolbarButton(1502, spouse);
-    frame_.EnableMenuItem(1614, !services_.UsesWindowsDrivers());
-    frame_.EnableMenuItem(1615, CurrentOptions().Changed());
-    frame_.EnableMenuItem(1710, MarkerExists("efile.ins"));
-    frame_.EnableMenuItem(1711, MarkerExists("prnserv.ins"));
+    frame_.EnableMenuItem(commands::kViewSwitchSide, spouse);
+    frame_.EnableToolbarButton(commands::kViewSwitchSide, spouse);
+    frame_.EnableMenuItem(commands::kOptionsDownloadFonts, !services_.UsesWindowsDrivers());
+    frame_.EnableMenuItem(commands::kOptionsSaveConfiguration, CurrentOptions().Changed());
+    frame_.EnableMenuItem(commands::kToolsElectronicFiling, MarkerExists("efile.ins"));
+    frame_.EnableMenuItem(commands::kToolsPrintService, MarkerExists("prnserv.ins"));
 
     const bool managerFocus = services_.FormsManagerHasFocus();
-    frame_.EnableMenuItem(1301, !managerFocus);
-    frame_.EnableToolbarButton(1301, !managerFocus);
-    frame_.EnableMenuItem(1603, managerFocus);
-    for (int item : {1604, 1606, 1607}) frame_.EnableMenuItem(item, managerFocus && document);
+    frame_.EnableMenuItem(commands::kFormsFormsManager, !managerFocus);
+    frame_.EnableToolbarButton(commands::kFormsFormsManager, !managerFocus);
+    frame_.EnableMenuItem(commands::kOptionsDisplayOptions, managerFocus);
+    for (int item :
+         {commands::kOptionsFormProperties, commands::kOptionsLoadPrintFormat, commands::kOptionsSavePrintFormat})
+        frame_.EnableMenuItem(item, managerFocus && document);
 
     if (document && active_->ActiveViewHasFocus()) {
-        for (int item : {1111, 1201, 1202, 1203, 1204, 1205, 1206, 1207}) frame_.EnableMenuItem(item, true);
-        for (int button : {1111, 1202, 1203, 1204}) frame_.EnableToolbarButton(button, true);
-        frame_.EnableMenuItem(1302, LastFormDocument() != nullptr);
+        for (int item : {commands::kFilePrintForm, commands::kEditUndo, commands::kEditCut, commands::kEditCopy,
+                         commands::kEditPaste, commands::kEditClear, commands::kEditSelectSpecificCells,
+                         commands::kEditSelectEntireForm})
+            frame_.EnableMenuItem(item, true);
+        for (int button : {commands::kFilePrintForm, commands::kEditCut, commands::kEditCopy, commands::kEditPaste})
+            frame_.EnableToolbarButton(button, true);
+        frame_.EnableMenuItem(commands::kFormsLastForm, LastFormDocument() != nullptr);
     } else {
         for (int item : kViewItems) frame_.EnableMenuItem(item, false);
-        frame_.EnableMenuItem(1405, false);
-        for (int button : {1111, 1202, 1203, 1204, 1303}) frame_.EnableToolbarButton(button, false);
+        frame_.EnableMenuItem(commands::kReturnNextCopy, false);
+        for (int button : {commands::kFilePrintForm, commands::kEditCut, commands::kEditCopy, commands::kEditPaste,
+                           commands::kFormsExpand})
+            frame_.EnableToolbarButton(button, false);
     }
     if (document) UpdateLockMenuText(*active_);
-    frame_.CheckMenuItem(1406, automaticCalculation_);
+    frame_.CheckMenuItem(commands::kReturnAutomaticCalculation, automaticCalculation_);
 }
 
 // ---- return lock ----
@@ -478,7 +567,7 @@ void ApplicationObject::UpdateLockMenuText(AppDocument& document)
 {
     const bool locked = document.HasPassword(document.CurrentSide());
     const std::string text = UiText(1300, locked ? 13 : 12);  // texts: 1300/12-13
-    if (!text.empty()) frame_.SetMenuItemText(1401, text);
+    if (!text.empty()) frame_.SetMenuItemText(commands::kReturnLockReturn, text);
     if (document.ActiveViewLocation()) document.UpdateActiveViewMenus();
 }
 
@@ -512,7 +601,7 @@ void ApplicationObject::ChooseReturnToClose()
     if (index < 0 || !chosen) return;
     AppDocument* before = active_;
     SetActiveDocument(chosen);
-    DoMenuCommand(1103, false, false);
+    DoMenuCommand(commands::kFileClose, false, false);
     if (before != chosen &&
         std::any_of(documents_.begin(), documents_.end(), [before](const auto& d) { return d.get() == before; }))
         SetActiveDocument(before);
@@ -648,7 +737,7 @@ void ApplicationObject::ChangeFeatures()
     edited.limits = limits;
     if (edited.ColorScheme() != options.ColorScheme()) {
         services_.LoadColourScheme(edited.ColorScheme(), colours_);
-        BroadcastCommand(610);
+        BroadcastCommand(kColoursChangedCommand);
     }
     const bool languageChanged = edited.UseFrench() != options.UseFrench();
     options.flags = edited.flags;
@@ -659,7 +748,7 @@ void ApplicationObject::ChangeFeatures()
         services_.DropResourceCache();
         ApplyLanguage();
         frame_.SetStatusPaneText(kPaneCalculation, UiText(700, automaticCalculation_ ? 1 : 0));
-        BroadcastCommand(600);
+        BroadcastCommand(kLanguageChangedCommand);
         for (const auto& d : documents_) d->DocumentMessage(kDocMsgReopenViews, nullptr);
         SetActiveDocument(active_);
     }
@@ -714,60 +803,60 @@ void ApplicationObject::DoMenuCommand(int command, bool, bool)
 {
     AppDocument* document = active_;
     switch (command) {
-        case 1101:
+        case commands::kFileNew:
             if (LimitReached()) return;
             NewReturn();
             UpdateMenus();
             return;
-        case 1102: {
+        case commands::kFileOpen: {
             if (LimitReached()) return;
             IdleOff idle(services_);
             OpenReturn();
             UpdateMenus();
             return;
         }
-        case 1103: {
+        case commands::kFileClose: {
             IdleOff idle(services_);
             CloseDocument(document);
             UpdateMenus();
             return;
         }
-        case 1104:
-        case 1105: {
+        case commands::kFileSave:
+        case commands::kFileSaveAs: {
             if (!document) return;
             IdleOff idle(services_);
-            if (command == 1104)
+            if (command == commands::kFileSave)
                 document->Save();
             else
                 document->SaveAs();
             UpdateMenus();
             return;
         }
-        case 1106: {
+        case commands::kFileSaveAll: {
             IdleOff idle(services_);
             for (const auto& d : documents_) d->Save();
             UpdateMenus();
             return;
         }
-        case 1109:
+        case commands::kFileRollForward:
             RollForward();
             return;
-        case 1111:
+        case commands::kFilePrintForm:
             if (document) document->DoCommand(command);
             return;
-        case 1112:
+        case commands::kFilePrintReturn:
             if (document) services_.PrintReturn(*document);
             return;
-        case 1113:
+        case commands::kFilePrintSetup:
             services_.PrintSetup();
             return;
-        case 1114:
+        case commands::kFilePrintBatch:
             services_.PrintBatch();
             return;
-        case 1118:
+        case commands::kFileExit:
             Exit();
             return;
-        case 1301:
+        case commands::kFormsFormsManager:
             if (document && CurrentOptions().Has(ProgramOptions::kCloseF5)) {
                 for (const auto& d : documents_) {
                     d->CloseAllViews();
@@ -776,39 +865,39 @@ void ApplicationObject::DoMenuCommand(int command, bool, bool)
             }
             services_.FormsManagerCommand(command);
             return;
-        case 1302:
+        case commands::kFormsLastForm:
             if (AppDocument* last = LastFormDocument()) last->DocumentMessage(kMsgOpenFormView, &lastFormLocation_);
             return;
-        case 1306:
+        case commands::kFormsAttachments:
             if (document) services_.AttachedSchedules(*document);
             return;
-        case 1309:
+        case commands::kFormsApplicableForms:
             if (document) services_.ApplicableForms(*document);
             return;
-        case 1311:
+        case commands::kFormsShowDiagnostics:
             if (document) {
                 document->DocumentMessage(kDocMsgRecalculate, nullptr);
                 const Location diagnostics =
-                    InitLocationCell(136, 0, 0, static_cast<std::int16_t>(document->CurrentSide()));
+                    InitLocationCell(forms::kTordgn, 0, 0, static_cast<std::int16_t>(document->CurrentSide()));
                 document->DocumentMessage(kMsgOpenFormView, &diagnostics);
             }
             return;
-        case 1314:
+        case commands::kFormsAutoText:
             if (document)
                 document->DoCommand(command);
             else
                 services_.AutoText();
             return;
-        case 1401:
+        case commands::kReturnLockReturn:
             if (document) ToggleReturnLock(*document);
             return;
-        case 1406:
+        case commands::kReturnAutomaticCalculation:
             automaticCalculation_ = !automaticCalculation_;
-            frame_.CheckMenuItem(1406, automaticCalculation_);
+            frame_.CheckMenuItem(commands::kReturnAutomaticCalculation, automaticCalculation_);
             frame_.SetStatusPaneText(kPaneCalculation, UiText(700, automaticCalculation_ ? 1 : 0));
             if (document) document->DocumentMessage(kDocMsgUpdateMenus, nullptr);
             return;
-        case 1407:
+        case commands::kReturnReCalculate:
             if (document) {
                 SetInterruptionEnabled(false);
                 document->SetRecalculationPending(true);
@@ -816,18 +905,18 @@ void ApplicationObject::DoMenuCommand(int command, bool, bool)
                 SetInterruptionEnabled(true);
             }
             return;
-        case 1409:
+        case commands::kReturnClientStatus:
             if (document) services_.ClientStatus(*document);
             return;
-        case 1501:
+        case commands::kViewCellNumbers:
             cellNumbers_ = !cellNumbers_;
-            frame_.CheckMenuItem(1501, cellNumbers_);
+            frame_.CheckMenuItem(commands::kViewCellNumbers, cellNumbers_);
             if (document) {
                 document->DocumentMessage(kDocMsgUpdateMenus, nullptr);
                 document->DocumentMessage(kDocMsgUpdateTitles, nullptr);
             }
             return;
-        case 1502:
+        case commands::kViewSwitchSide:
             if (document) {
                 document->DocumentMessage(kDocMsgSwitchSide, nullptr);
                 if (const std::optional<Location> view = document->ActiveViewLocation()) {
@@ -839,82 +928,82 @@ void ApplicationObject::DoMenuCommand(int command, bool, bool)
                 UpdateMenus();
             }
             return;
-        case 1508:
+        case commands::kViewNextReturn:
             MoveToReturn(1);
             return;
-        case 1509:
+        case commands::kViewPreviousReturn:
             MoveToReturn(-1);
             return;
-        case 1510:
+        case commands::kViewChooseReturn:
             ChooseReturn();
             return;
-        case 1601:
+        case commands::kOptionsFilePath:
             services_.ClientFilePath();
             return;
-        case 1602:
+        case commands::kOptionsChangeFeatures:
             ChangeFeatures();
             return;
-        case 1603:
-        case 1604:
+        case commands::kOptionsDisplayOptions:
+        case commands::kOptionsFormProperties:
             services_.FormsManagerCommand(command);
             return;
-        case 1606:
-        case 1607: {
+        case commands::kOptionsLoadPrintFormat:
+        case commands::kOptionsSavePrintFormat: {
             if (!document) return;
             IdleOff idle(services_);
-            if (command == 1606)
+            if (command == commands::kOptionsLoadPrintFormat)
                 document->ChoosePrintFormat();
             else
                 document->SavePrintFormatAs();
             return;
         }
-        case 1610:
+        case commands::kOptionsPreparerProfile:
             if (document) {
                 const Location profile =
                     InitLocationCell(217, 0, 0, static_cast<std::int16_t>(document->CurrentSide()));
                 document->DocumentMessage(kMsgOpenFormView, &profile);
             }
             return;
-        case 1611:
+        case commands::kOptionsSaveProfile:
             if (document) services_.SaveProfile();
             return;
-        case 1614:
+        case commands::kOptionsDownloadFonts:
             services_.DownloadFonts();
             return;
-        case 1615:
+        case commands::kOptionsSaveConfiguration:
             SaveConfiguration();
             return;
-        case 1701:
+        case commands::kToolsCalculator:
             if (!services_.RaiseProgram("calculator")) StartTool("calculator", 71);
             return;
-        case 1702:
+        case commands::kToolsNotepad:
             StartTool("notepad", 72);
             return;
-        case 1710:
+        case commands::kToolsElectronicFiling:
             (void)services_.StartProgram("efile", {}, (std::filesystem::path(startupDirectory_) / "EFile").string());
             return;
-        case 1711:
+        case commands::kToolsPrintService:
             services_.PrintService();
             return;
-        case 1901:
+        case commands::kHelpContents:
             services_.ShowHelp(ProgramUsesFrench(), 1);
             return;
-        case 1903:
+        case commands::kHelpUsingHelp:
             services_.ShowHelp(ProgramUsesFrench(), 10);
             return;
-        case 1908:
+        case commands::kHelpKeyboard:
             services_.ShowHelp(ProgramUsesFrench(), 2);
             return;
-        case 1902:
+        case commands::kHelpFormHelp:
             if (services_.FormsManagerHasFocus())
                 services_.FormsManagerCommand(command);
             else if (document)
                 document->DoCommand(command);
             return;
-        case 1905:
+        case commands::kHelpVersionNote:
             services_.VersionNote();
             return;
-        case 1907:
+        case commands::kHelpAboutQuillon:
             services_.About();
             return;
         default:

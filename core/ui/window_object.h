@@ -46,6 +46,13 @@ enum class EventKind : int {
     User = 19,
 };
 
+// Commands that are no menu item. The application broadcasts the first two
+// to every object after the preparer changed the language or the colour
+// scheme; the third enables a window (extra 1) or disables it.
+inline constexpr int kLanguageChangedCommand = 600;
+inline constexpr int kColoursChangedCommand = 610;
+inline constexpr int kEnableWindowCommand = 700;
+
 // Character codes of keys without a character, as Char events give them.
 enum KeyCode : int {
     kKeyUp = 301,
@@ -128,7 +135,7 @@ public:
     [[nodiscard]] ObjectBase* NextObject() const { return next_; }
     [[nodiscard]] static std::size_t CountObjects();
     // Sends a command event to every object of the list, in list order
-    // (the language and colour broadcasts, 600 and 610).
+    // (the language and colour broadcasts above).
     static void BroadcastCommand(long tag);
 
     // Binds the object to a window that already exists (the frame): the

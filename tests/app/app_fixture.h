@@ -26,6 +26,7 @@
 #include "core/ui/return_document_adapter.h"
 #include "assembly/install_program.h"
 #include "core/model/form_registry.h"
+#include "core/ui/menu_commands.h"
 #include "engine/calc_table.h"
 #include "views/form_views.h"
 #include "platform/frame_window.h"
@@ -316,7 +317,7 @@ protected:
         host_.SetFrame(f.frame.get());
         f.frame->resize(900, 620);
         f.frame->show();
-        f.Trigger(1101);
+        f.Trigger(commands::kFileNew);
         auto* adapter = dynamic_cast<ReturnDocumentAdapter*>(f.application->GetActiveDocument());
         return adapter ? &adapter->Document() : nullptr;
     }

@@ -13,6 +13,7 @@
 #include <map>
 
 #include "core/cells/cell_library.h"
+#include "core/ui/menu_commands.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/resource_fixtures.h"
 
@@ -32,49 +33,49 @@ TEST(UpdateMenus, EnablesEachItemFromTheStateOfTheProgram)
 {
     const auto openOne = [](AppFixture& f, std::function<void(FakeDocument&)> state) {
         f.factory.setups.push_back(std::move(state));
-        f.Trigger(1101);
+        f.Trigger(commands::kFileNew);
     };
     const MenuCase cases[] = {
         {"no document",
          [](AppFixture&) {},
-         {{1101, true},
-          {1102, true},
-          {1113, true},
-          {1118, true},
-          {1602, true},
-          {1103, false},
-          {1104, false},
-          {1105, false},
-          {1311, false},
-          {1401, false},
-          {1502, false},
-          {1111, false},
-          {1301, true},
-          {1603, false},
-          {1606, false},
-          {1615, false},
-          {1710, false},
-          {1711, false}}},
+         {{commands::kFileNew, true},
+          {commands::kFileOpen, true},
+          {commands::kFilePrintSetup, true},
+          {commands::kFileExit, true},
+          {commands::kOptionsChangeFeatures, true},
+          {commands::kFileClose, false},
+          {commands::kFileSave, false},
+          {commands::kFileSaveAs, false},
+          {commands::kFormsShowDiagnostics, false},
+          {commands::kReturnLockReturn, false},
+          {commands::kViewSwitchSide, false},
+          {commands::kFilePrintForm, false},
+          {commands::kFormsFormsManager, true},
+          {commands::kOptionsDisplayOptions, false},
+          {commands::kOptionsLoadPrintFormat, false},
+          {commands::kOptionsSaveConfiguration, false},
+          {commands::kToolsElectronicFiling, false},
+          {commands::kToolsPrintService, false}}},
         {"document",
          [&](AppFixture& f) { openOne(f, [](FakeDocument&) {}); },
-         {{1103, true},
-          {1105, true},
-          {1106, true},
-          {1311, true},
-          {1401, true},
-          {1508, true},
-          {1610, true},
-          {1104, false},
-          {1502, false},
-          {1111, false},
-          {1302, false},
-          {1606, false}}},
+         {{commands::kFileClose, true},
+          {commands::kFileSaveAs, true},
+          {commands::kFileSaveAll, true},
+          {commands::kFormsShowDiagnostics, true},
+          {commands::kReturnLockReturn, true},
+          {commands::kViewNextReturn, true},
+          {commands::kOptionsPreparerProfile, true},
+          {commands::kFileSave, false},
+          {commands::kViewSwitchSide, false},
+          {commands::kFilePrintForm, false},
+          {commands::kFormsLastForm, false},
+          {commands::kOptionsLoadPrintFormat, false}}},
         {"modified document",
          [&](AppFixture& f) { openOne(f, [](FakeDocument& d) { d.modified = true; }); },
-         {{1104, true}, {1103, true}}},
+         {{commands::kFileSave, true}, {commands::kFileClose, true}}},
         {"document with a spouse",
          [&](AppFixture& f) { openOne(f, [](FakeDocument& d) { d.spouse = true; }); },
-         {{1502, true}, {1104, false}}},
+         {{commands::kViewSwitchSide, true}, {commands::kFileSave, false}}},
         {"view has the focus",
          [&](AppFixture& f) {
              openOne(f, [](FakeDocument& d) {
@@ -82,25 +83,37 @@ TEST(UpdateMenus, EnablesEachItemFromTheStateOfTheProgram)
                  d.view = InitLocationForm(24, 0);
              });
          },
-         {{1111, true}, {1201, true}, {1204, true}, {1207, true}, {1302, false}, {1212, false}}},
+         {{commands::kFilePrintForm, true},
+          {commands::kEditUndo, true},
+          {commands::kEditPaste, true},
+          {commands::kEditSelectEntireForm, true},
+          {commands::kFormsLastForm, false},
+          {commands::kEditAttachSchedule, false}}},
         {"forms manager has the focus, no document",
          [](AppFixture& f) {
              f.services.managerFocus = true;
              f.application->UpdateMenus();
          },
-         {{1301, false}, {1603, true}, {1604, false}, {1606, false}}},
+         {{commands::kFormsFormsManager, false},
+          {commands::kOptionsDisplayOptions, true},
+          {commands::kOptionsFormProperties, false},
+          {commands::kOptionsLoadPrintFormat, false}}},
         {"forms manager has the focus, document",
          [&](AppFixture& f) {
              f.services.managerFocus = true;
              openOne(f, [](FakeDocument&) {});
          },
-         {{1301, false}, {1603, true}, {1604, true}, {1606, true}, {1607, true}}},
+         {{commands::kFormsFormsManager, false},
+          {commands::kOptionsDisplayOptions, true},
+          {commands::kOptionsFormProperties, true},
+          {commands::kOptionsLoadPrintFormat, true},
+          {commands::kOptionsSavePrintFormat, true}}},
         {"settings changed",
          [](AppFixture& f) {
              CurrentOptions().Set(ProgramOptions::kChanged, true);
              f.application->UpdateMenus();
          },
-         {{1615, true}}},
+         {{commands::kOptionsSaveConfiguration, true}}},
         {"marker files",
          [](AppFixture& f) {
              const auto dir =
@@ -111,7 +124,7 @@ TEST(UpdateMenus, EnablesEachItemFromTheStateOfTheProgram)
              f.application->UpdateMenus();
              std::filesystem::remove_all(dir);
          },
-         {{1710, true}, {1711, false}}},
+         {{commands::kToolsElectronicFiling, true}, {commands::kToolsPrintService, false}}},
     };
     for (const MenuCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,51 +138,51 @@ TEST(UpdateMenus, EnablesEachItemFromTheStateOfTheProgram)
 TEST(UpdateMenus, ToolbarButtonsFollowTheirItems)
 {
     AppFixture f;
-    EXPECT_FALSE(f.frame->ToolbarAction(1103)->isEnabled());
-    EXPECT_TRUE(f.frame->ToolbarAction(1701)->isEnabled());
-    EXPECT_FALSE(f.frame->ToolbarAction(1902)->isEnabled());
+    EXPECT_FALSE(f.frame->ToolbarAction(commands::kFileClose)->isEnabled());
+    EXPECT_TRUE(f.frame->ToolbarAction(commands::kToolsCalculator)->isEnabled());
+    EXPECT_FALSE(f.frame->ToolbarAction(commands::kHelpFormHelp)->isEnabled());
     f.factory.setups.push_back([](FakeDocument& d) { d.modified = true; });
-    f.Trigger(1101);
-    EXPECT_TRUE(f.frame->ToolbarAction(1103)->isEnabled());
-    EXPECT_TRUE(f.frame->ToolbarAction(1104)->isEnabled());
-    EXPECT_FALSE(f.frame->ToolbarAction(1502)->isEnabled());
+    f.Trigger(commands::kFileNew);
+    EXPECT_TRUE(f.frame->ToolbarAction(commands::kFileClose)->isEnabled());
+    EXPECT_TRUE(f.frame->ToolbarAction(commands::kFileSave)->isEnabled());
+    EXPECT_FALSE(f.frame->ToolbarAction(commands::kViewSwitchSide)->isEnabled());
 }
 
 TEST(FileCommands, NewSaveCloseAndOpenThroughTheFrame)
 {
     AppFixture f;
-    f.Trigger(1101);
+    f.Trigger(commands::kFileNew);
     ASSERT_EQ(f.application->CountDocuments(), 1u);
     FakeDocument* first = f.Active();
     ASSERT_NE(first, nullptr);
-    EXPECT_FALSE(f.Enabled(1104));
+    EXPECT_FALSE(f.Enabled(commands::kFileSave));
 
     first->modified = true;
     f.application->UpdateMenus();
-    f.Trigger(1104);
+    f.Trigger(commands::kFileSave);
     EXPECT_FALSE(first->modified);
-    EXPECT_FALSE(f.Enabled(1104)) << "saved: nothing left to save";
+    EXPECT_FALSE(f.Enabled(commands::kFileSave)) << "saved: nothing left to save";
     EXPECT_TRUE(f.services.IdleRecalcAllowed()) << "idle recalculation is allowed again after the command";
 
     // Close of a changed return asks question 27; Cancel keeps it open.
     first->modified = true;
     f.boxes.Answer(kButtonCancel);
-    f.Trigger(1103);
+    f.Trigger(commands::kFileClose);
     ASSERT_EQ(f.boxes.Boxes().size(), 1u);
     EXPECT_EQ(f.boxes.Boxes()[0].index, 27);
     EXPECT_EQ(f.application->CountDocuments(), 1u);
     f.boxes.Answer(kButtonNo);
-    f.Trigger(1103);
+    f.Trigger(commands::kFileClose);
     EXPECT_EQ(f.application->CountDocuments(), 0u);
     EXPECT_EQ(f.application->GetActiveDocument(), nullptr);
-    EXPECT_FALSE(f.Enabled(1103));
+    EXPECT_FALSE(f.Enabled(commands::kFileClose));
 
-    f.Trigger(1102);
+    f.Trigger(commands::kFileOpen);
     ASSERT_EQ(f.application->CountDocuments(), 1u);
     EXPECT_EQ(f.factory.log.back(), "R2:Recalculate") << "an opened return is recalculated";
 
     f.factory.setups.push_back([](FakeDocument& d) { d.openSucceeds = false; });
-    f.Trigger(1102);
+    f.Trigger(commands::kFileOpen);
     EXPECT_EQ(f.application->CountDocuments(), 1u) << "a cancelled open lists nothing";
 }
 
@@ -206,11 +219,11 @@ TEST(ExitCommand, AsksItsQuestionsInOrderAndStopsOnCancel)
         SCOPED_TRACE(c.name);
         AppFixture f;
         f.factory.setups.push_back([&](FakeDocument& d) { d.modified = c.documentModified; });
-        f.Trigger(1101);
+        f.Trigger(commands::kFileNew);
         f.services.profileChanged = c.profileChanged;
         CurrentOptions().Set(ProgramOptions::kChanged, c.settingsChanged);
         for (int answer : c.answers) f.boxes.Answer(answer);
-        f.Trigger(1118);
+        f.Trigger(commands::kFileExit);
         std::vector<int> boxes;
         for (const auto& box : f.boxes.Boxes()) boxes.push_back(box.index);
         EXPECT_EQ(boxes, c.expectedBoxes);
@@ -240,12 +253,12 @@ TEST(OpenReturnsLimit, ANewReturnBeyondTheLimitOffersToCloseOne)
     AppFixture f;
     CurrentOptions().Set(ProgramOptions::kFileMaxOpen, true);
     CurrentOptions().limits = 2;
-    f.Trigger(1101);
-    f.Trigger(1101);
+    f.Trigger(commands::kFileNew);
+    f.Trigger(commands::kFileNew);
     ASSERT_EQ(f.application->CountDocuments(), 2u);
 
     f.services.chosenReturn.reset();  // the user cancels the choice
-    f.Trigger(1101);
+    f.Trigger(commands::kFileNew);
     ASSERT_EQ(f.boxes.Boxes().size(), 1u);
     EXPECT_EQ(f.boxes.Boxes()[0].index, 38);
     EXPECT_EQ(f.application->CountDocuments(), 2u);
@@ -253,10 +266,10 @@ TEST(OpenReturnsLimit, ANewReturnBeyondTheLimitOffersToCloseOne)
 
     f.services.chosenReturn = 0;
     FakeDocument* second = f.Active();
-    f.Trigger(1102);
+    f.Trigger(commands::kFileOpen);
     EXPECT_EQ(f.application->CountDocuments(), 1u) << "the chosen return closed; the open is not carried out";
     EXPECT_EQ(f.Active(), second) << "the return that was active stays active";
-    f.Trigger(1101);
+    f.Trigger(commands::kFileNew);
     EXPECT_EQ(f.application->CountDocuments(), 2u);
 
     // Only 1 to 63 is a limit.
@@ -267,22 +280,22 @@ TEST(OpenReturnsLimit, ANewReturnBeyondTheLimitOffersToCloseOne)
 TEST(ReturnCommands, NextAndPreviousReturnCarryTheViewsLocation)
 {
     AppFixture f;
-    f.Trigger(1101);
-    f.Trigger(1508);
+    f.Trigger(commands::kFileNew);
+    f.Trigger(commands::kViewNextReturn);
     EXPECT_EQ(f.application->CountDocuments(), 1u);
     f.factory.setups.push_back([](FakeDocument& d) { d.view = InitLocationForm(217, 0); });
-    f.Trigger(1101);
+    f.Trigger(commands::kFileNew);
     FakeDocument* second = f.Active();
     f.factory.log.clear();
-    f.Trigger(1508);
+    f.Trigger(commands::kViewNextReturn);
     EXPECT_NE(f.Active(), second) << "the first after the last";
     EXPECT_EQ(f.factory.log, std::vector<std::string>{"R1:Message100@217"});
-    f.Trigger(1509);
+    f.Trigger(commands::kViewPreviousReturn);
     EXPECT_EQ(f.Active(), second);
 
     // A side-bound form in the view blocks the move with information 37.
     second->view = InitLocationForm(24, 0);
-    f.Trigger(1508);
+    f.Trigger(commands::kViewNextReturn);
     EXPECT_EQ(f.Active(), second);
     ASSERT_FALSE(f.boxes.Boxes().empty());
     EXPECT_EQ(f.boxes.Boxes().back().index, 37);
@@ -291,60 +304,60 @@ TEST(ReturnCommands, NextAndPreviousReturnCarryTheViewsLocation)
 TEST(ReturnLock, LocksWithAnUpperCasedPasswordAndUnlocksOnlyWithIt)
 {
     AppFixture f;
-    f.Trigger(1101);
+    f.Trigger(commands::kFileNew);
     FakeDocument* d = f.Active();
     f.boxes.AnswerPrompt(kButtonYes, "secret12345");
-    f.Trigger(1401);
+    f.Trigger(commands::kReturnLockReturn);
     EXPECT_EQ(d->passwords[0], "SECRET12");
     EXPECT_TRUE(d->modified);
     ASSERT_EQ(f.boxes.Prompts().size(), 1u);
     EXPECT_TRUE(f.boxes.Prompts()[0].request.masked);
-    EXPECT_EQ(f.frame->MenuAction(1401)->text().toStdString(), "&Unlock Return...");
+    EXPECT_EQ(f.frame->MenuAction(commands::kReturnLockReturn)->text().toStdString(), "&Unlock Return...");
 
     f.boxes.AnswerPrompt(kButtonYes, "wrong");
     f.boxes.AnswerPrompt(kButtonYes, "wrong again");
     f.boxes.AnswerPrompt(kButtonYes, "secret12");
-    f.Trigger(1401);
+    f.Trigger(commands::kReturnLockReturn);
     EXPECT_EQ(d->passwords[0], "");
     ASSERT_EQ(f.boxes.Boxes().size(), 2u);
     EXPECT_EQ(f.boxes.Boxes()[0].index, 68);
-    EXPECT_EQ(f.frame->MenuAction(1401)->text().toStdString(), "&Lock Return...");
+    EXPECT_EQ(f.frame->MenuAction(commands::kReturnLockReturn)->text().toStdString(), "&Lock Return...");
 
     f.boxes.AnswerPrompt(kButtonCancel);
-    f.Trigger(1401);
+    f.Trigger(commands::kReturnLockReturn);
     EXPECT_EQ(d->passwords[0], "") << "Cancel sets no lock";
 }
 
 TEST(ChangeFeatures, SwitchingToFrenchRebuildsMenusTextsAndViews)
 {
     AppFixture f;
-    f.Trigger(1101);
+    f.Trigger(commands::kFileNew);
     f.services.featuresFlags = static_cast<std::uint16_t>(CurrentOptions().flags | ProgramOptions::kUseFrench);
     f.factory.log.clear();
-    f.Trigger(1602);
+    f.Trigger(commands::kOptionsChangeFeatures);
     EXPECT_TRUE(ProgramUsesFrench());
     EXPECT_TRUE(CurrentOptions().Changed());
-    EXPECT_EQ(f.frame->MenuAction(1101)->text().toStdString(), "&Nouveau");
+    EXPECT_EQ(f.frame->MenuAction(commands::kFileNew)->text().toStdString(), "&Nouveau");
     EXPECT_EQ(f.frame->windowTitle().toStdString(), "Quillon T1 1995");
     EXPECT_EQ(f.frame->WindowMenu()->title().toStdString(), "&Fenêtre");
-    EXPECT_EQ(f.frame->ToolbarAction(1101)->toolTip().toStdString(), "Nouvelle déclaration");
-    EXPECT_TRUE(f.Enabled(1615));
+    EXPECT_EQ(f.frame->ToolbarAction(commands::kFileNew)->toolTip().toStdString(), "Nouvelle déclaration");
+    EXPECT_TRUE(f.Enabled(commands::kOptionsSaveConfiguration));
     // The document got the broadcast command and the reopen message.
     EXPECT_NE(std::find(f.factory.log.begin(), f.factory.log.end(), "R1:Command600"), f.factory.log.end());
     EXPECT_NE(std::find(f.factory.log.begin(), f.factory.log.end(), "R1:Message600"), f.factory.log.end());
     EXPECT_EQ(f.application->CountDocuments(), 1u);
 
     f.services.featuresFlags = static_cast<std::uint16_t>(CurrentOptions().flags & ~ProgramOptions::kUseFrench);
-    f.Trigger(1602);
-    EXPECT_EQ(f.frame->MenuAction(1101)->text().toStdString(), "&New");
+    f.Trigger(commands::kOptionsChangeFeatures);
+    EXPECT_EQ(f.frame->MenuAction(commands::kFileNew)->text().toStdString(), "&New");
 }
 
 TEST(OutsidePrograms, AFailedStartShowsItsMessage)
 {
     AppFixture f;
     f.services.startError = 2;
-    f.Trigger(1701);
-    f.Trigger(1702);
+    f.Trigger(commands::kToolsCalculator);
+    f.Trigger(commands::kToolsNotepad);
     ASSERT_EQ(f.boxes.Boxes().size(), 2u);
     EXPECT_EQ(f.boxes.Boxes()[0].index, 71);
     EXPECT_EQ(f.boxes.Boxes()[1].index, 72);
@@ -356,14 +369,14 @@ TEST(ReturnCommands, ChooseReturnOffersTheActiveReturnsName)
     AppFixture f;
     for (const char* name : {"SMITH.95", "R2.95", "SMITH.95"}) {
         f.factory.setups.push_back([name](FakeDocument& d) { d.name = name; });
-        f.Trigger(1101);
+        f.Trigger(commands::kFileNew);
     }
     f.application->SetActiveDocument(f.application->DocumentAt(0));
     f.services.chosenReturn = 1;
-    f.Trigger(1510);
+    f.Trigger(commands::kViewChooseReturn);
     EXPECT_EQ(f.services.offeredReturn, 2) << "of two under one name the later one";
     EXPECT_EQ(f.Active(), f.application->DocumentAt(1));
-    f.Trigger(1510);
+    f.Trigger(commands::kViewChooseReturn);
     EXPECT_EQ(f.services.offeredReturn, 1);
 }
 
@@ -381,24 +394,24 @@ TEST(OutsidePrograms, RollForwardHandsItsListAndOptionsOn)
     std::filesystem::current_path(folder.Path());
     {
         AppFixture f;
-        f.Trigger(1109);
+        f.Trigger(commands::kFileRollForward);
         EXPECT_EQ(f.services.calls, std::vector<std::string>{"RollForward"}) << "Cancel starts nothing";
         f.services.rollForwardFiles = std::vector<std::string>{"/old/Smith.94", "<TARGET>"};
         f.services.rollForwardOptions = {true, false, true};
-        f.Trigger(1109);
+        f.Trigger(commands::kFileRollForward);
         EXPECT_EQ(folder.ReadBack("rollfwd.lst"), "/old/Smith.94\r\n<TARGET>\r\n");
         EXPECT_EQ(f.services.startArguments,
                   (std::vector<std::string>{"-O/home/clients/My Returns", "-P1", "-U0", "-D1", "-Frollfwd.lst"}));
         EXPECT_EQ(f.services.startDirectory, folder.Path().string());
 
         f.services.startError = 2;
-        f.Trigger(1109);
+        f.Trigger(commands::kFileRollForward);
         EXPECT_EQ(f.boxes.PlainMessages(), std::vector<std::string>{"Could not excute roll foward - error 2"});
 
         std::filesystem::remove(folder / "rollfwd.lst");
         std::filesystem::create_directory(folder / "rollfwd.lst");
         f.services.calls.clear();
-        f.Trigger(1109);
+        f.Trigger(commands::kFileRollForward);
         EXPECT_EQ(f.services.calls, std::vector<std::string>{"RollForward"});
         ASSERT_EQ(f.boxes.Boxes().size(), 1u);
         EXPECT_EQ(f.boxes.Boxes()[0].index, 24);
@@ -408,7 +421,7 @@ TEST(OutsidePrograms, RollForwardHandsItsListAndOptionsOn)
             f.services.rollForwardFiles = std::vector<std::string>{"/old/Jones.94", name};
             f.services.calls.clear();
             f.boxes.Clear();
-            f.Trigger(1109);
+            f.Trigger(commands::kFileRollForward);
             EXPECT_EQ(f.services.calls, std::vector<std::string>{"RollForward"}) << name;
             ASSERT_EQ(f.boxes.Boxes().size(), 1u) << name;
             EXPECT_EQ(f.boxes.Boxes()[0].index, 87);
@@ -423,11 +436,11 @@ TEST(OutsidePrograms, RollForwardHandsItsListAndOptionsOn)
 TEST(UnbuiltFunctions, SayPlainlyInTheUsersLanguageThatTheyAreNotAvailable)
 {
     AppFixture f;
-    f.Trigger(1113);
+    f.Trigger(commands::kFilePrintSetup);
     ASSERT_EQ(f.boxes.Boxes().size(), 1u);
     EXPECT_NE(f.boxes.Boxes()[0].text.find("not available yet"), std::string::npos);
     SetProgramUsesFrench(true);
-    f.Trigger(1113);
+    f.Trigger(commands::kFilePrintSetup);
     EXPECT_NE(f.boxes.Boxes()[1].text.find("pas encore offerte"), std::string::npos);
 }
 
@@ -440,9 +453,9 @@ namespace {
 TEST(ReturnCommands, ReCalculateRunsWithoutInterruption)
 {
     testing::AppFixture f;
-    f.Trigger(1101);
+    f.Trigger(commands::kFileNew);
     f.factory.log.clear();
-    f.Trigger(1407);
+    f.Trigger(commands::kReturnReCalculate);
     EXPECT_EQ(f.factory.log, (std::vector<std::string>{"R1:Pending", "R1:Message210 uninterruptible"}));
     EXPECT_TRUE(InterruptionEnabled()) << "interruption is on again afterwards";
 }

@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "core/model/form_link.h"
+#include "core/model/form_numbers.h"
 #include "core/settings/form_lists.h"
 #include "core/ui/selection_clipboard.h"
 #include "tests/app/form_view_fixture.h"
@@ -435,7 +436,7 @@ TEST_F(FormViewCommandsTest, SchedulesOnBothSidesOfACoupleAndNeverOverAnOverride
     const Location taxpayer6{emp, 1, 6, 0}, spouse6{emp, 1, 6, 1}, spouse7{emp, 1, 7, 1}, spouse61{jac, 1, 1, 1};
     const auto schedule = FindCellAttachment(position, taxpayer6);
     ASSERT_TRUE(schedule.has_value());
-    EXPECT_EQ(schedule->form, kScheduleForm);
+    EXPECT_EQ(schedule->form, forms::kToaudf);
     EXPECT_EQ(AttachmentDescription(position, *schedule), "Tips");
     EXPECT_TRUE(CellAt(emp, 6, 0, *document_->formSet(0))->flags & kCellAttachment);
 
@@ -471,7 +472,7 @@ TEST_F(FormViewCommandsTest, SchedulesOnBothSidesOfACoupleAndNeverOverAnOverride
     GoTo(*taxpayer, 6);
     f_->Trigger(1303);
     Settle();
-    FormView* sheet = Find(kScheduleForm, schedule->copy);
+    FormView* sheet = Find(forms::kToaudf, schedule->copy);
     ASSERT_NE(sheet, nullptr);
     Enter(*sheet, 24, "300");
     Enter(*sheet, 25, "200.25");
@@ -517,7 +518,7 @@ TEST_F(FormViewCommandsTest, SchedulesOnBothSidesOfACoupleAndNeverOverAnOverride
     Settle();
     ProgramFormLists() = FormLists{};
     EXPECT_EQ(AttachmentDescription(position, *schedule), "Tips and gratuities");
-    EXPECT_NE(Find(kScheduleForm, schedule->copy), nullptr);
+    EXPECT_NE(Find(forms::kToaudf, schedule->copy), nullptr);
 
     // Removing the taxpayer's attachment drops the spouse's same cell too;
     // the schedule stays for the spouse's line 101.
@@ -529,12 +530,12 @@ TEST_F(FormViewCommandsTest, SchedulesOnBothSidesOfACoupleAndNeverOverAnOverride
     EXPECT_FALSE(CellAt(emp, 6, 0, *document_->formSet(0))->flags & kCellAttachment);
     EXPECT_FALSE(CellAt(emp, 6, 0, *document_->formSet(1))->flags & kCellAttachment);
     EXPECT_FALSE(FindCellAttachment(position, spouse6).has_value());
-    ASSERT_NE(FindFormCopy(kScheduleForm, schedule->copy, *document_->formSet(0)), nullptr);
+    ASSERT_NE(FindFormCopy(forms::kToaudf, schedule->copy, *document_->formSet(0)), nullptr);
     // Under no cell at all, the schedule goes with its view.
     EXPECT_EQ(RemoveCellAttachment(position, spouse61), 1);
-    EXPECT_EQ(FindFormCopy(kScheduleForm, schedule->copy, *document_->formSet(0)), nullptr);
+    EXPECT_EQ(FindFormCopy(forms::kToaudf, schedule->copy, *document_->formSet(0)), nullptr);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(Find(kScheduleForm, schedule->copy), nullptr);
+    EXPECT_EQ(Find(forms::kToaudf, schedule->copy), nullptr);
     EXPECT_EQ(RemoveCellAttachment(position, spouse61), 0);
     EXPECT_TRUE(FindCellAttachment(position, spouse7).has_value());
     EXPECT_TRUE(f_->boxes.Boxes().empty());

@@ -21,6 +21,7 @@
 #include "core/model/form_registry.h"
 #include "core/settings/form_lists.h"
 #include "core/ui/return_document_adapter.h"
+#include "core/ui/menu_commands.h"
 #include "engine/calc_table.h"
 #include "platform/window_controls.h"
 #include "tests/app/app_fixture.h"
@@ -106,7 +107,7 @@ protected:
     ReturnDocument* Document() const { return manager_ ? manager_->ActiveReturn() : nullptr; }
     void NewReturn()
     {
-        f_->Trigger(1101);
+        f_->Trigger(commands::kFileNew);
         for (int e : {400, 410, 420}) manager_->OnUser(e, 0);
         QApplication::processEvents();
     }
@@ -371,7 +372,7 @@ TEST_F(FormsManagerTest, ThePropertiesDialogStoresEachChangeAtOnce)
     e.possibleOutputs = 2 | 8;
     e.chosenOutput = 2;
     e.copies = 3;
-    manager_->OnCommand(1604, false, false);
+    manager_->OnCommand(commands::kOptionsFormProperties, false, false);
     FormPropertiesDialog* dialog = manager_->propertiesDialog();
     ASSERT_NE(dialog, nullptr);
     ASSERT_NE(dialog->Window(), nullptr);
@@ -416,7 +417,7 @@ TEST_F(FormsManagerTest, ThePropertiesDialogStoresEachChangeAtOnce)
     EXPECT_FALSE(f_->system.Control(dialog->Window(), 16)->isEnabled());
 
     // Opened again it comes to the front: still one dialog.
-    manager_->OnCommand(1604, false, false);
+    manager_->OnCommand(commands::kOptionsFormProperties, false, false);
     EXPECT_EQ(manager_->propertiesDialog(), dialog);
     // A form outside the print format is reported.
     Click(*RowOf(form), 4);
@@ -451,7 +452,7 @@ TEST_F(FormsManagerTest, TheDisplayDialogChoosesTheColumnsAndMarksTheOptions)
             for (int id : c.clicks) qobject_cast<QAbstractButton*>(f_->system.Control(dialog, id))->click();
             qobject_cast<QAbstractButton*>(f_->system.Control(dialog, c.end))->click();
         });
-        manager_->OnCommand(1603, false, false);
+        manager_->OnCommand(commands::kOptionsDisplayOptions, false, false);
         for (int i = 0; i < 3; ++i) EXPECT_EQ(manager_->display(i), c.display[static_cast<std::size_t>(i)]) << i;
         EXPECT_EQ(CurrentOptions().Has(ProgramOptions::kChanged), c.changed);
     }
@@ -570,7 +571,7 @@ TEST_F(FormsManagerTest, PicturesOfTheManagerBesideAnOpenForm)
 
     const auto flags = CurrentOptions().flags;
     f_->services.featuresFlags = static_cast<std::uint16_t>(flags | ProgramOptions::kUseFrench);
-    f_->Trigger(1602);
+    f_->Trigger(commands::kOptionsChangeFeatures);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
     EXPECT_EQ(UiText(200, 2), "Gestionnaire de formulaires");
@@ -583,7 +584,7 @@ TEST_F(FormsManagerTest, PicturesOfTheManagerBesideAnOpenForm)
     place();
     Picture("forms_manager_fr.png");
     f_->services.featuresFlags = static_cast<std::uint16_t>(flags & ~ProgramOptions::kUseFrench);
-    f_->Trigger(1602);
+    f_->Trigger(commands::kOptionsChangeFeatures);
     QApplication::processEvents();
 }
 

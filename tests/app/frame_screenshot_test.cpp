@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "tests/app/app_fixture.h"
+#include "core/ui/menu_commands.h"
 #include "tests/support/script_tool.h"
 
 namespace quillon {
@@ -33,7 +34,7 @@ TEST(FrameScreenshot, WritesTheFrameInEnglishAndInFrench)
     EXPECT_EQ(f.frame->menuBar()->actions().front()->text().toStdString(), "&File");
 
     f.services.featuresFlags = static_cast<std::uint16_t>(CurrentOptions().flags | ProgramOptions::kUseFrench);
-    f.Trigger(1602);
+    f.Trigger(commands::kOptionsChangeFeatures);
     QApplication::processEvents();
     const auto french = OutputFolder() / "frame_fr.png";
     ASSERT_TRUE(f.frame->grab().save(QString::fromStdString(french.string())));

@@ -31,6 +31,7 @@
 #include "core/cells/cell_library.h"
 #include "core/model/form_registry.h"
 #include "core/ui/return_document_adapter.h"
+#include "core/ui/menu_commands.h"
 #include "platform/letter_window.h"
 #include "platform/qt_printing.h"
 #include "platform/report_window.h"
@@ -184,7 +185,7 @@ protected:
             dialog->findChild<QLineEdit*>(QStringLiteral("filename"))->setText(QString::fromStdString(pdf.string()));
             dialog->accept();
         });
-        f_->Trigger(1113);
+        f_->Trigger(commands::kFilePrintSetup);
     }
     // Whether the view's layout holds the text now (its bands chosen).
     static bool ShowsText(const FormView& view, std::string_view text)
@@ -255,7 +256,7 @@ TEST_P(PreparerWalkTest, AT4ReturnFromTheNewReturnToItsPrintsAndReview)
     EXPECT_EQ(Shown(*id, 31), "Ontario");
     EXPECT_EQ(Shown(*id, 5), "123-456-782");
     // The form in front can be printed.
-    EXPECT_TRUE(f_->Enabled(1111));
+    EXPECT_TRUE(f_->Enabled(commands::kFilePrintForm));
     Snap("2_identification");
 
     // The T4: from line 101 of the return, Expand (F9) opens the table of
@@ -271,7 +272,7 @@ TEST_P(PreparerWalkTest, AT4ReturnFromTheNewReturnToItsPrintsAndReview)
     auto* table = dynamic_cast<TableFormView*>(document_->activeView());
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->location.form, slips_);
-    f_->Trigger(1402);
+    f_->Trigger(commands::kReturnNewCopy);
     Settle();
     Snap("3_t4_table");
     Key(f_->system.WidgetOf(table->Window()), Qt::Key_Return);
@@ -340,7 +341,7 @@ TEST_P(PreparerWalkTest, AT4ReturnFromTheNewReturnToItsPrintsAndReview)
     const fs::path file = folder_ / "TREMBLAY.95";
     ASSERT_NO_FATAL_FAILURE(SaveAsAndClose(file));
     testing::AnswerFileDialog(file);
-    f_->Trigger(1102);
+    f_->Trigger(commands::kFileOpen);
     auto* adapter = dynamic_cast<ReturnDocumentAdapter*>(f_->application->GetActiveDocument());
     ASSERT_NE(adapter, nullptr);
     document_ = &adapter->Document();
@@ -365,7 +366,7 @@ TEST_P(PreparerWalkTest, AT4ReturnFromTheNewReturnToItsPrintsAndReview)
     const fs::path returnPdf = folder_ / ("walk_return_" + Language() + ".pdf");
     ChoosePdfFile(returnPdf);
     AnswerPrintDialogOk();
-    f_->Trigger(1112);
+    f_->Trigger(commands::kFilePrintReturn);
     ASSERT_TRUE(fs::exists(returnPdf));
     const std::string printed = testing::PdfText(returnPdf, true);
     EXPECT_NE(printed.find("Tremblay"), std::string::npos) << printed;
@@ -394,9 +395,9 @@ TEST_P(PreparerWalkTest, AT4ReturnFromTheNewReturnToItsPrintsAndReview)
         QApplication::sendEvent(letterArea, &click);
     }
     Settle();
-    EXPECT_TRUE(f_->Enabled(1111));
+    EXPECT_TRUE(f_->Enabled(commands::kFilePrintForm));
     AnswerPrintDialogOk();
-    f_->Trigger(1111);
+    f_->Trigger(commands::kFilePrintForm);
     ASSERT_TRUE(fs::exists(letterPdf));
     const std::string letterText = testing::PdfText(letterPdf, true);
     EXPECT_NE(letterText.find("Tremblay"), std::string::npos) << letterText;
@@ -404,7 +405,7 @@ TEST_P(PreparerWalkTest, AT4ReturnFromTheNewReturnToItsPrintsAndReview)
     fs::copy_file(letterPdf, testing::TestOutputFolder() / letterPdf.filename(), fs::copy_options::overwrite_existing);
 
     // The review: Show Diagnostics opens it over the return.
-    f_->Trigger(1311);
+    f_->Trigger(commands::kFormsShowDiagnostics);
     Settle();
     ReportWindow* review = nullptr;
     for (DocumentView* view : document_->views())
@@ -500,7 +501,7 @@ protected:
         if (!table) return nullptr;
         EXPECT_EQ(table->location.form, FindFormNumber("torcaa"));
         ChooseFromList(2, french_ ? "Catégorie 8" : "Class 8");
-        f_->Trigger(1402);
+        f_->Trigger(commands::kReturnNewCopy);
         Settle();
         Picture(*table, "cca_walk_" + Language() + "_2_table.png");
         const std::uint16_t cls = FindFormNumber("towcls");
@@ -595,7 +596,7 @@ TEST_P(CapitalCostWalkTest, AClass8AdditionOf1995ReachesLine135AndThePrintedStat
     const fs::path pdf = folder_ / ("cca_return_" + Language() + ".pdf");
     ChoosePdfFile(pdf);
     AnswerPrintDialogOk();
-    f_->Trigger(1112);
+    f_->Trigger(commands::kFilePrintReturn);
     ASSERT_TRUE(fs::exists(pdf));
     const std::string printed = testing::PdfText(pdf, true);
     fs::copy_file(pdf, testing::TestOutputFolder() / pdf.filename(), fs::copy_options::overwrite_existing);
@@ -637,7 +638,7 @@ TEST_P(CapitalCostWalkTest, AnAssetEnteredThroughTheClassesAssetListReachesTheCl
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->location.form, FindFormNumber("torfa"));
     ChooseFromList(1, french_ ? "Mobilier et agencements" : "Furniture and fixtures");
-    f_->Trigger(1402);
+    f_->Trigger(commands::kReturnNewCopy);
     Settle();
     Key(f_->system.WidgetOf(list->Window()), Qt::Key_Return);
     Settle();

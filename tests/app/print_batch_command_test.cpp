@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "core/settings/ini_settings.h"
+#include "core/ui/menu_commands.h"
 #include "platform/qt_app_services.h"
 #include "printing/devices/print_job_options.h"
 #include "printing/jobs/print_batch_commands.h"
@@ -160,7 +161,7 @@ TEST_F(PrintBatchCommandTest, PrintsTheChosenFilesWithTheManagerHiddenAndCancelP
 {
     const FilePrinting printing(g_pcl.string(), false);
     // A return that is open is closed first, through the Close command.
-    f_->Trigger(1101);
+    f_->Trigger(commands::kFileNew);
     ASSERT_EQ(f_->application->CountDocuments(), 1u);
     f_->boxes.Answer(kButtonNo);
 
@@ -215,7 +216,7 @@ TEST_F(PrintBatchCommandTest, PrintServiceClosesTheReturnAndWritesOneResultFile)
 {
     // The service's print format, as the program ships it.
     fs::copy_file(fs::path(QUILLON_RUNTIME_DIR) / "fmts" / "eprnserv.fmt", folder_ / "fmts" / "eprnserv.fmt");
-    f_->Trigger(1101);
+    f_->Trigger(commands::kFileNew);
     f_->boxes.Answer(kButtonNo);
     WhenShown([](QtWindowSystem& s, WindowHandle service) {
         Click(s, service, kAddAll);

@@ -29,6 +29,7 @@
 #include "core/settings/ini_settings.h"
 #include "core/settings/resource_files.h"
 #include "core/ui/return_document_adapter.h"
+#include "core/ui/menu_commands.h"
 #include "platform/applicable_forms_window.h"
 #include "platform/letter_window.h"
 #include "platform/qt_printing.h"
@@ -108,7 +109,7 @@ TEST_F(PrintWindowsTest, TheLetterWindowShowsTheLetterAndEditsItsTemplate)
     EXPECT_EQ(window->Widget()->windowTitle().toStdString(), "tovlet.let");
     EXPECT_FALSE(window->Button(LetterWindow::kPreviewMode)->isEnabled());
     EXPECT_FALSE(window->Button(LetterWindow::kRestore)->isVisibleTo(window->Widget()));
-    EXPECT_TRUE(f.Enabled(1111));
+    EXPECT_TRUE(f.Enabled(commands::kFilePrintForm));
     f.frame->MdiArea()->subWindowList().front()->resize(820, 500);
     f.frame->MdiArea()->setActiveSubWindow(f.frame->MdiArea()->subWindowList().front());
     QApplication::processEvents();
@@ -153,7 +154,7 @@ TEST_F(PrintWindowsTest, TheLetterWindowShowsTheLetterAndEditsItsTemplate)
         EXPECT_EQ(system->WidgetOf(dialog)->windowTitle().toStdString(), "Print Form");
         qobject_cast<QPushButton*>(system->Control(dialog, 1))->click();
     });
-    f.Trigger(1111);
+    f.Trigger(commands::kFilePrintForm);
     SetPrintJobRunner(nullptr);
     ASSERT_EQ(jobs.size(), 1u);
     EXPECT_EQ(jobs[0], std::make_pair(1, kLetterForm));
@@ -173,7 +174,7 @@ TEST_F(PrintWindowsTest, TheLetterWindowShowsTheLetterAndEditsItsTemplate)
     EXPECT_EQ(f.boxes.Boxes()[2].index, 24);
     EXPECT_NE(f.boxes.Boxes()[2].text.find("tovlet.let"), std::string::npos);
     f.boxes.Answer(kButtonNo);
-    f.Trigger(1103);
+    f.Trigger(commands::kFileClose);
 }
 
 TEST_F(PrintWindowsTest, InFrenchTheLetterWindowShowsTheFrenchTemplate)
@@ -208,7 +209,7 @@ TEST_F(PrintWindowsTest, InFrenchTheLetterWindowShowsTheFrenchTemplate)
     window->OnClose();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     f.boxes.Answer(kButtonNo);
-    f.Trigger(1103);
+    f.Trigger(commands::kFileClose);
 }
 
 TEST_F(PrintWindowsTest, TheApplicableFormsWindowListsWhatWillPrint)
@@ -274,7 +275,7 @@ TEST_F(PrintWindowsTest, TheApplicableFormsWindowListsWhatWillPrint)
     QApplication::sendEvent(window->TextEdit(), &escape);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     f.boxes.Answer(kButtonNo);
-    f.Trigger(1103);
+    f.Trigger(commands::kFileClose);
     ProgramFormLists() = FormLists{};
 }
 
@@ -315,14 +316,14 @@ protected:
 TEST_F(WindowPrintingTest, APrintThatCannotReachItsPrinterSaysWhy)
 {
     ShowFrame(900, 620);
-    f_->Trigger(1101);
+    f_->Trigger(commands::kFileNew);
     auto* adapter = dynamic_cast<ReturnDocumentAdapter*>(f_->application->GetActiveDocument());
     ASSERT_NE(adapter, nullptr);
     ASSERT_FALSE(UseWindowsDrivers());
     adapter->Document().SetRecalculationPending(true);
     adapter->Document().DocumentMessage(kDocMsgRecalculate);
     AnswerPrintDialogOk();
-    f_->Trigger(1112);
+    f_->Trigger(commands::kFilePrintReturn);
     ASSERT_EQ(f_->boxes.Boxes().size(), 1u);
     EXPECT_EQ(f_->boxes.Boxes()[0].index, 36) << f_->boxes.Boxes()[0].text;
     CloseFrame(&adapter->Document());
@@ -333,7 +334,7 @@ TEST_F(WindowPrintingTest, APrintThatCannotReachItsPrinterSaysWhy)
 TEST_F(WindowPrintingTest, TheDesktopPrinterSetupPrintsTheReturnIntoAPdfFile)
 {
     ShowFrame(900, 620);
-    f_->Trigger(1101);
+    f_->Trigger(commands::kFileNew);
     auto* adapter = dynamic_cast<ReturnDocumentAdapter*>(f_->application->GetActiveDocument());
     ASSERT_NE(adapter, nullptr);
     ReturnDocument& document = adapter->Document();
@@ -357,9 +358,9 @@ TEST_F(WindowPrintingTest, TheDesktopPrinterSetupPrintsTheReturnIntoAPdfFile)
         name->setText(QString::fromStdString(pdf.string()));
         dialog->accept();
     });
-    f_->Trigger(1113);
+    f_->Trigger(commands::kFilePrintSetup);
     AnswerPrintDialogOk();
-    f_->Trigger(1112);
+    f_->Trigger(commands::kFilePrintReturn);
     for (const auto& box : f_->boxes.Boxes()) ADD_FAILURE() << "unexpected message " << box.index << ": " << box.text;
     ASSERT_TRUE(fs::exists(pdf));
     const std::string text = testing::PdfText(pdf, true);

@@ -16,6 +16,7 @@
 
 #include "core/settings/ini_settings.h"
 #include "core/ui/application.h"
+#include "core/ui/menu_commands.h"
 #include "platform/frame_window.h"
 #include "tests/platform/qt_test_app.h"
 #include "tests/support/script_tool.h"
@@ -55,7 +56,7 @@ TEST(ProgramStart, OpensTheFrameInTheLanguageOfTheUserSettings)
             firstMenu = frame.menuBar()->actions().front()->text().toStdString();
             frame.grab().save(
                 QString::fromStdString((output / (std::string("program_") + c.language + ".png")).string()));
-            frame.MenuAction(1118)->trigger();
+            frame.MenuAction(commands::kFileExit)->trigger();
         };
         EXPECT_EQ(RunProgram(hooks), 0);
         EndProgramServices();

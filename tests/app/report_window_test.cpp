@@ -22,6 +22,7 @@
 #include "core/model/form_registry.h"
 #include "core/settings/form_lists.h"
 #include "core/ui/return_document_adapter.h"
+#include "core/ui/menu_commands.h"
 #include "diagnostics/diagnostics_install.h"
 #include "diagnostics/report_stream.h"
 #include "platform/report_window.h"
@@ -61,7 +62,7 @@ TEST_F(ReportWindowTest, ShowDiagnosticsOpensTheReviewAndRunsItAgainAtEachFocus)
     ASSERT_NE(opened, nullptr);
     ReturnDocument& document = *opened;
 
-    f.Trigger(1311);
+    f.Trigger(commands::kFormsShowDiagnostics);
     QApplication::processEvents();
     ReportWindow* report = ReportOf(document);
     ASSERT_NE(report, nullptr);
@@ -74,7 +75,7 @@ TEST_F(ReportWindowTest, ShowDiagnosticsOpensTheReviewAndRunsItAgainAtEachFocus)
               document.GetClientFileName(0) + " - " + document.GetSideTitle(0) + " : Diagnostics");
     EXPECT_EQ(document.activeView(), report);
     EXPECT_NE(f.frame->StatusPaneText(kPaneMessages).toStdString().find("Esc"), std::string::npos);
-    EXPECT_TRUE(f.Enabled(1111));
+    EXPECT_TRUE(f.Enabled(commands::kFilePrintForm));
     // The window opens large enough for its lines and a screenful of them.
     const QFontMetrics metrics(report->TextEdit()->font());
     const QStringList lines = report->TextEdit()->toPlainText().split(QLatin1Char('\n'));
@@ -125,7 +126,7 @@ TEST_F(ReportWindowTest, ShowDiagnosticsOpensTheReviewAndRunsItAgainAtEachFocus)
     // A switch to French opens the views again: the new window shows the
     // French lines.
     f.services.featuresFlags = static_cast<std::uint16_t>(CurrentOptions().flags | ProgramOptions::kUseFrench);
-    f.Trigger(1602);
+    f.Trigger(commands::kOptionsChangeFeatures);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
     report = ReportOf(document);
@@ -143,12 +144,12 @@ TEST_F(ReportWindowTest, ShowDiagnosticsOpensTheReviewAndRunsItAgainAtEachFocus)
     for (const auto& box : f.boxes.Boxes()) ADD_FAILURE() << "unexpected message " << box.index << ": " << box.text;
 
     // Closing the return closes its report window with it.
-    f.Trigger(1311);
+    f.Trigger(commands::kFormsShowDiagnostics);
     QApplication::processEvents();
     ASSERT_NE(ReportOf(document), nullptr);
     const std::size_t windows = f.frame->MdiArea()->subWindowList().size();
     f.boxes.Answer(kButtonNo);  // the changed return is not saved
-    f.Trigger(1103);
+    f.Trigger(commands::kFileClose);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(f.application->CountDocuments(), 0u);
     EXPECT_EQ(f.frame->MdiArea()->subWindowList().size(), windows - 1);

@@ -11,6 +11,7 @@
 
 #include "core/model/form_registry.h"
 #include "core/ui/return_document_adapter.h"
+#include "core/ui/menu_commands.h"
 #include "tests/app/app_fixture.h"
 #include "views/form_view.h"
 
@@ -29,35 +30,35 @@ TEST_F(ReturnFilesTest, NewSaveCloseAndOpenThroughTheFrame)
     testing::AppFixture f(&factory);
     host_.SetApplication(f.application.get());
 
-    f.Trigger(1101);
+    f.Trigger(commands::kFileNew);
     ASSERT_EQ(f.application->CountDocuments(), 1u);
     AppDocument* created = f.application->GetActiveDocument();
     created->MarkModified();
     f.application->UpdateMenus();
-    ASSERT_TRUE(f.Enabled(1104));
+    ASSERT_TRUE(f.Enabled(commands::kFileSave));
 
     // Save of an untitled return asks for its name.
     const fs::path file = folder_ / "TREMBLAY.95";
     AnswerFileDialog(file);
-    f.Trigger(1104);
+    f.Trigger(commands::kFileSave);
     EXPECT_TRUE(fs::exists(file));
     EXPECT_FALSE(created->IsModified());
     EXPECT_EQ(created->TaxpayerFileName(), "TREMBLAY.95");
 
-    f.Trigger(1103);
+    f.Trigger(commands::kFileClose);
     EXPECT_EQ(f.application->CountDocuments(), 0u);
 
     // A cancelled open lists nothing; a chosen file opens.
     AnswerFileDialog({});
-    f.Trigger(1102);
+    f.Trigger(commands::kFileOpen);
     EXPECT_EQ(f.application->CountDocuments(), 0u);
     AnswerFileDialog(file);
-    f.Trigger(1102);
+    f.Trigger(commands::kFileOpen);
     ASSERT_EQ(f.application->CountDocuments(), 1u);
     EXPECT_EQ(f.application->GetActiveDocument()->TaxpayerFileName(), "TREMBLAY.95");
 
     // Exit closes it (unchanged, so nothing is asked) and ends the program.
-    f.Trigger(1118);
+    f.Trigger(commands::kFileExit);
     EXPECT_TRUE(f.application->HasEnded());
     for (const auto& box : f.boxes.Boxes())
         ADD_FAILURE() << "unexpected message " << box.group << "/" << box.index << ": " << box.text;
@@ -72,10 +73,10 @@ using ReturnViewsTest = testing::ProgramFrameTest;
 TEST_F(ReturnViewsTest, CloseAndExitTakeTheFormViewsDownBeforeTheirReturn)
 {
     if (!fs::exists(fs::path(QUILLON_RUNTIME_DIR) / "frms.db")) GTEST_SKIP() << "the forms database is not built";
-    for (const int command : {1103, 1118}) {
-        SCOPED_TRACE(command == 1103 ? "Close" : "Exit");
+    for (const int command : {commands::kFileClose, commands::kFileExit}) {
+        SCOPED_TRACE(command == commands::kFileClose ? "Close" : "Exit");
         ShowFrame(1000, 760);
-        f_->Trigger(1101);
+        f_->Trigger(commands::kFileNew);
         auto* adapter = dynamic_cast<ReturnDocumentAdapter*>(f_->application->GetActiveDocument());
         ASSERT_NE(adapter, nullptr);
         ReturnDocument& document = adapter->Document();
