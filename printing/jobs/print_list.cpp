@@ -336,7 +336,7 @@ void GeneratePrintListFromText(const std::string& text, DataStream& out, PrintJo
             std::string_view code = std::string_view(line).substr(1);
             while (!code.empty() && (code.back() == ' ' || code.back() == '\r')) code.remove_suffix(1);
             const std::uint16_t entry = FindFormNumber(code);
-            if (entry == kTowqqo) {
+            if (entry == kTowqqo) {  // the stop entry: the Quebec part follows
                 afterStop = true;
                 break;
             }
