@@ -17,6 +17,7 @@
 #include "core/files/file_utils.h"
 #include "core/model/form_link.h"
 #include "core/model/form_model.h"
+#include "core/model/form_numbers.h"
 #include "core/model/form_registry.h"
 #include "core/settings/form_lists.h"
 #include "core/settings/ini_settings.h"
@@ -891,8 +892,7 @@ void ScriptRunner::WriteLetter(const std::string& path)
     const fs::path previous = fs::current_path(error);
     fs::current_path(runtime, error);
     MemoryStream letter("letter");
-    const bool made =
-        !error && PrintLetter(letter, FindFormNumber("tovlet"), document.position(), CurrentOptions().UseFrench());
+    const bool made = !error && PrintLetter(letter, forms::kTovlet, document.position(), CurrentOptions().UseFrench());
     fs::current_path(previous, error);
     if (!made) throw ScriptError{"the letter could not be made"};
     const std::string oem(letter.bytes().begin(), letter.bytes().end());

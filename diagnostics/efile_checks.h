@@ -4,6 +4,7 @@
 // cell of its group on towefl whatever the flag. No Qt.
 #pragma once
 
+#include "core/model/form_numbers.h"
 #include "diagnostics/check_conditions.h"
 
 #include <cstdint>
@@ -16,7 +17,7 @@ namespace quillon {
 
 struct FormPosition;
 
-inline constexpr std::uint16_t kEfileReportForm = 7;
+inline constexpr std::uint16_t kEfileReportForm = forms::kTordef;
 inline constexpr std::uint16_t kEfileTextGroup = 3501;
 
 // The first body; it runs the further bodies at its end. Returns 0.

@@ -16,15 +16,11 @@
 
 namespace quillon {
 
+using namespace forms;
+
 namespace efile {
 
 namespace {
-
-using forms::kToaefs;
-using forms::kTowefl;
-using forms::kTowmar;
-using forms::kTowrec;
-using forms::kTowstc;
 
 // Unit-request bytes that keep the place check's two outcomes.
 constexpr int kPlaceUnknownByte = 98;
@@ -412,7 +408,7 @@ void Raise(FormPosition& position, std::uint16_t flag, std::uint16_t message, st
 
 std::int32_t CheckEfileErrors(FormPosition& position, std::uint16_t flag)
 {
-    auto mark = [&](std::uint16_t n, std::string_view text) { StoreTextInto(CellOn(position, {2, n}), text); };
+    auto mark = [&](std::uint16_t n, std::string_view text) { StoreTextInto(CellOn(position, {kTowefl, n}), text); };
     mark(efile::kFirstGroupErrors, "");
     mark(efile::kFirstGroupClean, "X");
     mark(efile::kSecondGroupErrors, "");

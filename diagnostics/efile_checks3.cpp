@@ -12,13 +12,11 @@
 
 namespace quillon {
 
+using namespace forms;
+
 namespace efile {
 
 namespace {
-
-using forms::kToaefs;
-using forms::kTowjac;
-using forms::kTowtwo;
 
 // The threshold income of the age amount and its full value.
 constexpr std::int32_t kAgeIncomeThreshold = 25921;

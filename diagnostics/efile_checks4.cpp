@@ -11,16 +11,11 @@
 
 namespace quillon {
 
+using namespace forms;
+
 namespace efile {
 
 namespace {
-
-using forms::kToaefs;
-using forms::kToasaa;
-using forms::kTowefl;
-using forms::kTowegt;
-using forms::kTowint;
-using forms::kTowtab;
 
 // The first override message of the toasaa copies and the last line of its
 // own; later copies share the last one.
@@ -42,12 +37,12 @@ struct StatementPairs {
 };
 
 constexpr StatementPairs kStatementPairs[] = {
-    {193, 6, 10, 6},   {193, 18, 19, 3},  // towbus
-    {200, 4, 4, 5},    {200, 5, 6, 5},    // towcom
-    {234, 6, 10, 6},   {234, 18, 20, 3},  // towfrm
-    {231, 6, 10, 6},   {231, 18, 20, 3},  // towfis
-    {268, 6, 10, 6},   {268, 18, 19, 3},  // towprf
-    {348, 12, 20, 13},                    // towrnt
+    {.form = kTowbus, .first = 6, .last = 10, .offset = 6},   {.form = kTowbus, .first = 18, .last = 19, .offset = 3},
+    {.form = kTowcom, .first = 4, .last = 4, .offset = 5},    {.form = kTowcom, .first = 5, .last = 6, .offset = 5},
+    {.form = kTowfrm, .first = 6, .last = 10, .offset = 6},   {.form = kTowfrm, .first = 18, .last = 20, .offset = 3},
+    {.form = kTowfis, .first = 6, .last = 10, .offset = 6},   {.form = kTowfis, .first = 18, .last = 20, .offset = 3},
+    {.form = kTowprf, .first = 6, .last = 10, .offset = 6},   {.form = kTowprf, .first = 18, .last = 19, .offset = 3},
+    {.form = kTowrnt, .first = 12, .last = 20, .offset = 13},
 };
 
 // The statement lines of the return: pairs in which either amount is set.
@@ -204,7 +199,7 @@ std::int32_t CheckEfileErrors4(FormPosition& position, std::uint16_t flag)
     StatementRowChecks(position, flag);
     SummaryCopyOverrides(position, flag);
     for (std::uint16_t n : {351, 352, 353}) Raise(position, flag, n, 0);
-    auto mark = [&](std::uint16_t n) { return CellOn(position, {2, n}); };
+    auto mark = [&](std::uint16_t n) { return CellOn(position, {kTowefl, n}); };
     if (IsTickedCell(mark(kFirstGroupErrors))) StoreTextInto(mark(kFirstGroupClean), "");
     if (IsTickedCell(mark(kSecondGroupErrors))) StoreTextInto(mark(kSecondGroupClean), "");
     return 0;

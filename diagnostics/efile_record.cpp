@@ -17,53 +17,9 @@
 
 namespace quillon {
 
-namespace {
+using namespace forms;
 
-using forms::kToaefs;
-using forms::kTowadd;
-using forms::kTowbct;
-using forms::kTowcil;
-using forms::kTowcld;
-using forms::kTowcra;
-using forms::kTowcrb;
-using forms::kTowcrc;
-using forms::kTowcrd;
-using forms::kTowcre;
-using forms::kTowcrg;
-using forms::kTowcrh;
-using forms::kTowcri;
-using forms::kTowcrj;
-using forms::kTowcrk;
-using forms::kTowcrl;
-using forms::kTowddr;
-using forms::kTowdep;
-using forms::kTowdis;
-using forms::kTowefl;
-using forms::kTowemp;
-using forms::kTowfat;
-using forms::kTowfrm;
-using forms::kTowidt;
-using forms::kTowitc;
-using forms::kTowjac;
-using forms::kTowlos;
-using forms::kTowmin;
-using forms::kTownor;
-using forms::kTowone;
-using forms::kTowont;
-using forms::kTowotd;
-using forms::kTowotp;
-using forms::kTowovr;
-using forms::kTowpen;
-using forms::kTowpip;
-using forms::kTowrec;
-using forms::kTowrpi;
-using forms::kTowsev;
-using forms::kTowtab;
-using forms::kTowtcm;
-using forms::kTowtcn;
-using forms::kTowtia;
-using forms::kTowtre;
-using forms::kTowtwo;
+namespace {
 
 // How a field takes its source: W whole dollars truncated toward zero, D
 // whole dollars through StoreWholeDollars, A the amount unchanged, T the
@@ -197,23 +153,35 @@ void Identification(Record& r)
 {
     FormPosition& p = r.position();
     r.setText(2, "02");
-    r.fill({{3, T, kTowefl, 206}, {1, T, kTowefl, 2}});
+    r.fill({
+        {.target = 3, .kind = T, .form = kTowefl, .cell = 206},
+        {.target = 1, .kind = T, .form = kTowefl, .cell = 2},
+    });
     if (TextIs(p, kTowidt, 101, "Y"))
-        r.fill({4, T, kTowidt, 102});
+        r.fill({.target = 4, .kind = T, .form = kTowidt, .cell = 102});
     else
         r.setText(4, "00000000");
-    r.fill({{5, L, kTowidt, 5}, {6, L, kTowidt, 89}});
+    r.fill({
+        {.target = 5, .kind = L, .form = kTowidt, .cell = 5},
+        {.target = 6, .kind = L, .form = kTowidt, .cell = 89},
+    });
     const std::int32_t province = Lng(p, {kTowidt, 31});
     if (province >= 1 && province <= 12) r.setText(7, kProvinceLetters[province - 1]);
-    r.fill({{8, T, kToaefs, 7}});
+    r.fill({.target = 8, .kind = T, .form = kToaefs, .cell = 7});
     const std::int32_t status = Lng(p, {kTowidt, 26});
     constexpr std::string_view kStatus[] = {"1", "3", "4", "5", "6"};
     r.setText(9, status >= 1 && status <= 5 ? kStatus[status - 1] : "2");
-    r.fill({10, L, kTowdep, 6});
+    r.fill({.target = 10, .kind = L, .form = kTowdep, .cell = 6});
     SetTextLeft(*r.at(11), 4, TextIn(CellOn(p, {kTowdep, 10})));
-    constexpr Field kTexts[] = {{12, T, kTowidt, 9},  {471, T, kTowidt, 8},  {13, T, kTowidt, 10}, {14, T, kTowidt, 68},
-                                {15, T, kTowidt, 69}, {16, T, kTowefl, 147}, {17, T, kTowidt, 71}};
-    r.fill(kTexts);
+    r.fill({
+        {.target = 12, .kind = T, .form = kTowidt, .cell = 9},
+        {.target = 471, .kind = T, .form = kTowidt, .cell = 8},
+        {.target = 13, .kind = T, .form = kTowidt, .cell = 10},
+        {.target = 14, .kind = T, .form = kTowidt, .cell = 68},
+        {.target = 15, .kind = T, .form = kTowidt, .cell = 69},
+        {.target = 16, .kind = T, .form = kTowefl, .cell = 147},
+        {.target = 17, .kind = T, .form = kTowidt, .cell = 71},
+    });
     const std::string phone(TextIn(CellOn(p, {kTowidt, 74})));
     if (phone.empty() || phone == "(   )   -    ") {
         r.setText(52, "000");
@@ -226,10 +194,14 @@ void Identification(Record& r)
     }
     r.setText(19, TextIn(CellOn(p, {kTowidt, 20})).empty() ? "1" : "2");
     if (Yes(p, kTowidt, 18)) r.setText(19, "2");
-    r.fill({18, T, kTowefl, 58});
+    r.fill({.target = 18, .kind = T, .form = kTowefl, .cell = 58});
     r.set(229, Ticked(p, kTowidt, 66) ? 2 : 1);
     r.setText(44, TextIs(p, kTowjac, 252, "X") ? "2" : "1");
-    r.fill({{47, L, kTowjac, 216}, {20, W, kTowjac, 82}, {141, L, kTowefl, 33}});
+    r.fill({
+        {.target = 47, .kind = L, .form = kTowjac, .cell = 216},
+        {.target = 20, .kind = W, .form = kTowjac, .cell = 82},
+        {.target = 141, .kind = L, .form = kTowefl, .cell = 33},
+    });
     r.setText(410, "005");
     r.setText(158, " ");
     if (auto day = DayNumberOfDate(1996, 2, 12)) r.set(161, *day);
@@ -243,47 +215,93 @@ void Identification(Record& r)
 void IncomeLines(Record& r)
 {
     FormPosition& p = r.position();
-    r.fill({{56, W, kTowefl, 218},
-            {21, W, kTowjac, 1},
-            {324, W, kTowefl, 79},
-            {42, W, kTowjac, 137},
-            {22, W, kTowjac, 2},
-            {413, W, kTowefl, 219},
-            {199, W, kTowefl, 82}});
+    r.fill({
+        {.target = 56, .kind = W, .form = kTowefl, .cell = 218},
+        {.target = 21, .kind = W, .form = kTowjac, .cell = 1},
+        {.target = 324, .kind = W, .form = kTowefl, .cell = 79},
+        {.target = 42, .kind = W, .form = kTowjac, .cell = 137},
+        {.target = 22, .kind = W, .form = kTowjac, .cell = 2},
+        {.target = 413, .kind = W, .form = kTowefl, .cell = 219},
+        {.target = 199, .kind = W, .form = kTowefl, .cell = 82},
+    });
     if (r.get(199) > kPensionableCeiling) r.set(199, kPensionableCeiling);
-    r.fill({{130, W, kTowemp, 21}, {23, W, kTowjac, 4}});
+    r.fill({
+        {.target = 130, .kind = W, .form = kTowemp, .cell = 21},
+        {.target = 23, .kind = W, .form = kTowjac, .cell = 4},
+    });
     if (r.get(23) == 0 && Lng(p, {kTowtab, 6}) >= 65) r.set(321, 7);
-    r.fill({24, W, kTowjac, 5});
-    if (r.get(24) > 0) r.fill({322, L, kTowefl, 84});
-    r.fill({{162, W, kTowjac, 83}, {25, W, kTowjac, 6}, {45, W, kTowjac, 6}});
+    r.fill({.target = 24, .kind = W, .form = kTowjac, .cell = 5});
+    if (r.get(24) > 0) r.fill({.target = 322, .kind = L, .form = kTowefl, .cell = 84});
+    r.fill({
+        {.target = 162, .kind = W, .form = kTowjac, .cell = 83},
+        {.target = 25, .kind = W, .form = kTowjac, .cell = 6},
+        {.target = 45, .kind = W, .form = kTowjac, .cell = 6},
+    });
     r.whole(46, RoundToCents(Amount(p, kTowotp, 3) + Amount(p, kTowotp, 13) + Amount(p, kTowotp, 14) +
                              Amount(p, kTowotp, 23) + Amount(p, kTowotp, 26) + Amount(p, kTowotp, 12)));
     constexpr Field kMiddle[] = {
-        {27, W, kTowjac, 8},  {28, W, kTowjac, 9},  {29, W, kTowjac, 10},   {48, W, kTowefl, 86}, {49, W, kTowefl, 87},
-        {50, W, kTowefl, 88}, {51, W, kTowefl, 89}, {250, W, kTowefl, 140}, {30, D, kTowjac, 11}, {134, W, kTowefl, 92},
-        {55, W, kTowlos, 39}, {31, D, kTowjac, 12}, {58, W, kTowjac, 143},
+        {.target = 27, .kind = W, .form = kTowjac, .cell = 8},
+        {.target = 28, .kind = W, .form = kTowjac, .cell = 9},
+        {.target = 29, .kind = W, .form = kTowjac, .cell = 10},
+        {.target = 48, .kind = W, .form = kTowefl, .cell = 86},
+        {.target = 49, .kind = W, .form = kTowefl, .cell = 87},
+        {.target = 50, .kind = W, .form = kTowefl, .cell = 88},
+        {.target = 51, .kind = W, .form = kTowefl, .cell = 89},
+        {.target = 250, .kind = W, .form = kTowefl, .cell = 140},
+        {.target = 30, .kind = D, .form = kTowjac, .cell = 11},
+        {.target = 134, .kind = W, .form = kTowefl, .cell = 92},
+        {.target = 55, .kind = W, .form = kTowlos, .cell = 39},
+        {.target = 31, .kind = D, .form = kTowjac, .cell = 12},
+        {.target = 58, .kind = W, .form = kTowjac, .cell = 143},
     };
     r.fill(kMiddle);
     r.companion(31, 58);
-    r.fill({{32, W, kTowjac, 13},
-            {33, W, kTowjac, 14},
-            {34, W, kTowjac, 15},
-            {90, W, kTowjac, 15},
-            {165, W, kTowrpi, 14}});
+    r.fill({
+        {.target = 32, .kind = W, .form = kTowjac, .cell = 13},
+        {.target = 33, .kind = W, .form = kTowjac, .cell = 14},
+        {.target = 34, .kind = W, .form = kTowjac, .cell = 15},
+        {.target = 90, .kind = W, .form = kTowjac, .cell = 15},
+        {.target = 165, .kind = W, .form = kTowrpi, .cell = 14},
+    });
     r.whole(91, Amount(p, kTowrpi, 1) + Amount(p, kTowrpi, 2));
-    r.fill({{35, W, kTowjac, 16}, {92, W, kTowefl, 96}, {94, W, kTowcil, 23}});
+    r.fill({
+        {.target = 35, .kind = W, .form = kTowjac, .cell = 16},
+        {.target = 92, .kind = W, .form = kTowefl, .cell = 96},
+        {.target = 94, .kind = W, .form = kTowcil, .cell = 23},
+    });
     // Each line with its count of slips, then the line of its statement.
-    constexpr Field kPaired[][3] = {
-        {{36, D, kTowjac, 17}, {95, W, kTowjac, 144}, {96, W, kTowefl, 98}},
-        {{37, D, kTowjac, 20}, {97, W, kTowjac, 146}, {98, W, kTowefl, 100}},
-        {{38, D, kTowjac, 21}, {99, W, kTowjac, 147}, {100, W, kTowefl, 102}},
-        {{39, D, kTowjac, 22}, {101, W, kTowjac, 148}, {0, W, 0, 0}},
+    struct SlipLine {
+        Field line;
+        Field slips;
+        Field statement;  // target 0: the line has no statement line
     };
-    for (const auto& row : kPaired) {
-        r.fill(row[0]);
-        r.fill(row[1]);
-        r.companion(row[0].target, row[1].target);
-        if (row[2].target != 0) r.fill(row[2]);
+    constexpr SlipLine kPaired[] = {
+        {
+            .line = {.target = 36, .kind = D, .form = kTowjac, .cell = 17},
+            .slips = {.target = 95, .kind = W, .form = kTowjac, .cell = 144},
+            .statement = {.target = 96, .kind = W, .form = kTowefl, .cell = 98},
+        },
+        {
+            .line = {.target = 37, .kind = D, .form = kTowjac, .cell = 20},
+            .slips = {.target = 97, .kind = W, .form = kTowjac, .cell = 146},
+            .statement = {.target = 98, .kind = W, .form = kTowefl, .cell = 100},
+        },
+        {
+            .line = {.target = 38, .kind = D, .form = kTowjac, .cell = 21},
+            .slips = {.target = 99, .kind = W, .form = kTowjac, .cell = 147},
+            .statement = {.target = 100, .kind = W, .form = kTowefl, .cell = 102},
+        },
+        {
+            .line = {.target = 39, .kind = D, .form = kTowjac, .cell = 22},
+            .slips = {.target = 101, .kind = W, .form = kTowjac, .cell = 148},
+            .statement = {.target = 0, .kind = W, .form = 0, .cell = 0},
+        },
+    };
+    for (const SlipLine& row : kPaired) {
+        r.fill(row.line);
+        r.fill(row.slips);
+        r.companion(row.line.target, row.slips.target);
+        if (row.statement.target != 0) r.fill(row.statement);
     }
 }
 
@@ -304,7 +322,10 @@ void ChildCareCounts(Record& r)
             r.set(284, Add(r.get(284), 1));
         }
     }
-    r.fill({{70, W, kTowcld, 138}, {417, W, kTowcld, 132}});
+    r.fill({
+        {.target = 70, .kind = W, .form = kTowcld, .cell = 138},
+        {.target = 417, .kind = W, .form = kTowcld, .cell = 132},
+    });
 }
 
 void Deductions(Record& r)
@@ -315,13 +336,20 @@ void Deductions(Record& r)
         StoreWholeDollars(p, &loss, CellOn(p, {kTowjac, 149}));
         r.set(102, -loss.longValue);
     }
-    r.fill({{103, D, kTowfrm, 48},
-            {104, W, kTowefl, 104},
-            {200, W, kTowcil, 4},
-            {40, D, kTowjac, 23},
-            {107, W, kTowjac, 150}});
+    r.fill({
+        {.target = 103, .kind = D, .form = kTowfrm, .cell = 48},
+        {.target = 104, .kind = W, .form = kTowefl, .cell = 104},
+        {.target = 200, .kind = W, .form = kTowcil, .cell = 4},
+        {.target = 40, .kind = D, .form = kTowjac, .cell = 23},
+        {.target = 107, .kind = W, .form = kTowjac, .cell = 150},
+    });
     r.companion(40, 107);
-    r.fill({{108, W, kTowefl, 106}, {211, W, kTowjac, 268}, {232, W, kTowjac, 269}, {235, W, kTowjac, 283}});
+    r.fill({
+        {.target = 108, .kind = W, .form = kTowefl, .cell = 106},
+        {.target = 211, .kind = W, .form = kTowjac, .cell = 268},
+        {.target = 232, .kind = W, .form = kTowjac, .cell = 269},
+        {.target = 235, .kind = W, .form = kTowjac, .cell = 283},
+    });
 
     // The total income in partial stores; an overridden total is the start of each.
     r.set(41, r.sum({21, 22, 23, 24, 25}));
@@ -331,43 +359,70 @@ void Deductions(Record& r)
     r.set(41, Add(Add(r.get(41), r.get(232)), r.get(235)));
     r.set(416, r.get(41) == 0 ? 7 : 0);
 
-    r.fill({{110, W, kTowjac, 215}, {111, W, kTowjac, 274}});
+    r.fill({
+        {.target = 110, .kind = W, .form = kTowjac, .cell = 215},
+        {.target = 111, .kind = W, .form = kTowjac, .cell = 274},
+    });
     if (r.get(110) == 0 && r.get(111) > 0) r.set(308, 7);
-    r.fill({{112, W, kTowjac, 275},
-            {242, W, kTowsev, 1},
-            {233, W, kTowsev, 6},
-            {129, W, kTowsev, 2},
-            {126, W, kTowmin, 1}});
+    r.fill({
+        {.target = 112, .kind = W, .form = kTowjac, .cell = 275},
+        {.target = 242, .kind = W, .form = kTowsev, .cell = 1},
+        {.target = 233, .kind = W, .form = kTowsev, .cell = 6},
+        {.target = 129, .kind = W, .form = kTowsev, .cell = 2},
+        {.target = 126, .kind = W, .form = kTowmin, .cell = 1},
+    });
     r.atLeastOne(126, {111, 112, 35});
-    r.fill({113, W, kTowjac, 28});
+    r.fill({.target = 113, .kind = W, .form = kTowjac, .cell = 28});
     r.whole(114, RoundToCents(Amount(p, kTowjac, 30) + Amount(p, kTowjac, 29)));
-    r.fill({115, W, kTowjac, 31});
+    r.fill({.target = 115, .kind = W, .form = kTowjac, .cell = 31});
     if (r.get(115) > 0) ChildCareCounts(r);
-    r.fill({{116, W, kTowjac, 326}, {117, W, kTowjac, 32}});
+    r.fill({
+        {.target = 116, .kind = W, .form = kTowjac, .cell = 326},
+        {.target = 117, .kind = W, .form = kTowjac, .cell = 32},
+    });
     r.whole(118, RoundToCents(Amount(p, kTowjac, 33) + Amount(p, kTowjac, 365)));
-    r.fill({{119, W, kTowjac, 34},
-            {120, W, kTowjac, 35},
-            {131, W, kTowefl, 110},
-            {121, W, kTowjac, 36},
-            {122, W, kTowjac, 37},
-            {123, W, kTowjac, 39},
-            {133, W, kTowmin, 4}});
+    r.fill({
+        {.target = 119, .kind = W, .form = kTowjac, .cell = 34},
+        {.target = 120, .kind = W, .form = kTowjac, .cell = 35},
+        {.target = 131, .kind = W, .form = kTowefl, .cell = 110},
+        {.target = 121, .kind = W, .form = kTowjac, .cell = 36},
+        {.target = 122, .kind = W, .form = kTowjac, .cell = 37},
+        {.target = 123, .kind = W, .form = kTowjac, .cell = 39},
+        {.target = 133, .kind = W, .form = kTowmin, .cell = 4},
+    });
     r.atLeastOne(133, {123, 121});
-    r.fill({{136, W, kTowotd, 4}, {54, W, kTowmin, 3}});
+    r.fill({
+        {.target = 136, .kind = W, .form = kTowotd, .cell = 4},
+        {.target = 54, .kind = W, .form = kTowmin, .cell = 3},
+    });
     r.atLeastOne(54, {123, 30});
-    r.fill({{138, W, kTowotd, 5},
-            {140, W, kTowotd, 23},
-            {143, W, kTowotd, 1},
-            {124, A, kTowjac, 108},
-            {144, W, kTowjac, 44},
-            {145, W, kTowjac, 41}});
+    r.fill({
+        {.target = 138, .kind = W, .form = kTowotd, .cell = 5},
+        {.target = 140, .kind = W, .form = kTowotd, .cell = 23},
+        {.target = 143, .kind = W, .form = kTowotd, .cell = 1},
+        {.target = 124, .kind = A, .form = kTowjac, .cell = 108},
+        {.target = 144, .kind = W, .form = kTowjac, .cell = 44},
+        {.target = 145, .kind = W, .form = kTowjac, .cell = 41},
+    });
     r.whole(146, RoundToCents(Amount(p, kTowjac, 42) + Amount(p, kTowjac, 43)));
     constexpr Field kCredits[] = {
-        {298, W, kTowjac, 429}, {147, W, kTowjac, 45}, {154, W, kTowefl, 119}, {148, W, kTowjac, 48},
-        {156, W, kTowjac, 47},  {157, W, kTowjac, 46}, {149, W, kTowjac, 80},  {326, W, kTowefl, 122},
-        {150, W, kTowjac, 51},  {151, W, kTowjac, 52}, {418, W, kTownor, 32},  {419, W, kTownor, 67},
-        {163, W, kTownor, 37},  {164, W, kTownor, 68}, {299, W, kTownor, 81},  {420, W, kTownor, 72},
-        {152, W, kTowjac, 330},
+        {.target = 298, .kind = W, .form = kTowjac, .cell = 429},
+        {.target = 147, .kind = W, .form = kTowjac, .cell = 45},
+        {.target = 154, .kind = W, .form = kTowefl, .cell = 119},
+        {.target = 148, .kind = W, .form = kTowjac, .cell = 48},
+        {.target = 156, .kind = W, .form = kTowjac, .cell = 47},
+        {.target = 157, .kind = W, .form = kTowjac, .cell = 46},
+        {.target = 149, .kind = W, .form = kTowjac, .cell = 80},
+        {.target = 326, .kind = W, .form = kTowefl, .cell = 122},
+        {.target = 150, .kind = W, .form = kTowjac, .cell = 51},
+        {.target = 151, .kind = W, .form = kTowjac, .cell = 52},
+        {.target = 418, .kind = W, .form = kTownor, .cell = 32},
+        {.target = 419, .kind = W, .form = kTownor, .cell = 67},
+        {.target = 163, .kind = W, .form = kTownor, .cell = 37},
+        {.target = 164, .kind = W, .form = kTownor, .cell = 68},
+        {.target = 299, .kind = W, .form = kTownor, .cell = 81},
+        {.target = 420, .kind = W, .form = kTownor, .cell = 72},
+        {.target = 152, .kind = W, .form = kTowjac, .cell = 330},
     };
     r.fill(kCredits);
     std::int32_t s = r.sum({111, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123});
@@ -378,22 +433,36 @@ void Deductions(Record& r)
 
     const bool marriedOrCommonLaw = r.text(9) == "1" || r.text(9) == "2";
     const bool dependants = Lng(p, {kTowidt, 81}) != 0;
-    r.fill({{167, W, kTowjac, 55}, {168, W, kTowjac, 56}, {169, W, kTowjac, 57}});
+    r.fill({
+        {.target = 167, .kind = W, .form = kTowjac, .cell = 55},
+        {.target = 168, .kind = W, .form = kTowjac, .cell = 56},
+        {.target = 169, .kind = W, .form = kTowjac, .cell = 57},
+    });
     r.set(191, r.get(169) > 0 && !marriedOrCommonLaw && dependants ? 1 : 0);
-    r.fill({300, W, kTowjac, 66});
+    r.fill({.target = 300, .kind = W, .form = kTowjac, .cell = 66});
     r.set(247, r.get(300) > 0 && marriedOrCommonLaw && dependants ? 1 : 0);
-    r.fill({{301, W, kTowjac, 3},
-            {172, A, kTowefl, 124},
-            {192, A, kTowefl, 76},
-            {193, A, kTowefl, 62},
-            {194, A, kTowefl, 61},
-            {173, A, kTowefl, 155},
-            {196, A, kTowefl, 156}});
+    r.fill({
+        {.target = 301, .kind = W, .form = kTowjac, .cell = 3},
+        {.target = 172, .kind = A, .form = kTowefl, .cell = 124},
+        {.target = 192, .kind = A, .form = kTowefl, .cell = 76},
+        {.target = 193, .kind = A, .form = kTowefl, .cell = 62},
+        {.target = 194, .kind = A, .form = kTowefl, .cell = 61},
+        {.target = 173, .kind = A, .form = kTowefl, .cell = 155},
+        {.target = 196, .kind = A, .form = kTowefl, .cell = 156},
+    });
     if (r.amount(173) != 0.0 || r.amount(196) != 0.0) {
-        r.fill({{195, W, kTowefl, 154}, {78, W, kTowefl, 111}});
+        r.fill({
+            {.target = 195, .kind = W, .form = kTowefl, .cell = 154},
+            {.target = 78, .kind = W, .form = kTowefl, .cell = 111},
+        });
         if (Yes(p, kTowefl, 174)) r.set(84, 5);
     }
-    r.fill({{174, A, kTowjac, 69}, {219, A, kTowjac, 93}, {312, W, kTowovr, 11}, {197, W, kTowovr, 12}});
+    r.fill({
+        {.target = 174, .kind = A, .form = kTowjac, .cell = 69},
+        {.target = 219, .kind = A, .form = kTowjac, .cell = 93},
+        {.target = 312, .kind = W, .form = kTowovr, .cell = 11},
+        {.target = 197, .kind = W, .form = kTowovr, .cell = 12},
+    });
     const std::int32_t kind = Lng(p, {kTowovr, 15});
     const std::int32_t ceiling = kind == 53   ? kInsurableCeiling53
                                  : kind == 54 ? kInsurableCeiling54
@@ -406,19 +475,23 @@ void Deductions(Record& r)
         if (r.get(197) > room) r.set(197, room);
     }
     if (r.amount(219) > 0.0 && r.amount(174) == 0.0) r.set(312, 1);
-    r.fill({{198, A, kTowovr, 13},
-            {175, W, kTowjac, 70},
-            {176, W, kTowjac, 71},
-            {177, W, kTowjac, 72},
-            {178, W, kTowjac, 73},
-            {179, W, kTowjac, 74},
-            {180, W, kTowjac, 75}});
+    r.fill({
+        {.target = 198, .kind = A, .form = kTowovr, .cell = 13},
+        {.target = 175, .kind = W, .form = kTowjac, .cell = 70},
+        {.target = 176, .kind = W, .form = kTowjac, .cell = 71},
+        {.target = 177, .kind = W, .form = kTowjac, .cell = 72},
+        {.target = 178, .kind = W, .form = kTowjac, .cell = 73},
+        {.target = 179, .kind = W, .form = kTowjac, .cell = 74},
+        {.target = 180, .kind = W, .form = kTowjac, .cell = 75},
+    });
     if (Amount(p, kTowjac, 76) > 0.0) {
-        r.fill({{201, W, kTowtwo, 16},
-                {202, W, kTowtwo, 17},
-                {203, W, kTowtwo, 18},
-                {204, W, kTowtwo, 19},
-                {205, W, kTowtwo, 15}});
+        r.fill({
+            {.target = 201, .kind = W, .form = kTowtwo, .cell = 16},
+            {.target = 202, .kind = W, .form = kTowtwo, .cell = 17},
+            {.target = 203, .kind = W, .form = kTowtwo, .cell = 18},
+            {.target = 204, .kind = W, .form = kTowtwo, .cell = 19},
+            {.target = 205, .kind = W, .form = kTowtwo, .cell = 15},
+        });
         std::int32_t e = 0;
         if (r.get(205) == 0) {
             r.set(205, 1);
@@ -428,21 +501,35 @@ void Deductions(Record& r)
         r.set(181, claim < 0 ? 0 : claim);
     }
     if (r.get(181) > 0 && !marriedOrCommonLaw) r.set(191, 1);
-    r.fill({{182, W, kTowjac, 204}, {421, W, kTowjac, 96}, {183, W, kTowjac, 77}});
+    r.fill({
+        {.target = 182, .kind = W, .form = kTowjac, .cell = 204},
+        {.target = 421, .kind = W, .form = kTowjac, .cell = 96},
+        {.target = 183, .kind = W, .form = kTowjac, .cell = 77},
+    });
     std::int32_t credits = r.sum({167, 168, 169, 300, 301});
     for (std::uint16_t k : {172, 173, 174, 192, 196}) credits = SaturateToLong(r.amount(k) + credits);
     credits = Add(credits, r.sum({175, 176, 177, 178, 179, 180, 181, 183}));
     r.set(184, credits);
-    r.fill({{185, W, kTowjac, 113}, {186, W, kTowjac, 207}});
+    r.fill({
+        {.target = 185, .kind = W, .form = kTowjac, .cell = 113},
+        {.target = 186, .kind = W, .form = kTowjac, .cell = 207},
+    });
     r.whole(187, Amount(p, kTowjac, 208) + Amount(p, kTowjac, 18));
-    r.fill({{188, W, kTowjac, 114}, {189, W, kTowjac, 115}});
+    r.fill({
+        {.target = 188, .kind = W, .form = kTowjac, .cell = 114},
+        {.target = 189, .kind = W, .form = kTowjac, .cell = 115},
+    });
     r.set(190, r.sum({185, 188, 189}));
-    r.fill({{206, W, kTowjac, 213}, {207, A, kTowjac, 84}, {236, A, kTowjac, 86}});
+    r.fill({
+        {.target = 206, .kind = W, .form = kTowjac, .cell = 213},
+        {.target = 207, .kind = A, .form = kTowjac, .cell = 84},
+        {.target = 236, .kind = A, .form = kTowjac, .cell = 86},
+    });
     if (Amount(p, kTowmin, 108) <= Amount(p, kTowmin, 107) || TextIs(p, kTowfat, 43, "Y") ||
         TextIs(p, kTowidt, 82, "Y")) {
-        r.fill({292, A, kTowjac, 122});
+        r.fill({.target = 292, .kind = A, .form = kTowjac, .cell = 122});
     } else {
-        r.fill({292, A, kTowjac, 124});
+        r.fill({.target = 292, .kind = A, .form = kTowjac, .cell = 124});
         r.set(206, 0);
         StoreInto(r.at(207), 0.0);
         r.set(423, 0);
@@ -453,11 +540,25 @@ void Deductions(Record& r)
     if (r.amount(236) > room) StoreInto(r.at(236), room);
     r.whole(423, RoundToCents(r.amount(236) * 5.0));
     constexpr Field kLast[] = {
-        {208, A, kTowjac, 85},  {230, W, kTowitc, 24},  {231, W, kTowitc, 25},  {234, W, kTowitc, 33},
-        {422, W, kTowitc, 9},   {302, A, kTowitc, 67},  {303, A, kTowitc, 68},  {304, A, kTowitc, 69},
-        {452, A, kTowjac, 124}, {451, A, kTowjac, 125}, {237, A, kTowjac, 88},  {213, A, kTowjac, 132},
-        {214, A, kTowjac, 229}, {407, W, kTowefl, 204}, {238, A, kTowefl, 128}, {239, W, kTowefl, 129},
-        {215, A, kTowjac, 230}, {216, A, kTowjac, 100}, {218, A, kTowjac, 92},
+        {.target = 208, .kind = A, .form = kTowjac, .cell = 85},
+        {.target = 230, .kind = W, .form = kTowitc, .cell = 24},
+        {.target = 231, .kind = W, .form = kTowitc, .cell = 25},
+        {.target = 234, .kind = W, .form = kTowitc, .cell = 33},
+        {.target = 422, .kind = W, .form = kTowitc, .cell = 9},
+        {.target = 302, .kind = A, .form = kTowitc, .cell = 67},
+        {.target = 303, .kind = A, .form = kTowitc, .cell = 68},
+        {.target = 304, .kind = A, .form = kTowitc, .cell = 69},
+        {.target = 452, .kind = A, .form = kTowjac, .cell = 124},
+        {.target = 451, .kind = A, .form = kTowjac, .cell = 125},
+        {.target = 237, .kind = A, .form = kTowjac, .cell = 88},
+        {.target = 213, .kind = A, .form = kTowjac, .cell = 132},
+        {.target = 214, .kind = A, .form = kTowjac, .cell = 229},
+        {.target = 407, .kind = W, .form = kTowefl, .cell = 204},
+        {.target = 238, .kind = A, .form = kTowefl, .cell = 128},
+        {.target = 239, .kind = W, .form = kTowefl, .cell = 129},
+        {.target = 215, .kind = A, .form = kTowjac, .cell = 230},
+        {.target = 216, .kind = A, .form = kTowjac, .cell = 100},
+        {.target = 218, .kind = A, .form = kTowjac, .cell = 92},
     };
     r.fill(kLast);
 }
@@ -478,192 +579,276 @@ void ProvinceLines(Record& r)
     };
     const std::string_view letters = r.text(7);
     if (letters == "NF") {
-        r.fill({{332, A, kTowcrj, 3}, {346, W, kTowcrj, 13}, {402, A, kTowcrj, 2}});
+        r.fill({
+            {.target = 332, .kind = A, .form = kTowcrj, .cell = 3},
+            {.target = 346, .kind = W, .form = kTowcrj, .cell = 13},
+            {.target = 402, .kind = A, .form = kTowcrj, .cell = 2},
+        });
     } else if (letters == "PE") {
-        r.fill({{346, W, kTowcri, 2}, {442, A, kTowcri, 10}});
+        r.fill({
+            {.target = 346, .kind = W, .form = kTowcri, .cell = 2},
+            {.target = 442, .kind = A, .form = kTowcri, .cell = 10},
+        });
     } else if (letters == "NS") {
-        r.fill({{212, W, kTowtcn, 9}, {217, W, kTowtcn, 10}, {333, W, kTowcrh, 16}});
+        r.fill({
+            {.target = 212, .kind = W, .form = kTowtcn, .cell = 9},
+            {.target = 217, .kind = W, .form = kTowtcn, .cell = 10},
+            {.target = 333, .kind = W, .form = kTowcrh, .cell = 16},
+        });
         noCreditMark(true);
-        r.fill({{240, W, kTowtcn, 11},
-                {346, W, kTowcrh, 2},
-                {347, L, kTowtcn, 12},
-                {243, W, kTowtcn, 16},
-                {442, A, kTowcrh, 4},
-                {355, A, kTowcrh, 3},
-                {425, W, kTowcrh, 35},
-                {426, W, kTowcrh, 37},
-                {335, W, kTowcrh, 20},
-                {338, W, kTowcrh, 21}});
+        r.fill({
+            {.target = 240, .kind = W, .form = kTowtcn, .cell = 11},
+            {.target = 346, .kind = W, .form = kTowcrh, .cell = 2},
+            {.target = 347, .kind = L, .form = kTowtcn, .cell = 12},
+            {.target = 243, .kind = W, .form = kTowtcn, .cell = 16},
+            {.target = 442, .kind = A, .form = kTowcrh, .cell = 4},
+            {.target = 355, .kind = A, .form = kTowcrh, .cell = 3},
+            {.target = 425, .kind = W, .form = kTowcrh, .cell = 35},
+            {.target = 426, .kind = W, .form = kTowcrh, .cell = 37},
+            {.target = 335, .kind = W, .form = kTowcrh, .cell = 20},
+            {.target = 338, .kind = W, .form = kTowcrh, .cell = 21},
+        });
     } else if (letters == "NB") {
-        r.fill({{381, A, kTowcrg, 14}, {346, W, kTowcrg, 2}, {442, A, kTowcrg, 17}});
+        r.fill({
+            {.target = 381, .kind = A, .form = kTowcrg, .cell = 14},
+            {.target = 346, .kind = W, .form = kTowcrg, .cell = 2},
+            {.target = 442, .kind = A, .form = kTowcrg, .cell = 17},
+        });
     } else if (letters == "ON") {
-        r.fill({333, W, kTowcre, 4});
+        r.fill({.target = 333, .kind = W, .form = kTowcre, .cell = 4});
         noCreditMark(true);
-        r.fill({{336, W, kTowcre, 42},
-                {337, W, kTowcre, 19},
-                {339, W, kTowcre, 20},
-                {340, W, kTowcre, 21},
-                {350, W, kTowcre, 22},
-                {351, W, kTowcre, 23},
-                {347, L, kTowcre, 45},
-                {391, W, kTowcre, 35},
-                {335, W, kTowcre, 36},
-                {338, W, kTowcre, 37},
-                {346, W, kTowcre, 46},
-                {394, L, kTowont, 14},
-                {209, L, kTowont, 15},
-                {396, A, kTowont, 17},
-                {397, A, kTowont, 18}});
+        r.fill({
+            {.target = 336, .kind = W, .form = kTowcre, .cell = 42},
+            {.target = 337, .kind = W, .form = kTowcre, .cell = 19},
+            {.target = 339, .kind = W, .form = kTowcre, .cell = 20},
+            {.target = 340, .kind = W, .form = kTowcre, .cell = 21},
+            {.target = 350, .kind = W, .form = kTowcre, .cell = 22},
+            {.target = 351, .kind = W, .form = kTowcre, .cell = 23},
+            {.target = 347, .kind = L, .form = kTowcre, .cell = 45},
+            {.target = 391, .kind = W, .form = kTowcre, .cell = 35},
+            {.target = 335, .kind = W, .form = kTowcre, .cell = 36},
+            {.target = 338, .kind = W, .form = kTowcre, .cell = 37},
+            {.target = 346, .kind = W, .form = kTowcre, .cell = 46},
+            {.target = 394, .kind = L, .form = kTowont, .cell = 14},
+            {.target = 209, .kind = L, .form = kTowont, .cell = 15},
+            {.target = 396, .kind = A, .form = kTowont, .cell = 17},
+            {.target = 397, .kind = A, .form = kTowont, .cell = 18},
+        });
         if (r.amount(224) > 0.0 && (Yes(p, kTowefl, 137) || Yes(p, kTowefl, 237))) r.set(357, 1);
         if (r.get(357) == 1) dropCredit();
     } else if (letters == "MB") {
-        r.fill({333, W, kTowcrd, 45});
+        r.fill({.target = 333, .kind = W, .form = kTowcrd, .cell = 45});
         noCreditMark(false);
-        r.fill({{262, W, kTowcrd, 4},
-                {427, L, kTowcrd, 36},
-                {209, L, kTowcrd, 37},
-                {347, L, kTowcrd, 38},
-                {263, W, kTowcrd, 25},
-                {336, W, kTowcrd, 40},
-                {337, W, kTowcrd, 10},
-                {339, W, kTowcrd, 11}});
+        r.fill({
+            {.target = 262, .kind = W, .form = kTowcrd, .cell = 4},
+            {.target = 427, .kind = L, .form = kTowcrd, .cell = 36},
+            {.target = 209, .kind = L, .form = kTowcrd, .cell = 37},
+            {.target = 347, .kind = L, .form = kTowcrd, .cell = 38},
+            {.target = 263, .kind = W, .form = kTowcrd, .cell = 25},
+            {.target = 336, .kind = W, .form = kTowcrd, .cell = 40},
+            {.target = 337, .kind = W, .form = kTowcrd, .cell = 10},
+            {.target = 339, .kind = W, .form = kTowcrd, .cell = 11},
+        });
         if (r.get(337) > 0 && r.get(339) == 0) r.set(330, 7);
-        r.fill({{340, W, kTowcrd, 64}, {432, W, kTowcrd, 62}});
+        r.fill({
+            {.target = 340, .kind = W, .form = kTowcrd, .cell = 64},
+            {.target = 432, .kind = W, .form = kTowcrd, .cell = 62},
+        });
         if (r.get(432) != 0) {
-            r.fill({{430, W, kTowcrd, 61}, {431, W, kTowcrd, 70}});
+            r.fill({
+                {.target = 430, .kind = W, .form = kTowcrd, .cell = 61},
+                {.target = 431, .kind = W, .form = kTowcrd, .cell = 70},
+            });
         } else {
             r.set(430, 0);
             r.set(431, 0);
         }
-        r.fill({{268, W, kTowcrd, 42}, {346, W, kTowcrd, 43}, {403, A, kTowtcm, 37}});
+        r.fill({
+            {.target = 268, .kind = W, .form = kTowcrd, .cell = 42},
+            {.target = 346, .kind = W, .form = kTowcrd, .cell = 43},
+            {.target = 403, .kind = A, .form = kTowtcm, .cell = 37},
+        });
         if (r.get(232) != 0) {
             if (Amount(p, kTowcrd, 58) != 0.0)
-                r.fill({135, W, kTowcrd, 58});
+                r.fill({.target = 135, .kind = W, .form = kTowcrd, .cell = 58});
             else
                 r.set(135, 101);
         }
-        r.fill({{433, W, kTowtcm, 27},
-                {434, L, kTowtcm, 34},
-                {435, L, kTowtcm, 35},
-                {436, L, kTowtcm, 36},
-                {437, W, kTowtcm, 17},
-                {438, L, kTowtcm, 31},
-                {439, L, kTowtcm, 32},
-                {440, L, kTowtcm, 33}});
+        r.fill({
+            {.target = 433, .kind = W, .form = kTowtcm, .cell = 27},
+            {.target = 434, .kind = L, .form = kTowtcm, .cell = 34},
+            {.target = 435, .kind = L, .form = kTowtcm, .cell = 35},
+            {.target = 436, .kind = L, .form = kTowtcm, .cell = 36},
+            {.target = 437, .kind = W, .form = kTowtcm, .cell = 17},
+            {.target = 438, .kind = L, .form = kTowtcm, .cell = 31},
+            {.target = 439, .kind = L, .form = kTowtcm, .cell = 32},
+            {.target = 440, .kind = L, .form = kTowtcm, .cell = 33},
+        });
         if (gate && Amount(p, kTowcrd, 29) > 0.0 && (Yes(p, kTowefl, 137) || Yes(p, kTowefl, 42))) r.set(357, 1);
         if (r.get(357) == 1) dropCredit();
-        r.fill({246, W, kTowadd, 6});
+        r.fill({.target = 246, .kind = W, .form = kTowadd, .cell = 6});
     } else if (letters == "SK") {
-        r.fill({{344, W, kTowcrc, 14}, {347, L, kTowcrc, 25}});
+        r.fill({
+            {.target = 344, .kind = W, .form = kTowcrc, .cell = 14},
+            {.target = 347, .kind = L, .form = kTowcrc, .cell = 25},
+        });
         if (r.get(347) > 4) r.set(347, 4);
-        r.fill({{403, A, kTowcrc, 23}, {246, W, kTowcrc, 22}});
+        r.fill({
+            {.target = 403, .kind = A, .form = kTowcrc, .cell = 23},
+            {.target = 246, .kind = W, .form = kTowcrc, .cell = 22},
+        });
     } else if (letters == "AB") {
-        r.fill({346, W, kTowcrb, 20});
+        r.fill({.target = 346, .kind = W, .form = kTowcrb, .cell = 20});
     } else if (letters == "BC") {
         if (r.get(300) > 0) r.set(344, 50);
-        r.fill({{281, L, kTowbct, 9}, {333, W, kTowcra, 2}});
+        r.fill({
+            {.target = 281, .kind = L, .form = kTowbct, .cell = 9},
+            {.target = 333, .kind = W, .form = kTowcra, .cell = 2},
+        });
         noCreditMark(false);
         r.set(350, 0);
         r.set(351, 0);
         if (Amount(p, kTowcra, 34) > 0.0) {
-            if (Amount(p, kTowcra, 12) != 0.0) r.fill({350, W, kTowcra, 12});
-            if (Amount(p, kTowcra, 13) != 0.0) r.fill({351, W, kTowcra, 13});
+            if (Amount(p, kTowcra, 12) != 0.0) r.fill({.target = 350, .kind = W, .form = kTowcra, .cell = 12});
+            if (Amount(p, kTowcra, 13) != 0.0) r.fill({.target = 351, .kind = W, .form = kTowcra, .cell = 13});
         }
-        r.fill({{347, L, kTowcra, 31},
-                {346, W, kTowcra, 33},
-                {291, A, kTowcra, 22},
-                {342, A, kTowcra, 8},
-                {332, A, kTowcra, 23}});
+        r.fill({
+            {.target = 347, .kind = L, .form = kTowcra, .cell = 31},
+            {.target = 346, .kind = W, .form = kTowcra, .cell = 33},
+            {.target = 291, .kind = A, .form = kTowcra, .cell = 22},
+            {.target = 342, .kind = A, .form = kTowcra, .cell = 8},
+            {.target = 332, .kind = A, .form = kTowcra, .cell = 23},
+        });
         if (gate && r.amount(224) > 0.0 && Yes(p, kTowefl, 137)) dropCredit();
     } else if (letters == "NT") {
-        r.fill({{441, W, kTowcrl, 20}, {346, W, kTowcrl, 2}, {246, W, kTowcrl, 12}});
+        r.fill({
+            {.target = 441, .kind = W, .form = kTowcrl, .cell = 20},
+            {.target = 346, .kind = W, .form = kTowcrl, .cell = 2},
+            {.target = 246, .kind = W, .form = kTowcrl, .cell = 12},
+        });
     } else if (letters == "YT") {
-        r.fill({346, W, kTowcrk, 2});
+        r.fill({.target = 346, .kind = W, .form = kTowcrk, .cell = 2});
     }
 }
 
 void TaxAndRefund(Record& r)
 {
     FormPosition& p = r.position();
-    r.fill({{220, A, kTowjac, 94},
-            {221, A, kTowjac, 95},
-            {305, A, kTowjac, 214},
-            {306, W, kTowpip, 10},
-            {222, A, kTowjac, 101},
-            {223, A, kTowjac, 102},
-            {224, A, kTowjac, 97},
-            {225, W, kTowjac, 98}});
+    r.fill({
+        {.target = 220, .kind = A, .form = kTowjac, .cell = 94},
+        {.target = 221, .kind = A, .form = kTowjac, .cell = 95},
+        {.target = 305, .kind = A, .form = kTowjac, .cell = 214},
+        {.target = 306, .kind = W, .form = kTowpip, .cell = 10},
+        {.target = 222, .kind = A, .form = kTowjac, .cell = 101},
+        {.target = 223, .kind = A, .form = kTowjac, .cell = 102},
+        {.target = 224, .kind = A, .form = kTowjac, .cell = 97},
+        {.target = 225, .kind = W, .form = kTowjac, .cell = 98},
+    });
     const double balance = Amount(p, kTowjac, 134);
     if (balance < 0.0) {
         StoreInto(r.at(226), balance - 2 * balance);
         if (Yes(p, kTowefl, 66)) r.set(227, 1);
     } else {
-        r.fill({228, A, kTowjac, 134});
+        r.fill({.target = 228, .kind = A, .form = kTowjac, .cell = 134});
     }
     r.set(348, Yes(p, kTowidt, 101) ? 3 : Yes(p, kTowidt, 88) ? 1 : 2);
-    if (r.get(348) == 3) r.fill({{309, A, kTowefl, 162}, {310, A, kTowefl, 163}, {470, L, kTowefl, 18}});
-    r.fill({{253, A, kTowone, 2},
-            {254, A, kTowone, 26},
-            {255, A, kTowone, 27},
-            {256, A, kTowone, 30},
-            {258, W, kTowone, 35}});
+    if (r.get(348) == 3)
+        r.fill({
+            {.target = 309, .kind = A, .form = kTowefl, .cell = 162},
+            {.target = 310, .kind = A, .form = kTowefl, .cell = 163},
+            {.target = 470, .kind = L, .form = kTowefl, .cell = 18},
+        });
+    r.fill({
+        {.target = 253, .kind = A, .form = kTowone, .cell = 2},
+        {.target = 254, .kind = A, .form = kTowone, .cell = 26},
+        {.target = 255, .kind = A, .form = kTowone, .cell = 27},
+        {.target = 256, .kind = A, .form = kTowone, .cell = 30},
+        {.target = 258, .kind = W, .form = kTowone, .cell = 35},
+    });
     const std::int32_t province = Lng(p, {kTowidt, 31});
     if (province == 1)
         StoreInto(r.at(257), Amount(p, kTowone, 9) + Amount(p, kTowbct, 4));
     else if (province == 6)
         StoreInto(r.at(257), Amount(p, kTowone, 9) + Amount(p, kTowefl, 20));
-    if (r.amount(257) != 0.0) r.fill({260, W, kTowefl, 135});
+    if (r.amount(257) != 0.0) r.fill({.target = 260, .kind = W, .form = kTowefl, .cell = 135});
     // Each line of the tax-credit worksheet with its count.
-    constexpr Field kPresence[][2] = {
-        {{125, W, kTowtre, 104}, {127, D, kTowtre, 142}},
-        {{132, W, kTowtre, 53}, {57, D, kTowtre, 55}},
-        {{142, W, kTowtre, 80}, {59, D, kTowtre, 82}},
-        {{64, W, kTowtre, 13}, {65, D, kTowtre, 15}},
+    struct CountedLine {
+        Field amount;
+        Field count;
     };
-    for (const auto& pair : kPresence) {
-        r.fill(pair[0]);
-        r.fill(pair[1]);
-        r.presence(pair[0].target, pair[1].target);
+    constexpr CountedLine kPresence[] = {
+        {
+            .amount = {.target = 125, .kind = W, .form = kTowtre, .cell = 104},
+            .count = {.target = 127, .kind = D, .form = kTowtre, .cell = 142},
+        },
+        {
+            .amount = {.target = 132, .kind = W, .form = kTowtre, .cell = 53},
+            .count = {.target = 57, .kind = D, .form = kTowtre, .cell = 55},
+        },
+        {
+            .amount = {.target = 142, .kind = W, .form = kTowtre, .cell = 80},
+            .count = {.target = 59, .kind = D, .form = kTowtre, .cell = 82},
+        },
+        {
+            .amount = {.target = 64, .kind = W, .form = kTowtre, .cell = 13},
+            .count = {.target = 65, .kind = D, .form = kTowtre, .cell = 15},
+        },
+    };
+    for (const CountedLine& pair : kPresence) {
+        r.fill(pair.amount);
+        r.fill(pair.count);
+        r.presence(pair.amount.target, pair.count.target);
     }
-    r.fill({{171, W, kTowtre, 206},
-            {329, W, kTowtre, 212},
-            {383, D, kTowtre, 217},
-            {66, W, kTowtre, 83},
-            {283, W, kTowtre, 218},
-            {74, W, kTowjac, 90},
-            {271, W, kTowtre, 222},
-            {60, W, kTowtre, 16},
-            {61, W, kTowtre, 17}});
+    r.fill({
+        {.target = 171, .kind = W, .form = kTowtre, .cell = 206},
+        {.target = 329, .kind = W, .form = kTowtre, .cell = 212},
+        {.target = 383, .kind = D, .form = kTowtre, .cell = 217},
+        {.target = 66, .kind = W, .form = kTowtre, .cell = 83},
+        {.target = 283, .kind = W, .form = kTowtre, .cell = 218},
+        {.target = 74, .kind = W, .form = kTowjac, .cell = 90},
+        {.target = 271, .kind = W, .form = kTowtre, .cell = 222},
+        {.target = 60, .kind = W, .form = kTowtre, .cell = 16},
+        {.target = 61, .kind = W, .form = kTowtre, .cell = 17},
+    });
     r.presence(60, 61);
-    r.fill({{62, W, kTowtre, 24}, {63, D, kTowtre, 25}});
+    r.fill({
+        {.target = 62, .kind = W, .form = kTowtre, .cell = 24},
+        {.target = 63, .kind = D, .form = kTowtre, .cell = 25},
+    });
     r.presence(62, 63);
-    r.fill({{72, D, kTowtre, 111},
-            {68, W, kTowtre, 9},
-            {75, W, kTowtre, 118},
-            {76, W, kTowtre, 74},
-            {377, W, kTowtre, 77},
-            {69, W, kTowtre, 11},
-            {79, W, kTowdis, 10},
-            {80, W, kTowdis, 16},
-            {81, W, kTowdis, 18},
-            {82, W, kTowdis, 21}});
+    r.fill({
+        {.target = 72, .kind = D, .form = kTowtre, .cell = 111},
+        {.target = 68, .kind = W, .form = kTowtre, .cell = 9},
+        {.target = 75, .kind = W, .form = kTowtre, .cell = 118},
+        {.target = 76, .kind = W, .form = kTowtre, .cell = 74},
+        {.target = 377, .kind = W, .form = kTowtre, .cell = 77},
+        {.target = 69, .kind = W, .form = kTowtre, .cell = 11},
+        {.target = 79, .kind = W, .form = kTowdis, .cell = 10},
+        {.target = 80, .kind = W, .form = kTowdis, .cell = 16},
+        {.target = 81, .kind = W, .form = kTowdis, .cell = 18},
+        {.target = 82, .kind = W, .form = kTowdis, .cell = 21},
+    });
     r.whole(77, Amount(p, kTowdis, 2) + Amount(p, kTowdis, 3));
-    r.fill({{89, W, kTowdis, 37},
-            {286, W, kTowdis, 13},
-            {85, W, kTowdis, 23},
-            {86, W, kTowdis, 29},
-            {105, W, kTowdis, 9},
-            {87, W, kTowdis, 31},
-            {88, W, kTowdis, 32},
-            {274, D, kTowdis, 8},
-            {67, W, kTowmin, 73}});
+    r.fill({
+        {.target = 89, .kind = W, .form = kTowdis, .cell = 37},
+        {.target = 286, .kind = W, .form = kTowdis, .cell = 13},
+        {.target = 85, .kind = W, .form = kTowdis, .cell = 23},
+        {.target = 86, .kind = W, .form = kTowdis, .cell = 29},
+        {.target = 105, .kind = W, .form = kTowdis, .cell = 9},
+        {.target = 87, .kind = W, .form = kTowdis, .cell = 31},
+        {.target = 88, .kind = W, .form = kTowdis, .cell = 32},
+        {.target = 274, .kind = D, .form = kTowdis, .cell = 8},
+        {.target = 67, .kind = W, .form = kTowmin, .cell = 73},
+    });
     r.atLeastOne(67, {120, 30, 31});
-    r.fill({{210, W, kTowmin, 87},
-            {128, W, kTowcil, 47},
-            {93, W, kTowrec, 13},
-            {106, W, kTowrec, 28},
-            {109, W, kTowrec, 46},
-            {155, W, kTowrec, 65}});
+    r.fill({
+        {.target = 210, .kind = W, .form = kTowmin, .cell = 87},
+        {.target = 128, .kind = W, .form = kTowcil, .cell = 47},
+        {.target = 93, .kind = W, .form = kTowrec, .cell = 13},
+        {.target = 106, .kind = W, .form = kTowrec, .cell = 28},
+        {.target = 109, .kind = W, .form = kTowrec, .cell = 46},
+        {.target = 155, .kind = W, .form = kTowrec, .cell = 65},
+    });
     if (Ticked(p, kTowddr, 3))
         r.set(319, 1);
     else if (Ticked(p, kTowddr, 4))
@@ -672,19 +857,42 @@ void TaxAndRefund(Record& r)
         r.set(319, 3);
     r.set(320, Ticked(p, kTowddr, 45) ? 1 : 0);
     if (!Yes(p, kTowddr, 2) && r.get(319) != 1) {
-        if (r.get(319) != 2) r.fill({{316, T, kTowddr, 7}, {317, T, kTowddr, 8}, {318, T, kTowddr, 9}});
+        if (r.get(319) != 2)
+            r.fill({
+                {.target = 316, .kind = T, .form = kTowddr, .cell = 7},
+                {.target = 317, .kind = T, .form = kTowddr, .cell = 8},
+                {.target = 318, .kind = T, .form = kTowddr, .cell = 9},
+            });
         if (r.get(319) != 3 && r.get(320) != 1)
-            r.fill({{313, T, kTowddr, 24}, {314, T, kTowddr, 25}, {315, T, kTowddr, 26}});
+            r.fill({
+                {.target = 313, .kind = T, .form = kTowddr, .cell = 24},
+                {.target = 314, .kind = T, .form = kTowddr, .cell = 25},
+                {.target = 315, .kind = T, .form = kTowddr, .cell = 26},
+            });
     }
     constexpr Field kInstalments[] = {
-        {358, W, kTowtia, 56}, {359, W, kTowtia, 57}, {360, W, kTowtia, 58}, {370, W, kTowtia, 74},
-        {371, W, kTowtia, 75}, {372, W, kTowtia, 76}, {367, W, kTowtia, 71}, {368, W, kTowtia, 72},
-        {369, W, kTowtia, 73}, {361, W, kTowtia, 65}, {362, W, kTowtia, 66}, {363, W, kTowtia, 67},
-        {364, W, kTowtia, 68}, {365, W, kTowtia, 70}, {366, W, kTowtia, 69},
+        {.target = 358, .kind = W, .form = kTowtia, .cell = 56},
+        {.target = 359, .kind = W, .form = kTowtia, .cell = 57},
+        {.target = 360, .kind = W, .form = kTowtia, .cell = 58},
+        {.target = 370, .kind = W, .form = kTowtia, .cell = 74},
+        {.target = 371, .kind = W, .form = kTowtia, .cell = 75},
+        {.target = 372, .kind = W, .form = kTowtia, .cell = 76},
+        {.target = 367, .kind = W, .form = kTowtia, .cell = 71},
+        {.target = 368, .kind = W, .form = kTowtia, .cell = 72},
+        {.target = 369, .kind = W, .form = kTowtia, .cell = 73},
+        {.target = 361, .kind = W, .form = kTowtia, .cell = 65},
+        {.target = 362, .kind = W, .form = kTowtia, .cell = 66},
+        {.target = 363, .kind = W, .form = kTowtia, .cell = 67},
+        {.target = 364, .kind = W, .form = kTowtia, .cell = 68},
+        {.target = 365, .kind = W, .form = kTowtia, .cell = 70},
+        {.target = 366, .kind = W, .form = kTowtia, .cell = 69},
     };
     r.fill(kInstalments);
     ProvinceLines(r);
-    r.fill({{53, W, kTowpen, 10}, {408, W, kTowpen, 19}});
+    r.fill({
+        {.target = 53, .kind = W, .form = kTowpen, .cell = 10},
+        {.target = 408, .kind = W, .form = kTowpen, .cell = 19},
+    });
     const std::int32_t pension = Add(Add(Add(Add(r.get(45), -r.get(53)), -r.get(408)), -r.get(165)), r.get(90));
     r.set(137, pension < 0 ? 0 : pension);
     r.set(307, r.sum({413, 92, 96, 98, 100}));

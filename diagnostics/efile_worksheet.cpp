@@ -15,28 +15,9 @@
 
 namespace quillon {
 
-namespace {
+using namespace forms;
 
-using forms::kTowbct;
-using forms::kTowcpp;
-using forms::kTowcrd;
-using forms::kTowdft;
-using forms::kTowefl;
-using forms::kTowegq;
-using forms::kTowegt;
-using forms::kTowidt;
-using forms::kTowint;
-using forms::kTowinv;
-using forms::kTowjac;
-using forms::kTowmin;
-using forms::kTowone;
-using forms::kTowovr;
-using forms::kTowpip;
-using forms::kTowrec;
-using forms::kTowtab;
-using forms::kTowtre;
-using forms::kTowtsc;
-using forms::kTowtsg;
+namespace {
 
 constexpr std::int32_t kQuebec = 6;
 

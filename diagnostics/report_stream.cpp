@@ -18,9 +18,9 @@ namespace quillon {
 namespace {
 
 constexpr std::array<ReportKind, 3> kReportKinds{{
-    {.form = 136, .code = "tordgn", .textGroup = 805, .labelIndex = 1},
-    {.form = 7, .code = "tordef", .textGroup = 3501, .labelIndex = 2},
-    {.form = 8, .code = "tordsn", .textGroup = 3502, .labelIndex = 3},
+    {.form = forms::kTordgn, .code = "tordgn", .textGroup = 805, .labelIndex = 1},
+    {.form = forms::kTordef, .code = "tordef", .textGroup = 3501, .labelIndex = 2},
+    {.form = forms::kTordsn, .code = "tordsn", .textGroup = 3502, .labelIndex = 3},
 }};
 
 std::array<ReportRoutine, kReportKinds.size()> g_routines{};

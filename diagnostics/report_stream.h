@@ -4,6 +4,8 @@
 // the report's text group. General over the report forms. No Qt.
 #pragma once
 
+#include "core/model/form_numbers.h"
+
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -29,7 +31,7 @@ struct ReportKind {
     std::uint16_t labelIndex = 0;  // text (805, labelIndex): the report's label
 };
 
-inline constexpr std::uint16_t kReviewReportForm = 136;
+inline constexpr std::uint16_t kReviewReportForm = forms::kTordgn;
 inline constexpr std::uint16_t kReviewTextGroup = 805;
 
 // The three report forms the runner knows.

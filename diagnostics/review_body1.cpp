@@ -11,6 +11,8 @@
 
 namespace quillon {
 
+using namespace forms;
+
 namespace {
 
 // Messages 37 to 87, with 918, 931, 941 and the fixed lines 66 to 68.
@@ -134,15 +136,17 @@ const CheckTable& After()
     return table;
 }
 
-using forms::kTownor;
-
 // One period of townor: its code cell and its first and last day cells.
 struct Period {
     std::uint16_t code;
     std::uint16_t first;
     std::uint16_t last;
 };
-constexpr Period kPeriods[] = {{1, 5, 6}, {8, 12, 13}, {15, 19, 20}};
+constexpr Period kPeriods[] = {
+    {.code = 1, .first = 5, .last = 6},
+    {.code = 8, .first = 12, .last = 13},
+    {.code = 15, .first = 19, .last = 20},
+};
 
 // Message 88 when the periods of the code count fewer than 182 days.
 void PeriodCheck(const FormSet& set, std::string_view code)

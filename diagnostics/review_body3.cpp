@@ -12,6 +12,8 @@
 
 namespace quillon {
 
+using namespace forms;
+
 namespace {
 
 // Messages 251 to 276 and 914 to 921.
@@ -144,11 +146,6 @@ const CheckTable& AfterStatements()
     return table;
 }
 
-using forms::kTowcld;
-using forms::kTowdep;
-using forms::kTowjac;
-using forms::kTowtab;
-
 const FormCell* CurrentCell(const FormSet& set, std::uint16_t form, long n)
 {
     const FormCopy* copy = FindFormCopy(form, 0, set);
@@ -195,12 +192,12 @@ struct StatementLoop {
     bool byLine;
 };
 constexpr StatementLoop kStatementLoops[] = {
-    {.form = 44, .testCell = 40, .offset = 288, .byLine = true},   // toapra
-    {.form = 24, .testCell = 35, .offset = 293, .byLine = true},   // toabua
-    {.form = 23, .testCell = 74, .offset = 324, .byLine = false},  // toacoa
-    {.form = 28, .testCell = 342, .offset = 299, .byLine = true},  // toafra
-    {.form = 29, .testCell = 190, .offset = 299, .byLine = true},  // toafrd
-    {.form = 26, .testCell = 79, .offset = 304, .byLine = true},   // toafia
+    {.form = kToapra, .testCell = 40, .offset = 288, .byLine = true},
+    {.form = kToabua, .testCell = 35, .offset = 293, .byLine = true},
+    {.form = kToacoa, .testCell = 74, .offset = 324, .byLine = false},
+    {.form = kToafra, .testCell = 342, .offset = 299, .byLine = true},
+    {.form = kToafrd, .testCell = 190, .offset = 299, .byLine = true},
+    {.form = kToafia, .testCell = 79, .offset = 304, .byLine = true},
 };
 
 // While towjac.214 is 0.0, one message per statement copy whose test cell

@@ -11,6 +11,8 @@
 
 namespace quillon {
 
+using namespace forms;
+
 namespace {
 
 // Messages 371 to 411 and 934: credits, benefits and provincial claims.
@@ -208,12 +210,6 @@ const CheckTable& Overrides()
     static const CheckTable table(kOverrideChecks);
     return table;
 }
-
-using forms::kTowbus;
-using forms::kTowcom;
-using forms::kTowfis;
-using forms::kTowfrm;
-using forms::kTowprf;
 
 bool Holds(const FormSet& set, std::uint16_t form, std::uint16_t n, std::int32_t v)
 {

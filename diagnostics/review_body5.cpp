@@ -7,8 +7,11 @@
 #include "core/cells/cell_library.h"
 #include "diagnostics/report_stream.h"
 #include "diagnostics/review_support.h"
+#include "core/model/form_numbers.h"
 
 namespace quillon {
+
+using namespace forms;
 
 namespace {
 
@@ -98,16 +101,16 @@ struct CopyCheck {
 };
 
 constexpr CopyCheck kCopyChecks[] = {
-    {.form = 92, .first = 22, .last = 210, .numbering = Numbering::kRental},       // toasra
-    {.form = 44, .first = 21, .last = 77, .numbering = Numbering::kPartnership},   // toapra
-    {.form = 28, .first = 94, .last = 335, .numbering = Numbering::kFarming},      // toafra
-    {.form = 29, .first = 94, .last = 335, .numbering = Numbering::kFarmingTwin},  // toafrd
-    {.form = 26, .first = 26, .last = 239, .numbering = Numbering::kFishing},      // toafia
-    {.form = 24, .first = 16, .last = 223, .numbering = Numbering::kBusiness},     // toabua
-    {.form = 250, .first = 1, .last = 53, .numbering = Numbering::kAssets},        // towmia
-    {.form = 221, .first = 3, .last = 14, .numbering = Numbering::kExpenses},      // toweaa
+    {.form = kToasra, .first = 22, .last = 210, .numbering = Numbering::kRental},
+    {.form = kToapra, .first = 21, .last = 77, .numbering = Numbering::kPartnership},
+    {.form = kToafra, .first = 94, .last = 335, .numbering = Numbering::kFarming},
+    {.form = kToafrd, .first = 94, .last = 335, .numbering = Numbering::kFarmingTwin},
+    {.form = kToafia, .first = 26, .last = 239, .numbering = Numbering::kFishing},
+    {.form = kToabua, .first = 16, .last = 223, .numbering = Numbering::kBusiness},
+    {.form = kTowmia, .first = 1, .last = 53, .numbering = Numbering::kAssets},
+    {.form = kToweaa, .first = 3, .last = 14, .numbering = Numbering::kExpenses},
 };
-constexpr CopyCheck kCoaCheck{.form = 23, .first = 4, .last = 216, .numbering = Numbering::kFixed647};  // toacoa
+constexpr CopyCheck kCoaCheck{.form = kToacoa, .first = 4, .last = 216, .numbering = Numbering::kFixed647};
 
 // The message of an overridden copy linked from (F, K, L); -1 for none.
 long CopyMessage(Numbering numbering, const Location& parent)
@@ -129,21 +132,21 @@ long CopyMessage(Numbering numbering, const Location& parent)
         case Numbering::kBusiness:
             return 2 * l + 574;
         case Numbering::kAssets:
-            if (f != 28) return 2 * k + 600;
+            if (f != kToafra) return 2 * k + 600;
             return k == 1 ? 595 : (k == 2 || k == 3) ? 2 * k + 594 : -1;
         case Numbering::kExpenses:
             switch (f) {
-                case 44:
+                case kToapra:
                     return 2 * k + 577;
-                case 28:
+                case kToafra:
                     return (k == 2 || k == 3) ? 4 * k + 589 : -1;
-                case 29:
+                case kToafrd:
                     return 4 * k + 595;
-                case 26:
+                case kToafia:
                     return 2 * k + 609;
-                case 24:
+                case kToabua:
                     return 2 * k + 623;
-                case 23:
+                case kToacoa:
                     return 648;
                 default:
                     return -1;

@@ -15,12 +15,9 @@
 
 namespace quillon {
 
-namespace {
+using namespace forms;
 
-using forms::kTowdft;
-using forms::kTowefl;
-using forms::kTowidt;
-using forms::kTowsnd;
+namespace {
 
 constexpr std::uint16_t kErrorMark = 2;
 constexpr std::uint16_t kCleanMark = 3;

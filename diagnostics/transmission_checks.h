@@ -4,13 +4,15 @@
 // message once (flag 0) and ticking the error mark whatever the flag. No Qt.
 #pragma once
 
+#include "core/model/form_numbers.h"
+
 #include <cstdint>
 
 namespace quillon {
 
 struct FormPosition;
 
-inline constexpr std::uint16_t kTransmissionReportForm = 8;
+inline constexpr std::uint16_t kTransmissionReportForm = forms::kTordsn;
 inline constexpr std::uint16_t kTransmissionTextGroup = 3502;
 
 // Fills towsnd; returns 0.

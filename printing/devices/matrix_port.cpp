@@ -19,7 +19,11 @@ struct AttributeControl {
     int on;
     int off;
 };
-constexpr AttributeControl kAttributeControls[] = {{0x01, 8, 9}, {0x02, 6, 7}, {0x04, 10, 11}};
+constexpr AttributeControl kAttributeControls[] = {
+    {.bit = 0x01, .on = 8, .off = 9},
+    {.bit = 0x02, .on = 6, .off = 7},
+    {.bit = 0x04, .on = 10, .off = 11},
+};
 }  // namespace
 
 MatrixPort::MatrixPort(const PrintJobOptions* options, std::uint16_t printer)

@@ -22,9 +22,27 @@ struct XeroxFont {
     int index;     // in the FONTS statement
 };
 
-constexpr XeroxFont kFonts[] = {{10, 4, 3},  {11, 1, 4},  {14, 8, 5},  {15, 8, 5},  {16, 2, 6},  {17, 7, 7},
-                                {20, 4, 3},  {21, 1, 4},  {30, 3, 1},  {31, 6, 2},  {250, 0, 8}, {251, 5, 9},
-                                {252, 7, 7}, {0, -1, 10}, {1, -1, 11}, {2, -1, 12}, {3, -1, 13}};
+// clang-format off
+constexpr XeroxFont kFonts[] = {
+    {.font = 10, .softFont = 4, .index = 3},
+    {.font = 11, .softFont = 1, .index = 4},
+    {.font = 14, .softFont = 8, .index = 5},
+    {.font = 15, .softFont = 8, .index = 5},
+    {.font = 16, .softFont = 2, .index = 6},
+    {.font = 17, .softFont = 7, .index = 7},
+    {.font = 20, .softFont = 4, .index = 3},
+    {.font = 21, .softFont = 1, .index = 4},
+    {.font = 30, .softFont = 3, .index = 1},
+    {.font = 31, .softFont = 6, .index = 2},
+    {.font = 250, .softFont = 0, .index = 8},
+    {.font = 251, .softFont = 5, .index = 9},
+    {.font = 252, .softFont = 7, .index = 7},
+    {.font = 0, .softFont = -1, .index = 10},
+    {.font = 1, .softFont = -1, .index = 11},
+    {.font = 2, .softFont = -1, .index = 12},
+    {.font = 3, .softFont = -1, .index = 13},
+};
+// clang-format on
 
 constexpr const char* kFontNames =
     "FWTTL7 FWTTB7 FWTTL9 FWTTB0 FWTB12 FWTTB1 FWTT48 1433IP KELDT VWTR10 VWTB10 VWTTR6 VWTTB6";

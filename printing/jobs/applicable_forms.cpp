@@ -2,6 +2,7 @@
 #include "printing/jobs/applicable_forms.h"
 
 #include "core/model/form_registry.h"
+#include "core/model/form_numbers.h"
 #include "printing/devices/print_job_options.h"
 
 #include <algorithm>
@@ -12,8 +13,7 @@ namespace quillon {
 namespace {
 
 constexpr std::size_t kListLine = 79;
-constexpr std::uint16_t kStopForm = 303;  // towqqo: the Quebec part follows
-constexpr std::uint8_t kDefault = 1;      // applicable choices
+constexpr std::uint8_t kDefault = 1;  // applicable choices
 constexpr std::uint8_t kYes = 2;
 
 // The list's lines as ReadLine gives them with an 80-byte buffer: a longer
@@ -58,7 +58,7 @@ std::vector<std::string> ApplicableFormParagraphs(std::string_view printList, co
         if (!line.starts_with("*")) continue;
         const std::uint16_t form = FindFormNumber(line.substr(1));
         if (form == kNoFormNumber || form >= table.size()) continue;
-        if (form == kStopForm) break;
+        if (form == forms::kTowqqo) break;  // the Quebec part follows
         if (!IsListedAsApplicable(table[form])) continue;
         std::string name = title(form);
         name.erase(0, name.find_first_not_of('-') == std::string::npos ? name.size() : name.find_first_not_of('-'));

@@ -12,24 +12,9 @@
 
 namespace quillon {
 
-namespace {
+using namespace forms;
 
-using forms::kTowadd;
-using forms::kTowclt;
-using forms::kTowcpp;
-using forms::kTowdft;
-using forms::kTowefl;
-using forms::kTowemp;
-using forms::kTowidt;
-constexpr std::uint16_t kTowjac = jacket_form::kTowjac;
-using forms::kTowmlt;
-using forms::kTowoex;
-using forms::kTowotd;
-using forms::kTowoti;
-using forms::kTowotp;
-using forms::kTowrpi;
-using forms::kTowtab;
-using forms::kTowtsb;
+namespace {
 
 constexpr std::uint16_t kJacketTexts = 111;
 constexpr std::int32_t J(std::uint16_t index)
@@ -73,53 +58,162 @@ struct ChoiceRow {
     std::span<const ChoiceItem> items;
 };
 
+// clang-format off
 constexpr ChoiceItem kEmployment[] = {
-    {kTowemp, 1, 107},  {kTowemp, 2, 108},  {kTowemp, 3, 109},  {kTowemp, 4, 110},
-    {kTowemp, 5, 111},  {kTowemp, 6, 112},  {kTowemp, 15, 102}, {kTowemp, 16, 103},
-    {kTowemp, 17, 104}, {kTowemp, 18, 106}, {kTowemp, 19, 29},  {kTowemp, 20, 105},
+    {.form = kTowemp, .cell = 1, .text = 107},
+    {.form = kTowemp, .cell = 2, .text = 108},
+    {.form = kTowemp, .cell = 3, .text = 109},
+    {.form = kTowemp, .cell = 4, .text = 110},
+    {.form = kTowemp, .cell = 5, .text = 111},
+    {.form = kTowemp, .cell = 6, .text = 112},
+    {.form = kTowemp, .cell = 15, .text = 102},
+    {.form = kTowemp, .cell = 16, .text = 103},
+    {.form = kTowemp, .cell = 17, .text = 104},
+    {.form = kTowemp, .cell = 18, .text = 106},
+    {.form = kTowemp, .cell = 19, .text = 29},
+    {.form = kTowemp, .cell = 20, .text = 105},
 };
 constexpr ChoiceItem kPensionPlan[] = {
-    {kTowcpp, 2, 125}, {kTowcpp, 3, 129}, {kTowcpp, 4, 126}, {kTowcpp, 5, 127}, {kTowcpp, 6, 128},
+    {.form = kTowcpp, .cell = 2, .text = 125},
+    {.form = kTowcpp, .cell = 3, .text = 129},
+    {.form = kTowcpp, .cell = 4, .text = 126},
+    {.form = kTowcpp, .cell = 5, .text = 127},
+    {.form = kTowcpp, .cell = 6, .text = 128},
 };
 constexpr ChoiceItem kOtherPensions[] = {
-    {kTowotp, 2, 130},  {kTowotp, 5, 138},  {kTowotp, 6, 132},  {kTowotp, 24, 137}, {kTowtsb, 52, 133},
-    {kTowtsb, 54, 133}, {kTowotp, 13, 139}, {kTowotp, 23, 135}, {kTowotp, 14, 133}, {kTowotp, 15, 131},
+    {.form = kTowotp, .cell = 2, .text = 130},
+    {.form = kTowotp, .cell = 5, .text = 138},
+    {.form = kTowotp, .cell = 6, .text = 132},
+    {.form = kTowotp, .cell = 24, .text = 137},
+    {.form = kTowtsb, .cell = 52, .text = 133},
+    {.form = kTowtsb, .cell = 54, .text = 133},
+    {.form = kTowotp, .cell = 13, .text = 139},
+    {.form = kTowotp, .cell = 23, .text = 135},
+    {.form = kTowotp, .cell = 14, .text = 133},
+    {.form = kTowotp, .cell = 15, .text = 131},
 };
 constexpr ChoiceItem kRetirementIncome[] = {
-    {kTowrpi, 2, 141}, {kTowrpi, 1, 141}, {kTowrpi, 3, 142}, {kTowrpi, 5, 147},  {kTowrpi, 6, 143},
-    {kTowrpi, 7, 143}, {kTowrpi, 8, 144}, {kTowrpi, 9, 145}, {kTowrpi, 10, 146}, {kTowrpi, 14, 140},
+    {.form = kTowrpi, .cell = 2, .text = 141},
+    {.form = kTowrpi, .cell = 1, .text = 141},
+    {.form = kTowrpi, .cell = 3, .text = 142},
+    {.form = kTowrpi, .cell = 5, .text = 147},
+    {.form = kTowrpi, .cell = 6, .text = 143},
+    {.form = kTowrpi, .cell = 7, .text = 143},
+    {.form = kTowrpi, .cell = 8, .text = 144},
+    {.form = kTowrpi, .cell = 9, .text = 145},
+    {.form = kTowrpi, .cell = 10, .text = 146},
+    {.form = kTowrpi, .cell = 14, .text = 140},
 };
 constexpr ChoiceItem kOtherIncome[] = {
-    {kTowoti, 2, 31},  {kTowoti, 3, 32},  {kTowoti, 4, 33},  {kTowoti, 5, 34},  {kTowoti, 6, 20},
-    {kTowoti, 7, 23},  {kTowoti, 9, 24},  {kTowoti, 11, 26}, {kTowoti, 12, 27}, {kTowoti, 13, 28},
-    {kTowoti, 15, 30}, {kTowoti, 17, 21}, {kTowoti, 19, 22}, {kTowoti, 20, 19}, {kTowoti, 21, 0},
+    {.form = kTowoti, .cell = 2, .text = 31},
+    {.form = kTowoti, .cell = 3, .text = 32},
+    {.form = kTowoti, .cell = 4, .text = 33},
+    {.form = kTowoti, .cell = 5, .text = 34},
+    {.form = kTowoti, .cell = 6, .text = 20},
+    {.form = kTowoti, .cell = 7, .text = 23},
+    {.form = kTowoti, .cell = 9, .text = 24},
+    {.form = kTowoti, .cell = 11, .text = 26},
+    {.form = kTowoti, .cell = 12, .text = 27},
+    {.form = kTowoti, .cell = 13, .text = 28},
+    {.form = kTowoti, .cell = 15, .text = 30},
+    {.form = kTowoti, .cell = 17, .text = 21},
+    {.form = kTowoti, .cell = 19, .text = 22},
+    {.form = kTowoti, .cell = 20, .text = 19},
+    {.form = kTowoti, .cell = 21, .text = 0},
 };
 constexpr ChoiceItem kOtherExpenses[] = {
-    {kTowoex, 1, 169},
-    {kTowoex, 2, 171},
-    {kTowoex, 3, 172},
-    {kTowoex, 4, 170},
+    {.form = kTowoex, .cell = 1, .text = 169},
+    {.form = kTowoex, .cell = 2, .text = 171},
+    {.form = kTowoex, .cell = 3, .text = 172},
+    {.form = kTowoex, .cell = 4, .text = 170},
 };
+// clang-format on
 constexpr ChoiceRow kIdentificationChoices[] = {
-    {353, Marker::kTicked, kTowemp, 14, 2, 0, kEmployment},
-    {405, Marker::kTicked, kTowcpp, 10, 5, 0, kPensionPlan},
-    {406, Marker::kNotEmpty, kTowotp, 27, 6, 1, kOtherPensions},
-    {407, Marker::kNotEmpty, kTowrpi, 12, 15, 0, kRetirementIncome},
-    {267, Marker::kNotEmpty, kTowoti, 24, 16, 0, kOtherIncome},
-    {439, Marker::kTicked, kTowoex, 13, 37, 0, kOtherExpenses},
+    {.cell = 353,
+     .marker = Marker::kTicked,
+     .markerForm = kTowemp,
+     .markerCell = 14,
+     .testedAmount = 2,
+     .runsOnFrom = 0,
+     .items = kEmployment},
+    {.cell = 405,
+     .marker = Marker::kTicked,
+     .markerForm = kTowcpp,
+     .markerCell = 10,
+     .testedAmount = 5,
+     .runsOnFrom = 0,
+     .items = kPensionPlan},
+    {.cell = 406,
+     .marker = Marker::kNotEmpty,
+     .markerForm = kTowotp,
+     .markerCell = 27,
+     .testedAmount = 6,
+     .runsOnFrom = 1,
+     .items = kOtherPensions},
+    {.cell = 407,
+     .marker = Marker::kNotEmpty,
+     .markerForm = kTowrpi,
+     .markerCell = 12,
+     .testedAmount = 15,
+     .runsOnFrom = 0,
+     .items = kRetirementIncome},
+    {.cell = 267,
+     .marker = Marker::kNotEmpty,
+     .markerForm = kTowoti,
+     .markerCell = 24,
+     .testedAmount = 16,
+     .runsOnFrom = 0,
+     .items = kOtherIncome},
+    {.cell = 439,
+     .marker = Marker::kTicked,
+     .markerForm = kTowoex,
+     .markerCell = 13,
+     .testedAmount = 37,
+     .runsOnFrom = 0,
+     .items = kOtherExpenses},
 };
 
+// clang-format off
 constexpr ChoiceItem kDeductions[] = {
-    {kTowotd, 2, 157},  {kTowotd, 1, 149},  {kTowotd, 3, 155},  {kTowotd, 4, 162},  {kTowotd, 5, 154},
-    {kTowotd, 6, 160},  {kTowotd, 8, 152},  {kTowotd, 20, 151}, {kTowotd, 21, 150}, {kTowotd, 9, 153},
-    {kTowotd, 10, 161}, {kTowotd, 11, 159}, {kTowotd, 23, 156}, {kTowotd, 24, 148},
+    {.form = kTowotd, .cell = 2, .text = 157},
+    {.form = kTowotd, .cell = 1, .text = 149},
+    {.form = kTowotd, .cell = 3, .text = 155},
+    {.form = kTowotd, .cell = 4, .text = 162},
+    {.form = kTowotd, .cell = 5, .text = 154},
+    {.form = kTowotd, .cell = 6, .text = 160},
+    {.form = kTowotd, .cell = 8, .text = 152},
+    {.form = kTowotd, .cell = 20, .text = 151},
+    {.form = kTowotd, .cell = 21, .text = 150},
+    {.form = kTowotd, .cell = 9, .text = 153},
+    {.form = kTowotd, .cell = 10, .text = 161},
+    {.form = kTowotd, .cell = 11, .text = 159},
+    {.form = kTowotd, .cell = 23, .text = 156},
+    {.form = kTowotd, .cell = 24, .text = 148},
 };
 constexpr ChoiceItem kAdditions[] = {
-    {kTowadd, 1, 166}, {kTowadd, 2, 164}, {kTowadd, 3, 164}, {kTowadd, 4, 164}, {kTowadd, 5, 165}, {kTowadd, 7, 167},
+    {.form = kTowadd, .cell = 1, .text = 166},
+    {.form = kTowadd, .cell = 2, .text = 164},
+    {.form = kTowadd, .cell = 3, .text = 164},
+    {.form = kTowadd, .cell = 4, .text = 164},
+    {.form = kTowadd, .cell = 5, .text = 165},
+    {.form = kTowadd, .cell = 7, .text = 167},
 };
+// clang-format on
 constexpr ChoiceRow kSummaryChoices[] = {
-    {408, Marker::kNotEmpty, kTowotd, 22, 0, 0, kDeductions},
-    {409, Marker::kNotEmpty, kTowadd, 13, 0, 0, kAdditions},
+    {.cell = 408,
+     .marker = Marker::kNotEmpty,
+     .markerForm = kTowotd,
+     .markerCell = 22,
+     .testedAmount = 0,
+     .runsOnFrom = 0,
+     .items = kDeductions},
+    {.cell = 409,
+     .marker = Marker::kNotEmpty,
+     .markerForm = kTowadd,
+     .markerCell = 13,
+     .testedAmount = 0,
+     .runsOnFrom = 0,
+     .items = kAdditions},
 };
 
 void ApplyChoice(const PrintCells& c, const ChoiceRow& row)
@@ -155,20 +249,118 @@ struct ProvinceRow {
     Further further;
 };
 constexpr ProvinceRow kProvinces[] = {
-    {1, 37, {0, 0}, false, 2, 56, 83, Further::kBritishColumbia},
-    {2, 36, {0, 0}, false, 1, 55, 82, Further::kAlberta},
-    {3, 47, {0, 0}, false, 15, 0, 0, Further::kSaskatchewan},
-    {4, 38, {0, 0}, false, 4, 57, 84, Further::kStandard},
-    {5, 44, {0, 0}, false, 11, 62, 91, Further::kStandard},
-    {6, 0, {46, 52}, false, 14, 0, 0, Further::kNone},
-    {7, 39, {0, 0}, false, 5, 58, 85, Further::kStandard},
-    {8, 42, {0, 0}, false, 9, 60, 88, Further::kStandard},
-    {9, 45, {0, 0}, false, 12, 63, 92, Further::kStandard},
-    {10, 40, {0, 0}, false, 6, 59, 87, Further::kStandard},
-    {11, 0, {48, 50}, false, 16, 66, 94, Further::kStandard},
-    {12, 0, {43, 50}, false, 10, 61, 89, Further::kStandard},
-    {15, 0, {51, 41}, true, 3, 0, 0, Further::kNone},
-    {0, 0, {51, 41}, true, 7, 64, 0, Further::kOutside},
+    {.code = 1,
+     .name = 37,
+     .pair = {0, 0},
+     .fixedPair = false,
+     .line254 = 2,
+     .line304 = 56,
+     .line316 = 83,
+     .further = Further::kBritishColumbia},
+    {.code = 2,
+     .name = 36,
+     .pair = {0, 0},
+     .fixedPair = false,
+     .line254 = 1,
+     .line304 = 55,
+     .line316 = 82,
+     .further = Further::kAlberta},
+    {.code = 3,
+     .name = 47,
+     .pair = {0, 0},
+     .fixedPair = false,
+     .line254 = 15,
+     .line304 = 0,
+     .line316 = 0,
+     .further = Further::kSaskatchewan},
+    {.code = 4,
+     .name = 38,
+     .pair = {0, 0},
+     .fixedPair = false,
+     .line254 = 4,
+     .line304 = 57,
+     .line316 = 84,
+     .further = Further::kStandard},
+    {.code = 5,
+     .name = 44,
+     .pair = {0, 0},
+     .fixedPair = false,
+     .line254 = 11,
+     .line304 = 62,
+     .line316 = 91,
+     .further = Further::kStandard},
+    {.code = 6,
+     .name = 0,
+     .pair = {46, 52},
+     .fixedPair = false,
+     .line254 = 14,
+     .line304 = 0,
+     .line316 = 0,
+     .further = Further::kNone},
+    {.code = 7,
+     .name = 39,
+     .pair = {0, 0},
+     .fixedPair = false,
+     .line254 = 5,
+     .line304 = 58,
+     .line316 = 85,
+     .further = Further::kStandard},
+    {.code = 8,
+     .name = 42,
+     .pair = {0, 0},
+     .fixedPair = false,
+     .line254 = 9,
+     .line304 = 60,
+     .line316 = 88,
+     .further = Further::kStandard},
+    {.code = 9,
+     .name = 45,
+     .pair = {0, 0},
+     .fixedPair = false,
+     .line254 = 12,
+     .line304 = 63,
+     .line316 = 92,
+     .further = Further::kStandard},
+    {.code = 10,
+     .name = 40,
+     .pair = {0, 0},
+     .fixedPair = false,
+     .line254 = 6,
+     .line304 = 59,
+     .line316 = 87,
+     .further = Further::kStandard},
+    {.code = 11,
+     .name = 0,
+     .pair = {48, 50},
+     .fixedPair = false,
+     .line254 = 16,
+     .line304 = 66,
+     .line316 = 94,
+     .further = Further::kStandard},
+    {.code = 12,
+     .name = 0,
+     .pair = {43, 50},
+     .fixedPair = false,
+     .line254 = 10,
+     .line304 = 61,
+     .line316 = 89,
+     .further = Further::kStandard},
+    {.code = 15,
+     .name = 0,
+     .pair = {51, 41},
+     .fixedPair = true,
+     .line254 = 3,
+     .line304 = 0,
+     .line316 = 0,
+     .further = Further::kNone},
+    {.code = 0,
+     .name = 0,
+     .pair = {51, 41},
+     .fixedPair = true,
+     .line254 = 7,
+     .line304 = 64,
+     .line316 = 0,
+     .further = Further::kOutside},
 };
 
 const ProvinceRow& ProvinceRowOf(std::int32_t code)
@@ -256,8 +448,7 @@ std::string FirstOf(std::string_view text)
 
 bool IsJacketForm(std::uint32_t form)
 {
-    namespace j = jacket_form;
-    return form == j::kToajac || form == j::kToejac || form == j::kTosjac || form == j::kTowjac || form == j::kTopjac;
+    return form == kToajac || form == kToejac || form == kTosjac || form == kTowjac || form == jacket_form::kTopjac;
 }
 
 void JacketPrintIdentification(FormSet& set, bool french)

@@ -6,17 +6,15 @@
 #pragma once
 
 #include <cstdint>
-#include "core/model/form_numbers.h"
 
 namespace quillon {
 
 class FormSet;
 
+// The jacket of the text-mode print, a page form of the registry (topjac)
+// that the forms catalogue does not hold; the other jackets are forms::kToajac,
+// kToejac, kTosjac and kTowjac.
 namespace jacket_form {
-using forms::kToajac;
-using forms::kToejac;
-using forms::kTosjac;
-using forms::kTowjac;
 inline constexpr std::uint16_t kTopjac = 15242;
 }  // namespace jacket_form
 

@@ -28,15 +28,12 @@
 
 namespace quillon {
 
+using namespace forms;
+
 namespace {
 
 namespace fs = std::filesystem;
 
-using forms::kToajac;
-using forms::kTowjac;
-constexpr std::uint16_t kLabels = 177;
-using forms::kTowclt;
-using forms::kTowpip;
 constexpr std::size_t kNumberPart = 6;
 constexpr const char* kServiceFormat = "eprnserv";
 
@@ -209,7 +206,7 @@ BatchResult PrintBatch(const std::vector<std::string>& files, const std::string&
                     plan[static_cast<std::size_t>(p)] =
                         slots[static_cast<std::size_t>(p)] &&
                         PrintedInBatchPass(p, EntryOf(*table, kTowjac), EntryOf(*table, kToajac),
-                                           EntryOf(*table, kLabels));
+                                           EntryOf(*table, kTovlab));
                 plans[i] = plan;
                 if (!plan[static_cast<std::size_t>(pass)]) continue;
             }

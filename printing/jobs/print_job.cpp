@@ -8,6 +8,7 @@
 #include "core/document/return_document.h"
 #include "core/files/data_stream.h"
 #include "core/model/form_model.h"
+#include "core/model/form_numbers.h"
 #include "core/settings/ini_settings.h"
 #include "core/settings/resource_files.h"
 #include "core/text/charset.h"
@@ -36,7 +37,6 @@ namespace quillon {
 namespace {
 
 constexpr std::uint16_t kPrintTexts = 3002;
-constexpr std::uint16_t kLabelsForm = 177;
 constexpr std::uint8_t kLetterView = 4;
 constexpr std::uint8_t kReportView = 5;
 constexpr std::uint8_t kTableView = 1;
@@ -143,7 +143,7 @@ void JobRun::Print(const PrintListRecord& record)
     const FormSlot* form = FormSlotOf(base, *options_.formSet);
     if (!form) return;
     if (form->viewKind == kLetterView) {
-        if (g_letterText) PrintText(g_letterText(document_, *options_.formSet, base), slot, base != kLabelsForm, 0);
+        if (g_letterText) PrintText(g_letterText(document_, *options_.formSet, base), slot, base != forms::kTovlab, 0);
     } else if (form->viewKind == kReportView) {
         MemoryStream report("report");
         RunReportForPrint(report, base, &document_);

@@ -10,20 +10,21 @@
 #include "core/settings/message_box.h"
 #include "core/settings/resource_files.h"
 #include "printing/devices/print_job_options.h"
+#include "printing/jobs/jacket_print.h"
 #include "printing/layout/print_layout.h"
 
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include "core/model/form_numbers.h"
 
 namespace quillon {
 
+using namespace forms;
+
 namespace {
 
-constexpr std::uint16_t kNoteForm = 41;
-constexpr std::uint16_t kScheduleForm = 115;
 constexpr std::size_t kMaxListLine = 79;
-constexpr std::uint16_t kEnglishPageOffset = 2500;
 
 // Slot and mode of an entry by its chosen output.
 struct OutputRoute {
@@ -32,10 +33,10 @@ struct OutputRoute {
     std::uint8_t laser;
 };
 constexpr std::array<OutputRoute, 4> kOutputRoutes{{
-    {2, 3, 0},   // text mode
-    {4, 4, 1},   // laser
-    {8, 5, 0},   // letters
-    {16, 6, 0},  // labels
+    {.chosenOutput = 2, .slot = 3, .laser = 0},   // text mode
+    {.chosenOutput = 4, .slot = 4, .laser = 1},   // laser
+    {.chosenOutput = 8, .slot = 5, .laser = 0},   // letters
+    {.chosenOutput = 16, .slot = 6, .laser = 0},  // labels
 }};
 constexpr std::uint8_t kPreprintedOutput = 1;
 constexpr std::uint8_t kPreprintedSlot = 1;  // unless the form's rule names one
@@ -144,71 +145,73 @@ struct RuleContext {
 void ApplyPageRules(const RuleContext& c, PageList& list, std::uint8_t& slot)
 {
     const std::uint16_t f = c.form;
-    const std::uint16_t offset = c.english ? kEnglishPageOffset : 0;
-    auto laserPages = [&](std::initializer_list<std::uint16_t> pages) {
+    // Laser pages 1 to `count` of `form`.
+    auto laserPages = [&](std::uint16_t form, int count) {
         if (!c.laser) return;
-        for (std::uint16_t p : pages) list.Add(static_cast<std::uint16_t>(p + offset));
+        for (int page = 1; page <= count; ++page) list.Add(LaserPageForm(form, page, c.english));
     };
     const bool multiCopyRule = !c.printService && !c.singleForm;
-    if (f == 9) {
-        laserPages({1509});
-    } else if (f == 10) {
-        list.Add(118);
-    } else if (f == 36) {
+    if (f == kToaefa) {
+        laserPages(kToaefa, 1);
+    } else if (f == kToaefr) {
+        list.Add(kToeefr);
+    } else if (f == kToajac) {
         if (c.preprinted) {
-            list.Add(119);
+            list.Add(kToejac);
             slot = 2;
         }
-    } else if (f == 40 || f == 520 || f == 521 || f == 42) {
-        list.Add(WithThirdLetter(f == 42 ? 42 : 40, 'x'));
-    } else if (f == 52) {
+    } else if (f == kToansa || f == kToansb || f == kToansc || f == kToaoht) {
+        list.Add(WithThirdLetter(f == kToaoht ? kToaoht : kToansa, 'x'));
+    } else if (f == kToacsb) {
         list.Add(FormByCode("toxcsc"));
-    } else if (f == 86) {
-        if (multiCopyRule && CountFormCopies(84, c.set) > 1) list.Add(WithThirdLetter(f, 'r'));
-    } else if (f == 92 || InRange(f, 569, 577)) {
+    } else if (f == kToarrs) {
+        if (multiCopyRule && CountFormCopies(kToares, c.set) > 1) list.Add(WithThirdLetter(f, 'r'));
+    } else if (f == kToasra || InRange(f, kToasrb, kToasrj)) {
         list.Add(FormByCode("toxsra"));
-    } else if (InRange(f, 93, 97) || f == 101 || f == 102 || f == 403) {
+    } else if (InRange(f, kToathc, kToathg) || f == kToatha || f == kToathb || f == kToathh) {
         if (multiCopyRule && CountFormCopies(f, c.set) > 1)
             list.Add(WithPrefixAndLastLetter(f, c.afterStop ? "TORTQ" : "TORTH"));
-    } else if (InRange(f, 105, 114)) {
+    } else if (InRange(f, kToatsb, kToatso)) {
         if (multiCopyRule && CountFormCopies(f, c.set) > 1)
             list.Add(WithPrefixAndLastLetter(f, c.afterStop ? "TORTR" : "TORTS"));
-    } else if (f == 183) {
+    } else if (f == kTowala) {
         list.Add(FormByCode("TOPALA"));
-    } else if (f == 191) {
-        laserPages({1691});
-    } else if (f == 192) {
-        list.Add(IntegerCell(192, 53, c.set) >= 2 ? FormByCode("topbil") : FormByCode("topbll"));
-    } else if (f == 197) {
+    } else if (f == kTowbct) {
+        laserPages(kTowbct, 1);
+    } else if (f == kTowbil) {
+        list.Add(IntegerCell(kTowbil, 53, c.set) >= 2 ? FormByCode("topbil") : FormByCode("topbll"));
+    } else if (f == kTowcld) {
         list.Add(WithPrefixAndLastLetter(f, "TOPCL"));
-    } else if (f == 205) {
-        laserPages({1705, 2205});
-    } else if (InRange(f, 202, 212) || f == 223 || f == 224 || f == 239 || f == 259 || f == 260 || f == 355 ||
-               f == 356 || f == 365 || f == 366 || f == 389) {
-        laserPages({static_cast<std::uint16_t>(f + 1500)});
-    } else if (f == 242) {
+    } else if (f == kTowcrd) {
+        laserPages(kTowcrd, 2);
+    } else if (InRange(f, kTowcra, kTowcrl) || f == kTowegq || f == kTowegt || f == kTowint || f == kTowone ||
+               f == kTowont || f == kTowsev || f == kTowsix || f == kTowtcm || f == kTowtcn || f == kTowtwo) {
+        laserPages(f, 1);
+    } else if (f == kTowjac) {
         if (c.laser) {
-            laserPages({1742, 2242, 2742, 3242});
+            laserPages(kTowjac, 4);
         } else if (c.preprinted) {
-            list.Add(175);
+            list.Add(kTosjac);
             slot = 1;
         } else {
-            list.Add(15242);
-            const std::int32_t province = IntegerCell(237, 31, c.set);
+            // The text-mode jacket: its first page, then the page of the
+            // province (topjjm, topjjn or topjjo).
+            list.Add(jacket_form::kTopjac);
+            const std::int32_t province = IntegerCell(kTowidt, 31, c.set);
             list.Add(province == 6 ? 15742 : province > 12 ? 16242 : 16742);
         }
-    } else if (f == 351) {
+    } else if (f == kTowrpt) {
         list.Add(FormByCode("toprpt"));
-    } else if (f == 358 || InRange(f, 920, 923) || InRange(f, 962, 977)) {
-        laserPages({1858, 2358, 2858});
-    } else if (f == 373) {
-        laserPages({1873, 2373});
-    } else if (f == 374) {
-        laserPages({1874, 2374});
-    } else if (f == 375) {
-        if (AnyAmount(375, 101, 105, c.set) || AnyAmount(375, 121, 125, c.set)) {
+    } else if (f == kTobrba || InRange(f, kTobrbb, kTobrbe) || InRange(f, kTobrbg, kTobrpj)) {
+        laserPages(kTobrba, 3);
+    } else if (f == kTowtks) {
+        laserPages(kTowtks, 2);
+    } else if (f == kTowtre) {
+        laserPages(kTowtre, 2);
+    } else if (f == kTowtrn) {
+        if (AnyAmount(kTowtrn, 101, 105, c.set) || AnyAmount(kTowtrn, 121, 125, c.set)) {
             list.Add(FormByCode("toptrn"));
-            if (AnyAmount(375, 236, 240, c.set)) list.Add(FormByCode("toptrm"));
+            if (AnyAmount(kTowtrn, 236, 240, c.set)) list.Add(FormByCode("toptrm"));
         }
     }
 }
@@ -265,7 +268,7 @@ void WalkPrintList(const std::vector<PrintListRecord>& records, int passes, int 
 std::vector<std::uint32_t> ListFormAttachments(std::uint16_t form, const FormSet& forms)
 {
     std::vector<std::uint32_t> found;
-    for (std::uint16_t attached : {kNoteForm, kScheduleForm}) {
+    for (std::uint16_t attached : {kToante, kToaudf}) {  // notes and schedules
         const FormSlot* slot = FormSlotOf(attached, forms);
         if (!slot) continue;
         // Once for each cell of the form the copy is attached to.
@@ -333,7 +336,7 @@ void GeneratePrintListFromText(const std::string& text, DataStream& out, PrintJo
             std::string_view code = std::string_view(line).substr(1);
             while (!code.empty() && (code.back() == ' ' || code.back() == '\r')) code.remove_suffix(1);
             const std::uint16_t entry = FindFormNumber(code);
-            if (entry == kPrintListStopForm) {
+            if (entry == kTowqqo) {  // the stop entry: the Quebec part follows
                 afterStop = true;
                 break;
             }

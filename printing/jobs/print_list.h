@@ -19,7 +19,6 @@ class FormSet;
 struct PrintJobOptions;
 
 inline constexpr std::uint16_t kPrintListGroup = 3003;
-inline constexpr std::uint16_t kPrintListStopForm = 303;
 inline constexpr std::size_t kMaxPageForms = 20;
 
 struct PrintListRecord {

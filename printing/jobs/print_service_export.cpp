@@ -7,6 +7,7 @@
 #include "core/document/return_document.h"
 #include "core/files/data_stream.h"
 #include "core/model/form_model.h"
+#include "core/model/form_numbers.h"
 #include "core/settings/message_box.h"
 #include "core/text/charset.h"
 #include "printing/devices/print_job_options.h"
@@ -25,9 +26,10 @@ constexpr std::size_t kWholeLine = 80;
 constexpr std::size_t kLineGathered = 70;
 constexpr const char* kHeader = "!1MORE_STUFF_TO_BE_ADDED\n";
 
+// The pages that export nothing; 61 and 326 are forms known by number only.
 bool Silent(std::uint16_t page)
 {
-    return page == 36 || page == 61 || page == 136 || page == 326;
+    return page == forms::kToajac || page == 61 || page == forms::kTordgn || page == 326;
 }
 
 std::string Item(std::uint16_t item, std::int32_t value, char mark)
@@ -89,11 +91,11 @@ bool PrintServiceExport(const std::string& path, ReturnDocument& document)
         if (set && FindFormCopy(base, record.copy, *set)) SelectFormCopy(base, record.copy, *set);
         const std::uint16_t page = record.pageForm;
         if (Silent(page)) continue;
-        if (page == 303) {
+        if (page == forms::kTowqqo) {
             out << "!Q\n";
             continue;
         }
-        if (page == 304) {
+        if (page == 304) {  // a page form that no catalogue form has
             out << "!F\n";
             continue;
         }

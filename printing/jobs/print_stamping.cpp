@@ -22,16 +22,11 @@
 
 namespace quillon {
 
+using namespace forms;
+
 namespace {
 
-using forms::kTowclt;
-using forms::kTowdep;
-using forms::kTowdft;
-using forms::kTowidt;
-using forms::kTowitc;
-constexpr std::uint16_t kTowjac = jacket_form::kTowjac;
-using forms::kTowlet;
-using forms::kTowsix;
+// The Quebec return, a form the catalogue knows by number only.
 constexpr std::uint16_t kQuebecReturn = 297;
 
 constexpr const char* kApprovalCode = "RQ95-XW61";
@@ -51,35 +46,82 @@ struct DatedCell {
     std::uint16_t cell;
 };
 constexpr DatedCell kDatedForms[] = {
-    {9, 7},    {35, 12},  {42, 105}, {100, 98}, {100, 99}, {135, 54}, {183, 10}, {185, 26},  {187, 23},
-    {188, 12}, {190, 8},  {202, 59}, {203, 21}, {206, 59}, {214, 19}, {220, 4},  {229, 110}, {230, 119},
-    {241, 23}, {248, 11}, {344, 22}, {354, 34}, {357, 83}, {359, 70}, {372, 86}, {424, 70},
+    {kToaefa, 7},  {kToagsr, 12}, {kToaoht, 105}, {kToatlt, 98},  {kToatlt, 99}, {kToadec, 54}, {kTowala, 10},
+    {kTowalr, 26}, {kTowast, 23}, {kTowaut, 12},  {kTowbcr, 8},   {kTowcra, 59}, {kTowcrb, 21}, {kTowcre, 59},
+    {kTowddr, 19}, {kTowdpr, 4},  {kTowfac, 110}, {kTowfat, 119}, {kTowitc, 23}, {kTowmar, 11}, {kTowrex, 22},
+    {kTowsar, 34}, {kToaadj, 83}, {kTowssf, 70},  {kTowtia, 86},  {kTowrec, 70},
 };
 
-struct PageRange {
+// Forms printed without identification lines.
+constexpr std::uint16_t kFormsWithoutIdentification[] = {
+    kToaefa, kToadir, kToaban, kToejac, kTosjac, kTowpri, kToaadj, kTowtks,
+};
+// Laser pages printed without identification lines, in French and in
+// English: page `page` of the forms `first` to `last` (forms 63, 80, 275,
+// 278, 279 and 282 are known by number only).
+struct LaserPages {
     std::uint16_t first;
     std::uint16_t last;
+    int page;
 };
-// Page forms printed without identification lines.
-constexpr PageRange kPagesWithoutIdentification[] = {
-    {9, 9},         {18, 18},       {88, 88},       {119, 119},     {175, 175},     {269, 269},     {357, 357},
-    {373, 373},     {1509, 1509},   {1563, 1563},   {1580, 1580},   {1691, 1691},   {1702, 1712},   {1723, 1724},
-    {1739, 1739},   {1742, 1742},   {1759, 1760},   {1775, 1775},   {1778, 1779},   {1782, 1782},   {1797, 1797},
-    {1847, 1847},   {1855, 1856},   {1858, 1858},   {1865, 1866},   {1873, 1874},   {1889, 1889},   {2063, 2063},
-    {2205, 2205},   {2242, 2242},   {2275, 2275},   {2297, 2297},   {2358, 2358},   {2373, 2374},   {2742, 2742},
-    {2797, 2797},   {2858, 2858},   {3242, 3242},   {3297, 3297},   {4009, 4009},   {4063, 4063},   {4080, 4080},
-    {4191, 4191},   {4202, 4212},   {4223, 4224},   {4239, 4239},   {4242, 4242},   {4259, 4260},   {4275, 4275},
-    {4278, 4279},   {4282, 4282},   {4297, 4297},   {4347, 4347},   {4355, 4356},   {4358, 4358},   {4365, 4366},
-    {4373, 4374},   {4389, 4389},   {4563, 4563},   {4705, 4705},   {4742, 4742},   {4775, 4775},   {4797, 4797},
-    {4858, 4858},   {4873, 4874},   {5242, 5242},   {5297, 5297},   {5358, 5358},   {5742, 5742},   {5797, 5797},
-    {15040, 15040}, {15042, 15042}, {15183, 15183}, {15192, 15192}, {15214, 15214}, {15242, 15242}, {15692, 15692},
-    {15742, 15742},
+constexpr LaserPages kLaserPagesWithoutIdentification[] = {
+    {.first = kToaefa, .last = kToaefa, .page = 1},
+    {.first = 63, .last = 63, .page = 1},
+    {.first = 80, .last = 80, .page = 1},
+    {.first = kTowbct, .last = kTowbct, .page = 1},
+    {.first = kTowcra, .last = kTowcrl, .page = 1},
+    {.first = kTowegq, .last = kTowegt, .page = 1},
+    {.first = kTowint, .last = kTowint, .page = 1},
+    {.first = kTowjac, .last = kTowjac, .page = 1},
+    {.first = kTowone, .last = kTowont, .page = 1},
+    {.first = 275, .last = 275, .page = 1},
+    {.first = 278, .last = 279, .page = 1},
+    {.first = 282, .last = 282, .page = 1},
+    {.first = kQuebecReturn, .last = kQuebecReturn, .page = 1},
+    {.first = kTobyba, .last = kTobyba, .page = 1},
+    {.first = kTowsev, .last = kTowsix, .page = 1},
+    {.first = kTobrba, .last = kTobrba, .page = 1},
+    {.first = kTowtcm, .last = kTowtcn, .page = 1},
+    {.first = kTowtks, .last = kTowtre, .page = 1},
+    {.first = kTowtwo, .last = kTowtwo, .page = 1},
+    {.first = 63, .last = 63, .page = 2},
+    {.first = kTowcrd, .last = kTowcrd, .page = 2},
+    {.first = kTowjac, .last = kTowjac, .page = 2},
+    {.first = 275, .last = 275, .page = 2},
+    {.first = kQuebecReturn, .last = kQuebecReturn, .page = 2},
+    {.first = kTobrba, .last = kTobrba, .page = 2},
+    {.first = kTowtks, .last = kTowtre, .page = 2},
+    {.first = kTowjac, .last = kTowjac, .page = 3},
+    {.first = kQuebecReturn, .last = kQuebecReturn, .page = 3},
+    {.first = kTobrba, .last = kTobrba, .page = 3},
+    {.first = kTowjac, .last = kTowjac, .page = 4},
+    {.first = kQuebecReturn, .last = kQuebecReturn, .page = 4},
+};
+// Special pages of the registry printed without identification lines.
+constexpr std::uint16_t kSpecialPagesWithoutIdentification[] = {
+    15040,  // toxnsa
+    15042,  // toxoht
+    15183,  // topala
+    15192,  // topbil
+    15214,  // topddr
+    jacket_form::kTopjac,
+    15692,  // topbll
+    15742,  // topjjm
 };
 
 bool PrintsWithoutIdentification(std::uint16_t page)
 {
-    return std::any_of(std::begin(kPagesWithoutIdentification), std::end(kPagesWithoutIdentification),
-                       [page](const PageRange& r) { return page >= r.first && page <= r.last; });
+    const auto within = [page](std::uint16_t first, std::uint16_t last) { return page >= first && page <= last; };
+    if (std::find(std::begin(kFormsWithoutIdentification), std::end(kFormsWithoutIdentification), page) !=
+        std::end(kFormsWithoutIdentification))
+        return true;
+    for (const LaserPages& r : kLaserPagesWithoutIdentification) {
+        for (const bool english : {false, true}) {
+            if (within(LaserPageForm(r.first, r.page, english), LaserPageForm(r.last, r.page, english))) return true;
+        }
+    }
+    return std::find(std::begin(kSpecialPagesWithoutIdentification), std::end(kSpecialPagesWithoutIdentification),
+                     page) != std::end(kSpecialPagesWithoutIdentification);
 }
 
 FormSet& SetOf(const PrintJobOptions& options)

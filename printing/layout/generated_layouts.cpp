@@ -1,6 +1,7 @@
 // The layout builder over the forms catalogue.
 #include "printing/layout/generated_layouts.h"
 
+#include "core/model/form_numbers.h"
 #include "core/model/form_registry.h"
 
 #include <algorithm>
@@ -11,10 +12,14 @@ namespace quillon {
 
 namespace {
 
-constexpr LaserPageForms kLaserPages[] = {{9, 1},   {191, 1}, {202, 1}, {203, 1}, {204, 1}, {205, 2}, {206, 1},
-                                          {207, 1}, {208, 1}, {209, 1}, {210, 1}, {211, 1}, {212, 1}, {223, 1},
-                                          {224, 1}, {239, 1}, {242, 4}, {259, 1}, {260, 1}, {355, 1}, {356, 1},
-                                          {358, 3}, {365, 1}, {366, 1}, {373, 2}, {374, 2}, {389, 1}};
+constexpr LaserPageForms kLaserPages[] = {
+    {forms::kToaefa, 1}, {forms::kTowbct, 1}, {forms::kTowcra, 1}, {forms::kTowcrb, 1}, {forms::kTowcrc, 1},
+    {forms::kTowcrd, 2}, {forms::kTowcre, 1}, {forms::kTowcrg, 1}, {forms::kTowcrh, 1}, {forms::kTowcri, 1},
+    {forms::kTowcrj, 1}, {forms::kTowcrk, 1}, {forms::kTowcrl, 1}, {forms::kTowegq, 1}, {forms::kTowegt, 1},
+    {forms::kTowint, 1}, {forms::kTowjac, 4}, {forms::kTowone, 1}, {forms::kTowont, 1}, {forms::kTowsev, 1},
+    {forms::kTowsix, 1}, {forms::kTobrba, 3}, {forms::kTowtcm, 1}, {forms::kTowtcn, 1}, {forms::kTowtks, 2},
+    {forms::kTowtre, 2}, {forms::kTowtwo, 1},
+};
 
 bool Contains(const std::string& text, std::string_view word)
 {

@@ -670,11 +670,27 @@ FontList BuildDefaultFontList()
     using enum Typeface;
     constexpr std::uint16_t B = font_style::kBold, U = font_style::kUnderline, C = font_style::kCompressed;
     static constexpr Row kRows[] = {
-        {0, kModern, 10, 0, 10},  {1, kModern, 10, B, 10},     {2, kModern, 10, C, 10},   {3, kModern, 10, C | B, 10},
-        {4, kModern, 10, U, 10},  {5, kModern, 10, U | B, 10}, {10, kSwiss, 0, 0, 10},    {11, kSwiss, 0, B, 10},
-        {14, kRoman, 0, B, 12},   {15, kRoman, 0, B, 14},      {16, kRoman, 0, B, 18},    {17, kModern, 10, 0, 10},
-        {18, kModern, 10, B, 10}, {20, kSwiss, 0, B, 8},       {21, kSwiss, 0, B, 8},     {30, kSwiss, 0, B, 6},
-        {31, kSwiss, 0, B, 6},    {250, kModern, 10, 0, 10},   {251, kModern, 10, B, 10}, {252, kRoman, 0, B, 48}};
+        {.number = 0, .typeface = kModern, .pitch = 10, .style = 0, .size = 10},
+        {.number = 1, .typeface = kModern, .pitch = 10, .style = B, .size = 10},
+        {.number = 2, .typeface = kModern, .pitch = 10, .style = C, .size = 10},
+        {.number = 3, .typeface = kModern, .pitch = 10, .style = C | B, .size = 10},
+        {.number = 4, .typeface = kModern, .pitch = 10, .style = U, .size = 10},
+        {.number = 5, .typeface = kModern, .pitch = 10, .style = U | B, .size = 10},
+        {.number = 10, .typeface = kSwiss, .pitch = 0, .style = 0, .size = 10},
+        {.number = 11, .typeface = kSwiss, .pitch = 0, .style = B, .size = 10},
+        {.number = 14, .typeface = kRoman, .pitch = 0, .style = B, .size = 12},
+        {.number = 15, .typeface = kRoman, .pitch = 0, .style = B, .size = 14},
+        {.number = 16, .typeface = kRoman, .pitch = 0, .style = B, .size = 18},
+        {.number = 17, .typeface = kModern, .pitch = 10, .style = 0, .size = 10},
+        {.number = 18, .typeface = kModern, .pitch = 10, .style = B, .size = 10},
+        {.number = 20, .typeface = kSwiss, .pitch = 0, .style = B, .size = 8},
+        {.number = 21, .typeface = kSwiss, .pitch = 0, .style = B, .size = 8},
+        {.number = 30, .typeface = kSwiss, .pitch = 0, .style = B, .size = 6},
+        {.number = 31, .typeface = kSwiss, .pitch = 0, .style = B, .size = 6},
+        {.number = 250, .typeface = kModern, .pitch = 10, .style = 0, .size = 10},
+        {.number = 251, .typeface = kModern, .pitch = 10, .style = B, .size = 10},
+        {.number = 252, .typeface = kRoman, .pitch = 0, .style = B, .size = 48},
+    };
     FontList list;
     for (const Row& row : kRows) {
         auto font = std::make_unique<XGFont>();

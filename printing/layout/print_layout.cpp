@@ -147,11 +147,6 @@ std::uint16_t BaseFormOfPage(std::uint16_t number)
     return number < 1024 ? number : static_cast<std::uint16_t>(number % 500);
 }
 
-std::uint16_t LaserPageForm(std::uint16_t form, int page, bool english)
-{
-    return static_cast<std::uint16_t>(form + 1500 + 500 * (page - 1) + (english ? 2500 : 0));
-}
-
 void FreeLayoutContents(PrintLayout& layout)
 {
     layout.texts.clear();

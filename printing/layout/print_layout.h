@@ -172,7 +172,10 @@ LayoutItemKind LayoutItemKindOf(const PrintLayout& layout, std::uint16_t number)
 // Laser page forms: page k (from 1) of form f is f + 1500 + 500 (k - 1),
 // plus 2500 in English; any number of 1024 and above reduces to its form.
 std::uint16_t BaseFormOfPage(std::uint16_t number);
-std::uint16_t LaserPageForm(std::uint16_t form, int page, bool english);
+constexpr std::uint16_t LaserPageForm(std::uint16_t form, int page, bool english)
+{
+    return static_cast<std::uint16_t>(form + 1500 + 500 * (page - 1) + (english ? 2500 : 0));
+}
 
 // Recomputes every text's string offsets from the loaded buffers.
 void RecomputeTextOffsets(PrintLayout& layout);

@@ -14,16 +14,10 @@
 
 namespace quillon {
 
-namespace {
-
 using namespace forms;
 
-using forms::kToanrr;
-using forms::kToatie;
-using forms::kTowala;
-using forms::kTowddr;
-using forms::kTowern;
-using forms::kTowlet;
+namespace {
+
 // The two halves 7 (low) and 110 (high) of the phone-number mark.
 constexpr std::int32_t kPhoneMark = 7208967;
 // The longest name line before the middle name shrinks to its initial.
