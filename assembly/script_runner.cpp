@@ -126,7 +126,7 @@ public:
     Answer AskQuestion(int number, const std::vector<std::string>& args, bool withCancel) override
     {
         Record(900, number, FormatNumbered(900, number, args));
-        switch (NextAnswer(withCancel ? ScriptAnswer::kYes : ScriptAnswer::kYes)) {
+        switch (NextAnswer(ScriptAnswer::kYes)) {
             case ScriptAnswer::kNo:
                 return Answer::kNo;
             case ScriptAnswer::kCancel:
@@ -155,7 +155,7 @@ public:
     void CreateView(ReturnDocument&, const Location&, std::uint8_t) override {}
     std::string SideText(int side) override
     {
-        const std::string text = TextOrEmpty(1100, side);
+        std::string text = TextOrEmpty(1100, side);
         if (!text.empty()) return text;
         return side == 1 ? "Spouse" : "Taxpayer";
     }
@@ -314,7 +314,7 @@ fs::path ScriptRunner::InWorkFolder(const std::string& path) const
     std::error_code error;
     // Links already there are followed, so that none leads out unseen.
     const fs::path folder = fs::weakly_canonical(fs::absolute(settings_.clientsDirectory), error);
-    const fs::path target = error ? fs::path() : fs::weakly_canonical(folder / path, error);
+    fs::path target = error ? fs::path() : fs::weakly_canonical(folder / path, error);
     if (error || target.filename().empty()) throw ScriptError{"not a file in the work folder: " + path};
     const fs::path below = target.lexically_relative(folder);
     if (below.empty() || below == "." || *below.begin() == "..") throw ScriptError{path + " is not in the work folder"};

@@ -536,7 +536,8 @@ void TermAllowance(FormPosition& p, const TermColumn& c, double total, std::int3
     auto a = [&](std::uint16_t n) { return Amt(p, {kTowli, n}); };
     const CellRef computed{kTowli, c.computed};
     const std::int32_t term = Lng(p, {kTowli, 26});
-    if (a(c.balance) < 0.0 && a(c.opening) < 0.0 && total > 0.0) {
+    // The tests are taken in this order; the first and third give nothing.
+    if (a(c.balance) < 0.0 && a(c.opening) < 0.0 && total > 0.0) {  // NOLINT(bugprone-branch-clone)
         Store(p, computed, 0.0);
     } else if (total < 0.0 || Yes(p, kTowli, 24)) {
         Copy(p, computed, {kTowli, c.balance});

@@ -34,7 +34,7 @@ LetterHooks g_hooks;
 constexpr int kTemplateGroup = 2100;
 constexpr int kFrenchTemplates = 100;
 constexpr int kMaxTemplateLine = 1024;
-constexpr std::size_t kMaxTemplateBytes = 1024 * 1024;
+constexpr std::size_t kMaxTemplateBytes = std::size_t{1024} * 1024;
 constexpr int kStripHeight = 24;
 constexpr int kButtonWidth = 100;
 // texts: 3005/1-4

@@ -35,6 +35,7 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -396,7 +397,9 @@ std::vector<std::string> DifferencesFromTheLineTable(const quillon::CatalogueFor
 
 }  // namespace
 
-int main(int argc, char** argv)
+namespace {
+
+int Run(int argc, char** argv)
 {
     std::filesystem::path outFolder, generatedFolder;
     std::string name;
@@ -652,4 +655,18 @@ int main(int argc, char** argv)
         }
     }
     return 0;
+}
+
+}  // namespace
+
+// A failure to allocate or to write that throws ends the tool with its
+// message, not with an abort.
+int main(int argc, char** argv)
+{
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "build_layouts: %s\n", error.what());
+        return 1;
+    }
 }

@@ -9,6 +9,7 @@
 #include "core/settings/resource_compiler.h"
 
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -80,7 +81,9 @@ bool ReportWording(const quillon::ResourceSource& source)
 
 }  // namespace
 
-int main(int argc, char** argv)
+namespace {
+
+int Run(int argc, char** argv)
 {
     std::filesystem::path outFolder;
     std::string name;
@@ -128,4 +131,18 @@ int main(int argc, char** argv)
         }
     }
     return 0;
+}
+
+}  // namespace
+
+// A failure to allocate or to write that throws ends the tool with its
+// message, not with an abort.
+int main(int argc, char** argv)
+{
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "build_resources: %s\n", error.what());
+        return 1;
+    }
 }

@@ -133,7 +133,7 @@ bool BuildFont(FT_Library library, const std::filesystem::path& folder, const So
         std::fprintf(stderr, "build_soft_fonts: cannot read the font %s\n", path.c_str());
         return false;
     }
-    FT_Set_Char_Size(face, 0, source.points * 64, kDpi, kDpi);
+    FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(source.points) * 64, kDpi, kDpi);
     const int ascender = static_cast<int>(face->size->metrics.ascender >> 6);
     const int descender = static_cast<int>(-(face->size->metrics.descender >> 6));
     const int lineHeight = static_cast<int>(face->size->metrics.height >> 6);

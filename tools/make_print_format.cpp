@@ -40,7 +40,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s:%d: title or description, en or fr, and a text are expected\n", argv[1], lineNo);
             return 1;
         }
-        const std::size_t at = static_cast<std::size_t>(2 * french + kind);
+        const std::size_t at = 2 * static_cast<std::size_t>(french) + static_cast<std::size_t>(kind);
         format.descriptions[at] = quillon::Utf8ToAnsi(text);
         given[at] = true;
     }

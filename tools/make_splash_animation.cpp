@@ -53,7 +53,7 @@ void Fill(Picture& picture, int left, int top, int width, int height, std::uint8
 {
     for (int y = std::max(0, top); y < std::min(kHeight, top + height); ++y)
         for (int x = std::max(0, left); x < std::min(kWidth, left + width); ++x)
-            picture[static_cast<std::size_t>(y * kWidth + x)] = colour;
+            picture[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] = colour;
 }
 
 // Seven segments a-g of each digit, as bits 0-6.
@@ -77,7 +77,7 @@ void Digit(Picture& picture, int left, int top, int digit)
 Picture Draw(int frame)
 {
     const double t = static_cast<double>(frame) / (kDrawn - 1);
-    Picture picture(kWidth * kHeight);
+    Picture picture(static_cast<std::size_t>(kWidth) * kHeight);
     for (int y = 0; y < kHeight; ++y)
         Fill(picture, 0, y, kWidth, 1, static_cast<std::uint8_t>(kSky + std::min(63, y * 64 / 104)));
     // The sun rises behind the bars.
@@ -87,7 +87,7 @@ Picture Draw(int frame)
         for (int x = 0; x < kWidth; ++x) {
             const double d = std::hypot(x - cx, y - cy);
             if (d < 18)
-                picture[static_cast<std::size_t>(y * kWidth + x)] =
+                picture[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] =
                     static_cast<std::uint8_t>(kSun + static_cast<int>(d * 16 / 18));
         }
     // Five bars grow one after the other.
@@ -130,7 +130,7 @@ Bytes ByteRunChunk(const Picture& picture)
 {
     Bytes data;
     for (int y = 0; y < kHeight; ++y) {
-        const std::uint8_t* row = picture.data() + y * kWidth;
+        const std::uint8_t* row = picture.data() + static_cast<std::ptrdiff_t>(y) * kWidth;
         data.push_back(0);  // the old packet count, not read
         int x = 0;
         while (x < kWidth) {
@@ -166,8 +166,9 @@ Bytes DeltaChunk(const Picture& before, const Picture& after)
     constexpr int words = kWidth / 2;
     for (int y = 0; y < kHeight; ++y) {
         const auto word = [&](const Picture& p, int w) {
-            return static_cast<unsigned>(p[static_cast<std::size_t>(y * kWidth + 2 * w)] |
-                                         (p[static_cast<std::size_t>(y * kWidth + 2 * w + 1)] << 8));
+            return static_cast<unsigned>(
+                p[static_cast<std::size_t>(y) * kWidth + 2 * static_cast<std::size_t>(w)] |
+                (p[static_cast<std::size_t>(y) * kWidth + 2 * static_cast<std::size_t>(w) + 1] << 8));
         };
         quillon::ByteWriter packets;
         int count = 0;

@@ -46,12 +46,10 @@ int main(int argc, char** argv)
             return 0;
         } else if (arg == "--help" || arg == "-h") {
             return Usage(std::cout, 0);
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return Usage(std::cerr, 2);
-        } else if (scriptPath.empty()) {
-            scriptPath = arg;
+        } else if ((arg.size() > 1 && arg[0] == '-') || !scriptPath.empty()) {
+            return Usage(std::cerr, 2);  // an unknown option, or a second script
         } else {
-            return Usage(std::cerr, 2);
+            scriptPath = arg;
         }
     }
 #ifdef QUILLON_PDF_PRINTING

@@ -66,8 +66,8 @@ AppDocument* ApplicationDocumentOf(ApplicationObject& application, const ReturnD
 }
 
 // Colour-table indexes the views use.
-constexpr int kJacketBackground = 21, kInputFieldBackground = 33, kCalcFieldBackground = 35, kCalcFieldText = 36,
-              kOverrideFieldText = 37, kOverriddenFieldText = 38;
+constexpr int kJacketBackground = 21, kCalcFieldBackground = 35, kCalcFieldText = 36, kOverrideFieldText = 37,
+              kOverriddenFieldText = 38;
 
 std::uint32_t RgbOfEntry(std::uint32_t entry)
 {
@@ -308,9 +308,8 @@ void FormView::BuildLineTable()
         if (field.kind == 2 && !firstEntry) firstEntry = i;
         if (field.kind == 2) {
             const bool matches = location.cell != 0 && field.cell.cell == location.cell;
-            if (!caret_ && (matches || (location.cell == 0 && field.IsEditable())))
-                caret_ = i;
-            else if (caret_ && matches && fields_[*caret_].cell.cell != location.cell)
+            if ((!caret_ && (matches || (location.cell == 0 && field.IsEditable()))) ||
+                (caret_ && matches && fields_[*caret_].cell.cell != location.cell))
                 caret_ = i;
         }
         if (field.line != previousLine && field.line >= 0 && field.line <= lineCount_) {

@@ -112,11 +112,8 @@ long Calc_towrip2(FormPosition& p)
     // 14: the marker for a person older than 71.
     Store(p, Rip(29), 0.0);
     if (Age(p) > 71) {
-        if (!StatusIs1Or6(p)) {
-            Store(p, Rip(29), 99.0);
-        } else if (const auto partner = PartnerAgeFromDates(p); partner && *partner > 71) {
-            Store(p, Rip(29), 99.0);
-        }
+        const auto partner = StatusIs1Or6(p) ? PartnerAgeFromDates(p) : std::nullopt;
+        if (!StatusIs1Or6(p) || (partner && *partner > 71)) Store(p, Rip(29), 99.0);
     }
     return 0;
 }

@@ -123,11 +123,8 @@ long Calc_towern(FormPosition& p)
     // 31: the box, emptied from age 71 unless a partner is younger.
     StoreText(p, Ern(51), "X");
     if (Age(p) >= 71) {
-        if (!StatusIs1Or6(p)) {
-            StoreText(p, Ern(51), "");
-        } else if (const auto partner = PartnerAgeFromDates(p); partner && *partner >= 71) {
-            StoreText(p, Ern(51), "");
-        }
+        const auto partner = StatusIs1Or6(p) ? PartnerAgeFromDates(p) : std::nullopt;
+        if (!StatusIs1Or6(p) || (partner && *partner >= 71)) StoreText(p, Ern(51), "");
     }
     return 0;
 }

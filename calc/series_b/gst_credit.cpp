@@ -100,9 +100,7 @@ long Calc_towgst(FormPosition& p)
     StoreText(p, Gst(18), "Y");
     if (Age(p) < 19 && !StatusIs1Or6(p) && LongSum(p, {340, 341, 398, 399}) == 0) StoreText(p, Gst(18), "N");
     const std::int32_t province = Lng(p, Idt(31));
-    if (province == 13 || province == 14 || province > 15)
-        StoreText(p, Gst(18), "N");
-    else if (IsExactly(p, Dep(237), "X") && partnerEnd == 0)
+    if (province == 13 || province == 14 || province > 15 || (IsExactly(p, Dep(237), "X") && partnerEnd == 0))
         StoreText(p, Gst(18), "N");
 
     // 4: the children.

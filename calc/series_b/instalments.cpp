@@ -112,10 +112,7 @@ void SplitBase(FormPosition& p, double threshold)
         } else {
             Store(p, Ins(11), 0.0);
         }
-    } else if (IsExactly(p, Ins(37), "X")) {
-        d = Cents(base * 0.25);
-        e = d;
-    } else if (IsExactly(p, Ins(3), "X")) {
+    } else if (IsExactly(p, Ins(3), "X") && !IsExactly(p, Ins(37), "X")) {
         if (special) {
             e = Cents(0.5 * I(p, 34));
         } else {

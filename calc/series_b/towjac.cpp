@@ -182,9 +182,7 @@ long Calc_towjac(FormPosition& p)
         Copy(p, J(66), {kTowsix, 10});
         Copy(p, J(3), {kTowsix, 37});
         Smaller(p, J(74), AJ(p, 74), Cents(Amt(p, Tab(35)) * 12.0));
-        if (NoSpouseOrDependantClaim(p))
-            Store(p, J(76), 0.0);
-        else if (Amt(p, {kTowdep, 37}) != 0.0 || Ticked(p, J(224)))
+        if (!NoSpouseOrDependantClaim(p) && (Amt(p, {kTowdep, 37}) != 0.0 || Ticked(p, J(224))))
             Copy(p, J(76), {kTowtwo, 22});
         else
             Store(p, J(76), 0.0);

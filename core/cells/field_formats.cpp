@@ -99,7 +99,7 @@ std::string FormatYesNo(const FormCell& cell, int, int width)
 std::string FormatDollar(const FormCell& cell, int, int width)
 {
     if (!std::isfinite(cell.amount)) return "*";
-    const std::string text = NumberInField(FixedPointText(cell.amount, 2), width);
+    std::string text = NumberInField(FixedPointText(cell.amount, 2), width);
     if (text == "*") return text;
     return InsertThousandsSeparators(text, width - 2);
 }
@@ -108,7 +108,7 @@ std::string FormatDollar(const FormCell& cell, int, int width)
 // the number, which ends at the field's last character.
 std::string FormatWholeNumber(std::string_view digits, int width)
 {
-    const std::string text = NumberInField(digits, width);
+    std::string text = NumberInField(digits, width);
     if (text == "*") return text;
     return InsertThousandsSeparators(text, width + 1);
 }
@@ -131,7 +131,7 @@ std::string FormatHiPrecision(const FormCell& cell, int, int width)
     if (value >= 10000000) return "*";
     const std::int64_t magnitude = value < 0 ? -value : value;
     const std::string whole = FormatText("%s%lld", value < 0 ? "-" : "", static_cast<long long>(magnitude / 10000));
-    const std::string text =
+    std::string text =
         RightJustify(whole, width - 5) + FormatText(".%04lld", static_cast<long long>(magnitude % 10000));
     if (width >= 0 && text.size() > static_cast<std::size_t>(width)) return "*";
     return text;

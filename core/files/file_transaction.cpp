@@ -31,7 +31,7 @@ namespace {
 constexpr std::string_view kJournalSuffix = ".jnl";
 constexpr std::string_view kTempMark = ".tmp";
 constexpr std::size_t kTempRandomChars = 6;  // as CreateHeldTempFile names them
-constexpr std::size_t kMaxJournalBytes = 64 * 1024;
+constexpr std::size_t kMaxJournalBytes = std::size_t{64} * 1024;
 
 std::string DirectoryOf(const std::string& path)
 {

@@ -129,13 +129,14 @@ std::optional<Fault> DecodePalette(const std::vector<std::uint8_t>& bytes, const
         std::uint8_t skip = 0;
         std::uint8_t count = 0;
         const std::uint8_t* colours = nullptr;
-        if (!in.Byte(skip) || !in.Byte(count) || !in.Take((count == 0 ? 256u : count) * 3u, colours))
+        if (!in.Byte(skip) || !in.Byte(count) || !in.Take(std::size_t{count == 0 ? 256u : count} * 3u, colours))
             return Fault{in.At(), "colour packet " + std::to_string(p) + " runs past its chunk"};
         if (count == 0 && !found) {
             for (int i = 0; i < 256; ++i)
-                palette[static_cast<std::size_t>(i)] = (static_cast<std::uint32_t>(colours[i * 3]) << 16) |
-                                                       (static_cast<std::uint32_t>(colours[i * 3 + 1]) << 8) |
-                                                       colours[i * 3 + 2];
+                palette[static_cast<std::size_t>(i)] =
+                    (static_cast<std::uint32_t>(colours[3 * static_cast<std::size_t>(i)]) << 16) |
+                    (static_cast<std::uint32_t>(colours[3 * static_cast<std::size_t>(i) + 1]) << 8) |
+                    colours[3 * static_cast<std::size_t>(i) + 2];
             found = true;
         }
     }
@@ -154,7 +155,7 @@ std::optional<Fault> DecodeByteRun(const std::vector<std::uint8_t>& bytes, const
         while (x < width) {
             std::uint8_t code = 0;
             if (!in.Byte(code)) return Fault{in.At(), "run-length data ends inside row " + std::to_string(y)};
-            const int count = static_cast<std::int8_t>(code);
+            const int count = code < 128 ? code : code - 256;  // a signed byte
             const int length = count < 0 ? -count : count;
             if (x + length > width)
                 return Fault{in.At() - 1, "a run of " + std::to_string(length) + " at column " + std::to_string(x) +
@@ -203,7 +204,7 @@ std::optional<Fault> DecodeDelta(const std::vector<std::uint8_t>& bytes, const C
             if (!in.Byte(skip) || !in.Byte(code))
                 return Fault{in.At(), "delta data ends inside row " + std::to_string(y)};
             x += skip;
-            const int count = static_cast<std::int8_t>(code);
+            const int count = code < 128 ? code : code - 256;  // a signed byte
             const int length = 2 * (count < 0 ? -count : count);
             if (x + length > width)
                 return Fault{in.At() - 1, "a delta packet at column " + std::to_string(x) + " of row " +

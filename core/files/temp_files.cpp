@@ -31,7 +31,7 @@ std::string SystemTempDirectory()
 
 }  // namespace
 
-void SetTempFilesDirectory(std::string directory)
+void SetTempFilesDirectory(const std::string& directory)
 {
     TempDirectorySetting() = NormalizeSeparators(directory);
 }

@@ -16,7 +16,7 @@ namespace quillon {
 
 // The directory of new temporary files ([Path] TempFiles once the settings
 // are read; the system's temporary directory until then).
-void SetTempFilesDirectory(std::string directory);
+void SetTempFilesDirectory(const std::string& directory);
 std::string TempFilesDirectory();
 
 struct CreatedTempFile {

@@ -36,12 +36,14 @@ MatrixPort::MatrixPort(const PrintJobOptions* options, std::uint16_t printer)
 
 MatrixCell& MatrixPort::At(int row, int column)
 {
-    return page_[static_cast<std::size_t>(kMatrixRows * column + row)];
+    return page_[static_cast<std::size_t>(kMatrixRows) * static_cast<std::size_t>(column) +
+                 static_cast<std::size_t>(row)];
 }
 
 const MatrixCell& MatrixPort::Cell(int row, int column) const
 {
-    return page_[static_cast<std::size_t>(kMatrixRows * column + row)];
+    return page_[static_cast<std::size_t>(kMatrixRows) * static_cast<std::size_t>(column) +
+                 static_cast<std::size_t>(row)];
 }
 
 std::string MatrixPort::RowText(int row) const

@@ -72,11 +72,11 @@ std::filesystem::path FormatsFolderOf(const ReturnDocument& document)
 bool ReadPrintFormatTitles(const std::filesystem::path& folder, const std::string& name,
                            std::array<std::string, 4>& titles)
 {
-    const FileBytes file = ReadFileBytes((folder / (BareName(name) + ".FMT")).string(), 64 * 1024);
+    const FileBytes file = ReadFileBytes((folder / (BareName(name) + ".FMT")).string(), std::size_t{64} * 1024);
     FileBytes lower;
     const FileBytes* bytes = &file;
     if (file.status != FileReadStatus::kOk) {
-        lower = ReadFileBytes((folder / (BareName(name) + ".fmt")).string(), 64 * 1024);
+        lower = ReadFileBytes((folder / (BareName(name) + ".fmt")).string(), std::size_t{64} * 1024);
         bytes = &lower;
     }
     if (bytes->status != FileReadStatus::kOk) return false;
@@ -333,7 +333,7 @@ std::vector<std::pair<std::string, std::uint16_t>> ListPrinterDefinitions()
     std::vector<std::pair<std::string, std::uint16_t>> list;
     for (const auto& [path, user] :
          {std::pair{UserDefinitionFile(), true}, std::pair{DefaultDefinitionFile(), false}}) {
-        const FileBytes file = ReadFileBytes(path.string(), 16 * 1024 * 1024);
+        const FileBytes file = ReadFileBytes(path.string(), std::size_t{16} * 1024 * 1024);
         if (file.status != FileReadStatus::kOk) continue;
         auto records = DecodeDefinitionFile(file.bytes, path.string());
         if (!records) continue;

@@ -218,7 +218,7 @@ void Reduce(ExprTokens& t, std::size_t begin, std::size_t end)
         i = close;
     }
     // Operators by code, each code left to right.
-    for (std::uint16_t code = 0; code < kOperations.size(); ++code) {
+    for (std::size_t code = 0; code < kOperations.size(); ++code) {
         for (std::size_t i = begin; i < end; ++i) {
             if (t[i].kind != kOperator || static_cast<std::uint16_t>(t[i].value) != code) continue;
             const std::size_t right = NextLive(t, i + 1, end);
@@ -299,7 +299,7 @@ ExprTokens ExprTokenize(std::string_view text)
     const auto next = [&](char c) { return i + 1 < text.size() && text[i + 1] == c; };
     while (i < text.size()) {
         const char c = text[i];
-        if (c == ' ' || c == '\t') {
+        if (c == ' ' || c == '\t') {  // NOLINT(bugprone-branch-clone): blanks and unknown characters alike
             ++i;
         } else if (IsDigit(c)) {
             std::size_t j = i;

@@ -478,7 +478,8 @@ bool XGCompressedBand::ReadText(LayoutTokenizer& t, SubObjects&)
 
 bool XGCompressedBand::WriteText(std::string& out, const LayoutDocument& document) const
 {
-    XGObject::WriteText(out, document);
+    // A compressed band is written without the exclusion band's text.
+    XGObject::WriteText(out, document);  // NOLINT(bugprone-parent-virtual-call)
     out += Printf(",\t%d,\t%d", (top + 9) / 10, bottom / 10);
     return true;
 }
@@ -1117,7 +1118,7 @@ bool XGText::ReadOwnText(LayoutTokenizer& t, SubObjects&)
             XGError("Bad caracter for alignement: %c at line %d", a.empty() ? ' ' : a[0], t.line());
             return false;
         }
-        aligns[layers[i]] = static_cast<std::uint16_t>(c);
+        aligns[layers[i]] = static_cast<std::uint16_t>(static_cast<unsigned char>(c));
     }
     for (int i = 0; i < count; ++i) {
         char prefix = ' ';
