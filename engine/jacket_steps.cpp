@@ -411,7 +411,7 @@ namespace {
 struct ScheduleOwner {
     std::uint16_t form;
     std::uint16_t markCell;
-    std::int8_t unitByte;  // -1: chosen from the statement copy's summary
+    int unitByte;  // -1: chosen from the statement copy's summary
 };
 
 constexpr std::array<ScheduleOwner, 17> kScheduleOwners = {{
