@@ -141,7 +141,9 @@ namespace {
 std::unique_ptr<QEvent> WholeCopyOf(const QEvent& event)
 {
     std::unique_ptr<QEvent> copy(event.clone());
-    if (!copy || typeid(*copy) != typeid(event)) return nullptr;
+    if (!copy) return nullptr;
+    const QEvent& copied = *copy;
+    if (typeid(copied) != typeid(event)) return nullptr;
     return copy;
 }
 

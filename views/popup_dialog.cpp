@@ -63,7 +63,7 @@ DialogDefinition PopupDialog::Build(const std::optional<PopupList>& list)
 }
 
 PopupDialog::PopupDialog(int list, int initialCode)
-    : DialogObject(Build(LoadPopupList(list))), listNumber_(list), list_(LoadPopupList(list)), chosen_(initialCode)
+    : DialogObject(Build(LoadPopupList(list))), list_(LoadPopupList(list)), chosen_(initialCode)
 {
     if (list_) {
         for (const PopupChoice& choice : list_->choices) lines_.push_back(PopupDisplayLine(*list_, choice));
@@ -71,7 +71,7 @@ PopupDialog::PopupDialog(int list, int initialCode)
 }
 
 PopupDialog::PopupDialog(const PopupList& list, int initialCode)
-    : DialogObject(Build(list)), listNumber_(0), list_(list), chosen_(initialCode)
+    : DialogObject(Build(list)), list_(list), chosen_(initialCode)
 {
     for (const PopupChoice& choice : list_->choices) lines_.push_back(PopupDisplayLine(*list_, choice));
 }

@@ -41,7 +41,6 @@ protected:
 private:
     static DialogDefinition Build(const std::optional<PopupList>& list);
 
-    int listNumber_;
     std::optional<PopupList> list_;
     int chosen_;
     std::string result_;

@@ -24,7 +24,7 @@ inline constexpr std::uint16_t kClientFileYear = 1995;
 inline constexpr std::uint16_t kClientFileVersion = 105;  // written
 inline constexpr std::uint16_t kOldestClientFileVersion = 103;
 inline constexpr std::uint16_t kHighestClientFileForm = 433;  // forms above are never read from a file
-inline constexpr std::size_t kMaxClientFileBytes = 64u * 1024u * 1024u;
+inline constexpr std::size_t kMaxClientFileBytes = std::size_t{64} * 1024 * 1024;
 inline constexpr std::uint16_t kPreparerProfileForm = forms::kTowdft;
 inline constexpr const char* kClientFileExtension = ".95";
 

@@ -23,7 +23,7 @@ inline constexpr const char* kPrintFormatExtension = ".fmt";
 inline constexpr const char* kDefaultPrintFormatName = "default.fmt";
 inline constexpr std::size_t kPrinterSlotCount = 9;
 inline constexpr std::size_t kPrintFormatDescriptions = 4;
-inline constexpr std::size_t kMaxPrintFormatBytes = 1024u * 1024u;
+inline constexpr std::size_t kMaxPrintFormatBytes = std::size_t{1024} * 1024;
 
 struct PrintFormatEntry {
     std::uint8_t applicableChoice = kFormNotAvailable;  // 0 No, 1 Default, 2 Yes, 255 not available

@@ -18,7 +18,7 @@ struct PrintJobOptions;
 
 inline constexpr std::size_t kMaxTextFileLine = 1024;
 inline constexpr int kReportWrapWidth = 78;
-inline constexpr std::size_t kMaxTextFileBytes = 64u * 1024u * 1024u;
+inline constexpr std::size_t kMaxTextFileBytes = std::size_t{64} * 1024 * 1024;
 
 // The lines of a text: split at line feeds (a carriage return before one
 // is dropped), each cut at 1024 characters; a last line without a line

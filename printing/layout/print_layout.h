@@ -105,7 +105,8 @@ public:
     PrintLayout(const PrintLayout&) = delete;
     PrintLayout& operator=(const PrintLayout&) = delete;
     PrintLayout(PrintLayout&&) = default;
-    PrintLayout& operator=(PrintLayout&&) = default;
+    // The check sees the names of the defaulted move of the array members.
+    PrintLayout& operator=(PrintLayout&&) = default;  // NOLINT(bugprone-reserved-identifier)
 
     std::int16_t cellHeight = 10;
     Location where{0, 0, 0, -1};

@@ -22,7 +22,7 @@ class FormSet;
 
 // Limits of a template: its whole size, one template line, a command's
 // name and its argument (the text between its parentheses).
-inline constexpr std::size_t kMaxLetterTemplateBytes = 1024 * 1024;
+inline constexpr std::size_t kMaxLetterTemplateBytes = std::size_t{1024} * 1024;
 inline constexpr std::size_t kMaxLetterLine = 1023;
 inline constexpr std::size_t kMaxLetterCommandName = 9;
 inline constexpr std::size_t kMaxLetterArgument = 79;
