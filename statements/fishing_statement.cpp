@@ -33,8 +33,36 @@ constexpr TwinCopy kTwinTail[] = {
 constexpr std::uint16_t kShares[][2] = {{238, 239}, {240, 115}, {241, 74}, {242, 116},
                                         {243, 75},  {244, 117}, {245, 76}};
 
-constexpr YearEndPart kYearEnd{287, 59,  293, {288, 289, 290, 292}, 294, 123, 295, 296, 79, 297, 81, 60, 298, 247, 246,
-                               299, 300, 301};
+constexpr YearEndPart kYearEnd{.income = 287,
+                               .incomeFrom = 59,
+                               .net = 293,
+                               .less = {288, 289, 290, 292},
+                               .percent = 294,
+                               .percentFrom = 123,
+                               .shared = 295,
+                               .expenses = 296,
+                               .expensesFrom = 79,
+                               .limited = 297,
+                               .limitedA = 81,
+                               .limitedB = 60,
+                               .vehicle = 298,
+                               .vehicleA = 247,
+                               .vehicleB = 246,
+                               .correction = 299,
+                               .other = 300,
+                               .result = 301};
+
+// Cells 287 to 302 but the text, 291.
+constexpr int kCleared[] = {287, 288, 289, 290, 292, 293, 294, 295, 296, 297, 298, 299, 300, 301, 302};
+constexpr YearEndPosting kYearEndPosting{.part = kYearEnd,
+                                         .amount = 301,
+                                         .prorated = 302,
+                                         .daysAfter = 282,
+                                         .daysIn = 7,
+                                         .yearEndAt = 181,
+                                         .towproPartAt = 61,
+                                         .cleared = kCleared,
+                                         .text = 291};
 
 void StoreTextOrEmpty(const Sheet& c, int target, const Sheet& from, int source, bool when)
 {
@@ -43,6 +71,19 @@ void StoreTextOrEmpty(const Sheet& c, int target, const Sheet& from, int source,
     else
         c.Text(target, "");
 }
+
+// The rest of the year for a period that ends before it.
+constexpr YearEndCells kRestOfYear{.incomeFrom = 52,
+                                   .income = 280,
+                                   .net = 281,
+                                   .daysAfter = 282,
+                                   .daysIn = 7,
+                                   .incomeExtra = 283,
+                                   .netExtra = 284,
+                                   .incomeTotal = 285,
+                                   .netTotal = 286,
+                                   .divideFirst = true,
+                                   .keepDaysIn = true};
 
 }  // namespace
 
@@ -145,32 +186,14 @@ long Calc_toafia(FormPosition& position, const CalcArgs& args)
     // gives no extra income rather than a division by zero.
     const std::int32_t choice = c.L(269);
     const bool extended = main && choice == 2 && c.A(61) >= 0.0 && c.A(82) >= 0.0;
-    if (main)
-        ExtendToYearEnd(s, {52, 280, 281, 282, 7, 283, 284, 285, 286, true, true}, c.A(82) != 0.0 ? c[82] : c[54],
-                        extended);
+    if (main) ExtendToYearEnd(s, kRestOfYear, c.A(82) != 0.0 ? c[82] : c[54], extended);
 
     // 11. The year-end amount.
-    const int proYearEnd = 4 * col + 181;
-    const int proPart = 4 * col + 61;
-    // Cells 287 to 302 but the text, 291.
-    static constexpr int kCleared[] = {287, 288, 289, 290, 292, 293, 294, 295, 296, 297, 298, 299, 300, 301, 302};
-    PostOrClearYearEnd(s, choice, {kYearEnd, 301, 302, 282, 7, proYearEnd, proPart, kCleared, 291});
+    PostOrClearYearEnd(s, choice, col, kYearEndPosting);
 
     // 12. The summary column.
     const FormCell* net = isShared ? c[82] : c[61];
-    PostSummaryColumn(s.summary, col, main,
-                      {.name = c[5],
-                       .gross = extended ? c[285] : c[52],
-                       .net = extended ? c[286] : net,
-                       .laterGross = c[52],
-                       .laterNet = net,
-                       .from = c[2],
-                       .to = c[3],
-                       .codeAt = 62,
-                       .code = c[269],
-                       .pairAt = 117,
-                       .pairFirst = c[281],
-                       .pairSecond = c[284]});
+    PostSummaryColumn(s, col, extended, net, kRestOfYear, {.name = 5, .codeAt = 62, .pairAt = 117});
 
     // 13. Closing cells.
     StoreLanguageText(s, 279);

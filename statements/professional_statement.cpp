@@ -37,8 +37,35 @@ constexpr TwinCopy kTwinTail[] = {
 // Percentage cell, share cell.
 constexpr std::uint16_t kShares[][2] = {{217, 218}, {219, 89}, {220, 35}, {221, 92}, {222, 36}, {223, 95}, {224, 37}};
 
-constexpr YearEndPart kYearEnd{247, 25,  253, {248, 249, 250, 252}, 254, 100, 255, 256, 40, 257, 26, 42, 258, 225, 226,
-                               259, 260, 261};
+constexpr YearEndPart kYearEnd{.income = 247,
+                               .incomeFrom = 25,
+                               .net = 253,
+                               .less = {248, 249, 250, 252},
+                               .percent = 254,
+                               .percentFrom = 100,
+                               .shared = 255,
+                               .expenses = 256,
+                               .expensesFrom = 40,
+                               .limited = 257,
+                               .limitedA = 26,
+                               .limitedB = 42,
+                               .vehicle = 258,
+                               .vehicleA = 225,
+                               .vehicleB = 226,
+                               .correction = 259,
+                               .other = 260,
+                               .result = 261};
+
+constexpr int kCleared[] = {247, 248, 249, 250, 252, 253, 254, 255, 256, 257, 258, 259, 260, 261, 263};
+constexpr YearEndPosting kYearEndPosting{.part = kYearEnd,
+                                         .amount = 261,
+                                         .prorated = 263,
+                                         .daysAfter = 105,
+                                         .daysIn = 285,
+                                         .yearEndAt = 209,
+                                         .towproPartAt = 89,
+                                         .cleared = kCleared,
+                                         .text = 251};
 
 // "Y" and "N" stay; anything else becomes `otherwise`.
 void KeepYesOrNo(const Sheet& c, int n, std::string_view otherwise)
@@ -46,6 +73,17 @@ void KeepYesOrNo(const Sheet& c, int n, std::string_view otherwise)
     const std::string_view text = TextIn(c[n]);
     if (text != "Y" && text != "N") c.Text(n, otherwise);
 }
+
+// The rest of the year for a period that ends before it.
+constexpr YearEndCells kRestOfYear{.incomeFrom = 18,
+                                   .income = 98,
+                                   .net = 99,
+                                   .daysAfter = 105,
+                                   .daysIn = 285,
+                                   .incomeExtra = 106,
+                                   .netExtra = 129,
+                                   .incomeTotal = 133,
+                                   .netTotal = 134};
 
 }  // namespace
 
@@ -134,35 +172,35 @@ long Calc_toapra(FormPosition& position, const CalcArgs& args)
     c.Copy(isShared ? 226 : 225, c[197]);
 
     // 11., 12. The cost pool and the limit of the deduction.
-    ComputeCostPool(s, {202, 207, 209, 210, 211, 31, 30, 32});
-    LimitDeduction(s, {26, 42, 25, 41, 225, 226, 33, 32, 234, 34, 27, 43}, isShared);
+    ComputeCostPool(
+        s,
+        {.first = 202, .last = 207, .extra = 209, .total = 210, .share = 211, .part = 31, .carried = 30, .with = 32});
+    LimitDeduction(s,
+                   {.alone = 26,
+                    .shared = 42,
+                    .incomeAlone = 25,
+                    .incomeShared = 41,
+                    .vehicleAlone = 225,
+                    .vehicleShared = 226,
+                    .limit = 33,
+                    .available = 32,
+                    .copy = 234,
+                    .carried = 34,
+                    .netAlone = 27,
+                    .netShared = 43},
+                   isShared);
 
     // 13. The rest of the year (main only).
     const std::int32_t choice = c.L(97);
     const bool extended = main && choice == 2 && c.A(27) >= 0.0 && c.A(43) >= 0.0;
     const FormCell* net = isShared ? c[43] : c[27];
-    if (main) ExtendToYearEnd(s, {18, 98, 99, 105, 285, 106, 129, 133, 134}, net, extended);
+    if (main) ExtendToYearEnd(s, kRestOfYear, net, extended);
 
     // 14. The year-end amount.
-    const int proYearEnd = 4 * col + 209;
-    const int proPart = 4 * col + 89;
-    static constexpr int kCleared[] = {247, 248, 249, 250, 252, 253, 254, 255, 256, 257, 258, 259, 260, 261, 263};
-    PostOrClearYearEnd(s, choice, {kYearEnd, 261, 263, 105, 285, proYearEnd, proPart, kCleared, 251});
+    PostOrClearYearEnd(s, choice, col, kYearEndPosting);
 
     // 15. The summary worksheet.
-    PostSummaryColumn(s.summary, col, main,
-                      {.name = c[2],
-                       .gross = extended ? c[133] : c[18],
-                       .net = extended ? c[134] : net,
-                       .laterGross = c[18],
-                       .laterNet = net,
-                       .from = c[6],
-                       .to = c[7],
-                       .codeAt = 62,
-                       .code = c[97],
-                       .pairAt = 117,
-                       .pairFirst = c[99],
-                       .pairSecond = c[129]});
+    PostSummaryColumn(s, col, extended, net, kRestOfYear, {.name = 2, .codeAt = 62, .pairAt = 117});
 
     // 16. Closing totals and texts.
     StoreLanguageText(s, 371);

@@ -261,34 +261,35 @@ void LimitDeduction(const Statement& s, const DeductionLimit& cells, bool isShar
 // The year-end part of a statement: computed and posted (PostYearEnd) for
 // a twin or when the rest of the year is chosen (2); otherwise its cells
 // are cleared, its text emptied, its day count 0 and towpro's year-end
-// amount 0.0. With choice 1 towpro's part is 0.0.
+// amount 0.0. With choice 1 towpro's part is 0.0. Towpro's cells for the
+// statement's column `col` are 4 col + yearEndAt and 4 col + towproPartAt.
 struct YearEndPosting {
     const YearEndPart& part;
     int amount, prorated, daysAfter, daysIn;
-    int yearEnd, towproPart;  // towpro's cells
+    int yearEndAt, towproPartAt;
     std::span<const int> cleared;
     int text;
 };
-void PostOrClearYearEnd(const Statement& s, std::int32_t choice, const YearEndPosting& posting);
+void PostOrClearYearEnd(const Statement& s, std::int32_t choice, int col, const YearEndPosting& posting);
 
-// A statement's column `col` of its summary worksheet: the name, and on the
-// first statement's column the gross and net income, the period's two
-// dates, a code and a pair of amounts; on a further statement's column the
-// gross and net income and the dates in the further columns.
-struct SummaryColumnCells {
-    const FormCell* name;
-    const FormCell* gross;       // the first statement's
-    const FormCell* net;         // the first statement's
-    const FormCell* laterGross;  // a further statement's
-    const FormCell* laterNet;
-    const FormCell* from;
-    const FormCell* to;
-    int codeAt;  // col + codeAt
-    const FormCell* code;
-    int pairAt;  // 2 col + pairAt and the cell after it
-    const FormCell* pairFirst;
-    const FormCell* pairSecond;
+// A statement's column `col` of its summary worksheet. The name (cell
+// `name`) goes into cell col. On the first statement's column (`first`):
+// the gross income (cells.incomeFrom, or cells.incomeTotal when `extended`)
+// into col + 5, the net (`net`, or cells.netTotal when `extended`) into
+// col + 11, the kind's period start and end into col + 25 and col + 32, and
+// when codeAt is not 0 the kind's choice into col + codeAt and cells.net and
+// cells.netExtra into 2 col + pairAt and the cell after it. On a further
+// statement's column: cells.incomeFrom, `net` and the period into 5 col + 71,
+// 72, 69 and 70.
+struct SummaryPlace {
+    int name;
+    int codeAt;  // 0: no code and no pair
+    int pairAt;
 };
-void PostSummaryColumn(const Sheet& summary, int col, bool first, const SummaryColumnCells& cells);
+void PostSummaryColumn(const Sheet& summary, const Sheet& statement, const StatementKind& kind, int col, bool first,
+                       bool extended, const FormCell* net, const YearEndCells& cells, const SummaryPlace& place);
+// The same for a statement's own copy, first when it is the main copy.
+void PostSummaryColumn(const Statement& s, int col, bool extended, const FormCell* net, const YearEndCells& cells,
+                       const SummaryPlace& place);
 
 }  // namespace quillon::statements

@@ -17,16 +17,9 @@
 
 namespace quillon::statements {
 
-namespace {
+using namespace forms;
 
-using forms::kTorfa;
-using forms::kTorfaa;
-using forms::kTorfaz;
-using forms::kTowcls;
-using forms::kTowfa;
-using forms::kTowfaa;
-using forms::kTowli;
-using forms::kTowpv;
+namespace {
 
 constexpr TwinCopy kTowpvCells[] = {
     {Take::kText, 2, 0},  {Take::kText, 12, 0},   {Take::kText, 24, 0},   {Take::kLong, 25, 0},
