@@ -71,27 +71,21 @@ constexpr YearEndCells kRestOfYear{.incomeFrom = 12,
                                    .netExtra = 139,
                                    .incomeTotal = 118,
                                    .netTotal = 352};
+constexpr StatementYearEnd kYear{.rest = kRestOfYear, .posting = kYearEndPosting, .netAlone = 22, .netShared = 38};
 
 }  // namespace
 
 long Calc_toabua(FormPosition& position, const CalcArgs& args)
 {
-    if (args.cells.size() < 2 || args.links.size() < 2 || !args.column) return 0;
-    std::optional<Statement> begun = BeginStatement(position, args.cells[0], args.cells[1]);
+    std::optional<StatementBody> begun = BeginStatementBody(position, args, 2);
     if (!begun) return 0;
-    Statement& s = *begun;
+    Statement& s = begun->s;
     const Sheet& c = s.self;
-    const int col = *args.column;
+    const int col = begun->column;
     const bool main = !s.twin;
 
     // 1b. The twin takes over the main copy's data.
-    if (s.twin) {
-        CopyFromMain(s, kTwinCopies);
-        ContinueMainPeriod(s);
-        CarryVehicle(s, 154);
-        CarryVehicle(s, 179);
-        CopyFromMain(s, kTwinCopiesAfterVehicles);
-    }
+    if (s.twin) TakeOverFromMain(s, kTwinCopies, {}, kTwinCopiesAfterVehicles);
 
     // 2. Income and cost of sales.
     c.Store(11, c.A(48) + c.A(49));
@@ -173,17 +167,10 @@ long Calc_toabua(FormPosition& position, const CalcArgs& args)
     c.Store(22, c.A(20) - c.A(21) - c.A(151));
     c.Store(38, c.A(36) - c.A(37) - c.A(152));
 
-    // 6. The rest of the year for a period that ends before it (main only).
-    const std::int32_t choice = c.L(105);
-    const bool p = main && choice == 2 && c.A(38) >= 0.0 && c.A(22) >= 0.0;
-    if (main) ExtendToYearEnd(s, kRestOfYear, c.A(38) == 0.0 ? c[22] : c[38], p);
-
-    // 7. The year-end part.
-    PostOrClearYearEnd(s, choice, col, kYearEndPosting);
-
-    // 8. The summary worksheet.
-    const FormCell* net = noShare ? c[22] : c[38];
-    PostSummaryColumn(s, col, p, net, kRestOfYear, {.name = 2, .codeAt = 118, .pairAt = 122});
+    // 6. to 8. The rest of the year (main only), the year-end part and the
+    // summary worksheet.
+    CloseStatementYear(s, col, kYear, {.name = 2, .codeAt = 118, .pairAt = 122}, !noShare,
+                       c.A(38) == 0.0 ? c[22] : c[38]);
 
     // 9. Texts and totals.
     StoreLanguageText(s, 426);

@@ -57,6 +57,21 @@ constexpr YearEndPart kYearEnd{.income = 250,
                                .other = 264,
                                .result = 265};
 
+constexpr CostPool kCostPool{
+    .first = 175, .last = 180, .extra = 182, .total = 183, .share = 184, .part = 48, .carried = 47, .with = 49};
+constexpr DeductionLimit kLimit{.alone = 45,
+                                .shared = 76,
+                                .incomeAlone = 44,
+                                .incomeShared = 75,
+                                .vehicleAlone = 198,
+                                .vehicleShared = 199,
+                                .limit = 50,
+                                .available = 49,
+                                .copy = 208,
+                                .carried = 51,
+                                .netAlone = 46,
+                                .netShared = 77};
+
 }  // namespace
 
 long Calc_toacoa(FormPosition& position, const CalcArgs& args)
@@ -79,12 +94,7 @@ long Calc_toacoa(FormPosition& position, const CalcArgs& args)
         c.Copy(4, CurrentSheet(kTowtsb, s.entrySet)[5]);
         c.Store(11, c.A(4) + c.A(5));
     } else {
-        CopyFromMain(s, kTwinHead);
-        ContinueMainPeriod(s);
-        CopyFromMain(s, kTwinInputs);
-        CarryVehicle(s, 121);
-        CarryVehicle(s, 146);
-        CopyFromMain(s, kTwinTail);
+        TakeOverFromMain(s, kTwinHead, kTwinInputs, kTwinTail);
     }
 
     // 3. Capital cost allowance.
@@ -124,31 +134,9 @@ long Calc_toacoa(FormPosition& position, const CalcArgs& args)
     StoreJoinedText(c, 217, CurrentSheet(kTowdep, s.entrySet), 10, 9, c.A(190) > 0.0);
     c.Copy(63, c[190]);
 
-    // 7. Vehicles.
-    RunVehicleCharts(s);
-    c.Store(203, c.A(135) + c.A(160));
+    // 7. to 9. Vehicles, the cost pool and the limit of the deduction.
     const bool noShare = c.A(65) == 0.0;
-    c.Store(noShare ? 199 : 198, 0.0);
-    c.Copy(noShare ? 198 : 199, c[203]);
-
-    // 8., 9. The cost pool and the limit of the deduction.
-    ComputeCostPool(
-        s,
-        {.first = 175, .last = 180, .extra = 182, .total = 183, .share = 184, .part = 48, .carried = 47, .with = 49});
-    LimitDeduction(s,
-                   {.alone = 45,
-                    .shared = 76,
-                    .incomeAlone = 44,
-                    .incomeShared = 75,
-                    .vehicleAlone = 198,
-                    .vehicleShared = 199,
-                    .limit = 50,
-                    .available = 49,
-                    .copy = 208,
-                    .carried = 51,
-                    .netAlone = 46,
-                    .netShared = 77},
-                   !noShare);
+    DeductVehiclesAndPool(s, 203, 135, 160, kCostPool, kLimit, !noShare);
 
     // 10. The rest of the year (main only).
     const std::int32_t choice = c.L(241);

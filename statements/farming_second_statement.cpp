@@ -139,7 +139,11 @@ void CheckBoxes(const Statement& s)
         int box;
         int cleared[3];
     };
-    constexpr Choice kChoices[] = {{9, {10, 11, 12}}, {10, {9, 11, 12}}, {11, {9, 10, 0}}};
+    constexpr Choice kChoices[] = {
+        {.box = 9, .cleared = {10, 11, 12}},
+        {.box = 10, .cleared = {9, 11, 12}},
+        {.box = 11, .cleared = {9, 10, 0}},
+    };
     for (const Choice& choice : kChoices) {
         if (IsCurrentCell(s.position, c[choice.box]) && HoldsX(c, choice.box)) {
             for (int n : choice.cleared) {
@@ -186,12 +190,7 @@ void IncomeSharesAndDeduction(Statement& s)
     for (const auto& share : kShares) c.Store(share[1], c.A(share[0]) * c.A(314) * 0.01);
     StoreJoinedText(c, 460, CurrentSheet(kTowdep, s.entrySet), 10, 9, c.A(187) > 0.0);
     c.Copy(336, c[187]);
-    RunVehicleCharts(s);
-    c.Store(7, c.A(112) + c.A(86));
-    c.Store(isShared ? 56 : 57, 0.0);
-    c.Copy(isShared ? 57 : 56, c[7]);
-    ComputeCostPool(s, kCostPool);
-    LimitDeduction(s, kLimit, isShared);
+    DeductVehiclesAndPool(s, 7, 112, 86, kCostPool, kLimit, isShared);
 }
 
 }  // namespace

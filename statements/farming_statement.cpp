@@ -122,6 +122,7 @@ constexpr YearEndCells kRestOfYear{.incomeFrom = 105,
                                    .netTotal = 379,
                                    .divideFirst = true,
                                    .keepDaysIn = true};
+constexpr StatementYearEnd kYear{.rest = kRestOfYear, .posting = kYearEndPosting, .netAlone = 164, .netShared = 197};
 
 void Totals(const Sheet& c)
 {
@@ -204,30 +205,15 @@ long Calc_toafrd(FormPosition& position, const CalcArgs& args)
     c.Store(195, c.A(183) - c.A(190));
     for (const auto& share : kShares) c.Store(share[1], c.A(share[0]) * c.A(162) * 0.01);
 
-    // 12. Vehicles and the cost pool.
-    RunVehicleCharts(s);
-    c.Store(293, c.A(260) + c.A(285));
+    // 12., 13. Vehicles, the cost pool and the limit of the deduction.
     const bool isShared = c.A(183) != 0.0;
-    c.Store(isShared ? 321 : 322, 0.0);
-    c.Copy(isShared ? 322 : 321, c[293]);
-    ComputeCostPool(s, kCostPool);
+    DeductVehiclesAndPool(s, 293, 260, 285, kCostPool, kLimit, isShared);
 
-    // 13. The limit of the deduction.
-    LimitDeduction(s, kLimit, isShared);
-
-    // 14. The rest of the tax year (main only).
-    const std::int32_t choice = c.L(372);
-    const bool extended = main && choice == 2 && c.A(164) >= 0.0 && c.A(197) >= 0.0;
-    if (main) ExtendToYearEnd(s, kRestOfYear, c.A(197) != 0.0 ? c[197] : c[107], extended);
-
-    // 15. The year-end amount.
-    PostOrClearYearEnd(s, choice, k, kYearEndPosting);
-
-    // 16. The summary column.
-    // Only the first pair's main form posts its choice and the pair.
-    const FormCell* net = isShared ? c[197] : c[164];
-    PostSummaryColumn(s, k, extended, net, kRestOfYear,
-                      {.name = 4, .codeAt = s.form == kToafrd ? 62 : 0, .pairAt = 117});
+    // 14. to 16. The rest of the tax year (main only), the year-end amount
+    // and the summary column; only the first pair's main form posts its
+    // choice and the pair.
+    CloseStatementYear(s, k, kYear, {.name = 4, .codeAt = s.form == kToafrd ? 62 : 0, .pairAt = 117}, isShared,
+                       c.A(197) != 0.0 ? c[197] : c[107]);
 
     // 17. Closing sums and texts.
     for (const ClosingSum& sum : kClosingSums) {

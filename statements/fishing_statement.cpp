@@ -84,28 +84,21 @@ constexpr YearEndCells kRestOfYear{.incomeFrom = 52,
                                    .netTotal = 286,
                                    .divideFirst = true,
                                    .keepDaysIn = true};
+constexpr StatementYearEnd kYear{.rest = kRestOfYear, .posting = kYearEndPosting, .netAlone = 61, .netShared = 82};
 
 }  // namespace
 
 long Calc_toafia(FormPosition& position, const CalcArgs& args)
 {
-    if (args.cells.size() < 2 || args.links.size() < 3 || !args.column) return 0;
-    std::optional<Statement> begun = BeginStatement(position, args.cells[0], args.cells[1]);
+    std::optional<StatementBody> begun = BeginStatementBody(position, args, 3);
     if (!begun) return 0;
-    Statement& s = *begun;
+    Statement& s = begun->s;
     const Sheet& c = s.self;
-    const int col = *args.column;
+    const int col = begun->column;
     const bool main = !s.twin;
 
     // 1. The twin takes over the main copy's data.
-    if (s.twin) {
-        CopyFromMain(s, kTwinHead);
-        ContinueMainPeriod(s);
-        CopyFromMain(s, kTwinInputs);
-        CarryVehicle(s, 169);
-        CarryVehicle(s, 194);
-        CopyFromMain(s, kTwinTail);
-    }
+    if (s.twin) TakeOverFromMain(s, kTwinHead, kTwinInputs, kTwinTail);
 
     // 2. to 4. Linked copies.
     c.Store(289, 0.0);
@@ -182,18 +175,11 @@ long Calc_toafia(FormPosition& position, const CalcArgs& args)
     c.Store(61, c.A(59) - c.A(60) - c.A(246));
     c.Store(82, c.A(80) - c.A(81) - c.A(247));
 
-    // 10. Income to the end of the tax year (main only). A period of no days
-    // gives no extra income rather than a division by zero.
-    const std::int32_t choice = c.L(269);
-    const bool extended = main && choice == 2 && c.A(61) >= 0.0 && c.A(82) >= 0.0;
-    if (main) ExtendToYearEnd(s, kRestOfYear, c.A(82) != 0.0 ? c[82] : c[54], extended);
-
-    // 11. The year-end amount.
-    PostOrClearYearEnd(s, choice, col, kYearEndPosting);
-
-    // 12. The summary column.
-    const FormCell* net = isShared ? c[82] : c[61];
-    PostSummaryColumn(s, col, extended, net, kRestOfYear, {.name = 5, .codeAt = 62, .pairAt = 117});
+    // 10. to 12. Income to the end of the tax year (main only; a period of no
+    // days gives no extra income rather than a division by zero), the
+    // year-end amount and the summary column.
+    CloseStatementYear(s, col, kYear, {.name = 5, .codeAt = 62, .pairAt = 117}, isShared,
+                       c.A(82) != 0.0 ? c[82] : c[54]);
 
     // 13. Closing cells.
     StoreLanguageText(s, 279);

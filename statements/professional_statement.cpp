@@ -84,17 +84,32 @@ constexpr YearEndCells kRestOfYear{.incomeFrom = 18,
                                    .netExtra = 129,
                                    .incomeTotal = 133,
                                    .netTotal = 134};
+constexpr StatementYearEnd kYear{.rest = kRestOfYear, .posting = kYearEndPosting, .netAlone = 27, .netShared = 43};
+
+constexpr CostPool kCostPool{
+    .first = 202, .last = 207, .extra = 209, .total = 210, .share = 211, .part = 31, .carried = 30, .with = 32};
+constexpr DeductionLimit kLimit{.alone = 26,
+                                .shared = 42,
+                                .incomeAlone = 25,
+                                .incomeShared = 41,
+                                .vehicleAlone = 225,
+                                .vehicleShared = 226,
+                                .limit = 33,
+                                .available = 32,
+                                .copy = 234,
+                                .carried = 34,
+                                .netAlone = 27,
+                                .netShared = 43};
 
 }  // namespace
 
 long Calc_toapra(FormPosition& position, const CalcArgs& args)
 {
-    if (args.cells.size() < 2 || args.links.size() < 2 || !args.column) return 0;
-    std::optional<Statement> begun = BeginStatement(position, args.cells[0], args.cells[1]);
+    std::optional<StatementBody> begun = BeginStatementBody(position, args, 2);
     if (!begun) return 0;
-    Statement& s = *begun;
+    Statement& s = begun->s;
     const Sheet& c = s.self;
-    const int col = *args.column;
+    const int col = begun->column;
     const bool main = !s.twin;
 
     // 2. The work-in-progress answers.
@@ -112,14 +127,7 @@ long Calc_toapra(FormPosition& position, const CalcArgs& args)
         c.Copy(11, c[271]);
 
     // 4b. The twin takes over the main copy's data.
-    if (s.twin) {
-        CopyFromMain(s, kTwinHead);
-        ContinueMainPeriod(s);
-        CopyFromMain(s, kTwinInputs);
-        CarryVehicle(s, 148);
-        CarryVehicle(s, 173);
-        CopyFromMain(s, kTwinTail);
-    }
+    if (s.twin) TakeOverFromMain(s, kTwinHead, kTwinInputs, kTwinTail);
 
     // 5. Income totals.
     c.Store(57, c.A(274) + c.A(275));
@@ -164,43 +172,13 @@ long Calc_toapra(FormPosition& position, const CalcArgs& args)
     StoreJoinedText(c, 244, CurrentSheet(kTowdep, s.entrySet), 10, 9, c.A(217) > 0.0);
     c.Copy(107, c[217]);
 
-    // 10. Vehicles.
-    RunVehicleCharts(s);
-    c.Store(197, c.A(162) + c.A(187));
+    // 10. to 12. Vehicles, the cost pool and the limit of the deduction.
     const bool isShared = c.A(39) != 0.0;
-    c.Store(isShared ? 225 : 226, 0.0);
-    c.Copy(isShared ? 226 : 225, c[197]);
+    DeductVehiclesAndPool(s, 197, 162, 187, kCostPool, kLimit, isShared);
 
-    // 11., 12. The cost pool and the limit of the deduction.
-    ComputeCostPool(
-        s,
-        {.first = 202, .last = 207, .extra = 209, .total = 210, .share = 211, .part = 31, .carried = 30, .with = 32});
-    LimitDeduction(s,
-                   {.alone = 26,
-                    .shared = 42,
-                    .incomeAlone = 25,
-                    .incomeShared = 41,
-                    .vehicleAlone = 225,
-                    .vehicleShared = 226,
-                    .limit = 33,
-                    .available = 32,
-                    .copy = 234,
-                    .carried = 34,
-                    .netAlone = 27,
-                    .netShared = 43},
-                   isShared);
-
-    // 13. The rest of the year (main only).
-    const std::int32_t choice = c.L(97);
-    const bool extended = main && choice == 2 && c.A(27) >= 0.0 && c.A(43) >= 0.0;
-    const FormCell* net = isShared ? c[43] : c[27];
-    if (main) ExtendToYearEnd(s, kRestOfYear, net, extended);
-
-    // 14. The year-end amount.
-    PostOrClearYearEnd(s, choice, col, kYearEndPosting);
-
-    // 15. The summary worksheet.
-    PostSummaryColumn(s, col, extended, net, kRestOfYear, {.name = 2, .codeAt = 62, .pairAt = 117});
+    // 13. to 15. The rest of the year (main only), the year-end amount and
+    // the summary worksheet.
+    CloseStatementYear(s, col, kYear, {.name = 2, .codeAt = 62, .pairAt = 117}, isShared, isShared ? c[43] : c[27]);
 
     // 16. Closing totals and texts.
     StoreLanguageText(s, 371);

@@ -94,9 +94,9 @@ struct RowExtras {
 };
 RowExtras ExtrasOf(std::uint16_t summary, int c)
 {
-    if (summary == kTowbus) return {c + 47, c + 85, c + 110};
-    if (summary == kTowcom) return {41, 45, 46};
-    return {c + 25, c + 105, c + 107};
+    if (summary == kTowbus) return {.choice = c + 47, .net = c + 85, .prorated = c + 110};
+    if (summary == kTowcom) return {.choice = 41, .net = 45, .prorated = 46};
+    return {.choice = c + 25, .net = c + 105, .prorated = c + 107};
 }
 
 // The row cells: amount A, amount B, period start and end.
@@ -105,14 +105,32 @@ struct RowCells {
 };
 RowCells RowOf(std::uint16_t summary, bool twin, int c)
 {
-    if (summary == kTowcom) return twin ? RowCells{6, 11, 16, 19} : RowCells{5, 10, 15, 18};
-    return twin ? RowCells{5 * c - 19, 5 * c - 18, 5 * c - 21, 5 * c - 20} : RowCells{c - 6, c - 3, c + 7, c + 14};
+    if (summary == kTowcom)
+        return twin ? RowCells{.a = 6, .b = 11, .start = 16, .end = 19}
+                    : RowCells{.a = 5, .b = 10, .start = 15, .end = 18};
+    if (twin) return {.a = 5 * c - 19, .b = 5 * c - 18, .start = 5 * c - 21, .end = 5 * c - 20};
+    return {.a = c - 6, .b = c - 3, .start = c + 7, .end = c + 14};
 }
 
 std::int32_t WholePart(double amount)
 {
     return SaturateToLong(amount);
 }
+
+constexpr CostPool kCostPool{
+    .first = 255, .last = 262, .extra = 0, .total = 263, .share = 264, .part = 65, .carried = 64, .with = 66};
+constexpr DeductionLimit kLimit{.alone = 62,
+                                .shared = 95,
+                                .incomeAlone = 61,
+                                .incomeShared = 94,
+                                .vehicleAlone = 199,
+                                .vehicleShared = 200,
+                                .limit = 67,
+                                .available = 66,
+                                .copy = 0,
+                                .carried = 68,
+                                .netAlone = 63,
+                                .netShared = 96};
 
 }  // namespace
 
@@ -209,30 +227,9 @@ long Calc_toatta(FormPosition& position, const CalcArgs& args)
     else
         c.Copy(83, c[271]);
 
-    // 11. Vehicles.
-    RunVehicleCharts(s);
-    c.Store(251, c.A(218) + c.A(243));
+    // 11. to 13. Vehicles, the pool and the limit of its deduction.
     const bool isShared = c.A(82) != 0.0;
-    c.Store(isShared ? 199 : 200, 0.0);
-    c.Copy(isShared ? 200 : 199, c[251]);
-
-    // 12., 13. The pool and the limit of its deduction.
-    ComputeCostPool(
-        s, {.first = 255, .last = 262, .extra = 0, .total = 263, .share = 264, .part = 65, .carried = 64, .with = 66});
-    LimitDeduction(s,
-                   {.alone = 62,
-                    .shared = 95,
-                    .incomeAlone = 61,
-                    .incomeShared = 94,
-                    .vehicleAlone = 199,
-                    .vehicleShared = 200,
-                    .limit = 67,
-                    .available = 66,
-                    .copy = 0,
-                    .carried = 68,
-                    .netAlone = 63,
-                    .netShared = 96},
-                   isShared);
+    DeductVehiclesAndPool(s, 251, 218, 243, kCostPool, kLimit, isShared);
 
     // 14. The rest of the year (statement only).
     const std::int32_t choice = c.L(280);

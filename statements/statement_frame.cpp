@@ -506,6 +506,25 @@ void CarryVehicle(const Statement& s, int b, int description)
     }
 }
 
+void TakeOverFromMain(const Statement& s, std::span<const TwinCopy> head, std::span<const TwinCopy> inputs,
+                      std::span<const TwinCopy> tail)
+{
+    CopyFromMain(s, head);
+    ContinueMainPeriod(s);
+    CopyFromMain(s, inputs);
+    CarryVehicle(s, s.kind.vehicleBase[0]);
+    CarryVehicle(s, s.kind.vehicleBase[1]);
+    CopyFromMain(s, tail);
+}
+
+std::optional<StatementBody> BeginStatementBody(FormPosition& position, const CalcArgs& args, std::size_t links)
+{
+    if (args.cells.size() < 2 || args.links.size() < links || !args.column) return std::nullopt;
+    std::optional<Statement> s = BeginStatement(position, args.cells[0], args.cells[1]);
+    if (!s) return std::nullopt;
+    return StatementBody{*s, *args.column};
+}
+
 }  // namespace quillon::statements
 
 namespace quillon::statements {
@@ -661,6 +680,30 @@ void LimitDeduction(const Statement& s, const DeductionLimit& d, bool isShared)
     c.Floor(d.carried);
     c.Store(d.netAlone, c.A(d.incomeAlone) - c.A(d.alone) - c.A(d.vehicleAlone));
     c.Store(d.netShared, c.A(d.incomeShared) - c.A(d.shared) - c.A(d.vehicleShared));
+}
+
+void DeductVehiclesAndPool(Statement& s, int total, int a, int b, const CostPool& pool, const DeductionLimit& limit,
+                           bool isShared)
+{
+    const Sheet& c = s.self;
+    RunVehicleCharts(s);
+    c.Store(total, c.A(a) + c.A(b));
+    c.Store(isShared ? limit.vehicleAlone : limit.vehicleShared, 0.0);
+    c.Copy(isShared ? limit.vehicleShared : limit.vehicleAlone, c[total]);
+    ComputeCostPool(s, pool);
+    LimitDeduction(s, limit, isShared);
+}
+
+void CloseStatementYear(const Statement& s, int col, const StatementYearEnd& year, const SummaryPlace& place,
+                        bool isShared, const FormCell* restNet)
+{
+    const Sheet& c = s.self;
+    const bool main = !s.twin;
+    const std::int32_t choice = c.L(s.kind.choice);
+    const bool extended = main && choice == 2 && c.A(year.netAlone) >= 0.0 && c.A(year.netShared) >= 0.0;
+    if (main) ExtendToYearEnd(s, year.rest, restNet, extended);
+    PostOrClearYearEnd(s, choice, col, year.posting);
+    PostSummaryColumn(s, col, extended, isShared ? c[year.netShared] : c[year.netAlone], year.rest, place);
 }
 
 }  // namespace quillon::statements

@@ -183,6 +183,22 @@ void CopyFromMain(const Statement& s, std::span<const TwinCopy> copies);
 // the twin's are cleared.
 void CarryVehicle(const Statement& s, int b, int description = 0);
 
+// A twin takes over its main copy's data: the `head` cells, the period after
+// the main copy's (ContinueMainPeriod), the `inputs`, both vehicle charts at
+// the kind's bases (CarryVehicle) and the `tail` cells, in that order.
+void TakeOverFromMain(const Statement& s, std::span<const TwinCopy> head, std::span<const TwinCopy> inputs,
+                      std::span<const TwinCopy> tail);
+
+// The start of a statement body with a column: its operands (statement and
+// summary form cells, at least `links` links, a column), then BeginStatement;
+// nothing when an operand is missing or BeginStatement gives nothing.
+struct StatementBody {
+    Statement s;
+    int column;
+};
+[[nodiscard]] std::optional<StatementBody> BeginStatementBody(FormPosition& position, const CalcArgs& args,
+                                                              std::size_t links);
+
 }  // namespace quillon::statements
 
 namespace quillon::statements {
@@ -258,6 +274,13 @@ struct DeductionLimit {
 };
 void LimitDeduction(const Statement& s, const DeductionLimit& cells, bool isShared);
 
+// The vehicles' business part and the deduction: both vehicle charts run,
+// `total` := cells a + b goes into the limit's vehicle cell of the
+// statement's side (vehicleShared when `isShared`, else vehicleAlone; the
+// other one 0.0), then the cost pool and the limit of the deduction.
+void DeductVehiclesAndPool(Statement& s, int total, int a, int b, const CostPool& pool, const DeductionLimit& limit,
+                           bool isShared);
+
 // The year-end part of a statement: computed and posted (PostYearEnd) for
 // a twin or when the rest of the year is chosen (2); otherwise its cells
 // are cleared, its text emptied, its day count 0 and towpro's year-end
@@ -291,5 +314,19 @@ void PostSummaryColumn(const Sheet& summary, const Sheet& statement, const State
 // The same for a statement's own copy, first when it is the main copy.
 void PostSummaryColumn(const Statement& s, int col, bool extended, const FormCell* net, const YearEndCells& cells,
                        const SummaryPlace& place);
+
+// The end of the year of a statement, after its net income alone and shared
+// (cells netAlone and netShared; `isShared` says which one it is): the rest
+// of the year for a main copy (ExtendToYearEnd with `restNet`), taken when
+// the kind's choice is 2 and neither net income is below 0.0; the year-end
+// part (PostOrClearYearEnd); the summary column (PostSummaryColumn) with the
+// net income of the statement's side.
+struct StatementYearEnd {
+    const YearEndCells& rest;
+    const YearEndPosting& posting;
+    int netAlone, netShared;
+};
+void CloseStatementYear(const Statement& s, int col, const StatementYearEnd& year, const SummaryPlace& place,
+                        bool isShared, const FormCell* restNet);
 
 }  // namespace quillon::statements
