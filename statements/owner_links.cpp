@@ -212,8 +212,8 @@ std::int32_t OwnerTextPair(std::uint16_t statementForm, std::uint16_t summaryFor
     const auto other = [line](int base) {
         return static_cast<std::int32_t>(static_cast<std::uint16_t>(line - 69) / 5) + base;
     };
-    const auto is = [statementForm](std::initializer_list<std::uint16_t> forms) {
-        for (std::uint16_t f : forms)
+    const auto is = [statementForm](std::initializer_list<std::uint16_t> candidates) {
+        for (std::uint16_t f : candidates)
             if (f == statementForm) return true;
         return false;
     };
