@@ -44,6 +44,7 @@ StatementKind WithForms(std::uint16_t first, std::uint16_t main, std::uint16_t t
 
 const StatementKind* FarmingKindOf(std::uint16_t form)
 {
+    // The second pairs (70/396, 71/398) have no code in the forms catalogue.
     static const StatementKind kSecondOfToafra = WithForms(kToafra, 70, 396);
     static const StatementKind kSecondOfToafrd = WithForms(kToafrd, 71, 398);
     switch (form) {
