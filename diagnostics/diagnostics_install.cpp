@@ -11,6 +11,7 @@
 #include "diagnostics/report_stream.h"
 #include "diagnostics/review_checks.h"
 #include "diagnostics/transmission_checks.h"
+#include "engine/body_install.h"
 #include "engine/calc_table.h"
 
 namespace quillon {
@@ -44,14 +45,17 @@ void InstallDiagnostics()
     InstallReportRoutine(kReviewReportForm, &Report_tordgn);
     InstallReportRoutine(kEfileReportForm, &Report_tordef);
     InstallReportRoutine(kTransmissionReportForm, &Report_tordsn);
-    BindCalcBody(CalcEntry::Calc_towsnd, PositionOnly<Calc_towsnd>);
-    BindCalcBody(CalcEntry::CheckTransmission, CheckTransmissionBody);
-    BindCalcBody(CalcEntry::Calc_towefl, PositionOnly<Calc_towefl>);
-    BindCalcBody(CalcEntry::Calc_toaefsMain, PositionOnly<Calc_toaefsMain>);
-    BindCalcBody(CalcEntry::Calc_toaefs, PositionOnly<Calc_toaefs>);
-    BindCalcBody(CalcEntry::PrepareEfileForms, PositionOnly<PrepareEfileForms>);
-    BindCalcBody(CalcEntry::CheckEfileErrors, CheckEfileErrorsBody);
-    BindCalcBody(CalcEntry::NormaliseProvince, NormaliseProvinceBody);
+    static constexpr CalcBinding kBindings[] = {
+        {CalcEntry::Calc_towsnd, PositionOnly<Calc_towsnd>},
+        {CalcEntry::CheckTransmission, CheckTransmissionBody},
+        {CalcEntry::Calc_towefl, PositionOnly<Calc_towefl>},
+        {CalcEntry::Calc_toaefsMain, PositionOnly<Calc_toaefsMain>},
+        {CalcEntry::Calc_toaefs, PositionOnly<Calc_toaefs>},
+        {CalcEntry::PrepareEfileForms, PositionOnly<PrepareEfileForms>},
+        {CalcEntry::CheckEfileErrors, CheckEfileErrorsBody},
+        {CalcEntry::NormaliseProvince, NormaliseProvinceBody},
+    };
+    BindCalcBodies(kBindings);
 }
 
 }  // namespace quillon

@@ -6,6 +6,7 @@
 #include "core/document/engine_hooks.h"
 #include "core/document/return_document.h"
 #include "engine/amount_helpers.h"
+#include "engine/body_install.h"
 #include "engine/calc_table.h"
 #include "engine/jacket_steps.h"
 #include "engine/recalc_drivers.h"
@@ -73,33 +74,36 @@ void InstallEngine()
     InstallHooks();
     InstallYearRules();
     using E = CalcEntry;
-    BindCalcBody(E::Calc_towjacIncome, PositionOnly<Calc_towjacIncome>);
-    BindCalcBody(E::Calc_towjacSecondStep, PositionOnly<Calc_towjacSecondStep>);
-    BindCalcBody(E::Calc_towtwoCouple, PositionOnly<Calc_towtwoCouple>);
-    BindCalcBody(E::Calc_towtwoParts, WithCells<Calc_towtwoParts, 1>);
-    BindCalcBody(E::RunTowminChain, PositionOnly<RunTowminChain>);
-    BindCalcBody(E::Calc_towclsGroup, WithCells<Calc_towclsGroup, 1>);
-    BindCalcBody(E::EarnedIncomeAmount, PositionOnly<EarnedIncomeAmount>);
-    BindCalcBody(E::ResetToatsnCells, WithCells<ResetToatsnCells, 1>);
-    BindCalcBody(E::OnOverrideRemovedTail, PositionOnly<OnOverrideRemovedTail>);
-    BindCalcBody(E::StoreSmaller, WithCells<StoreSmaller, 3>);
-    BindCalcBody(E::StoreLarger, WithCells<StoreLarger, 3>);
-    BindCalcBody(E::FloorAtZero, WithCells<FloorAtZero, 1>);
-    BindCalcBody(E::StoreWholeDollars, WithCells<StoreWholeDollars, 2>);
-    BindCalcBody(E::CopyAmountBySign, WithCells<CopyAmountBySign, 2>);
-    BindCalcBody(E::SplitSignedAmount, WithCells<SplitSignedAmount, 3>);
-    BindCalcBody(E::AddDecimalFlag, WithCells<AddDecimalFlag, 2>);
-    BindCalcBody(E::IsDecimalFlagSet, WithCells<IsDecimalFlagSet, 2>);
-    BindCalcBody(E::ProvincialCreditAmounts, WithCells<ProvincialCreditAmounts, 6>);
-    BindCalcBody(E::IsStatusCode1Or6, PositionOnly<IsStatusCode1Or6>);
-    BindCalcBody(E::IsNotStatusCode1Or6, PositionOnly<IsNotStatusCode1Or6>);
-    BindCalcBody(E::IsEfileBoxTicked, PositionOnly<IsEfileBoxTicked>);
-    BindCalcBody(E::StorePercentOf, WithCells<StorePercentOf, 3>);
-    BindCalcBody(E::AgeInYears, WithCells<AgeInYears, 2>);
-    BindCalcBody(E::StoreInclusiveDayCount, WithCells<StoreInclusiveDayCount, 3>);
-    BindCalcBody(E::StoreDateFromParts, WithCells<StoreDateFromParts, 4>);
-    BindCalcBody(E::CopyAmountRange, WithCells<CopyAmountRange, 5>);
-    BindCalcBody(E::BuildBarSeparatedText, WithCells<BuildBarSeparatedText, 3>);
+    static constexpr CalcBinding kBindings[] = {
+        {E::Calc_towjacIncome, PositionOnly<Calc_towjacIncome>},
+        {E::Calc_towjacSecondStep, PositionOnly<Calc_towjacSecondStep>},
+        {E::Calc_towtwoCouple, PositionOnly<Calc_towtwoCouple>},
+        {E::Calc_towtwoParts, WithCells<Calc_towtwoParts, 1>},
+        {E::RunTowminChain, PositionOnly<RunTowminChain>},
+        {E::Calc_towclsGroup, WithCells<Calc_towclsGroup, 1>},
+        {E::EarnedIncomeAmount, PositionOnly<EarnedIncomeAmount>},
+        {E::ResetToatsnCells, WithCells<ResetToatsnCells, 1>},
+        {E::OnOverrideRemovedTail, PositionOnly<OnOverrideRemovedTail>},
+        {E::StoreSmaller, WithCells<StoreSmaller, 3>},
+        {E::StoreLarger, WithCells<StoreLarger, 3>},
+        {E::FloorAtZero, WithCells<FloorAtZero, 1>},
+        {E::StoreWholeDollars, WithCells<StoreWholeDollars, 2>},
+        {E::CopyAmountBySign, WithCells<CopyAmountBySign, 2>},
+        {E::SplitSignedAmount, WithCells<SplitSignedAmount, 3>},
+        {E::AddDecimalFlag, WithCells<AddDecimalFlag, 2>},
+        {E::IsDecimalFlagSet, WithCells<IsDecimalFlagSet, 2>},
+        {E::ProvincialCreditAmounts, WithCells<ProvincialCreditAmounts, 6>},
+        {E::IsStatusCode1Or6, PositionOnly<IsStatusCode1Or6>},
+        {E::IsNotStatusCode1Or6, PositionOnly<IsNotStatusCode1Or6>},
+        {E::IsEfileBoxTicked, PositionOnly<IsEfileBoxTicked>},
+        {E::StorePercentOf, WithCells<StorePercentOf, 3>},
+        {E::AgeInYears, WithCells<AgeInYears, 2>},
+        {E::StoreInclusiveDayCount, WithCells<StoreInclusiveDayCount, 3>},
+        {E::StoreDateFromParts, WithCells<StoreDateFromParts, 4>},
+        {E::CopyAmountRange, WithCells<CopyAmountRange, 5>},
+        {E::BuildBarSeparatedText, WithCells<BuildBarSeparatedText, 3>},
+    };
+    BindCalcBodies(kBindings);
     InstallTransferSteps();
 }
 

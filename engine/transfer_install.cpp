@@ -5,6 +5,7 @@
 #include "engine/transfer_install.h"
 
 #include "core/cells/cell_library.h"
+#include "engine/body_install.h"
 #include "engine/calc_table.h"
 #include "engine/coupled_transfer.h"
 #include "engine/forms_in_use_fees.h"
@@ -53,27 +54,30 @@ long OneOfThree(FormPosition& position, const CalcArgs& args)
 
 void InstallTransferSteps()
 {
-    BindCalcBody(CalcEntry::TransferCoupledData, PositionOnly<TransferCoupledData>);
-    BindCalcBody(CalcEntry::Transfer_towidt, PositionOnly<Transfer_towidt>);
-    BindCalcBody(CalcEntry::Transfer_towcld, PositionOnly<Transfer_towcld>);
-    BindCalcBody(CalcEntry::Transfer_toatsf, PositionOnly<Transfer_toatsf>);
-    BindCalcBody(CalcEntry::Transfer_toabua, PositionOnly<Transfer_toabua>);
-    BindCalcBody(CalcEntry::Transfer_toapra, PositionOnly<Transfer_toapra>);
-    BindCalcBody(CalcEntry::Transfer_toacoa, PositionOnly<Transfer_toacoa>);
-    BindCalcBody(CalcEntry::Transfer_toafia, OneForm<Transfer_toafia>);
-    BindCalcBody(CalcEntry::Transfer_toafra, OneForm<Transfer_toafra>);
-    BindCalcBody(CalcEntry::Transfer_toafrd, OneForm<Transfer_toafrd>);
-    BindCalcBody(CalcEntry::Transfer_toasra, OneForm<Transfer_toasra>);
-    BindCalcBody(CalcEntry::TransferStatementList, StatementList);
-    BindCalcBody(CalcEntry::Fill_towbil, PositionOnly<Fill_towbil>);
-    BindCalcBody(CalcEntry::Calc_towdftPart, PositionOnly<Calc_towdftPart>);
-    BindCalcBody(CalcEntry::Calc_towdftPart2, FilerCode);
-    BindCalcBody(CalcEntry::Fill_towdftTexts, PositionOnly<Fill_towdftTexts>);
-    BindCalcBody(CalcEntry::Calc_toaadjStep, PositionOnly<Calc_toaadjStep>);
-    BindCalcBody(CalcEntry::KeepOneOfThree, OneOfThree);
-    BindCalcBody(CalcEntry::Calc_toadblFromTowdft, PositionOnly<Calc_toadblFromTowdft>);
-    BindCalcBody(CalcEntry::Calc_toadblStatementPart, PositionOnly<Calc_toadblStatementPart>);
-    BindCalcBody(CalcEntry::Calc_toaexp, PositionOnly<Calc_toaexp>);
+    static constexpr CalcBinding kBindings[] = {
+        {CalcEntry::TransferCoupledData, PositionOnly<TransferCoupledData>},
+        {CalcEntry::Transfer_towidt, PositionOnly<Transfer_towidt>},
+        {CalcEntry::Transfer_towcld, PositionOnly<Transfer_towcld>},
+        {CalcEntry::Transfer_toatsf, PositionOnly<Transfer_toatsf>},
+        {CalcEntry::Transfer_toabua, PositionOnly<Transfer_toabua>},
+        {CalcEntry::Transfer_toapra, PositionOnly<Transfer_toapra>},
+        {CalcEntry::Transfer_toacoa, PositionOnly<Transfer_toacoa>},
+        {CalcEntry::Transfer_toafia, OneForm<Transfer_toafia>},
+        {CalcEntry::Transfer_toafra, OneForm<Transfer_toafra>},
+        {CalcEntry::Transfer_toafrd, OneForm<Transfer_toafrd>},
+        {CalcEntry::Transfer_toasra, OneForm<Transfer_toasra>},
+        {CalcEntry::TransferStatementList, StatementList},
+        {CalcEntry::Fill_towbil, PositionOnly<Fill_towbil>},
+        {CalcEntry::Calc_towdftPart, PositionOnly<Calc_towdftPart>},
+        {CalcEntry::Calc_towdftPart2, FilerCode},
+        {CalcEntry::Fill_towdftTexts, PositionOnly<Fill_towdftTexts>},
+        {CalcEntry::Calc_toaadjStep, PositionOnly<Calc_toaadjStep>},
+        {CalcEntry::KeepOneOfThree, OneOfThree},
+        {CalcEntry::Calc_toadblFromTowdft, PositionOnly<Calc_toadblFromTowdft>},
+        {CalcEntry::Calc_toadblStatementPart, PositionOnly<Calc_toadblStatementPart>},
+        {CalcEntry::Calc_toaexp, PositionOnly<Calc_toaexp>},
+    };
+    BindCalcBodies(kBindings);
 }
 
 }  // namespace quillon

@@ -4,6 +4,7 @@
 
 #include "core/document/form_position.h"
 #include "engine/applicability.h"
+#include "engine/body_install.h"
 #include "engine/calc_table.h"
 #include "engine/dependant_steps.h"
 #include "engine/override_reactions.h"
@@ -50,21 +51,24 @@ long DependantCounterBody(FormPosition& position, Operands args)
 
 void InstallYearRules()
 {
-    BindCalcBody(CalcEntry::LoadYearParameters, PositionOnly<LoadYearParameters>);
-    BindCalcBody(CalcEntry::SetProvinceCode, PositionOnly<SetProvinceCode>);
-    BindCalcBody(CalcEntry::SelectProvincialTax, PositionOnly<SelectProvincialTax>);
-    BindCalcBody(CalcEntry::ResetBeforeRecalc, PositionOnly<ResetBeforeRecalc>);
-    BindCalcBody(CalcEntry::InitFormCopyDefaults, CopyDefaultsBody);
-    BindCalcBody(CalcEntry::DateToText, DateTextBody);
-    BindCalcBody(CalcEntry::OnOverrideRemoved, PositionOnly<OnOverrideRemoved>);
-    BindCalcBody(CalcEntry::CopyTransferRanges, PositionOnly<CopyTransferRanges>);
-    BindCalcBody(CalcEntry::Calc_towdepTowtab, DependantCounterBody);
-    BindCalcBody(CalcEntry::Calc_towdepLoop, PositionOnly<Calc_towdepLoop>);
-    BindCalcBody(CalcEntry::Calc_towdepStatus, PositionOnly<Calc_towdepStatus>);
-    BindCalcBody(CalcEntry::Calc_towdepTowsix, PositionOnly<Calc_towdepTowsix>);
-    BindCalcBody(CalcEntry::Calc_towdepTowtcm, PositionOnly<Calc_towdepTowtcm>);
-    BindCalcBody(CalcEntry::Calc_towripStep, PositionOnly<Calc_towripStep>);
-    BindCalcBody(CalcEntry::ComputeDefaultApplicability, ApplicabilityBody);
+    static constexpr CalcBinding kBindings[] = {
+        {CalcEntry::LoadYearParameters, PositionOnly<LoadYearParameters>},
+        {CalcEntry::SetProvinceCode, PositionOnly<SetProvinceCode>},
+        {CalcEntry::SelectProvincialTax, PositionOnly<SelectProvincialTax>},
+        {CalcEntry::ResetBeforeRecalc, PositionOnly<ResetBeforeRecalc>},
+        {CalcEntry::InitFormCopyDefaults, CopyDefaultsBody},
+        {CalcEntry::DateToText, DateTextBody},
+        {CalcEntry::OnOverrideRemoved, PositionOnly<OnOverrideRemoved>},
+        {CalcEntry::CopyTransferRanges, PositionOnly<CopyTransferRanges>},
+        {CalcEntry::Calc_towdepTowtab, DependantCounterBody},
+        {CalcEntry::Calc_towdepLoop, PositionOnly<Calc_towdepLoop>},
+        {CalcEntry::Calc_towdepStatus, PositionOnly<Calc_towdepStatus>},
+        {CalcEntry::Calc_towdepTowsix, PositionOnly<Calc_towdepTowsix>},
+        {CalcEntry::Calc_towdepTowtcm, PositionOnly<Calc_towdepTowtcm>},
+        {CalcEntry::Calc_towripStep, PositionOnly<Calc_towripStep>},
+        {CalcEntry::ComputeDefaultApplicability, ApplicabilityBody},
+    };
+    BindCalcBodies(kBindings);
 }
 
 }  // namespace quillon

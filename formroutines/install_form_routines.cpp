@@ -2,7 +2,7 @@
 // registry at start-up. No Qt.
 #include "formroutines/install_form_routines.h"
 
-#include "core/model/form_registry.h"
+#include "formroutines/routine_install.h"
 #include "formroutines/asset_schedule_routines.h"
 #include "formroutines/bracket_tax_routine.h"
 #include "formroutines/dependant_routines.h"
@@ -24,22 +24,9 @@
 #include "formroutines/worksheet_check_routines.h"
 #include "formroutines/worksheet_line_routines.h"
 
-#include <string_view>
-
 namespace quillon {
 
 namespace {
-
-struct NamedRoutine {
-    std::string_view name;
-    FormRoutine routine;
-};
-
-#define QUILLON_NAMED(routine) \
-    NamedRoutine               \
-    {                          \
-#routine, routine      \
-    }
 
 constexpr NamedRoutine kRoutines[] = {
     QUILLON_NAMED(Form_toaadj),
@@ -142,13 +129,11 @@ constexpr NamedRoutine kRoutines[] = {
     QUILLON_NAMED(Form_towsum),
 };
 
-#undef QUILLON_NAMED
-
 }  // namespace
 
 void InstallFormRoutines()
 {
-    for (const NamedRoutine& named : kRoutines) InstallFormRoutine(named.name, named.routine);
+    InstallNamedRoutines(kRoutines);
     InstallSummaryRoutines();
     InstallStatementTreeRoutines();
     InstallWorksheetRoutines();

@@ -2,28 +2,15 @@
 // worksheet-total routines by name, bound into the form registry. No Qt.
 #include "formroutines/summary_routines_install.h"
 
-#include "core/model/form_registry.h"
+#include "formroutines/routine_install.h"
 #include "formroutines/personal_data_routines.h"
 #include "formroutines/slip_gathering_routine.h"
 #include "formroutines/transfer_routines.h"
 #include "formroutines/worksheet_total_routines.h"
 
-#include <string_view>
-
 namespace quillon {
 
 namespace {
-
-struct NamedRoutine {
-    std::string_view name;
-    FormRoutine routine;
-};
-
-#define QUILLON_NAMED(routine) \
-    NamedRoutine               \
-    {                          \
-#routine, routine      \
-    }
 
 constexpr NamedRoutine kRoutines[] = {
     QUILLON_NAMED(Form_towcld), QUILLON_NAMED(Form_towddr), QUILLON_NAMED(Form_towdec), QUILLON_NAMED(Form_towdep),
@@ -32,13 +19,11 @@ constexpr NamedRoutine kRoutines[] = {
     QUILLON_NAMED(Form_towtre), QUILLON_NAMED(Form_towtrn), QUILLON_NAMED(Form_towtwo), QUILLON_NAMED(Form_towtxd),
 };
 
-#undef QUILLON_NAMED
-
 }  // namespace
 
 void InstallSummaryRoutines()
 {
-    for (const NamedRoutine& named : kRoutines) InstallFormRoutine(named.name, named.routine);
+    InstallNamedRoutines(kRoutines);
 }
 
 }  // namespace quillon

@@ -31,29 +31,61 @@ constexpr TwinCopy kTwinCopiesAfterVehicles[] = {
 // Percentage cells and the share of the net income (cell 20) each gives.
 constexpr std::uint16_t kShares[][2] = {{222, 223}, {224, 95}, {225, 30}, {226, 98}, {227, 31}, {228, 101}, {229, 32}};
 
-constexpr YearEndPart kYearEnd{244, 20,  252, {245, 246, 249, 251}, 255, 110, 253, 254, 35, 133, 21, 37, 137, 151, 152,
-                               138, 148, 218};
+constexpr YearEndPart kYearEnd{.income = 244,
+                               .incomeFrom = 20,
+                               .net = 252,
+                               .less = {245, 246, 249, 251},
+                               .percent = 255,
+                               .percentFrom = 110,
+                               .shared = 253,
+                               .expenses = 254,
+                               .expensesFrom = 35,
+                               .limited = 133,
+                               .limitedA = 21,
+                               .limitedB = 37,
+                               .vehicle = 137,
+                               .vehicleA = 151,
+                               .vehicleB = 152,
+                               .correction = 138,
+                               .other = 148,
+                               .result = 218};
+
+constexpr int kCleared[] = {244, 245, 246, 249, 251, 252, 255, 253, 254, 133, 137, 138, 148, 218, 256};
+constexpr YearEndPosting kYearEndPosting{.part = kYearEnd,
+                                         .amount = 218,
+                                         .prorated = 256,
+                                         .daysAfter = 236,
+                                         .daysIn = 267,
+                                         .yearEndAt = 117,
+                                         .towproPartAt = -3,
+                                         .cleared = kCleared,
+                                         .text = 250};
+
+// The rest of the year for a period that ends before it.
+constexpr YearEndCells kRestOfYear{.incomeFrom = 12,
+                                   .income = 234,
+                                   .net = 235,
+                                   .daysAfter = 236,
+                                   .daysIn = 267,
+                                   .incomeExtra = 237,
+                                   .netExtra = 139,
+                                   .incomeTotal = 118,
+                                   .netTotal = 352};
+constexpr StatementYearEnd kYear{.rest = kRestOfYear, .posting = kYearEndPosting, .netAlone = 22, .netShared = 38};
 
 }  // namespace
 
 long Calc_toabua(FormPosition& position, const CalcArgs& args)
 {
-    if (args.cells.size() < 2 || args.links.size() < 2 || !args.column) return 0;
-    std::optional<Statement> begun = BeginStatement(position, args.cells[0], args.cells[1]);
+    std::optional<StatementBody> begun = BeginStatementBody(position, args, 2);
     if (!begun) return 0;
-    Statement& s = *begun;
+    Statement& s = begun->s;
     const Sheet& c = s.self;
-    const int col = *args.column;
+    const int col = begun->column;
     const bool main = !s.twin;
 
     // 1b. The twin takes over the main copy's data.
-    if (s.twin) {
-        CopyFromMain(s, kTwinCopies);
-        ContinueMainPeriod(s);
-        CarryVehicle(s, 154);
-        CarryVehicle(s, 179);
-        CopyFromMain(s, kTwinCopiesAfterVehicles);
-    }
+    if (s.twin) TakeOverFromMain(s, kTwinCopies, {}, kTwinCopiesAfterVehicles);
 
     // 2. Income and cost of sales.
     c.Store(11, c.A(48) + c.A(49));
@@ -135,32 +167,10 @@ long Calc_toabua(FormPosition& position, const CalcArgs& args)
     c.Store(22, c.A(20) - c.A(21) - c.A(151));
     c.Store(38, c.A(36) - c.A(37) - c.A(152));
 
-    // 6. The rest of the year for a period that ends before it (main only).
-    const std::int32_t choice = c.L(105);
-    const bool p = main && choice == 2 && c.A(38) >= 0.0 && c.A(22) >= 0.0;
-    if (main) ExtendToYearEnd(s, {12, 234, 235, 236, 267, 237, 139, 118, 352}, c.A(38) == 0.0 ? c[22] : c[38], p);
-
-    // 7. The year-end part.
-    const int proYearEnd = 4 * col + 117;
-    const int proPart = 4 * col - 3;
-    static constexpr int kCleared[] = {244, 245, 246, 249, 251, 252, 255, 253, 254, 133, 137, 138, 148, 218, 256};
-    PostOrClearYearEnd(s, choice, {kYearEnd, 218, 256, 236, 267, proYearEnd, proPart, kCleared, 250});
-
-    // 8. The summary worksheet.
-    const FormCell* net = noShare ? c[22] : c[38];
-    PostSummaryColumn(s.summary, col, main,
-                      {.name = c[2],
-                       .gross = p ? c[118] : c[12],
-                       .net = p ? c[352] : net,
-                       .laterGross = c[12],
-                       .laterNet = net,
-                       .from = c[7],
-                       .to = c[8],
-                       .codeAt = 118,
-                       .code = c[105],
-                       .pairAt = 122,
-                       .pairFirst = c[235],
-                       .pairSecond = c[139]});
+    // 6. to 8. The rest of the year (main only), the year-end part and the
+    // summary worksheet.
+    CloseStatementYear(s, col, kYear, {.name = 2, .codeAt = 118, .pairAt = 122}, !noShare,
+                       c.A(38) == 0.0 ? c[22] : c[38]);
 
     // 9. Texts and totals.
     StoreLanguageText(s, 426);

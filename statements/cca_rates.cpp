@@ -24,14 +24,46 @@ struct CcaClass {
 
 // One table for both lookups, so the MURB classes 31 and 32 get their rates
 // read as a number too.
+// clang-format off
 constexpr CcaClass kClasses[] = {
-    {"1", 1, 4},     {"2", 2, 6},    {"3", 3, 5},    {"4", 4, 6},          {"5", 5, 10},         {"6", 6, 10},
-    {"7", 7, 15},    {"8", 8, 20},   {"9", 9, 25},   {"10", 10, 30},       {"10.1", 10.1, 30},   {"11", 11, 35},
-    {"12", 12, 100}, {"16", 16, 40}, {"17", 17, 8},  {"18", 18, 60},       {"22", 22, 50},       {"23", 23, 100},
-    {"25", 25, 100}, {"26", 26, 5},  {"28", 28, 30}, {"30", 30, 40},       {"31", 31, 5},        {"32", 32, 10},
-    {"33", 33, 15},  {"35", 35, 7},  {"37", 37, 15}, {"38", 38, 30, true}, {"39", 39, 25, true}, {"40", 40, 30, true},
-    {"41", 41, 25},  {"42", 42, 12}, {"43", 43, 30}, {"44", 44, 25},       {"98", 98, 100},      {"99", 99, 100},
+    {.text = "1", .number = 1, .rate = 4},
+    {.text = "2", .number = 2, .rate = 6},
+    {.text = "3", .number = 3, .rate = 5},
+    {.text = "4", .number = 4, .rate = 6},
+    {.text = "5", .number = 5, .rate = 10},
+    {.text = "6", .number = 6, .rate = 10},
+    {.text = "7", .number = 7, .rate = 15},
+    {.text = "8", .number = 8, .rate = 20},
+    {.text = "9", .number = 9, .rate = 25},
+    {.text = "10", .number = 10, .rate = 30},
+    {.text = "10.1", .number = 10.1, .rate = 30},
+    {.text = "11", .number = 11, .rate = 35},
+    {.text = "12", .number = 12, .rate = 100},
+    {.text = "16", .number = 16, .rate = 40},
+    {.text = "17", .number = 17, .rate = 8},
+    {.text = "18", .number = 18, .rate = 60},
+    {.text = "22", .number = 22, .rate = 50},
+    {.text = "23", .number = 23, .rate = 100},
+    {.text = "25", .number = 25, .rate = 100},
+    {.text = "26", .number = 26, .rate = 5},
+    {.text = "28", .number = 28, .rate = 30},
+    {.text = "30", .number = 30, .rate = 40},
+    {.text = "31", .number = 31, .rate = 5},
+    {.text = "32", .number = 32, .rate = 10},
+    {.text = "33", .number = 33, .rate = 15},
+    {.text = "35", .number = 35, .rate = 7},
+    {.text = "37", .number = 37, .rate = 15},
+    {.text = "38", .number = 38, .rate = 30, .byPeriod = true},
+    {.text = "39", .number = 39, .rate = 25, .byPeriod = true},
+    {.text = "40", .number = 40, .rate = 30, .byPeriod = true},
+    {.text = "41", .number = 41, .rate = 25},
+    {.text = "42", .number = 42, .rate = 12},
+    {.text = "43", .number = 43, .rate = 30},
+    {.text = "44", .number = 44, .rate = 25},
+    {.text = "98", .number = 98, .rate = 100},
+    {.text = "99", .number = 99, .rate = 100},
 };
+// clang-format on
 
 // The rates of classes 38 to 40 for a period starting before the changes:
 // 40 up to 1988, 35 in 1989, 30 from 1990; class 39 30 in 1990, 25 from 1991.

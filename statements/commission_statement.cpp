@@ -10,9 +10,9 @@
 
 namespace quillon::statements {
 
-namespace {
+using namespace forms;
 
-using forms::kTowtsb;
+namespace {
 
 constexpr TwinCopy kTwinHead[] = {
     {Take::kText, 1, 0},
@@ -38,8 +38,39 @@ constexpr TwinCopy kTwinTail[] = {
 // Percentage cell, share cell.
 constexpr std::uint16_t kShares[][2] = {{190, 191}, {192, 53}, {193, 55}, {194, 57}, {195, 59}, {196, 61}, {197, 39}};
 
-constexpr YearEndPart kYearEnd{250, 44,  257, {251, 252, 253, 256}, 258, 78, 259, 260, 74, 261, 45, 76, 262, 198, 199,
-                               263, 264, 265};
+constexpr YearEndPart kYearEnd{.income = 250,
+                               .incomeFrom = 44,
+                               .net = 257,
+                               .less = {251, 252, 253, 256},
+                               .percent = 258,
+                               .percentFrom = 78,
+                               .shared = 259,
+                               .expenses = 260,
+                               .expensesFrom = 74,
+                               .limited = 261,
+                               .limitedA = 45,
+                               .limitedB = 76,
+                               .vehicle = 262,
+                               .vehicleA = 198,
+                               .vehicleB = 199,
+                               .correction = 263,
+                               .other = 264,
+                               .result = 265};
+
+constexpr CostPool kCostPool{
+    .first = 175, .last = 180, .extra = 182, .total = 183, .share = 184, .part = 48, .carried = 47, .with = 49};
+constexpr DeductionLimit kLimit{.alone = 45,
+                                .shared = 76,
+                                .incomeAlone = 44,
+                                .incomeShared = 75,
+                                .vehicleAlone = 198,
+                                .vehicleShared = 199,
+                                .limit = 50,
+                                .available = 49,
+                                .copy = 208,
+                                .carried = 51,
+                                .netAlone = 46,
+                                .netShared = 77};
 
 }  // namespace
 
@@ -63,12 +94,7 @@ long Calc_toacoa(FormPosition& position, const CalcArgs& args)
         c.Copy(4, CurrentSheet(kTowtsb, s.entrySet)[5]);
         c.Store(11, c.A(4) + c.A(5));
     } else {
-        CopyFromMain(s, kTwinHead);
-        ContinueMainPeriod(s);
-        CopyFromMain(s, kTwinInputs);
-        CarryVehicle(s, 121);
-        CarryVehicle(s, 146);
-        CopyFromMain(s, kTwinTail);
+        TakeOverFromMain(s, kTwinHead, kTwinInputs, kTwinTail);
     }
 
     // 3. Capital cost allowance.
@@ -108,22 +134,25 @@ long Calc_toacoa(FormPosition& position, const CalcArgs& args)
     StoreJoinedText(c, 217, CurrentSheet(kTowdep, s.entrySet), 10, 9, c.A(190) > 0.0);
     c.Copy(63, c[190]);
 
-    // 7. Vehicles.
-    RunVehicleCharts(s);
-    c.Store(203, c.A(135) + c.A(160));
+    // 7. to 9. Vehicles, the cost pool and the limit of the deduction.
     const bool noShare = c.A(65) == 0.0;
-    c.Store(noShare ? 199 : 198, 0.0);
-    c.Copy(noShare ? 198 : 199, c[203]);
-
-    // 8., 9. The cost pool and the limit of the deduction.
-    ComputeCostPool(s, {175, 180, 182, 183, 184, 48, 47, 49});
-    LimitDeduction(s, {45, 76, 44, 75, 198, 199, 50, 49, 208, 51, 46, 77}, !noShare);
+    DeductVehiclesAndPool(s, 203, 135, 160, kCostPool, kLimit, !noShare);
 
     // 10. The rest of the year (main only).
     const std::int32_t choice = c.L(241);
     const bool extended = main && choice == 2 && c.A(46) >= 0.0 && c.A(77) >= 0.0;
     if (main)
-        ExtendToYearEnd(s, {11, 242, 243, 244, 161, 246, 247, 248, 249}, c.A(77) != 0.0 ? c[77] : c[46], extended);
+        ExtendToYearEnd(s,
+                        {.incomeFrom = 11,
+                         .income = 242,
+                         .net = 243,
+                         .daysAfter = 244,
+                         .daysIn = 161,
+                         .incomeExtra = 246,
+                         .netExtra = 247,
+                         .incomeTotal = 248,
+                         .netTotal = 249},
+                        c.A(77) != 0.0 ? c[77] : c[46], extended);
 
     // 11. The year-end amount.
     if (s.twin || choice == 2) {

@@ -9,14 +9,20 @@
 
 namespace quillon::statements {
 
+using namespace forms;
+
 namespace {
 
-// The second pair of each farming kind and the first pair it follows.
+// The second pair of each farming kind and the first pair it follows. The
+// second pairs' forms (70/396, 71/398) have no code in the catalogue.
 struct SecondPair {
     std::uint16_t main, twin;
     std::uint16_t firstMain, firstTwin;
 };
-constexpr SecondPair kSecondPairs[] = {{70, 396, 28, 395}, {71, 398, 29, 397}};
+constexpr SecondPair kSecondPairs[] = {
+    {.main = 70, .twin = 396, .firstMain = kToafra, .firstTwin = kToafrf},
+    {.main = 71, .twin = 398, .firstMain = kToafrd, .firstTwin = kToafri},
+};
 
 const SecondPair* SecondPairOf(std::uint16_t form)
 {
@@ -38,13 +44,14 @@ StatementKind WithForms(std::uint16_t first, std::uint16_t main, std::uint16_t t
 
 const StatementKind* FarmingKindOf(std::uint16_t form)
 {
-    static const StatementKind kSecondOfToafra = WithForms(28, 70, 396);
-    static const StatementKind kSecondOfToafrd = WithForms(29, 71, 398);
+    // The second pairs (70/396, 71/398) have no code in the forms catalogue.
+    static const StatementKind kSecondOfToafra = WithForms(kToafra, 70, 396);
+    static const StatementKind kSecondOfToafrd = WithForms(kToafrd, 71, 398);
     switch (form) {
-        case 28:
-        case 395:
-        case 29:
-        case 397:
+        case kToafra:
+        case kToafrf:
+        case kToafrd:
+        case kToafri:
             return KindOfForm(form);
         case 70:
         case 396:

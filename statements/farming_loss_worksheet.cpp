@@ -19,10 +19,16 @@ struct WeightedLine {
     bool hundredthFirst;  // 0.01 x percent x amount, else percent x amount x 0.01
 };
 
+// clang-format off
 constexpr WeightedLine kFirstGroup[] = {
-    {45, 29, 30, true}, {31, 8, 9, false},  {40, 39, 41, false},
-    {10, 5, 14, false}, {12, 6, 15, false}, {13, 7, 16, false},
+    {.percent = 45, .amount = 29, .result = 30, .hundredthFirst = true},
+    {.percent = 31, .amount = 8, .result = 9, .hundredthFirst = false},
+    {.percent = 40, .amount = 39, .result = 41, .hundredthFirst = false},
+    {.percent = 10, .amount = 5, .result = 14, .hundredthFirst = false},
+    {.percent = 12, .amount = 6, .result = 15, .hundredthFirst = false},
+    {.percent = 13, .amount = 7, .result = 16, .hundredthFirst = false},
 };
+// clang-format on
 
 // The second group: each amount counted at its weight (into `counted`; 0:
 // the amount itself), then taken at the group's percentage 28.
@@ -35,16 +41,22 @@ struct CountedLine {
 
 constexpr std::uint16_t kSecondGroupPercent = 28;
 constexpr CountedLine kSecondGroup[] = {
-    {20, 1.0, 0, 32},
-    {21, 0.5, 25, 33},
-    {22, 0.5, 26, 34},
-    {23, 0.25, 27, 35},
+    {.amount = 20, .weight = 1.0, .counted = 0, .result = 32},
+    {.amount = 21, .weight = 0.5, .counted = 25, .result = 33},
+    {.amount = 22, .weight = 0.5, .counted = 26, .result = 34},
+    {.amount = 23, .weight = 0.25, .counted = 27, .result = 35},
 };
 
+// clang-format off
 constexpr TransitionalPart kTransitional[] = {
-    {1989, 15000.0, 143}, {1990, 12500.0, 286}, {1991, 10000.0, 429},
-    {1992, 7500.0, 571},  {1993, 5000.0, 714},  {1994, 2500.0, 857},
+    {.year = 1989, .reduction = 15000.0, .thousandths = 143},
+    {.year = 1990, .reduction = 12500.0, .thousandths = 286},
+    {.year = 1991, .reduction = 10000.0, .thousandths = 429},
+    {.year = 1992, .reduction = 7500.0, .thousandths = 571},
+    {.year = 1993, .reduction = 5000.0, .thousandths = 714},
+    {.year = 1994, .reduction = 2500.0, .thousandths = 857},
 };
+// clang-format on
 
 void DefaultPercent(const Sheet& w, int n)
 {

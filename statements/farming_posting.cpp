@@ -11,6 +11,8 @@
 
 namespace quillon::statements {
 
+using namespace forms;
+
 namespace {
 
 // A run of codes lo..hi and the accumulator it adds to.
@@ -19,21 +21,69 @@ struct CodeRange {
     std::uint16_t accumulator;
 };
 
+// clang-format off
 constexpr CodeRange kIncomeCodes[] = {
-    {9, 9, 458},     {15, 15, 458},   {42, 42, 458},   {1, 56, 475},    {60, 143, 474},  {147, 148, 472},
-    {159, 231, 383}, {232, 237, 457}, {238, 238, 289}, {257, 257, 289}, {240, 241, 475}, {243, 255, 474},
-    {256, 256, 383}, {263, 268, 475}, {269, 269, 62},  {270, 270, 475}, {319, 319, 291}, {310, 328, 289},
-    {330, 334, 295}, {335, 335, 292}, {336, 339, 281}, {341, 341, 381}, {350, 356, 293}, {400, 400, 266},
-    {403, 409, 266}, {411, 411, 266}, {401, 402, 268}, {410, 410, 268}, {412, 412, 268}, {418, 418, 268},
-    {423, 423, 268}, {428, 428, 268}, {413, 431, 266}, {435, 435, 270}, {432, 436, 268}, {445, 446, 268},
-    {437, 454, 266}, {455, 458, 268},
+    {.lo = 9, .hi = 9, .accumulator = 458},
+    {.lo = 15, .hi = 15, .accumulator = 458},
+    {.lo = 42, .hi = 42, .accumulator = 458},
+    {.lo = 1, .hi = 56, .accumulator = 475},
+    {.lo = 60, .hi = 143, .accumulator = 474},
+    {.lo = 147, .hi = 148, .accumulator = 472},
+    {.lo = 159, .hi = 231, .accumulator = 383},
+    {.lo = 232, .hi = 237, .accumulator = 457},
+    {.lo = 238, .hi = 238, .accumulator = 289},
+    {.lo = 257, .hi = 257, .accumulator = 289},
+    {.lo = 240, .hi = 241, .accumulator = 475},
+    {.lo = 243, .hi = 255, .accumulator = 474},
+    {.lo = 256, .hi = 256, .accumulator = 383},
+    {.lo = 263, .hi = 268, .accumulator = 475},
+    {.lo = 269, .hi = 269, .accumulator = 62},
+    {.lo = 270, .hi = 270, .accumulator = 475},
+    {.lo = 319, .hi = 319, .accumulator = 291},
+    {.lo = 310, .hi = 328, .accumulator = 289},
+    {.lo = 330, .hi = 334, .accumulator = 295},
+    {.lo = 335, .hi = 335, .accumulator = 292},
+    {.lo = 336, .hi = 339, .accumulator = 281},
+    {.lo = 341, .hi = 341, .accumulator = 381},
+    {.lo = 350, .hi = 356, .accumulator = 293},
+    {.lo = 400, .hi = 400, .accumulator = 266},
+    {.lo = 403, .hi = 409, .accumulator = 266},
+    {.lo = 411, .hi = 411, .accumulator = 266},
+    {.lo = 401, .hi = 402, .accumulator = 268},
+    {.lo = 410, .hi = 410, .accumulator = 268},
+    {.lo = 412, .hi = 412, .accumulator = 268},
+    {.lo = 418, .hi = 418, .accumulator = 268},
+    {.lo = 423, .hi = 423, .accumulator = 268},
+    {.lo = 428, .hi = 428, .accumulator = 268},
+    {.lo = 413, .hi = 431, .accumulator = 266},
+    {.lo = 435, .hi = 435, .accumulator = 270},
+    {.lo = 432, .hi = 436, .accumulator = 268},
+    {.lo = 445, .hi = 446, .accumulator = 268},
+    {.lo = 437, .hi = 454, .accumulator = 266},
+    {.lo = 455, .hi = 458, .accumulator = 268},
 };
+// clang-format on
 
+// clang-format off
 constexpr CodeRange kExpenseCodes[] = {
-    {1, 237, 433},   {330, 356, 407}, {400, 400, 262}, {403, 409, 262}, {415, 417, 262}, {422, 422, 262},
-    {401, 421, 263}, {515, 515, 254}, {516, 517, 253}, {518, 518, 258}, {520, 521, 421}, {522, 522, 264},
-    {524, 524, 263}, {526, 526, 234}, {527, 527, 260}, {528, 528, 257},
+    {.lo = 1, .hi = 237, .accumulator = 433},
+    {.lo = 330, .hi = 356, .accumulator = 407},
+    {.lo = 400, .hi = 400, .accumulator = 262},
+    {.lo = 403, .hi = 409, .accumulator = 262},
+    {.lo = 415, .hi = 417, .accumulator = 262},
+    {.lo = 422, .hi = 422, .accumulator = 262},
+    {.lo = 401, .hi = 421, .accumulator = 263},
+    {.lo = 515, .hi = 515, .accumulator = 254},
+    {.lo = 516, .hi = 517, .accumulator = 253},
+    {.lo = 518, .hi = 518, .accumulator = 258},
+    {.lo = 520, .hi = 521, .accumulator = 421},
+    {.lo = 522, .hi = 522, .accumulator = 264},
+    {.lo = 524, .hi = 524, .accumulator = 263},
+    {.lo = 526, .hi = 526, .accumulator = 234},
+    {.lo = 527, .hi = 527, .accumulator = 260},
+    {.lo = 528, .hi = 528, .accumulator = 257},
 };
+// clang-format on
 
 // Coded lines: `count` amount cells from `amount` on, `step` apart, whose
 // code cells run from `code` on, one apart; in increasing amount cell order.
@@ -47,16 +97,34 @@ struct CodedLines {
 };
 
 constexpr CodedLines kCodedLines[] = {
-    {13, 10, 1, 361, true, false}, {24, 2, 1, 374, true, false},  {26, 1, 1, 391, true, false},
-    {27, 1, 1, 465, true, false},  {28, 3, 1, 371, true, false},  {31, 2, 1, 466, true, false},
-    {33, 1, 1, 464, true, false},  {36, 2, 1, 393, true, false},  {39, 1, 1, 134, true, false},
-    {40, 1, 1, 397, true, false},  {46, 1, 1, 372, true, true},   {47, 1, 1, 373, true, true},
-    {48, 1, 1, 466, true, true},   {50, 1, 1, 464, true, true},   {51, 1, 1, 371, true, true},
-    {52, 1, 1, 467, true, true},   {67, 3, 1, 399, false, true},  {127, 1, 1, 395, false, true},
-    {133, 1, 1, 396, false, true}, {136, 1, 1, 398, false, true}, {208, 9, 3, 361, true, true},
-    {282, 2, 1, 374, true, true},  {284, 1, 1, 391, true, true},  {285, 1, 1, 465, true, true},
-    {384, 1, 1, 370, true, true},  {385, 2, 1, 393, true, true},  {388, 1, 1, 134, true, true},
-    {389, 1, 1, 397, true, true},
+    {.amount = 13, .count = 10, .step = 1, .code = 361, .codeIsText = true, .expense = false},
+    {.amount = 24, .count = 2, .step = 1, .code = 374, .codeIsText = true, .expense = false},
+    {.amount = 26, .count = 1, .step = 1, .code = 391, .codeIsText = true, .expense = false},
+    {.amount = 27, .count = 1, .step = 1, .code = 465, .codeIsText = true, .expense = false},
+    {.amount = 28, .count = 3, .step = 1, .code = 371, .codeIsText = true, .expense = false},
+    {.amount = 31, .count = 2, .step = 1, .code = 466, .codeIsText = true, .expense = false},
+    {.amount = 33, .count = 1, .step = 1, .code = 464, .codeIsText = true, .expense = false},
+    {.amount = 36, .count = 2, .step = 1, .code = 393, .codeIsText = true, .expense = false},
+    {.amount = 39, .count = 1, .step = 1, .code = 134, .codeIsText = true, .expense = false},
+    {.amount = 40, .count = 1, .step = 1, .code = 397, .codeIsText = true, .expense = false},
+    {.amount = 46, .count = 1, .step = 1, .code = 372, .codeIsText = true, .expense = true},
+    {.amount = 47, .count = 1, .step = 1, .code = 373, .codeIsText = true, .expense = true},
+    {.amount = 48, .count = 1, .step = 1, .code = 466, .codeIsText = true, .expense = true},
+    {.amount = 50, .count = 1, .step = 1, .code = 464, .codeIsText = true, .expense = true},
+    {.amount = 51, .count = 1, .step = 1, .code = 371, .codeIsText = true, .expense = true},
+    {.amount = 52, .count = 1, .step = 1, .code = 467, .codeIsText = true, .expense = true},
+    {.amount = 67, .count = 3, .step = 1, .code = 399, .codeIsText = false, .expense = true},
+    {.amount = 127, .count = 1, .step = 1, .code = 395, .codeIsText = false, .expense = true},
+    {.amount = 133, .count = 1, .step = 1, .code = 396, .codeIsText = false, .expense = true},
+    {.amount = 136, .count = 1, .step = 1, .code = 398, .codeIsText = false, .expense = true},
+    {.amount = 208, .count = 9, .step = 3, .code = 361, .codeIsText = true, .expense = true},
+    {.amount = 282, .count = 2, .step = 1, .code = 374, .codeIsText = true, .expense = true},
+    {.amount = 284, .count = 1, .step = 1, .code = 391, .codeIsText = true, .expense = true},
+    {.amount = 285, .count = 1, .step = 1, .code = 465, .codeIsText = true, .expense = true},
+    {.amount = 384, .count = 1, .step = 1, .code = 370, .codeIsText = true, .expense = true},
+    {.amount = 385, .count = 2, .step = 1, .code = 393, .codeIsText = true, .expense = true},
+    {.amount = 388, .count = 1, .step = 1, .code = 134, .codeIsText = true, .expense = true},
+    {.amount = 389, .count = 1, .step = 1, .code = 397, .codeIsText = true, .expense = true},
 };
 
 // Whole-dollar cells: target := the whole dollars of the sum of up to three
@@ -66,43 +134,45 @@ struct WholeDollarCell {
     std::uint16_t amounts[3];
 };
 
+// clang-format off
 constexpr WholeDollarCell kWholeDollars[] = {
-    {233, {176}},
-    {234, {182}},
-    {249, {275, 61, 202}},
-    {250, {271}},
-    {251, {274}},
-    {252, {23}},
-    {253, {7, 174}},
-    {254, {256}},
-    {255, {272, 273}},
-    {257, {183}},
-    {258, {175}},
-    {259, {53, 235}},
-    {260, {}},
-    {261, {278}},
-    {262, {}},
-    {263, {181}},
-    {264, {179}},
-    {265, {276, 277}},
-    {266, {}},
-    {267, {}},
-    {268, {}},
-    {270, {}},
-    {281, {287, 269, 230}},
-    {286, {290}},
-    {289, {}},
-    {291, {163}},
-    {292, {}},
-    {293, {}},
-    {294, {148}},
-    {295, {}},
-    {381, {145}},
-    {382, {142}},
-    {383, {}},
-    {407, {143, 146, 149}},
-    {421, {177, 178}},
+    {.target = 233, .amounts = {176}},
+    {.target = 234, .amounts = {182}},
+    {.target = 249, .amounts = {275, 61, 202}},
+    {.target = 250, .amounts = {271}},
+    {.target = 251, .amounts = {274}},
+    {.target = 252, .amounts = {23}},
+    {.target = 253, .amounts = {7, 174}},
+    {.target = 254, .amounts = {256}},
+    {.target = 255, .amounts = {272, 273}},
+    {.target = 257, .amounts = {183}},
+    {.target = 258, .amounts = {175}},
+    {.target = 259, .amounts = {53, 235}},
+    {.target = 260, .amounts = {}},
+    {.target = 261, .amounts = {278}},
+    {.target = 262, .amounts = {}},
+    {.target = 263, .amounts = {181}},
+    {.target = 264, .amounts = {179}},
+    {.target = 265, .amounts = {276, 277}},
+    {.target = 266, .amounts = {}},
+    {.target = 267, .amounts = {}},
+    {.target = 268, .amounts = {}},
+    {.target = 270, .amounts = {}},
+    {.target = 281, .amounts = {287, 269, 230}},
+    {.target = 286, .amounts = {290}},
+    {.target = 289, .amounts = {}},
+    {.target = 291, .amounts = {163}},
+    {.target = 292, .amounts = {}},
+    {.target = 293, .amounts = {}},
+    {.target = 294, .amounts = {148}},
+    {.target = 295, .amounts = {}},
+    {.target = 381, .amounts = {145}},
+    {.target = 382, .amounts = {142}},
+    {.target = 383, .amounts = {}},
+    {.target = 407, .amounts = {143, 146, 149}},
+    {.target = 421, .amounts = {177, 178}},
 };
+// clang-format on
 
 // Accumulators that start the coded lines at 0.
 constexpr std::uint16_t kClearedAccumulators[] = {472, 474, 475, 433, 62, 436, 457, 458, 44};
@@ -124,34 +194,31 @@ std::int32_t CodeOf(const Sheet& c, std::uint16_t cell, bool isText)
 
 bool IsMainForm(std::uint16_t form)
 {
-    return form == 28 || form == 70;
+    return form == kToafra || form == 70;  // 70: the second pair's main form
 }
 bool IsTwinForm(std::uint16_t form)
 {
-    return form == 395 || form == 396;
+    return form == kToafrf || form == 396;  // 396: the second pair's twin
 }
 
+// The cells of the second farming statement's rest of the year (the
+// proration itself has its own steps).
+constexpr YearEndCells kToafraRestOfYear{.incomeFrom = 300,
+                                         .income = 503,
+                                         .net = 504,
+                                         .daysAfter = 505,
+                                         .daysIn = 404,
+                                         .incomeExtra = 506,
+                                         .netExtra = 507,
+                                         .incomeTotal = 508,
+                                         .netTotal = 509};
+
+// Only the first pair's main form posts its choice and the pair.
 void PostColumn(const Sheet& c, const Sheet& t, std::uint16_t form, int k)
 {
-    t.CopyText(k, c[4]);
     const FormCell* net = c.A(345) != 0.0 ? c[345] : c[321];
-    if (IsMainForm(form)) {
-        const bool prorated = c.L(502) == 2;
-        t.Copy(k + 5, prorated ? c[508] : c[300]);
-        t.Copy(k + 11, prorated ? c[509] : net);
-        t.CopyLong(k + 25, c[2]);
-        t.CopyLong(k + 32, c[3]);
-        if (form == 28) {
-            t.CopyLong(k + 62, c[502]);
-            t.Copy(2 * k + 117, c[504]);
-            t.Copy(2 * k + 118, c[507]);
-        }
-    } else {
-        t.Copy(5 * k + 71, c[300]);
-        t.Copy(5 * k + 72, net);
-        t.CopyLong(5 * k + 69, c[2]);
-        t.CopyLong(5 * k + 70, c[3]);
-    }
+    PostSummaryColumn(t, c, *FarmingKindOf(form), k, IsMainForm(form), c.L(502) == 2, net, kToafraRestOfYear,
+                      {.name = 4, .codeAt = form == kToafra ? 62 : 0, .pairAt = 117});
 }
 
 void PostWholeDollars(FormPosition& position, const Sheet& c)

@@ -42,10 +42,38 @@ constexpr TwinCopy kTwinAcross[] = {
 constexpr std::uint16_t kShares[][2] = {{187, 195}, {188, 323}, {189, 325}, {190, 327},
                                         {191, 329}, {192, 331}, {194, 333}};
 
-constexpr CostPool kCostPool{239, 244, 246, 247, 248, 317, 316, 318};
-constexpr DeductionLimit kLimit{315, 344, 314, 343, 56, 57, 319, 318, 154, 320, 321, 345};
-constexpr YearEndPart kYearEndPart{
-    510, 308, 516, {511, 512, 513, 515}, 517, 334, 518, 519, 342, 520, 344, 315, 521, 56, 57, 522, 523, 524};
+constexpr CostPool kCostPool{
+    .first = 239, .last = 244, .extra = 246, .total = 247, .share = 248, .part = 317, .carried = 316, .with = 318};
+constexpr DeductionLimit kLimit{.alone = 315,
+                                .shared = 344,
+                                .incomeAlone = 314,
+                                .incomeShared = 343,
+                                .vehicleAlone = 56,
+                                .vehicleShared = 57,
+                                .limit = 319,
+                                .available = 318,
+                                .copy = 154,
+                                .carried = 320,
+                                .netAlone = 321,
+                                .netShared = 345};
+constexpr YearEndPart kYearEndPart{.income = 510,
+                                   .incomeFrom = 308,
+                                   .net = 516,
+                                   .less = {511, 512, 513, 515},
+                                   .percent = 517,
+                                   .percentFrom = 334,
+                                   .shared = 518,
+                                   .expenses = 519,
+                                   .expensesFrom = 342,
+                                   .limited = 520,
+                                   .limitedA = 344,
+                                   .limitedB = 315,
+                                   .vehicle = 521,
+                                   .vehicleA = 56,
+                                   .vehicleB = 57,
+                                   .correction = 522,
+                                   .other = 523,
+                                   .result = 524};
 
 constexpr double kOneDayOfYear = 1.0 / 365.0;
 constexpr double kYearEndPercent = 95.0;
@@ -111,7 +139,11 @@ void CheckBoxes(const Statement& s)
         int box;
         int cleared[3];
     };
-    constexpr Choice kChoices[] = {{9, {10, 11, 12}}, {10, {9, 11, 12}}, {11, {9, 10, 0}}};
+    constexpr Choice kChoices[] = {
+        {.box = 9, .cleared = {10, 11, 12}},
+        {.box = 10, .cleared = {9, 11, 12}},
+        {.box = 11, .cleared = {9, 10, 0}},
+    };
     for (const Choice& choice : kChoices) {
         if (IsCurrentCell(s.position, c[choice.box]) && HoldsX(c, choice.box)) {
             for (int n : choice.cleared) {
@@ -158,12 +190,7 @@ void IncomeSharesAndDeduction(Statement& s)
     for (const auto& share : kShares) c.Store(share[1], c.A(share[0]) * c.A(314) * 0.01);
     StoreJoinedText(c, 460, CurrentSheet(kTowdep, s.entrySet), 10, 9, c.A(187) > 0.0);
     c.Copy(336, c[187]);
-    RunVehicleCharts(s);
-    c.Store(7, c.A(112) + c.A(86));
-    c.Store(isShared ? 56 : 57, 0.0);
-    c.Copy(isShared ? 57 : 56, c[7]);
-    ComputeCostPool(s, kCostPool);
-    LimitDeduction(s, kLimit, isShared);
+    DeductVehiclesAndPool(s, 7, 112, 86, kCostPool, kLimit, isShared);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 namespace quillon::statements {
 
+using namespace forms;
+
 namespace {
 
 constexpr TwinCopy kTwinHead[] = {
@@ -49,17 +51,78 @@ struct ClosingSum {
     std::uint16_t target;
     std::uint16_t cells[5];
 };
+// clang-format off
 constexpr ClosingSum kClosingSums[] = {
-    {232, {26, 27}},  {233, {11, 12}},          {234, {20, 21, 22, 23, 230}},
-    {236, {78, 79}},  {237, {94, 95, 96, 229}}, {324, {43, 323}},
-    {325, {16, 293}}, {332, {31, 32}},
+    {.target = 232, .cells = {26, 27}},
+    {.target = 233, .cells = {11, 12}},
+    {.target = 234, .cells = {20, 21, 22, 23, 230}},
+    {.target = 236, .cells = {78, 79}},
+    {.target = 237, .cells = {94, 95, 96, 229}},
+    {.target = 324, .cells = {43, 323}},
+    {.target = 325, .cells = {16, 293}},
+    {.target = 332, .cells = {31, 32}},
 };
+// clang-format on
 
-constexpr YearEndPart kYearEnd{
-    380, 155, 386, {381, 382, 383, 385}, 387, 182, 388, 389, 190, 390, 196, 163, 391, 322, 321, 392, 393, 394};
+constexpr YearEndPart kYearEnd{.income = 380,
+                               .incomeFrom = 155,
+                               .net = 386,
+                               .less = {381, 382, 383, 385},
+                               .percent = 387,
+                               .percentFrom = 182,
+                               .shared = 388,
+                               .expenses = 389,
+                               .expensesFrom = 190,
+                               .limited = 390,
+                               .limitedA = 196,
+                               .limitedB = 163,
+                               .vehicle = 391,
+                               .vehicleA = 322,
+                               .vehicleB = 321,
+                               .correction = 392,
+                               .other = 393,
+                               .result = 394};
 
-constexpr CostPool kCostPool{298, 303, 305, 306, 307, 166, 165, 167};
-constexpr DeductionLimit kLimit{163, 196, 162, 195, 321, 322, 168, 167, 330, 169, 164, 197};
+// Cells 380 to 395 but the text, 384.
+constexpr int kCleared[] = {380, 381, 382, 383, 385, 386, 387, 388, 389, 390, 391, 392, 393, 394, 395};
+constexpr YearEndPosting kYearEndPosting{.part = kYearEnd,
+                                         .amount = 394,
+                                         .prorated = 395,
+                                         .daysAfter = 375,
+                                         .daysIn = 7,
+                                         .yearEndAt = 153,
+                                         .towproPartAt = 33,
+                                         .cleared = kCleared,
+                                         .text = 384};
+
+constexpr CostPool kCostPool{
+    .first = 298, .last = 303, .extra = 305, .total = 306, .share = 307, .part = 166, .carried = 165, .with = 167};
+constexpr DeductionLimit kLimit{.alone = 163,
+                                .shared = 196,
+                                .incomeAlone = 162,
+                                .incomeShared = 195,
+                                .vehicleAlone = 321,
+                                .vehicleShared = 322,
+                                .limit = 168,
+                                .available = 167,
+                                .copy = 330,
+                                .carried = 169,
+                                .netAlone = 164,
+                                .netShared = 197};
+
+// The rest of the year for a period that ends before it.
+constexpr YearEndCells kRestOfYear{.incomeFrom = 105,
+                                   .income = 373,
+                                   .net = 374,
+                                   .daysAfter = 375,
+                                   .daysIn = 7,
+                                   .incomeExtra = 376,
+                                   .netExtra = 377,
+                                   .incomeTotal = 378,
+                                   .netTotal = 379,
+                                   .divideFirst = true,
+                                   .keepDaysIn = true};
+constexpr StatementYearEnd kYear{.rest = kRestOfYear, .posting = kYearEndPosting, .netAlone = 164, .netShared = 197};
 
 void Totals(const Sheet& c)
 {
@@ -142,51 +205,15 @@ long Calc_toafrd(FormPosition& position, const CalcArgs& args)
     c.Store(195, c.A(183) - c.A(190));
     for (const auto& share : kShares) c.Store(share[1], c.A(share[0]) * c.A(162) * 0.01);
 
-    // 12. Vehicles and the cost pool.
-    RunVehicleCharts(s);
-    c.Store(293, c.A(260) + c.A(285));
+    // 12., 13. Vehicles, the cost pool and the limit of the deduction.
     const bool isShared = c.A(183) != 0.0;
-    c.Store(isShared ? 321 : 322, 0.0);
-    c.Copy(isShared ? 322 : 321, c[293]);
-    ComputeCostPool(s, kCostPool);
+    DeductVehiclesAndPool(s, 293, 260, 285, kCostPool, kLimit, isShared);
 
-    // 13. The limit of the deduction.
-    LimitDeduction(s, kLimit, isShared);
-
-    // 14. The rest of the tax year (main only).
-    const std::int32_t choice = c.L(372);
-    const bool extended = main && choice == 2 && c.A(164) >= 0.0 && c.A(197) >= 0.0;
-    if (main)
-        ExtendToYearEnd(s, {105, 373, 374, 375, 7, 376, 377, 378, 379, true, true}, c.A(197) != 0.0 ? c[197] : c[107],
-                        extended);
-
-    // 15. The year-end amount.
-    const int proYearEnd = 4 * k + 153;
-    const int proPart = 4 * k + 33;
-    // Cells 380 to 395 but the text, 384.
-    static constexpr int kCleared[] = {380, 381, 382, 383, 385, 386, 387, 388, 389, 390, 391, 392, 393, 394, 395};
-    PostOrClearYearEnd(s, choice, {kYearEnd, 394, 395, 375, 7, proYearEnd, proPart, kCleared, 384});
-
-    // 16. The summary column.
-    const Sheet& t = s.summary;
-    t.CopyText(k, c[4]);
-    const FormCell* net = isShared ? c[197] : c[164];
-    if (main) {
-        t.Copy(k + 5, extended ? c[378] : c[105]);
-        t.Copy(k + 11, extended ? c[379] : net);
-        t.CopyLong(k + 25, c[2]);
-        t.CopyLong(k + 32, c[3]);
-        if (s.form == 29) {
-            t.CopyLong(k + 62, c[372]);
-            t.Copy(2 * k + 117, c[374]);
-            t.Copy(2 * k + 118, c[377]);
-        }
-    } else {
-        t.Copy(5 * k + 71, c[105]);
-        t.Copy(5 * k + 72, net);
-        t.CopyLong(5 * k + 69, c[2]);
-        t.CopyLong(5 * k + 70, c[3]);
-    }
+    // 14. to 16. The rest of the tax year (main only), the year-end amount
+    // and the summary column; only the first pair's main form posts its
+    // choice and the pair.
+    CloseStatementYear(s, k, kYear, {.name = 4, .codeAt = s.form == kToafrd ? 62 : 0, .pairAt = 117}, isShared,
+                       c.A(197) != 0.0 ? c[197] : c[107]);
 
     // 17. Closing sums and texts.
     for (const ClosingSum& sum : kClosingSums) {

@@ -33,8 +33,36 @@ constexpr TwinCopy kTwinTail[] = {
 constexpr std::uint16_t kShares[][2] = {{238, 239}, {240, 115}, {241, 74}, {242, 116},
                                         {243, 75},  {244, 117}, {245, 76}};
 
-constexpr YearEndPart kYearEnd{287, 59,  293, {288, 289, 290, 292}, 294, 123, 295, 296, 79, 297, 81, 60, 298, 247, 246,
-                               299, 300, 301};
+constexpr YearEndPart kYearEnd{.income = 287,
+                               .incomeFrom = 59,
+                               .net = 293,
+                               .less = {288, 289, 290, 292},
+                               .percent = 294,
+                               .percentFrom = 123,
+                               .shared = 295,
+                               .expenses = 296,
+                               .expensesFrom = 79,
+                               .limited = 297,
+                               .limitedA = 81,
+                               .limitedB = 60,
+                               .vehicle = 298,
+                               .vehicleA = 247,
+                               .vehicleB = 246,
+                               .correction = 299,
+                               .other = 300,
+                               .result = 301};
+
+// Cells 287 to 302 but the text, 291.
+constexpr int kCleared[] = {287, 288, 289, 290, 292, 293, 294, 295, 296, 297, 298, 299, 300, 301, 302};
+constexpr YearEndPosting kYearEndPosting{.part = kYearEnd,
+                                         .amount = 301,
+                                         .prorated = 302,
+                                         .daysAfter = 282,
+                                         .daysIn = 7,
+                                         .yearEndAt = 181,
+                                         .towproPartAt = 61,
+                                         .cleared = kCleared,
+                                         .text = 291};
 
 void StoreTextOrEmpty(const Sheet& c, int target, const Sheet& from, int source, bool when)
 {
@@ -44,27 +72,33 @@ void StoreTextOrEmpty(const Sheet& c, int target, const Sheet& from, int source,
         c.Text(target, "");
 }
 
+// The rest of the year for a period that ends before it.
+constexpr YearEndCells kRestOfYear{.incomeFrom = 52,
+                                   .income = 280,
+                                   .net = 281,
+                                   .daysAfter = 282,
+                                   .daysIn = 7,
+                                   .incomeExtra = 283,
+                                   .netExtra = 284,
+                                   .incomeTotal = 285,
+                                   .netTotal = 286,
+                                   .divideFirst = true,
+                                   .keepDaysIn = true};
+constexpr StatementYearEnd kYear{.rest = kRestOfYear, .posting = kYearEndPosting, .netAlone = 61, .netShared = 82};
+
 }  // namespace
 
 long Calc_toafia(FormPosition& position, const CalcArgs& args)
 {
-    if (args.cells.size() < 2 || args.links.size() < 3 || !args.column) return 0;
-    std::optional<Statement> begun = BeginStatement(position, args.cells[0], args.cells[1]);
+    std::optional<StatementBody> begun = BeginStatementBody(position, args, 3);
     if (!begun) return 0;
-    Statement& s = *begun;
+    Statement& s = begun->s;
     const Sheet& c = s.self;
-    const int col = *args.column;
+    const int col = begun->column;
     const bool main = !s.twin;
 
     // 1. The twin takes over the main copy's data.
-    if (s.twin) {
-        CopyFromMain(s, kTwinHead);
-        ContinueMainPeriod(s);
-        CopyFromMain(s, kTwinInputs);
-        CarryVehicle(s, 169);
-        CarryVehicle(s, 194);
-        CopyFromMain(s, kTwinTail);
-    }
+    if (s.twin) TakeOverFromMain(s, kTwinHead, kTwinInputs, kTwinTail);
 
     // 2. to 4. Linked copies.
     c.Store(289, 0.0);
@@ -141,36 +175,11 @@ long Calc_toafia(FormPosition& position, const CalcArgs& args)
     c.Store(61, c.A(59) - c.A(60) - c.A(246));
     c.Store(82, c.A(80) - c.A(81) - c.A(247));
 
-    // 10. Income to the end of the tax year (main only). A period of no days
-    // gives no extra income rather than a division by zero.
-    const std::int32_t choice = c.L(269);
-    const bool extended = main && choice == 2 && c.A(61) >= 0.0 && c.A(82) >= 0.0;
-    if (main)
-        ExtendToYearEnd(s, {52, 280, 281, 282, 7, 283, 284, 285, 286, true, true}, c.A(82) != 0.0 ? c[82] : c[54],
-                        extended);
-
-    // 11. The year-end amount.
-    const int proYearEnd = 4 * col + 181;
-    const int proPart = 4 * col + 61;
-    // Cells 287 to 302 but the text, 291.
-    static constexpr int kCleared[] = {287, 288, 289, 290, 292, 293, 294, 295, 296, 297, 298, 299, 300, 301, 302};
-    PostOrClearYearEnd(s, choice, {kYearEnd, 301, 302, 282, 7, proYearEnd, proPart, kCleared, 291});
-
-    // 12. The summary column.
-    const FormCell* net = isShared ? c[82] : c[61];
-    PostSummaryColumn(s.summary, col, main,
-                      {.name = c[5],
-                       .gross = extended ? c[285] : c[52],
-                       .net = extended ? c[286] : net,
-                       .laterGross = c[52],
-                       .laterNet = net,
-                       .from = c[2],
-                       .to = c[3],
-                       .codeAt = 62,
-                       .code = c[269],
-                       .pairAt = 117,
-                       .pairFirst = c[281],
-                       .pairSecond = c[284]});
+    // 10. to 12. Income to the end of the tax year (main only; a period of no
+    // days gives no extra income rather than a division by zero), the
+    // year-end amount and the summary column.
+    CloseStatementYear(s, col, kYear, {.name = 5, .codeAt = 62, .pairAt = 117}, isShared,
+                       c.A(82) != 0.0 ? c[82] : c[54]);
 
     // 13. Closing cells.
     StoreLanguageText(s, 279);

@@ -13,15 +13,9 @@
 
 namespace quillon::statements {
 
-namespace {
+using namespace forms;
 
-using forms::kTorfa;
-using forms::kTorfaa;
-using forms::kTowcls;
-using forms::kTowfa;
-using forms::kTowfaa;
-using forms::kTowli;
-using forms::kTowpv;
+namespace {
 
 FormSet* SetOfSide(FormPosition& position, std::int16_t side)
 {
@@ -101,24 +95,24 @@ struct PeriodCells {
 std::optional<PeriodCells> PeriodCellsOf(std::uint16_t form)
 {
     switch (form) {
-        case 24:
-        case 391:
+        case kToabua:
+        case kToabuf:
             return PeriodCells{7, 8};
-        case 44:
-        case 401:
+        case kToapra:
+        case kToaprf:
             return PeriodCells{6, 7};
-        case 23:
-        case 393:
-        case 26:
-        case 399:
-        case 28:
-        case 395:
-        case 29:
-        case 397:
-        case 405:
-        case 406:
-        case 409:
-        case 410:
+        case kToacoa:
+        case kToacof:
+        case kToafia:
+        case kToafif:
+        case kToafra:
+        case kToafrf:
+        case kToafrd:
+        case kToafri:
+        case kToatta:
+        case kToatte:
+        case kToattk:
+        case kToatto:
             return PeriodCells{2, 3};
         default:
             return std::nullopt;
@@ -218,25 +212,25 @@ std::int32_t OwnerTextPair(std::uint16_t statementForm, std::uint16_t summaryFor
     const auto other = [line](int base) {
         return static_cast<std::int32_t>(static_cast<std::uint16_t>(line - 69) / 5) + base;
     };
-    const auto is = [statementForm](std::initializer_list<std::uint16_t> forms) {
-        for (std::uint16_t f : forms)
+    const auto is = [statementForm](std::initializer_list<std::uint16_t> candidates) {
+        for (std::uint16_t f : candidates)
             if (f == statementForm) return true;
         return false;
     };
-    if (statementForm == 353)
+    if (statementForm == kTowrss)
         n = 32;
-    else if (statementForm == 23)
+    else if (statementForm == kToacoa)
         n = 16;
-    else if (statementForm == 393)
+    else if (statementForm == kToacof)
         n = 47;
-    else if (summaryForm == 193)
-        n = is({24, 405}) ? line - 17 : other(39);
-    else if (summaryForm == 231)
-        n = is({26, 406}) ? line - 8 : other(48);
-    else if (summaryForm == 234)
-        n = is({28, 29, 406}) ? line - 24 : other(32);
-    else if (summaryForm == 268)
-        n = is({44, 405}) ? line - 1 : other(55);
+    else if (summaryForm == kTowbus)
+        n = is({kToabua, kToatta}) ? line - 17 : other(39);
+    else if (summaryForm == kTowfis)
+        n = is({kToafia, kToatte}) ? line - 8 : other(48);
+    else if (summaryForm == kTowfrm)
+        n = is({kToafra, kToafrd, kToatte}) ? line - 24 : other(32);
+    else if (summaryForm == kTowprf)
+        n = is({kToapra, kToatta}) ? line - 1 : other(55);
     return 103 * 65536 + n;
 }
 

@@ -37,8 +37,35 @@ constexpr TwinCopy kTwinTail[] = {
 // Percentage cell, share cell.
 constexpr std::uint16_t kShares[][2] = {{217, 218}, {219, 89}, {220, 35}, {221, 92}, {222, 36}, {223, 95}, {224, 37}};
 
-constexpr YearEndPart kYearEnd{247, 25,  253, {248, 249, 250, 252}, 254, 100, 255, 256, 40, 257, 26, 42, 258, 225, 226,
-                               259, 260, 261};
+constexpr YearEndPart kYearEnd{.income = 247,
+                               .incomeFrom = 25,
+                               .net = 253,
+                               .less = {248, 249, 250, 252},
+                               .percent = 254,
+                               .percentFrom = 100,
+                               .shared = 255,
+                               .expenses = 256,
+                               .expensesFrom = 40,
+                               .limited = 257,
+                               .limitedA = 26,
+                               .limitedB = 42,
+                               .vehicle = 258,
+                               .vehicleA = 225,
+                               .vehicleB = 226,
+                               .correction = 259,
+                               .other = 260,
+                               .result = 261};
+
+constexpr int kCleared[] = {247, 248, 249, 250, 252, 253, 254, 255, 256, 257, 258, 259, 260, 261, 263};
+constexpr YearEndPosting kYearEndPosting{.part = kYearEnd,
+                                         .amount = 261,
+                                         .prorated = 263,
+                                         .daysAfter = 105,
+                                         .daysIn = 285,
+                                         .yearEndAt = 209,
+                                         .towproPartAt = 89,
+                                         .cleared = kCleared,
+                                         .text = 251};
 
 // "Y" and "N" stay; anything else becomes `otherwise`.
 void KeepYesOrNo(const Sheet& c, int n, std::string_view otherwise)
@@ -47,16 +74,42 @@ void KeepYesOrNo(const Sheet& c, int n, std::string_view otherwise)
     if (text != "Y" && text != "N") c.Text(n, otherwise);
 }
 
+// The rest of the year for a period that ends before it.
+constexpr YearEndCells kRestOfYear{.incomeFrom = 18,
+                                   .income = 98,
+                                   .net = 99,
+                                   .daysAfter = 105,
+                                   .daysIn = 285,
+                                   .incomeExtra = 106,
+                                   .netExtra = 129,
+                                   .incomeTotal = 133,
+                                   .netTotal = 134};
+constexpr StatementYearEnd kYear{.rest = kRestOfYear, .posting = kYearEndPosting, .netAlone = 27, .netShared = 43};
+
+constexpr CostPool kCostPool{
+    .first = 202, .last = 207, .extra = 209, .total = 210, .share = 211, .part = 31, .carried = 30, .with = 32};
+constexpr DeductionLimit kLimit{.alone = 26,
+                                .shared = 42,
+                                .incomeAlone = 25,
+                                .incomeShared = 41,
+                                .vehicleAlone = 225,
+                                .vehicleShared = 226,
+                                .limit = 33,
+                                .available = 32,
+                                .copy = 234,
+                                .carried = 34,
+                                .netAlone = 27,
+                                .netShared = 43};
+
 }  // namespace
 
 long Calc_toapra(FormPosition& position, const CalcArgs& args)
 {
-    if (args.cells.size() < 2 || args.links.size() < 2 || !args.column) return 0;
-    std::optional<Statement> begun = BeginStatement(position, args.cells[0], args.cells[1]);
+    std::optional<StatementBody> begun = BeginStatementBody(position, args, 2);
     if (!begun) return 0;
-    Statement& s = *begun;
+    Statement& s = begun->s;
     const Sheet& c = s.self;
-    const int col = *args.column;
+    const int col = begun->column;
     const bool main = !s.twin;
 
     // 2. The work-in-progress answers.
@@ -74,14 +127,7 @@ long Calc_toapra(FormPosition& position, const CalcArgs& args)
         c.Copy(11, c[271]);
 
     // 4b. The twin takes over the main copy's data.
-    if (s.twin) {
-        CopyFromMain(s, kTwinHead);
-        ContinueMainPeriod(s);
-        CopyFromMain(s, kTwinInputs);
-        CarryVehicle(s, 148);
-        CarryVehicle(s, 173);
-        CopyFromMain(s, kTwinTail);
-    }
+    if (s.twin) TakeOverFromMain(s, kTwinHead, kTwinInputs, kTwinTail);
 
     // 5. Income totals.
     c.Store(57, c.A(274) + c.A(275));
@@ -126,43 +172,13 @@ long Calc_toapra(FormPosition& position, const CalcArgs& args)
     StoreJoinedText(c, 244, CurrentSheet(kTowdep, s.entrySet), 10, 9, c.A(217) > 0.0);
     c.Copy(107, c[217]);
 
-    // 10. Vehicles.
-    RunVehicleCharts(s);
-    c.Store(197, c.A(162) + c.A(187));
+    // 10. to 12. Vehicles, the cost pool and the limit of the deduction.
     const bool isShared = c.A(39) != 0.0;
-    c.Store(isShared ? 225 : 226, 0.0);
-    c.Copy(isShared ? 226 : 225, c[197]);
+    DeductVehiclesAndPool(s, 197, 162, 187, kCostPool, kLimit, isShared);
 
-    // 11., 12. The cost pool and the limit of the deduction.
-    ComputeCostPool(s, {202, 207, 209, 210, 211, 31, 30, 32});
-    LimitDeduction(s, {26, 42, 25, 41, 225, 226, 33, 32, 234, 34, 27, 43}, isShared);
-
-    // 13. The rest of the year (main only).
-    const std::int32_t choice = c.L(97);
-    const bool extended = main && choice == 2 && c.A(27) >= 0.0 && c.A(43) >= 0.0;
-    const FormCell* net = isShared ? c[43] : c[27];
-    if (main) ExtendToYearEnd(s, {18, 98, 99, 105, 285, 106, 129, 133, 134}, net, extended);
-
-    // 14. The year-end amount.
-    const int proYearEnd = 4 * col + 209;
-    const int proPart = 4 * col + 89;
-    static constexpr int kCleared[] = {247, 248, 249, 250, 252, 253, 254, 255, 256, 257, 258, 259, 260, 261, 263};
-    PostOrClearYearEnd(s, choice, {kYearEnd, 261, 263, 105, 285, proYearEnd, proPart, kCleared, 251});
-
-    // 15. The summary worksheet.
-    PostSummaryColumn(s.summary, col, main,
-                      {.name = c[2],
-                       .gross = extended ? c[133] : c[18],
-                       .net = extended ? c[134] : net,
-                       .laterGross = c[18],
-                       .laterNet = net,
-                       .from = c[6],
-                       .to = c[7],
-                       .codeAt = 62,
-                       .code = c[97],
-                       .pairAt = 117,
-                       .pairFirst = c[99],
-                       .pairSecond = c[129]});
+    // 13. to 15. The rest of the year (main only), the year-end amount and
+    // the summary worksheet.
+    CloseStatementYear(s, col, kYear, {.name = 2, .codeAt = 62, .pairAt = 117}, isShared, isShared ? c[43] : c[27]);
 
     // 16. Closing totals and texts.
     StoreLanguageText(s, 371);

@@ -21,12 +21,12 @@ struct RentalRow {
 };
 
 constexpr std::array<RentalRow, 6> kRows{{
-    {164, 162, 163, 237, 89, 126},
-    {81, 79, 80, 238, 7, 127},
-    {31, 29, 30, 239, 9, 128},
-    {144, 173, 174, 240, 11, 58},
-    {92, 90, 91, 241, 50, 59},
-    {42, 40, 41, 242, 51, 78},
+    {.base = 164, .classCell = 162, .rate = 163, .allowance = 237, .closed = 89, .cap = 126},
+    {.base = 81, .classCell = 79, .rate = 80, .allowance = 238, .closed = 7, .cap = 127},
+    {.base = 31, .classCell = 29, .rate = 30, .allowance = 239, .closed = 9, .cap = 128},
+    {.base = 144, .classCell = 173, .rate = 174, .allowance = 240, .closed = 11, .cap = 58},
+    {.base = 92, .classCell = 90, .rate = 91, .allowance = 241, .closed = 50, .cap = 59},
+    {.base = 42, .classCell = 40, .rate = 41, .allowance = 242, .closed = 51, .cap = 78},
 }};
 
 constexpr int kClosedTotal = 130;

@@ -11,6 +11,8 @@
 namespace quillon::statements {
 
 using forms::kToasra;
+// The share form that carries the rental rows: form 80, which has no code
+// in the forms catalogue.
 inline constexpr std::uint16_t kRentalShare = 80;
 
 // The balance part of the row with base cell n of the current copy of

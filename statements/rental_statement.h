@@ -13,6 +13,8 @@
 namespace quillon::statements {
 
 using forms::kTowrnt;
+// The summary of the rental share statements: form 311, which has no code
+// in the forms catalogue.
 inline constexpr std::uint16_t kRentalShareSummary = 311;
 
 // The summary line of the current copy of `statementForm`: the cell of its

@@ -12,11 +12,9 @@
 
 namespace quillon::statements {
 
-namespace {
+using namespace forms;
 
-using forms::kTowbus;
-using forms::kTowcom;
-using forms::kTowfis;
+namespace {
 
 constexpr TwinCopy kTwinHead[] = {
     {Take::kText, 1, 0},
@@ -48,8 +46,24 @@ constexpr TwinCopy kTwinTail[] = {
 // Percentage cell, share cell.
 constexpr std::uint16_t kShares[][2] = {{271, 272}, {273, 70}, {274, 72}, {275, 74}, {276, 76}, {277, 78}, {278, 80}};
 
-constexpr YearEndPart kYearEnd{326, 61,  332, {327, 328, 329, 331}, 333, 81, 334, 335, 93, 336, 62, 95, 337, 199, 200,
-                               338, 339, 340};
+constexpr YearEndPart kYearEnd{.income = 326,
+                               .incomeFrom = 61,
+                               .net = 332,
+                               .less = {327, 328, 329, 331},
+                               .percent = 333,
+                               .percentFrom = 81,
+                               .shared = 334,
+                               .expenses = 335,
+                               .expensesFrom = 93,
+                               .limited = 336,
+                               .limitedA = 62,
+                               .limitedB = 95,
+                               .vehicle = 337,
+                               .vehicleA = 199,
+                               .vehicleB = 200,
+                               .correction = 338,
+                               .other = 339,
+                               .result = 340};
 
 // The year-end worksheet cells X (Y = X + 120) of a summary's rows 24 and 25.
 struct ProRow {
@@ -57,7 +71,11 @@ struct ProRow {
     int x24;
     int x25;
 };
-constexpr ProRow kProRows[] = {{193, 21, 25}, {200, 33, 33}, {234, 57, 61}, {231, 85, 89}, {268, 113, 117}};
+constexpr ProRow kProRows[] = {
+    {.summary = kTowbus, .x24 = 21, .x25 = 25},   {.summary = kTowcom, .x24 = 33, .x25 = 33},
+    {.summary = kTowfrm, .x24 = 57, .x25 = 61},   {.summary = kTowfis, .x24 = 85, .x25 = 89},
+    {.summary = kTowprf, .x24 = 113, .x25 = 117},
+};
 
 std::optional<int> ProCell(std::uint16_t summary, int column)
 {
@@ -76,9 +94,9 @@ struct RowExtras {
 };
 RowExtras ExtrasOf(std::uint16_t summary, int c)
 {
-    if (summary == kTowbus) return {c + 47, c + 85, c + 110};
-    if (summary == kTowcom) return {41, 45, 46};
-    return {c + 25, c + 105, c + 107};
+    if (summary == kTowbus) return {.choice = c + 47, .net = c + 85, .prorated = c + 110};
+    if (summary == kTowcom) return {.choice = 41, .net = 45, .prorated = 46};
+    return {.choice = c + 25, .net = c + 105, .prorated = c + 107};
 }
 
 // The row cells: amount A, amount B, period start and end.
@@ -87,14 +105,32 @@ struct RowCells {
 };
 RowCells RowOf(std::uint16_t summary, bool twin, int c)
 {
-    if (summary == kTowcom) return twin ? RowCells{6, 11, 16, 19} : RowCells{5, 10, 15, 18};
-    return twin ? RowCells{5 * c - 19, 5 * c - 18, 5 * c - 21, 5 * c - 20} : RowCells{c - 6, c - 3, c + 7, c + 14};
+    if (summary == kTowcom)
+        return twin ? RowCells{.a = 6, .b = 11, .start = 16, .end = 19}
+                    : RowCells{.a = 5, .b = 10, .start = 15, .end = 18};
+    if (twin) return {.a = 5 * c - 19, .b = 5 * c - 18, .start = 5 * c - 21, .end = 5 * c - 20};
+    return {.a = c - 6, .b = c - 3, .start = c + 7, .end = c + 14};
 }
 
 std::int32_t WholePart(double amount)
 {
     return SaturateToLong(amount);
 }
+
+constexpr CostPool kCostPool{
+    .first = 255, .last = 262, .extra = 0, .total = 263, .share = 264, .part = 65, .carried = 64, .with = 66};
+constexpr DeductionLimit kLimit{.alone = 62,
+                                .shared = 95,
+                                .incomeAlone = 61,
+                                .incomeShared = 94,
+                                .vehicleAlone = 199,
+                                .vehicleShared = 200,
+                                .limit = 67,
+                                .available = 66,
+                                .copy = 0,
+                                .carried = 68,
+                                .netAlone = 63,
+                                .netShared = 96};
 
 }  // namespace
 
@@ -191,23 +227,27 @@ long Calc_toatta(FormPosition& position, const CalcArgs& args)
     else
         c.Copy(83, c[271]);
 
-    // 11. Vehicles.
-    RunVehicleCharts(s);
-    c.Store(251, c.A(218) + c.A(243));
+    // 11. to 13. Vehicles, the pool and the limit of its deduction.
     const bool isShared = c.A(82) != 0.0;
-    c.Store(isShared ? 199 : 200, 0.0);
-    c.Copy(isShared ? 200 : 199, c[251]);
-
-    // 12., 13. The pool and the limit of its deduction.
-    ComputeCostPool(s, {255, 262, 0, 263, 264, 65, 64, 66});
-    LimitDeduction(s, {62, 95, 61, 94, 199, 200, 67, 66, 0, 68, 63, 96}, isShared);
+    DeductVehiclesAndPool(s, 251, 218, 243, kCostPool, kLimit, isShared);
 
     // 14. The rest of the year (statement only).
     const std::int32_t choice = c.L(280);
     const bool extended = main && choice == 2 && c.A(63) >= 0.0 && c.A(96) >= 0.0;
     if (main)
-        ExtendToYearEnd(s, {4, 310, 314, 315, 292, 322, 323, 324, 325, true, true}, c.A(81) == 0.0 ? c[63] : c[96],
-                        extended);
+        ExtendToYearEnd(s,
+                        {.incomeFrom = 4,
+                         .income = 310,
+                         .net = 314,
+                         .daysAfter = 315,
+                         .daysIn = 292,
+                         .incomeExtra = 322,
+                         .netExtra = 323,
+                         .incomeTotal = 324,
+                         .netTotal = 325,
+                         .divideFirst = true,
+                         .keepDaysIn = true},
+                        c.A(81) == 0.0 ? c[63] : c[96], extended);
 
     // 15. The year-end amount; a row without year-end cells posts nothing.
     const std::optional<int> x = ProCell(summary, col);

@@ -12,49 +12,143 @@
 
 namespace quillon::statements {
 
+using namespace forms;
+
 namespace {
 
 constexpr std::array<StatementKind, 8> kKinds{{
-    {"business", 24, 391, 105, 9, 7, 8, 80, 61, 0, 0, 193, {205, 206, 207}, {154, 179}, {1, 2}, {5, 56}},
-    {"professional", 44, 401, 97, 8, 6, 7, 77, 54, 0, 0, 268, {199, 200, 201}, {148, 173}, {9, 10}, {46, 56}},
-    {"commission", 23, 393, 241, 294, 2, 3, 23, 106, 0, 0, 200, {172, 173, 174}, {121, 146}, {13, 14}, {8, 56}},
-    {"fishing", 26, 399, 269, 8, 2, 3, 26, 27, 53, 0, 231, {220, 221, 222}, {169, 194}, {5, 6}, {36, 56}},
-    {"farming second form",
-     28,
-     395,
-     502,
-     8,
-     2,
-     3,
-     279,
-     280,
-     390,
-     309,
-     234,
-     {236, 237, 238},
-     {96, 70},
-     {7, 8},
-     {56, 35},
-     true},
-    {"farming", 29, 397, 372, 8, 2, 3, 43, 44, 323, 157, 234, {295, 296, 297}, {244, 269}, {3, 4}, {56, 35}, true},
-    {"shared family", 405, 409, 280, 267, 2, 3, 28, 29, 0, 0, 0, {252, 253, 254}, {202, 227}, {11, 12}, {0, 56}, true},
-    {"shared family with schedule",
-     406,
-     410,
-     280,
-     267,
-     2,
-     3,
-     28,
-     29,
-     283,
-     0,
-     0,
-     {252, 253, 254},
-     {202, 227},
-     {11, 12},
-     {0, 56},
-     true},
+    {.name = "business",
+     .main = kToabua,
+     .twin = kToabuf,
+     .choice = 105,
+     .yesNo = 9,
+     .periodStart = 7,
+     .periodEnd = 8,
+     .ccaLine = 80,
+     .capitalLine = 61,
+     .scheduleLine = 0,
+     .lossLine = 0,
+     .summary = kTowbus,
+     .balance = {205, 206, 207},
+     .vehicleBase = {154, 179},
+     .vehicleBlock = {1, 2},
+     .bytes = {5, 56}},
+    {.name = "professional",
+     .main = kToapra,
+     .twin = kToaprf,
+     .choice = 97,
+     .yesNo = 8,
+     .periodStart = 6,
+     .periodEnd = 7,
+     .ccaLine = 77,
+     .capitalLine = 54,
+     .scheduleLine = 0,
+     .lossLine = 0,
+     .summary = kTowprf,
+     .balance = {199, 200, 201},
+     .vehicleBase = {148, 173},
+     .vehicleBlock = {9, 10},
+     .bytes = {46, 56}},
+    {.name = "commission",
+     .main = kToacoa,
+     .twin = kToacof,
+     .choice = 241,
+     .yesNo = 294,
+     .periodStart = 2,
+     .periodEnd = 3,
+     .ccaLine = 23,
+     .capitalLine = 106,
+     .scheduleLine = 0,
+     .lossLine = 0,
+     .summary = kTowcom,
+     .balance = {172, 173, 174},
+     .vehicleBase = {121, 146},
+     .vehicleBlock = {13, 14},
+     .bytes = {8, 56}},
+    {.name = "fishing",
+     .main = kToafia,
+     .twin = kToafif,
+     .choice = 269,
+     .yesNo = 8,
+     .periodStart = 2,
+     .periodEnd = 3,
+     .ccaLine = 26,
+     .capitalLine = 27,
+     .scheduleLine = 53,
+     .lossLine = 0,
+     .summary = kTowfis,
+     .balance = {220, 221, 222},
+     .vehicleBase = {169, 194},
+     .vehicleBlock = {5, 6},
+     .bytes = {36, 56}},
+    {.name = "farming second form",
+     .main = kToafra,
+     .twin = kToafrf,
+     .choice = 502,
+     .yesNo = 8,
+     .periodStart = 2,
+     .periodEnd = 3,
+     .ccaLine = 279,
+     .capitalLine = 280,
+     .scheduleLine = 390,
+     .lossLine = 309,
+     .summary = kTowfrm,
+     .balance = {236, 237, 238},
+     .vehicleBase = {96, 70},
+     .vehicleBlock = {7, 8},
+     .bytes = {56, 35},
+     .yesNoWhenEmpty = true},
+    {.name = "farming",
+     .main = kToafrd,
+     .twin = kToafri,
+     .choice = 372,
+     .yesNo = 8,
+     .periodStart = 2,
+     .periodEnd = 3,
+     .ccaLine = 43,
+     .capitalLine = 44,
+     .scheduleLine = 323,
+     .lossLine = 157,
+     .summary = kTowfrm,
+     .balance = {295, 296, 297},
+     .vehicleBase = {244, 269},
+     .vehicleBlock = {3, 4},
+     .bytes = {56, 35},
+     .yesNoWhenEmpty = true},
+    {.name = "shared family",
+     .main = kToatta,
+     .twin = kToattk,
+     .choice = 280,
+     .yesNo = 267,
+     .periodStart = 2,
+     .periodEnd = 3,
+     .ccaLine = 28,
+     .capitalLine = 29,
+     .scheduleLine = 0,
+     .lossLine = 0,
+     .summary = 0,
+     .balance = {252, 253, 254},
+     .vehicleBase = {202, 227},
+     .vehicleBlock = {11, 12},
+     .bytes = {0, 56},
+     .yesNoWhenEmpty = true},
+    {.name = "shared family with schedule",
+     .main = kToatte,
+     .twin = kToatto,
+     .choice = 280,
+     .yesNo = 267,
+     .periodStart = 2,
+     .periodEnd = 3,
+     .ccaLine = 28,
+     .capitalLine = 29,
+     .scheduleLine = 283,
+     .lossLine = 0,
+     .summary = 0,
+     .balance = {252, 253, 254},
+     .vehicleBase = {202, 227},
+     .vehicleBlock = {11, 12},
+     .bytes = {0, 56},
+     .yesNoWhenEmpty = true},
 }};
 
 // How the summary line L that links a statement copy gives its column:
@@ -70,10 +164,22 @@ struct ColumnRule {
 };
 
 constexpr ColumnRule kColumnRules[] = {
-    {24, 0, 25, 1, 0, 1, 5},   {44, 0, 25, 1, 0, 1, 5},   {26, 0, 25, 1, 0, 1, 5},     {28, 0, 25, 1, 0, 1, 5},
-    {29, 0, 25, 1, 0, 1, 5},   {391, 0, 69, 5, 0, 1, 5},  {401, 0, 69, 5, 0, 1, 5},    {399, 0, 69, 5, 0, 1, 5},
-    {395, 0, 69, 5, 0, 1, 5},  {397, 0, 69, 5, 0, 1, 5},  {405, 200, 13, 1, 0, 1, 5},  {409, 200, 14, 1, 0, 1, 5},
-    {405, 0, 7, 1, 0, 24, 25}, {406, 0, 7, 1, 0, 24, 25}, {409, 0, 94, 5, 23, 24, 25}, {410, 0, 94, 5, 23, 24, 25},
+    {.statement = kToabua, .summary = 0, .offset = 25, .divisor = 1, .add = 0, .lowest = 1, .highest = 5},
+    {.statement = kToapra, .summary = 0, .offset = 25, .divisor = 1, .add = 0, .lowest = 1, .highest = 5},
+    {.statement = kToafia, .summary = 0, .offset = 25, .divisor = 1, .add = 0, .lowest = 1, .highest = 5},
+    {.statement = kToafra, .summary = 0, .offset = 25, .divisor = 1, .add = 0, .lowest = 1, .highest = 5},
+    {.statement = kToafrd, .summary = 0, .offset = 25, .divisor = 1, .add = 0, .lowest = 1, .highest = 5},
+    {.statement = kToabuf, .summary = 0, .offset = 69, .divisor = 5, .add = 0, .lowest = 1, .highest = 5},
+    {.statement = kToaprf, .summary = 0, .offset = 69, .divisor = 5, .add = 0, .lowest = 1, .highest = 5},
+    {.statement = kToafif, .summary = 0, .offset = 69, .divisor = 5, .add = 0, .lowest = 1, .highest = 5},
+    {.statement = kToafrf, .summary = 0, .offset = 69, .divisor = 5, .add = 0, .lowest = 1, .highest = 5},
+    {.statement = kToafri, .summary = 0, .offset = 69, .divisor = 5, .add = 0, .lowest = 1, .highest = 5},
+    {.statement = kToatta, .summary = kTowcom, .offset = 13, .divisor = 1, .add = 0, .lowest = 1, .highest = 5},
+    {.statement = kToattk, .summary = kTowcom, .offset = 14, .divisor = 1, .add = 0, .lowest = 1, .highest = 5},
+    {.statement = kToatta, .summary = 0, .offset = 7, .divisor = 1, .add = 0, .lowest = 24, .highest = 25},
+    {.statement = kToatte, .summary = 0, .offset = 7, .divisor = 1, .add = 0, .lowest = 24, .highest = 25},
+    {.statement = kToattk, .summary = 0, .offset = 94, .divisor = 5, .add = 23, .lowest = 24, .highest = 25},
+    {.statement = kToatto, .summary = 0, .offset = 94, .divisor = 5, .add = 23, .lowest = 24, .highest = 25},
 };
 
 // The summaries of the shared family and the request byte each gives.
@@ -81,7 +187,7 @@ struct SharedSummaryByte {
     std::uint16_t summary;
     std::uint8_t byte;
 };
-constexpr SharedSummaryByte kSharedBytes[] = {{193, 5}, {268, 46}, {231, 36}, {234, 35}, {200, 8}};
+constexpr SharedSummaryByte kSharedBytes[] = {{kTowbus, 5}, {kTowprf, 46}, {kTowfis, 36}, {kTowfrm, 35}, {kTowcom, 8}};
 
 }  // namespace
 
@@ -400,6 +506,25 @@ void CarryVehicle(const Statement& s, int b, int description)
     }
 }
 
+void TakeOverFromMain(const Statement& s, std::span<const TwinCopy> head, std::span<const TwinCopy> inputs,
+                      std::span<const TwinCopy> tail)
+{
+    CopyFromMain(s, head);
+    ContinueMainPeriod(s);
+    CopyFromMain(s, inputs);
+    CarryVehicle(s, s.kind.vehicleBase[0]);
+    CarryVehicle(s, s.kind.vehicleBase[1]);
+    CopyFromMain(s, tail);
+}
+
+std::optional<StatementBody> BeginStatementBody(FormPosition& position, const CalcArgs& args, std::size_t links)
+{
+    if (args.cells.size() < 2 || args.links.size() < links || !args.column) return std::nullopt;
+    std::optional<Statement> s = BeginStatement(position, args.cells[0], args.cells[1]);
+    if (!s) return std::nullopt;
+    return StatementBody{*s, *args.column};
+}
+
 }  // namespace quillon::statements
 
 namespace quillon::statements {
@@ -446,40 +571,52 @@ void ExtendToYearEnd(const Statement& s, const YearEndCells& cells, const FormCe
     c.Store(cells.netTotal, c.A(cells.net) + c.A(cells.netExtra));
 }
 
-void PostOrClearYearEnd(const Statement& s, std::int32_t choice, const YearEndPosting& posting)
+void PostOrClearYearEnd(const Statement& s, std::int32_t choice, int col, const YearEndPosting& posting)
 {
     const Sheet& c = s.self;
+    const int yearEnd = 4 * col + posting.yearEndAt;
+    const int towproPart = 4 * col + posting.towproPartAt;
     if (s.twin || choice == 2) {
         ComputeYearEndPart(s, posting.part);
-        PostYearEnd(s, choice, posting.amount, posting.prorated, posting.daysAfter, posting.daysIn, posting.yearEnd,
-                    posting.towproPart);
+        PostYearEnd(s, choice, posting.amount, posting.prorated, posting.daysAfter, posting.daysIn, yearEnd,
+                    towproPart);
     } else {
         for (int n : posting.cleared) c.Store(n, 0.0);
         c.Text(posting.text, "");
         c.StoreLong(posting.daysAfter, 0);
-        s.towpro.Store(posting.yearEnd, 0.0);
+        s.towpro.Store(yearEnd, 0.0);
     }
-    if (choice == 1) s.towpro.Store(posting.towproPart, 0.0);
+    if (choice == 1) s.towpro.Store(towproPart, 0.0);
 }
 
-void PostSummaryColumn(const Sheet& summary, int col, bool first, const SummaryColumnCells& cells)
+void PostSummaryColumn(const Sheet& summary, const Sheet& statement, const StatementKind& kind, int col, bool first,
+                       bool extended, const FormCell* net, const YearEndCells& cells, const SummaryPlace& place)
 {
     const Sheet& t = summary;
-    t.CopyText(col, cells.name);
+    const Sheet& c = statement;
+    t.CopyText(col, c[place.name]);
     if (first) {
-        t.Copy(col + 5, cells.gross);
-        t.Copy(col + 11, cells.net);
-        t.CopyLong(col + 25, cells.from);
-        t.CopyLong(col + 32, cells.to);
-        t.CopyLong(col + cells.codeAt, cells.code);
-        t.Copy(2 * col + cells.pairAt, cells.pairFirst);
-        t.Copy(2 * col + cells.pairAt + 1, cells.pairSecond);
+        t.Copy(col + 5, extended ? c[cells.incomeTotal] : c[cells.incomeFrom]);
+        t.Copy(col + 11, extended ? c[cells.netTotal] : net);
+        t.CopyLong(col + 25, c[kind.periodStart]);
+        t.CopyLong(col + 32, c[kind.periodEnd]);
+        if (place.codeAt != 0) {
+            t.CopyLong(col + place.codeAt, c[kind.choice]);
+            t.Copy(2 * col + place.pairAt, c[cells.net]);
+            t.Copy(2 * col + place.pairAt + 1, c[cells.netExtra]);
+        }
     } else {
-        t.Copy(5 * col + 71, cells.laterGross);
-        t.Copy(5 * col + 72, cells.laterNet);
-        t.CopyLong(5 * col + 69, cells.from);
-        t.CopyLong(5 * col + 70, cells.to);
+        t.Copy(5 * col + 71, c[cells.incomeFrom]);
+        t.Copy(5 * col + 72, net);
+        t.CopyLong(5 * col + 69, c[kind.periodStart]);
+        t.CopyLong(5 * col + 70, c[kind.periodEnd]);
     }
+}
+
+void PostSummaryColumn(const Statement& s, int col, bool extended, const FormCell* net, const YearEndCells& cells,
+                       const SummaryPlace& place)
+{
+    PostSummaryColumn(s.summary, s.self, s.kind, col, !s.twin, extended, net, cells, place);
 }
 
 void PostYearEnd(const Statement& s, std::int32_t choice, int amount, int prorated, int daysAfter, int daysIn,
@@ -543,6 +680,30 @@ void LimitDeduction(const Statement& s, const DeductionLimit& d, bool isShared)
     c.Floor(d.carried);
     c.Store(d.netAlone, c.A(d.incomeAlone) - c.A(d.alone) - c.A(d.vehicleAlone));
     c.Store(d.netShared, c.A(d.incomeShared) - c.A(d.shared) - c.A(d.vehicleShared));
+}
+
+void DeductVehiclesAndPool(Statement& s, int total, int a, int b, const CostPool& pool, const DeductionLimit& limit,
+                           bool isShared)
+{
+    const Sheet& c = s.self;
+    RunVehicleCharts(s);
+    c.Store(total, c.A(a) + c.A(b));
+    c.Store(isShared ? limit.vehicleAlone : limit.vehicleShared, 0.0);
+    c.Copy(isShared ? limit.vehicleShared : limit.vehicleAlone, c[total]);
+    ComputeCostPool(s, pool);
+    LimitDeduction(s, limit, isShared);
+}
+
+void CloseStatementYear(const Statement& s, int col, const StatementYearEnd& year, const SummaryPlace& place,
+                        bool isShared, const FormCell* restNet)
+{
+    const Sheet& c = s.self;
+    const bool main = !s.twin;
+    const std::int32_t choice = c.L(s.kind.choice);
+    const bool extended = main && choice == 2 && c.A(year.netAlone) >= 0.0 && c.A(year.netShared) >= 0.0;
+    if (main) ExtendToYearEnd(s, year.rest, restNet, extended);
+    PostOrClearYearEnd(s, choice, col, year.posting);
+    PostSummaryColumn(s, col, extended, isShared ? c[year.netShared] : c[year.netAlone], year.rest, place);
 }
 
 }  // namespace quillon::statements

@@ -183,6 +183,22 @@ void CopyFromMain(const Statement& s, std::span<const TwinCopy> copies);
 // the twin's are cleared.
 void CarryVehicle(const Statement& s, int b, int description = 0);
 
+// A twin takes over its main copy's data: the `head` cells, the period after
+// the main copy's (ContinueMainPeriod), the `inputs`, both vehicle charts at
+// the kind's bases (CarryVehicle) and the `tail` cells, in that order.
+void TakeOverFromMain(const Statement& s, std::span<const TwinCopy> head, std::span<const TwinCopy> inputs,
+                      std::span<const TwinCopy> tail);
+
+// The start of a statement body with a column: its operands (statement and
+// summary form cells, at least `links` links, a column), then BeginStatement;
+// nothing when an operand is missing or BeginStatement gives nothing.
+struct StatementBody {
+    Statement s;
+    int column;
+};
+[[nodiscard]] std::optional<StatementBody> BeginStatementBody(FormPosition& position, const CalcArgs& args,
+                                                              std::size_t links);
+
 }  // namespace quillon::statements
 
 namespace quillon::statements {
@@ -258,37 +274,59 @@ struct DeductionLimit {
 };
 void LimitDeduction(const Statement& s, const DeductionLimit& cells, bool isShared);
 
+// The vehicles' business part and the deduction: both vehicle charts run,
+// `total` := cells a + b goes into the limit's vehicle cell of the
+// statement's side (vehicleShared when `isShared`, else vehicleAlone; the
+// other one 0.0), then the cost pool and the limit of the deduction.
+void DeductVehiclesAndPool(Statement& s, int total, int a, int b, const CostPool& pool, const DeductionLimit& limit,
+                           bool isShared);
+
 // The year-end part of a statement: computed and posted (PostYearEnd) for
 // a twin or when the rest of the year is chosen (2); otherwise its cells
 // are cleared, its text emptied, its day count 0 and towpro's year-end
-// amount 0.0. With choice 1 towpro's part is 0.0.
+// amount 0.0. With choice 1 towpro's part is 0.0. Towpro's cells for the
+// statement's column `col` are 4 col + yearEndAt and 4 col + towproPartAt.
 struct YearEndPosting {
     const YearEndPart& part;
     int amount, prorated, daysAfter, daysIn;
-    int yearEnd, towproPart;  // towpro's cells
+    int yearEndAt, towproPartAt;
     std::span<const int> cleared;
     int text;
 };
-void PostOrClearYearEnd(const Statement& s, std::int32_t choice, const YearEndPosting& posting);
+void PostOrClearYearEnd(const Statement& s, std::int32_t choice, int col, const YearEndPosting& posting);
 
-// A statement's column `col` of its summary worksheet: the name, and on the
-// first statement's column the gross and net income, the period's two
-// dates, a code and a pair of amounts; on a further statement's column the
-// gross and net income and the dates in the further columns.
-struct SummaryColumnCells {
-    const FormCell* name;
-    const FormCell* gross;       // the first statement's
-    const FormCell* net;         // the first statement's
-    const FormCell* laterGross;  // a further statement's
-    const FormCell* laterNet;
-    const FormCell* from;
-    const FormCell* to;
-    int codeAt;  // col + codeAt
-    const FormCell* code;
-    int pairAt;  // 2 col + pairAt and the cell after it
-    const FormCell* pairFirst;
-    const FormCell* pairSecond;
+// A statement's column `col` of its summary worksheet. The name (cell
+// `name`) goes into cell col. On the first statement's column (`first`):
+// the gross income (cells.incomeFrom, or cells.incomeTotal when `extended`)
+// into col + 5, the net (`net`, or cells.netTotal when `extended`) into
+// col + 11, the kind's period start and end into col + 25 and col + 32, and
+// when codeAt is not 0 the kind's choice into col + codeAt and cells.net and
+// cells.netExtra into 2 col + pairAt and the cell after it. On a further
+// statement's column: cells.incomeFrom, `net` and the period into 5 col + 71,
+// 72, 69 and 70.
+struct SummaryPlace {
+    int name;
+    int codeAt;  // 0: no code and no pair
+    int pairAt;
 };
-void PostSummaryColumn(const Sheet& summary, int col, bool first, const SummaryColumnCells& cells);
+void PostSummaryColumn(const Sheet& summary, const Sheet& statement, const StatementKind& kind, int col, bool first,
+                       bool extended, const FormCell* net, const YearEndCells& cells, const SummaryPlace& place);
+// The same for a statement's own copy, first when it is the main copy.
+void PostSummaryColumn(const Statement& s, int col, bool extended, const FormCell* net, const YearEndCells& cells,
+                       const SummaryPlace& place);
+
+// The end of the year of a statement, after its net income alone and shared
+// (cells netAlone and netShared; `isShared` says which one it is): the rest
+// of the year for a main copy (ExtendToYearEnd with `restNet`), taken when
+// the kind's choice is 2 and neither net income is below 0.0; the year-end
+// part (PostOrClearYearEnd); the summary column (PostSummaryColumn) with the
+// net income of the statement's side.
+struct StatementYearEnd {
+    const YearEndCells& rest;
+    const YearEndPosting& posting;
+    int netAlone, netShared;
+};
+void CloseStatementYear(const Statement& s, int col, const StatementYearEnd& year, const SummaryPlace& place,
+                        bool isShared, const FormCell* restNet);
 
 }  // namespace quillon::statements

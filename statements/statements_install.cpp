@@ -2,6 +2,7 @@
 // blocks the other layers call by name. No Qt.
 #include "statements/statements_install.h"
 
+#include "engine/body_install.h"
 #include "engine/calc_table.h"
 #include "engine/rule_cells.h"
 #include "statements/business_statement.h"
@@ -121,12 +122,7 @@ long BindLossWorksheetLink(FormPosition& position, const CalcArgs& args)
     return Calc_towmiaLink(position, *args.links[0], Operand(args, 0));
 }
 
-struct Binding {
-    CalcEntry entry;
-    CalcBody body;
-};
-
-constexpr Binding kBindings[] = {
+constexpr CalcBinding kBindings[] = {
     {CalcEntry::Calc_toabua, Calc_toabua},
     {CalcEntry::Calc_toacoa, Calc_toacoa},
     {CalcEntry::Calc_toatta, Calc_toatta},
@@ -182,7 +178,7 @@ long BindSummaryPages(FormPosition& position, const CalcArgs&)
     return RebuildStatementSummary(position);
 }
 
-constexpr Binding kPassBindings[] = {
+constexpr CalcBinding kPassBindings[] = {
     {CalcEntry::Calc_toasra, BindRentalStatement},          {CalcEntry::Calc_toasraCopy, BindRentalCopy},
     {CalcEntry::RecalcRentalStatements, BindRentalPass},    {CalcEntry::RecalcAllStatements, BindStatementPass},
     {CalcEntry::RebuildStatementSummary, BindSummaryPages},
@@ -192,8 +188,8 @@ constexpr Binding kPassBindings[] = {
 
 void InstallStatementBodies()
 {
-    for (const Binding& binding : kBindings) BindCalcBody(binding.entry, binding.body);
-    for (const Binding& binding : kPassBindings) BindCalcBody(binding.entry, binding.body);
+    BindCalcBodies(kBindings);
+    BindCalcBodies(kPassBindings);
 }
 
 }  // namespace quillon

@@ -18,6 +18,8 @@
 
 namespace quillon::statements {
 
+using namespace forms;
+
 namespace {
 
 // The page lines of the electronic-filing worksheet and the page form each
@@ -26,8 +28,14 @@ struct PageLine {
     std::uint16_t line;
     std::uint16_t pageForm;
 };
-constexpr std::array<PageLine, kMostSummaryPages> kPageLines{
-    {{177, 3}, {179, 1011}, {181, 1012}, {230, 1013}, {232, 1014}, {234, 1015}}};
+constexpr std::array<PageLine, kMostSummaryPages> kPageLines{{
+    {.line = 177, .pageForm = kToasaa},
+    {.line = 179, .pageForm = kToasab},
+    {.line = 181, .pageForm = kToasac},
+    {.line = 230, .pageForm = kToasad},
+    {.line = 232, .pageForm = kToasae},
+    {.line = 234, .pageForm = kToasaf},
+}};
 
 // The worksheet cells of each entry: its total, and the copies of page
 // cells 56, 46 and 8.
@@ -35,12 +43,12 @@ struct EntryCells {
     std::uint16_t total, income, net, name;
 };
 constexpr std::array<EntryCells, kMostSummaryPages> kEntryCells{{
-    {16, 48, 68, 165},
-    {17, 49, 69, 166},
-    {23, 50, 70, 167},
-    {38, 51, 71, 168},
-    {40, 52, 72, 169},
-    {41, 53, 73, 170},
+    {.total = 16, .income = 48, .net = 68, .name = 165},
+    {.total = 17, .income = 49, .net = 69, .name = 166},
+    {.total = 23, .income = 50, .net = 70, .name = 167},
+    {.total = 38, .income = 51, .net = 71, .name = 168},
+    {.total = 40, .income = 52, .net = 72, .name = 169},
+    {.total = 41, .income = 53, .net = 73, .name = 170},
 }};
 
 // A whole-dollar page cell: the statement amounts added, the sum truncated
@@ -72,95 +80,192 @@ struct SummaryKind {
     std::span<const LongCopy> longs;
 };
 
+// clang-format off
 constexpr Dollars kRentalDollars[] = {
-    {20, {19}},  {29, {65}},  {33, {118}}, {34, {117}},
-    {35, {116}}, {36, {121}}, {38, {122}}, {39, {123}},
-    {40, {124}}, {41, {115}}, {43, {105}}, {44, {228}},
-    {45, {119}}, {46, {21}},  {49, {23}},  {138, {100, 101, 102, 103, 104, 107, 108, 109, 106, 74, 111, 225}},
+    {.page = 20, .terms = {19}},
+    {.page = 29, .terms = {65}},
+    {.page = 33, .terms = {118}},
+    {.page = 34, .terms = {117}},
+    {.page = 35, .terms = {116}},
+    {.page = 36, .terms = {121}},
+    {.page = 38, .terms = {122}},
+    {.page = 39, .terms = {123}},
+    {.page = 40, .terms = {124}},
+    {.page = 41, .terms = {115}},
+    {.page = 43, .terms = {105}},
+    {.page = 44, .terms = {228}},
+    {.page = 45, .terms = {119}},
+    {.page = 46, .terms = {21}},
+    {.page = 49, .terms = {23}},
+    {.page = 138, .terms = {100, 101, 102, 103, 104, 107, 108, 109, 106, 74, 111, 225}},
 };
+// clang-format on
+// clang-format off
 constexpr Dollars kBusinessDollars[] = {
-    {20, {12}}, {22, {373}}, {24, {52}},  {25, {53}},      {26, {367}},          {27, {368}},
-    {28, {57}}, {29, {60}},  {30, {66}},  {31, {370}},     {32, {374}},          {33, {63}},
-    {34, {64}}, {35, {72}},  {36, {115}}, {37, {51, 147}}, {38, {152, 151, 62}}, {39, {67}},
-    {40, {59}}, {41, {70}},  {42, {71}},  {43, {117, 73}}, {44, {69}},           {45, {372, 119}},
-    {46, {15}}, {49, {80}},  {56, {13}},  {61, {61}},      {71, {353}},          {137, {21, 37}},
+    {.page = 20, .terms = {12}},
+    {.page = 22, .terms = {373}},
+    {.page = 24, .terms = {52}},
+    {.page = 25, .terms = {53}},
+    {.page = 26, .terms = {367}},
+    {.page = 27, .terms = {368}},
+    {.page = 28, .terms = {57}},
+    {.page = 29, .terms = {60}},
+    {.page = 30, .terms = {66}},
+    {.page = 31, .terms = {370}},
+    {.page = 32, .terms = {374}},
+    {.page = 33, .terms = {63}},
+    {.page = 34, .terms = {64}},
+    {.page = 35, .terms = {72}},
+    {.page = 36, .terms = {115}},
+    {.page = 37, .terms = {51, 147}},
+    {.page = 38, .terms = {152, 151, 62}},
+    {.page = 39, .terms = {67}},
+    {.page = 40, .terms = {59}},
+    {.page = 41, .terms = {70}},
+    {.page = 42, .terms = {71}},
+    {.page = 43, .terms = {117, 73}},
+    {.page = 44, .terms = {69}},
+    {.page = 45, .terms = {372, 119}},
+    {.page = 46, .terms = {15}},
+    {.page = 49, .terms = {80}},
+    {.page = 56, .terms = {13}},
+    {.page = 61, .terms = {61}},
+    {.page = 71, .terms = {353}},
+    {.page = 137, .terms = {21, 37}},
 };
+// clang-format on
+// clang-format off
 constexpr Dollars kCommissionDollars[] = {
-    {20, {11}},           {29, {13}}, {30, {14}}, {33, {16}},  {34, {17}},  {35, {27}},      {37, {7, 18}},
-    {38, {199, 198, 19}}, {39, {20}}, {40, {12}}, {41, {200}}, {42, {26}},  {43, {81, 21}},  {44, {22}},
-    {45, {237, 206}},     {46, {38}}, {49, {23}}, {61, {106}}, {71, {205}}, {137, {76, 45}},
+    {.page = 20, .terms = {11}},
+    {.page = 29, .terms = {13}},
+    {.page = 30, .terms = {14}},
+    {.page = 33, .terms = {16}},
+    {.page = 34, .terms = {17}},
+    {.page = 35, .terms = {27}},
+    {.page = 37, .terms = {7, 18}},
+    {.page = 38, .terms = {199, 198, 19}},
+    {.page = 39, .terms = {20}},
+    {.page = 40, .terms = {12}},
+    {.page = 41, .terms = {200}},
+    {.page = 42, .terms = {26}},
+    {.page = 43, .terms = {81, 21}},
+    {.page = 44, .terms = {22}},
+    {.page = 45, .terms = {237, 206}},
+    {.page = 46, .terms = {38}},
+    {.page = 49, .terms = {23}},
+    {.page = 61, .terms = {106}},
+    {.page = 71, .terms = {205}},
+    {.page = 137, .terms = {76, 45}},
 };
+// clang-format on
+// clang-format off
 constexpr Dollars kProfessionalDollars[] = {
-    {20, {18}},       {22, {15}}, {29, {52}}, {30, {59}}, {31, {61}},          {32, {364}},
-    {33, {56}},       {34, {57}}, {35, {69}}, {36, {53}}, {37, {76, 143}},     {38, {226, 225, 55}},
-    {39, {62, 68}},   {40, {51}}, {41, {66}}, {42, {67}}, {43, {230, 71, 70}}, {44, {232, 65}},
-    {45, {365, 233}}, {46, {20}}, {49, {77}}, {61, {54}}, {71, {63}},          {137, {42, 26}},
+    {.page = 20, .terms = {18}},
+    {.page = 22, .terms = {15}},
+    {.page = 29, .terms = {52}},
+    {.page = 30, .terms = {59}},
+    {.page = 31, .terms = {61}},
+    {.page = 32, .terms = {364}},
+    {.page = 33, .terms = {56}},
+    {.page = 34, .terms = {57}},
+    {.page = 35, .terms = {69}},
+    {.page = 36, .terms = {53}},
+    {.page = 37, .terms = {76, 143}},
+    {.page = 38, .terms = {226, 225, 55}},
+    {.page = 39, .terms = {62, 68}},
+    {.page = 40, .terms = {51}},
+    {.page = 41, .terms = {66}},
+    {.page = 42, .terms = {67}},
+    {.page = 43, .terms = {230, 71, 70}},
+    {.page = 44, .terms = {232, 65}},
+    {.page = 45, .terms = {365, 233}},
+    {.page = 46, .terms = {20}},
+    {.page = 49, .terms = {77}},
+    {.page = 61, .terms = {54}},
+    {.page = 71, .terms = {63}},
+    {.page = 137, .terms = {42, 26}},
 };
+// clang-format on
+// clang-format off
 constexpr Dollars kFishingDollars[] = {
-    {20, {52}}, {32, {16}}, {33, {13}}, {34, {14}},     {37, {15}}, {38, {247, 246, 22}}, {39, {10}},
-    {40, {11}}, {43, {9}},  {46, {54}}, {49, {53, 26}}, {57, {23}}, {61, {27}},           {137, {81, 60}},
+    {.page = 20, .terms = {52}},
+    {.page = 32, .terms = {16}},
+    {.page = 33, .terms = {13}},
+    {.page = 34, .terms = {14}},
+    {.page = 37, .terms = {15}},
+    {.page = 38, .terms = {247, 246, 22}},
+    {.page = 39, .terms = {10}},
+    {.page = 40, .terms = {11}},
+    {.page = 43, .terms = {9}},
+    {.page = 46, .terms = {54}},
+    {.page = 49, .terms = {53, 26}},
+    {.page = 57, .terms = {23}},
+    {.page = 61, .terms = {27}},
+    {.page = 137, .terms = {81, 60}},
 };
+// clang-format on
+// clang-format off
 constexpr Dollars kFarmingDollars[] = {
-    {20, {105}},
-    {32, {14}},
-    {33, {30}},
-    {34, {11, 12}},
-    {38, {16, 321, 322}},
-    {39, {326}},
-    {40, {327}},
-    {41, {13}},
-    {42, {10}},
-    {43, {9}},
-    {46, {107}},
-    {49, {43, 323}},
-    {57, {15}},
-    {61, {44}},
-    {137, {163, 196}},
-    // The farming statement's own cells.
-    {48, {242}},
-    {58, {79}},
-    {59, {18}},
-    {64, {25}},
-    {65, {344}},
-    {66, {42}},
-    {67, {161}},
-    {68, {157}},
-    {69, {41}},
-    {72, {329}},
-    {73, {328}},
-    {74, {80}},
-    {75, {81}},
-    {76, {82}},
-    {77, {83}},
-    {78, {84}},
-    {79, {86}},
-    {81, {87}},
-    {82, {88}},
-    {83, {89}},
-    {84, {228}},
-    {85, {90}},
-    {86, {91}},
-    {87, {92}},
-    {88, {95, 96, 229, 94}},
-    {89, {97}},
-    {120, {304}},
-    {121, {140}},
-    {122, {227}},
-    {123, {102}},
-    {124, {98}},
-    {125, {120}},
-    {126, {34}},
-    {127, {26}},
-    {128, {37, 38}},
-    {129, {28}},
-    {130, {27}},
-    {131, {19}},
-    {132, {35}},
-    {133, {33}},
-    {134, {24}},
-    {135, {17}},
-    {136, {20, 21, 22, 230, 23}},
+    {.page = 20, .terms = {105}},
+    {.page = 32, .terms = {14}},
+    {.page = 33, .terms = {30}},
+    {.page = 34, .terms = {11, 12}},
+    {.page = 38, .terms = {16, 321, 322}},
+    {.page = 39, .terms = {326}},
+    {.page = 40, .terms = {327}},
+    {.page = 41, .terms = {13}},
+    {.page = 42, .terms = {10}},
+    {.page = 43, .terms = {9}},
+    {.page = 46, .terms = {107}},
+    {.page = 49, .terms = {43, 323}},
+    {.page = 57, .terms = {15}},
+    {.page = 61, .terms = {44}},
+    {.page = 137, .terms = {163, 196}},
+    {.page = 48, .terms = {242}},
+    {.page = 58, .terms = {79}},
+    {.page = 59, .terms = {18}},
+    {.page = 64, .terms = {25}},
+    {.page = 65, .terms = {344}},
+    {.page = 66, .terms = {42}},
+    {.page = 67, .terms = {161}},
+    {.page = 68, .terms = {157}},
+    {.page = 69, .terms = {41}},
+    {.page = 72, .terms = {329}},
+    {.page = 73, .terms = {328}},
+    {.page = 74, .terms = {80}},
+    {.page = 75, .terms = {81}},
+    {.page = 76, .terms = {82}},
+    {.page = 77, .terms = {83}},
+    {.page = 78, .terms = {84}},
+    {.page = 79, .terms = {86}},
+    {.page = 81, .terms = {87}},
+    {.page = 82, .terms = {88}},
+    {.page = 83, .terms = {89}},
+    {.page = 84, .terms = {228}},
+    {.page = 85, .terms = {90}},
+    {.page = 86, .terms = {91}},
+    {.page = 87, .terms = {92}},
+    {.page = 88, .terms = {95, 96, 229, 94}},
+    {.page = 89, .terms = {97}},
+    {.page = 120, .terms = {304}},
+    {.page = 121, .terms = {140}},
+    {.page = 122, .terms = {227}},
+    {.page = 123, .terms = {102}},
+    {.page = 124, .terms = {98}},
+    {.page = 125, .terms = {120}},
+    {.page = 126, .terms = {34}},
+    {.page = 127, .terms = {26}},
+    {.page = 128, .terms = {37, 38}},
+    {.page = 129, .terms = {28}},
+    {.page = 130, .terms = {27}},
+    {.page = 131, .terms = {19}},
+    {.page = 132, .terms = {35}},
+    {.page = 133, .terms = {33}},
+    {.page = 134, .terms = {24}},
+    {.page = 135, .terms = {17}},
+    {.page = 136, .terms = {20, 21, 22, 230, 23}},
 };
+// clang-format on
 
 constexpr LongCopy kRentalLongs[] = {{50, 312}, {51, 313}, {52, 314}, {53, 315}, {54, 316},
                                      {55, 317}, {60, 318}, {62, 319}, {63, 320}};
@@ -177,78 +282,138 @@ constexpr LongCopy kFarmingLongs[] = {{50, 335}, {51, 336}, {52, 337}, {53, 338}
 
 // In the order the kinds are entered.
 constexpr SummaryKind kKinds[] = {
-    {Kind::kRental,  92,          348, 10, 23, "1", 0, 0, 0, 134, 2, 3, 226, 77, 227, 129, 230, 229, 222, 24,
-     kRentalDollars, kRentalLongs},
-    {Kind::kBusiness,
-     24,
-     193,
-     -20,
-     -14,
-     "2",
-     144,
-     2,
-     3,
-     422,
-     7,
-     8,
-     416,
-     110,
-     418,
-     9,
-     420,
-     351,
-     38,
-     22,
-     kBusinessDollars,
-     kBusinessLongs},
-    {Kind::kCommission,
-     23,
-     200,
-     -10,
-     -5,
-     "2",
-     272,
-     1,
-     218,
-     220,
-     2,
-     3,
-     290,
-     78,
-     292,
-     294,
-     296,
-     295,
-     77,
-     46,
-     kCommissionDollars,
-     kCommissionLongs},
-    {Kind::kProfessional,
-     44,
-     268,
-     -20,
-     -14,
-     "3",
-     140,
-     2,
-     3,
-     362,
-     6,
-     7,
-     213,
-     100,
-     215,
-     8,
-     367,
-     366,
-     43,
-     27,
-     kProfessionalDollars,
-     kProfessionalLongs},
-    {Kind::kFishing,  26,           231, -20, -14, "4", 166, 273, 4, 266, 2, 3, 262, 123, 264, 8, 267, 275, 82, 61,
-     kFishingDollars, kFishingLongs},
-    {Kind::kFarming,  29,           234, -20, -14, "5", 241, 341, 4, 362, 2, 3, 309, 182, 311, 8, 343, 342, 197, 164,
-     kFarmingDollars, kFarmingLongs},
+    {.kind = Kind::kRental,
+     .form = kToasra,
+     .summary = kTowrnt,
+     .stopA = 10,
+     .stopB = 23,
+     .code = "1",
+     .text8 = 0,
+     .text9 = 0,
+     .text10 = 0,
+     .text11 = 134,
+     .start = 2,
+     .end = 3,
+     .text14 = 226,
+     .amount15 = 77,
+     .text16 = 227,
+     .yes17 = 129,
+     .text115 = 230,
+     .text115Else = 229,
+     .ifAbove21 = 222,
+     .else21 = 24,
+     .dollars = kRentalDollars,
+     .longs = kRentalLongs},
+    {.kind = Kind::kBusiness,
+     .form = kToabua,
+     .summary = kTowbus,
+     .stopA = -20,
+     .stopB = -14,
+     .code = "2",
+     .text8 = 144,
+     .text9 = 2,
+     .text10 = 3,
+     .text11 = 422,
+     .start = 7,
+     .end = 8,
+     .text14 = 416,
+     .amount15 = 110,
+     .text16 = 418,
+     .yes17 = 9,
+     .text115 = 420,
+     .text115Else = 351,
+     .ifAbove21 = 38,
+     .else21 = 22,
+     .dollars = kBusinessDollars,
+     .longs = kBusinessLongs},
+    {.kind = Kind::kCommission,
+     .form = kToacoa,
+     .summary = kTowcom,
+     .stopA = -10,
+     .stopB = -5,
+     .code = "2",
+     .text8 = 272,
+     .text9 = 1,
+     .text10 = 218,
+     .text11 = 220,
+     .start = 2,
+     .end = 3,
+     .text14 = 290,
+     .amount15 = 78,
+     .text16 = 292,
+     .yes17 = 294,
+     .text115 = 296,
+     .text115Else = 295,
+     .ifAbove21 = 77,
+     .else21 = 46,
+     .dollars = kCommissionDollars,
+     .longs = kCommissionLongs},
+    {.kind = Kind::kProfessional,
+     .form = kToapra,
+     .summary = kTowprf,
+     .stopA = -20,
+     .stopB = -14,
+     .code = "3",
+     .text8 = 140,
+     .text9 = 2,
+     .text10 = 3,
+     .text11 = 362,
+     .start = 6,
+     .end = 7,
+     .text14 = 213,
+     .amount15 = 100,
+     .text16 = 215,
+     .yes17 = 8,
+     .text115 = 367,
+     .text115Else = 366,
+     .ifAbove21 = 43,
+     .else21 = 27,
+     .dollars = kProfessionalDollars,
+     .longs = kProfessionalLongs},
+    {.kind = Kind::kFishing,
+     .form = kToafia,
+     .summary = kTowfis,
+     .stopA = -20,
+     .stopB = -14,
+     .code = "4",
+     .text8 = 166,
+     .text9 = 273,
+     .text10 = 4,
+     .text11 = 266,
+     .start = 2,
+     .end = 3,
+     .text14 = 262,
+     .amount15 = 123,
+     .text16 = 264,
+     .yes17 = 8,
+     .text115 = 267,
+     .text115Else = 275,
+     .ifAbove21 = 82,
+     .else21 = 61,
+     .dollars = kFishingDollars,
+     .longs = kFishingLongs},
+    {.kind = Kind::kFarming,
+     .form = kToafrd,
+     .summary = kTowfrm,
+     .stopA = -20,
+     .stopB = -14,
+     .code = "5",
+     .text8 = 241,
+     .text9 = 341,
+     .text10 = 4,
+     .text11 = 362,
+     .start = 2,
+     .end = 3,
+     .text14 = 309,
+     .amount15 = 182,
+     .text16 = 311,
+     .yes17 = 8,
+     .text115 = 343,
+     .text115Else = 342,
+     .ifAbove21 = 197,
+     .else21 = 164,
+     .dollars = kFarmingDollars,
+     .longs = kFarmingLongs},
 };
 
 constexpr std::array<std::string_view, 5> kFarmingNames{"NISA-1", "NISA-2", "NISA-3", "T2042-1", "T2042-2"};
@@ -301,11 +466,11 @@ std::uint16_t AddPage(FormPosition& position, FormSet& set)
 {
     const std::int16_t side = SideOf(position);
     for (const PageLine& page : kPageLines) {
-        if (FirstLineChild(set, InitCellAddress(kTowefl, 1, page.line), InitLocationForm(kSummaryPage, -1))) continue;
-        const std::uint16_t copy = AddFormCopyWithParent(kSummaryPage, page.pageForm, set);
+        if (FirstLineChild(set, InitCellAddress(kTowefl, 1, page.line), InitLocationForm(kToasaa, -1))) continue;
+        const std::uint16_t copy = AddFormCopyWithParent(kToasaa, page.pageForm, set);
         if (copy == 0) return 0;
         Location from = InitLocationCell(kTowefl, 1, page.line, side);
-        Location to = InitLocationCell(kSummaryPage, copy, 0, side);
+        Location to = InitLocationCell(kToasaa, copy, 0, side);
         CreateCopyLinkNumbered(position, from, to, page.pageForm);
         return copy;
     }
@@ -403,8 +568,8 @@ void SummarizeStatements(FormPosition& position, const SummaryKind& kind, std::u
         const std::uint16_t added = AddPage(position, set);
         if (added == 0) return;
         ++entries;
-        if (SelectFormCopy(kSummaryPage, entries, set) == 0) SelectFormCopy(kSummaryPage, added, set);
-        const Sheet page = CurrentSheet(kSummaryPage, &set);
+        if (SelectFormCopy(kToasaa, entries, set) == 0) SelectFormCopy(kToasaa, added, set);
+        const Sheet page = CurrentSheet(kToasaa, &set);
         FillPage(position, kind, {FindFormCopy(kind.form, n, set)}, page, towefl, entries, line, n);
     }
 }
@@ -413,18 +578,18 @@ void SummarizeStatements(FormPosition& position, const SummaryKind& kind, std::u
 void DeletePagesFrom(FormPosition& position, FormSet& set, std::uint16_t copy)
 {
     if (copy == 0) return;
-    DeletePagesFrom(position, set, NextFormCopyNumber(kSummaryPage, copy, set));
+    DeletePagesFrom(position, set, NextFormCopyNumber(kToasaa, copy, set));
     const std::int16_t side = SideOf(position);
-    if (FormLink* parent = FirstCopyParentAny(set, kSummaryPage, copy))
-        DetachChildLink(*parent, InitLocationCell(kSummaryPage, copy, 0, side));
-    RemoveFormCopy(kSummaryPage, copy, set);
+    if (FormLink* parent = FirstCopyParentAny(set, kToasaa, copy))
+        DetachChildLink(*parent, InitLocationCell(kToasaa, copy, 0, side));
+    RemoveFormCopy(kToasaa, copy, set);
 }
 
 }  // namespace
 
 void DeleteSummaryPages(FormPosition& position)
 {
-    if (FormSet* set = position.currentSet) DeletePagesFrom(position, *set, FirstFormCopyNumber(kSummaryPage, *set));
+    if (FormSet* set = position.currentSet) DeletePagesFrom(position, *set, FirstFormCopyNumber(kToasaa, *set));
 }
 
 long RebuildStatementSummary(FormPosition& position)

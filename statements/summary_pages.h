@@ -12,7 +12,6 @@
 namespace quillon::statements {
 
 using forms::kTowefl;
-inline constexpr std::uint16_t kSummaryPage = 3;
 inline constexpr int kMostSummaryPages = 6;
 
 // Removes every summary page, its link with it, the last first.

@@ -17,16 +17,9 @@
 
 namespace quillon::statements {
 
-namespace {
+using namespace forms;
 
-using forms::kTorfa;
-using forms::kTorfaa;
-using forms::kTorfaz;
-using forms::kTowcls;
-using forms::kTowfa;
-using forms::kTowfaa;
-using forms::kTowli;
-using forms::kTowpv;
+namespace {
 
 constexpr TwinCopy kTowpvCells[] = {
     {Take::kText, 2, 0},  {Take::kText, 12, 0},   {Take::kText, 24, 0},   {Take::kLong, 25, 0},
@@ -61,11 +54,13 @@ struct Worksheet {
     bool openingCell14;  // main 22 into twin 14, marked when it differs from main 11
 };
 
-constexpr Worksheet kTowpvSheet{kTowpv, 41, 0, kTowpvCells, true};
-constexpr Worksheet kTowliSheet{kTowli, 41, 24, kTowliCells, true};
-constexpr Worksheet kTowclsSheet{kTowcls, 48, 39, kTowclsCells, true};
-constexpr Worksheet kTowfaaSheet{kTowfaa, 12, 0, kTowfaaCells, false};
-constexpr Worksheet kTowfaSheet{kTowfa, 43, 0, kTowfaCells, false};
+// clang-format off
+constexpr Worksheet kTowpvSheet{.form = kTowpv, .reference = 41, .skipWhenYes = 0, .cells = kTowpvCells, .openingCell14 = true};
+constexpr Worksheet kTowliSheet{.form = kTowli, .reference = 41, .skipWhenYes = 24, .cells = kTowliCells, .openingCell14 = true};
+constexpr Worksheet kTowclsSheet{.form = kTowcls, .reference = 48, .skipWhenYes = 39, .cells = kTowclsCells, .openingCell14 = true};
+constexpr Worksheet kTowfaaSheet{.form = kTowfaa, .reference = 12, .skipWhenYes = 0, .cells = kTowfaaCells, .openingCell14 = false};
+constexpr Worksheet kTowfaSheet{.form = kTowfa, .reference = 43, .skipWhenYes = 0, .cells = kTowfaCells, .openingCell14 = false};
+// clang-format on
 
 // The level below a class or listed-property worksheet.
 struct LowerLevel {
@@ -74,7 +69,10 @@ struct LowerLevel {
     std::uint16_t linkForm;
     const Worksheet* sheet;
 };
-constexpr LowerLevel kLowerLevels[] = {{kTowli, 27, kTorfaa, &kTowfaaSheet}, {kTowcls, 32, kTorfa, &kTowfaSheet}};
+constexpr LowerLevel kLowerLevels[] = {
+    {.owner = kTowli, .line = 27, .linkForm = kTorfaa, .sheet = &kTowfaaSheet},
+    {.owner = kTowcls, .line = 32, .linkForm = kTorfa, .sheet = &kTowfaSheet},
+};
 
 const Worksheet* Level1Sheet(std::uint16_t form)
 {

@@ -8,6 +8,8 @@
 
 namespace quillon::statements {
 
+using namespace forms;
+
 namespace {
 
 constexpr double kCostCap = 24000.0;
@@ -27,12 +29,16 @@ struct DailyCap {
 };
 
 constexpr DailyCap kDailyCaps[] = {
-    {1, 113, 259, 261, 263},  {2, 238, 260, 262, 264},  {9, 262, 277, 279, 281},
-    {10, 276, 278, 280, 282}, {13, 278, 280, 282, 287}, {14, 279, 281, 283, 288},
+    {.block = 1, .days = 113, .limit = 259, .allowed = 261, .further = 263},
+    {.block = 2, .days = 238, .limit = 260, .allowed = 262, .further = 264},
+    {.block = 9, .days = 262, .limit = 277, .allowed = 279, .further = 281},
+    {.block = 10, .days = 276, .limit = 278, .allowed = 280, .further = 282},
+    {.block = 13, .days = 278, .limit = 280, .allowed = 282, .further = 287},
+    {.block = 14, .days = 279, .limit = 281, .allowed = 283, .further = 288},
 };
 
 // The statements whose business part is the chart's last line.
-constexpr std::uint16_t kNoNetPart[] = {24, 391, 23, 393, 44, 401};
+constexpr std::uint16_t kNoNetPart[] = {kToabua, kToabuf, kToacoa, kToacof, kToapra, kToaprf};
 
 const DailyCap* DailyCapOf(std::int32_t block)
 {

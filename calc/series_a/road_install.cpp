@@ -11,6 +11,7 @@
 #include "calc/series_a/towone.h"
 #include "calc/series_a/towtab.h"
 #include "core/model/form_registry.h"
+#include "engine/body_install.h"
 #include "engine/calc_table.h"
 #include "formroutines/identification_routine.h"
 #include "formroutines/return_worksheet_routine.h"
@@ -58,26 +59,29 @@ long SinLayoutBody(FormPosition& position, Operands args)
 
 void InstallMainRoadBodies()
 {
-    BindCalcBody(CalcEntry::Calc_towtab, TowtabBody);
-    BindCalcBody(CalcEntry::Calc_towone, PositionOnly<Calc_towone>);
-    BindCalcBody(CalcEntry::Calc_towemp, PositionOnly<Calc_towemp>);
-    BindCalcBody(CalcEntry::Calc_towotp, PositionOnly<Calc_towotp>);
-    BindCalcBody(CalcEntry::Calc_towoti, PositionOnly<Calc_towoti>);
-    BindCalcBody(CalcEntry::Calc_towcpp, PositionOnly<Calc_towcpp>);
-    BindCalcBody(CalcEntry::Calc_towtxd, PositionOnly<Calc_towtxd>);
-    BindCalcBody(CalcEntry::Calc_towadd, PositionOnly<Calc_towadd>);
-    BindCalcBody(CalcEntry::Calc_towama, PositionOnly<Calc_towama>);
-    BindCalcBody(CalcEntry::Calc_towbil, PositionOnly<Calc_towbil>);
-    BindCalcBody(CalcEntry::Calc_towidt, PositionOnly<Calc_towidt>);
-    BindCalcBody(CalcEntry::Calc_towdft, PositionOnly<Calc_towdft>);
-    BindCalcBody(CalcEntry::CopyIdentification, PositionOnly<CopyIdentification>);
-    BindCalcBody(CalcEntry::ProvinceNameText, PositionOnly<ProvinceNameText>);
-    BindCalcBody(CalcEntry::CopyToDependantRows, PositionOnly<CopyToDependantRows>);
-    BindCalcBody(CalcEntry::RelationshipCode, RelationshipCodeBody);
-    BindCalcBody(CalcEntry::FormatDateByOption, DateLayoutBody);
-    BindCalcBody(CalcEntry::FormatSin, SinLayoutBody);
-    BindCalcBody(CalcEntry::Calc_towdep, PositionOnly<Calc_towdep>);
-    BindCalcBody(CalcEntry::Calc_toadis, PositionOnly<Calc_toadis>);
+    static constexpr CalcBinding kBindings[] = {
+        {CalcEntry::Calc_towtab, TowtabBody},
+        {CalcEntry::Calc_towone, PositionOnly<Calc_towone>},
+        {CalcEntry::Calc_towemp, PositionOnly<Calc_towemp>},
+        {CalcEntry::Calc_towotp, PositionOnly<Calc_towotp>},
+        {CalcEntry::Calc_towoti, PositionOnly<Calc_towoti>},
+        {CalcEntry::Calc_towcpp, PositionOnly<Calc_towcpp>},
+        {CalcEntry::Calc_towtxd, PositionOnly<Calc_towtxd>},
+        {CalcEntry::Calc_towadd, PositionOnly<Calc_towadd>},
+        {CalcEntry::Calc_towama, PositionOnly<Calc_towama>},
+        {CalcEntry::Calc_towbil, PositionOnly<Calc_towbil>},
+        {CalcEntry::Calc_towidt, PositionOnly<Calc_towidt>},
+        {CalcEntry::Calc_towdft, PositionOnly<Calc_towdft>},
+        {CalcEntry::CopyIdentification, PositionOnly<CopyIdentification>},
+        {CalcEntry::ProvinceNameText, PositionOnly<ProvinceNameText>},
+        {CalcEntry::CopyToDependantRows, PositionOnly<CopyToDependantRows>},
+        {CalcEntry::RelationshipCode, RelationshipCodeBody},
+        {CalcEntry::FormatDateByOption, DateLayoutBody},
+        {CalcEntry::FormatSin, SinLayoutBody},
+        {CalcEntry::Calc_towdep, PositionOnly<Calc_towdep>},
+        {CalcEntry::Calc_toadis, PositionOnly<Calc_toadis>},
+    };
+    BindCalcBodies(kBindings);
     InstallFormRoutine("Form_towtab", &Form_towtab);
     InstallFormRoutine("Form_towidt", &Form_towidt);
     InstallFormRoutine("Form_towjac", &Form_towjac);

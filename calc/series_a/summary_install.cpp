@@ -11,6 +11,7 @@
 #include "calc/series_a/towtks.h"
 #include "calc/series_a/transfers.h"
 #include "calc/series_a/worksheet_bodies.h"
+#include "engine/body_install.h"
 #include "engine/calc_table.h"
 
 namespace quillon {
@@ -30,18 +31,21 @@ long ScaledSlipAmountBody(FormPosition& position, const CalcArgs& args)
 
 void InstallSummaryBodies()
 {
-    BindCalcBody(CalcEntry::Calc_towinv, PositionOnly<Calc_towinv>);
-    BindCalcBody(CalcEntry::Calc_towint, PositionOnly<Calc_towint>);
-    BindCalcBody(CalcEntry::Calc_towrpi, PositionOnly<Calc_towrpi>);
-    BindCalcBody(CalcEntry::Calc_toatsgPart, ScaledSlipAmountBody);
-    BindCalcBody(CalcEntry::Calc_towcldChildren, PositionOnly<Calc_towcldChildren>);
-    BindCalcBody(CalcEntry::Calc_towtrn, PositionOnly<Calc_towtrn>);
-    BindCalcBody(CalcEntry::Calc_towtwo, PositionOnly<Calc_towtwo>);
-    BindCalcBody(CalcEntry::Calc_towsum, PositionOnly<Calc_towsum>);
-    BindCalcBody(CalcEntry::Calc_towtks, PositionOnly<Calc_towtks>);
-    BindCalcBody(CalcEntry::Calc_toaref, PositionOnly<Calc_toaref>);
-    BindCalcBody(CalcEntry::Calc_toarev, PositionOnly<Calc_toarev>);
-    BindCalcBody(CalcEntry::Calc_toacfd, PositionOnly<Calc_toacfd>);
+    static constexpr CalcBinding kBindings[] = {
+        {CalcEntry::Calc_towinv, PositionOnly<Calc_towinv>},
+        {CalcEntry::Calc_towint, PositionOnly<Calc_towint>},
+        {CalcEntry::Calc_towrpi, PositionOnly<Calc_towrpi>},
+        {CalcEntry::Calc_toatsgPart, ScaledSlipAmountBody},
+        {CalcEntry::Calc_towcldChildren, PositionOnly<Calc_towcldChildren>},
+        {CalcEntry::Calc_towtrn, PositionOnly<Calc_towtrn>},
+        {CalcEntry::Calc_towtwo, PositionOnly<Calc_towtwo>},
+        {CalcEntry::Calc_towsum, PositionOnly<Calc_towsum>},
+        {CalcEntry::Calc_towtks, PositionOnly<Calc_towtks>},
+        {CalcEntry::Calc_toaref, PositionOnly<Calc_toaref>},
+        {CalcEntry::Calc_toarev, PositionOnly<Calc_toarev>},
+        {CalcEntry::Calc_toacfd, PositionOnly<Calc_toacfd>},
+    };
+    BindCalcBodies(kBindings);
     InstallWorksheetBodies();
     InstallScheduleBodies();
 }

@@ -12,48 +12,44 @@
 #include "calc/series_b/instalments.h"
 #include "calc/series_b/limited_claims.h"
 #include "calc/series_b/pooled_deductions.h"
+#include "engine/body_install.h"
 #include "engine/calc_table.h"
 
 namespace quillon {
 
 namespace {
 
-struct Binding {
-    CalcEntry entry;
-    CalcBody body;
-};
-
-constexpr Binding kBindings[] = {
-    {.entry = CalcEntry::Calc_towctbIncome, .body = PositionOnly<Calc_towctbIncome>},
-    {.entry = CalcEntry::Calc_towctb, .body = PositionOnly<Calc_towctb>},
-    {.entry = CalcEntry::Calc_towgst, .body = PositionOnly<Calc_towgst>},
-    {.entry = CalcEntry::Calc_towcld, .body = PositionOnly<Calc_towcld>},
-    {.entry = CalcEntry::Calc_towcldWeekly, .body = PositionOnly<Calc_towcldWeekly>},
-    {.entry = CalcEntry::Calc_towcldCount, .body = PositionOnly<Calc_towcldCount>},
-    {.entry = CalcEntry::Calc_towins, .body = PositionOnly<Calc_towins>},
-    {.entry = CalcEntry::Calc_towamt, .body = PositionOnly<Calc_towamt>},
-    {.entry = CalcEntry::Calc_towdis, .body = PositionOnly<Calc_towdis>},
-    {.entry = CalcEntry::Calc_towaut, .body = PositionOnly<Calc_towaut>},
-    {.entry = CalcEntry::Calc_towast, .body = PositionOnly<Calc_towast>},
-    {.entry = CalcEntry::Calc_towern, .body = PositionOnly<Calc_towern>},
-    {.entry = CalcEntry::Calc_towrss2, .body = PositionOnly<Calc_towrss2>},
-    {.entry = CalcEntry::Calc_towrss, .body = PositionOnly<Calc_towrss>},
-    {.entry = CalcEntry::Calc_towlsf, .body = PositionOnly<Calc_towlsf>},
-    {.entry = CalcEntry::Calc_towrip, .body = PositionOnly<Calc_towrip>},
-    {.entry = CalcEntry::Calc_towrip2, .body = PositionOnly<Calc_towrip2>},
-    {.entry = CalcEntry::Calc_towrpt, .body = PositionOnly<Calc_towrpt>},
-    {.entry = CalcEntry::Calc_towrpp, .body = PositionOnly<Calc_towrpp>},
-    {.entry = CalcEntry::Calc_towrex, .body = PositionOnly<Calc_towrex>},
-    {.entry = CalcEntry::Calc_towotd, .body = PositionOnly<Calc_towotd>},
-    {.entry = CalcEntry::Calc_towabl, .body = PositionOnly<Calc_towabl>},
-    {.entry = CalcEntry::Calc_towala, .body = PositionOnly<Calc_towala>},
+constexpr CalcBinding kBindings[] = {
+    {CalcEntry::Calc_towctbIncome, PositionOnly<Calc_towctbIncome>},
+    {CalcEntry::Calc_towctb, PositionOnly<Calc_towctb>},
+    {CalcEntry::Calc_towgst, PositionOnly<Calc_towgst>},
+    {CalcEntry::Calc_towcld, PositionOnly<Calc_towcld>},
+    {CalcEntry::Calc_towcldWeekly, PositionOnly<Calc_towcldWeekly>},
+    {CalcEntry::Calc_towcldCount, PositionOnly<Calc_towcldCount>},
+    {CalcEntry::Calc_towins, PositionOnly<Calc_towins>},
+    {CalcEntry::Calc_towamt, PositionOnly<Calc_towamt>},
+    {CalcEntry::Calc_towdis, PositionOnly<Calc_towdis>},
+    {CalcEntry::Calc_towaut, PositionOnly<Calc_towaut>},
+    {CalcEntry::Calc_towast, PositionOnly<Calc_towast>},
+    {CalcEntry::Calc_towern, PositionOnly<Calc_towern>},
+    {CalcEntry::Calc_towrss2, PositionOnly<Calc_towrss2>},
+    {CalcEntry::Calc_towrss, PositionOnly<Calc_towrss>},
+    {CalcEntry::Calc_towlsf, PositionOnly<Calc_towlsf>},
+    {CalcEntry::Calc_towrip, PositionOnly<Calc_towrip>},
+    {CalcEntry::Calc_towrip2, PositionOnly<Calc_towrip2>},
+    {CalcEntry::Calc_towrpt, PositionOnly<Calc_towrpt>},
+    {CalcEntry::Calc_towrpp, PositionOnly<Calc_towrpp>},
+    {CalcEntry::Calc_towrex, PositionOnly<Calc_towrex>},
+    {CalcEntry::Calc_towotd, PositionOnly<Calc_towotd>},
+    {CalcEntry::Calc_towabl, PositionOnly<Calc_towabl>},
+    {CalcEntry::Calc_towala, PositionOnly<Calc_towala>},
 };
 
 }  // namespace
 
 void InstallBenefitBodies()
 {
-    for (const Binding& binding : kBindings) BindCalcBody(binding.entry, binding.body);
+    BindCalcBodies(kBindings);
 }
 
 }  // namespace quillon

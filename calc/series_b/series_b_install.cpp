@@ -26,76 +26,72 @@
 #include "calc/series_b/towmlt.h"
 #include "calc/series_b/towtia.h"
 #include "calc/series_b/towtre.h"
+#include "engine/body_install.h"
 #include "engine/calc_table.h"
 
 namespace quillon {
 
 namespace {
 
-struct Binding {
-    CalcEntry entry;
-    CalcBody body;
-};
-
-constexpr Binding kBindings[] = {
-    {.entry = CalcEntry::Calc_towjac, .body = PositionOnly<Calc_towjac>},
-    {.entry = CalcEntry::Calc_towjacGains, .body = PositionOnly<Calc_towjacGains>},
-    {.entry = CalcEntry::Calc_towjacGains2, .body = PositionOnly<Calc_towjacGains2>},
-    {.entry = CalcEntry::Calc_towjacPart, .body = PositionOnly<Calc_towjacPart>},
-    {.entry = CalcEntry::Calc_towjacFederalTax, .body = PositionOnly<Calc_towjacFederalTax>},
-    {.entry = CalcEntry::Calc_towjacProvincial, .body = PositionOnly<Calc_towjacProvincial>},
-    {.entry = CalcEntry::Calc_towmin2, .body = PositionOnly<Calc_towmin2>},
-    {.entry = CalcEntry::Calc_towmlt2, .body = PositionOnly<Calc_towmlt2>},
-    {.entry = CalcEntry::Calc_towdon, .body = PositionOnly<Calc_towdon>},
-    {.entry = CalcEntry::Calc_towont, .body = PositionOnly<Calc_towont>},
-    {.entry = CalcEntry::Calc_towcre, .body = PositionOnly<Calc_towcre>},
-    {.entry = CalcEntry::Calc_towovr, .body = PositionOnly<Calc_towovr>},
-    {.entry = CalcEntry::Calc_towegt, .body = PositionOnly<Calc_towegt>},
-    {.entry = CalcEntry::Calc_towegq, .body = PositionOnly<Calc_towegq>},
-    {.entry = CalcEntry::Calc_towcla, .body = PositionOnly<Calc_towcla>},
-    {.entry = CalcEntry::Calc_towmin, .body = PositionOnly<Calc_towmin>},
-    {.entry = CalcEntry::Calc_toadec, .body = PositionOnly<Calc_toadec>},
-    {.entry = CalcEntry::Calc_towsix, .body = PositionOnly<Calc_towsix>},
-    {.entry = CalcEntry::Calc_towoet, .body = PositionOnly<Calc_towoet>},
-    {.entry = CalcEntry::Calc_townor, .body = PositionOnly<Calc_townor>},
-    {.entry = CalcEntry::Calc_towsev, .body = PositionOnly<Calc_towsev>},
-    {.entry = CalcEntry::Calc_towpen, .body = PositionOnly<Calc_towpen>},
-    {.entry = CalcEntry::Calc_towoex, .body = PositionOnly<Calc_towoex>},
-    {.entry = CalcEntry::Calc_towfac, .body = PositionOnly<Calc_towfac>},
-    {.entry = CalcEntry::Calc_towmlt, .body = PositionOnly<Calc_towmlt>},
-    {.entry = CalcEntry::Calc_towtia, .body = PositionOnly<Calc_towtia>},
-    {.entry = CalcEntry::Calc_towlos, .body = PositionOnly<Calc_towlos>},
-    {.entry = CalcEntry::Calc_towlsc, .body = PositionOnly<Calc_towlsc>},
-    {.entry = CalcEntry::Calc_towdec, .body = PositionOnly<Calc_towdec>},
-    {.entry = CalcEntry::Calc_towcap, .body = PositionOnly<Calc_towcap>},
-    {.entry = CalcEntry::Calc_towcil, .body = PositionOnly<Calc_towcil>},
+constexpr CalcBinding kBindings[] = {
+    {CalcEntry::Calc_towjac, PositionOnly<Calc_towjac>},
+    {CalcEntry::Calc_towjacGains, PositionOnly<Calc_towjacGains>},
+    {CalcEntry::Calc_towjacGains2, PositionOnly<Calc_towjacGains2>},
+    {CalcEntry::Calc_towjacPart, PositionOnly<Calc_towjacPart>},
+    {CalcEntry::Calc_towjacFederalTax, PositionOnly<Calc_towjacFederalTax>},
+    {CalcEntry::Calc_towjacProvincial, PositionOnly<Calc_towjacProvincial>},
+    {CalcEntry::Calc_towmin2, PositionOnly<Calc_towmin2>},
+    {CalcEntry::Calc_towmlt2, PositionOnly<Calc_towmlt2>},
+    {CalcEntry::Calc_towdon, PositionOnly<Calc_towdon>},
+    {CalcEntry::Calc_towont, PositionOnly<Calc_towont>},
+    {CalcEntry::Calc_towcre, PositionOnly<Calc_towcre>},
+    {CalcEntry::Calc_towovr, PositionOnly<Calc_towovr>},
+    {CalcEntry::Calc_towegt, PositionOnly<Calc_towegt>},
+    {CalcEntry::Calc_towegq, PositionOnly<Calc_towegq>},
+    {CalcEntry::Calc_towcla, PositionOnly<Calc_towcla>},
+    {CalcEntry::Calc_towmin, PositionOnly<Calc_towmin>},
+    {CalcEntry::Calc_toadec, PositionOnly<Calc_toadec>},
+    {CalcEntry::Calc_towsix, PositionOnly<Calc_towsix>},
+    {CalcEntry::Calc_towoet, PositionOnly<Calc_towoet>},
+    {CalcEntry::Calc_townor, PositionOnly<Calc_townor>},
+    {CalcEntry::Calc_towsev, PositionOnly<Calc_towsev>},
+    {CalcEntry::Calc_towpen, PositionOnly<Calc_towpen>},
+    {CalcEntry::Calc_towoex, PositionOnly<Calc_towoex>},
+    {CalcEntry::Calc_towfac, PositionOnly<Calc_towfac>},
+    {CalcEntry::Calc_towmlt, PositionOnly<Calc_towmlt>},
+    {CalcEntry::Calc_towtia, PositionOnly<Calc_towtia>},
+    {CalcEntry::Calc_towlos, PositionOnly<Calc_towlos>},
+    {CalcEntry::Calc_towlsc, PositionOnly<Calc_towlsc>},
+    {CalcEntry::Calc_towdec, PositionOnly<Calc_towdec>},
+    {CalcEntry::Calc_towcap, PositionOnly<Calc_towcap>},
+    {CalcEntry::Calc_towcil, PositionOnly<Calc_towcil>},
     // The other provinces and territories.
-    {.entry = CalcEntry::Calc_towcrb, .body = PositionOnly<Calc_towcrb>},
-    {.entry = CalcEntry::Calc_towalr, .body = PositionOnly<Calc_towalr>},
-    {.entry = CalcEntry::Calc_towbct, .body = PositionOnly<Calc_towbct>},
-    {.entry = CalcEntry::Calc_towbcr, .body = PositionOnly<Calc_towbcr>},
-    {.entry = CalcEntry::Calc_towcra, .body = PositionOnly<Calc_towcra>},
-    {.entry = CalcEntry::Calc_towcrc, .body = PositionOnly<Calc_towcrc>},
-    {.entry = CalcEntry::Calc_towsar, .body = PositionOnly<Calc_towsar>},
-    {.entry = CalcEntry::Calc_towtcm, .body = PositionOnly<Calc_towtcm>},
-    {.entry = CalcEntry::Calc_towmar, .body = PositionOnly<Calc_towmar>},
-    {.entry = CalcEntry::Calc_towcrd, .body = PositionOnly<Calc_towcrd>},
-    {.entry = CalcEntry::Calc_towcrg, .body = PositionOnly<Calc_towcrg>},
-    {.entry = CalcEntry::Calc_towtcn, .body = PositionOnly<Calc_towtcn>},
-    {.entry = CalcEntry::Calc_towcrh, .body = PositionOnly<Calc_towcrh>},
-    {.entry = CalcEntry::Calc_towcri, .body = PositionOnly<Calc_towcri>},
-    {.entry = CalcEntry::Calc_towcrj, .body = PositionOnly<Calc_towcrj>},
-    {.entry = CalcEntry::Calc_towcrk, .body = PositionOnly<Calc_towcrk>},
-    {.entry = CalcEntry::Calc_towcrl, .body = PositionOnly<Calc_towcrl>},
-    {.entry = CalcEntry::AddOtherProvinceTaxes, .body = PositionOnly<AddOtherProvinceTaxes>},
-    {.entry = CalcEntry::Calc_towtre, .body = PositionOnly<Calc_towtre>},
+    {CalcEntry::Calc_towcrb, PositionOnly<Calc_towcrb>},
+    {CalcEntry::Calc_towalr, PositionOnly<Calc_towalr>},
+    {CalcEntry::Calc_towbct, PositionOnly<Calc_towbct>},
+    {CalcEntry::Calc_towbcr, PositionOnly<Calc_towbcr>},
+    {CalcEntry::Calc_towcra, PositionOnly<Calc_towcra>},
+    {CalcEntry::Calc_towcrc, PositionOnly<Calc_towcrc>},
+    {CalcEntry::Calc_towsar, PositionOnly<Calc_towsar>},
+    {CalcEntry::Calc_towtcm, PositionOnly<Calc_towtcm>},
+    {CalcEntry::Calc_towmar, PositionOnly<Calc_towmar>},
+    {CalcEntry::Calc_towcrd, PositionOnly<Calc_towcrd>},
+    {CalcEntry::Calc_towcrg, PositionOnly<Calc_towcrg>},
+    {CalcEntry::Calc_towtcn, PositionOnly<Calc_towtcn>},
+    {CalcEntry::Calc_towcrh, PositionOnly<Calc_towcrh>},
+    {CalcEntry::Calc_towcri, PositionOnly<Calc_towcri>},
+    {CalcEntry::Calc_towcrj, PositionOnly<Calc_towcrj>},
+    {CalcEntry::Calc_towcrk, PositionOnly<Calc_towcrk>},
+    {CalcEntry::Calc_towcrl, PositionOnly<Calc_towcrl>},
+    {CalcEntry::AddOtherProvinceTaxes, PositionOnly<AddOtherProvinceTaxes>},
+    {CalcEntry::Calc_towtre, PositionOnly<Calc_towtre>},
 };
 
 }  // namespace
 
 void InstallSeriesBBodies()
 {
-    for (const Binding& binding : kBindings) BindCalcBody(binding.entry, binding.body);
+    BindCalcBodies(kBindings);
     InstallSpreadAndForeignBodies();
 }
 

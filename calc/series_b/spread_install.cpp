@@ -10,6 +10,7 @@
 #include "calc/series_b/towmla.h"
 #include "calc/series_b/towmlf.h"
 #include "calc/series_b/towpro.h"
+#include "engine/body_install.h"
 #include "engine/calc_table.h"
 #include "engine/rule_cells.h"
 
@@ -68,33 +69,28 @@ long ProvincialPartOf(FormPosition& p, const CalcArgs& args)
     return Calc_toaftProvincialPart(p, FormOperand(args, 0));
 }
 
-struct Binding {
-    CalcEntry entry;
-    CalcBody body;
-};
-
-constexpr Binding kBindings[] = {
-    {.entry = CalcEntry::Calc_towpro, .body = PositionOnly<Calc_towpro>},
-    {.entry = CalcEntry::Calc_towmla, .body = PositionOnly<Calc_towmla>},
-    {.entry = CalcEntry::Calc_towmlf, .body = PositionOnly<Calc_towmlf>},
-    {.entry = CalcEntry::Calc_towfat, .body = PositionOnly<Calc_towfat>},
-    {.entry = CalcEntry::Calc_towfat2, .body = PositionOnly<Calc_towfat2>},
-    {.entry = CalcEntry::Calc_towitc, .body = PositionOnly<Calc_towitc>},
-    {.entry = CalcEntry::Calc_towfit, .body = PositionOnly<Calc_towfit>},
-    {.entry = CalcEntry::Calc_towstc, .body = PositionOnly<Calc_towstc>},
-    {.entry = CalcEntry::Calc_toaftCopies, .body = PositionOnly<Calc_toaftCopies>},
-    {.entry = CalcEntry::Calc_toaftCopy, .body = CopyOf},
-    {.entry = CalcEntry::Calc_toaftStep, .body = StepOf},
-    {.entry = CalcEntry::Calc_toaftFederalPart, .body = FederalPartOf},
-    {.entry = CalcEntry::Calc_toaftProvincialPart, .body = ProvincialPartOf},
-    {.entry = CalcEntry::RerunCalcChain, .body = RerunOf},
+constexpr CalcBinding kBindings[] = {
+    {CalcEntry::Calc_towpro, PositionOnly<Calc_towpro>},
+    {CalcEntry::Calc_towmla, PositionOnly<Calc_towmla>},
+    {CalcEntry::Calc_towmlf, PositionOnly<Calc_towmlf>},
+    {CalcEntry::Calc_towfat, PositionOnly<Calc_towfat>},
+    {CalcEntry::Calc_towfat2, PositionOnly<Calc_towfat2>},
+    {CalcEntry::Calc_towitc, PositionOnly<Calc_towitc>},
+    {CalcEntry::Calc_towfit, PositionOnly<Calc_towfit>},
+    {CalcEntry::Calc_towstc, PositionOnly<Calc_towstc>},
+    {CalcEntry::Calc_toaftCopies, PositionOnly<Calc_toaftCopies>},
+    {CalcEntry::Calc_toaftCopy, CopyOf},
+    {CalcEntry::Calc_toaftStep, StepOf},
+    {CalcEntry::Calc_toaftFederalPart, FederalPartOf},
+    {CalcEntry::Calc_toaftProvincialPart, ProvincialPartOf},
+    {CalcEntry::RerunCalcChain, RerunOf},
 };
 
 }  // namespace
 
 void InstallSpreadAndForeignBodies()
 {
-    for (const Binding& binding : kBindings) BindCalcBody(binding.entry, binding.body);
+    BindCalcBodies(kBindings);
 }
 
 }  // namespace quillon
