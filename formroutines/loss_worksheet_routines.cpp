@@ -10,6 +10,7 @@
 #include "core/settings/message_box.h"
 #include "engine/rule_cells.h"
 #include "formroutines/efile_worksheet_routines.h"
+#include "formroutines/routine_install.h"
 #include "formroutines/routine_support.h"
 #include "formroutines/checked_worksheet_routines.h"
 
@@ -442,17 +443,6 @@ namespace quillon {
 
 namespace {
 
-struct NamedRoutine {
-    std::string_view name;
-    FormRoutine routine;
-};
-
-#define QUILLON_NAMED(routine) \
-    NamedRoutine               \
-    {                          \
-#routine, routine      \
-    }
-
 constexpr NamedRoutine kWorksheetRoutines[] = {
     QUILLON_NAMED(Form_towlos), QUILLON_NAMED(Form_towlsc), QUILLON_NAMED(Form_towlsf), QUILLON_NAMED(Form_towaut),
     QUILLON_NAMED(Form_towcap), QUILLON_NAMED(Form_towdpr), QUILLON_NAMED(Form_towmin), QUILLON_NAMED(Form_townor),
@@ -465,13 +455,11 @@ constexpr NamedRoutine kWorksheetRoutines[] = {
     QUILLON_NAMED(Form_tordef), QUILLON_NAMED(Form_tordsn), QUILLON_NAMED(Form_towlet),
 };
 
-#undef QUILLON_NAMED
-
 }  // namespace
 
 void InstallWorksheetRoutines()
 {
-    for (const NamedRoutine& named : kWorksheetRoutines) InstallFormRoutine(named.name, named.routine);
+    InstallNamedRoutines(kWorksheetRoutines);
     BindCalcBody(CalcEntry::Fill_toaefa,
                  [](FormPosition& position, const CalcArgs&) -> long { return Fill_toaefa(position); });
 }
