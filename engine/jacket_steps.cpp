@@ -11,6 +11,7 @@
 #include "engine/calc_table.h"
 #include "core/model/form_numbers.h"
 #include "engine/rule_cells.h"
+#include "engine/form_cells.h"
 
 #include <array>
 
@@ -23,87 +24,82 @@ using namespace forms;
 
 constexpr double kTwoFifteenths = 0.13333333333333333;
 
-CellRef Jac(std::uint16_t line)
-{
-    return {kTowjac, line};
-}
-
 }  // namespace
 
 long Calc_towjacIncome(FormPosition& p)
 {
     // 1-2: employment.
-    Copy(p, Jac(1), {kTowtsc, 4});
-    Copy(p, Jac(99), {kTowtsc, 42});
-    Copy(p, Jac(137), {kTowtsc, 21});
-    Copy(p, Jac(2), {kTowemp, 10});
-    Store(p, {kTowpip, 130}, Amt(p, Jac(2)) + Amt(p, Jac(1)));
+    Copy(p, Towjac(1), {kTowtsc, 4});
+    Copy(p, Towjac(99), {kTowtsc, 42});
+    Copy(p, Towjac(137), {kTowtsc, 21});
+    Copy(p, Towjac(2), {kTowemp, 10});
+    Store(p, {kTowpip, 130}, Amt(p, Towjac(2)) + Amt(p, Towjac(1)));
     // 3: pensions and benefits.
-    Store(p, Jac(4), Amt(p, {kTowtsa, 9}) + Amt(p, {kTowtsl, 4}));
-    Copy(p, Jac(5), {kTowcpp, 8});
-    Copy(p, Jac(83), {kTowtsa, 6});
-    Copy(p, Jac(6), {kTowotp, 17});
-    Copy(p, Jac(8), {kTowtsm, 3});
-    Copy(p, Jac(9), {kTowint, 28});
+    Store(p, Towjac(4), Amt(p, {kTowtsa, 9}) + Amt(p, {kTowtsl, 4}));
+    Copy(p, Towjac(5), {kTowcpp, 8});
+    Copy(p, Towjac(83), {kTowtsa, 6});
+    Copy(p, Towjac(6), {kTowotp, 17});
+    Copy(p, Towjac(8), {kTowtsm, 3});
+    Copy(p, Towjac(9), {kTowint, 28});
     // 4: dividend gross-up shares.
-    Store(p, {kTowone, 26}, kTwoFifteenths * Amt(p, Jac(9)));
-    Store(p, {kTowmlt, 86}, Amt(p, Jac(9)) * kTwoFifteenths);
+    Store(p, {kTowone, 26}, kTwoFifteenths * Amt(p, Towjac(9)));
+    Store(p, {kTowmlt, 86}, Amt(p, Towjac(9)) * kTwoFifteenths);
     // 5-7: investment, rental and other lines.
-    Copy(p, Jac(10), {kTowint, 40});
-    Copy(p, Jac(11), {kTowint, 44});
-    Copy(p, Jac(143), {kTowrnt, 22});
-    Copy(p, Jac(12), {kTowrnt, 35});
-    if (const std::int32_t province = Lng(p, {kTowidt, 31}); province == 13 || province == 14) Floor(p, Jac(12));
-    Copy(p, Jac(13), {kTowtre, 227});
-    Floor(p, Jac(13));
-    Store(p, Jac(14), Amt(p, Jac(118)) + Amt(p, Jac(117)));
-    Copy(p, Jac(15), {kTowrpi, 11});
-    Copy(p, Jac(16), {kTowoti, 22});
+    Copy(p, Towjac(10), {kTowint, 40});
+    Copy(p, Towjac(11), {kTowint, 44});
+    Copy(p, Towjac(143), {kTowrnt, 22});
+    Copy(p, Towjac(12), {kTowrnt, 35});
+    if (const std::int32_t province = Lng(p, {kTowidt, 31}); province == 13 || province == 14) Floor(p, Towjac(12));
+    Copy(p, Towjac(13), {kTowtre, 227});
+    Floor(p, Towjac(13));
+    Store(p, Towjac(14), Amt(p, Towjac(118)) + Amt(p, Towjac(117)));
+    Copy(p, Towjac(15), {kTowrpi, 11});
+    Copy(p, Towjac(16), {kTowoti, 22});
     // 8: non-taxable amounts.
-    Store(p, Jac(268), Amt(p, {kTownti, 4}) + Amt(p, {kTownti, 20}));
-    Store(p, Jac(269), Amt(p, {kTownti, 7}) - Amt(p, {kTownti, 16}) - Amt(p, {kTownti, 15}));
-    Floor(p, Jac(269));
-    Copy(p, Jac(283), {kTowtsl, 6});
-    Floor(p, Jac(283));
-    Store(p, Jac(53), Amt(p, Jac(283)) + Amt(p, Jac(269)) + Amt(p, Jac(268)));
+    Store(p, Towjac(268), Amt(p, {kTownti, 4}) + Amt(p, {kTownti, 20}));
+    Store(p, Towjac(269), Amt(p, {kTownti, 7}) - Amt(p, {kTownti, 16}) - Amt(p, {kTownti, 15}));
+    Floor(p, Towjac(269));
+    Copy(p, Towjac(283), {kTowtsl, 6});
+    Floor(p, Towjac(283));
+    Store(p, Towjac(53), Amt(p, Towjac(283)) + Amt(p, Towjac(269)) + Amt(p, Towjac(268)));
     // 9.
-    Store(p, Jac(215), Amt(p, {kTowtsb, 30}) + Amt(p, {kTowtsc, 36}));
-    Copy(p, Jac(274), {kTowrpp, 7});
-    Copy(p, Jac(275), {kTowrip, 20});
+    Store(p, Towjac(215), Amt(p, {kTowtsb, 30}) + Amt(p, {kTowtsc, 36}));
+    Copy(p, Towjac(274), {kTowrpp, 7});
+    Copy(p, Towjac(275), {kTowrip, 20});
     // 10: line 28 by province.
     if (Lng(p, {kTowtab, 524}) != 3) {
-        Store(p, Jac(28), 0.0);
+        Store(p, Towjac(28), 0.0);
     } else {
-        Store(p, Jac(28), Amt(p, Jac(152)) + Amt(p, Jac(153)));
+        Store(p, Towjac(28), Amt(p, Towjac(152)) + Amt(p, Towjac(153)));
         FormCell t = AmountCell(0.0);
         StoreInto(&t, Amt(p, {kTowrip, 30}) - Amt(p, {kTowrip, 17}) - Amt(p, {kTowrip, 8}));
-        if (AmountIn(&t) < Amt(p, Jac(28))) {
-            CopyInto(CellOn(p, Jac(28)), &t);
-            Floor(p, Jac(28));
+        if (AmountIn(&t) < Amt(p, Towjac(28))) {
+            CopyInto(CellOn(p, Towjac(28)), &t);
+            Floor(p, Towjac(28));
         }
         CopyInto(&t, CellOn(p, {kTowtab, 25}));
-        StoreSmaller(p, CellOn(p, Jac(28)), CellOn(p, Jac(28)), &t);
+        StoreSmaller(p, CellOn(p, Towjac(28)), CellOn(p, Towjac(28)), &t);
     }
     // 11-13.
-    Copy(p, Jac(29), {kTowtsc, 23});
-    Copy(p, Jac(326), {kToaatc, 8});
-    Copy(p, Jac(90), {kTowabl, 14});
-    Copy(p, Jac(32), {kTowabl, 29});
-    Copy(p, Jac(34), {kToaalm, 8});
-    Copy(p, Jac(35), {kTowint, 53});
-    Copy(p, Jac(36), {kTowint, 58});
+    Copy(p, Towjac(29), {kTowtsc, 23});
+    Copy(p, Towjac(326), {kToaatc, 8});
+    Copy(p, Towjac(90), {kTowabl, 14});
+    Copy(p, Towjac(32), {kTowabl, 29});
+    Copy(p, Towjac(34), {kToaalm, 8});
+    Copy(p, Towjac(35), {kTowint, 53});
+    Copy(p, Towjac(36), {kTowint, 58});
     RunCalcBody(p, E::Calc_towoex);
     RunCalcBody(p, E::Calc_toadec);
-    Copy(p, Jac(37), {kTowoex, 9});
-    Copy(p, Jac(39), {kTowotd, 15});
-    Copy(p, Jac(365), {kTowpip, 137});
-    Copy(p, Jac(33), {kTowpip, 138});
+    Copy(p, Towjac(37), {kTowoex, 9});
+    Copy(p, Towjac(39), {kTowotd, 15});
+    Copy(p, Towjac(365), {kTowpip, 137});
+    Copy(p, Towjac(33), {kTowpip, 138});
     // 14: other income, in five stores.
-    Store(p, Jac(40), Amt(p, Jac(274)) + Amt(p, Jac(275)));
-    Store(p, Jac(40), Amt(p, Jac(40)) + Sum(p, kTowjac, 28, 30));
-    Store(p, Jac(40), Amt(p, Jac(40)) + Amt(p, Jac(326)));
-    Store(p, Jac(40), Amt(p, Jac(40)) + Sum(p, kTowjac, 32, 37));
-    Store(p, Jac(40), Amt(p, Jac(40)) + Amt(p, Jac(365)) + Amt(p, Jac(39)));
+    Store(p, Towjac(40), Amt(p, Towjac(274)) + Amt(p, Towjac(275)));
+    Store(p, Towjac(40), Amt(p, Towjac(40)) + Sum(p, kTowjac, 28, 30));
+    Store(p, Towjac(40), Amt(p, Towjac(40)) + Amt(p, Towjac(326)));
+    Store(p, Towjac(40), Amt(p, Towjac(40)) + Sum(p, kTowjac, 32, 37));
+    Store(p, Towjac(40), Amt(p, Towjac(40)) + Amt(p, Towjac(365)) + Amt(p, Towjac(39)));
     // 15-17: statement summaries.
     RunCalcBody(p, E::Calc_towpro);
     if (IsUnitRequested(p, 56) || IsUnitRequested(p, 6) || IsUnitRequested(p, 9)) {
@@ -115,37 +111,38 @@ long Calc_towjacIncome(FormPosition& p)
     }
     if (TextIn(CellOn(p, {kTowidt, 82})) == "Y") ClearCellRange(p, kTowrec, 1, 70);
     // 18-21: statement results.
-    Copy(p, Jac(144), {kTowbus, 11});
-    Copy(p, Jac(17), {kTowbus, 17});
-    Copy(p, Jac(146), {kTowprf, 11});
-    Copy(p, Jac(20), {kTowprf, 17});
-    Copy(p, Jac(147), {kTowcom, 8});
-    Copy(p, Jac(21), {kTowcom, 13});
-    Copy(p, Jac(148), {kTowfrm, 11});
-    Copy(p, Jac(149), {kTowfrm, 17});
+    Copy(p, Towjac(144), {kTowbus, 11});
+    Copy(p, Towjac(17), {kTowbus, 17});
+    Copy(p, Towjac(146), {kTowprf, 11});
+    Copy(p, Towjac(20), {kTowprf, 17});
+    Copy(p, Towjac(147), {kTowcom, 8});
+    Copy(p, Towjac(21), {kTowcom, 13});
+    Copy(p, Towjac(148), {kTowfrm, 11});
+    Copy(p, Towjac(149), {kTowfrm, 17});
     RunCalcBody(p, E::Calc_towrfl);
-    if (Amt(p, Jac(149)) < 0.0) {
-        if (TextIn(CellOn(p, Jac(151))) == "Y")
-            Store(p, Jac(22), -Amt(p, {kTowrfl, 4}));
+    if (Amt(p, Towjac(149)) < 0.0) {
+        if (TextIn(CellOn(p, Towjac(151))) == "Y")
+            Store(p, Towjac(22), -Amt(p, {kTowrfl, 4}));
         else
-            Copy(p, Jac(22), Jac(149));
+            Copy(p, Towjac(22), Towjac(149));
     } else {
-        Copy(p, Jac(22), Jac(149));
-        Store(p, Jac(149), 0.0);
+        Copy(p, Towjac(22), Towjac(149));
+        Store(p, Towjac(149), 0.0);
     }
-    Copy(p, Jac(150), {kTowfis, 11});
-    Copy(p, Jac(23), {kTowfis, 17});
+    Copy(p, Towjac(150), {kTowfis, 11});
+    Copy(p, Towjac(23), {kTowfis, 17});
     // 22-24: total income.
     {
         const FormCell lines = AmountCell(Sum(p, kTowjac, 8, 17));
-        CopyInto(CellOn(p, Jac(218)), &lines);
+        CopyInto(CellOn(p, Towjac(218)), &lines);
     }
-    Store(p, Jac(218), Amt(p, Jac(218)) + Amt(p, Jac(4)) + Amt(p, Jac(5)) + Amt(p, Jac(6)));
-    Store(p, Jac(218),
-          Amt(p, Jac(218)) + Amt(p, Jac(1)) + Amt(p, Jac(2)) + Amt(p, Jac(20)) + Amt(p, Jac(21)) + Amt(p, Jac(22)));
-    Store(p, Jac(218), Amt(p, Jac(218)) + Amt(p, Jac(23)) + Amt(p, Jac(53)));
-    Copy(p, Jac(104), Jac(218));
-    Store(p, {kTowdep, 405}, Amt(p, Jac(104)) - Amt(p, Jac(40)));
+    Store(p, Towjac(218), Amt(p, Towjac(218)) + Amt(p, Towjac(4)) + Amt(p, Towjac(5)) + Amt(p, Towjac(6)));
+    Store(p, Towjac(218),
+          Amt(p, Towjac(218)) + Amt(p, Towjac(1)) + Amt(p, Towjac(2)) + Amt(p, Towjac(20)) + Amt(p, Towjac(21)) +
+              Amt(p, Towjac(22)));
+    Store(p, Towjac(218), Amt(p, Towjac(218)) + Amt(p, Towjac(23)) + Amt(p, Towjac(53)));
+    Copy(p, Towjac(104), Towjac(218));
+    Store(p, {kTowdep, 405}, Amt(p, Towjac(104)) - Amt(p, Towjac(40)));
     Floor(p, {kTowdep, 405});
     return 0;
 }
@@ -154,79 +151,80 @@ long Calc_towjacSecondStep(FormPosition& p)
 {
     if (IsUnitRequested(p, 7)) RunCalcBody(p, E::Calc_towcldWeekly);
     if (Amt(p, {kTowcld, 135}) != 0.0)
-        Copy(p, Jac(31), {kTowcld, 135});
+        Copy(p, Towjac(31), {kTowcld, 135});
     else
-        Copy(p, Jac(31), {kTowcld, 139});
-    Store(p, Jac(40), Amt(p, Jac(31)) + Amt(p, Jac(40)));
-    Copy(p, Jac(106), Jac(40));
-    Store(p, Jac(38), Amt(p, Jac(104)) - Amt(p, Jac(106)));
-    Copy(p, Jac(41), {kTowtsc, 25});
-    Store(p, Jac(42), 0.25 * Amt(p, {kTowtsc, 24}));
-    Copy(p, Jac(79), {kTowlos, 37});
-    Min(p, Jac(45), Jac(45), Jac(79));
+        Copy(p, Towjac(31), {kTowcld, 139});
+    Store(p, Towjac(40), Amt(p, Towjac(31)) + Amt(p, Towjac(40)));
+    Copy(p, Towjac(106), Towjac(40));
+    Store(p, Towjac(38), Amt(p, Towjac(104)) - Amt(p, Towjac(106)));
+    Copy(p, Towjac(41), {kTowtsc, 25});
+    Store(p, Towjac(42), 0.25 * Amt(p, {kTowtsc, 24}));
+    Copy(p, Towjac(79), {kTowlos, 37});
+    Min(p, Towjac(45), Towjac(45), Towjac(79));
     RunCalcBody(p, E::Calc_towovr);
     // 6: pension-plan contributions by province.
     if (Lng(p, {kTowidt, 31}) == 6) {
         RunCalcBody(p, E::Calc_towegq);
         Store(p, {kTowegt, 28}, 0.0);
-        Store(p, Jac(128), 0.0);
-        Copy(p, Jac(68), {kTowegq, 12});
+        Store(p, Towjac(128), 0.0);
+        Copy(p, Towjac(68), {kTowegq, 12});
     } else {
         RunCalcBody(p, E::Calc_towegt);
         Store(p, {kTowegq, 12}, 0.0);
-        Copy(p, Jac(128), {kTowegt, 28});
-        Copy(p, Jac(68), Jac(128));
+        Copy(p, Towjac(128), {kTowegt, 28});
+        Copy(p, Towjac(68), Towjac(128));
     }
     // 7-10.
     if (IsTickedCell(CellOn(p, {kTowidt, 79})) || IsTickedCell(CellOn(p, {kTowidt, 80}))) {
         FormCell t = AmountCell(0.0);
         StoreSmaller(p, &t, CellOn(p, {kTowtab, 171}), CellOn(p, {kTowovr, 9}));
-        Store(p, Jac(67), AmountIn(&t) - Amt(p, {kTowovr, 18}));
-        Min(p, Jac(67), Jac(67), {kTowovr, 10});
+        Store(p, Towjac(67), AmountIn(&t) - Amt(p, {kTowovr, 18}));
+        Min(p, Towjac(67), Towjac(67), {kTowovr, 10});
     } else {
-        Min(p, Jac(67), {kTowovr, 9}, {kTowovr, 10});
+        Min(p, Towjac(67), {kTowovr, 9}, {kTowovr, 10});
     }
     {
         const FormCell u = AmountCell(Amt(p, {kTowovr, 13}) - Amt(p, {kTowovr, 23}));
-        StoreSmaller(p, CellOn(p, Jac(69)), &u, CellOn(p, {kTowovr, 24}));
+        StoreSmaller(p, CellOn(p, Towjac(69)), &u, CellOn(p, {kTowovr, 24}));
     }
     RunCalcBody(p, E::Calc_towpen);
-    Min(p, Jac(70), {kTowpen, 19}, {kTowtab, 33});
-    if (Amt(p, Jac(71)) != 0.0) Copy(p, Jac(71), {kTowtab, 180});
+    Min(p, Towjac(70), {kTowpen, 19}, {kTowtab, 33});
+    if (Amt(p, Towjac(71)) != 0.0) Copy(p, Towjac(71), {kTowtab, 180});
     // 11: the credit of line 84.
     {
         FormCell first = AmountCell(0.0);
         FormCell second = AmountCell(0.0);
         FormCell third = AmountCell(0.0);
         const FormCell code = LongCell(0);
-        ProvincialCreditAmounts(p, &first, &second, &third, CellOn(p, Jac(84)), CellOn(p, Jac(213)), &code);
+        ProvincialCreditAmounts(p, &first, &second, &third, CellOn(p, Towjac(84)), CellOn(p, Towjac(213)), &code);
     }
     // 12-14.
-    Copy(p, Jac(227), {kTowtxd, 16});
-    Store(p, Jac(229), Amt(p, Jac(228)) + Amt(p, Jac(227)));
-    if (Lng(p, {kTowtab, 524}) != 6) Store(p, Jac(120), 0.0);
-    Store(p, Jac(121), 0.45 * Amt(p, Jac(120)));
-    Copy(p, Jac(230), Jac(121));
-    Floor(p, Jac(230));
-    Store(p, Jac(99), Amt(p, Jac(229)) - Amt(p, Jac(230)));
-    Floor(p, Jac(99));
+    Copy(p, Towjac(227), {kTowtxd, 16});
+    Store(p, Towjac(229), Amt(p, Towjac(228)) + Amt(p, Towjac(227)));
+    if (Lng(p, {kTowtab, 524}) != 6) Store(p, Towjac(120), 0.0);
+    Store(p, Towjac(121), 0.45 * Amt(p, Towjac(120)));
+    Copy(p, Towjac(230), Towjac(121));
+    Floor(p, Towjac(230));
+    Store(p, Towjac(99), Amt(p, Towjac(229)) - Amt(p, Towjac(230)));
+    Floor(p, Towjac(99));
     if (Lng(p, {kTowidt, 31}) == 6 || TextIn(CellOn(p, {kTowidt, 78})) == "X")
-        Store(p, Jac(92), 0.0);
+        Store(p, Towjac(92), 0.0);
     else
-        Copy(p, Jac(92), {kTowovr, 3});
-    Copy(p, Jac(93), {kTowovr, 5});
+        Copy(p, Towjac(92), {kTowovr, 3});
+    Copy(p, Towjac(93), {kTowovr, 5});
     // 15-18.
-    Store(p, Jac(119), Amt(p, Jac(104)) - Amt(p, Jac(6)) - Amt(p, Jac(9)) - Amt(p, Jac(5)) - Amt(p, Jac(4)));
-    Store(p, Jac(127), Amt(p, Jac(40)) - Amt(p, Jac(31)));
-    if (HasSpouseReturn(p)) CopyInto(OtherCellOn(p, {kTowtwo, 25}), CellOn(p, Jac(127)));
-    Store(p, Jac(130), Amt(p, Jac(68)) + Amt(p, Jac(67)));
-    Store(p, Jac(131), Amt(p, Jac(73)) + Amt(p, Jac(74)));
+    Store(p, Towjac(119),
+          Amt(p, Towjac(104)) - Amt(p, Towjac(6)) - Amt(p, Towjac(9)) - Amt(p, Towjac(5)) - Amt(p, Towjac(4)));
+    Store(p, Towjac(127), Amt(p, Towjac(40)) - Amt(p, Towjac(31)));
+    if (HasSpouseReturn(p)) CopyInto(OtherCellOn(p, {kTowtwo, 25}), CellOn(p, Towjac(127)));
+    Store(p, Towjac(130), Amt(p, Towjac(68)) + Amt(p, Towjac(67)));
+    Store(p, Towjac(131), Amt(p, Towjac(73)) + Amt(p, Towjac(74)));
     // The marital-status boxes show the status of the identification, so the
     // page on screen agrees with the page a print stamps: box k (cell 239 + k)
     // is marked for status code k.
     const std::int32_t status = Lng(p, {kTowidt, 26});
     for (std::int32_t k = 1; k <= 6; ++k)
-        StoreTextInto(CellOn(p, Jac(static_cast<std::uint16_t>(239 + k))), status == k ? "X" : "");
+        StoreTextInto(CellOn(p, Towjac(static_cast<std::uint16_t>(239 + k))), status == k ? "X" : "");
     return 0;
 }
 
@@ -266,10 +264,11 @@ constexpr std::array<EarnedIncomeSource, 5> kEarnedIncomeSources = {{
 long EarnedIncomeAmount(FormPosition& p)
 {
     const CellRef earned = {kTowcld, 119};
-    Store(p, earned, Amt(p, Jac(83)) + Amt(p, Jac(2)) + Amt(p, Jac(1)) + Amt(p, {kTowoti, 17}) + Amt(p, {kTowoti, 9}));
+    Store(p, earned,
+          Amt(p, Towjac(83)) + Amt(p, Towjac(2)) + Amt(p, Towjac(1)) + Amt(p, {kTowoti, 17}) + Amt(p, {kTowoti, 9}));
     for (const EarnedIncomeSource& source : kEarnedIncomeSources) {
         double t = 0.0;
-        const FormCell* line = CellOn(p, Jac(source.jacketLine));
+        const FormCell* line = CellOn(p, Towjac(source.jacketLine));
         if (IsOverriddenCell(line)) {
             if (AmountIn(line) > 0.0) t = AmountIn(line);
         } else {
@@ -287,7 +286,7 @@ long EarnedIncomeAmount(FormPosition& p)
     }
     Store(p, earned, Amt(p, earned) - Amt(p, {kTowoti, 8}));
     Floor(p, earned);
-    Store(p, {kToaatc, 21}, Amt(p, earned) - Amt(p, Jac(83)) - Amt(p, {kTowemp, 4}));
+    Store(p, {kToaatc, 21}, Amt(p, earned) - Amt(p, Towjac(83)) - Amt(p, {kTowemp, 4}));
     Floor(p, {kToaatc, 21});
     return 0;
 }
@@ -346,7 +345,7 @@ long Calc_towtwoCouple(FormPosition& p)
         if (fromDate < fromBirth) {
             FormCell* line16 = other(kTowtwo, 16);
             ClearOverrideMark(line16);
-            CopyInto(line16, CellOn(p, Jac(56)));
+            CopyInto(line16, CellOn(p, Towjac(56)));
             SetOverrideMark(line16);
         }
     }
@@ -367,16 +366,16 @@ long Calc_towtwoParts(FormPosition& p, const FormCell* part)
         Copy(p, dep(304), {kTowtwo, 13});
     }
     if (which == 2 || which == 0) {
-        Copy(p, dep(309), Jac(107));
+        Copy(p, dep(309), Towjac(107));
         Floor(p, dep(309));
-        Copy(p, dep(259), Jac(9));
-        Copy(p, dep(307), Jac(31));
-        Copy(p, dep(305), Jac(108));
-        Copy(p, dep(303), Jac(111));
-        Copy(p, dep(300), Jac(204));
-        Copy(p, dep(298), Jac(207));
-        Copy(p, dep(256), Jac(132));
-        Copy(p, dep(238), Jac(134));
+        Copy(p, dep(259), Towjac(9));
+        Copy(p, dep(307), Towjac(31));
+        Copy(p, dep(305), Towjac(108));
+        Copy(p, dep(303), Towjac(111));
+        Copy(p, dep(300), Towjac(204));
+        Copy(p, dep(298), Towjac(207));
+        Copy(p, dep(256), Towjac(132));
+        Copy(p, dep(238), Towjac(134));
         Copy(p, dep(301), {kTowmed, 125});
     }
     if (IsNotStatusCode1Or6(p) && Lng(p, {kTowidt, 81}) == 0) {

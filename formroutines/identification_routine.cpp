@@ -8,6 +8,7 @@
 #include "core/settings/message_box.h"
 #include "engine/calc_table.h"
 #include "engine/rule_cells.h"
+#include "engine/form_cells.h"
 
 #include <initializer_list>
 
@@ -17,14 +18,9 @@ using namespace forms;
 
 namespace {
 
-CellRef Idt(std::uint16_t cell)
-{
-    return {kTowidt, cell};
-}
-
 FormCell* IdtCell(FormPosition& p, std::uint16_t cell)
 {
-    return CellOn(p, Idt(cell));
+    return CellOn(p, Towidt(cell));
 }
 
 // The committed cell when it is a cell of the form's current copy on the
@@ -101,8 +97,8 @@ void IdentificationRows(FormPosition& p)
     };
     if (committed({8, 9})) RequestTaxpayerUnit96(p);
     if (committed({26})) {
-        const std::int32_t status = Lng(p, Idt(26));
-        if (status == 1 || (status == 2 && Lng(p, Idt(81)) != 0))
+        const std::int32_t status = Lng(p, Towidt(26));
+        if (status == 1 || (status == 2 && Lng(p, Towidt(81)) != 0))
             CopyTextInto(CellOn(p, {kTowdep, 9}), IdtCell(p, 8));
         else
             StoreTextInto(CellOn(p, {kTowdep, 9}), "");
@@ -159,7 +155,7 @@ std::int32_t Form_towidt(FormPosition& p)
             ruleA = ruleA || (IsCommittedCell(p, kTowdep, cell) && Lng(p, {kTowdep, cell}) != 0);
         for (std::uint16_t cell : {8, 9, 10})
             ruleA = ruleA || (IsCommittedCell(p, kTowdep, cell) && !TextIn(CellOn(p, {kTowdep, cell})).empty());
-        if (ruleA && Lng(p, Idt(26)) == 5 && Lng(p, Idt(81)) == 0) {
+        if (ruleA && Lng(p, Towidt(26)) == 5 && Lng(p, Towidt(81)) == 0) {
             ShowEditCheck(4);
             return 1;
         }
@@ -167,7 +163,7 @@ std::int32_t Form_towidt(FormPosition& p)
     if (IsCurrentForm(p, kTowidt)) IdentificationRows(p);
 
     // The common tail.
-    StoreTextInto(IdtCell(p, 114), Lng(p, Idt(31)) == 6 ? "X" : "");
+    StoreTextInto(IdtCell(p, 114), Lng(p, Towidt(31)) == 6 ? "X" : "");
     StoreTextInto(IdtCell(p, 54), "");
     if (HasSpouseReturn(p)) {
         for (std::uint16_t line : {17, 20, 21, 22, 23}) {

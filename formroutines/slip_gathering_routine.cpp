@@ -7,6 +7,7 @@
 #include "core/model/form_numbers.h"
 #include "core/settings/message_box.h"
 #include "formroutines/routine_support.h"
+#include "engine/form_cells.h"
 
 #include <array>
 
@@ -128,32 +129,27 @@ constexpr Gathered kGathered[] = {
      .companion = 19},
 };
 
-CellRef Tre(std::uint16_t n)
-{
-    return {kTowtre, n};
-}
-
 void Gather(FormPosition& p, const Gathered& sheet)
 {
     bool any = false;
     for (std::size_t i = 0; i < 3; ++i) {
-        Copy(p, Tre(sheet.targets[i]), {sheet.worksheet, sheet.sources[i]});
+        Copy(p, Towtre(sheet.targets[i]), {sheet.worksheet, sheet.sources[i]});
         any = any || Amt(p, {sheet.worksheet, sheet.sources[i]}) != 0.0;
     }
-    const auto tre = [&](std::uint16_t n) { return Amt(p, Tre(n)); };
-    Store(p, Tre(sheet.balance), tre(sheet.targets[0]) - tre(sheet.targets[2]) - tre(sheet.targets[1]));
-    if (sheet.floored) Floor(p, Tre(sheet.balance));
+    const auto tre = [&](std::uint16_t n) { return Amt(p, Towtre(n)); };
+    Store(p, Towtre(sheet.balance), tre(sheet.targets[0]) - tre(sheet.targets[2]) - tre(sheet.targets[1]));
+    if (sheet.floored) Floor(p, Towtre(sheet.balance));
     // towthf's balance goes on to cell 206 with cell 228 added.
-    if (sheet.worksheet == kTowthf) Store(p, Tre(206), tre(169) + tre(228));
+    if (sheet.worksheet == kTowthf) Store(p, Towtre(206), tre(169) + tre(228));
     for (const Further& further : sheet.further)
-        if (further.target != 0) Copy(p, Tre(further.target), Tre(further.source));
-    if (FormCell* label = CellOn(p, Tre(sheet.label))) {
+        if (further.target != 0) Copy(p, Towtre(further.target), Towtre(further.source));
+    if (FormCell* label = CellOn(p, Towtre(sheet.label))) {
         if (any)
             SetTextFromResource(*label, 101, 4);
         else
             StoreTextInto(label, "");
     }
-    StoreTextInto(CellOn(p, Tre(sheet.companion)), "");
+    StoreTextInto(CellOn(p, Towtre(sheet.companion)), "");
 }
 
 }  // namespace
@@ -162,12 +158,12 @@ std::int32_t Form_towtre(FormPosition& p)
 {
     if (IsCurrentForm(p, kTowtre)) {
         for (const TreCheck& check : kTreChecks)
-            if (routines::IsCommitted(p, kTowtre, check.cell) && Refuses(Amt(p, Tre(check.cell)), check.limit))
+            if (routines::IsCommitted(p, kTowtre, check.cell) && Refuses(Amt(p, Towtre(check.cell)), check.limit))
                 return ShowEditCheck(check.editCheck);
     }
-    Copy(p, Tre(156), {kTowdpr, 75});
-    Copy(p, Tre(235), {kTowdpr, 76});
-    Copy(p, Tre(228), {kTowdpr, 80});
+    Copy(p, Towtre(156), {kTowdpr, 75});
+    Copy(p, Towtre(235), {kTowdpr, 76});
+    Copy(p, Towtre(228), {kTowdpr, 80});
     for (const Gathered& sheet : kGathered) Gather(p, sheet);
     return 0;
 }

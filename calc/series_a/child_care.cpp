@@ -6,6 +6,7 @@
 #include "core/model/form_numbers.h"
 #include "engine/amount_helpers.h"
 #include "engine/child_care_slots.h"
+#include "engine/form_cells.h"
 
 namespace quillon {
 
@@ -25,20 +26,15 @@ constexpr double kLimitA = 5000.00;
 constexpr double kLimitB = 3000.00;
 constexpr int kChildCareUnit = 7;
 
-CellRef Cld(std::uint16_t n)
-{
-    return {kTowcld, n};
-}
-
 // The slot's category, or none when the child takes no part.
 const Category* CategoryOf(FormPosition& p, const ChildSlot& slot)
 {
-    const std::int32_t birth = Lng(p, Cld(slot.birth));
-    const bool codeA = IsExactly(p, Cld(slot.code), "1");
-    const bool codeB = IsExactly(p, Cld(slot.code), "2");
+    const std::int32_t birth = Lng(p, Towcld(slot.birth));
+    const bool codeA = IsExactly(p, Towcld(slot.code), "1");
+    const bool codeB = IsExactly(p, Towcld(slot.code), "2");
     if (birth <= 0 && !codeA && !codeB) return nullptr;
     FormCell age = LongCell(0);
-    AgeInYears(p, &age, CellOn(p, Cld(slot.birth)));
+    AgeInYears(p, &age, CellOn(p, Towcld(slot.birth)));
     // The age is tested before the code: a slot without a date is in A.
     if (age.longValue < 7 || codeA) return &kCategoryA;
     if ((age.longValue >= 7 && age.longValue <= 14) || codeB) return &kCategoryB;
@@ -50,29 +46,29 @@ const Category* CategoryOf(FormPosition& p, const ChildSlot& slot)
 long Calc_towcldChildren(FormPosition& p)
 {
     for (std::size_t s = 6; s < kChildSlots.size(); ++s) CopyChildSlot(p, kChildSlots[s]);
-    StoreLong(p, Cld(kCategoryA.count), 0);
-    StoreLong(p, Cld(kCategoryB.count), 0);
+    StoreLong(p, Towcld(kCategoryA.count), 0);
+    StoreLong(p, Towcld(kCategoryB.count), 0);
     FormCell counted = LongCell(0);
     for (const ChildSlot& slot : kChildSlots) {
         const Category* category = CategoryOf(p, slot);
         if (category == nullptr) {
-            Store(p, Cld(slot.amount), 0.0);
+            Store(p, Towcld(slot.amount), 0.0);
             continue;
         }
-        const FormCell* row = CellOn(p, Cld(slot.selector));
+        const FormCell* row = CellOn(p, Towcld(slot.selector));
         if (IsDecimalFlagSet(p, &counted, row) == 0) {
-            StoreLong(p, Cld(category->count), Lng(p, Cld(category->count)) + 1);
+            StoreLong(p, Towcld(category->count), Lng(p, Towcld(category->count)) + 1);
             AddDecimalFlag(p, &counted, row);
         }
-        const std::int32_t weeks = Lng(p, Cld(slot.weeks));
+        const std::int32_t weeks = Lng(p, Towcld(slot.weeks));
         const double limit = Cents(static_cast<double>(weeks) * category->weekly);
-        if (weeks > 0) Smaller(p, Cld(slot.amount), Amt(p, Cld(slot.amount)), limit);
+        if (weeks > 0) Smaller(p, Towcld(slot.amount), Amt(p, Towcld(slot.amount)), limit);
     }
-    Store(p, Cld(122), static_cast<double>(Lng(p, Cld(kCategoryA.count))) * kLimitA);
-    Store(p, Cld(124), static_cast<double>(Lng(p, Cld(kCategoryB.count))) * kLimitB);
-    Store(p, Cld(125), Amt(p, Cld(122)) + Amt(p, Cld(124)));
-    Store(p, Cld(118), 0.0);
-    for (const ChildSlot& slot : kChildSlots) Store(p, Cld(118), Amt(p, Cld(118)) + Amt(p, Cld(slot.amount)));
+    Store(p, Towcld(122), static_cast<double>(Lng(p, Towcld(kCategoryA.count))) * kLimitA);
+    Store(p, Towcld(124), static_cast<double>(Lng(p, Towcld(kCategoryB.count))) * kLimitB);
+    Store(p, Towcld(125), Amt(p, Towcld(122)) + Amt(p, Towcld(124)));
+    Store(p, Towcld(118), 0.0);
+    for (const ChildSlot& slot : kChildSlots) Store(p, Towcld(118), Amt(p, Towcld(118)) + Amt(p, Towcld(slot.amount)));
     RequestUnit(p, kChildCareUnit);
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "calc/series_b/road_rules.h"
 #include "core/model/form_numbers.h"
+#include "engine/form_cells.h"
 
 #include <array>
 #include <span>
@@ -129,15 +130,10 @@ constexpr Row kFurtherCopies[] = {
     {.target = 90, .form = kTowont, .cells = {24}},
 };
 
-CellRef Cfd(std::uint16_t n)
-{
-    return {kToacfd, n};
-}
-
 void StoreRow(FormPosition& p, const Row& row)
 {
     if (row.cells[1] == 0) {
-        Copy(p, Cfd(row.target), {row.form, static_cast<std::uint16_t>(row.cells[0])});
+        Copy(p, Toacfd(row.target), {row.form, static_cast<std::uint16_t>(row.cells[0])});
     } else {
         double total = 0.0;
         for (std::int16_t n : row.cells) {
@@ -145,9 +141,9 @@ void StoreRow(FormPosition& p, const Row& row)
             const double amount = Amt(p, {row.form, static_cast<std::uint16_t>(n < 0 ? -n : n)});
             total += n < 0 ? -amount : amount;
         }
-        Store(p, Cfd(row.target), total);
+        Store(p, Toacfd(row.target), total);
     }
-    if (row.floor) Floor(p, Cfd(row.target));
+    if (row.floor) Floor(p, Toacfd(row.target));
 }
 
 void StoreRows(FormPosition& p, std::span<const Row> rows)
@@ -164,13 +160,13 @@ void ReduceCarriedLosses(FormPosition& p)
     if (!Yes(p, {kTowidt, 82}) || (claimed == 0.0 && declared == 0.0)) return;
     double left = AtLeastZero(declared + claimed);
     for (std::uint16_t n = 49; n <= 53; ++n) {
-        const double carried = Amt(p, Cfd(n));
+        const double carried = Amt(p, Toacfd(n));
         if (left < carried) {
-            Store(p, Cfd(n), carried - left);
+            Store(p, Toacfd(n), carried - left);
             left = 0.0;
         } else {
             left = Cents(left - carried);
-            Store(p, Cfd(n), 0.0);
+            Store(p, Toacfd(n), 0.0);
         }
     }
 }
@@ -179,31 +175,31 @@ void ReduceCarriedLosses(FormPosition& p)
 
 long Calc_toacfd(FormPosition& p)
 {
-    const auto cfd = [&](std::uint16_t n) { return Amt(p, Cfd(n)); };
+    const auto cfd = [&](std::uint16_t n) { return Amt(p, Toacfd(n)); };
     const auto cap = [&](std::uint16_t n) { return Amt(p, {kTowcap, n}); };
     StoreRows(p, kRowsTo16);
     ReduceCarriedLosses(p);
     StoreRows(p, kRowsTo19);
-    Smaller(p, Cfd(19), cfd(19), cfd(20));
+    Smaller(p, Toacfd(19), cfd(19), cfd(20));
     StoreRows(p, kRowsTo37);
     double funds = 0.0;
     for (std::uint16_t form = kToafta; form <= kToafte; ++form) funds += Amt(p, {form, 73});
-    Store(p, Cfd(71), funds);
+    Store(p, Toacfd(71), funds);
     StoreRows(p, kRowsTo37Tail);
 
-    Copy(p, Cfd(76), {kTowcap, 151});
-    Store(p, Cfd(86), cap(151) + Amt(p, {kTowjac, 32}));
-    Store(p, Cfd(77), cap(152) + cap(61));
-    Store(p, Cfd(87), cap(152) + cap(77) + cap(115));
-    Store(p, Cfd(78), cap(175) + cap(176) + cap(189));
-    Copy(p, Cfd(88), {kTowcap, 6});
-    Floor(p, Cfd(88));
+    Copy(p, Toacfd(76), {kTowcap, 151});
+    Store(p, Toacfd(86), cap(151) + Amt(p, {kTowjac, 32}));
+    Store(p, Toacfd(77), cap(152) + cap(61));
+    Store(p, Toacfd(87), cap(152) + cap(77) + cap(115));
+    Store(p, Toacfd(78), cap(175) + cap(176) + cap(189));
+    Copy(p, Toacfd(88), {kTowcap, 6});
+    Floor(p, Toacfd(88));
     StoreRows(p, kFurtherCopies);
-    StoreFloored(p, Cfd(75), cfd(76) - cfd(78) + cfd(77) + cfd(21));
+    StoreFloored(p, Toacfd(75), cfd(76) - cfd(78) + cfd(77) + cfd(21));
     const double cumulative = cfd(58) > 0.0 ? cfd(58) : 0.0;
-    StoreFloored(p, Cfd(85), cfd(86) - cfd(88) + cfd(87) + cumulative);
-    Copy(p, Cfd(102), {kTowcrh, 31});
-    Floor(p, Cfd(102));
+    StoreFloored(p, Toacfd(85), cfd(86) - cfd(88) + cfd(87) + cumulative);
+    Copy(p, Toacfd(102), {kTowcrh, 31});
+    Floor(p, Toacfd(102));
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/calc_table.h"
 #include "core/model/form_numbers.h"
 #include "engine/rule_cells.h"
+#include "engine/form_cells.h"
 
 #include <cctype>
 #include <string>
@@ -22,19 +23,6 @@ using namespace forms;
 constexpr std::int32_t TextOfGroup111(std::int32_t number)
 {
     return 111 * 65536 + number;
-}
-
-CellRef Idt(std::uint16_t cell)
-{
-    return {kTowidt, cell};
-}
-CellRef Dft(std::uint16_t cell)
-{
-    return {kTowdft, cell};
-}
-CellRef Clt(std::uint16_t cell)
-{
-    return {kTowclt, cell};
 }
 
 bool Empty(FormPosition& p, CellRef ref)
@@ -69,7 +57,7 @@ void RunStep(FormPosition& p, std::int32_t step)
 // not exist in the tax year).
 void MoveIntoTaxYear(FormPosition& p, std::uint16_t cell)
 {
-    FormCell* date = CellOn(p, Idt(cell));
+    FormCell* date = CellOn(p, Towidt(cell));
     if (date == nullptr || LongIn(date) == 0) return;
     const FormCell original = *date;
     StoreDateFromParts(p, date, &original, &original, CellOn(p, {kTowtab, 1}));
@@ -80,7 +68,7 @@ void MoveIntoTaxYear(FormPosition& p, std::uint16_t cell)
 long Calc_towidt(FormPosition& p)
 {
     // 1. The mailing address lines.
-    if (Ticked(p, Idt(72))) {
+    if (Ticked(p, Towidt(72))) {
         struct AddressLine {
             std::uint16_t target;
             std::uint16_t source;
@@ -89,26 +77,26 @@ long Calc_towidt(FormPosition& p)
             {.target = 10, .source = 97}, {.target = 68, .source = 11}, {.target = 69, .source = 12},
             {.target = 70, .source = 13}, {.target = 71, .source = 14},
         };
-        for (const AddressLine& line : kAddress) CopyTextCell(p, Idt(line.target), Idt(line.source));
-        CopyTextCell(p, Idt(74), Idt(Ticked(p, Idt(46)) ? 17 : 15));
-    } else if (Ticked(p, Idt(73))) {
+        for (const AddressLine& line : kAddress) CopyTextCell(p, Towidt(line.target), Towidt(line.source));
+        CopyTextCell(p, Towidt(74), Towidt(Ticked(p, Towidt(46)) ? 17 : 15));
+    } else if (Ticked(p, Towidt(73))) {
         static constexpr std::uint16_t kTargets[] = {10, 68, 69, 70, 71, 74};
         for (std::size_t i = 0; i < std::size(kTargets); ++i)
-            CopyTextCell(p, Idt(kTargets[i]), Dft(static_cast<std::uint16_t>(i + 1)));
+            CopyTextCell(p, Towidt(kTargets[i]), Towdft(static_cast<std::uint16_t>(i + 1)));
     }
     // 2. Marital status, 5 by default.
-    if (Lng(p, Idt(26)) == 0) SetLong(p, Idt(26), 5);
-    CopyLongInto(CellOn(p, {kTowsix, 2}), CellOn(p, Idt(26)));
+    if (Lng(p, Towidt(26)) == 0) SetLong(p, Towidt(26), 5);
+    CopyLongInto(CellOn(p, {kTowsix, 2}), CellOn(p, Towidt(26)));
     // 3.
-    if (Empty(p, Idt(35))) SetText(p, Idt(35), "Y");
-    if (Empty(p, Idt(18))) SetText(p, Idt(18), "N");
-    if (Ticked(p, Idt(19)))
-        if (FormCell* cell = CellOn(p, Idt(20))) ClearText(*cell);
+    if (Empty(p, Towidt(35))) SetText(p, Towidt(35), "Y");
+    if (Empty(p, Towidt(18))) SetText(p, Towidt(18), "N");
+    if (Ticked(p, Towidt(19)))
+        if (FormCell* cell = CellOn(p, Towidt(20))) ClearText(*cell);
     // 4. The spouse's name on the dependant form.
-    const std::int32_t status = Lng(p, Idt(26));
+    const std::int32_t status = Lng(p, Towidt(26));
     if (status == 1) {
-        CopyTextCell(p, {kTowdep, 9}, Idt(8));
-    } else if (status == 5 && Lng(p, Idt(81)) == 0) {
+        CopyTextCell(p, {kTowdep, 9}, Towidt(8));
+    } else if (status == 5 && Lng(p, Towidt(81)) == 0) {
         SetLong(p, {kTowdep, 7}, 0);
         SetLong(p, {kTowdep, 6}, 0);
         SetText(p, {kTowdep, 8}, "");
@@ -122,117 +110,118 @@ long Calc_towidt(FormPosition& p)
     // 5.
     RunCalcBody(p, CalcEntry::SetProvinceCode);
     // 6. The birth date as entered, or 1 January 1950.
-    if (Lng(p, Idt(89)) != 0) {
-        CopyLongInto(CellOn(p, Idt(6)), CellOn(p, Idt(89)));
-    } else if (FormCell* birth = CellOn(p, Idt(6))) {
+    if (Lng(p, Towidt(89)) != 0) {
+        CopyLongInto(CellOn(p, Towidt(6)), CellOn(p, Towidt(89)));
+    } else if (FormCell* birth = CellOn(p, Towidt(6))) {
         SetDateDMY(*birth, 1, 1, 1950);
     }
     // 7.
-    CopyLongInto(CellOn(p, Clt(18)), CellOn(p, Idt(6)));
-    CopyLongInto(CellOn(p, Clt(19)), CellOn(p, {kTowtab, 6}));
+    CopyLongInto(CellOn(p, Towclt(18)), CellOn(p, Towidt(6)));
+    CopyLongInto(CellOn(p, Towclt(19)), CellOn(p, {kTowtab, 6}));
     // 8.
     RunStep(p, 1);
     // 9. Entry and departure dates in the tax year.
     MoveIntoTaxYear(p, 33);
     MoveIntoTaxYear(p, 34);
     // 10. A death (or other end) date in this year or the next.
-    SetText(p, Idt(82), "N");
-    SetText(p, Idt(83), "");
-    const std::int32_t end = Lng(p, Idt(36));
-    const std::int32_t departure = Lng(p, Idt(34));
+    SetText(p, Towidt(82), "N");
+    SetText(p, Towidt(83), "");
+    const std::int32_t end = Lng(p, Towidt(36));
+    const std::int32_t departure = Lng(p, Towidt(34));
     if (end > 0 && (departure <= 0 || departure >= end)) {
         const std::int32_t year = YearOfDayNumber(end);
-        if (year == Lng(p, {kTowtab, 5})) SetText(p, Idt(82), "Y");
-        if (year - 1 == Lng(p, {kTowtab, 5})) SetText(p, Idt(83), "X");
+        if (year == Lng(p, {kTowtab, 5})) SetText(p, Towidt(82), "Y");
+        if (year - 1 == Lng(p, {kTowtab, 5})) SetText(p, Towidt(83), "X");
     }
     // 11.
     RunStep(p, 6);
     // 12.
-    if (Empty(p, Idt(78)) && Empty(p, Idt(79)) && Empty(p, Idt(80))) {
-        SetText(p, Idt(76), "N");
-        SetLong(p, Idt(77), 0);
+    if (Empty(p, Towidt(78)) && Empty(p, Towidt(79)) && Empty(p, Towidt(80))) {
+        SetText(p, Towidt(76), "N");
+        SetLong(p, Towidt(77), 0);
         SetLong(p, {kTowtab, 215}, 0);
     }
     // 13. The amounts carried for a departure or death after the event.
-    if (!Ticked(p, Idt(78)) && (Ticked(p, Idt(79)) || Ticked(p, Idt(80)))) {
-        Copy(p, Idt(118), Idt(48));
-        Copy(p, Idt(119), Idt(30));
-        Copy(p, Idt(120), Idt(24));
+    if (!Ticked(p, Towidt(78)) && (Ticked(p, Towidt(79)) || Ticked(p, Towidt(80)))) {
+        Copy(p, Towidt(118), Towidt(48));
+        Copy(p, Towidt(119), Towidt(30));
+        Copy(p, Towidt(120), Towidt(24));
     } else {
-        for (std::uint16_t cell : {24, 29, 30, 48, 52, 117, 118, 119, 120}) Store(p, Idt(cell), 0.0);
+        for (std::uint16_t cell : {24, 29, 30, 48, 52, 117, 118, 119, 120}) Store(p, Towidt(cell), 0.0);
     }
     // 14. The client's name and the province text.
-    CopyTextCell(p, Clt(10), Idt(9));
-    if (FormCell* name = CellOn(p, Clt(10)); name != nullptr && !IsOverriddenCell(name))
-        AppendWord(*name, TextIn(CellOn(p, Idt(8))));
-    CopyLongInto(CellOn(p, Clt(24)), CellOn(p, Idt(5)));
-    SetLong(p, Clt(28), TextOfGroup111(101));
+    CopyTextCell(p, Towclt(10), Towidt(9));
+    if (FormCell* name = CellOn(p, Towclt(10)); name != nullptr && !IsOverriddenCell(name))
+        AppendWord(*name, TextIn(CellOn(p, Towidt(8))));
+    CopyLongInto(CellOn(p, Towclt(24)), CellOn(p, Towidt(5)));
+    SetLong(p, Towclt(28), TextOfGroup111(101));
     // 15. The title of a return without a spouse.
     if (!HasSpouseReturn(p) && IsUnitRequested(p, 96)) {
-        SetSideTitleOf(0, std::string(TextIn(CellOn(p, Clt(10)))), p);
+        SetSideTitleOf(0, std::string(TextIn(CellOn(p, Towclt(10)))), p);
         ClearUnitRequest(p, 96);
     }
     // 16.
-    CopyLongInto(CellOn(p, Clt(11)), CellOn(p, Idt(5)));
-    CopyLongInto(CellOn(p, Clt(17)), CellOn(p, Idt(26)));
-    CopyLongInto(CellOn(p, Clt(18)), CellOn(p, Idt(6)));
-    CopyLongInto(CellOn(p, Clt(19)), CellOn(p, {kTowtab, 6}));
+    CopyLongInto(CellOn(p, Towclt(11)), CellOn(p, Towidt(5)));
+    CopyLongInto(CellOn(p, Towclt(17)), CellOn(p, Towidt(26)));
+    CopyLongInto(CellOn(p, Towclt(18)), CellOn(p, Towidt(6)));
+    CopyLongInto(CellOn(p, Towclt(19)), CellOn(p, {kTowtab, 6}));
     return 0;
 }
 
 long Calc_towdft(FormPosition& p)
 {
     const auto defaultText = [&](std::uint16_t cell, std::string_view text) {
-        if (Empty(p, Dft(cell))) SetText(p, Dft(cell), text);
+        if (Empty(p, Towdft(cell))) SetText(p, Towdft(cell), text);
     };
     const auto defaultFromResource = [&](std::uint16_t cell, int group, int number) {
-        if (FormCell* c = CellOn(p, Dft(cell)); c != nullptr && TextIn(c).empty() && !IsOverriddenCell(c))
+        if (FormCell* c = CellOn(p, Towdft(cell)); c != nullptr && TextIn(c).empty() && !IsOverriddenCell(c))
             SetTextFromResource(*c, group, number);
     };
     defaultText(64, "N");
-    if (Empty(p, Dft(59)) && Empty(p, Dft(60))) SetText(p, Dft(59), "X");
-    if (Lng(p, Dft(58)) == 0) SetLong(p, Dft(58), 1);
-    if (Empty(p, Dft(70)) && Empty(p, Dft(71)) && Empty(p, Dft(73))) SetText(p, Dft(70), "X");
+    if (Empty(p, Towdft(59)) && Empty(p, Towdft(60))) SetText(p, Towdft(59), "X");
+    if (Lng(p, Towdft(58)) == 0) SetLong(p, Towdft(58), 1);
+    if (Empty(p, Towdft(70)) && Empty(p, Towdft(71)) && Empty(p, Towdft(73))) SetText(p, Towdft(70), "X");
     defaultFromResource(8, 110, 10);
     defaultFromResource(456, 110, 9);
     for (std::uint16_t cell : {9, 455, 74, 7}) defaultText(cell, "Y");
-    if (Empty(p, Dft(10)) && Empty(p, Dft(11))) SetText(p, Dft(11), "X");
+    if (Empty(p, Towdft(10)) && Empty(p, Towdft(11))) SetText(p, Towdft(11), "X");
     defaultText(13, "Y");
     defaultText(17, "N");
     defaultText(366, "N");
-    if (Empty(p, Dft(400))) {
-        SetText(p, Dft(366), "N");
-        for (std::uint16_t cell : {391, 52, 54, 56, 390, 368, 369, 370, 381, 382, 403, 404}) SetText(p, Dft(cell), "X");
-        SetText(p, Dft(400), "X");
-        SetText(p, Dft(416), "");
+    if (Empty(p, Towdft(400))) {
+        SetText(p, Towdft(366), "N");
+        for (std::uint16_t cell : {391, 52, 54, 56, 390, 368, 369, 370, 381, 382, 403, 404})
+            SetText(p, Towdft(cell), "X");
+        SetText(p, Towdft(400), "X");
+        SetText(p, Towdft(416), "");
     }
-    if (Empty(p, Dft(416))) {
-        SetText(p, Dft(365), "X");
-        SetText(p, Dft(72), "");
-        SetText(p, Dft(416), "X");
+    if (Empty(p, Towdft(416))) {
+        SetText(p, Towdft(365), "X");
+        SetText(p, Towdft(72), "");
+        SetText(p, Towdft(416), "X");
     }
-    if (Empty(p, Dft(417))) {
-        SetText(p, Dft(384), "");
-        SetText(p, Dft(385), "");
-        SetText(p, Dft(79), "95");
-        SetText(p, Dft(417), "X");
+    if (Empty(p, Towdft(417))) {
+        SetText(p, Towdft(384), "");
+        SetText(p, Towdft(385), "");
+        SetText(p, Towdft(79), "95");
+        SetText(p, Towdft(417), "X");
     }
-    if (Empty(p, Dft(415))) {
+    if (Empty(p, Towdft(415))) {
         for (std::uint16_t cell : {452, 453, 454, 85, 86})
-            if (FormCell* c = CellOn(p, Dft(cell))) ClearOverride(*c);
-        for (std::uint16_t cell : {452, 453, 454}) SetText(p, Dft(cell), "");
-        SetLong(p, Dft(85), 0);
-        SetLong(p, Dft(86), 0);
-        SetText(p, Dft(415), "X");
+            if (FormCell* c = CellOn(p, Towdft(cell))) ClearOverride(*c);
+        for (std::uint16_t cell : {452, 453, 454}) SetText(p, Towdft(cell), "");
+        SetLong(p, Towdft(85), 0);
+        SetLong(p, Towdft(86), 0);
+        SetText(p, Towdft(415), "X");
     }
-    if (Empty(p, Dft(413))) {
-        if (Amt(p, Dft(15)) == 0.0) Store(p, Dft(15), 7.00);
-        SetText(p, Dft(413), "X");
+    if (Empty(p, Towdft(413))) {
+        if (Amt(p, Towdft(15)) == 0.0) Store(p, Towdft(15), 7.00);
+        SetText(p, Towdft(413), "X");
     }
-    CopyTextCell(p, Dft(452), Dft(75));
-    if (Empty(p, Dft(414))) {
+    CopyTextCell(p, Towdft(452), Towdft(75));
+    if (Empty(p, Towdft(414))) {
         defaultText(79, "95");
-        SetText(p, Dft(414), "X");
+        SetText(p, Towdft(414), "X");
     }
     RunCalcBody(p, CalcEntry::Calc_towdftPart);
     Calc_towidt(p);
@@ -241,8 +230,8 @@ long Calc_towdft(FormPosition& p)
 
 long CopyIdentification(FormPosition& p)
 {
-    CopyTextCell(p, Idt(101), Dft(64));
-    if (Empty(p, Idt(46)) && Empty(p, Idt(56))) SetText(p, Idt(1), "X");
+    CopyTextCell(p, Towidt(101), Towdft(64));
+    if (Empty(p, Towidt(46)) && Empty(p, Towidt(56))) SetText(p, Towidt(1), "X");
     struct Pair {
         std::uint16_t identification;
         std::uint16_t profile;
@@ -252,29 +241,29 @@ long CopyIdentification(FormPosition& p)
         {.identification = 22, .profile = 73},
         {.identification = 55, .profile = 6},
     };
-    for (const Pair& pair : kCopied) CopyTextCell(p, Idt(pair.identification), Dft(pair.profile));
+    for (const Pair& pair : kCopied) CopyTextCell(p, Towidt(pair.identification), Towdft(pair.profile));
     // The mailing address choice is the client's once made: the profile
     // only fills it in when neither box is ticked, so that a reopened
     // return keeps it whatever the profile says.
-    if (Empty(p, Idt(72)) && Empty(p, Idt(73))) {
-        CopyTextCell(p, Idt(72), Dft(70));
-        CopyTextCell(p, Idt(73), Dft(71));
+    if (Empty(p, Towidt(72)) && Empty(p, Towidt(73))) {
+        CopyTextCell(p, Towidt(72), Towdft(70));
+        CopyTextCell(p, Towidt(73), Towdft(71));
     }
-    if (Lng(p, Idt(31)) == 0) {
-        CopyLongInto(CellOn(p, Idt(31)), CellOn(p, Dft(58)));
+    if (Lng(p, Towidt(31)) == 0) {
+        CopyLongInto(CellOn(p, Towidt(31)), CellOn(p, Towdft(58)));
         ProvinceNameText(p);
     }
-    if (Empty(p, Idt(4))) CopyTextCell(p, Idt(4), Dft(9));
-    if (Empty(p, Idt(121))) CopyTextCell(p, Idt(121), Dft(455));
-    CopyTextCell(p, Idt(75), Dft(8));
-    CopyTextCell(p, Idt(122), Dft(456));
-    if (Empty(p, Idt(65)) && Empty(p, Idt(66))) {
-        CopyTextCell(p, Idt(65), Dft(59));
-        CopyTextCell(p, Idt(66), Dft(60));
+    if (Empty(p, Towidt(4))) CopyTextCell(p, Towidt(4), Towdft(9));
+    if (Empty(p, Towidt(121))) CopyTextCell(p, Towidt(121), Towdft(455));
+    CopyTextCell(p, Towidt(75), Towdft(8));
+    CopyTextCell(p, Towidt(122), Towdft(456));
+    if (Empty(p, Towidt(65)) && Empty(p, Towidt(66))) {
+        CopyTextCell(p, Towidt(65), Towdft(59));
+        CopyTextCell(p, Towidt(66), Towdft(60));
     }
-    if (Empty(p, Idt(88))) CopyTextCell(p, Idt(88), Dft(74));
-    if (Empty(p, Idt(67))) CopyTextCell(p, Idt(67), Dft(7));
-    CopyTextCell(p, Idt(47), Dft(76));
+    if (Empty(p, Towidt(88))) CopyTextCell(p, Towidt(88), Towdft(74));
+    if (Empty(p, Towidt(67))) CopyTextCell(p, Towidt(67), Towdft(7));
+    CopyTextCell(p, Towidt(47), Towdft(76));
     return 0;
 }
 
@@ -285,7 +274,7 @@ long ProvinceNameText(FormPosition& p)
     static constexpr std::int32_t kNameOfProvince[] = {0, 2, 1, 15, 4, 11, 14, 5, 9, 12, 6, 16, 10};
     const std::int32_t code = Lng(p, {kTowtab, 524});
     FormCell* summary = CellOn(p, {kTowtks, 23});
-    FormCell* client = CellOn(p, Clt(20));
+    FormCell* client = CellOn(p, Towclt(20));
     if (code == 6) {
         if (summary != nullptr) ClearLong(*summary);
         StoreLongInto(client, TextOfGroup111(kNameOfProvince[6]));
@@ -295,7 +284,7 @@ long ProvinceNameText(FormPosition& p)
     } else {
         StoreLongInto(summary, 0);
         StoreLongInto(client, TextOfGroup111(18));
-        switch (Lng(p, Idt(31))) {
+        switch (Lng(p, Towidt(31))) {
             case 13:
                 StoreLongInto(client, TextOfGroup111(7));
                 break;
@@ -316,7 +305,7 @@ long ProvinceNameText(FormPosition& p)
 long CopyToDependantRows(FormPosition& p)
 {
     for (std::uint16_t row = 0; row < 10; ++row)
-        CopyTextCell(p, {kTowdep, static_cast<std::uint16_t>(44 + 18 * row)}, Idt(8));
+        CopyTextCell(p, {kTowdep, static_cast<std::uint16_t>(44 + 18 * row)}, Towidt(8));
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "calc/series_b/road_rules.h"
 #include "core/cells/cell_library.h"
 #include "core/model/form_numbers.h"
+#include "engine/form_cells.h"
 
 #include <array>
 
@@ -299,14 +300,9 @@ constexpr ProvinceRow kProvinceRows[] = {
      .line66 = {}},
 };
 
-CellRef Line(std::uint16_t n)
-{
-    return {kTowsum, n};
-}
-
 void StoreWhole(FormPosition& p, std::uint16_t target, double amount)
 {
-    StoreLong(p, Line(target), SaturateToLong(amount));
+    StoreLong(p, Towsum(target), SaturateToLong(amount));
 }
 
 double AmountOf(FormPosition& p, const SummaryLine& line)
@@ -348,7 +344,7 @@ void StoreProvincialFigures(FormPosition& p)
             StoreSource(p, 61, row.fat61);
         } else {
             StoreSource(p, 61, row.line61);
-            if (fatYes) StoreWhole(p, 61, AmountOf(p, row.fat61) + static_cast<double>(Lng(p, Line(61))));
+            if (fatYes) StoreWhole(p, 61, AmountOf(p, row.fat61) + static_cast<double>(Lng(p, Towsum(61))));
         }
         StoreSource(p, 62, row.line62);
         if (row.fat63.form != 0 && fatYes)
@@ -369,18 +365,18 @@ void StoreProvincialFigures(FormPosition& p)
 long Calc_towsum(FormPosition& p)
 {
     // 1. Identification values.
-    CopyText(p, Line(126), {kTowdep, 234});
-    CopyLongInto(CellOn(p, Line(107)), CellOn(p, {kTowidt, 6}));
-    CopyLongInto(CellOn(p, Line(75)), CellOn(p, {kTowidt, 26}));
-    CopyLongInto(CellOn(p, Line(32)), CellOn(p, {kTowtab, 4}));
-    CopyLongInto(CellOn(p, Line(33)), CellOn(p, {kTowtab, 524}));
-    CopyLongInto(CellOn(p, Line(74)), CellOn(p, {kTowovr, 1}));
-    CopyText(p, Line(127), {kTowidt, 15});
+    CopyText(p, Towsum(126), {kTowdep, 234});
+    CopyLongInto(CellOn(p, Towsum(107)), CellOn(p, {kTowidt, 6}));
+    CopyLongInto(CellOn(p, Towsum(75)), CellOn(p, {kTowidt, 26}));
+    CopyLongInto(CellOn(p, Towsum(32)), CellOn(p, {kTowtab, 4}));
+    CopyLongInto(CellOn(p, Towsum(33)), CellOn(p, {kTowtab, 524}));
+    CopyLongInto(CellOn(p, Towsum(74)), CellOn(p, {kTowovr, 1}));
+    CopyText(p, Towsum(127), {kTowidt, 15});
 
     // 2. Lines of the return. Cell 55 truncates at each of its three stores.
     StoreLines(p, kReturnLines);
     const auto j = [&](std::uint16_t n) { return Amt(p, {kTowjac, n}); };
-    const auto stored = [&](std::uint16_t n) { return static_cast<double>(Lng(p, Line(n))); };
+    const auto stored = [&](std::uint16_t n) { return static_cast<double>(Lng(p, Towsum(n))); };
     StoreWhole(p, 55, j(45) + j(46) + j(47) + j(48));
     StoreWhole(p, 55, stored(55) + j(27) + j(49) + j(50));
     StoreWhole(p, 55, stored(55) + j(112));
@@ -397,8 +393,8 @@ long Calc_towsum(FormPosition& p)
     }
     StoreLines(p, kFederalLinesAfterChoice);
     const std::int64_t net =
-        static_cast<std::int64_t>(Lng(p, Line(97))) - Lng(p, Line(17)) - Lng(p, Line(99)) + Lng(p, Line(98));
-    StoreLong(p, Line(100), SaturateToLong(static_cast<double>(net)));
+        static_cast<std::int64_t>(Lng(p, Towsum(97))) - Lng(p, Towsum(17)) - Lng(p, Towsum(99)) + Lng(p, Towsum(98));
+    StoreLong(p, Towsum(100), SaturateToLong(static_cast<double>(net)));
     StoreLines(p, kFederalLinesAfter100);
 
     // 4. Provincial figures.

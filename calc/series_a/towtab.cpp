@@ -8,6 +8,7 @@
 #include "engine/calc_table.h"
 #include "core/model/form_numbers.h"
 #include "engine/rule_cells.h"
+#include "engine/form_cells.h"
 
 #include <array>
 
@@ -19,15 +20,6 @@ using namespace forms;
 
 // The double nearest one twelfth, as the month prorations multiply by it.
 constexpr double kOneTwelfth = 1.0 / 12.0;
-
-CellRef Tab(std::uint16_t cell)
-{
-    return {kTowtab, cell};
-}
-CellRef Idt(std::uint16_t cell)
-{
-    return {kTowidt, cell};
-}
 
 bool IsExactlyYes(FormPosition& p, CellRef ref)
 {
@@ -48,18 +40,18 @@ void StoreLongAt(FormPosition& p, CellRef ref, std::int32_t value)
 // target := amount x count / days, rounded to cents (0.00 for no days).
 void StoreByDays(FormPosition& p, std::uint16_t target, std::uint16_t amount, double count, double days)
 {
-    Store(p, Tab(target), SafeDivide(Amt(p, Tab(amount)) * count, days));
+    Store(p, Towtab(target), SafeDivide(Amt(p, Towtab(amount)) * count, days));
 }
 
 // target := months x amount x 1/12, rounded to cents.
 void StoreByMonths(FormPosition& p, std::uint16_t target, std::uint16_t amount)
 {
-    Store(p, Tab(target), static_cast<double>(Lng(p, Tab(137))) * Amt(p, Tab(amount)) * kOneTwelfth);
+    Store(p, Towtab(target), static_cast<double>(Lng(p, Towtab(137))) * Amt(p, Towtab(amount)) * kOneTwelfth);
 }
 
 void StoreAge(FormPosition& p)
 {
-    AgeInYears(p, CellOn(p, Tab(6)), CellOn(p, Idt(6)));
+    AgeInYears(p, CellOn(p, Towtab(6)), CellOn(p, Towidt(6)));
 }
 
 // Cell 178: weeks x the weekly ceiling when towovr.15 gives weeks, else
@@ -68,9 +60,9 @@ void StoreInsurableCeiling(FormPosition& p)
 {
     const std::int32_t weeks = Lng(p, {kTowovr, 15});
     if (weeks == 0)
-        Copy(p, Tab(178), Tab(30));
+        Copy(p, Towtab(178), Towtab(30));
     else
-        Store(p, Tab(178), static_cast<double>(weeks) * Amt(p, Tab(31)));
+        Store(p, Towtab(178), static_cast<double>(weeks) * Amt(p, Towtab(31)));
 }
 
 void ZeroResidenceCode13Lines(FormPosition& p)
@@ -82,18 +74,18 @@ void ZeroResidenceCode13Lines(FormPosition& p)
 // is "Y".
 void StoreBasicAmount(FormPosition& p)
 {
-    Copy(p, Tab(162), Tab(8));
-    const std::int32_t period = Lng(p, Tab(4));
-    const std::int32_t year = Lng(p, Tab(3));
-    if (period != 0 && year != 0 && IsExactlyYes(p, Idt(35))) StoreByDays(p, 162, 8, period, year);
+    Copy(p, Towtab(162), Towtab(8));
+    const std::int32_t period = Lng(p, Towtab(4));
+    const std::int32_t year = Lng(p, Towtab(3));
+    if (period != 0 && year != 0 && IsExactlyYes(p, Towidt(35))) StoreByDays(p, 162, 8, period, year);
 }
 
 void Step0(FormPosition& p)
 {
     RunCalcBody(p, CalcEntry::LoadYearParameters);
-    StoreLongAt(p, Tab(3), Lng(p, Tab(2)) - Lng(p, Tab(1)) + 1);
-    CopyLongInto(CellOn(p, Tab(4)), CellOn(p, Tab(3)));
-    StoreLongAt(p, Tab(5), YearOfDayNumber(Lng(p, Tab(2))));
+    StoreLongAt(p, Towtab(3), Lng(p, Towtab(2)) - Lng(p, Towtab(1)) + 1);
+    CopyLongInto(CellOn(p, Towtab(4)), CellOn(p, Towtab(3)));
+    StoreLongAt(p, Towtab(5), YearOfDayNumber(Lng(p, Towtab(2))));
     const FormCell tab = LongCell(kTowtab);
     // Runs of towtab cells copied: count cells from source on into target on.
     struct CellRun {
@@ -111,25 +103,25 @@ void Step0(FormPosition& p)
         const FormCell n = LongCell(count);
         CopyAmountRange(p, &tab, &first, &tab, &from, &n);
     }
-    Copy(p, Tab(205), Tab(218));
-    Copy(p, Tab(177), Tab(27));
-    Copy(p, Tab(178), Tab(30));
-    Copy(p, Tab(180), Tab(34));
-    Copy(p, Tab(181), Tab(36));
-    if (Lng(p, Tab(4)) > 366) StoreLongAt(p, Tab(4), 366);
-    if (FormCell* birth = CellOn(p, Idt(6)); birth != nullptr && LongIn(birth) == 0) SetDateDMY(*birth, 1, 1, 50);
+    Copy(p, Towtab(205), Towtab(218));
+    Copy(p, Towtab(177), Towtab(27));
+    Copy(p, Towtab(178), Towtab(30));
+    Copy(p, Towtab(180), Towtab(34));
+    Copy(p, Towtab(181), Towtab(36));
+    if (Lng(p, Towtab(4)) > 366) StoreLongAt(p, Towtab(4), 366);
+    if (FormCell* birth = CellOn(p, Towidt(6)); birth != nullptr && LongIn(birth) == 0) SetDateDMY(*birth, 1, 1, 50);
     StoreAge(p);
 }
 
 void Step7(FormPosition& p)
 {
-    StoreLongAt(p, Tab(137), 12);
-    StoreLongAt(p, Tab(206), 12);
-    const std::int32_t age = Lng(p, Tab(6));
-    const std::int32_t b = MonthOfDayNumber(Lng(p, Idt(6)));
-    const std::int32_t m = MonthOfDayNumber(Lng(p, Idt(36)));
+    StoreLongAt(p, Towtab(137), 12);
+    StoreLongAt(p, Towtab(206), 12);
+    const std::int32_t age = Lng(p, Towtab(6));
+    const std::int32_t b = MonthOfDayNumber(Lng(p, Towidt(6)));
+    const std::int32_t m = MonthOfDayNumber(Lng(p, Towidt(36)));
     const std::int32_t t = Lng(p, {kTowovr, 1});
-    const bool ends = IsExactlyYes(p, Idt(82));
+    const bool ends = IsExactlyYes(p, Towidt(82));
     std::int32_t months = 0;
     if (age == 70) {
         months = b;
@@ -140,21 +132,21 @@ void Step7(FormPosition& p)
     } else if (age > 18 && age < 70) {
         months = ends ? m - t : 12 - t;
     }
-    StoreLongAt(p, Tab(137), months);
+    StoreLongAt(p, Towtab(137), months);
     if (age < 18 || age > 70)
-        StoreLongAt(p, Tab(206), 0);
+        StoreLongAt(p, Towtab(206), 0);
     else if (!ends)
-        CopyLongInto(CellOn(p, Tab(206)), CellOn(p, Tab(137)));
-    if (Lng(p, Tab(137)) < 0) StoreLongAt(p, Tab(137), 0);
+        CopyLongInto(CellOn(p, Towtab(206)), CellOn(p, Towtab(137)));
+    if (Lng(p, Towtab(137)) < 0) StoreLongAt(p, Towtab(137), 0);
 }
 
 void Step8(FormPosition& p)
 {
     FormCell cutOff = LongCell(0);
     SetDateYMD(cutOff, 1995, 4, 26);
-    const std::int32_t event = Lng(p, Idt(77));
+    const std::int32_t event = Lng(p, Towidt(77));
     const bool prorate =
-        (IsTickedCell(CellOn(p, Idt(78))) || IsTickedCell(CellOn(p, Idt(80)))) && event > LongIn(&cutOff);
+        (IsTickedCell(CellOn(p, Towidt(78))) || IsTickedCell(CellOn(p, Towidt(80)))) && event > LongIn(&cutOff);
     struct Prorated {
         std::uint16_t target;
         std::uint16_t source;
@@ -165,18 +157,18 @@ void Step8(FormPosition& p)
     };
     for (const Prorated& row : kProrated) {
         if (prorate)
-            StoreByDays(p, row.target, row.source, Lng(p, Tab(215)), Lng(p, Tab(3)));
+            StoreByDays(p, row.target, row.source, Lng(p, Towtab(215)), Lng(p, Towtab(3)));
         else
-            Copy(p, Tab(row.target), Tab(row.source));
+            Copy(p, Towtab(row.target), Towtab(row.source));
     }
 }
 
 void Step5(FormPosition& p)
 {
-    const std::int32_t first = Lng(p, Tab(1));
-    const std::int32_t yearDays = Lng(p, Tab(3));
-    const std::int32_t entry = Lng(p, Idt(33));
-    const std::int32_t departure = Lng(p, Idt(34));
+    const std::int32_t first = Lng(p, Towtab(1));
+    const std::int32_t yearDays = Lng(p, Towtab(3));
+    const std::int32_t entry = Lng(p, Towidt(33));
+    const std::int32_t departure = Lng(p, Towidt(34));
     std::int32_t days = yearDays;
     if (entry != 0 && departure == 0)
         days = yearDays - entry + first;
@@ -186,50 +178,50 @@ void Step5(FormPosition& p)
         days = departure - entry + 1;
     else if (entry != 0)
         days = departure - entry + yearDays + 1;
-    StoreLongAt(p, Tab(4), days);
-    if (Lng(p, Tab(4)) > 366) StoreLongAt(p, Tab(4), 366);
+    StoreLongAt(p, Towtab(4), days);
+    if (Lng(p, Towtab(4)) > 366) StoreLongAt(p, Towtab(4), 366);
 
-    const std::int32_t period = Lng(p, Tab(4));
-    const std::int32_t residence = Lng(p, Idt(31));
-    const bool aged65 = Lng(p, Tab(6)) >= 65;
+    const std::int32_t period = Lng(p, Towtab(4));
+    const std::int32_t residence = Lng(p, Towidt(31));
+    const bool aged65 = Lng(p, Towtab(6)) >= 65;
     if (period != 0) {
-        if (IsExactlyYes(p, Idt(35))) {
-            if (aged65) StoreByDays(p, 163, 9, period, Lng(p, Tab(3)));
+        if (IsExactlyYes(p, Towidt(35))) {
+            if (aged65) StoreByDays(p, 163, 9, period, Lng(p, Towtab(3)));
             if (residence >= 13)
-                Copy(p, Tab(180), Tab(34));
+                Copy(p, Towtab(180), Towtab(34));
             else
-                StoreByDays(p, 180, 34, period, Lng(p, Tab(3)));
-            if (residence == 13) Store(p, Tab(180), 0.0);
+                StoreByDays(p, 180, 34, period, Lng(p, Towtab(3)));
+            if (residence == 13) Store(p, Towtab(180), 0.0);
         } else {
-            if (aged65) Copy(p, Tab(163), Tab(9));
-            Copy(p, Tab(180), Tab(34));
+            if (aged65) Copy(p, Towtab(163), Towtab(9));
+            Copy(p, Towtab(180), Towtab(34));
         }
     }
 
     // Event days.
-    if (IsEmptyText(p, Idt(78)) && IsEmptyText(p, Idt(79)) && IsEmptyText(p, Idt(80))) {
-        StoreLongAt(p, Idt(77), 0);
-        StoreLongAt(p, Tab(215), 0);
+    if (IsEmptyText(p, Towidt(78)) && IsEmptyText(p, Towidt(79)) && IsEmptyText(p, Towidt(80))) {
+        StoreLongAt(p, Towidt(77), 0);
+        StoreLongAt(p, Towtab(215), 0);
     } else {
-        const FormCell* eventCell = CellOn(p, Idt(77));
+        const FormCell* eventCell = CellOn(p, Towidt(77));
         const std::int32_t event = LongIn(eventCell);
-        if (YearOfDayNumber(event) != Lng(p, Tab(5))) {
-            StoreLongAt(p, Tab(215), 0);
+        if (YearOfDayNumber(event) != Lng(p, Towtab(5))) {
+            StoreLongAt(p, Towtab(215), 0);
         } else {
-            FormCell* target = CellOn(p, Tab(215));
-            if (IsTickedCell(CellOn(p, Idt(78)))) {
-                StoreInclusiveDayCount(p, target, CellOn(p, Tab(1)), eventCell);
+            FormCell* target = CellOn(p, Towtab(215));
+            if (IsTickedCell(CellOn(p, Towidt(78)))) {
+                StoreInclusiveDayCount(p, target, CellOn(p, Towtab(1)), eventCell);
                 if (LongIn(target) >= 1) StoreLongInto(target, LongIn(target) - 1);
             }
-            if (IsTickedCell(CellOn(p, Idt(79))) || IsTickedCell(CellOn(p, Idt(80))))
-                StoreInclusiveDayCount(p, target, eventCell, CellOn(p, Tab(2)));
+            if (IsTickedCell(CellOn(p, Towidt(79))) || IsTickedCell(CellOn(p, Towidt(80))))
+                StoreInclusiveDayCount(p, target, eventCell, CellOn(p, Towtab(2)));
         }
-        if (event > Lng(p, Tab(2)) || event < Lng(p, Tab(1))) StoreLongAt(p, Tab(215), 0);
-        if (Lng(p, Idt(36)) != 0) StoreLongAt(p, Tab(215), 0);
+        if (event > Lng(p, Towtab(2)) || event < Lng(p, Towtab(1))) StoreLongAt(p, Towtab(215), 0);
+        if (Lng(p, Towidt(36)) != 0) StoreLongAt(p, Towtab(215), 0);
     }
 
     if (residence == 13) {
-        Store(p, Tab(162), 0.0);
+        Store(p, Towtab(162), 0.0);
         ZeroResidenceCode13Lines(p);
     } else {
         StoreBasicAmount(p);
@@ -241,21 +233,21 @@ void Step1(FormPosition& p)
 {
     StoreAge(p);
     Step7(p);
-    const std::int32_t age = Lng(p, Tab(6));
+    const std::int32_t age = Lng(p, Towtab(6));
     if (age == 70 || age == 18) {
         StoreByMonths(p, 173, 21);
         StoreByMonths(p, 174, 22);
         StoreByMonths(p, 175, 23);
     } else {
-        Copy(p, Tab(173), Tab(21));
-        Copy(p, Tab(174), Tab(22));
-        Copy(p, Tab(175), Tab(23));
+        Copy(p, Towtab(173), Towtab(21));
+        Copy(p, Towtab(174), Towtab(22));
+        Copy(p, Towtab(175), Towtab(23));
     }
     StoreInsurableCeiling(p);
     if (age >= 65)
-        Copy(p, Tab(163), Tab(9));
+        Copy(p, Towtab(163), Towtab(9));
     else
-        Store(p, Tab(163), 0.0);
+        Store(p, Towtab(163), 0.0);
     Step5(p);
 }
 
@@ -270,12 +262,12 @@ void Step3(FormPosition& p)
 {
     StoreInsurableCeiling(p);
     const std::int32_t weeks = Lng(p, {kTowovr, 15});
-    Copy(p, Tab(177), Tab(weeks == 53 ? 28 : weeks == 54 ? 29 : 27));
+    Copy(p, Towtab(177), Towtab(weeks == 53 ? 28 : weeks == 54 ? 29 : 27));
 }
 
 void Step4(FormPosition& p)
 {
-    if (Lng(p, Idt(31)) == 13) {
+    if (Lng(p, Towidt(31)) == 13) {
         ZeroResidenceCode13Lines(p);
         Step5(p);
         return;

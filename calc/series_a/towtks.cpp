@@ -7,6 +7,7 @@
 #include "core/cells/cell_library.h"
 #include "engine/amount_helpers.h"
 #include "core/model/form_numbers.h"
+#include "engine/form_cells.h"
 
 #include <initializer_list>
 
@@ -18,11 +19,6 @@ using namespace road;
 
 using namespace forms;
 
-CellRef Tks(std::uint16_t n)
-{
-    return {kTowtks, n};
-}
-
 // towtks cell := a cell of another form.
 struct Copied {
     std::uint16_t target;
@@ -33,7 +29,7 @@ struct Copied {
 template <std::size_t N>
 void CopyAll(FormPosition& p, const Copied (&rows)[N])
 {
-    for (const Copied& row : rows) Copy(p, Tks(row.target), {row.form, row.source});
+    for (const Copied& row : rows) Copy(p, Towtks(row.target), {row.form, row.source});
 }
 
 // clang-format off
@@ -233,18 +229,18 @@ void StoreBoxes(FormPosition& p, std::uint16_t target, const FormCell* source, s
 {
     const FormCell empty{};
     FormCell length = LongCell(width);
-    BuildBarSeparatedText(p, CellOn(p, Tks(target)), &length, source ? source : &empty);
+    BuildBarSeparatedText(p, CellOn(p, Towtks(target)), &length, source ? source : &empty);
 }
 
 void StoreZero(FormPosition& p, std::initializer_list<std::uint16_t> cells)
 {
-    for (std::uint16_t n : cells) Store(p, Tks(n), 0.0);
+    for (std::uint16_t n : cells) Store(p, Towtks(n), 0.0);
 }
 
 // The number text of a long cell into a text cell.
 void StoreNumber(FormPosition& p, std::uint16_t target, std::int32_t value, bool positiveOnly)
 {
-    FormCell* cell = CellOn(p, Tks(target));
+    FormCell* cell = CellOn(p, Towtks(target));
     if (cell == nullptr) return;
     if (positiveOnly && value <= 0)
         StoreTextInto(cell, "");
@@ -275,9 +271,9 @@ void DepositBoxes(FormPosition& p)
         StoreBoxes(p, box.target, deposit ? CellOn(p, {kTowddr, box.source}) : nullptr, box.width);
     for (std::uint16_t i = 0; i < 6; ++i) {
         if (deposit)
-            CopyText(p, Tks(static_cast<std::uint16_t>(52 + i)), {kTowddr, kTexts[i]});
+            CopyText(p, Towtks(static_cast<std::uint16_t>(52 + i)), {kTowddr, kTexts[i]});
         else
-            StoreText(p, Tks(static_cast<std::uint16_t>(52 + i)), "");
+            StoreText(p, Towtks(static_cast<std::uint16_t>(52 + i)), "");
     }
 }
 
@@ -289,7 +285,7 @@ void ProvincialCells(FormPosition& p)
     for (const ProvincialCell& cell : kProvincialCells) {
         if (cell.code != code) continue;
         if (cell.take == Take::kAmount)
-            Copy(p, Tks(cell.target), {cell.form, cell.source});
+            Copy(p, Towtks(cell.target), {cell.form, cell.source});
         else
             StoreNumber(p, cell.target, Lng(p, {cell.form, cell.source}), cell.take == Take::kPositiveNumber);
     }
@@ -301,10 +297,10 @@ long Calc_towtks(FormPosition& p)
 {
     const auto j = [&](std::uint16_t n) { return Amt(p, {kTowjac, n}); };
     // 1. to 3.
-    StoreText(p, Tks(157), "");
+    StoreText(p, Towtks(157), "");
     DepositBoxes(p);
-    CopyText(p, Tks(152), {kTowclt, 10});
-    CopyLongInto(CellOn(p, Tks(153)), CellOn(p, {kTowidt, 5}));
+    CopyText(p, Towtks(152), {kTowclt, 10});
+    CopyLongInto(CellOn(p, Towtks(153)), CellOn(p, {kTowidt, 5}));
 
     // 4. Northern residents.
     // clang-format off
@@ -362,11 +358,11 @@ long Calc_towtks(FormPosition& p)
     else
         StoreZero(p, {232, 235, 96});
     if (Lng(p, {kTowidt, 31}) == 6 && (Amt(p, {kTowegq, 12}) > 0.0 || j(68) > 0.0)) {
-        Copy(p, Tks(236), {kTowegq, 1});
-        Copy(p, Tks(237), {kTowegq, 2});
+        Copy(p, Towtks(236), {kTowegq, 1});
+        Copy(p, Towtks(237), {kTowegq, 2});
     } else {
         StoreZero(p, {236});
-        Copy(p, Tks(237), {kTowegt, 33});
+        Copy(p, Towtks(237), {kTowegt, 33});
     }
     // clang-format off
     constexpr Copied kMinimumTax[] = {
@@ -393,7 +389,7 @@ long Calc_towtks(FormPosition& p)
     // 12. to 14.
     CopyAll(p, kAlwaysCopied);
     StoreBoxes(p, 101, CellOn(p, {kTowrec, 1}), 19);
-    CopyText(p, Tks(20), {kTowrec, 1});
+    CopyText(p, Towtks(20), {kTowrec, 1});
     constexpr Copied kReconciliation[] = {
         {.target = 102, .form = kTowrec, .source = 13},
         {.target = 103, .form = kTowrec, .source = 28},
@@ -402,11 +398,11 @@ long Calc_towtks(FormPosition& p)
     };
     CopyAll(p, kReconciliation);
     if (Amt(p, {kTowoet, 36}) > 0.0) {
-        CopyLongInto(CellOn(p, Tks(218)), CellOn(p, {kTowoet, 46}));
-        Copy(p, Tks(241), {kTowoet, 13});
-        Copy(p, Tks(242), {kTowoet, 36});
+        CopyLongInto(CellOn(p, Towtks(218)), CellOn(p, {kTowoet, 46}));
+        Copy(p, Towtks(241), {kTowoet, 13});
+        Copy(p, Towtks(242), {kTowoet, 36});
     } else {
-        StoreLong(p, Tks(218), 0);
+        StoreLong(p, Towtks(218), 0);
         StoreZero(p, {241, 242});
     }
 

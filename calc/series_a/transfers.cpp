@@ -8,6 +8,7 @@
 #include "core/model/form_numbers.h"
 #include "engine/amount_helpers.h"
 #include "engine/calc_table.h"
+#include "engine/form_cells.h"
 
 namespace quillon {
 
@@ -52,11 +53,6 @@ double AgeReduction(FormPosition& p, double income)
     return AtLeastZero((income - Amt(p, {kTowtab, 218})) * 0.01 * Amt(p, {kTowtab, 219}));
 }
 
-CellRef Two(std::uint16_t n)
-{
-    return {kTowtwo, n};
-}
-
 }  // namespace
 
 long Calc_towtrn(FormPosition& p)
@@ -89,22 +85,22 @@ long Calc_towtrn(FormPosition& p)
 
 long Calc_towtwo(FormPosition& p)
 {
-    const auto w = [&](std::uint16_t n) { return Amt(p, Two(n)); };
-    if (IsEmptyText(p, Two(41))) StoreText(p, Two(41), "Y");
-    Store(p, Two(3), w(24) + w(23) + w(51));
-    CopySum(p, Two(4), kTowtwo, 1, 3);
-    Store(p, Two(4), w(42) + w(4));
-    Store(p, Two(5), w(26) + w(25) + w(53) + w(52));
-    StoreFloored(p, Two(6), w(4) - w(5));
-    Store(p, Two(10), w(9) + w(6));
-    Store(p, Two(12), w(28) + w(27));
-    StoreFloored(p, Two(13), w(10) - w(12));
-    Copy(p, Two(30), {kTowtab, 8});
-    Smaller(p, Two(31), w(31), Amt(p, {kTowtab, 20}));
-    Smaller(p, Two(32), w(32), Amt(p, {kTowtab, 29}));
-    CopySum(p, Two(33), kTowtwo, 30, 32);
-    Copy(p, Two(14), Two(33));
-    StoreFloored(p, Two(15), w(13) - w(14));
+    const auto w = [&](std::uint16_t n) { return Amt(p, Towtwo(n)); };
+    if (IsEmptyText(p, Towtwo(41))) StoreText(p, Towtwo(41), "Y");
+    Store(p, Towtwo(3), w(24) + w(23) + w(51));
+    CopySum(p, Towtwo(4), kTowtwo, 1, 3);
+    Store(p, Towtwo(4), w(42) + w(4));
+    Store(p, Towtwo(5), w(26) + w(25) + w(53) + w(52));
+    StoreFloored(p, Towtwo(6), w(4) - w(5));
+    Store(p, Towtwo(10), w(9) + w(6));
+    Store(p, Towtwo(12), w(28) + w(27));
+    StoreFloored(p, Towtwo(13), w(10) - w(12));
+    Copy(p, Towtwo(30), {kTowtab, 8});
+    Smaller(p, Towtwo(31), w(31), Amt(p, {kTowtab, 20}));
+    Smaller(p, Towtwo(32), w(32), Amt(p, {kTowtab, 29}));
+    CopySum(p, Towtwo(33), kTowtwo, 30, 32);
+    Copy(p, Towtwo(14), Towtwo(33));
+    StoreFloored(p, Towtwo(15), w(13) - w(14));
 
     // 16. The spouse's date of birth, when the status gives a spouse.
     const std::int32_t status = StatusCode(p);
@@ -112,21 +108,21 @@ long Calc_towtwo(FormPosition& p)
     const bool spouseOfTheYear =
         StatusIs1Or6(p) || (status == 2 && event != 0) || (status == 4 && event > Lng(p, {kTowtab, 2}) - 90);
     if (spouseOfTheYear)
-        CopyLongInto(CellOn(p, Two(40)), CellOn(p, {kTowdep, 7}));
+        CopyLongInto(CellOn(p, Towtwo(40)), CellOn(p, {kTowdep, 7}));
     else
-        StoreLong(p, Two(40), 0);
+        StoreLong(p, Towtwo(40), 0);
 
     // 17. The spouse's age amount, unless the spouse's own return gives it.
     if (!HasSpouseReturn(p)) {
-        if (Lng(p, Two(40)) == 0 || AgeOfDate(p, Two(40)) < kAgeAmountAge)
-            Store(p, Two(16), 0.0);
+        if (Lng(p, Towtwo(40)) == 0 || AgeOfDate(p, Towtwo(40)) < kAgeAmountAge)
+            Store(p, Towtwo(16), 0.0);
         else
-            StoreFloored(p, Two(16), Amt(p, {kTowtab, 9}) - AgeReduction(p, w(6)));
+            StoreFloored(p, Towtwo(16), Amt(p, {kTowtab, 9}) - AgeReduction(p, w(6)));
     }
 
-    Smaller(p, Two(18), w(18), Amt(p, {kTowtab, 181}));
-    CopySum(p, Two(20), kTowtwo, 16, 19);
-    Copy(p, Two(21), Two(15));
+    Smaller(p, Towtwo(18), w(18), Amt(p, {kTowtab, 181}));
+    CopySum(p, Towtwo(20), kTowtwo, 16, 19);
+    Copy(p, Towtwo(21), Towtwo(15));
 
     // 21. Prorated when this side's event came after 26 April 1995 and the
     // spouse's return has none.
@@ -137,16 +133,16 @@ long Calc_towtwo(FormPosition& p)
     const bool lateEvent =
         (Ticked(p, {kTowidt, 78}) || Ticked(p, {kTowidt, 80})) && Lng(p, {kTowidt, 77}) > LongIn(&cutOff);
     if (lateEvent && spouseWithoutEvent)
-        StoreFloored(p, Two(22), SafeDivide((w(20) - w(21)) * Lng(p, {kTowtab, 215}), Lng(p, {kTowtab, 3})));
+        StoreFloored(p, Towtwo(22), SafeDivide((w(20) - w(21)) * Lng(p, {kTowtab, 215}), Lng(p, {kTowtab, 3})));
     else
-        StoreFloored(p, Two(22), w(20) - w(21));
+        StoreFloored(p, Towtwo(22), w(20) - w(21));
 
-    if (Yes(p, Two(41))) {
-        StoreText(p, Two(7), "X");
-        StoreText(p, Two(8), "");
+    if (Yes(p, Towtwo(41))) {
+        StoreText(p, Towtwo(7), "X");
+        StoreText(p, Towtwo(8), "");
     } else {
-        StoreText(p, Two(8), "X");
-        StoreText(p, Two(7), "");
+        StoreText(p, Towtwo(8), "X");
+        StoreText(p, Towtwo(7), "");
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "calc/series_b/road_rules.h"
 #include "core/cells/cell_library.h"
+#include "engine/form_cells.h"
 
 #include <string>
 
@@ -14,31 +15,6 @@ namespace quillon {
 namespace {
 
 using namespace road;
-
-CellRef AmtLine(std::uint16_t line)
-{
-    return {kTowamt, line};
-}
-CellRef Dis(std::uint16_t line)
-{
-    return {kTowdis, line};
-}
-CellRef Aut(std::uint16_t line)
-{
-    return {kTowaut, line};
-}
-CellRef Ast(std::uint16_t line)
-{
-    return {kTowast, line};
-}
-CellRef Idt(std::uint16_t line)
-{
-    return {kTowidt, line};
-}
-CellRef Dft(std::uint16_t line)
-{
-    return {kTowdft, line};
-}
 
 // target := a + b (rounded).
 void Add(FormPosition& p, CellRef target, CellRef a, CellRef b)
@@ -50,7 +26,7 @@ void Add(FormPosition& p, CellRef target, CellRef a, CellRef b)
 
 long Calc_towamt(FormPosition& p)
 {
-    auto A = [&](std::uint16_t line) { return AmtLine(line); };
+    auto A = [&](std::uint16_t line) { return Towamt(line); };
     auto V = [&](std::uint16_t line) { return Amt(p, A(line)); };
     const auto rss = [](std::uint16_t line) { return CellRef{kTowrss, line}; };
     Copy(p, A(65), {kTowflm, 8});
@@ -101,71 +77,71 @@ long Calc_towamt(FormPosition& p)
 
 long Calc_towdis(FormPosition& p)
 {
-    auto V = [&](std::uint16_t line) { return Amt(p, Dis(line)); };
-    Copy(p, Dis(24), {kTowtsn, 61});
-    Store(p, Dis(16), V(15) + V(14) + V(24));
-    Store(p, Dis(2), V(10) - V(16));
-    Copy(p, Dis(47), {kTowtsn, 63});
-    Store(p, Dis(29), V(28) + V(47) + V(27));
-    Store(p, Dis(5), V(23) - V(29));
-    Store(p, Dis(6), V(3) + V(2));
-    Store(p, Dis(4), V(5) + V(1));
-    Store(p, Dis(38), V(4) - V(9));
-    Store(p, Dis(8), V(38) + V(7));
+    auto V = [&](std::uint16_t line) { return Amt(p, Towdis(line)); };
+    Copy(p, Towdis(24), {kTowtsn, 61});
+    Store(p, Towdis(16), V(15) + V(14) + V(24));
+    Store(p, Towdis(2), V(10) - V(16));
+    Copy(p, Towdis(47), {kTowtsn, 63});
+    Store(p, Towdis(29), V(28) + V(47) + V(27));
+    Store(p, Towdis(5), V(23) - V(29));
+    Store(p, Towdis(6), V(3) + V(2));
+    Store(p, Towdis(4), V(5) + V(1));
+    Store(p, Towdis(38), V(4) - V(9));
+    Store(p, Towdis(8), V(38) + V(7));
     return 0;
 }
 
 long Calc_towaut(FormPosition& p)
 {
-    CopyText(p, Aut(15), Dft(393));
-    CopyText(p, Aut(16), Dft(79));
-    CopyText(p, Aut(17), Dft(80));
+    CopyText(p, Towaut(15), Towdft(393));
+    CopyText(p, Towaut(16), Towdft(79));
+    CopyText(p, Towaut(17), Towdft(80));
 
-    if (FormCell* name = CellOn(p, Aut(3))) {
-        CopyText(p, Aut(3), Idt(7));
-        AppendTextAfterBlanks(*name, TextIn(CellOn(p, Idt(9))), 1);
-        AppendTextAfterBlanks(*name, TextIn(CellOn(p, Idt(8))), 1);
+    if (FormCell* name = CellOn(p, Towaut(3))) {
+        CopyText(p, Towaut(3), Towidt(7));
+        AppendTextAfterBlanks(*name, TextIn(CellOn(p, Towidt(9))), 1);
+        AppendTextAfterBlanks(*name, TextIn(CellOn(p, Towidt(8))), 1);
     }
 
-    if (!IsEmptyText(p, Idt(10))) {
-        if (!Overridden(p, Aut(4))) {
-            StoreLong(p, Aut(21), 7208967);  // 7 in the low half, 110 in the high half
-            CopyText(p, Aut(4), Idt(10));
+    if (!IsEmptyText(p, Towidt(10))) {
+        if (!Overridden(p, Towaut(4))) {
+            StoreLong(p, Towaut(21), 7208967);  // 7 in the low half, 110 in the high half
+            CopyText(p, Towaut(4), Towidt(10));
         }
     } else {
-        StoreLong(p, Aut(21), 0);
-        StoreText(p, Aut(4), "");
+        StoreLong(p, Towaut(21), 0);
+        StoreText(p, Towaut(4), "");
     }
 
-    CopyText(p, Aut(5), Idt(68));
-    CopyText(p, Aut(6), Idt(69));
-    CopyText(p, Aut(7), Idt(70));
-    CopyText(p, Aut(8), Idt(71));
-    CopyLongInto(CellOn(p, Aut(9)), CellOn(p, Idt(5)));
-    CopyText(p, Aut(19), Idt(15));
+    CopyText(p, Towaut(5), Towidt(68));
+    CopyText(p, Towaut(6), Towidt(69));
+    CopyText(p, Towaut(7), Towidt(70));
+    CopyText(p, Towaut(8), Towidt(71));
+    CopyLongInto(CellOn(p, Towaut(9)), CellOn(p, Towidt(5)));
+    CopyText(p, Towaut(19), Towidt(15));
 
-    CopyText(p, Aut(13), Dft(1));
-    if (FormCell* address = CellOn(p, Aut(13))) {
+    CopyText(p, Towaut(13), Towdft(1));
+    if (FormCell* address = CellOn(p, Towaut(13))) {
         const std::string line(TextIn(address));
         const std::string_view prefix = std::string_view(line).substr(0, 3);
         if (prefix == "C/O" || prefix == "c/o") SetTextMid(*address, 5, 31, line);
     }
-    CopyText(p, Aut(14), Dft(6));
-    CopyText(p, Aut(20), Idt(15));
+    CopyText(p, Towaut(14), Towdft(6));
+    CopyText(p, Towaut(20), Towidt(15));
     return 0;
 }
 
 long Calc_towast(FormPosition& p)
 {
-    Copy(p, Ast(18), {kTowjac, 88});
-    Floor(p, Ast(18));
-    Copy(p, Ast(21), {kTowcrb, 11});
-    StoreFloored(p, Ast(22), Amt(p, Ast(18)) - Amt(p, Ast(21)));
-    Min(p, Ast(10), Ast(8), Ast(22));
-    Store(p, Ast(2), Amt(p, Ast(8)) - Amt(p, Ast(10)));
-    if (Ticked(p, Idt(1))) CopyText(p, Ast(26), Idt(15));
-    if (Ticked(p, Idt(46))) CopyText(p, Ast(26), Idt(17));
-    if (Ticked(p, Idt(56))) CopyText(p, Ast(26), Idt(55));
+    Copy(p, Towast(18), {kTowjac, 88});
+    Floor(p, Towast(18));
+    Copy(p, Towast(21), {kTowcrb, 11});
+    StoreFloored(p, Towast(22), Amt(p, Towast(18)) - Amt(p, Towast(21)));
+    Min(p, Towast(10), Towast(8), Towast(22));
+    Store(p, Towast(2), Amt(p, Towast(8)) - Amt(p, Towast(10)));
+    if (Ticked(p, Towidt(1))) CopyText(p, Towast(26), Towidt(15));
+    if (Ticked(p, Towidt(46))) CopyText(p, Towast(26), Towidt(17));
+    if (Ticked(p, Towidt(56))) CopyText(p, Towast(26), Towidt(55));
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "calc/series_b/road_rules.h"
 #include "engine/amount_helpers.h"
 #include "engine/jacket_steps.h"
+#include "engine/form_cells.h"
 
 namespace quillon {
 
@@ -17,10 +18,6 @@ using namespace road;
 CellRef Ctb(int line)
 {
     return {kTowctb, static_cast<std::uint16_t>(line)};
-}
-CellRef Idt(std::uint16_t line)
-{
-    return {kTowidt, line};
 }
 CellRef Dep(int line)
 {
@@ -127,7 +124,7 @@ void CountChildren(FormPosition& p)
 // The base amount a1 of a month with n children by the province code.
 double BaseAmount(FormPosition& p, std::int32_t n, std::int32_t g1, std::int32_t g2, std::int32_t g3, std::int32_t g4)
 {
-    const std::int32_t province = Lng(p, Idt(31));
+    const std::int32_t province = Lng(p, Towidt(31));
     if (province == 2) {
         double a1 = Cents(T(p, 495) * g1);
         a1 = Cents(T(p, 498) * g2 + a1);
@@ -151,7 +148,7 @@ double BaseAmount(FormPosition& p, std::int32_t n, std::int32_t g1, std::int32_t
 
 void StoreMonthlyAmounts(FormPosition& p)
 {
-    const bool nothingPaid = Lng(p, Idt(34)) != 0 || Ticked(p, Idt(79));
+    const bool nothingPaid = Lng(p, Towidt(34)) != 0 || Ticked(p, Towidt(79));
     for (int m = 1; m <= 12; ++m) {
         const std::int32_t n = Lng(p, Ctb(m));
         if (n <= 0) continue;
@@ -181,15 +178,15 @@ long Calc_towctbIncome(FormPosition& p)
     ClearCellRange(p, kTowctb, 47, 82);
     EarnedIncomeAmount(p);
     const std::int32_t april26 = DayNumberOfDate(1995, 4, 26).value_or(0);
-    if (Lng(p, Idt(36)) != 0) {
+    if (Lng(p, Towidt(36)) != 0) {
         Store(p, Ctb(38), 0.0);
         Store(p, Ctb(41), 0.0);
     } else {
         Copy(p, Ctb(38), {kTowcld, 119});
         Store(p, Ctb(41), Amt(p, {kTowjac, 107}) - (Amt(p, {kTowtre, 121}) + Amt(p, {kTowtre, 15})) * 3.0 * 0.25);
-        if ((Ticked(p, Idt(79)) || Ticked(p, Idt(80))) && Lng(p, Idt(77)) > april26) {
-            Store(p, Ctb(38), Amt(p, Idt(117)) + Amt(p, Ctb(38)));
-            Store(p, Ctb(41), Amt(p, Idt(24)) + Amt(p, Ctb(41)));
+        if ((Ticked(p, Towidt(79)) || Ticked(p, Towidt(80))) && Lng(p, Towidt(77)) > april26) {
+            Store(p, Ctb(38), Amt(p, Towidt(117)) + Amt(p, Ctb(38)));
+            Store(p, Ctb(41), Amt(p, Towidt(24)) + Amt(p, Ctb(41)));
         }
     }
     Floor(p, Ctb(41));
@@ -200,11 +197,11 @@ long Calc_towctbIncome(FormPosition& p)
 
 long Calc_towctb(FormPosition& p)
 {
-    const std::int32_t province = Lng(p, Idt(31));
+    const std::int32_t province = Lng(p, Towidt(31));
     const bool eligible = Ticked(p, Dep(38)) && ((province >= 1 && province <= 12) || province == 15);
     if (eligible) {
         CountChildren(p);
-        if (!Ticked(p, Idt(78))) StoreMonthlyAmounts(p);
+        if (!Ticked(p, Towidt(78))) StoreMonthlyAmounts(p);
         CopySum(p, Ctb(37), kTowctb, 25, 36);
     }
     Copy(p, {kTowpip, 45}, Ctb(37));

@@ -4,6 +4,7 @@
 #include "calc/series_b/instalments.h"
 
 #include "calc/series_b/road_rules.h"
+#include "engine/form_cells.h"
 
 namespace quillon {
 
@@ -11,17 +12,9 @@ namespace {
 
 using namespace road;
 
-CellRef Ins(std::uint16_t line)
-{
-    return {kTowins, line};
-}
-CellRef Jac(std::uint16_t line)
-{
-    return {kTowjac, line};
-}
 double I(FormPosition& p, std::uint16_t line)
 {
-    return Amt(p, Ins(line));
+    return Amt(p, Towins(line));
 }
 
 // Line 20 is read as a number whichever kind of cell holds it.
@@ -57,7 +50,7 @@ void TakeUpFirst(FormPosition& p, Instalments& w)
 {
     const double entered = I(p, 4);
     if (w.first >= entered) {
-        Store(p, Ins(5), w.first - entered);
+        Store(p, Towins(5), w.first - entered);
         return;
     }
     const double excess = Cents(entered - w.first);
@@ -100,19 +93,19 @@ void TakeUpSecond(FormPosition& p, Instalments& w)
 void SplitBase(FormPosition& p, double threshold)
 {
     const double base = I(p, 1);
-    if (Yes(p, {kTowefl, 66}) && Amt(p, Jac(134)) < 0.0) Store(p, Ins(39), 0.0 - Amt(p, Jac(134)));
+    if (Yes(p, {kTowefl, 66}) && Amt(p, Towjac(134)) < 0.0) Store(p, Towins(39), 0.0 - Amt(p, Towjac(134)));
     double d = 0.0;
     double e = 0.0;
-    const bool special = NumberIn(p, Ins(20)) == 1.0;
-    if (Yes(p, Ins(42))) {
+    const bool special = NumberIn(p, Towins(20)) == 1.0;
+    if (Yes(p, Towins(42))) {
         if ((I(p, 19) == 0.0 || threshold < I(p, 19)) && threshold < I(p, 14)) {
-            Store(p, Ins(11), 2.0 * base * 0.3333333333333333);
-            StoreFloored(p, Ins(11), I(p, 11) - I(p, 39));
-            Store(p, Ins(10), 0.0);
+            Store(p, Towins(11), 2.0 * base * 0.3333333333333333);
+            StoreFloored(p, Towins(11), I(p, 11) - I(p, 39));
+            Store(p, Towins(10), 0.0);
         } else {
-            Store(p, Ins(11), 0.0);
+            Store(p, Towins(11), 0.0);
         }
-    } else if (IsExactly(p, Ins(3), "X") && !IsExactly(p, Ins(37), "X")) {
+    } else if (IsExactly(p, Towins(3), "X") && !IsExactly(p, Towins(37), "X")) {
         if (special) {
             e = Cents(0.5 * I(p, 34));
         } else {
@@ -130,13 +123,13 @@ void SplitBase(FormPosition& p, double threshold)
         StoreLong(p, {kTowpip, 87}, 0);
     }
     Instalments w = ApplyCredit(d, e, base, I(p, 39));
-    Store(p, Ins(5), 0.0);
-    if (Overridden(p, Ins(4))) TakeUpFirst(p, w);
-    if (Overridden(p, Ins(6))) TakeUpSecond(p, w);
-    Store(p, Ins(4), w.first);
-    Store(p, Ins(6), w.second);
-    Store(p, Ins(7), w.third);
-    Store(p, Ins(8), w.fourth);
+    Store(p, Towins(5), 0.0);
+    if (Overridden(p, Towins(4))) TakeUpFirst(p, w);
+    if (Overridden(p, Towins(6))) TakeUpSecond(p, w);
+    Store(p, Towins(4), w.first);
+    Store(p, Towins(6), w.second);
+    Store(p, Towins(7), w.third);
+    Store(p, Towins(8), w.fourth);
 }
 
 }  // namespace
@@ -144,49 +137,49 @@ void SplitBase(FormPosition& p, double threshold)
 long Calc_towins(FormPosition& p)
 {
     // 1-3: the base's sources.
-    StoreFloored(p, Ins(28), Amt(p, Jac(126)) - Amt(p, Jac(95)) - Amt(p, Jac(231)) - Amt(p, Jac(100)));
-    StoreFloored(p, Ins(29), Amt(p, Jac(88)) - Amt(p, Jac(98)) - Amt(p, Jac(97)) - Amt(p, Jac(232)));
-    Copy(p, Ins(30), Jac(99));
-    Copy(p, Ins(31), Jac(128));
-    Store(p, Ins(12), I(p, 29) + I(p, 28));
-    Copy(p, Ins(13), Jac(229));
-    Store(p, Ins(14), I(p, 12) - I(p, 13));
-    Store(p, Ins(17), I(p, 16) + I(p, 15));
-    Store(p, Ins(19), I(p, 17) - I(p, 18));
-    StoreFloored(p, Ins(34), I(p, 31) - I(p, 30) + I(p, 29) + I(p, 28));
-    Copy(p, Ins(40), Ins(34));
-    Floor(p, Ins(41));
+    StoreFloored(p, Towins(28), Amt(p, Towjac(126)) - Amt(p, Towjac(95)) - Amt(p, Towjac(231)) - Amt(p, Towjac(100)));
+    StoreFloored(p, Towins(29), Amt(p, Towjac(88)) - Amt(p, Towjac(98)) - Amt(p, Towjac(97)) - Amt(p, Towjac(232)));
+    Copy(p, Towins(30), Towjac(99));
+    Copy(p, Towins(31), Towjac(128));
+    Store(p, Towins(12), I(p, 29) + I(p, 28));
+    Copy(p, Towins(13), Towjac(229));
+    Store(p, Towins(14), I(p, 12) - I(p, 13));
+    Store(p, Towins(17), I(p, 16) + I(p, 15));
+    Store(p, Towins(19), I(p, 17) - I(p, 18));
+    StoreFloored(p, Towins(34), I(p, 31) - I(p, 30) + I(p, 29) + I(p, 28));
+    Copy(p, Towins(40), Towins(34));
+    Floor(p, Towins(41));
 
     // 4-7: the threshold and the base.
     const double threshold = ProvinceCode(p) == 6 ? 1200.0 : 2000.0;
-    for (std::uint16_t box : {37, 2, 3}) StoreText(p, Ins(box), "");
-    Store(p, Ins(11), 0.0);
-    Store(p, Ins(1), 0.0);
+    for (std::uint16_t box : {37, 2, 3}) StoreText(p, Towins(box), "");
+    Store(p, Towins(11), 0.0);
+    Store(p, Towins(1), 0.0);
     if (I(p, 35) > 0.0 || threshold < I(p, 14)) {
         if (I(p, 35) != 0.0) {
-            StoreText(p, Ins(37), "X");
-            Copy(p, Ins(1), Ins(35));
+            StoreText(p, Towins(37), "X");
+            Copy(p, Towins(1), Towins(35));
         } else if (I(p, 41) == 0.0 || I(p, 40) > I(p, 41)) {
-            StoreText(p, Ins(3), "X");
-            Copy(p, Ins(1), Ins(40));
+            StoreText(p, Towins(3), "X");
+            Copy(p, Towins(1), Towins(40));
         } else {
-            StoreText(p, Ins(2), "X");
-            Copy(p, Ins(1), Ins(34));
+            StoreText(p, Towins(2), "X");
+            Copy(p, Towins(1), Towins(34));
         }
-        Floor(p, Ins(1));
+        Floor(p, Towins(1));
     }
-    if (Lng(p, {kTowidt, 36}) != 0) Store(p, Ins(1), 0.0);
+    if (Lng(p, {kTowidt, 36}) != 0) Store(p, Towins(1), 0.0);
 
     // 8-9: the instalments.
-    for (std::uint16_t line : {39, 4, 6, 7, 8}) Store(p, Ins(line), 0.0);
+    for (std::uint16_t line : {39, 4, 6, 7, 8}) Store(p, Towins(line), 0.0);
     if (I(p, 1) > 0.0) SplitBase(p, threshold);
 
     // 10-11: the totals.
-    Store(p, Ins(9), I(p, 39) + Sum(p, kTowins, 4, 8));
+    Store(p, Towins(9), I(p, 39) + Sum(p, kTowins, 4, 8));
     if (I(p, 11) == 0.0)
-        Store(p, Ins(10), I(p, 1) * 0.25);
+        Store(p, Towins(10), I(p, 1) * 0.25);
     else
-        Store(p, Ins(10), 0.0);
+        Store(p, Towins(10), 0.0);
     return 0;
 }
 

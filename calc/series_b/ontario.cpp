@@ -10,6 +10,7 @@
 #include "calc/series_b/road_rules.h"
 #include "core/cells/cell_library.h"
 #include "engine/amount_helpers.h"
+#include "engine/form_cells.h"
 
 namespace quillon {
 
@@ -17,40 +18,19 @@ namespace {
 
 using namespace road;
 
-CellRef O(std::uint16_t line)
-{
-    return {kTowont, line};
-}
-CellRef C(std::uint16_t line)
-{
-    return {kTowcre, line};
-}
-CellRef Tab(std::uint16_t line)
-{
-    return {kTowtab, line};
-}
-CellRef Idt(std::uint16_t line)
-{
-    return {kTowidt, line};
-}
-CellRef Dep(std::uint16_t line)
-{
-    return {kTowdep, line};
-}
-
 double AO(FormPosition& p, std::uint16_t line)
 {
-    return Amt(p, O(line));
+    return Amt(p, Towont(line));
 }
 double AC(FormPosition& p, std::uint16_t line)
 {
-    return Amt(p, C(line));
+    return Amt(p, Towcre(line));
 }
 
 std::int32_t LongSum(FormPosition& p, std::initializer_list<std::uint16_t> lines)
 {
     std::int64_t sum = 0;
-    for (std::uint16_t line : lines) sum += Lng(p, Dep(line));
+    for (std::uint16_t line : lines) sum += Lng(p, Towdep(line));
     return SaturateToLong(static_cast<double>(sum));
 }
 
@@ -59,85 +39,85 @@ void OntarioTax(FormPosition& p)
 {
     const bool allocated = Amt(p, {kTowfac, 9}) > 0.0;
     if (Yes(p, {kTowmlt, 153})) {
-        const bool minimumCase = MinimumTaxCase(p) && Lng(p, Idt(36)) == 0 && !IsExactly(p, {kTowfat, 43}, "Y");
+        const bool minimumCase = MinimumTaxCase(p) && Lng(p, Towidt(36)) == 0 && !IsExactly(p, {kTowfat, 43}, "Y");
         if (allocated)
-            Copy(p, O(3), {kTowmlf, 55});
+            Copy(p, Towont(3), {kTowmlf, 55});
         else if (minimumCase)
-            Store(p, O(3), Amt(p, {kTowmla, 145}) + Amt(p, {kTowmla, 96}) + Amt(p, {kTowmla, 95}));
+            Store(p, Towont(3), Amt(p, {kTowmla, 145}) + Amt(p, {kTowmla, 96}) + Amt(p, {kTowmla, 95}));
         else
-            Store(p, O(3), Amt(p, {kTowmlt, 175}) + Amt(p, {kTowmlt, 125}) + Amt(p, {kTowmlt, 124}));
+            Store(p, Towont(3), Amt(p, {kTowmlt, 175}) + Amt(p, {kTowmlt, 125}) + Amt(p, {kTowmlt, 124}));
         return;
     }
-    if (Yes(p, {kTowfat, 43}) && Lng(p, Idt(36)) != 0) {
-        Copy(p, O(3), {kTowfat, 84});
+    if (Yes(p, {kTowfat, 43}) && Lng(p, Towidt(36)) != 0) {
+        Copy(p, Towont(3), {kTowfat, 84});
         return;
     }
     if (allocated) {
-        Copy(p, O(3), {kTowfac, 39});
+        Copy(p, Towont(3), {kTowfac, 39});
         return;
     }
-    Copy(p, O(22), {kTowone, 88});
-    Percent(p, O(1), AO(p, 22), Amt(p, Tab(101)));
-    Store(p, O(2), AtLeastZero(AO(p, 1) - Amt(p, Tab(500))));
-    Percent(p, O(2), AO(p, 2), Amt(p, Tab(102)));
-    Store(p, O(16), AtLeastZero(AO(p, 1) - Amt(p, Tab(182))));
-    Percent(p, O(16), AO(p, 16), Amt(p, Tab(39)));
-    Store(p, O(23), AO(p, 16) + AO(p, 2));
-    Store(p, O(3), AO(p, 1) + AO(p, 23));
+    Copy(p, Towont(22), {kTowone, 88});
+    Percent(p, Towont(1), AO(p, 22), Amt(p, Towtab(101)));
+    Store(p, Towont(2), AtLeastZero(AO(p, 1) - Amt(p, Towtab(500))));
+    Percent(p, Towont(2), AO(p, 2), Amt(p, Towtab(102)));
+    Store(p, Towont(16), AtLeastZero(AO(p, 1) - Amt(p, Towtab(182))));
+    Percent(p, Towont(16), AO(p, 16), Amt(p, Towtab(39)));
+    Store(p, Towont(23), AO(p, 16) + AO(p, 2));
+    Store(p, Towont(3), AO(p, 1) + AO(p, 23));
 }
 
 }  // namespace
 
 long Calc_towont(FormPosition& p)
 {
-    for (std::uint16_t line : {22, 1, 2, 16, 23}) Store(p, O(line), 0.0);
+    for (std::uint16_t line : {22, 1, 2, 16, 23}) Store(p, Towont(line), 0.0);
     OntarioTax(p);
     if (ProvinceCode(p) == 5)
-        Copy(p, O(4), {kTowstc, 47});
+        Copy(p, Towont(4), {kTowstc, 47});
     else
-        Store(p, O(4), 0.0);
-    Store(p, O(5), AO(p, 3) - AO(p, 4));
-    Floor(p, O(5));
-    Copy(p, O(8), Tab(497));
+        Store(p, Towont(4), 0.0);
+    Store(p, Towont(5), AO(p, 3) - AO(p, 4));
+    Floor(p, Towont(5));
+    Copy(p, Towont(8), Towtab(497));
 
     // 6-11: the reduction by claimed persons.
     if (ClaimsDependants(p)) {
-        StoreLong(p, O(14), LongSum(p, {42, 340, 341, 401, 398, 18, 399, 400}));
-        StoreLong(p, O(15), LongSum(p, {43, 341, 399, 400, 401, 344}));
+        StoreLong(p, Towont(14), LongSum(p, {42, 340, 341, 401, 398, 18, 399, 400}));
+        StoreLong(p, Towont(15), LongSum(p, {43, 341, 399, 400, 401, 344}));
     } else {
-        StoreLong(p, O(14), 0);
-        StoreLong(p, O(15), 0);
+        StoreLong(p, Towont(14), 0);
+        StoreLong(p, Towont(15), 0);
     }
-    if (Amt(p, {kTowjac, 76}) > 0.0 && Amt(p, {kTowtwo, 17}) != 0.0) StoreLong(p, O(15), Lng(p, O(15)) + 1);
-    const double perPerson = Amt(p, Tab(496));
-    Store(p, O(9), static_cast<double>(Lng(p, O(14))) * perPerson);
-    Store(p, O(10), static_cast<double>(Lng(p, O(15))) * perPerson);
+    if (Amt(p, {kTowjac, 76}) > 0.0 && Amt(p, {kTowtwo, 17}) != 0.0) StoreLong(p, Towont(15), Lng(p, Towont(15)) + 1);
+    const double perPerson = Amt(p, Towtab(496));
+    Store(p, Towont(9), static_cast<double>(Lng(p, Towont(14))) * perPerson);
+    Store(p, Towont(10), static_cast<double>(Lng(p, Towont(15))) * perPerson);
     const FormCell base = AmountCell(Sum(p, kTowont, 8, 10));
-    CopyInto(CellOn(p, O(11)), &base);
-    Store(p, O(13), 3.0 * AO(p, 11));
-    Store(p, O(12), 2.0 * AO(p, 5));
-    Store(p, O(6), AtLeastZero(AO(p, 13) - AO(p, 12)));
-    Smaller(p, O(6), AO(p, 6), AO(p, 5));
-    if (MinimumTaxCase(p) || Lng(p, Idt(31)) != 5 || Ticked(p, Idt(79))) Store(p, O(6), 0.0);
-    Store(p, O(20), AO(p, 5) - AO(p, 6));
-    Floor(p, O(20));
+    CopyInto(CellOn(p, Towont(11)), &base);
+    Store(p, Towont(13), 3.0 * AO(p, 11));
+    Store(p, Towont(12), 2.0 * AO(p, 5));
+    Store(p, Towont(6), AtLeastZero(AO(p, 13) - AO(p, 12)));
+    Smaller(p, Towont(6), AO(p, 6), AO(p, 5));
+    if (MinimumTaxCase(p) || Lng(p, Towidt(31)) != 5 || Ticked(p, Towidt(79))) Store(p, Towont(6), 0.0);
+    Store(p, Towont(20), AO(p, 5) - AO(p, 6));
+    Floor(p, Towont(20));
 
     // 13-16: the credits against the tax.
-    if (Lng(p, Idt(31)) == 5)
-        Store(p, O(25), Amt(p, {kTowjac, 430}) + Amt(p, {kTowjac, 431}));
+    if (Lng(p, Towidt(31)) == 5)
+        Store(p, Towont(25), Amt(p, {kTowjac, 430}) + Amt(p, {kTowjac, 431}));
     else
-        Store(p, O(25), 0.0);
-    Store(p, O(17), AO(p, 25) * 0.2);
-    Smaller(p, O(17), 1000.0, AO(p, 17));
-    Store(p, O(19), AO(p, 17) + AO(p, 18) + AO(p, 21));
-    Store(p, O(7), AO(p, 20) - AO(p, 19));
-    Floor(p, O(7));
+        Store(p, Towont(25), 0.0);
+    Store(p, Towont(17), AO(p, 25) * 0.2);
+    Smaller(p, Towont(17), 1000.0, AO(p, 17));
+    Store(p, Towont(19), AO(p, 17) + AO(p, 18) + AO(p, 21));
+    Store(p, Towont(7), AO(p, 20) - AO(p, 19));
+    Floor(p, Towont(7));
     if (AO(p, 18) > 0.0 || AO(p, 21) > 0.0) {
         const double beyond = AtLeastZero(AO(p, 19) - AO(p, 20));
         const double entered = Cents(AO(p, 18) + AO(p, 21));
-        Smaller(p, O(24), beyond, entered);
+        Smaller(p, Towont(24), beyond, entered);
     } else {
-        Store(p, O(24), 0.0);
+        Store(p, Towont(24), 0.0);
     }
     return 0;
 }
@@ -147,7 +127,7 @@ namespace {
 // The age of the partner, read on the partner's side.
 std::int32_t PartnerAge(FormPosition& p)
 {
-    return LongIn(OtherCellOn(p, Tab(6)));
+    return LongIn(OtherCellOn(p, Towtab(6)));
 }
 
 // Step 1: whether this return claims the dependants' amounts.
@@ -160,12 +140,12 @@ bool Claims(FormPosition& p)
         if (age > 65 && other < 65) return true;
         if (age < 65 && other > 65) return false;
     }
-    return Ticked(p, Dep(243)) || (partner && PartnerAge(p) < 16);
+    return Ticked(p, Towdep(243)) || (partner && PartnerAge(p) < 16);
 }
 
 bool NoOntarioCredits(FormPosition& p)
 {
-    return Ticked(p, Idt(78)) || Lng(p, Idt(31)) != 5 || Ticked(p, Idt(79));
+    return Ticked(p, Towidt(78)) || Lng(p, Towidt(31)) != 5 || Ticked(p, Towidt(79));
 }
 
 }  // namespace
@@ -177,107 +157,108 @@ long Calc_towcre(FormPosition& p)
 
     // 1-4: the claim and the answers.
     if (Claims(p)) {
-        Copy(p, C(42), Dep(292));
-        Copy(p, C(19), Dep(302));
-        StoreLong(p, C(45), LongSum(p, {42, 340, 341, 401}));
-        StoreLong(
-            p, C(45),
-            SaturateToLong(static_cast<double>(LongSum(p, {18, 398, 399, 400})) + static_cast<double>(Lng(p, C(45)))));
-        Store(p, C(22), 100.0);
-        Store(p, C(23), StatusIs1Or6(p) ? 100.0 : 0.0);
+        Copy(p, Towcre(42), Towdep(292));
+        Copy(p, Towcre(19), Towdep(302));
+        StoreLong(p, Towcre(45), LongSum(p, {42, 340, 341, 401}));
+        StoreLong(p, Towcre(45),
+                  SaturateToLong(static_cast<double>(LongSum(p, {18, 398, 399, 400})) +
+                                 static_cast<double>(Lng(p, Towcre(45)))));
+        Store(p, Towcre(22), 100.0);
+        Store(p, Towcre(23), StatusIs1Or6(p) ? 100.0 : 0.0);
     } else {
-        Store(p, C(42), 0.0);
-        Store(p, C(19), 0.0);
-        StoreLong(p, C(45), 0);
-        Store(p, C(22), 0.0);
-        Store(p, C(23), 0.0);
+        Store(p, Towcre(42), 0.0);
+        Store(p, Towcre(19), 0.0);
+        StoreLong(p, Towcre(45), 0);
+        Store(p, Towcre(22), 0.0);
+        Store(p, Towcre(23), 0.0);
     }
-    if (IsEmptyText(p, C(47))) StoreText(p, C(47), "Y");
-    StoreText(p, C(48), StatusIs1Or6(p) || Amt(p, {kTowjac, 66}) > 0.0 ? "Y" : "N");
+    if (IsEmptyText(p, Towcre(47))) StoreText(p, Towcre(47), "Y");
+    StoreText(p, Towcre(48), StatusIs1Or6(p) || Amt(p, {kTowjac, 66}) > 0.0 ? "Y" : "N");
 
     // 5-10: the combined income above the threshold.
-    Copy(p, C(3), {kTowjac, 107});
-    Floor(p, C(3));
-    Copy(p, C(4), Dep(37));
-    if (Lng(p, Idt(26)) == 2 || (HasSpouseReturn(p) && LongIn(OtherCellOn(p, Idt(36))) != 0)) Store(p, C(4), 0.0);
-    Store(p, C(1), AC(p, 4) + AC(p, 3));
-    Store(p, C(2), senior ? 22000.0 : 4000.0);
-    Store(p, C(7), AC(p, 1) - AC(p, 2));
-    Floor(p, C(7));
+    Copy(p, Towcre(3), {kTowjac, 107});
+    Floor(p, Towcre(3));
+    Copy(p, Towcre(4), Towdep(37));
+    if (Lng(p, Towidt(26)) == 2 || (HasSpouseReturn(p) && LongIn(OtherCellOn(p, Towidt(36))) != 0))
+        Store(p, Towcre(4), 0.0);
+    Store(p, Towcre(1), AC(p, 4) + AC(p, 3));
+    Store(p, Towcre(2), senior ? 22000.0 : 4000.0);
+    Store(p, Towcre(7), AC(p, 1) - AC(p, 2));
+    Floor(p, Towcre(7));
 
     // 11-22: the amounts and the credits by person.
-    Store(p, C(18), 2.0 * AC(p, 42) * 0.1);
-    Floor(p, C(18));
-    Smaller(p, C(20), AC(p, 20), 25.0);
-    Store(p, C(21), AC(p, 20) + AC(p, 19) + AC(p, 18));
-    Floor(p, C(21));
-    if (age < 16 || IsExactly(p, Idt(82), "Y")) Store(p, C(21), 0.0);
-    Store(p, C(60), senior ? 500.0 : 250.0);
-    Floor(p, C(60));
-    Smaller(p, C(8), AC(p, 21), AC(p, 60));
-    Store(p, C(9), 0.1 * AC(p, 21));
+    Store(p, Towcre(18), 2.0 * AC(p, 42) * 0.1);
+    Floor(p, Towcre(18));
+    Smaller(p, Towcre(20), AC(p, 20), 25.0);
+    Store(p, Towcre(21), AC(p, 20) + AC(p, 19) + AC(p, 18));
+    Floor(p, Towcre(21));
+    if (age < 16 || IsExactly(p, Towidt(82), "Y")) Store(p, Towcre(21), 0.0);
+    Store(p, Towcre(60), senior ? 500.0 : 250.0);
+    Floor(p, Towcre(60));
+    Smaller(p, Towcre(8), AC(p, 21), AC(p, 60));
+    Store(p, Towcre(9), 0.1 * AC(p, 21));
     if (NoOntarioCredits(p))
-        Store(p, C(10), 0.0);
+        Store(p, Towcre(10), 0.0);
     else
-        Store(p, C(10), AC(p, 9) + AC(p, 8));
-    Store(p, C(24), static_cast<double>(Lng(p, C(45))) * 50.0);
-    if (age < 16 || IsExactly(p, Idt(82), "Y") || IsExactly(p, Idt(78), "X") || Ticked(p, Idt(79))) {
-        Store(p, C(22), 0.0);
-        Store(p, C(23), 0.0);
-        Store(p, C(24), 0.0);
-        StoreLong(p, C(45), 0);
+        Store(p, Towcre(10), AC(p, 9) + AC(p, 8));
+    Store(p, Towcre(24), static_cast<double>(Lng(p, Towcre(45))) * 50.0);
+    if (age < 16 || IsExactly(p, Towidt(82), "Y") || IsExactly(p, Towidt(78), "X") || Ticked(p, Towidt(79))) {
+        Store(p, Towcre(22), 0.0);
+        Store(p, Towcre(23), 0.0);
+        Store(p, Towcre(24), 0.0);
+        StoreLong(p, Towcre(45), 0);
     }
     if (NoOntarioCredits(p))
-        Store(p, C(25), 0.0);
+        Store(p, Towcre(25), 0.0);
     else
-        Store(p, C(25), AC(p, 22) + AC(p, 23) + AC(p, 24));
-    Copy(p, C(11), C(25));
-    Store(p, C(12), AC(p, 10) + AC(p, 11));
+        Store(p, Towcre(25), AC(p, 22) + AC(p, 23) + AC(p, 24));
+    Copy(p, Towcre(11), Towcre(25));
+    Store(p, Towcre(12), AC(p, 10) + AC(p, 11));
 
     // 23-27: the reduction by income and its limit.
-    StoreLong(p, C(66), senior ? 4 : 2);
-    Store(p, C(13), AC(p, 7) * static_cast<double>(Lng(p, C(66))) * 0.01);
-    Floor(p, C(13));
-    Store(p, C(14), AC(p, 12) - AC(p, 13));
-    Floor(p, C(14));
-    Smaller(p, C(15), AC(p, 14), 1000.0);
-    const std::int32_t claimedPeriod = Lng(p, Idt(34));
-    if (ProvinceCode(p) != 5 || Ticked(p, Idt(78)) || (claimedPeriod != 0 && claimedPeriod > Lng(p, Idt(33))))
-        Store(p, C(15), 0.0);
+    StoreLong(p, Towcre(66), senior ? 4 : 2);
+    Store(p, Towcre(13), AC(p, 7) * static_cast<double>(Lng(p, Towcre(66))) * 0.01);
+    Floor(p, Towcre(13));
+    Store(p, Towcre(14), AC(p, 12) - AC(p, 13));
+    Floor(p, Towcre(14));
+    Smaller(p, Towcre(15), AC(p, 14), 1000.0);
+    const std::int32_t claimedPeriod = Lng(p, Towidt(34));
+    if (ProvinceCode(p) != 5 || Ticked(p, Towidt(78)) || (claimedPeriod != 0 && claimedPeriod > Lng(p, Towidt(33))))
+        Store(p, Towcre(15), 0.0);
 
     // 28-35: the credit at the rate that falls with income.
-    if (age < 18) StoreText(p, C(47), "N");
-    if (IsExactly(p, C(48), "Y")) {
-        Store(p, C(35), AC(p, 1) * 0.5);
-        Smaller(p, C(37), AC(p, 37), 2000.0);
+    if (age < 18) StoreText(p, Towcre(47), "N");
+    if (IsExactly(p, Towcre(48), "Y")) {
+        Store(p, Towcre(35), AC(p, 1) * 0.5);
+        Smaller(p, Towcre(37), AC(p, 37), 2000.0);
     } else {
-        Copy(p, C(35), C(1));
-        Store(p, C(37), 0.0);
+        Copy(p, Towcre(35), Towcre(1));
+        Store(p, Towcre(37), 0.0);
     }
-    Smaller(p, C(36), AC(p, 36), 2000.0);
-    Store(p, C(38), AC(p, 36) + AC(p, 37));
+    Smaller(p, Towcre(36), AC(p, 36), 2000.0);
+    Store(p, Towcre(38), AC(p, 36) + AC(p, 37));
     const double above = AtLeastZero(Cents(AC(p, 35) - 20000.0) * 0.0125);
     const std::int32_t steps = SaturateToLong(above);
-    Store(p, C(40), 250.0 - static_cast<double>(steps));
-    Store(p, C(40), AC(p, 40) * 0.1);
-    Floor(p, C(40));
-    if (IsExactly(p, C(47), "Y") && Lng(p, Idt(36)) == 0)
-        Store(p, C(39), AC(p, 38) * AC(p, 40) * 0.01);
+    Store(p, Towcre(40), 250.0 - static_cast<double>(steps));
+    Store(p, Towcre(40), AC(p, 40) * 0.1);
+    Floor(p, Towcre(40));
+    if (IsExactly(p, Towcre(47), "Y") && Lng(p, Towidt(36)) == 0)
+        Store(p, Towcre(39), AC(p, 38) * AC(p, 40) * 0.01);
     else
-        Store(p, C(39), 0.0);
-    if (Ticked(p, Idt(78))) Store(p, C(39), 0.0);
+        Store(p, Towcre(39), 0.0);
+    if (Ticked(p, Towidt(78))) Store(p, Towcre(39), 0.0);
 
     // 36-41: the tiered credit, limited by the Ontario tax, and the result.
     FormCell code = LongCell(5);
-    ProvincialCreditAmounts(p, CellOn(p, C(26)), CellOn(p, C(27)), CellOn(p, C(28)), CellOn(p, C(29)), CellOn(p, C(46)),
-                            &code);
-    Copy(p, C(30), {kTowont, 7});
-    Copy(p, C(31), C(15));
-    Store(p, C(32), AC(p, 30) - AC(p, 31));
-    Floor(p, C(32));
-    Smaller(p, C(16), AC(p, 29), AC(p, 32));
-    Store(p, C(17), AC(p, 15) + AC(p, 16) + AC(p, 39));
-    Store(p, C(53), AC(p, 42) + AC(p, 19));
+    ProvincialCreditAmounts(p, CellOn(p, Towcre(26)), CellOn(p, Towcre(27)), CellOn(p, Towcre(28)),
+                            CellOn(p, Towcre(29)), CellOn(p, Towcre(46)), &code);
+    Copy(p, Towcre(30), {kTowont, 7});
+    Copy(p, Towcre(31), Towcre(15));
+    Store(p, Towcre(32), AC(p, 30) - AC(p, 31));
+    Floor(p, Towcre(32));
+    Smaller(p, Towcre(16), AC(p, 29), AC(p, 32));
+    Store(p, Towcre(17), AC(p, 15) + AC(p, 16) + AC(p, 39));
+    Store(p, Towcre(53), AC(p, 42) + AC(p, 19));
     return 0;
 }
 

@@ -11,6 +11,7 @@
 
 #include <string>
 #include "core/model/form_numbers.h"
+#include "engine/form_cells.h"
 
 namespace quillon {
 
@@ -18,17 +19,9 @@ namespace {
 
 using namespace road;
 
-CellRef Dec(std::uint16_t line)
-{
-    return {kToadec, line};
-}
-CellRef Six(std::uint16_t line)
-{
-    return {kTowsix, line};
-}
 double AS(FormPosition& p, std::uint16_t line)
 {
-    return Amt(p, Six(line));
+    return Amt(p, Towsix(line));
 }
 double Tab(FormPosition& p, std::uint16_t line)
 {
@@ -57,20 +50,20 @@ enum class ShareOrder : std::uint8_t { kRateFirst, kRateLast };
 void SupportedAmount(FormPosition& p, std::uint16_t target, std::uint16_t present, std::uint16_t income,
                      std::uint16_t percentage, ShareOrder order)
 {
-    if (Lng(p, Six(present)) == 0) {
-        Store(p, Six(target), 0.0);
+    if (Lng(p, Towsix(present)) == 0) {
+        Store(p, Towsix(target), 0.0);
     } else {
         double limit = AtLeastZero(AS(p, income));
         limit = AtLeastZero(Tab(p, 170) - limit + Tab(p, 169));
-        Smaller(p, Six(target), limit, Tab(p, 169));
+        Smaller(p, Towsix(target), limit, Tab(p, 169));
     }
-    const double share = static_cast<double>(Lng(p, Six(percentage)));
+    const double share = static_cast<double>(Lng(p, Towsix(percentage)));
     switch (order) {
         case ShareOrder::kRateFirst:
-            Store(p, Six(target), 0.01 * share * AS(p, target));
+            Store(p, Towsix(target), 0.01 * share * AS(p, target));
             break;
         case ShareOrder::kRateLast:
-            Store(p, Six(target), share * AS(p, target) * 0.01);
+            Store(p, Towsix(target), share * AS(p, target) * 0.01);
             break;
     }
 }
@@ -90,16 +83,16 @@ constexpr StatusBox kStatusBoxes[] = {
 
 long Calc_toadec(FormPosition& p)
 {
-    StoreLong(p, Dec(6), LongSum(p, {15, 105, 176}));
-    StoreLong(p, Dec(7), LongSum(p, {16, 106, 177}));
+    StoreLong(p, Toadec(6), LongSum(p, {15, 105, 176}));
+    StoreLong(p, Toadec(7), LongSum(p, {16, 106, 177}));
     const std::string name =
         std::string(TextIn(CellOn(p, {kTowidt, 11}))) + "," + std::string(TextIn(CellOn(p, {kTowidt, 12})));
-    StoreText(p, Dec(1), name);
-    const std::string joined(TextIn(CellOn(p, Dec(1))));
+    StoreText(p, Toadec(1), name);
+    const std::string joined(TextIn(CellOn(p, Toadec(1))));
     if (TrimmedLengthOf(joined) < 30)
-        StoreText(p, Dec(1), joined + "," + std::string(TextIn(CellOn(p, {kTowidt, 13}))));
-    Store(p, {kTowpip, 35}, Lng(p, Dec(9)) > 0 || Lng(p, Dec(10)) > 0 ? 1.0 : 0.0);
-    Store(p, Dec(44), static_cast<double>(Lng(p, Dec(43))) * Amt(p, Dec(42)));
+        StoreText(p, Toadec(1), joined + "," + std::string(TextIn(CellOn(p, {kTowidt, 13}))));
+    Store(p, {kTowpip, 35}, Lng(p, Toadec(9)) > 0 || Lng(p, Toadec(10)) > 0 ? 1.0 : 0.0);
+    Store(p, Toadec(44), static_cast<double>(Lng(p, Toadec(43))) * Amt(p, Toadec(42)));
     return 0;
 }
 
@@ -107,29 +100,29 @@ long Calc_towsix(FormPosition& p)
 {
     RunCalcBody(p, CalcEntry::Calc_towdepTowsix);
     ClearCellRange(p, kTowsix, 47, 51);
-    StoreText(p, Six(60), "");
+    StoreText(p, Towsix(60), "");
     const std::int32_t status = StatusCode(p);
     for (const StatusBox& box : kStatusBoxes) {
-        if (box.code == status) StoreText(p, Six(box.line), "X");
+        if (box.code == status) StoreText(p, Towsix(box.line), "X");
     }
-    StoreLong(p, Six(2), status);
-    Copy(p, Six(8), {kTowtab, 164});
-    const bool bothYes = Yes(p, Six(4)) && Yes(p, Six(5));
+    StoreLong(p, Towsix(2), status);
+    Copy(p, Towsix(8), {kTowtab, 164});
+    const bool bothYes = Yes(p, Towsix(4)) && Yes(p, Towsix(5));
     if (bothYes) {
-        Store(p, Six(10), AS(p, 8) - AS(p, 9));
-        Floor(p, Six(10));
-        Smaller(p, Six(10), AS(p, 10), Cents(Tab(p, 164) - Tab(p, 165)));
+        Store(p, Towsix(10), AS(p, 8) - AS(p, 9));
+        Floor(p, Towsix(10));
+        Smaller(p, Towsix(10), AS(p, 10), Cents(Tab(p, 164) - Tab(p, 165)));
     } else {
-        Store(p, Six(9), 0.0);
-        Store(p, Six(10), 0.0);
+        Store(p, Towsix(9), 0.0);
+        Store(p, Towsix(10), 0.0);
     }
-    Copy(p, Six(11), Six(10));
+    Copy(p, Towsix(11), Towsix(10));
     SupportedAmount(p, 40, 23, 25, 42, ShareOrder::kRateFirst);
     SupportedAmount(p, 41, 32, 34, 43, ShareOrder::kRateLast);
-    Store(p, Six(37), AS(p, 41) + AS(p, 40));
+    Store(p, Towsix(37), AS(p, 41) + AS(p, 40));
     ClearCellRange(p, kTowsix, 52, 55);
-    StoreText(p, Six(Yes(p, Six(4)) ? 52 : 53), "X");
-    StoreText(p, Six(Yes(p, Six(5)) ? 54 : 55), "X");
+    StoreText(p, Towsix(Yes(p, Towsix(4)) ? 52 : 53), "X");
+    StoreText(p, Towsix(Yes(p, Towsix(5)) ? 54 : 55), "X");
     return 0;
 }
 

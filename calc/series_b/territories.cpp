@@ -7,6 +7,7 @@
 #include "calc/series_b/territories.h"
 
 #include "calc/series_b/provincial_rules.h"
+#include "engine/form_cells.h"
 
 namespace quillon {
 
@@ -19,21 +20,13 @@ constexpr std::int32_t kNorthwestTerritories = 12;
 
 constexpr TaxSources kYukonSources{.mlf = 127, .mla = 120, .mlt = 149, .fat = 132, .fac = 60};
 
-CellRef K(std::uint16_t line)
-{
-    return {kTowcrk, line};
-}
-CellRef L(std::uint16_t line)
-{
-    return {kTowcrl, line};
-}
 double AK(FormPosition& p, std::uint16_t line)
 {
-    return Amt(p, K(line));
+    return Amt(p, Towcrk(line));
 }
 double AL(FormPosition& p, std::uint16_t line)
 {
-    return Amt(p, L(line));
+    return Amt(p, Towcrl(line));
 }
 double Tab(FormPosition& p, std::uint16_t line)
 {
@@ -62,15 +55,15 @@ void StoreBracket(FormPosition& p, double income)
 {
     for (const CreditBracket& bracket : kCreditBrackets) {
         if (income >= bracket.lowerBound) {
-            Store(p, L(14), bracket.lowerBound);
-            Store(p, L(15), bracket.creditAtBound);
-            Store(p, L(22), bracket.rate);
+            Store(p, Towcrl(14), bracket.lowerBound);
+            Store(p, Towcrl(15), bracket.creditAtBound);
+            Store(p, Towcrl(22), bracket.rate);
             return;
         }
     }
-    Copy(p, L(14), L(13));
-    Store(p, L(15), kLowRate * AL(p, 14));
-    Store(p, L(22), 0.0);
+    Copy(p, Towcrl(14), Towcrl(13));
+    Store(p, Towcrl(15), kLowRate * AL(p, 14));
+    Store(p, Towcrl(22), 0.0);
 }
 
 }  // namespace
@@ -78,14 +71,14 @@ void StoreBracket(FormPosition& p, double income)
 long Calc_towcrk(FormPosition& p)
 {
     TieredCredit(p, kTowcrk, 2, 3, 4, 5, 6, kYukon);
-    Store(p, K(14), 0.0);
-    Store(p, K(15), 0.0);
-    if (!CopyTaxSource(p, K(16), kYukonSources))
+    Store(p, Towcrk(14), 0.0);
+    Store(p, Towcrk(15), 0.0);
+    if (!CopyTaxSource(p, Towcrk(16), kYukonSources))
         ComputeTax(p, kTowcrk,
                    {.tax = 14, .surtax = 15, .total = 16, .rate = 111, .threshold = 184, .surtaxRate = 183});
     DeductForeignIncome(p, kTowcrk, kYukon, 16, 17, 20);
-    Copy(p, K(7), K(20));
-    Smaller(p, K(8), AK(p, 6), AK(p, 7));
+    Copy(p, Towcrk(7), Towcrk(20));
+    Smaller(p, Towcrk(8), AK(p, 6), AK(p, 7));
     return 0;
 }
 
@@ -94,52 +87,52 @@ long Calc_towcrl(FormPosition& p)
     const bool several = MultipleJurisdiction(p);
 
     // The credit that grows with income.
-    Copy(p, L(1), several ? CellRef{kTowmlt, 42} : CellRef{kTowjac, 107});
+    Copy(p, Towcrl(1), several ? CellRef{kTowmlt, 42} : CellRef{kTowjac, 107});
     if (Ticked(p, {kTowidt, 79}) || Ticked(p, {kTowidt, 80})) {
-        Store(p, L(1), Amt(p, {kTowidt, 24}) + AL(p, 1));
-        Floor(p, L(1));
+        Store(p, Towcrl(1), Amt(p, {kTowidt, 24}) + AL(p, 1));
+        Floor(p, Towcrl(1));
     }
-    Copy(p, L(10), {kTowjac, 429});
-    Store(p, L(11), AL(p, 1) - AL(p, 10));
-    Copy(p, L(12), {kTowadd, 6});
-    Store(p, L(13), AL(p, 11) - AL(p, 12));
+    Copy(p, Towcrl(10), {kTowjac, 429});
+    Store(p, Towcrl(11), AL(p, 1) - AL(p, 10));
+    Copy(p, Towcrl(12), {kTowadd, 6});
+    Store(p, Towcrl(13), AL(p, 11) - AL(p, 12));
     StoreBracket(p, AL(p, 13));
     if (AL(p, 13) >= kTopBound) {
-        Store(p, L(16), 0.0);
-        Store(p, L(19), 0.0);
-        Store(p, L(20), kTopCredit);
+        Store(p, Towcrl(16), 0.0);
+        Store(p, Towcrl(19), 0.0);
+        Store(p, Towcrl(20), kTopCredit);
     } else {
-        Store(p, L(16), AL(p, 13) - AL(p, 14));
-        Store(p, L(19), 0.01 * AL(p, 22) * AL(p, 16));
-        Store(p, L(20), AL(p, 19) + AL(p, 15));
+        Store(p, Towcrl(16), AL(p, 13) - AL(p, 14));
+        Store(p, Towcrl(19), 0.01 * AL(p, 22) * AL(p, 16));
+        Store(p, Towcrl(20), AL(p, 19) + AL(p, 15));
     }
-    if (Ticked(p, {kTowidt, 78})) Store(p, L(20), 0.0);
+    if (Ticked(p, {kTowidt, 78})) Store(p, Towcrl(20), 0.0);
 
     // The credit of the entered amount: all of the first 100, half the rest.
     if (!(AL(p, 2) > 100.0)) {
-        Copy(p, L(3), L(2));
-        Store(p, L(4), 0.0);
+        Copy(p, Towcrl(3), Towcrl(2));
+        Store(p, Towcrl(4), 0.0);
     } else {
-        Store(p, L(3), 100.0);
-        Store(p, L(4), (AL(p, 2) - 100.0) * 0.5);
+        Store(p, Towcrl(3), 100.0);
+        Store(p, Towcrl(4), (AL(p, 2) - 100.0) * 0.5);
     }
-    Store(p, L(5), AL(p, 4) + AL(p, 3));
-    Smaller(p, L(5), AL(p, 5), 500.0);
+    Store(p, Towcrl(5), AL(p, 4) + AL(p, 3));
+    Smaller(p, Towcrl(5), AL(p, 5), 500.0);
 
     // The tax, and the second credit held to it.
     if (several) {
         if (MinimumTaxWithoutDate(p) && !IsExactly(p, {kTowfat, 43}, "Y"))
-            Copy(p, L(23), {kTowmla, 119});
+            Copy(p, Towcrl(23), {kTowmla, 119});
         else
-            Copy(p, L(23), {kTowmlt, 148});
+            Copy(p, Towcrl(23), {kTowmlt, 148});
     } else {
-        Percent(p, L(23), Amt(p, {kTowone, 88}), Tab(p, 112));
+        Percent(p, Towcrl(23), Amt(p, {kTowone, 88}), Tab(p, 112));
     }
     DeductForeignIncome(p, kTowcrl, kNorthwestTerritories, 23, 24, 25);
-    Copy(p, L(6), L(25));
-    Smaller(p, L(8), AL(p, 5), AL(p, 6));
-    Floor(p, L(8));
-    Store(p, L(7), AL(p, 20) + AL(p, 8));
+    Copy(p, Towcrl(6), Towcrl(25));
+    Smaller(p, Towcrl(8), AL(p, 5), AL(p, 6));
+    Floor(p, Towcrl(8));
+    Store(p, Towcrl(7), AL(p, 20) + AL(p, 8));
     return 0;
 }
 

@@ -7,6 +7,7 @@
 
 #include "calc/series_b/road_rules.h"
 #include "core/document/form_position.h"
+#include "engine/form_cells.h"
 
 namespace quillon {
 
@@ -14,13 +15,9 @@ namespace {
 
 using namespace road;
 
-CellRef D(std::uint16_t line)
-{
-    return {kTowdon, line};
-}
 double AD(FormPosition& p, std::uint16_t line)
 {
-    return Amt(p, D(line));
+    return Amt(p, Towdon(line));
 }
 double AJ(FormPosition& p, std::uint16_t line)
 {
@@ -57,43 +54,43 @@ long Calc_towdon(FormPosition& p)
 {
     // 1-2: the person's and the partner's slips.
     for (std::size_t i = 0; i < std::size(kGiftSources); ++i)
-        Copy(p, D(kOwnGifts[i].amount), {kGiftSources[i].form, kGiftSources[i].line});
+        Copy(p, Towdon(kOwnGifts[i].amount), {kGiftSources[i].form, kGiftSources[i].line});
     if (HasSpouseReturn(p)) {
         if (Ticked(p, {kTowdep, 342}) && Ticked(p, {kTowdep, 366})) {
-            for (const GiftLine& gift : kPartnerGifts) Store(p, D(gift.amount), 0.0);
+            for (const GiftLine& gift : kPartnerGifts) Store(p, Towdon(gift.amount), 0.0);
         } else {
             for (std::size_t i = 0; i < std::size(kGiftSources); ++i) {
                 const FormCell* source = OtherCellOn(p, {kGiftSources[i].form, kGiftSources[i].line});
-                CopyInto(CellOn(p, D(kPartnerGifts[i].amount)), source);
+                CopyInto(CellOn(p, Towdon(kPartnerGifts[i].amount)), source);
             }
         }
     }
 
     // 3-5: the two columns and the set-aside.
-    Copy(p, D(146), D(164));
-    Copy(p, D(152), D(163));
+    Copy(p, Towdon(146), Towdon(164));
+    Copy(p, Towdon(152), Towdon(163));
     for (const auto* list : {kOwnGifts, kPartnerGifts}) {
         for (std::size_t i = 0; i < 4; ++i) {
-            const std::uint16_t column = Ticked(p, D(list[i].box)) ? 146 : 152;
-            Store(p, D(column), AD(p, column) + AD(p, list[i].amount));
+            const std::uint16_t column = Ticked(p, Towdon(list[i].box)) ? 146 : 152;
+            Store(p, Towdon(column), AD(p, column) + AD(p, list[i].amount));
         }
     }
     if (Ticked(p, {kTowdep, 366}) && IsEmptyText(p, {kTowdep, 342})) {
-        Copy(p, D(169), D(146));
-        Copy(p, D(170), D(152));
+        Copy(p, Towdon(169), Towdon(146));
+        Copy(p, Towdon(170), Towdon(152));
     } else {
-        Store(p, D(169), 0.0);
-        Store(p, D(170), 0.0);
+        Store(p, Towdon(169), 0.0);
+        Store(p, Towdon(170), 0.0);
     }
 
     // 6-11: the limits and the income left for them.
-    Store(p, D(148), 0.2 * AD(p, 144));
-    Store(p, D(147), AD(p, 146) - AD(p, 169) + AD(p, 145));
-    Floor(p, D(147));
-    Copy(p, D(150), {kTowjac, 107});
-    Store(p, D(154), AD(p, 150) * 0.2);
-    Store(p, D(153), AD(p, 152) - AD(p, 170) + AD(p, 151));
-    Floor(p, D(153));
+    Store(p, Towdon(148), 0.2 * AD(p, 144));
+    Store(p, Towdon(147), AD(p, 146) - AD(p, 169) + AD(p, 145));
+    Floor(p, Towdon(147));
+    Copy(p, Towdon(150), {kTowjac, 107});
+    Store(p, Towdon(154), AD(p, 150) * 0.2);
+    Store(p, Towdon(153), AD(p, 152) - AD(p, 170) + AD(p, 151));
+    Floor(p, Towdon(153));
     double left = Cents(AJ(p, 109) - AJ(p, 42) - AJ(p, 43) - AJ(p, 41));
     left = AtLeastZero(left - AJ(p, 52) - AJ(p, 330) - AJ(p, 45) - AJ(p, 429));
 
@@ -102,31 +99,31 @@ long Calc_towdon(FormPosition& p)
     const bool limited = (mj == "n" || mj == "N") && !MinimumTaxCase(p) && left < Amt(p, {kTowtab, 82});
     if (limited) {
         const double room = AtLeastZero(left - AJ(p, 208) - AJ(p, 78));
-        Smaller(p, D(160), AD(p, 147), AD(p, 148));
-        Smaller(p, D(160), AD(p, 160), room);
-        Store(p, D(156), AD(p, 154) - AD(p, 160));
-        Floor(p, D(156));
+        Smaller(p, Towdon(160), AD(p, 147), AD(p, 148));
+        Smaller(p, Towdon(160), AD(p, 160), room);
+        Store(p, Towdon(156), AD(p, 154) - AD(p, 160));
+        Floor(p, Towdon(156));
         const double rest = AtLeastZero(left - AJ(p, 78) - AJ(p, 208) - AD(p, 160));
-        Smaller(p, D(162), AD(p, 153), AD(p, 156));
-        Smaller(p, D(162), AD(p, 162), rest);
+        Smaller(p, Towdon(162), AD(p, 153), AD(p, 156));
+        Smaller(p, Towdon(162), AD(p, 162), rest);
     } else {
-        Smaller(p, D(160), AD(p, 148), AD(p, 147));
-        Store(p, D(156), AD(p, 154) - AD(p, 160));
-        Floor(p, D(156));
-        Smaller(p, D(162), AD(p, 156), AD(p, 153));
+        Smaller(p, Towdon(160), AD(p, 148), AD(p, 147));
+        Store(p, Towdon(156), AD(p, 154) - AD(p, 160));
+        Floor(p, Towdon(156));
+        Smaller(p, Towdon(162), AD(p, 156), AD(p, 153));
     }
 
     // 13-20: what is left over and the totals.
-    Store(p, D(149), AD(p, 147) - AD(p, 160));
-    Floor(p, D(149));
-    Store(p, D(155), AD(p, 153) - AD(p, 162));
-    Floor(p, D(155));
-    Store(p, D(157), AD(p, 145) + AD(p, 151));
-    Store(p, D(158), AD(p, 146) + AD(p, 152));
-    Store(p, D(171), AD(p, 169) + AD(p, 170));
-    Store(p, D(159), AD(p, 147) + AD(p, 153));
-    Store(p, D(165), AD(p, 160) + AD(p, 162));
-    Store(p, D(161), AD(p, 149) + AD(p, 155));
+    Store(p, Towdon(149), AD(p, 147) - AD(p, 160));
+    Floor(p, Towdon(149));
+    Store(p, Towdon(155), AD(p, 153) - AD(p, 162));
+    Floor(p, Towdon(155));
+    Store(p, Towdon(157), AD(p, 145) + AD(p, 151));
+    Store(p, Towdon(158), AD(p, 146) + AD(p, 152));
+    Store(p, Towdon(171), AD(p, 169) + AD(p, 170));
+    Store(p, Towdon(159), AD(p, 147) + AD(p, 153));
+    Store(p, Towdon(165), AD(p, 160) + AD(p, 162));
+    Store(p, Towdon(161), AD(p, 149) + AD(p, 155));
     return 0;
 }
 

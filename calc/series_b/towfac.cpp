@@ -7,6 +7,7 @@
 
 #include "calc/series_b/road_rules.h"
 #include "core/cells/cell_library.h"
+#include "engine/form_cells.h"
 
 namespace quillon {
 
@@ -14,13 +15,9 @@ namespace {
 
 using namespace road;
 
-CellRef F(std::uint16_t line)
-{
-    return {kTowfac, line};
-}
 double AF(FormPosition& p, std::uint16_t line)
 {
-    return Amt(p, F(line));
+    return Amt(p, Towfac(line));
 }
 double Tab(FormPosition& p, std::uint16_t line)
 {
@@ -123,108 +120,108 @@ constexpr OneSurtaxProvince kOneSurtax[] = {
 
 void Reduction(FormPosition& p, std::uint16_t line, std::uint16_t rateCopy)
 {
-    Percent(p, F(line), AF(p, 14), AF(p, rateCopy));
+    Percent(p, Towfac(line), AF(p, 14), AF(p, rateCopy));
 }
 
 // The surtax at its rate on the tax less the reduction above the threshold.
 void Surtax(FormPosition& p, std::uint16_t target, double tax, double reduction, double threshold, double rate)
 {
     const double over = Cents(tax - reduction - threshold);
-    Percent(p, F(target), over, rate);
-    Floor(p, F(target));
+    Percent(p, Towfac(target), over, rate);
+    Floor(p, Towfac(target));
 }
 
 void OneSurtax(FormPosition& p, const OneSurtaxProvince& province, double base)
 {
     Reduction(p, province.reduction, province.rateCopy);
-    Percent(p, F(province.tax), base, Tab(p, province.basicRate));
+    Percent(p, Towfac(province.tax), base, Tab(p, province.basicRate));
     Surtax(p, province.surtax, AF(p, province.tax), AF(p, province.reduction), Tab(p, province.threshold),
            Tab(p, province.surtaxRate));
-    Store(p, F(province.total), AF(p, province.tax) + AF(p, province.surtax));
-    Copy(p, F(province.foreign), {kTowstc, 47});
-    Store(p, F(province.result), AF(p, province.total) - AF(p, province.foreign));
+    Store(p, Towfac(province.total), AF(p, province.tax) + AF(p, province.surtax));
+    Copy(p, Towfac(province.foreign), {kTowstc, 47});
+    Store(p, Towfac(province.result), AF(p, province.total) - AF(p, province.foreign));
 }
 
 void NovaScotia(FormPosition& p, double base)
 {
     Reduction(p, 23, 75);
-    Percent(p, F(84), base, Tab(p, 106));
+    Percent(p, Towfac(84), base, Tab(p, 106));
     Surtax(p, 85, AF(p, 84), AF(p, 23), Tab(p, 482), Tab(p, 501));
-    Store(p, F(86), AF(p, 84) + AF(p, 85) + AF(p, 122));
-    Copy(p, F(87), {kTowstc, 47});
+    Store(p, Towfac(86), AF(p, 84) + AF(p, 85) + AF(p, 122));
+    Copy(p, Towfac(87), {kTowstc, 47});
     const double t = AtLeastZero(Amt(p, {kTowtcn, 15}) - Amt(p, {kTowtcn, 18}) + Amt(p, {kTowtcn, 16}));
     const double u = AtLeastZero(t * 0.05);
-    Store(p, F(124), Amt(p, {kTowtcn, 14}) - u);
-    Floor(p, F(124));
-    Store(p, F(88), AF(p, 86) - AF(p, 87) - AF(p, 124));
-    Floor(p, F(88));
+    Store(p, Towfac(124), Amt(p, {kTowtcn, 14}) - u);
+    Floor(p, Towfac(124));
+    Store(p, Towfac(88), AF(p, 86) - AF(p, 87) - AF(p, 124));
+    Floor(p, Towfac(88));
 }
 
 void Ontario(FormPosition& p, double base)
 {
     Reduction(p, 25, 77);
-    Percent(p, F(37), base, Tab(p, 101));
+    Percent(p, Towfac(37), base, Tab(p, 101));
     Surtax(p, 38, AF(p, 37), AF(p, 25), Tab(p, 500), Tab(p, 102));
     Surtax(p, 57, AF(p, 37), AF(p, 25), Tab(p, 182), Tab(p, 39));
-    Store(p, F(39), AF(p, 37) + AF(p, 38) + AF(p, 57));
-    Copy(p, F(40), {kTowstc, 47});
-    Store(p, F(41), AF(p, 39) - AF(p, 40));
+    Store(p, Towfac(39), AF(p, 37) + AF(p, 38) + AF(p, 57));
+    Copy(p, Towfac(40), {kTowstc, 47});
+    Store(p, Towfac(41), AF(p, 39) - AF(p, 40));
     if (MinimumTaxCase(p)) {
-        Store(p, F(42), 0.0);
+        Store(p, Towfac(42), 0.0);
     } else if (!(AF(p, 41) > Tab(p, 497))) {
-        Copy(p, F(42), F(41));
+        Copy(p, Towfac(42), Towfac(41));
     } else {
-        Store(p, F(42), AF(p, 41) * 2.0);
-        Store(p, F(42), Amt(p, {kTowont, 13}) - AF(p, 42));
-        Floor(p, F(42));
+        Store(p, Towfac(42), AF(p, 41) * 2.0);
+        Store(p, Towfac(42), Amt(p, {kTowont, 13}) - AF(p, 42));
+        Floor(p, Towfac(42));
     }
-    Copy(p, F(113), {kTowont, 19});
-    Store(p, F(43), AF(p, 41) - AF(p, 42) - AF(p, 113));
-    Floor(p, F(43));
+    Copy(p, Towfac(113), {kTowont, 19});
+    Store(p, Towfac(43), AF(p, 41) - AF(p, 42) - AF(p, 113));
+    Floor(p, Towfac(43));
 }
 
 void BritishColumbia(FormPosition& p, double base)
 {
     Reduction(p, 29, 81);
-    Percent(p, F(101), base, Tab(p, 92));
-    Copy(p, F(103), {kTowstc, 47});
-    Store(p, F(115), AF(p, 101) - AF(p, 103));
-    Percent(p, F(106), Cents(AF(p, 115) - Tab(p, 513) - AF(p, 29)), Tab(p, 512));
-    Floor(p, F(106));
-    Percent(p, F(72), Cents(AF(p, 115) - Tab(p, 536) - AF(p, 29)), Tab(p, 537));
-    Floor(p, F(72));
-    CopyLongInto(CellOn(p, F(109)), CellOn(p, {kTowbct, 9}));
-    Store(p, F(107), static_cast<double>(Lng(p, F(109))) * Tab(p, 535));
+    Percent(p, Towfac(101), base, Tab(p, 92));
+    Copy(p, Towfac(103), {kTowstc, 47});
+    Store(p, Towfac(115), AF(p, 101) - AF(p, 103));
+    Percent(p, Towfac(106), Cents(AF(p, 115) - Tab(p, 513) - AF(p, 29)), Tab(p, 512));
+    Floor(p, Towfac(106));
+    Percent(p, Towfac(72), Cents(AF(p, 115) - Tab(p, 536) - AF(p, 29)), Tab(p, 537));
+    Floor(p, Towfac(72));
+    CopyLongInto(CellOn(p, Towfac(109)), CellOn(p, {kTowbct, 9}));
+    Store(p, Towfac(107), static_cast<double>(Lng(p, Towfac(109))) * Tab(p, 535));
     if (Amt(p, {kTowjac, 57}) != 0.0)
-        Copy(p, F(111), {kTowtab, 535});
+        Copy(p, Towfac(111), {kTowtab, 535});
     else
-        Store(p, F(111), 0.0);
+        Store(p, Towfac(111), 0.0);
     if (Amt(p, {kTowsix, 11}) != 0.0)
-        Copy(p, F(112), {kTowtab, 535});
+        Copy(p, Towfac(112), {kTowtab, 535});
     else
-        Store(p, F(112), 0.0);
-    Store(p, F(102), AF(p, 72) - AF(p, 107) - AF(p, 111) - AF(p, 112) + AF(p, 106));
-    Floor(p, F(102));
+        Store(p, Towfac(112), 0.0);
+    Store(p, Towfac(102), AF(p, 72) - AF(p, 107) - AF(p, 111) - AF(p, 112) + AF(p, 106));
+    Floor(p, Towfac(102));
     const double t = AtLeastZero(AF(p, 102) + AF(p, 115));
-    Copy(p, F(108), {kTowbct, 8});
-    Smaller(p, F(104), AF(p, 108), t);
-    Store(p, F(105), t - AF(p, 104));
+    Copy(p, Towfac(108), {kTowbct, 8});
+    Smaller(p, Towfac(104), AF(p, 108), t);
+    Store(p, Towfac(105), t - AF(p, 104));
 }
 
 void Quebec(FormPosition& p)
 {
-    Copy(p, F(59), {kTowone, 5});
-    Percent(p, F(44), AF(p, 14), Tab(p, 103));
-    Store(p, F(61), AF(p, 59) - AF(p, 14));
+    Copy(p, Towfac(59), {kTowone, 5});
+    Percent(p, Towfac(44), AF(p, 14), Tab(p, 103));
+    Store(p, Towfac(61), AF(p, 59) - AF(p, 14));
     if (AF(p, 61) > 0.0 && AF(p, 9) > 0.0) {
-        Percent(p, F(123), AF(p, 61), Tab(p, 103));
+        Percent(p, Towfac(123), AF(p, 61), Tab(p, 103));
     } else if (AF(p, 61) < 0.0 && AF(p, 9) > 0.0) {
-        Percent(p, F(123), AF(p, 61), Tab(p, 103));
-        Store(p, F(51), 0.0);
-        Store(p, F(100), 0.0);
-        Copy(p, F(15), F(123));
+        Percent(p, Towfac(123), AF(p, 61), Tab(p, 103));
+        Store(p, Towfac(51), 0.0);
+        Store(p, Towfac(100), 0.0);
+        Copy(p, Towfac(15), Towfac(123));
     } else {
-        for (std::uint16_t line : {59, 14, 44, 61, 123}) Store(p, F(line), 0.0);
+        for (std::uint16_t line : {59, 14, 44, 61, 123}) Store(p, Towfac(line), 0.0);
     }
 }
 
@@ -266,46 +263,46 @@ void ProvinceLines(FormPosition& p, std::int32_t code)
 long Calc_towfac(FormPosition& p)
 {
     // 1-6: the rates, the raised base and the entered amount's cap.
-    for (const RateCopy& copy : kRateCopies) Copy(p, F(copy.cell), {kTowtab, copy.rate});
-    Percent(p, F(7), AF(p, 6), Tab(p, 132));
-    Smaller(p, F(9), AF(p, 9), AF(p, 7));
-    Store(p, F(120), AF(p, 7) - AF(p, 9));
-    Percent(p, F(121), AF(p, 120), Tab(p, 221));
+    for (const RateCopy& copy : kRateCopies) Copy(p, Towfac(copy.cell), {kTowtab, copy.rate});
+    Percent(p, Towfac(7), AF(p, 6), Tab(p, 132));
+    Smaller(p, Towfac(9), AF(p, 9), AF(p, 7));
+    Store(p, Towfac(120), AF(p, 7) - AF(p, 9));
+    Percent(p, Towfac(121), AF(p, 120), Tab(p, 221));
     const std::int32_t departure = Lng(p, {kTowidt, 36});
     const std::int32_t departureYear = departure == 0 ? 0 : YearOfDayNumber(departure);
-    if (departureYear == YearOfDayNumber(Lng(p, {kTowtab, 2}))) Store(p, F(121), 0.0);
+    if (departureYear == YearOfDayNumber(Lng(p, {kTowtab, 2}))) Store(p, Towfac(121), 0.0);
 
     // 7-10: the income amount and the 29 per cent amount.
     if (Amt(p, {kTowjac, 107}) > 0.0) {
-        Copy(p, F(8), {kTowjac, 107});
+        Copy(p, Towfac(8), {kTowjac, 107});
     } else {
         const auto tia = [&](std::uint16_t line) { return Amt(p, {kTowtia, line}); };
-        Store(p, F(8), tia(79) + tia(10) + tia(81) + tia(63) + tia(13) + tia(12) + Cents(-tia(17)));
+        Store(p, Towfac(8), tia(79) + tia(10) + tia(81) + tia(63) + tia(13) + tia(12) + Cents(-tia(17)));
     }
-    Store(p, F(10), AF(p, 9) + AF(p, 8));
-    Copy(p, F(12), {kTowfat, 4});
-    Store(p, F(13), AF(p, 12) + AF(p, 9));
-    Copy(p, F(58), F(13));
-    Percent(p, F(14), AF(p, 58), 29.0);
-    Store(p, F(15), 0.0);
+    Store(p, Towfac(10), AF(p, 9) + AF(p, 8));
+    Copy(p, Towfac(12), {kTowfat, 4});
+    Store(p, Towfac(13), AF(p, 12) + AF(p, 9));
+    Copy(p, Towfac(58), Towfac(13));
+    Percent(p, Towfac(14), AF(p, 58), 29.0);
+    Store(p, Towfac(15), 0.0);
 
     // 11-12: the province's lines.
     for (const Range& range : kClearedRanges) ClearCellRange(p, kTowfac, range.first, range.last);
     ProvinceLines(p, ProvinceCode(p));
 
     // 13-17: the totals and the name.
-    if (IsExactly(p, F(45), "Y"))
-        Percent(p, F(16), AF(p, 14), Tab(p, 113));
+    if (IsExactly(p, Towfac(45), "Y"))
+        Percent(p, Towfac(16), AF(p, 14), Tab(p, 113));
     else
-        Store(p, F(16), 0.0);
-    Store(p, F(17), AF(p, 14) + AF(p, 15) + AF(p, 16));
-    Floor(p, F(17));
+        Store(p, Towfac(16), 0.0);
+    Store(p, Towfac(17), AF(p, 14) + AF(p, 15) + AF(p, 16));
+    Floor(p, Towfac(17));
     const FormCell reductions = AmountCell(Sum(p, kTowfac, 21, 31));
-    CopyInto(CellOn(p, F(18)), &reductions);
-    Store(p, F(19), AF(p, 17) + AF(p, 18));
-    if (Ticked(p, {kTowidt, 1})) CopyText(p, F(116), {kTowidt, 15});
-    if (Ticked(p, {kTowidt, 46})) CopyText(p, F(116), {kTowidt, 17});
-    if (Ticked(p, {kTowidt, 56})) CopyText(p, F(116), {kTowidt, 55});
+    CopyInto(CellOn(p, Towfac(18)), &reductions);
+    Store(p, Towfac(19), AF(p, 17) + AF(p, 18));
+    if (Ticked(p, {kTowidt, 1})) CopyText(p, Towfac(116), {kTowidt, 15});
+    if (Ticked(p, {kTowidt, 46})) CopyText(p, Towfac(116), {kTowidt, 17});
+    if (Ticked(p, {kTowidt, 56})) CopyText(p, Towfac(116), {kTowidt, 55});
     return 0;
 }
 

@@ -8,6 +8,7 @@
 
 #include "calc/series_b/provincial_rules.h"
 #include "calc/series_b/road_rules.h"
+#include "engine/form_cells.h"
 
 namespace quillon {
 
@@ -15,13 +16,9 @@ namespace {
 
 using namespace road;
 
-CellRef L(std::uint16_t line)
-{
-    return {kTowfat, line};
-}
 double AL(FormPosition& p, std::uint16_t line)
 {
-    return Amt(p, L(line));
+    return Amt(p, Towfat(line));
 }
 double Tab(FormPosition& p, std::uint16_t line)
 {
@@ -29,11 +26,11 @@ double Tab(FormPosition& p, std::uint16_t line)
 }
 void Put(FormPosition& p, std::uint16_t line, double amount)
 {
-    Store(p, L(line), amount);
+    Store(p, Towfat(line), amount);
 }
 void Floored(FormPosition& p, std::uint16_t line, double amount)
 {
-    StoreFloored(p, L(line), amount);
+    StoreFloored(p, Towfat(line), amount);
 }
 
 // The province line of the return and the rate cell beside it, by code.
@@ -150,9 +147,9 @@ constexpr SurtaxProvince kSurtaxProvinces[] = {
 
 void SurtaxProvinceTax(FormPosition& p, const SurtaxProvince& s, double base)
 {
-    Percent(p, L(s.tax), base, Tab(p, s.rate));
+    Percent(p, Towfat(s.tax), base, Tab(p, s.rate));
     Put(p, s.raised, AL(p, s.tax) + AL(p, s.provinceLine));
-    Copy(p, L(s.facCopy), {kTowfac, s.fac});
+    Copy(p, Towfat(s.facCopy), {kTowfac, s.fac});
     Floored(p, s.base, AL(p, s.raised) - AL(p, s.facCopy));
     if (!s.surtaxOnlyWhenPositive || AL(p, s.base) > 0.0) {
         if (s.code == 9)
@@ -161,66 +158,66 @@ void SurtaxProvinceTax(FormPosition& p, const SurtaxProvince& s, double base)
             Floored(p, s.surtax, (AL(p, s.base) - Tab(p, s.threshold)) * Tab(p, s.surtaxRate) * 0.01);
         else {
             const double over = Cents(AL(p, s.base) - Tab(p, s.threshold));
-            Percent(p, L(s.surtax), over, Tab(p, s.surtaxRate));
-            Floor(p, L(s.surtax));
+            Percent(p, Towfat(s.surtax), over, Tab(p, s.surtaxRate));
+            Floor(p, Towfat(s.surtax));
         }
     }
     Put(p, s.total, AL(p, s.tax) + AL(p, s.surtax));
-    Copy(p, L(s.foreign), {kTowstc, 47});
+    Copy(p, Towfat(s.foreign), {kTowstc, 47});
     Put(p, s.result, AL(p, s.total) - AL(p, s.foreign));
     Put(p, s.result, AL(p, s.result) + AL(p, s.provinceLine));
 }
 
 void BritishColumbiaTax(FormPosition& p, double base)
 {
-    Copy(p, L(103), {kTowstc, 47});
-    Percent(p, L(101), base, Tab(p, 92));
+    Copy(p, Towfat(103), {kTowstc, 47});
+    Percent(p, Towfat(101), base, Tab(p, 92));
     Put(p, 135, AL(p, 101) - AL(p, 103));
     // The surtax base: the BC tax net of foreign tax (cell 135) with the
     // BC line of the spread amount added, as the other branches do.
     Put(p, 116, AL(p, 135) + AL(p, 57));
-    Copy(p, L(117), {kTowfac, 29});
+    Copy(p, Towfat(117), {kTowfac, 29});
     Floored(p, 118, AL(p, 116) - AL(p, 117));
-    Percent(p, L(106), Cents(AL(p, 118) - Tab(p, 513)), Tab(p, 512));
-    Floor(p, L(106));
-    Percent(p, L(125), Cents(AL(p, 118) - Tab(p, 536)), Tab(p, 537));
-    Floor(p, L(125));
-    CopyLongInto(CellOn(p, L(109)), CellOn(p, {kTowbct, 9}));
-    Put(p, 107, Tab(p, 535) * static_cast<double>(Lng(p, L(109))));
+    Percent(p, Towfat(106), Cents(AL(p, 118) - Tab(p, 513)), Tab(p, 512));
+    Floor(p, Towfat(106));
+    Percent(p, Towfat(125), Cents(AL(p, 118) - Tab(p, 536)), Tab(p, 537));
+    Floor(p, Towfat(125));
+    CopyLongInto(CellOn(p, Towfat(109)), CellOn(p, {kTowbct, 9}));
+    Put(p, 107, Tab(p, 535) * static_cast<double>(Lng(p, Towfat(109))));
     if (Amt(p, {kTowjac, 57}) != 0.0)
-        Copy(p, L(120), {kTowtab, 535});
+        Copy(p, Towfat(120), {kTowtab, 535});
     else
         Put(p, 120, 0.0);
     if (Amt(p, {kTowsix, 11}) != 0.0)
-        Copy(p, L(121), {kTowtab, 535});
+        Copy(p, Towfat(121), {kTowtab, 535});
     else
         Put(p, 121, 0.0);
     Floored(p, 102, AL(p, 106) - AL(p, 107) - AL(p, 120) - AL(p, 121) + AL(p, 125));
     const double left = AtLeastZero(AL(p, 101) - AL(p, 103) + AL(p, 102));
-    Copy(p, L(108), {kTowbct, 4});
-    Smaller(p, L(104), AL(p, 108), left);
+    Copy(p, Towfat(108), {kTowbct, 4});
+    Smaller(p, Towfat(104), AL(p, 108), left);
     Floored(p, 105, AL(p, 135) - AL(p, 104) + AL(p, 102));
     Put(p, 105, AL(p, 105) + AL(p, 57));
 }
 
 void OntarioTax(FormPosition& p, double base)
 {
-    Percent(p, L(79), base, Tab(p, 101));
+    Percent(p, Towfat(79), base, Tab(p, 101));
     Put(p, 80, AL(p, 53) + AL(p, 79));
-    Copy(p, L(81), {kTowfac, 25});
+    Copy(p, Towfat(81), {kTowfac, 25});
     Floored(p, 82, AL(p, 80) - AL(p, 81));
     if (AL(p, 82) > 0.0) {
         Floored(p, 83, (AL(p, 82) - Tab(p, 500)) * Tab(p, 102) * 0.01);
         Floored(p, 124, (AL(p, 82) - Tab(p, 182)) * Tab(p, 39) * 0.01);
     }
     Put(p, 84, AL(p, 83) + AL(p, 79) + AL(p, 124));
-    Copy(p, L(85), {kTowstc, 47});
+    Copy(p, Towfat(85), {kTowstc, 47});
     Put(p, 86, AL(p, 84) - AL(p, 85));
     if (Amt(p, {kTowmin, 108}) > Amt(p, {kTowmin, 107}))
         Put(p, 87, 0.0);
     else
-        Copy(p, L(87), {kTowont, 6});
-    Copy(p, L(122), {kTowont, 19});
+        Copy(p, Towfat(87), {kTowont, 6});
+    Copy(p, Towfat(122), {kTowont, 19});
     Floored(p, 88, AL(p, 86) - AL(p, 87) - AL(p, 122));
     Put(p, 88, AL(p, 88) + AL(p, 53));
 }
@@ -229,13 +226,13 @@ void OntarioTax(FormPosition& p, double base)
 
 long Calc_towfat(FormPosition& p)
 {
-    if (Lng(p, {kTowidt, 36}) == 0) StoreText(p, L(43), "N");
-    if (!IsExactly(p, L(43), "Y")) {
+    if (Lng(p, {kTowidt, 36}) == 0) StoreText(p, Towfat(43), "N");
+    if (!IsExactly(p, Towfat(43), "Y")) {
         ClearCellRange(p, kTowfat, 1, 133);
-        StoreText(p, L(43), "N");
+        StoreText(p, Towfat(43), "N");
     } else {
-        Copy(p, L(2), {kTowfac, 7});
-        Copy(p, L(3), {kTowfac, 9});
+        Copy(p, Towfat(2), {kTowfac, 7});
+        Copy(p, Towfat(3), {kTowfac, 9});
         Floored(p, 4, AL(p, 2) - AL(p, 3));
         // Nothing to spread spreads nothing: a third of 0 (not what the cell
         // held before).
@@ -254,21 +251,21 @@ long Calc_towfat(FormPosition& p)
         else if (code == 5)
             OntarioTax(p, base);
     }
-    CopyIdentificationName(p, L(126));
+    CopyIdentificationName(p, Towfat(126));
     return 0;
 }
 
 long Calc_towfat2(FormPosition& p)
 {
-    Copy(p, L(14), L(7));
-    Copy(p, L(17), L(10));
-    Copy(p, L(20), L(13));
-    Copy(p, L(27), L(5));
-    Copy(p, L(30), L(8));
-    Copy(p, L(33), L(11));
-    Copy(p, L(42), L(41));
-    Copy(p, L(98), L(97));
-    Copy(p, L(12), L(9));
+    Copy(p, Towfat(14), Towfat(7));
+    Copy(p, Towfat(17), Towfat(10));
+    Copy(p, Towfat(20), Towfat(13));
+    Copy(p, Towfat(27), Towfat(5));
+    Copy(p, Towfat(30), Towfat(8));
+    Copy(p, Towfat(33), Towfat(11));
+    Copy(p, Towfat(42), Towfat(41));
+    Copy(p, Towfat(98), Towfat(97));
+    Copy(p, Towfat(12), Towfat(9));
 
     for (std::uint16_t y = 0; y <= 1; ++y) {
         for (std::uint16_t k = 0; k <= 2; ++k) {
@@ -279,11 +276,11 @@ long Calc_towfat2(FormPosition& p)
                 row = 301;
             else if (Tab(p, 307) >= AL(p, amount))
                 row = 304;
-            Copy(p, L(static_cast<std::uint16_t>(amount + 1)), {kTowtab, static_cast<std::uint16_t>(row + 1)});
+            Copy(p, Towfat(static_cast<std::uint16_t>(amount + 1)), {kTowtab, static_cast<std::uint16_t>(row + 1)});
             double t = Cents(AL(p, amount) - Tab(p, row));
             t = Cents(0.01 * Tab(p, static_cast<std::uint16_t>(row + 2)) * t);
             const FormCell excess = AmountCell(t);
-            CopyInto(CellOn(p, L(static_cast<std::uint16_t>(amount + 2))), &excess);
+            CopyInto(CellOn(p, Towfat(static_cast<std::uint16_t>(amount + 2))), &excess);
             Put(p, n, AL(p, static_cast<std::uint16_t>(amount + 2)) + AL(p, static_cast<std::uint16_t>(amount + 1)));
         }
         const auto total = static_cast<std::uint16_t>(13 * y + 26);
@@ -292,13 +289,13 @@ long Calc_towfat2(FormPosition& p)
                 AL(p, static_cast<std::uint16_t>(13 * y + 23)));
     }
     Floored(p, 40, AL(p, 26) - AL(p, 39));
-    if (Yes(p, L(47))) {
+    if (Yes(p, Towfat(47))) {
         Put(p, 44, Tab(p, 113) * AL(p, 40) * 0.01);
         Put(p, 45, AL(p, 44) + AL(p, 40));
     } else {
-        StoreText(p, L(47), "N");
+        StoreText(p, Towfat(47), "N");
         Put(p, 44, 0.0);
-        Copy(p, L(45), L(40));
+        Copy(p, Towfat(45), Towfat(40));
     }
     for (std::uint16_t line = 49; line <= 59; ++line) Put(p, line, 0.0);
     const std::int32_t code = ProvinceCode(p);
@@ -307,8 +304,8 @@ long Calc_towfat2(FormPosition& p)
         Put(p, 46, Tab(p, 103) * AL(p, 40) * 0.01);
     } else {
         Put(p, 46, 0.0);
-        Copy(p, L(48), L(40));
-        for (const RateCopy& r : kRateCopies) Copy(p, L(r.cell), {kTowtab, r.tab});
+        Copy(p, Towfat(48), Towfat(40));
+        for (const RateCopy& r : kRateCopies) Copy(p, Towfat(r.cell), {kTowtab, r.tab});
         ClearCellRange(p, kTowfat, 49, 59);
         for (const ProvinceLine& pl : kProvinceLines) {
             if (pl.code == code) Put(p, pl.line, AL(p, 48) * AL(p, pl.rateCell) * 0.01);

@@ -7,6 +7,7 @@
 #include "calc/series_b/road_rules.h"
 #include "core/cells/cell_library.h"
 #include "core/model/form_numbers.h"
+#include "engine/form_cells.h"
 
 namespace quillon {
 
@@ -17,13 +18,9 @@ using namespace road;
 constexpr int kRowTextGroup = 104;
 constexpr int kRowTextIndex = 3;
 
-CellRef L(std::uint16_t line)
-{
-    return {kTowfit, line};
-}
 double AL(FormPosition& p, std::uint16_t line)
 {
-    return Amt(p, L(line));
+    return Amt(p, Towfit(line));
 }
 
 struct Source {
@@ -88,7 +85,7 @@ constexpr Row kRows[] = {
 
 void CopyAll(FormPosition& p, const Source* first, const Source* last)
 {
-    for (const Source* s = first; s != last; ++s) Copy(p, L(s->line), s->source);
+    for (const Source* s = first; s != last; ++s) Copy(p, Towfit(s->line), s->source);
 }
 
 double ThreeQuarters(FormPosition& p, CellRef source)
@@ -101,24 +98,24 @@ double ThreeQuarters(FormPosition& p, CellRef source)
 long Calc_towfit(FormPosition& p)
 {
     CopyAll(p, std::begin(kFirstCopies), std::end(kFirstCopies));
-    StoreFloored(p, L(6), ThreeQuarters(p, {kTowtsh, 7}));
-    StoreFloored(p, L(50), ThreeQuarters(p, {kTowtso, 28}));
+    StoreFloored(p, Towfit(6), ThreeQuarters(p, {kTowtsh, 7}));
+    StoreFloored(p, Towfit(50), ThreeQuarters(p, {kTowtso, 28}));
     CopyAll(p, std::begin(kSecondCopies), std::end(kSecondCopies));
 
     const auto a = [&](std::uint16_t line) { return AL(p, line); };
-    Store(p, L(38), a(46) + a(41) + a(21) + a(20) + Sum(p, kTowfit, 1, 3));
-    Store(p, L(39), a(50) + a(42) + a(23) + a(22) + a(6) + a(5));
-    Store(p, L(40), a(44) + a(27) + a(26) + a(12));
-    Store(p, L(71), a(68) + a(67) + a(14));
-    Store(p, L(4), a(38) - a(33) - a(32));
-    Store(p, L(11), a(43) + a(24) + a(25) + a(47) + a(9) + a(10) + a(8));
-    Store(p, L(7), a(39) - a(35) - a(34));
-    Store(p, L(60), a(49) + a(48));
-    Store(p, L(60), Sum(p, kTowfit, 52, 55) + a(60));
-    Store(p, L(16), a(40) - a(37) - a(36));
-    Store(p, L(17), a(29) + a(45) + a(28) + a(13));
-    Store(p, L(74), a(71) - a(73));
-    Store(p, L(75), a(70) + a(69) + a(15));
+    Store(p, Towfit(38), a(46) + a(41) + a(21) + a(20) + Sum(p, kTowfit, 1, 3));
+    Store(p, Towfit(39), a(50) + a(42) + a(23) + a(22) + a(6) + a(5));
+    Store(p, Towfit(40), a(44) + a(27) + a(26) + a(12));
+    Store(p, Towfit(71), a(68) + a(67) + a(14));
+    Store(p, Towfit(4), a(38) - a(33) - a(32));
+    Store(p, Towfit(11), a(43) + a(24) + a(25) + a(47) + a(9) + a(10) + a(8));
+    Store(p, Towfit(7), a(39) - a(35) - a(34));
+    Store(p, Towfit(60), a(49) + a(48));
+    Store(p, Towfit(60), Sum(p, kTowfit, 52, 55) + a(60));
+    Store(p, Towfit(16), a(40) - a(37) - a(36));
+    Store(p, Towfit(17), a(29) + a(45) + a(28) + a(13));
+    Store(p, Towfit(74), a(71) - a(73));
+    Store(p, Towfit(75), a(70) + a(69) + a(15));
 
     for (const Row& row : kRows) {
         if (a(row.shownIf[0]) != 0.0 || a(row.shownIf[1]) != 0.0) {
@@ -127,17 +124,17 @@ long Calc_towfit(FormPosition& p)
         }
         StoreLong(p, {kToafta, row.codeCell}, row.code);
         if (row.code == 1) {
-            Copy(p, {kToafta, 13}, L(38));
+            Copy(p, {kToafta, 13}, Towfit(38));
             if (a(38) < 0.0) Store(p, {kToafta, 13}, 0.0);
         }
-        Copy(p, {kToafta, row.column2}, L(row.from2));
-        Copy(p, {kToafta, row.column4}, L(row.from4));
+        Copy(p, {kToafta, row.column2}, Towfit(row.from2));
+        Copy(p, {kToafta, row.column4}, Towfit(row.from4));
     }
 
-    Store(p, L(51), 0.0);
+    Store(p, Towfit(51), 0.0);
     for (std::uint16_t line : {4, 7, 16, 74}) {
         if (a(line) != 0.0) {
-            Store(p, L(51), 1.0);
+            Store(p, Towfit(51), 1.0);
             break;
         }
     }

@@ -6,6 +6,7 @@
 #include "calc/series_b/towitc.h"
 
 #include "calc/series_b/road_rules.h"
+#include "engine/form_cells.h"
 
 namespace quillon {
 
@@ -13,13 +14,9 @@ namespace {
 
 using namespace road;
 
-CellRef L(std::uint16_t line)
-{
-    return {kTowitc, line};
-}
 double AL(FormPosition& p, std::uint16_t line)
 {
-    return Amt(p, L(line));
+    return Amt(p, Towitc(line));
 }
 double One(FormPosition& p, std::uint16_t line)
 {
@@ -28,7 +25,7 @@ double One(FormPosition& p, std::uint16_t line)
 
 void Floored(FormPosition& p, std::uint16_t line, double amount)
 {
-    StoreFloored(p, L(line), amount);
+    StoreFloored(p, Towitc(line), amount);
 }
 
 // A row of the carry table.
@@ -54,52 +51,52 @@ constexpr CarryRow kCarryRows[] = {
 long Calc_towitc(FormPosition& p)
 {
     // 1-7: the credit used against the tax.
-    Copy(p, L(57), L(54));
-    Store(p, L(85), One(p, 3) - One(p, 25) - One(p, 26) - One(p, 24));
+    Copy(p, Towitc(57), Towitc(54));
+    Store(p, Towitc(85), One(p, 3) - One(p, 25) - One(p, 26) - One(p, 24));
     Floored(p, 85, One(p, 6) - One(p, 27) - One(p, 9) - One(p, 39) + AL(p, 85));
-    Copy(p, L(88), {kTowjac, 84});
-    Store(p, L(59), AL(p, 85) - AL(p, 88));
-    Copy(p, L(44), {kTowjac, 86});
+    Copy(p, Towitc(88), {kTowjac, 84});
+    Store(p, Towitc(59), AL(p, 85) - AL(p, 88));
+    Copy(p, Towitc(44), {kTowjac, 86});
     Floored(p, 32, AL(p, 59) - AL(p, 44));
     if (Amt(p, {kTowmin, 38}) > 0.0) {
-        Copy(p, L(89), {kTowmin, 17});
+        Copy(p, Towitc(89), {kTowmin, 17});
         Floored(p, 90, AL(p, 32) - AL(p, 89));
     } else {
-        Store(p, L(89), 0.0);
-        Store(p, L(90), 0.0);
+        Store(p, Towitc(89), 0.0);
+        Store(p, Towitc(90), 0.0);
     }
-    Copy(p, L(60), L(32));
-    if (!IsExactly(p, {kTowidt, 82}, "Y")) Smaller(p, L(60), AL(p, 60), AL(p, 90));
-    Smaller(p, L(51), AL(p, 60), AL(p, 57));
+    Copy(p, Towitc(60), Towitc(32));
+    if (!IsExactly(p, {kTowidt, 82}, "Y")) Smaller(p, Towitc(60), AL(p, 60), AL(p, 90));
+    Smaller(p, Towitc(51), AL(p, 60), AL(p, 57));
 
     // 8-20: what is left and the amount of line 72.
-    Copy(p, L(91), L(54));
-    Copy(p, L(92), L(51));
+    Copy(p, Towitc(91), Towitc(54));
+    Copy(p, Towitc(92), Towitc(51));
     Floored(p, 61, AL(p, 91) - AL(p, 92));
-    Copy(p, L(94), {kTowone, 13});
-    Floor(p, L(94));
-    Smaller(p, L(63), AL(p, 61), AL(p, 94));
-    Copy(p, L(55), L(63));
+    Copy(p, Towitc(94), {kTowone, 13});
+    Floor(p, Towitc(94));
+    Smaller(p, Towitc(63), AL(p, 61), AL(p, 94));
+    Copy(p, Towitc(55), Towitc(63));
     Floored(p, 64, AL(p, 54) - AL(p, 49));
     Floored(p, 65, AL(p, 55) - AL(p, 49) + AL(p, 51));
     Floored(p, 66, AL(p, 64) - AL(p, 65));
-    for (std::uint16_t line : {67, 68, 69}) Floor(p, L(line));
+    for (std::uint16_t line : {67, 68, 69}) Floor(p, Towitc(line));
     double rest = AL(p, 66);
-    Smaller(p, L(67), AL(p, 67), rest);
+    Smaller(p, Towitc(67), AL(p, 67), rest);
     rest = Cents(rest - AL(p, 67));
-    Smaller(p, L(68), AL(p, 68), rest);
+    Smaller(p, Towitc(68), AL(p, 68), rest);
     rest = Cents(rest - AL(p, 68));
-    Smaller(p, L(69), AL(p, 69), rest);
-    CopySum(p, L(70), kTowitc, 67, 69);
-    Copy(p, L(95), L(66));
-    Copy(p, L(96), L(70));
-    Store(p, L(97), AL(p, 95) - AL(p, 96));
+    Smaller(p, Towitc(69), AL(p, 69), rest);
+    CopySum(p, Towitc(70), kTowitc, 67, 69);
+    Copy(p, Towitc(95), Towitc(66));
+    Copy(p, Towitc(96), Towitc(70));
+    Store(p, Towitc(97), AL(p, 95) - AL(p, 96));
     rest = AL(p, 19);
-    Store(p, L(11), rest - AL(p, 65));
+    Store(p, Towitc(11), rest - AL(p, 65));
     Floored(p, 11, AL(p, 11) - AL(p, 96));
     Floored(p, 97, AL(p, 97) - AL(p, 11));
-    Copy(p, L(71), L(97));
-    Store(p, L(72), 0.4 * AL(p, 71));
+    Copy(p, Towitc(71), Towitc(97));
+    Store(p, Towitc(72), 0.4 * AL(p, 71));
 
     // 21-24: the carry table, rows 5 to 1.
     double absorb = AtLeastZero(AL(p, 60) - AL(p, 109) - AL(p, 120) + AL(p, 63));
@@ -110,22 +107,22 @@ long Calc_towitc(FormPosition& p)
         const CarryRow& row = kCarryRows[i];
         Floored(p, row.used, AL(p, row.amount) - AL(p, row.reduction) + AL(p, row.addition));
         double rest2 = AL(p, row.used);
-        Smaller(p, L(row.used), absorb, AL(p, row.used));
+        Smaller(p, Towitc(row.used), absorb, AL(p, row.used));
         absorb = AtLeastZero(absorb - AL(p, row.used));
         usedSum = Cents(usedSum + AL(p, row.used));
         rest2 = Cents(rest2 - AL(p, row.used));
         rest2 = cover < rest2 ? cover : rest2;
         rest2 = AL(p, row.addition) < rest2 ? AL(p, row.addition) : rest2;
         cover = AtLeastZero(cover - rest2);
-        Store(p, L(row.used), AL(p, row.used) + rest2);
+        Store(p, Towitc(row.used), AL(p, row.used) + rest2);
     }
 
     // 25-29: totals and balances.
-    CopySum(p, L(161), kTowitc, 143, 148);
-    Store(p, L(52), AL(p, 161) - AL(p, 109) - AL(p, 120) - usedSum);
+    CopySum(p, Towitc(161), kTowitc, 143, 148);
+    Store(p, Towitc(52), AL(p, 161) - AL(p, 109) - AL(p, 120) - usedSum);
     for (const CarryRow& row : kCarryRows)
-        Store(p, L(row.balance), AL(p, row.amount) - AL(p, row.reduction) - AL(p, row.used) + AL(p, row.addition));
-    CopySum(p, L(172), kTowitc, 165, 170);
+        Store(p, Towitc(row.balance), AL(p, row.amount) - AL(p, row.reduction) - AL(p, row.used) + AL(p, row.addition));
+    CopySum(p, Towitc(172), kTowitc, 165, 170);
     Floored(p, 56, AL(p, 54) - AL(p, 51) - AL(p, 55) - AL(p, 52));
     return 0;
 }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include "core/model/form_numbers.h"
+#include "engine/form_cells.h"
 
 namespace quillon {
 
@@ -20,25 +21,21 @@ using namespace road;
 constexpr int kDeferredCapitalLine = 11;  // line 51 waits for the other lines
 constexpr int kCreditsAboveTax = 43;      // the credits cancel more than the tax
 
-CellRef J(std::uint16_t line)
-{
-    return {kTowjac, line};
-}
 double AJ(FormPosition& p, std::uint16_t line)
 {
-    return Amt(p, J(line));
+    return Amt(p, Towjac(line));
 }
 bool Ov(FormPosition& p, std::uint16_t line)
 {
-    return Overridden(p, J(line));
+    return Overridden(p, Towjac(line));
 }
 void FloorJ(FormPosition& p, std::uint16_t line)
 {
-    Floor(p, J(line));
+    Floor(p, Towjac(line));
 }
 void Reduce(FormPosition& p, std::uint16_t line, double by)
 {
-    Store(p, J(line), AJ(p, line) - by);
+    Store(p, Towjac(line), AJ(p, line) - by);
 }
 void ReduceFloored(FormPosition& p, std::uint16_t line, double by)
 {
@@ -47,7 +44,7 @@ void ReduceFloored(FormPosition& p, std::uint16_t line, double by)
 }
 void SmallerJ(FormPosition& p, std::uint16_t line, double a, double b)
 {
-    Smaller(p, J(line), a, b);
+    Smaller(p, Towjac(line), a, b);
 }
 
 bool ShortReturn(FormPosition& p)
@@ -69,10 +66,10 @@ double IncomeOfTax(FormPosition& p, double tax)
 // other than 15.
 void CapitalCap(FormPosition& p, bool alsoStatusCode)
 {
-    Copy(p, J(26), {kTowcap, 29});
+    Copy(p, Towjac(26), {kTowcap, 29});
     const auto outside = [](std::int32_t code) { return code > 12 && code != 15; };
-    if (outside(ProvinceCode(p))) Store(p, J(26), 0.0);
-    if (alsoStatusCode && outside(Lng(p, {kTowidt, 31}))) Store(p, J(26), 0.0);
+    if (outside(ProvinceCode(p))) Store(p, Towjac(26), 0.0);
+    if (alsoStatusCode && outside(Lng(p, {kTowidt, 31}))) Store(p, Towjac(26), 0.0);
 }
 
 bool TreatyAmounts(FormPosition& p)
@@ -84,7 +81,7 @@ bool TreatyAmounts(FormPosition& p)
 void ShareWorksheet(FormPosition& p)
 {
     const auto L = [](std::uint16_t line) { return CellRef{kTowlsc, line}; };
-    Copy(p, L(26), J(27));
+    Copy(p, L(26), Towjac(27));
     Store(p, L(27), Amt(p, L(26)) * 2.0 * 0.3333333333333333);
     if (Amt(p, L(26)) >= Amt(p, L(2)))
         Store(p, L(28), 0.0);
@@ -113,7 +110,7 @@ void OrdinaryAllocation(FormPosition& p)
     const auto Cap = [&p](std::uint16_t line) { return Amt(p, {kTowcap, line}); };
 
     // A1-A3: the room left in towcil.
-    for (std::uint16_t line : {27, 49, 50}) Store(p, J(line), 0.0);
+    for (std::uint16_t line : {27, 49, 50}) Store(p, Towjac(line), 0.0);
     Store(p, C(44), AJ(p, 112) + AJ(p, 50) + AJ(p, 49) + AJ(p, 27));
     double room = AtLeastZero(Amt(p, C(45)) - Amt(p, C(44)));
 
@@ -139,7 +136,7 @@ void OrdinaryAllocation(FormPosition& p)
     if (TreatyAmounts(p))
         SmallerJ(p, 51, AJ(p, 7), AJ(p, 26));
     else if (Cap(2) > 0.0)
-        Copy(p, J(51), J(26));
+        Copy(p, Towjac(51), Towjac(26));
     else
         SmallerJ(p, 51, AJ(p, 24), AJ(p, 26));
 
@@ -164,7 +161,7 @@ void OrdinaryAllocation(FormPosition& p)
     // A12-A13: the rest of lines 27 and 49.
     const auto topUp = [&](std::uint16_t target, double limit) {
         const double v = AtLeastZero(std::min({AJ(p, 24), AJ(p, 25), t, limit}));
-        Store(p, J(target), AJ(p, target) + v);
+        Store(p, Towjac(target), AJ(p, target) + v);
         for (std::uint16_t line : {24, 25, 7}) ReduceFloored(p, line, v);
         t = AtLeastZero(t - v);
     };
@@ -216,7 +213,7 @@ void ShorterAllocation(FormPosition& p)
     FloorJ(p, 24);
 
     // B4-B7: line 49, towcil, the capital worksheet and line 51.
-    Store(p, J(49), 0.0);
+    Store(p, Towjac(49), 0.0);
     if (!Ov(p, 49)) {
         SmallerJ(p, 49, AJ(p, 24), AJ(p, 25));
         SmallerJ(p, 49, AJ(p, 49), AJ(p, 156));
@@ -242,7 +239,7 @@ void OverriddenDeductions(FormPosition& p)
             Reduce(p, 24, AJ(p, line));
             Reduce(p, 7, AJ(p, line));
         } else {
-            Store(p, J(line), 0.0);
+            Store(p, Towjac(line), 0.0);
         }
     }
     if (Ov(p, 27)) {
@@ -281,7 +278,7 @@ void FillLoss(FormPosition& p, std::uint16_t line, double limit)
     if (Ov(p, line)) return;
     const double rest = Cents(limit - AJ(p, line));
     const double v = AtLeastZero(std::min(AJ(p, 24), rest));
-    Store(p, J(line), AJ(p, line) + v);
+    Store(p, Towjac(line), AJ(p, line) + v);
     ReduceFloored(p, 24, v);
 }
 
@@ -295,10 +292,10 @@ long Calc_towjacGains(FormPosition& p)
     ClearUnitRequest(p, kDeferredCapitalLine);
     ClearUnitRequest(p, kCreditsAboveTax);
     RunCalcBody(p, CalcEntry::Calc_towcil);
-    Store(p, J(24), AJ(p, 109) - AJ(p, 43) - AJ(p, 42) - AJ(p, 41));
-    Store(p, J(24), AJ(p, 24) - AJ(p, 330) - AJ(p, 52) - AJ(p, 45) - AJ(p, 429));
-    Copy(p, J(7), J(24));
-    Copy(p, J(25), J(13));
+    Store(p, Towjac(24), AJ(p, 109) - AJ(p, 43) - AJ(p, 42) - AJ(p, 41));
+    Store(p, Towjac(24), AJ(p, 24) - AJ(p, 330) - AJ(p, 52) - AJ(p, 45) - AJ(p, 429));
+    Copy(p, Towjac(7), Towjac(24));
+    Copy(p, Towjac(25), Towjac(13));
     FloorJ(p, 25);
 
     // 6-8: the income whose tax the credits cancel comes off line 24.
@@ -316,13 +313,13 @@ long Calc_towjacGains(FormPosition& p)
     if (!Ov(p, 46)) ApplyLoss(p, 46, AJ(p, 22), Los(2));
 
     // 12-16: the deduction lines and the capital worksheet's share.
-    Copy(p, J(159), {kTowlsc, 2});
-    Copy(p, J(156), {kTowlsc, 14});
+    Copy(p, Towjac(159), {kTowlsc, 2});
+    Copy(p, Towjac(156), {kTowlsc, 14});
     Calc_towjacGains2(p);
-    Store(p, J(25), AJ(p, 27) + AJ(p, 49));
-    Store(p, J(25), AJ(p, 13) - AJ(p, 25) + Amt(p, {kTowcap, 2}));
+    Store(p, Towjac(25), AJ(p, 27) + AJ(p, 49));
+    Store(p, Towjac(25), AJ(p, 13) - AJ(p, 25) + Amt(p, {kTowcap, 2}));
     FloorJ(p, 25);
-    if (AJ(p, 51) > AJ(p, 25)) Copy(p, J(51), J(25));
+    if (AJ(p, 51) > AJ(p, 25)) Copy(p, Towjac(51), Towjac(25));
     StoreFloored(p, {kTowcap, 34}, AJ(p, 51));
     StoreFloored(p, {kTowcap, 33}, Amt(p, {kTowcap, 11}) - Amt(p, {kTowcap, 34}));
 
@@ -330,13 +327,13 @@ long Calc_towjacGains(FormPosition& p)
     // a true zero.
     FillLoss(p, 48, Los(4));
     FillLoss(p, 47, Los(3));
-    Copy(p, J(81), J(24));
+    Copy(p, Towjac(81), Towjac(24));
     if (AJ(p, 24) == 0.0) {
         if (IsUnitRequested(p, kCreditsAboveTax)) {
-            Store(p, J(24), 0.0);
+            Store(p, Towjac(24), 0.0);
         } else {
-            Store(p, J(24), 1.0);
-            Store(p, J(81), 1.0);
+            Store(p, Towjac(24), 1.0);
+            Store(p, Towjac(81), 1.0);
         }
     }
 
@@ -347,17 +344,17 @@ long Calc_towjacGains(FormPosition& p)
     RunCalcBody(p, CalcEntry::Calc_towlsc);
     if (ShortReturn(p)) {
         RunCalcBody(p, CalcEntry::Calc_towdec);
-        Copy(p, J(112), {kTowdec, 10});
+        Copy(p, Towjac(112), {kTowdec, 10});
     } else {
-        Store(p, J(112), 0.0);
+        Store(p, Towjac(112), 0.0);
     }
-    Copy(p, {kTowdec, 11}, J(112));
+    Copy(p, {kTowdec, 11}, Towjac(112));
     if (AJ(p, 112) > 0.0) RunCalcBody(p, CalcEntry::Calc_towtia);
 
     // 22-24: the totals.
-    Store(p, J(80), AJ(p, 27) + AJ(p, 49) + AJ(p, 50) + AJ(p, 112));
-    Store(p, J(91), AJ(p, 159) + AJ(p, 156));
-    Store(p, J(135), Sum(p, kTowjac, 46, 50) + AJ(p, 27));
+    Store(p, Towjac(80), AJ(p, 27) + AJ(p, 49) + AJ(p, 50) + AJ(p, 112));
+    Store(p, Towjac(91), AJ(p, 159) + AJ(p, 156));
+    Store(p, Towjac(135), Sum(p, kTowjac, 46, 50) + AJ(p, 27));
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "calc/series_b/road_rules.h"
 #include "calc/series_b/towmin.h"
 #include "core/cells/cell_library.h"
+#include "engine/form_cells.h"
 
 #include <span>
 
@@ -16,13 +17,9 @@ namespace {
 
 using namespace road;
 
-CellRef L(std::uint16_t line)
-{
-    return {kTowlos, line};
-}
 double AL(FormPosition& p, std::uint16_t line)
 {
-    return Amt(p, L(line));
+    return Amt(p, Towlos(line));
 }
 
 // One entered row: its amount, the part of the claim taken from it and the
@@ -85,7 +82,8 @@ void Spread(FormPosition& p, std::uint16_t claim, std::span<const LossRow> rows)
 {
     FormCell left = AmountCell(AL(p, claim));
     for (const LossRow& row : rows)
-        OffsetAmounts(p, &left, CellOn(p, L(row.amount)), CellOn(p, L(row.taken)), CellOn(p, L(row.remainder)));
+        OffsetAmounts(p, &left, CellOn(p, Towlos(row.amount)), CellOn(p, Towlos(row.taken)),
+                      CellOn(p, Towlos(row.remainder)));
 }
 
 }  // namespace
@@ -93,79 +91,79 @@ void Spread(FormPosition& p, std::uint16_t claim, std::span<const LossRow> rows)
 long Calc_towlos(FormPosition& p)
 {
     // 1: the towtia amounts of each group.
-    Copy(p, L(41), {kTowtia, 38});
-    Copy(p, L(86), L(41));
-    Copy(p, L(42), {kTowtia, 39});
-    Copy(p, L(87), L(42));
-    Copy(p, L(90), {kTowtia, 27});
-    Copy(p, L(135), L(90));
-    Copy(p, L(91), {kTowtia, 28});
-    Copy(p, L(136), L(91));
-    Copy(p, L(139), {kTowtia, 21});
-    Copy(p, L(184), L(139));
-    Copy(p, L(140), {kTowtia, 22});
-    Copy(p, L(185), L(140));
-    Copy(p, L(188), {kTowtia, 35});
-    Copy(p, L(233), L(188));
-    Copy(p, L(189), {kTowtia, 36});
-    Copy(p, L(234), L(189));
+    Copy(p, Towlos(41), {kTowtia, 38});
+    Copy(p, Towlos(86), Towlos(41));
+    Copy(p, Towlos(42), {kTowtia, 39});
+    Copy(p, Towlos(87), Towlos(42));
+    Copy(p, Towlos(90), {kTowtia, 27});
+    Copy(p, Towlos(135), Towlos(90));
+    Copy(p, Towlos(91), {kTowtia, 28});
+    Copy(p, Towlos(136), Towlos(91));
+    Copy(p, Towlos(139), {kTowtia, 21});
+    Copy(p, Towlos(184), Towlos(139));
+    Copy(p, Towlos(140), {kTowtia, 22});
+    Copy(p, Towlos(185), Towlos(140));
+    Copy(p, Towlos(188), {kTowtia, 35});
+    Copy(p, Towlos(233), Towlos(188));
+    Copy(p, Towlos(189), {kTowtia, 36});
+    Copy(p, Towlos(234), Towlos(189));
 
     // 2: the claimed amounts.
-    Copy(p, L(6), {kTowjac, 46});
-    Copy(p, L(85), L(6));
-    Copy(p, L(7), {kTowjac, 47});
-    Copy(p, L(134), L(7));
-    Copy(p, L(8), {kTowjac, 48});
-    Copy(p, L(183), L(8));
-    Store(p, L(9), Amt(p, {kTowtre, 211}) + Amt(p, {kTowtre, 106}));
-    Copy(p, L(232), L(9));
+    Copy(p, Towlos(6), {kTowjac, 46});
+    Copy(p, Towlos(85), Towlos(6));
+    Copy(p, Towlos(7), {kTowjac, 47});
+    Copy(p, Towlos(134), Towlos(7));
+    Copy(p, Towlos(8), {kTowjac, 48});
+    Copy(p, Towlos(183), Towlos(8));
+    Store(p, Towlos(9), Amt(p, {kTowtre, 211}) + Amt(p, {kTowtre, 106}));
+    Copy(p, Towlos(232), Towlos(9));
 
     // 3
-    Copy(p, L(38), {kTowjac, 45});
-    Copy(p, L(39), {kTowtsn, 24});
-    StoreFloored(p, L(40), AL(p, 39) - AL(p, 38) + AL(p, 37));
+    Copy(p, Towlos(38), {kTowjac, 45});
+    Copy(p, Towlos(39), {kTowtsn, 24});
+    StoreFloored(p, Towlos(40), AL(p, 39) - AL(p, 38) + AL(p, 37));
 
     // 4: group 1.
-    StoreFloored(p, L(43), AL(p, 41) - AL(p, 42));
+    StoreFloored(p, Towlos(43), AL(p, 41) - AL(p, 42));
     Spread(p, 85, kGroup1);
-    StoreFloored(p, L(82), AL(p, 52) - AL(p, 29) - AL(p, 62));
-    CopySum(p, L(89), kTowlos, 74, 82);
-    Store(p, L(89), AL(p, 28) + AL(p, 43) + AL(p, 89));
-    Copy(p, L(10), L(29));
-    Copy(p, L(14), L(86));
-    Copy(p, L(18), L(87));
-    Copy(p, L(22), L(89));
+    StoreFloored(p, Towlos(82), AL(p, 52) - AL(p, 29) - AL(p, 62));
+    CopySum(p, Towlos(89), kTowlos, 74, 82);
+    Store(p, Towlos(89), AL(p, 28) + AL(p, 43) + AL(p, 89));
+    Copy(p, Towlos(10), Towlos(29));
+    Copy(p, Towlos(14), Towlos(86));
+    Copy(p, Towlos(18), Towlos(87));
+    Copy(p, Towlos(22), Towlos(89));
 
     // 5: group 2.
-    StoreFloored(p, L(92), AL(p, 90) - AL(p, 91));
+    StoreFloored(p, Towlos(92), AL(p, 90) - AL(p, 91));
     Spread(p, 134, kGroup2);
-    StoreFloored(p, L(131), AL(p, 101) - AL(p, 111) - AL(p, 33));
-    CopySum(p, L(138), kTowlos, 123, 131);
-    Store(p, L(138), AL(p, 138) + AL(p, 92) + AL(p, 32));
-    Copy(p, L(11), L(33));
-    Copy(p, L(15), L(135));
-    Copy(p, L(19), L(136));
-    Copy(p, L(23), L(138));
+    StoreFloored(p, Towlos(131), AL(p, 101) - AL(p, 111) - AL(p, 33));
+    CopySum(p, Towlos(138), kTowlos, 123, 131);
+    Store(p, Towlos(138), AL(p, 138) + AL(p, 92) + AL(p, 32));
+    Copy(p, Towlos(11), Towlos(33));
+    Copy(p, Towlos(15), Towlos(135));
+    Copy(p, Towlos(19), Towlos(136));
+    Copy(p, Towlos(23), Towlos(138));
 
     // 6: group 3.
-    StoreFloored(p, L(141), AL(p, 139) - AL(p, 140));
+    StoreFloored(p, Towlos(141), AL(p, 139) - AL(p, 140));
     Spread(p, 183, kGroup3);
-    StoreFloored(p, L(177), AL(p, 147) - AL(p, 157) - AL(p, 186));
-    Store(p, L(187), Sum(p, kTowlos, 172, 178) + AL(p, 141));
-    Copy(p, L(16), L(184));
-    Copy(p, L(20), L(185));
-    Copy(p, L(12), L(186));
-    Copy(p, L(24), L(187));
+    StoreFloored(p, Towlos(177), AL(p, 147) - AL(p, 157) - AL(p, 186));
+    Store(p, Towlos(187), Sum(p, kTowlos, 172, 178) + AL(p, 141));
+    Copy(p, Towlos(16), Towlos(184));
+    Copy(p, Towlos(20), Towlos(185));
+    Copy(p, Towlos(12), Towlos(186));
+    Copy(p, Towlos(24), Towlos(187));
 
     // 7: group 4.
-    StoreFloored(p, L(190), AL(p, 188) - AL(p, 189));
+    StoreFloored(p, Towlos(190), AL(p, 188) - AL(p, 189));
     Spread(p, 232, kGroup4);
-    StoreFloored(p, L(226), AL(p, 196) - AL(p, 206) - AL(p, 235));
-    Store(p, L(236), Sum(p, kTowlos, 221, 227) + AL(p, 190));
-    Copy(p, L(13), L(235));
-    Copy(p, L(17), L(233));
-    Copy(p, L(21), L(234));
-    Copy(p, L(25), L(236));
+    StoreFloored(p, Towlos(226), AL(p, 196) - AL(p, 206) - AL(p, 235));
+    Store(p, Towlos(236), Sum(p, kTowlos, 221, 227) + AL(p, 190));
+    Copy(p, Towlos(13), Towlos(235));
+    Copy(p, Towlos(17), Towlos(233));
+    Copy(p, Towlos(21), Towlos(234));
+    Copy(p, Towlos(25), Towlos(236));
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "calc/series_b/road_rules.h"
 #include "core/cells/cell_library.h"
 #include "core/model/form_numbers.h"
+#include "engine/form_cells.h"
 
 namespace quillon {
 
@@ -16,21 +17,13 @@ namespace {
 
 using namespace road;
 
-CellRef S(std::uint16_t line)
-{
-    return {kTowlsc, line};
-}
 double AS(FormPosition& p, std::uint16_t line)
 {
-    return Amt(p, S(line));
-}
-CellRef D(std::uint16_t line)
-{
-    return {kTowdec, line};
+    return Amt(p, Towlsc(line));
 }
 double AD(FormPosition& p, std::uint16_t line)
 {
-    return Amt(p, D(line));
+    return Amt(p, Towdec(line));
 }
 
 // One converted row: the entered amount, its converted amount, the part
@@ -56,50 +49,50 @@ constexpr ConvertedRow kRows[] = {
 long Calc_towlsc(FormPosition& p)
 {
     // 1-3
-    Copy(p, S(36), {kTowjac, 50});
-    Store(p, S(3), AS(p, 36) + AS(p, 27));
-    StoreFloored(p, S(37), AS(p, 28) - AS(p, 36));
-    Copy(p, S(4), S(37));
-    Copy(p, S(15), {kTowjac, 49});
+    Copy(p, Towlsc(36), {kTowjac, 50});
+    Store(p, Towlsc(3), AS(p, 36) + AS(p, 27));
+    StoreFloored(p, Towlsc(37), AS(p, 28) - AS(p, 36));
+    Copy(p, Towlsc(4), Towlsc(37));
+    Copy(p, Towlsc(15), {kTowjac, 49});
     double left = Cents(AS(p, 15));
 
     // 4-6: the rows in order; R is never floored.
     for (const ConvertedRow& row : kRows) {
         if (AS(p, row.converted) > left) {
-            Store(p, S(row.given), (row.times * left) * row.fraction);
+            Store(p, Towlsc(row.given), (row.times * left) * row.fraction);
             left = 0.0;
         } else {
             left = Cents(left - AS(p, row.converted));
-            Copy(p, S(row.given), S(row.entered));
+            Copy(p, Towlsc(row.given), Towlsc(row.entered));
         }
-        StoreFloored(p, S(row.kept), AS(p, row.entered) - AS(p, row.given));
+        StoreFloored(p, Towlsc(row.kept), AS(p, row.entered) - AS(p, row.given));
     }
 
     // 7-9
     const FormCell rest = AmountCell(left);
-    CopyInto(CellOn(p, S(21)), &rest);
-    StoreFloored(p, S(22), AS(p, 20) - AS(p, 21));
-    Store(p, S(39), AS(p, 21) + AS(p, 18) + AS(p, 12) + AS(p, 7));
-    Copy(p, S(23), {kTowtia, 30});
-    Copy(p, S(24), {kTowtia, 32});
-    StoreFloored(p, S(25), AS(p, 23) - AS(p, 24));
+    CopyInto(CellOn(p, Towlsc(21)), &rest);
+    StoreFloored(p, Towlsc(22), AS(p, 20) - AS(p, 21));
+    Store(p, Towlsc(39), AS(p, 21) + AS(p, 18) + AS(p, 12) + AS(p, 7));
+    Copy(p, Towlsc(23), {kTowtia, 30});
+    Copy(p, Towlsc(24), {kTowtia, 32});
+    StoreFloored(p, Towlsc(25), AS(p, 23) - AS(p, 24));
     return 0;
 }
 
 long Calc_towdec(FormPosition& p)
 {
-    Copy(p, D(1), {kTowtia, 34});
-    Copy(p, D(2), S(4));
-    Store(p, D(3), AS(p, 13) + AS(p, 8));
-    Copy(p, D(4), S(19));
-    Copy(p, D(5), S(22));
+    Copy(p, Towdec(1), {kTowtia, 34});
+    Copy(p, Towdec(2), Towlsc(4));
+    Store(p, Towdec(3), AS(p, 13) + AS(p, 8));
+    Copy(p, Towdec(4), Towlsc(19));
+    Copy(p, Towdec(5), Towlsc(22));
     const FormCell total = AmountCell(Sum(p, kTowdec, 1, 5));
-    CopyInto(CellOn(p, D(6)), &total);
-    Store(p, D(7), Amt(p, {kTowjac, 51}) + Amt(p, {kTowcap, 153}));
-    StoreFloored(p, D(8), AD(p, 6) - AD(p, 7));
-    if (!Yes(p, {kTowidt, 82})) Store(p, D(8), 0.0);
-    if (AD(p, 8) < AD(p, 9)) Copy(p, D(9), D(8));
-    Store(p, D(10), AD(p, 8) - AD(p, 9));
+    CopyInto(CellOn(p, Towdec(6)), &total);
+    Store(p, Towdec(7), Amt(p, {kTowjac, 51}) + Amt(p, {kTowcap, 153}));
+    StoreFloored(p, Towdec(8), AD(p, 6) - AD(p, 7));
+    if (!Yes(p, {kTowidt, 82})) Store(p, Towdec(8), 0.0);
+    if (AD(p, 8) < AD(p, 9)) Copy(p, Towdec(9), Towdec(8));
+    Store(p, Towdec(10), AD(p, 8) - AD(p, 9));
     return 0;
 }
 

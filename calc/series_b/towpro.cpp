@@ -6,6 +6,7 @@
 #include "calc/series_b/towpro.h"
 
 #include "calc/series_b/road_rules.h"
+#include "engine/form_cells.h"
 
 namespace quillon {
 
@@ -13,13 +14,9 @@ namespace {
 
 using namespace road;
 
-CellRef L(std::uint16_t line)
-{
-    return {kTowpro, line};
-}
 double AL(FormPosition& p, std::uint16_t line)
 {
-    return Amt(p, L(line));
+    return Amt(p, Towpro(line));
 }
 double J(FormPosition& p, std::uint16_t line)
 {
@@ -49,16 +46,16 @@ long Calc_towpro(FormPosition& p)
     limit += SummaryLines(p, kTowfis, false);
     limit += SummaryLines(p, kTowprf, false);
     limit += J(p, 53) + J(p, 16) + J(p, 15) + Sum(p, kTowjac, 8, 13) + Sum(p, kTowjac, 4, 6) + J(p, 2) + J(p, 1);
-    Store(p, L(kLimit), limit);
+    Store(p, Towpro(kLimit), limit);
     if (Yes(p, {kTowjac, 151})) {
-        Store(p, L(kLimit), J(p, 22) + AL(p, kLimit));
+        Store(p, Towpro(kLimit), J(p, 22) + AL(p, kLimit));
     } else {
         double farming = 0.0;
         for (std::uint16_t line : {107, 102, 97, 92, 87, 82, 77}) farming += Amt(p, {kTowfrm, line});
         farming += Sum(p, kTowfrm, 21, 23) + Sum(p, kTowfrm, 12, 16);
-        Store(p, L(kLimit), farming + AL(p, kLimit));
+        Store(p, Towpro(kLimit), farming + AL(p, kLimit));
     }
-    Floor(p, L(kLimit));
+    Floor(p, Towpro(kLimit));
 
     double allocated = 0.0;
     bool first = true;
@@ -68,21 +65,21 @@ long Calc_towpro(FormPosition& p)
         const auto part = static_cast<std::uint16_t>(r + 2);
         const auto allowed = static_cast<std::uint16_t>(r + 3);
         if (AL(p, r) == 0.0) {
-            Store(p, L(rate), 0.0);
-            Store(p, L(part), 0.0);
-            Store(p, L(allowed), 0.0);
+            Store(p, Towpro(rate), 0.0);
+            Store(p, Towpro(part), 0.0);
+            Store(p, Towpro(allowed), 0.0);
             continue;
         }
-        Store(p, L(rate), 95.0);
-        Store(p, L(part), 0.01 * AL(p, rate) * AL(p, r));
+        Store(p, Towpro(rate), 95.0);
+        Store(p, Towpro(part), 0.01 * AL(p, rate) * AL(p, r));
         if (first) {
-            Smaller(p, L(allowed), AL(p, part), AL(p, kLimit));
+            Smaller(p, Towpro(allowed), AL(p, part), AL(p, kLimit));
             allocated = AL(p, allowed);
             first = false;
         } else {
             const double left = AL(p, kLimit) - allocated;
-            Smaller(p, L(allowed), AL(p, part), left);
-            Floor(p, L(allowed));
+            Smaller(p, Towpro(allowed), AL(p, part), left);
+            Floor(p, Towpro(allowed));
             allocated = Cents(AL(p, allowed) + allocated);
         }
     }

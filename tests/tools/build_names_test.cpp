@@ -1,5 +1,5 @@
 // build_names on a small catalogue, line table and menu: the headers name
-// each coded form, each numbered line (a line of several cells by its
+// each coded form (and make its cells), each numbered line (a line of several cells by its
 // parts) and each menu command after its menu and item; a catalogue or menu
 // that would give one name twice is refused with its file and line, and
 // then no header is written.
@@ -28,8 +28,8 @@ protected:
         const std::string tool = (fs::path(QUILLON_RUNTIME_DIR).parent_path() / "build_names").string();
         const std::string command = "ASAN_OPTIONS=detect_leaks=0 '" + tool + "' --forms-out '" + Out("forms.h") +
                                     "' --lines-out '" + Out("lines.h") + "' --commands-out '" + Out("commands.h") +
-                                    "' --menus '" + Out("menus.txt") + "' --forms '" + Out("forms.txt") +
-                                    "' --lines '" + Out("lines.txt") + "'";
+                                    "' --cells-out '" + Out("cells.h") + "' --menus '" + Out("menus.txt") +
+                                    "' --forms '" + Out("forms.txt") + "' --lines '" + Out("lines.txt") + "'";
         const quillon::testing::ScriptToolRun run = quillon::testing::RunCommand(command);
         return {run.out, run.status};
     }
@@ -79,6 +79,11 @@ TEST_F(BuildNamesTest, NamesEachCodedFormNumberedLineAndMenuCommand)
     EXPECT_NE(forms.find("inline constexpr std::uint16_t kTowjac = 242;"), std::string::npos) << forms;
     EXPECT_NE(forms.find("inline constexpr std::uint16_t kTowtsc = 378;"), std::string::npos) << forms;
     EXPECT_EQ(forms.find("870"), std::string::npos) << "a form without a code has no name\n" << forms;
+    const std::string cells = Read("cells.h");
+    EXPECT_NE(cells.find("constexpr CellRef Towjac(std::uint16_t cell)\n{\n    return {kTowjac, cell};"),
+              std::string::npos)
+        << cells;
+    EXPECT_EQ(cells.find("870"), std::string::npos) << cells;
 
     const std::string lines = Read("lines.h");
     EXPECT_NE(lines.find("namespace towjac {"), std::string::npos) << lines;

@@ -1,7 +1,7 @@
-// Writes the headers that name the catalogue's forms, the numbered lines of
-// the line table and the frame's menu commands, so that the code says
-// kTowjac, towjac::kLine150 and commands::kFileNew instead of retyping 242,
-// 100 and 1101. Reads data/forms/*.txt, data/lines/*.txt and
+// Writes the headers that name the catalogue's forms (and a cell maker for
+// each), the numbered lines of the line table and the frame's menu commands,
+// so that the code says kTowjac, Towjac(100), towjac::kLine150 and
+// commands::kFileNew instead of retyping 242, {242, 100}, 100 and 1101. Reads data/forms/*.txt, data/lines/*.txt and
 // data/texts/menus.txt; stands alone (no layer library) because every layer
 // includes what it writes. A header is rewritten only when its text changes,
 // so an edit of a label rebuilds nothing.
@@ -134,6 +134,28 @@ std::string FormNumbersHeader(const std::vector<std::string>& files)
     return out.str();
 }
 
+// A CellRef maker for every coded form: forms::Towjac(150) is {kTowjac, 150}.
+std::string FormCellsHeader(const std::string& formNumbers)
+{
+    std::ostringstream body;
+    std::istringstream lines(formNumbers);
+    const std::string lead = "inline constexpr std::uint16_t k";
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(lead, 0) != 0) continue;
+        const std::string name = line.substr(lead.size(), line.find(' ', lead.size()) - lead.size());
+        body << "[[nodiscard]] constexpr CellRef " << name << "(std::uint16_t cell)\n{\n    return {k" << name
+             << ", cell};\n}\n";
+    }
+    std::ostringstream out;
+    out << kPreamble
+        << "// A cell of the current copy of each coded form of the catalogue, by the form's name:\n"
+           "// forms::Towjac(150) is the cell {kTowjac, 150}.\n"
+           "#pragma once\n\n#include \"core/model/form_numbers.h\"\n#include \"engine/rule_cells.h\"\n\n"
+           "#include <cstdint>\n\nnamespace quillon::forms {\n\n"
+        << body.str() << "\n}  // namespace quillon::forms\n";
+    return out.str();
+}
+
 // "CODE CELL | NUMBER | English | French | KIND" rows with a line number.
 std::string FormLinesHeader(const std::vector<std::string>& files)
 {
@@ -233,6 +255,7 @@ int main(int argc, char** argv)
     std::string formsOut;
     std::string linesOut;
     std::string commandsOut;
+    std::string cellsOut;
     std::string menus;
     std::vector<std::string> formFiles;
     std::vector<std::string> lineFiles;
@@ -250,6 +273,8 @@ int main(int argc, char** argv)
             value(linesOut);
         else if (arg == "--commands-out")
             value(commandsOut);
+        else if (arg == "--cells-out")
+            value(cellsOut);
         else if (arg == "--menus")
             value(menus);
         else if (arg == "--forms")
@@ -261,16 +286,19 @@ int main(int argc, char** argv)
         else
             Fail("unexpected argument " + arg);
     }
-    if (formsOut.empty() || linesOut.empty() || commandsOut.empty() || menus.empty() || formFiles.empty() ||
-        lineFiles.empty())
+    if (formsOut.empty() || linesOut.empty() || commandsOut.empty() || cellsOut.empty() || menus.empty() ||
+        formFiles.empty() || lineFiles.empty())
         Fail(
-            "usage: build_names --forms-out H --lines-out H --commands-out H --menus MENUS.txt --forms F... "
+            "usage: build_names --forms-out H --cells-out H --lines-out H --commands-out H --menus MENUS.txt "
+            "--forms F... "
             "--lines L...");
     // Every header is made before any is written, so a refused source leaves the old ones whole.
     const std::string forms = FormNumbersHeader(formFiles);
     const std::string lines = FormLinesHeader(lineFiles);
     const std::string commands = MenuCommandsHeader(menus);
+    const std::string cells = FormCellsHeader(forms);
     WriteIfChanged(formsOut, forms);
+    WriteIfChanged(cellsOut, cells);
     WriteIfChanged(linesOut, lines);
     WriteIfChanged(commandsOut, commands);
     return 0;
