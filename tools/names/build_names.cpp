@@ -103,11 +103,16 @@ void WriteIfChanged(const std::string& path, const std::string& text)
 
 const char* kPreamble = "// Written by tools/names/build_names.cpp at build time; do not edit.\n";
 
-// "form <number> <code> ..." of every catalogue file.
-std::string FormNumbersHeader(const std::vector<std::string>& files)
+struct CatalogueForm {
+    std::string code;
+    std::string number;
+};
+
+// "form <number> <code> ..." of every catalogue file, the forms with a code.
+std::vector<CatalogueForm> ReadCatalogueForms(const std::vector<std::string>& files)
 {
     std::map<std::string, std::string> where;
-    std::ostringstream body;
+    std::vector<CatalogueForm> forms;
     for (const std::string& file : files) {
         int row = 0;
         for (const std::string& line : ReadLines(file)) {
@@ -122,37 +127,40 @@ std::string FormNumbersHeader(const std::vector<std::string>& files)
             if (!IsCode(code)) Fail(file + ":" + std::to_string(row) + ": \"" + code + "\" is not a form code");
             const std::string here = file + ":" + std::to_string(row);
             if (!where.emplace(code, here).second) Fail(here + ": form " + code + " is also at " + where[code]);
-            body << "inline constexpr std::uint16_t " << ConstantOf(code) << " = " << number << ";\n";
+            forms.push_back({code, number});
         }
     }
-    if (where.empty()) Fail("the forms catalogue names no form");
+    if (forms.empty()) Fail("the forms catalogue names no form");
+    return forms;
+}
+
+std::string FormNumbersHeader(const std::vector<CatalogueForm>& forms)
+{
     std::ostringstream out;
     out << kPreamble
         << "// The number of every form of the catalogue (data/forms) that has a code, named after it.\n"
-           "#pragma once\n\n#include <cstdint>\n\nnamespace quillon::forms {\n\n"
-        << body.str() << "\n}  // namespace quillon::forms\n";
+           "#pragma once\n\n#include <cstdint>\n\nnamespace quillon::forms {\n\n";
+    for (const CatalogueForm& form : forms)
+        out << "inline constexpr std::uint16_t " << ConstantOf(form.code) << " = " << form.number << ";\n";
+    out << "\n}  // namespace quillon::forms\n";
     return out.str();
 }
 
 // A CellRef maker for every coded form: forms::Towjac(150) is {kTowjac, 150}.
-std::string FormCellsHeader(const std::string& formNumbers)
+std::string FormCellsHeader(const std::vector<CatalogueForm>& forms)
 {
-    std::ostringstream body;
-    std::istringstream lines(formNumbers);
-    const std::string lead = "inline constexpr std::uint16_t k";
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind(lead, 0) != 0) continue;
-        const std::string name = line.substr(lead.size(), line.find(' ', lead.size()) - lead.size());
-        body << "[[nodiscard]] constexpr CellRef " << name << "(std::uint16_t cell)\n{\n    return {k" << name
-             << ", cell};\n}\n";
-    }
     std::ostringstream out;
     out << kPreamble
         << "// A cell of the current copy of each coded form of the catalogue, by the form's name:\n"
            "// forms::Towjac(150) is the cell {kTowjac, 150}.\n"
            "#pragma once\n\n#include \"core/model/form_numbers.h\"\n#include \"engine/rule_cells.h\"\n\n"
-           "#include <cstdint>\n\nnamespace quillon::forms {\n\n"
-        << body.str() << "\n}  // namespace quillon::forms\n";
+           "#include <cstdint>\n\nnamespace quillon::forms {\n\n";
+    for (const CatalogueForm& form : forms) {
+        const std::string constant = ConstantOf(form.code);
+        out << "[[nodiscard]] constexpr CellRef " << constant.substr(1) << "(std::uint16_t cell)\n{\n    return {"
+            << constant << ", cell};\n}\n";
+    }
+    out << "\n}  // namespace quillon::forms\n";
     return out.str();
 }
 
@@ -293,10 +301,11 @@ int main(int argc, char** argv)
             "--forms F... "
             "--lines L...");
     // Every header is made before any is written, so a refused source leaves the old ones whole.
-    const std::string forms = FormNumbersHeader(formFiles);
+    const std::vector<CatalogueForm> catalogue = ReadCatalogueForms(formFiles);
+    const std::string forms = FormNumbersHeader(catalogue);
     const std::string lines = FormLinesHeader(lineFiles);
     const std::string commands = MenuCommandsHeader(menus);
-    const std::string cells = FormCellsHeader(forms);
+    const std::string cells = FormCellsHeader(catalogue);
     WriteIfChanged(formsOut, forms);
     WriteIfChanged(cellsOut, cells);
     WriteIfChanged(linesOut, lines);
