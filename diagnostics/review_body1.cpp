@@ -64,7 +64,7 @@ constexpr CheckRow kChecksBeforePeriods[] = {
     {81, "towidt.31 in 13..14 and towidt.34 != 0"},
     {82, "towmed.40 = 1"},
     {84, "ticked(towidt.78) and towrpi.14 != 0.0"},
-    {85, "towidt.26 in {1, 6} and towdep.6 = towidt.5"},
+    {85, "towidt.26 in {1, 6} and towdep.6 != 0 and towdep.6 = towidt.5"},
     {86,
      "(filled(towddr.3) or filled(towddr.4) or filled(towddr.6)) and (not blank(towddr, 7..9) or not blank(towddr, "
      "24..26))"},

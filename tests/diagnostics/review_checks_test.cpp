@@ -110,6 +110,9 @@ TEST(ReviewChecks, FirstBody)
             {"status 16 excluded", {"towidt.31=16", "towidt.32=3", "towmlt.153=N"}, {}},
             {"spouse number equals the taxpayer's", {"towidt.26=1", "towidt.5=5", "towdep.6=5"}, {85}, {45}},
             {"spouse number missing", {"towidt.26=6", "towidt.5=5"}, {46}, {45}},
+            // Both numbers missing are two missing entries, not one number
+            // given twice.
+            {"both numbers missing", {"towidt.26=1"}, {46}},
             {"spouse amounts without a spouse return", {"towjac.146=10"}, {941}},
             {"negative spouse amounts raise nothing", {"towjac.146=-10"}, {}},
             {"a spouse return whatever the amounts", {"s:towjac.146=0"}, {}, {}, true},

@@ -41,8 +41,8 @@ TEST(ReviewScript, CleanOntarioEmployeeGivesTheFixedLinesAndItsCreditAndInstalme
     EXPECT_EQ(RunTool(std::string(kCleanReturn) + "review\n", "en"),
               "REVIEW DIAGNOSTICS\n"
               "==================\n"
-              "Each line below names a form of the return to look at before filing.\n"
-              "Correct what is missing; confirm what is doubtful.\n"
+              "Each line below says what was found on the return and what to do before filing.\n"
+              "Correct what is missing or wrong; confirm what is right as it stands.\n"
               " \n"
               "Missing and doubtful entries\n"
               "Check Instalments: instalments are paid on the 1994 base but Instalment base for 1994 is empty.\n"
@@ -55,9 +55,11 @@ TEST(ReviewScript, CleanOntarioEmployeeGivesTheFixedLinesAndItsCreditAndInstalme
               " \n"
               "Credits, benefits and provincial claims\n"
               "---------------------------------------\n"
-              "The family income gives no GST credit: check GST credit, Family net income (Credit).\n"
-              "Ontario tax credits: the claim on T1C (ONT.) is reduced to nil by the income; check T1C (ONT.); "
-              "Schedule 5: Ontario credits: you claim (X).\n"
+              "GST credit: the family net income leaves no credit to pay: confirm the family net income; the "
+              "application may still be filed as it is.\n"
+              "T1C (ONT.): the Ontario credits are claimed (Schedule 5: Ontario credits: you claim (X)), but the "
+              "income reduces the property and sales tax credits to nil: confirm the income and the rent or property "
+              "tax entered.\n"
               " \n"
               "Amounts replaced by hand (overrides)\n"
               "------------------------------------\n"
@@ -68,7 +70,7 @@ TEST(ReviewScript, LinesComeInTheScriptsLanguageAndFollowTheReturn)
 {
     const std::string french = RunTool(std::string(kCleanReturn) + "review\n", "fr");
     EXPECT_EQ(french.substr(0, french.find('\n')), "DIAGNOSTICS DE RÉVISION");
-    EXPECT_NE(french.find("Crédits d'impôt de l'Ontario"), std::string::npos);
+    EXPECT_NE(french.find("les crédits de l'Ontario sont demandés"), std::string::npos);
     EXPECT_NE(french.find("Fin des diagnostics de révision.\n"), std::string::npos);
 
     // Without the birth date, and with an override of the net income line.
