@@ -75,7 +75,7 @@ std::string CoupleScript(const std::string& path)
     return "new\nset towidt.31 5\nset towidt.26 1\nset towidt.6 1965-03-01\n"
            "copy toatsc 1\nset toatsc.4 50000\nset toatsc.5 850.50\nset toatsc.6 1271.40\nset toatsc.9 15000\n"
            "copy toatsc 2\nset toatsc.4 4000\nset toatsc.9 300\n"
-           "set towdon.163 500\nset towint.32 1500\n"
+           "set towdon.13 500\nset towint.32 1500\n"
            "side spouse\nset towidt.31 5\nset towidt.26 1\nset towidt.6 1962-06-01\n"
            "copy toatsc 1\nset toatsc.4 31000\nset toatsc.5 700\nset toatsc.6 900\nset toatsc.9 5200\n"
            "set towprf.17 12000\n"
