@@ -182,6 +182,26 @@ void BM_OpenReturn(benchmark::State& state)
 }
 BENCHMARK(BM_OpenReturn)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
+// The return with one slip opened from the batch's folder of 1,000 client
+// files: beside BM_OpenReturn/1, what a crowded folder adds to an open.
+void BM_OpenReturnFromAFolderOf1000(benchmark::State& state)
+{
+    if (!Ready(state)) return;
+    QuietHost host;
+    const FileSpec spec = SpecOf(TheFiles().BatchFile(0));
+    for (auto _ : state) {
+        auto document = std::make_unique<ReturnDocument>(host, TheFiles().settings);
+        if (!document->OpenFile(spec)) {
+            state.SkipWithError("the return does not open");
+            break;
+        }
+        state.PauseTiming();
+        document.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenReturnFromAFolderOf1000)->Unit(benchmark::kMicrosecond);
+
 using bench::RunByTurns;
 
 // One safe write (write, fsync, rename, folder fsync) of the bytes the
