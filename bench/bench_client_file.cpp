@@ -75,7 +75,7 @@ std::string CoupleScript(const std::string& path)
     return "new\nset towidt.31 5\nset towidt.26 1\nset towidt.6 1965-03-01\n"
            "copy toatsc 1\nset toatsc.4 50000\nset toatsc.5 850.50\nset toatsc.6 1271.40\nset toatsc.9 15000\n"
            "copy toatsc 2\nset toatsc.4 4000\nset toatsc.9 300\n"
-           "set towdon.163 500\nset towint.32 1500\n"
+           "set towdon.13 500\nset towint.32 1500\n"
            "side spouse\nset towidt.31 5\nset towidt.26 1\nset towidt.6 1962-06-01\n"
            "copy toatsc 1\nset toatsc.4 31000\nset toatsc.5 700\nset toatsc.6 900\nset toatsc.9 5200\n"
            "set towprf.17 12000\n"
@@ -181,6 +181,26 @@ void BM_OpenReturn(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OpenReturn)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The return with one slip opened from the batch's folder of 1,000 client
+// files: beside BM_OpenReturn/1, what a crowded folder adds to an open.
+void BM_OpenReturnFromAFolderOf1000(benchmark::State& state)
+{
+    if (!Ready(state)) return;
+    QuietHost host;
+    const FileSpec spec = SpecOf(TheFiles().BatchFile(0));
+    for (auto _ : state) {
+        auto document = std::make_unique<ReturnDocument>(host, TheFiles().settings);
+        if (!document->OpenFile(spec)) {
+            state.SkipWithError("the return does not open");
+            break;
+        }
+        state.PauseTiming();
+        document.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenReturnFromAFolderOf1000)->Unit(benchmark::kMicrosecond);
 
 using bench::RunByTurns;
 

@@ -18,12 +18,12 @@ namespace {
 using namespace quillon;
 
 const char* const kReturns[] = {
-    "new\nset towidt.31 5\nset towtab.524 5\nset towidt.6 1965-03-01\ncopy toatsc 1\n"
+    "new\nset towidt.31 5\nset towidt.6 1965-03-01\ncopy toatsc 1\n"
     "set toatsc.4 40000\nset toatsc.5 850.50\nset toatsc.6 1200\n",
-    "new\nset towidt.31 5\nset towtab.524 5\nset towidt.26 1\nset towidt.6 1965-03-01\ncopy toatsc 1\n"
-    "set toatsc.4 50000\nset toatsc.5 850.50\nset toatsc.6 1271.40\nset towdon.163 500\n"
-    "side spouse\nset towidt.31 5\nset towtab.524 5\nset towidt.26 1\nset towidt.6 1929-06-01\nside taxpayer\n",
-    "new\nset towidt.31 5\nset towtab.524 5\nset towidt.6 1965-03-01\nset towprf.17 30000\n",
+    "new\nset towidt.31 5\nset towidt.26 1\nset towidt.6 1965-03-01\ncopy toatsc 1\n"
+    "set toatsc.4 50000\nset toatsc.5 850.50\nset toatsc.6 1271.40\nset towdon.13 500\n"
+    "side spouse\nset towidt.31 5\nset towidt.26 1\nset towidt.6 1929-06-01\nside taxpayer\n",
+    "new\nset towidt.31 5\nset towidt.6 1965-03-01\nset towprf.17 30000\n",
 };
 
 void RunReturn(benchmark::State& state, int recalculations)

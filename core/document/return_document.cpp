@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <optional>
+#include <set>
 
 namespace quillon {
 
@@ -35,6 +37,30 @@ constexpr std::uint16_t kFormsRefusedInWindow[] = {
     717,     302,     360,     288,     329,     338,     kToycra, 422,     11,      12,      13,      14,
     15,      16,      kToasfa, kToasfb, kToasfc, kToasfd, kToasfe, kToasff, 76};
 static_assert(std::size(kFormsRefusedInWindow) == 81);
+
+// Finishes an interrupted save before a return of `spec` is read. The first
+// open of a folder in this process sweeps the whole folder (journals and
+// the temporary files that interrupted saves left); every later open looks
+// only at the journals of the opened file and of the partner its header
+// names, so that a couple's save interrupted from either side is still
+// finished, without reading the folder's entries again.
+void RecoverBeforeReading(const FileSpec& spec)
+{
+    static std::mutex sweptMutex;
+    static std::set<std::string> swept;
+    {
+        const std::lock_guard<std::mutex> guard(sweptMutex);
+        if (swept.insert(spec.directory).second) {
+            RecoverFolder(spec.directory, kClientFileExtension);
+            return;
+        }
+    }
+    RecoverCommitOf(spec.directory, spec.name);
+    const std::optional<ReturnFileHeader> header = PeekClientFileHeader(FullPathOf(spec));
+    if (header && !header->otherFile.empty() && IsBareFileName(header->otherFile)) {
+        RecoverCommitOf(spec.directory, header->otherFile);
+    }
+}
 
 // The print format decoded last: the returns of a batch or of one folder
 // mostly use the same file, and decoding it is a good part of an open. The
@@ -854,9 +880,9 @@ bool ReturnDocument::OpenFile(const FileSpec& spec)
     if (IsFileOpenElsewhere(spec)) {
         return false;
     }
-    // An interrupted save of this folder is finished (or undone) before
+    // An interrupted save of this return is finished (or undone) before
     // anything of it is read.
-    RecoverFolder(spec.directory, kClientFileExtension);
+    RecoverBeforeReading(spec);
     // A folder this program cannot write to holds no lock files: its return
     // is opened read-only.
     readOnlyError_ = FolderWriteError(spec.directory);
@@ -1289,7 +1315,7 @@ bool ReturnDocument::CreateSpouseReturn()
 bool ReturnDocument::LoadSpouseFile()
 {
     auto& hooks = ProgramEngineHooks();
-    RecoverFolder(clientFiles_[1].directory, kClientFileExtension);
+    RecoverBeforeReading(clientFiles_[1]);
     std::optional<ClientFileData> file = ReadReturnFile(FullPathOf(clientFiles_[1]));
     if (!file) {
         return false;

@@ -388,6 +388,37 @@ CommitResult CommitFiles(std::span<const PendingFile> files, const CommitOptions
     return run.Run();
 }
 
+namespace {
+
+// Finishes a committed journal of the folder, or removes one that was never
+// committed whole (its files are then leftovers). False when the journal is
+// not there or a live commit holds it.
+bool RecoverJournal(const std::string& directory, const std::string& name)
+{
+    const std::string path = InFolder(directory, name);
+    const int fd = LockForRecovery(path);
+    if (fd < 0) {
+        return false;
+    }
+    std::string text(kMaxJournalBytes + 1, '\0');
+    ssize_t got = 0;
+    std::size_t size = 0;
+    while (size < text.size() && (got = ::read(fd, text.data() + size, text.size() - size)) > 0) {
+        size += static_cast<std::size_t>(got);
+    }
+    text.resize(size);
+    const auto entries = size <= kMaxJournalBytes ? ParseJournal(text) : std::nullopt;
+    if (entries) {
+        FinishJournal(directory, path, *entries, true);
+    } else {
+        ::unlink(path.c_str());  // never committed whole: its files are leftovers
+    }
+    ::close(fd);
+    return true;
+}
+
+}  // namespace
+
 int RecoverFolder(const std::string& directory, const std::string& suffix)
 {
     std::vector<std::string> journals;
@@ -407,26 +438,7 @@ int RecoverFolder(const std::string& directory, const std::string& suffix)
     int handled = 0;
     // Journals first: their temporary files are the new contents.
     for (const std::string& name : journals) {
-        const std::string path = InFolder(directory, name);
-        const int fd = LockForRecovery(path);
-        if (fd < 0) {
-            continue;
-        }
-        std::string text(kMaxJournalBytes + 1, '\0');
-        ssize_t got = 0;
-        std::size_t size = 0;
-        while (size < text.size() && (got = ::read(fd, text.data() + size, text.size() - size)) > 0) {
-            size += static_cast<std::size_t>(got);
-        }
-        text.resize(size);
-        const auto entries = size <= kMaxJournalBytes ? ParseJournal(text) : std::nullopt;
-        if (entries) {
-            FinishJournal(directory, path, *entries, true);
-        } else {
-            ::unlink(path.c_str());  // never committed whole: its files are leftovers
-        }
-        ::close(fd);
-        ++handled;
+        handled += RecoverJournal(directory, name) ? 1 : 0;
     }
     for (const std::string& name : temps) {
         const std::string path = InFolder(directory, name);
@@ -438,6 +450,14 @@ int RecoverFolder(const std::string& directory, const std::string& suffix)
         ::close(fd);
     }
     return handled;
+}
+
+int RecoverCommitOf(const std::string& directory, const std::string& targetName)
+{
+    if (!IsSafeName(targetName)) {
+        return 0;
+    }
+    return RecoverJournal(directory, JournalNameFor(targetName)) ? 1 : 0;
 }
 
 }  // namespace quillon

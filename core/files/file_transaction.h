@@ -69,6 +69,13 @@ CommitResult CommitFiles(std::span<const PendingFile> files, const CommitOptions
 // Returns how many leftovers were removed or finished.
 int RecoverFolder(const std::string& directory, const std::string& suffix);
 
+// Finishes (or removes, when it was never committed whole) the journal of
+// the commit whose first target is `targetName` in `directory`, reading no
+// other entry of the folder. A bare name only; anything else, a journal that
+// is not there or one that a live commit holds, does nothing. Returns 1 when
+// a journal was handled, else 0.
+int RecoverCommitOf(const std::string& directory, const std::string& targetName);
+
 // The name of a commit's journal: the first target's name and ".jnl".
 std::string JournalNameFor(const std::string& targetName);
 

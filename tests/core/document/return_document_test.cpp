@@ -418,6 +418,51 @@ TEST_F(ReturnDocumentTest, ASaveFailingHalfWayKeepsThePreviousFile)
     EXPECT_EQ(leftovers, 0u);
 }
 
+// Once a folder has been swept in this process, an open no longer reads the
+// whole folder: it still finishes a couple's save that a kill interrupted
+// after its commit point, whichever side's file is opened, and leaves the
+// folder's other leftovers to the next sweep.
+TEST_F(ReturnDocumentTest, AnInterruptedCoupleSaveIsFinishedFromEitherFileAfterTheFolderWasSwept)
+{
+    SaveCouple();
+    ASSERT_TRUE(OpenDocument("ADAM.95")->QueryClose());  // the folder's sweep of this process
+    const std::string stray = workspace_.Path("OTHER.95.tmpABCDEF");
+    ASSERT_TRUE(WriteFileAtomically(stray, std::vector<std::uint8_t>{1, 2, 3}));
+    double amount = 99.95;
+    for (const char* opened : {"ADAM.95", "EVE.95"}) {
+        amount += 1.0;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            DocumentSettings settings = workspace_.Settings();
+            settings.commit.syncToDisk = false;
+            settings.commit.probe = [](CommitStep step, std::size_t) {
+                if (step == CommitStep::kReplace) ::_exit(0);  // killed just after the commit point
+                return true;
+            };
+            auto document = MakeDocument(settings);
+            if (!document->OpenFile(FileSpec{workspace_.dir(), "ADAM.95"})) ::_exit(2);
+            Cell(*document, 1, kTestSingle, 2).amount = amount;
+            document->SetModified(true);
+            document->Save();
+            ::_exit(3);  // the save was not interrupted
+        }
+        ASSERT_GT(child, 0);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 0) << opened;
+        auto document = OpenDocument(opened);
+        ASSERT_TRUE(document->HasSpouse()) << opened;
+        EXPECT_EQ(Cell(*document, 1, kTestSingle, 2).amount, amount) << opened;
+        EXPECT_TRUE(document->QueryClose());
+        for (const auto& entry : std::filesystem::directory_iterator(workspace_.dir())) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_TRUE(name.find(".jnl") == std::string::npos) << opened << ": " << name;
+        }
+    }
+    EXPECT_TRUE(FileExists(stray));
+}
+
 TEST_F(ReturnDocumentTest, QueryCloseAsksToSaveAModifiedDocument)
 {
     SaveCouple();
