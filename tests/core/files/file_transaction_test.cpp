@@ -221,6 +221,14 @@ TEST_F(CoupleSaveTest, AKillAtAnyStepLeavesBothFilesOfOneSave)
             expected = value;
         }
         EXPECT_EQ(SavedValue(), expected) << "killed at call " << k;
+        // The open finished or removed the save's journal. What a save killed
+        // before its commit point left waits for the folder's sweep, which
+        // the first open of the folder in a process (the program's next
+        // start) runs.
+        for (const std::string& name : Leftovers()) {
+            EXPECT_NE(name.find(".tmp"), std::string::npos) << "killed at call " << k << ": " << name;
+        }
+        RecoverFolder(workspace_.dir(), kClientFileExtension);
         EXPECT_EQ(Leftovers(), std::vector<std::string>{}) << "killed at call " << k;
     }
 }
