@@ -215,8 +215,8 @@ public:
     // form's routine then runs on the cell, and `view` (when given) takes
     // the routine's result and is refreshed, as with message 200. When the
     // routine refuses, the cell's value and override mark are put back. An
-    // entry taken marks the return modified (a shared form unsaved) and its
-    // recalculation pending.
+    // entry its format takes marks the return modified (a shared form
+    // unsaved); one the routine takes too sets the recalculation pending.
     EntryOutcome CommitEntry(const FieldEntry& entry, OverrideEntry how, DocumentView* view = nullptr);
     // The pending recalculation of both persons, then every view refreshed.
     void RecalculateNow();
