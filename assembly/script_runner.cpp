@@ -56,7 +56,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kMsgCommit = 200;
 constexpr int kMsgRecalculate = 210;
 constexpr int kMsgRemoveOverride = 230;
 constexpr int kMsgOverrideRemoved = 260;
@@ -186,6 +185,22 @@ public:
     void ShowPlainMessage(const std::string& text) override { Record(0, 0, text); }
     void EndProgram() override { throw ScriptError{"the program was ended by a fatal message"}; }
 
+    // The last box shown, taken off the record: the message of an entry
+    // refused at once, which ends the script.
+    struct Box {
+        std::string number;  // "group/index"
+        std::string text;
+    };
+    Box TakeLastBox()
+    {
+        if (shown.empty()) return {};
+        std::string line = std::move(shown.back());
+        shown.pop_back();
+        const std::size_t colon = line.find(": ");
+        if (colon == std::string::npos) return {{}, line};
+        return {line.substr(0, colon), line.substr(colon + 2)};
+    }
+
 private:
     ScriptAnswer NextAnswer(ScriptAnswer fallback)
     {
@@ -296,7 +311,6 @@ private:
     FormCell& CellOfName(const CellName& name, std::uint16_t* copy);
     ScriptView& ViewAt(const Location& at);
     std::string FormatValue(const FormCell& cell) const;
-    void StoreValue(FormCell& cell, const std::string& value) const;
 
     ScriptHost& host_;
     DocumentSettings settings_;
@@ -385,58 +399,98 @@ std::string ScriptRunner::FormatValue(const FormCell& cell) const
     return "none";
 }
 
-// The user's entry into a cell, by its type; a value the type cannot take is
-// a script error.
-void ScriptRunner::StoreValue(FormCell& cell, const std::string& value) const
+// What a form's layout shows of one of its lines: the format of its first
+// field, and the calculated and overridable marks of all its fields
+// together; no field, and no marks, for a line the layout does not show.
+struct LineField {
+    std::optional<int> format;
+    std::uint16_t marks = 0;
+};
+
+LineField FieldOfLine(std::uint16_t form, std::uint16_t line)
 {
+    PrintLayout layout;
+    const Location where = InitLocationForm(form, 0);
+    LoadPrintLayout(layout, &where, 1, 1, 0);
+    LineField found;
+    for (const LayoutCell& field : layout.cells) {
+        if (field.address.form != form || field.address.cell != line) continue;
+        if (!found.format) found.format = field.format;
+        found.marks |= field.flags & (layout_cell_flag::kCalculated | layout_cell_flag::kOverridable);
+    }
+    FreeLayoutContents(layout);
+    return found;
+}
+
+bool IsDateFormat(int format)
+{
+    return format >= field_format::kDmy && format <= field_format::kWordyDate;
+}
+
+bool ReadsAnAmount(int format)
+{
+    return format == field_format::kDollar || format == field_format::kDollarNoCents ||
+           format == field_format::kDollarNotNeg;
+}
+
+// Formats that read a whole number as it is typed, with their checks.
+bool ReadsAWholeNumber(int format)
+{
+    return format == field_format::kDecimalInteger || format == field_format::kInteger ||
+           format == field_format::kIntegerNotNeg || format == field_format::kSin ||
+           (format >= field_format::kPopupChoiceFirst && format < field_format::kPopupDescriptionFirst);
+}
+
+// Digits with an optional sign and decimals: no exponent, no hexadecimal,
+// no infinity, no thousands commas.
+bool IsPlainAmount(const std::string& value)
+{
+    bool digits = false;
+    bool point = false;
+    for (std::size_t i = (!value.empty() && (value[0] == '-' || value[0] == '+')) ? 1 : 0; i < value.size(); ++i) {
+        if (value[i] >= '0' && value[i] <= '9')
+            digits = true;
+        else if (value[i] == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digits;
+}
+
+// A script's value as a preparer would type it into the line's field: the
+// text, and the format that reads it. The driver takes plain amounts, whole
+// numbers, yyyy-mm-dd dates and texts; each is read by the field's own
+// format where that format reads the value's form (a social insurance number
+// is checked as one, a popup choice against its list), a date by the
+// format whose mask is yyyy-mm-dd. A value of no form the driver takes is a
+// script error; one the field's format refuses is refused by the commit,
+// with the format's message.
+struct TypedValue {
+    std::string text;
+    int format = field_format::kString;
+};
+
+TypedValue TypedAs(const FormCell& cell, const std::string& value, std::optional<int> fieldFormat)
+{
+    const int format = fieldFormat.value_or(-1);
     switch (cell.type) {
         case CellType::kText: {
-            const std::uint8_t flags = cell.flags;
-            SetCellFlags(cell, static_cast<std::uint8_t>(flags & ~kCellOverridden));
-            StoreText(cell, value);
-            SetCellFlags(cell, flags);
-            return;
+            const FieldFormat* own = FindFieldFormat(format);
+            return {value, own != nullptr && own->cellType == CellType::kText ? format : field_format::kString};
         }
-        case CellType::kAmount: {
-            // Digits with an optional sign and decimals: no exponent, no
-            // hexadecimal, no infinity.
-            bool plain = false;
-            bool point = false;
-            for (std::size_t i = (!value.empty() && (value[0] == '-' || value[0] == '+')) ? 1 : 0; i < value.size();
-                 ++i) {
-                if (value[i] >= '0' && value[i] <= '9') {
-                    plain = true;
-                } else if (value[i] == '.' && !point) {
-                    point = true;
-                } else {
-                    plain = false;
-                    break;
-                }
-            }
-            std::size_t used = 0;
-            double amount = 0.0;
-            try {
-                amount = plain ? std::stod(value, &used) : 0.0;
-            } catch (const std::exception&) {
-                used = 0;
-            }
-            if (!plain || used != value.size() || !std::isfinite(amount)) throw ScriptError{"not an amount: " + value};
-            StoreAmountAlways(cell, amount);
-            return;
-        }
+        case CellType::kAmount:
+            // A typo reaches the field's format, which refuses it; what the
+            // window would read as an amount in another form ("1,200",
+            // "(5)", "-") is not one the driver takes.
+            if (!IsPlainAmount(value) && ParseAmountText(value)) throw ScriptError{"not an amount: " + value};
+            return {value, ReadsAnAmount(format) ? format : field_format::kDollar};
         case CellType::kLong: {
             int year = 0, month = 0, day = 0;
             char tail = 0;
-            if (value.size() == 10 && std::sscanf(value.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &tail) == 3) {
-                FormCell date = MakeLongCell(0);
-                const std::int32_t dayNumber = SetDateYMD(date, year, month, day);
-                if (dayNumber == 0) throw ScriptError{"not a date: " + value};
-                const std::uint8_t flags = cell.flags;
-                SetCellFlags(cell, static_cast<std::uint8_t>(flags & ~kCellOverridden));
-                StoreLong(cell, dayNumber);
-                SetCellFlags(cell, flags);
-                return;
-            }
+            if (value.size() == 10 && value[4] == '-' && value[7] == '-' &&
+                std::sscanf(value.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &tail) == 3)
+                return {value, field_format::kY4md};
             std::size_t used = 0;
             long long number = 0;
             try {
@@ -446,15 +500,24 @@ void ScriptRunner::StoreValue(FormCell& cell, const std::string& value) const
             }
             if (used != value.size() || value.empty() || number < INT32_MIN || number > INT32_MAX)
                 throw ScriptError{"not a whole number or yyyy-mm-dd date: " + value};
-            const std::uint8_t flags = cell.flags;
-            SetCellFlags(cell, static_cast<std::uint8_t>(flags & ~kCellOverridden));
-            StoreLong(cell, static_cast<std::int32_t>(number));
-            SetCellFlags(cell, flags);
-            return;
+            // A number in a field of another format (a date, a radio
+            // button, a numbered text) is the value the cell holds.
+            return {value, ReadsAWholeNumber(format) ? format : field_format::kInteger};
         }
         case CellType::kNone:
-            throw ScriptError{"the cell holds no value"};
+            break;
     }
+    throw ScriptError{"the cell holds no value"};
+}
+
+// What a value refused by its field's format was taken for.
+std::string RefusedAs(int format)
+{
+    if (ReadsAnAmount(format) || format == field_format::kDecimalInteger) return "not an amount";
+    if (IsDateFormat(format)) return "not a date";
+    if (format == field_format::kSin) return "not a social insurance number";
+    if (format >= field_format::kPopupChoiceFirst) return "not a choice of the line's list";
+    return "refused";
 }
 
 void ScriptRunner::NewDocument()
@@ -581,77 +644,45 @@ void ScriptRunner::PrintApplies(const std::string& code)
     out_ << code << " applies = " << answer << "\n";
 }
 
-// The calculated and overridable marks that the form's layout gives a line
-// (all its fields together); 0 for a line it shows as an entry.
-std::uint16_t CalculatedMarksOf(std::uint16_t form, std::uint16_t line)
-{
-    PrintLayout layout;
-    const Location where = InitLocationForm(form, 0);
-    LoadPrintLayout(layout, &where, 1, 1, 0);
-    std::uint16_t marks = 0;
-    for (const LayoutCell& field : layout.cells) {
-        if (field.address.form == form && field.address.cell == line)
-            marks |= field.flags & (layout_cell_flag::kCalculated | layout_cell_flag::kOverridable);
-    }
-    FreeLayoutContents(layout);
-    return marks;
-}
-
 void ScriptRunner::SetCell(const std::string& text, const std::string& value, bool asOverride)
 {
     ReturnDocument& document = Document();
     const CellName name = ParseCellName(text);
     std::uint16_t copy = 0;
-    FormCell& cell = CellOfName(name, &copy);
-    // As typed into a field: an entry the client file could not keep (its
-    // value, or any entry of a form no client file holds) is refused before
-    // it reaches the cell.
-    FormCell candidate = cell;
-    StoreValue(candidate, value);
-    const FormSet* set = document.formSet(document.currentSide());
-    int reason = set != nullptr ? WhyClientFileCannotKeepForm(name.form, *set) : 0;
-    if (reason == 0) reason = WhyFileCannotKeep(candidate);
-    if (reason != 0) {
-        const MessageArg args[] = {MessageArg(name.code), MessageArg(copy), MessageArg(name.cell),
-                                   MessageArg(Text(900, static_cast<std::uint16_t>(reason)))};
-        std::string text = FormatMessageText(Text(900, 74), args);
-        std::replace(text.begin(), text.end(), '\n', ' ');
-        throw ScriptError{text};
-    }
-    // As the window asks before it takes an entry into a calculated line
-    // that the preparer may override: without the override the value would
-    // be replaced at the next recalculation. Once overridden, a new value
-    // replaces the overriding one.
-    if (!asOverride && !IsOverridden(cell)) {
-        constexpr std::uint16_t kOverridableLine = layout_cell_flag::kCalculated | layout_cell_flag::kOverridable;
-        if ((CalculatedMarksOf(name.form, name.cell) & kOverridableLine) == kOverridableLine) {
+    const FormCell& cell = CellOfName(name, &copy);
+    const LineField field = FieldOfLine(name.form, name.cell);
+    const TypedValue typed = TypedAs(cell, value, field.format);
+    constexpr std::uint16_t kOverridableLine = layout_cell_flag::kCalculated | layout_cell_flag::kOverridable;
+    const Location at = InitLocationCell(name.form, copy, name.cell, static_cast<std::int16_t>(document.currentSide()));
+    const FieldEntry entry{at, typed.text, typed.format, (field.marks & kOverridableLine) == kOverridableLine};
+    // Committed as a field commits what is typed into it. Where the window
+    // would ask whether to override a calculated line, set is refused: the
+    // value would be replaced at the next recalculation. Once overridden, a
+    // new value replaces the overriding one.
+    ScriptView& view = ViewAt(at);
+    const EntryOutcome outcome =
+        document.CommitEntry(entry, asOverride ? OverrideEntry::kAlways : OverrideEntry::kNever, &view);
+    switch (outcome) {
+        case EntryOutcome::kTaken:
+        case EntryOutcome::kUnchanged:
+            break;
+        case EntryOutcome::kCalculated: {
             const std::string line = name.code + "." + std::to_string(name.cell);
             throw ScriptError{line + " is calculated: use override " + line +
                               " VALUE to keep a value of your own over the calculation"};
         }
-    }
-    FormCell previous = cell;
-    const std::string previousText(TextOf(cell));
-    StoreValue(cell, value);
-    if (asOverride) SetOverride(cell);
-    const Location at = InitLocationCell(name.form, copy, name.cell, static_cast<std::int16_t>(document.currentSide()));
-    ScriptView& view = ViewAt(at);
-    document.SetModified(true);
-    document.DocumentMessage(kMsgCommit, nullptr, &view);
-    if (view.routineResult == 1) {
-        // The view puts the previous value back.
-        SetCellFlags(cell, 0);
-        if (cell.type == CellType::kText)
-            StoreText(cell, previousText);
-        else if (cell.type == CellType::kAmount)
-            StoreAmountAlways(cell, AmountOf(previous));
-        else if (cell.type == CellType::kLong)
-            StoreLong(cell, LongOf(previous));
-        SetCellFlags(cell, previous.flags);
-        out_ << "refused " << name.code << "." << name.cell << "\n";
-        if (!expectRefusal_) refused_ = true;
-    } else {
-        document.SetRecalculationPending(true);
+        case EntryOutcome::kFormNotKept:
+        case EntryOutcome::kValueRefused: {
+            // The message the window shows, which names the line when the
+            // client file could not keep the entry.
+            const ScriptHost::Box box = host_.TakeLastBox();
+            if (box.number == "900/74") throw ScriptError{box.text};
+            throw ScriptError{RefusedAs(typed.format) + ": " + value + ": " + box.text};
+        }
+        case EntryOutcome::kRoutineRefused:
+            out_ << "refused " << name.code << "." << name.cell << "\n";
+            if (!expectRefusal_) refused_ = true;
+            break;
     }
     expectRefusal_ = false;
 }

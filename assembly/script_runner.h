@@ -23,7 +23,19 @@
 //   applies CODE                      "CODE applies = yes|no|not available",
 //                                     the side's applicability of the form
 //   set CODE.CELL VALUE               the user's entry, committed as a form
-//                                     view commits it (message 200)
+//                                     view commits it: VALUE is a plain
+//                                     amount (40000, 1234.56), a whole
+//                                     number, a yyyy-mm-dd date or a text,
+//                                     read by the line's field as if typed
+//                                     there, so that what the field refuses
+//                                     (a social insurance number's check
+//                                     digit, an impossible date, an amount
+//                                     typo, a value the client file cannot
+//                                     keep) is a script error with the
+//                                     field's message; a calculated line is
+//                                     refused (use override); the form's
+//                                     routine then runs, and its refusal
+//                                     prints "refused CODE.CELL"
 //   override CODE.CELL VALUE          the entry marked as the user's override
 //   unoverride CODE.CELL              the override removed (messages 230, 260)
 //   recalc                            Re-Calculate (interruption off, 210)

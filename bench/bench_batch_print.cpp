@@ -49,7 +49,7 @@ struct Batch {
         dir = ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string(".");
         const std::string first = dir + "/r0.95";
         std::istringstream in(
-            "new\nset towidt.9 Marie\nset towidt.8 Tremblay\nset towidt.5 046454286\n"
+            "new\nset towidt.9 Marie\nset towidt.8 Tremblay\nset towidt.5 130692544\n"
             "set towidt.31 5\nset towidt.89 1965-03-01\ncopy toatsc 1\nset toatsc.4 40000\n"
             "set toatsc.5 850.50\nset toatsc.6 1200\nset toatsc.9 8000\nrecalc\nsave " +
             first + "\n");

@@ -3,10 +3,6 @@
 
 #include "core/cells/cell_library.h"
 #include "core/cells/field_formats.h"
-#include "core/document/client_file.h"
-#include "core/model/form_registry.h"
-#include "core/settings/message_box.h"
-#include "core/settings/resource_files.h"
 #include "views/form_view.h"
 
 #include <algorithm>
@@ -148,14 +144,10 @@ bool CellEditor::EditorKey(int character, bool, bool)
     return !(character >= 32 && character <= 255);
 }
 
-void CellEditor::ConfirmOverride(FormCell& cell)
-{
-    if (AskYesNo(7) == kButtonYes) SetCellFlags(cell, static_cast<std::uint8_t>(cell.flags | kCellOverridden));
-}
-
-int CellEditor::CommitFieldEdit(bool& changed, char* displayText)
+int CellEditor::CommitFieldEdit(bool& changed, char* displayText, DocumentView* view)
 {
     changed = false;
+    outcome_ = EntryOutcome::kUnchanged;
     if (!control_) return 0;
     // A text the preparer did not type (the value shown before a
     // recalculation changed it) is never an entry.
@@ -174,38 +166,27 @@ int CellEditor::CommitFieldEdit(bool& changed, char* displayText)
         old = WithoutCommas(old);
         compared = WithoutCommas(compared);
     }
-    if (compared != old) {
-        const bool emptyCheckBox = field_->format == 3 && (typed.empty() || typed[0] != 'X') && old.empty();
-        if (!emptyCheckBox) changed = true;
+    const bool emptyCheckBox = field_->format == 3 && (typed.empty() || typed[0] != 'X') && old.empty();
+    if (compared == old || emptyCheckBox) return 1;
+    // The field as it is now: the form's routine may redraw the view.
+    const CellAddress address = field_->cell;
+    const int format = field_->format;
+    const std::size_t width = field_->width;
+    const FieldEntry entry{Location{address.form, address.copy, address.cell, static_cast<std::int16_t>(side_)}, typed,
+                           format, (field_->calcFlags & calc_flag::kOverridable) != 0};
+    outcome_ = document_.CommitEntry(entry, OverrideEntry::kAsk, view);
+    changed = outcome_ == EntryOutcome::kTaken;
+    // The field shows what the cell holds now: the entry, or the value put
+    // back after the routine refused it.
+    set = document_.formSet(side_);
+    cell = set ? CellAtLocation(address, *set) : nullptr;
+    if (cell && displayText && (changed || outcome_ == EntryOutcome::kRoutineRefused)) {
+        const std::string shown = FormatFieldValue(*cell, format, static_cast<int>(width));
+        const std::size_t n = std::min<std::size_t>(shown.size(), width);
+        std::memcpy(displayText, shown.data(), n);
+        displayText[n] = 0;
     }
-    // An entry the client file would drop at the next save is refused.
-    if (const int reason = changed ? WhyClientFileCannotKeepForm(field_->cell.form, *set) : 0; reason != 0) {
-        ShowError(74, GetFormCode(field_->cell.form), field_->cell.copy, field_->cell.cell,
-                  Text(900, static_cast<std::uint16_t>(reason)));
-        changed = false;
-        return 0;
-    }
-    if (changed && (field_->calcFlags & calc_flag::kOverridable) && !IsOverridden(*cell)) {
-        ConfirmOverride(*cell);
-        if (!IsOverridden(*cell)) changed = false;
-    }
-    if (!changed) return 1;
-    const int result = ParseFieldValue(*cell, typed, field_->format);
-    if (result) {
-        const std::string shown = FormatFieldValue(*cell, field_->format, field_->width);
-        if (displayText) {
-            const std::size_t n = std::min<std::size_t>(shown.size(), field_->width);
-            std::memcpy(displayText, shown.data(), n);
-            displayText[n] = 0;
-        }
-        document_.SetModified(true);
-        // A shared form (the preparer profile) is saved apart from the
-        // return: quitting asks to save it.
-        document_.NoteSharedFormChanged(field_->cell.form);
-    } else {
-        changed = false;
-    }
-    return result;
+    return outcome_ == EntryOutcome::kTaken || outcome_ == EntryOutcome::kUnchanged ? 1 : 0;
 }
 
 }  // namespace quillon

@@ -1,8 +1,7 @@
 // CellEditor: the one text edit of a form view, laid over the caret field.
 // The typed text stays in the control until the caret leaves the field;
 // CommitFieldEdit then compares what the preparer typed with the shown
-// value, confirms an override of a calculated field and parses it into the
-// cell. No Qt.
+// value and commits a change through the document. No Qt.
 #pragma once
 
 #include "core/document/return_document.h"
@@ -42,12 +41,17 @@ public:
     // Keys that reach the editor: false lets the control handle them.
     bool EditorKey(int character, bool shift, bool control);
 
-    // Question 7; on Yes the cell becomes overridden.
-    void ConfirmOverride(FormCell& cell);
-    // 1 accepted (also when unchanged), 0 refused by the parser. `changed`
-    // tells whether the cell was written. `displayText` is the field's
-    // display text, rewritten after a change.
-    int CommitFieldEdit(bool& changed, char* displayText);
+    // Commits what the preparer typed, when it differs from the shown
+    // value, through the document's commit of an entry (question 7 for a
+    // calculated field, the field's format, the form's routine, the old
+    // value back when the routine refuses). 1 accepted (also when
+    // unchanged or when the override was declined), 0 refused. `changed`
+    // tells whether the cell took the entry. `displayText` is the field's
+    // display text, rewritten after a change and after the routine's
+    // refusal. `view` takes the routine's result and is refreshed.
+    int CommitFieldEdit(bool& changed, char* displayText, DocumentView* view = nullptr);
+    // What became of the last committed entry.
+    [[nodiscard]] EntryOutcome LastOutcome() const { return outcome_; }
 
     [[nodiscard]] ScreenField* field() const { return field_; }
     [[nodiscard]] TextEditControl* control() const { return control_.get(); }
@@ -63,6 +67,7 @@ private:
     InputMask mask_;
     int side_ = 0;
     bool entered_ = false;  // a text entered by the preparer, or a masked key
+    EntryOutcome outcome_ = EntryOutcome::kUnchanged;
 };
 
 // An amount's display text with its commas taken out, keeping its length:

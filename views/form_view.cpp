@@ -581,7 +581,11 @@ int FormView::CommitCurrentField()
 {
     if (!ready_ || !editor_ || !caret_) return 0;
     char* slot = layout_.CellSlot(fields_[*caret_].layoutCell);
-    const int result = editor_->CommitFieldEdit(changed_, slot);
+    // The commit runs the form's routine: the view does not run it again
+    // when a box of the commit gives the focus back.
+    inFormRoutine_ = true;
+    const int result = editor_->CommitFieldEdit(changed_, slot, this);
+    inFormRoutine_ = false;
     if (changed_) changeCommitted_ = true;
     return result;
 }
@@ -596,60 +600,21 @@ int FormView::MoveToField(std::size_t target, bool commit)
 {
     if (!ready_ || !caret_ || target + 1 >= fields_.size()) return 0;
     const std::size_t from = *caret_;
-    FormSet* set = FormSetOfView();
-    FormCell* cell = set ? CellAtLocation(fields_[from].cell, *set) : nullptr;
-    FormCell kept;
-    if (cell) {
-        kept.type = cell->type;
-        kept.amount = cell->amount;
-        kept.longValue = cell->longValue;
-        if (cell->type == CellType::kText) kept.text = cell->text;
-    }
-    const bool keptOverride = cell && IsOverridden(*cell);
     if (!CommitCurrentField()) {
+        if (editor_ && editor_->LastOutcome() == EntryOutcome::kRoutineRefused) {
+            // The routine refused the entry: the field shows the value put
+            // back.
+            InvalidateFieldMark(from);
+            if (const char* slot = layout_.CellSlot(fields_[from].layoutCell)) {
+                editor_->SetEditorText(editor_->Masked(slot));
+            }
+            changeCommitted_ = false;
+        }
         if (editor_) editor_->SelectAllText();
-        if (cell)
-            SetCellFlags(*cell, static_cast<std::uint8_t>(keptOverride ? cell->flags | kCellOverridden
-                                                                       : cell->flags & ~kCellOverridden));
         return 0;
     }
     if (changed_) {
-        const std::int32_t result = RunFieldRoutine();
         changed_ = false;
-        if (result == 1) {
-            set = FormSetOfView();
-            cell = set ? CellAtLocation(fields_[from].cell, *set) : nullptr;
-            if (cell) {
-                switch (cell->type) {
-                    case CellType::kText:
-                        StoreText(*cell, TextOf(kept));
-                        break;
-                    case CellType::kAmount:
-                        StoreAmountAlways(*cell, kept.amount);
-                        break;
-                    case CellType::kLong:
-                        cell->longValue = kept.longValue;
-                        break;
-                    case CellType::kNone:
-                        break;
-                }
-                SetCellFlags(*cell, static_cast<std::uint8_t>(keptOverride ? cell->flags | kCellOverridden
-                                                                           : cell->flags & ~kCellOverridden));
-                InvalidateFieldMark(from);
-                const std::string shown = FormatFieldValue(*cell, fields_[from].format, fields_[from].width);
-                if (char* slot = layout_.CellSlot(fields_[from].layoutCell)) {
-                    const std::size_t n = std::min<std::size_t>(shown.size(), fields_[from].width);
-                    std::memcpy(slot, shown.data(), n);
-                    slot[n] = 0;
-                }
-                if (editor_) {
-                    editor_->SetEditorText(editor_->Masked(shown));
-                    editor_->SelectAllText();
-                }
-            }
-            changeCommitted_ = false;
-            return 0;
-        }
         if (fields_[from].calcFlags & calc_flag::kOverridable) InvalidateFieldMark(from);
         InvalidateWindowRect(Window(), nullptr);
     }

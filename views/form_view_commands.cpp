@@ -6,10 +6,8 @@
 
 #include "core/cells/cell_library.h"
 #include "core/cells/field_formats.h"
-#include "core/document/client_file.h"
 #include "core/document/engine_hooks.h"
 #include "core/model/form_registry.h"
-#include "core/settings/message_box.h"
 #include "core/settings/resource_files.h"
 #include "core/ui/menu_commands.h"
 #include "core/ui/selection_clipboard.h"
@@ -234,30 +232,23 @@ void FormView::PasteSelection()
         FormSet* set = FormSetOfView();
         FormCell* cell = set ? CellAtLocation(field.cell, *set) : nullptr;
         if (!cell) continue;
-        FormCell kept = *cell;
         std::string text = block->records[r].text;
         if (cell->type == CellType::kAmount) text.erase(std::remove(text.begin(), text.end(), ','), text.end());
-        if (const int reason = WhyClientFileCannotKeepForm(field.cell.form, *set); reason != 0) {
-            ShowError(74, GetFormCode(field.cell.form), field.cell.copy, field.cell.cell,
-                      Text(900, static_cast<std::uint16_t>(reason)));
-            break;
-        }
-        if (!ParseFieldValue(*cell, text, field.format, field.cell)) continue;
-        if (field.calcFlags & calc_flag::kOverridable)
-            SetCellFlags(*cell, static_cast<std::uint8_t>(cell->flags | kCellOverridden));
-        // The pasted cell's routine runs as a commit's does; a refusal
-        // puts the cell back and ends the paste.
+        // The pasted cell is committed as a typed one is, its routine run
+        // on it; a refusal puts the cell back and ends the paste, a value
+        // its format refuses is left out.
+        const FieldEntry entry{Location{field.cell.form, field.cell.copy, field.cell.cell, location.side}, text,
+                               field.format, (field.calcFlags & calc_flag::kOverridable) != 0};
         routineField_ = at;
-        const std::int32_t result = RunFieldRoutine();
+        inFormRoutine_ = true;
+        const EntryOutcome outcome = document().CommitEntry(entry, OverrideEntry::kMark, this);
+        inFormRoutine_ = false;
         routineField_.reset();
+        if (outcome == EntryOutcome::kValueRefused || outcome == EntryOutcome::kUnchanged) continue;
+        if (outcome != EntryOutcome::kTaken) break;
         set = FormSetOfView();
         cell = set ? CellAtLocation(field.cell, *set) : nullptr;
-        if (result == 1) {
-            if (cell) *cell = kept;
-            break;
-        }
         ++pasted;
-        document().NoteSharedFormChanged(field.cell.form);
         if (cell) {
             const std::string shown = FormatFieldValue(*cell, field.format, field.width);
             if (char* slot = layout_.CellSlot(field.layoutCell)) {

@@ -3,12 +3,16 @@
 // no Qt.
 #include "core/document/return_document.h"
 
+#include "core/cells/cell_library.h"
+#include "core/cells/field_formats.h"
 #include "core/document/engine_hooks.h"
 #include "core/files/file_utils.h"
 #include "core/model/form_link.h"
 #include "core/model/form_numbers.h"
 #include "core/model/form_registry.h"
 #include "core/settings/ini_settings.h"
+#include "core/settings/message_box.h"
+#include "core/settings/resource_files.h"
 #include "core/ui/menu_commands.h"
 
 #include <algorithm>
@@ -368,6 +372,75 @@ std::optional<std::int32_t> ReturnDocument::RunFieldRoutine(const Location& fiel
         return std::nullopt;
     }
     return routine(position_);
+}
+
+EntryOutcome ReturnDocument::CommitEntry(const FieldEntry& entry, OverrideEntry how, DocumentView* view)
+{
+    const Location& at = entry.field;
+    SetPositionSide(at.side, position_);
+    FormSet* set = formSet(at.side);
+    FormCell* cell = set != nullptr ? CellAt(at.form, at.cell, at.copy, *set) : nullptr;
+    if (cell == nullptr) {
+        return EntryOutcome::kUnchanged;
+    }
+    // An entry the client file would drop at the next save is refused.
+    if (const int reason = WhyClientFileCannotKeepForm(at.form, *set); reason != 0) {
+        ShowError(74, GetFormCode(at.form), at.copy, at.cell, Text(900, static_cast<std::uint16_t>(reason)));
+        return EntryOutcome::kFormNotKept;
+    }
+    const bool wasOverridden = IsOverridden(*cell) != 0;
+    bool overrides = false;
+    switch (how) {
+        case OverrideEntry::kAsk:
+            // Without the override a recalculation would replace the entry.
+            if (entry.overridable && !wasOverridden) {
+                if (AskYesNo(7) != kButtonYes) {
+                    return EntryOutcome::kUnchanged;
+                }
+                overrides = true;
+            }
+            break;
+        case OverrideEntry::kMark:
+            overrides = entry.overridable;
+            break;
+        case OverrideEntry::kAlways:
+            overrides = true;
+            break;
+        case OverrideEntry::kNever:
+            break;
+    }
+    const FormCell kept = *cell;
+    const CellAddress where{at.form, at.copy, at.cell};
+    if (ParseFieldValue(*cell, entry.text, entry.format, where) == 0) {
+        return EntryOutcome::kValueRefused;
+    }
+    // Without a question to ask, the value is checked first.
+    if (how == OverrideEntry::kNever && entry.overridable && !wasOverridden) {
+        *cell = kept;
+        return EntryOutcome::kCalculated;
+    }
+    if (overrides) {
+        SetCellFlags(*cell, static_cast<std::uint8_t>(cell->flags | kCellOverridden));
+    }
+    SetModified(true);
+    // A shared form (the preparer profile) is saved apart from the return:
+    // quitting asks to save it.
+    NoteSharedFormChanged(at.form);
+    const std::optional<std::int32_t> result = RunFieldRoutine(at);
+    if (result && view != nullptr) {
+        view->StoreRoutineResult(*result);
+        view->Refresh(0);
+    }
+    if (result == 1) {
+        // The routine may have made copies: the cell is found again.
+        set = formSet(at.side);
+        if (FormCell* again = set != nullptr ? CellAt(at.form, at.cell, at.copy, *set) : nullptr) {
+            *again = kept;
+        }
+        return EntryOutcome::kRoutineRefused;
+    }
+    SetRecalculationPending(true);
+    return EntryOutcome::kTaken;
 }
 
 std::int32_t ReturnDocument::DocumentMessage(std::uint32_t message, const Location* location, DocumentView* view)

@@ -161,6 +161,34 @@ inline constexpr std::uint32_t kDocMsgUpdateMenus = 310;
 inline constexpr std::uint32_t kDocMsgUpdateTitles = 320;
 inline constexpr std::uint32_t kDocMsgReopenViews = 600;
 
+// One entry into a field: the cell it goes into (side, form, copy and cell),
+// the text as typed, the format of the field and whether the field shows a
+// calculated line that the preparer may override.
+struct FieldEntry {
+    Location field;
+    std::string text;
+    int format = 0;
+    bool overridable = false;
+};
+
+// How an entry into a calculated line becomes the user's override.
+enum class OverrideEntry {
+    kAsk,     // question 7 first, when the line is not overridden yet (typing)
+    kMark,    // marked without a question when the line is overridable (Paste)
+    kAlways,  // marked whatever the field shows (an override the user names)
+    kNever,   // refused by a calculated line not overridden yet (after the value's check)
+};
+
+// What became of an entry.
+enum class EntryOutcome {
+    kTaken,           // stored, and its form's routine accepted it
+    kUnchanged,       // no such cell, or the override question was answered No
+    kFormNotKept,     // refused: the client file keeps no entry of this form
+    kCalculated,      // refused (kNever): the line is calculated, not overridden
+    kValueRefused,    // refused by the field's format or the client file
+    kRoutineRefused,  // refused by the form's routine; the cell is put back
+};
+
 // The forms that cannot be opened in a window.
 bool IsFormRefusedInWindow(std::uint16_t form);
 
@@ -180,6 +208,16 @@ public:
     // and the routine of its form runs. Its result; nothing when the form
     // has no routine.
     std::optional<std::int32_t> RunFieldRoutine(const Location& field);
+    // Commits an entry as a field commits it: a form that no client file
+    // keeps refuses it (message 74); a calculated line takes it as an
+    // override (`how`); the field's format parses it (its message when it
+    // refuses; message 74 for a value the client file could not keep); the
+    // form's routine then runs on the cell, and `view` (when given) takes
+    // the routine's result and is refreshed, as with message 200. When the
+    // routine refuses, the cell's value and override mark are put back. An
+    // entry its format takes marks the return modified (a shared form
+    // unsaved); one the routine takes too sets the recalculation pending.
+    EntryOutcome CommitEntry(const FieldEntry& entry, OverrideEntry how, DocumentView* view = nullptr);
     // The pending recalculation of both persons, then every view refreshed.
     void RecalculateNow();
 

@@ -66,6 +66,8 @@ GeneratedField GeneratedFieldOf(CellType type, const std::string& label)
         case CellType::kAmount:
             return {"dollar", 14};
         case CellType::kLong:
+            // Checked as one: nine digits and the check digit.
+            if (Contains(label, "social insurance number")) return {"SIN", 11};
             if (Contains(label, "date") || Contains(label, "first day") || Contains(label, "last day"))
                 return {"dmy", 10};
             if (Contains(label, "code") || Contains(label, "choice")) return {"integer", 4};

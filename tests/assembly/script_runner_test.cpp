@@ -62,12 +62,12 @@ std::string MessageText(int n, const std::string& argument)
 }
 
 // A routine of the dependant worksheet that follows the contract: the check
-// first (line 6 may not be below line 18), then a copy and a request.
+// first (the count of line 187 may not be below line 18), then a copy and a request.
 int g_routineRuns = 0;
 std::int32_t CheckedDependants(FormPosition& position)
 {
     ++g_routineRuns;
-    FormCell* count = CellOf(forms::kTowdep, 6, *position.currentSet);
+    FormCell* count = CellOf(forms::kTowdep, 187, *position.currentSet);
     FormCell* least = CellOf(forms::kTowdep, 18, *position.currentSet);
     if (!count || !least) return 0;
     if (IsCurrentCell(position, count) && LongOf(*count) < LongOf(*least)) return ShowEditCheck(4, LongOf(*least));
@@ -82,17 +82,17 @@ TEST_F(ScriptRunnerTest, RefusedEntryPutsTheValueBackAndLeavesNothingBehind)
     const Outcome outcome =
         Run("new\n"
             "override towdep.18 1\n"
-            "set towdep.6 2\n"
+            "set towdep.187 2\n"
             "get towdep.7\n"
-            "set towdep.6 0\n"  // below line 18: refused
-            "get towdep.6\n"
+            "set towdep.187 0\n"  // below line 18: refused
+            "get towdep.187\n"
             "get towdep.7\n"
             "messages\n");
     EXPECT_EQ(outcome.status, 1) << outcome.err;
     EXPECT_EQ(outcome.out,
               "towdep.7 = 2\n"
-              "refused towdep.6\n"
-              "towdep.6 = 2\n"
+              "refused towdep.187\n"
+              "towdep.187 = 2\n"
               "towdep.7 = 2\n"
               "800/4: " +
                   MessageText(4, "1") + "\n");
@@ -105,21 +105,21 @@ TEST_F(ScriptRunnerTest, RecalculationRunsRoutinesWithoutEditChecks)
     const Outcome outcome =
         Run("new\n"
             "expect-refusal\n"
-            "set towdep.6 -1\n"  // below line 18 (0): refused, as expected
-            "set towdep.6 5\n"
-            "override towdep.18 9\n"  // line 6 now holds what a commit of it would refuse
+            "set towdep.187 -1\n"  // below line 18 (0): refused, as expected
+            "set towdep.187 5\n"
+            "override towdep.18 9\n"  // line 187 now holds what a commit of it would refuse
             "messages\n"
             "recalc\n"  // the scheduler runs the routine with no current cell
             "messages\n"
-            "get towdep.6\n"
+            "get towdep.187\n"
             "get towdep.7\n");
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.out,
-              "refused towdep.6\n"
+              "refused towdep.187\n"
               "800/4: " +
                   MessageText(4, "0") +
                   "\n"
-                  "towdep.6 = 5\n"
+                  "towdep.187 = 5\n"
                   "towdep.7 = 5\n");
     EXPECT_EQ(g_routineRuns, 4);  // three commits and phase 8 of the recalculation
 }

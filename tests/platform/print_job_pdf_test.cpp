@@ -181,7 +181,7 @@ TEST_F(PrintJobPdf, OntarioEmploymentReturnPrintsItsFormsInOrder)
         std::vector<const char*> words;
     };
     const Page pages[] = {
-        {1, {"T1 GENERAL 1995", "Last name", "Tremblay", "First name", "Marie", "046-454-286", "40,000.00"}},
+        {1, {"T1 GENERAL 1995", "Last name", "Tremblay", "First name", "Marie", "130-692-544", "40,000.00"}},
         {2, {"Net income", "40,000.00"}},
         {3, {"Taxable income and non-refundable tax credits", "6,456.00", "1,446.11"}},
         {4, {"Summary of tax and credits", "6,479.20", "3,648.48", "8,000.00", "Balance owing", "2,127.68"}},
@@ -384,7 +384,7 @@ TEST_F(PrintJobPdf, OntarioCreditsOfATenantPrintWholeOnTheirPage)
         "new\n"
         "set towidt.9 Anne\n"
         "set towidt.8 Lavoie\n"
-        "set towidt.5 046454286\n"
+        "set towidt.5 130692544\n"
         "set towidt.26 5\n"
         "set towidt.31 5\n"
         "set towidt.89 1965-03-01\n"

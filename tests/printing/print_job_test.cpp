@@ -121,7 +121,7 @@ TEST_F(PrintJobTest, OntarioEmploymentReturnToPcl)
     // The jacket's four pages first, then the schedules that apply, in the
     // print list's order; the figures on them.
     std::size_t at = 0;
-    for (const char* word : {"T1 GENERAL 1995", "Tremblay", "046-454-286", "40,000.00", "Net income",
+    for (const char* word : {"T1 GENERAL 1995", "Tremblay", "130-692-544", "40,000.00", "Net income",
                              "Taxable income and non-refundable tax credits", "Summary of tax and credits", "2,127.68",
                              "Schedule 1 - Federal Tax Calculation", "Ontario Tax Calculation (1995)", "3,648.48"}) {
         const std::size_t found = pcl.find(word, at);

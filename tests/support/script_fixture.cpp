@@ -49,7 +49,7 @@ std::string OntarioEmployeeScript(const std::string& first, const std::string& l
            "set towidt.8 " +
            last +
            "\n"
-           "set towidt.5 046454286\n"
+           "set towidt.5 130692544\n"
            "set towidt.71 K1A0B1\n"
            "set towidt.26 6\n"
            "set towidt.31 5\n"

@@ -18,7 +18,7 @@ constexpr const char* kCleanReturn =
     "new\n"
     "set towidt.31 5\n"           // Ontario
     "set towidt.89 1965-03-15\n"  // born 15 March 1965
-    "set towidt.5 046454286\n"
+    "set towidt.5 130692544\n"
     "set towidt.14 Tremblay\n"
     "copy toatsc 1\n"
     "set toatsc.4 40000\n"

@@ -3,11 +3,14 @@
 // assignment and the messages that views send.
 #include "core/document/return_document.h"
 
+#include "core/cells/cell_library.h"
+#include "core/cells/field_formats.h"
 #include "core/document/engine_hooks.h"
 #include "core/files/file_utils.h"
 #include "core/model/form_link.h"
 #include "core/model/form_registry.h"
 #include "tests/support/document_fixtures.h"
+#include "tests/support/scripted_message_host.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +28,7 @@ namespace {
 
 using testing::DocumentWorkspace;
 using testing::kTestMulti;
+using testing::kTestQuebec;
 using testing::kTestSingle;
 using testing::RecordingView;
 using testing::ScriptedHost;
@@ -637,6 +641,172 @@ TEST_F(ReturnDocumentTest, CommitMessageRunsTheRoutineOnTheCommittedField)
     EXPECT_EQ(view.refreshes, std::vector<int>{0});
     EXPECT_EQ(document->RunFieldRoutine(InitLocationCell(kTestSingle, 1, 3, 0)), std::nullopt);
     EXPECT_EQ(runs, 2);
+}
+
+// The commit of one entry on the single-copy form's amount line 2 (100.00
+// before) and number line 3 (0 before), whose routine refuses a negative
+// amount.
+class CommitEntryTest : public ReturnDocumentTest {
+protected:
+    void SetUp() override
+    {
+        ReturnDocumentTest::SetUp();
+        view_.reset();
+        runs_ = 0;
+        ASSERT_TRUE(InstallFormRoutine("Form_toasaa", [](FormPosition& position) -> std::int32_t {
+            ++runs_;
+            const FormCell* amount = CellAt(kTestSingle, 2, 0, *position.currentSet);
+            return amount != nullptr && amount->amount < 0.0 ? 1 : 0;
+        }));
+        document_ = NewDocument();
+        Line(2).amount = 100.0;
+        document_->SetModified(false);
+        document_->SetRecalculationPending(false);
+    }
+    FormCell& Line(std::uint16_t n) { return Cell(*document_, 0, kTestSingle, n); }
+    // Commits through a view of the form; the boxes shown go to shown_.
+    EntryOutcome Commit(std::uint16_t form, std::uint16_t cell, int format, const char* typed, bool overridable,
+                        OverrideEntry how, std::optional<int> answer = std::nullopt)
+    {
+        testing::ScriptedMessageHost boxes;
+        if (answer) boxes.Answer(*answer);
+        view_ = std::make_unique<RecordingView>(*document_, InitLocationCopy(form, 1, 0));
+        const EntryOutcome outcome =
+            document_->CommitEntry({InitLocationCell(form, 1, cell, 0), typed, format, overridable}, how, view_.get());
+        shown_.clear();
+        for (const testing::RecordedBox& box : boxes.Boxes()) shown_.push_back(box.index);
+        return outcome;
+    }
+
+    static inline int runs_ = 0;
+    std::unique_ptr<ReturnDocument> document_;
+    std::unique_ptr<RecordingView> view_;
+    std::vector<int> shown_;
+};
+
+// What the field's format or the client file refuses never reaches the
+// cell and runs no routine; what the routine refuses is put back; only an
+// entry taken waits for the recalculation.
+TEST_F(CommitEntryTest, TheFormatChecksTheEntryAndTheRoutineMayRefuseIt)
+{
+    namespace ff = field_format;
+    const struct Case {
+        const char* what;
+        std::uint16_t form;
+        std::uint16_t cell;
+        int format;
+        const char* typed;
+        EntryOutcome outcome;
+        int box;              // 0: none
+        double amount;        // line 2 after
+        std::int32_t number;  // line 3 after
+    } cases[] = {
+        // From the right 4, 4*2=8, 5, 2*2=4, 9, 6*2=12-9=3, 0, 3*2=6, 1 sum to 40.
+        {"an insurance number", kTestSingle, 3, ff::kSin, "130 692 544", EntryOutcome::kTaken, 0, 100.0, 130692544},
+        // The same digits with 5 last sum to 41.
+        {"a wrong check digit", kTestSingle, 3, ff::kSin, "130692545", EntryOutcome::kValueRefused, kMessageBadSin,
+         100.0, 0},
+        // Nine digits whose first is 0 are below 100,000,000.
+        {"nine digits from 0", kTestSingle, 3, ff::kSin, "046454286", EntryOutcome::kValueRefused, kMessageBadSin,
+         100.0, 0},
+        // February 1995 has 28 days.
+        {"an impossible date", kTestSingle, 3, ff::kY4md, "1995-02-30", EntryOutcome::kValueRefused, kMessageBadDate,
+         100.0, 0},
+        {"an amount typo", kTestSingle, 2, ff::kDollar, "4o000", EntryOutcome::kValueRefused, kMessageBadAmount, 100.0,
+         0},
+        // 3,000,000,000 dollars do not fit the file's 32 bits.
+        {"an amount the file cannot keep", kTestSingle, 2, ff::kDollar, "3000000000", EntryOutcome::kValueRefused, 74,
+         100.0, 0},
+        {"a form no client file keeps", kTestQuebec, 2, ff::kDollar, "5", EntryOutcome::kFormNotKept, 74, 100.0, 0},
+        {"an amount the routine refuses", kTestSingle, 2, ff::kDollar, "-5", EntryOutcome::kRoutineRefused, 0, 100.0,
+         0},
+        {"an amount", kTestSingle, 2, ff::kDollar, "1,234.56", EntryOutcome::kTaken, 0, 1234.56, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        EXPECT_EQ(Commit(c.form, c.cell, c.format, c.typed, false, OverrideEntry::kAsk), c.outcome);
+        EXPECT_EQ(shown_, c.box == 0 ? std::vector<int>{} : std::vector<int>{c.box});
+        EXPECT_EQ(Line(2).amount, c.amount);
+        EXPECT_EQ(Line(3).longValue, c.number);
+        EXPECT_FALSE(IsOverridden(Line(2)));
+        // The routine ran on the cell for an entry that reached it, its
+        // result handed to the view, which is refreshed.
+        const bool reached = c.outcome == EntryOutcome::kTaken || c.outcome == EntryOutcome::kRoutineRefused;
+        EXPECT_EQ(runs_, reached ? 1 : 0);
+        EXPECT_EQ(view_->routineResults, reached ? std::vector<std::int32_t>{c.outcome == EntryOutcome::kTaken ? 0 : 1}
+                                                 : std::vector<std::int32_t>{});
+        EXPECT_EQ(view_->refreshes.size(), reached ? 1u : 0u);
+        EXPECT_EQ(document_->IsModified(), reached);
+        EXPECT_EQ(document_->IsRecalculationPending(), c.outcome == EntryOutcome::kTaken);
+    }
+}
+
+// 250 typed on line 2 in each way an entry becomes an override or not.
+TEST_F(CommitEntryTest, ACalculatedLineTakesTheEntryAsTheOverrideAskedFor)
+{
+    const struct Case {
+        const char* what;
+        bool overridable;    // the field shows a calculated line
+        bool wasOverridden;  // before
+        OverrideEntry how;
+        std::optional<int> answer;  // to question 7
+        EntryOutcome outcome;
+        bool asked;       // question 7 shown
+        double amount;    // after
+        bool overridden;  // after
+    } cases[] = {
+        {"typed over a calculation, Yes", true, false, OverrideEntry::kAsk, kButtonYes, EntryOutcome::kTaken, true,
+         250.0, true},
+        {"typed over a calculation, No", true, false, OverrideEntry::kAsk, kButtonNo, EntryOutcome::kUnchanged, true,
+         100.0, false},
+        {"typed over an override", true, true, OverrideEntry::kAsk, {}, EntryOutcome::kTaken, false, 250.0, true},
+        {"typed into an entry line", false, false, OverrideEntry::kAsk, {}, EntryOutcome::kTaken, false, 250.0, false},
+        {"pasted over a calculation", true, false, OverrideEntry::kMark, {}, EntryOutcome::kTaken, false, 250.0, true},
+        {"pasted into an entry line",
+         false,
+         false,
+         OverrideEntry::kMark,
+         {},
+         EntryOutcome::kTaken,
+         false,
+         250.0,
+         false},
+        {"named an override", false, false, OverrideEntry::kAlways, {}, EntryOutcome::kTaken, false, 250.0, true},
+        {"no override over a calculation",
+         true,
+         false,
+         OverrideEntry::kNever,
+         {},
+         EntryOutcome::kCalculated,
+         false,
+         100.0,
+         false},
+        {"no override over an override",
+         true,
+         true,
+         OverrideEntry::kNever,
+         {},
+         EntryOutcome::kTaken,
+         false,
+         250.0,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        if (c.wasOverridden) SetCellFlags(Line(2), kCellOverridden);
+        EXPECT_EQ(Commit(kTestSingle, 2, field_format::kDollar, "250", c.overridable, c.how, c.answer), c.outcome);
+        EXPECT_EQ(shown_, c.asked ? std::vector<int>{7} : std::vector<int>{});
+        EXPECT_EQ(Line(2).amount, c.amount);
+        EXPECT_EQ(IsOverridden(Line(2)) != 0, c.overridden);
+    }
+    // An override the routine refuses leaves the line calculated, as it was.
+    SetUp();
+    EXPECT_EQ(Commit(kTestSingle, 2, field_format::kDollar, "-5", true, OverrideEntry::kAlways),
+              EntryOutcome::kRoutineRefused);
+    EXPECT_EQ(Line(2).amount, 100.0);
+    EXPECT_FALSE(IsOverridden(Line(2)));
 }
 
 TEST_F(ReturnDocumentTest, ViewMessagesOnASingleReturn)
