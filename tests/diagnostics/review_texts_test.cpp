@@ -23,7 +23,7 @@ constexpr const char* kCleanReturn =
     "new\n"
     "set towidt.31 5\n"
     "set towidt.89 1965-03-15\n"
-    "set towidt.5 046454286\n"
+    "set towidt.5 130692544\n"
     "set towidt.14 K1A0B1\n"
     "copy toatsc 1\n"
     "set toatsc.4 40000\n"
@@ -99,7 +99,7 @@ TEST(ReviewTexts, EachCaseAddsItsOwnLinesInBothLanguages)
         // Married, the spouse's number typed as the taxpayer's own; the
         // spouse has no income entered.
         {"the spouse's number is the taxpayer's",
-         "set towidt.26 1\nset towdep.6 046454286\n",
+         "set towidt.26 1\nset towdep.6 130692544\n",
          {"The spouse's social insurance number is the same as the taxpayer's.",
           "Identification: married or living common-law (or the marital status changed in the year), but the "
           "spouse's net income is nil on the GST credit and on Schedule 2: enter the spouse's income on Schedule 5, "
