@@ -66,6 +66,8 @@ GeneratedField GeneratedFieldOf(CellType type, const std::string& label)
         case CellType::kAmount:
             return {"dollar", 14};
         case CellType::kLong:
+            // A number kept as one integer shows in its groups of three.
+            if (Contains(label, "social insurance number")) return {"SIN", 11};
             if (Contains(label, "date") || Contains(label, "first day") || Contains(label, "last day"))
                 return {"dmy", 10};
             if (Contains(label, "code") || Contains(label, "choice")) return {"integer", 4};
