@@ -302,6 +302,23 @@ TEST(JacketPrintScript, ACouplesReturnPrintsScheduleFiveWithTheSpouseAndTheChild
     EXPECT_TRUE(PlacesOf(words, "Schedule 5 - Dependants", 1, 1000).empty());
 }
 
+// The transcript of the return repeats the insurance number typed on the
+// identification, 046454286, in its three groups as page 1 prints it.
+TEST(JacketPrintScript, TheTranscriptPrintsTheInsuranceNumberInItsGroups)
+{
+    const fs::path kept = OutputFolder("transcript_single_en");
+    const auto run = testing::RunScriptTool(
+        Identification("Marie", "Tremblay", "5", "1965-03-01") + kEmployment + "recalc\nprint return.pdf\n", "en",
+        kept);
+    ASSERT_EQ(run.status, 0) << run.out;
+    const std::vector<PdfWord> words = testing::PdfWords(kept / "return.pdf");
+    const std::vector<Place> title = PlacesOf(words, "Transcript of the return", 2, 1000);
+    ASSERT_FALSE(title.empty());
+    const std::vector<Place> label = PlacesOf(words, "Social insurance number", title.front().page, title.front().page);
+    ASSERT_FALSE(label.empty());
+    EXPECT_EQ(RightOf(words, label.front()), "046-454-286");
+}
+
 // The lines of a PDF's text with its layout, every run of blanks made one.
 std::vector<std::string> SqueezedLines(const fs::path& pdf)
 {
