@@ -172,7 +172,10 @@ TEST(JacketPrintScript, PageOnePrintsEachIdentificationItemBesideItsLabel)
     // name appended after one more (14 characters, under the 19 that fit).
     // Sophie, born 10 May 1988, is 7 at the end of 1995: one child under 19.
     // The part-year resident entered on 1 March and left on 31 October
-    // 1995; the preparer's profile prints the emigration date.
+    // 1995; the preparer's profile prints the emigration date. The province
+    // of residence prints as its name and the word that goes with it, in
+    // French the word first ("Province", "Territoire"); the longest name,
+    // the Northwest Territories', prints whole.
     const std::vector<PageOneCase> cases = {
         {"page1_single_en",
          "en",
@@ -186,7 +189,7 @@ TEST(JacketPrintScript, PageOnePrintsEachIdentificationItemBesideItsLabel)
           {"Postal code", "K1A 0B1"},
           {"Social insurance number", "046-454-286"},
           {"Date of birth", "01-03-1965"},
-          {"Province of residence on December 31, 1995", "Province Ontario"},
+          {"Residence on December 31, 1995", "Ontario Province"},
           {"Date of entry into Canada in 1995", ""},
           {"Date of departure from Canada in 1995", ""},
           {"Date of death", ""},
@@ -203,9 +206,20 @@ TEST(JacketPrintScript, PageOnePrintsEachIdentificationItemBesideItsLabel)
           {"Code postal", "K1A 0B1"},
           {"Num\xC3\xA9ro d'assurance sociale", "046-454-286"},
           {"Date de naissance", "01-03-1965"},
+          {"R\xC3\xA9sidence au 31 d\xC3\xA9"
+           "cembre 1995",
+           "Province Ontario"},
           {"Date du d\xC3\xA9"
            "c\xC3\xA8s",
            ""}},
+         "6 C\xC3\xA9libataire",
+         {}},
+        {"page1_territory_fr",
+         "fr",
+         Identification("Marie", "Tremblay", "5", "1965-03-01") + "set towidt.31 12\n" + kEmployment + "recalc\n",
+         {{"R\xC3\xA9sidence au 31 d\xC3\xA9"
+           "cembre 1995",
+           "Territoire Territoires du Nord-Ouest"}},
          "6 C\xC3\xA9libataire",
          {}},
         {"page1_married_en",
