@@ -160,7 +160,7 @@ constexpr std::array<OrderStep, 190> kRunOrder{{
     {.kind = StepKind::kRule, .first = kTowama, .last = kTowama},
     {.kind = StepKind::kRule, .first = kTowamt, .last = kTowaut},
     {.kind = StepKind::kRule, .first = kTowbcr, .last = kTowcld},
-    {.kind = StepKind::kRule, .first = kTowcom, .last = kTowdec},
+    {.kind = StepKind::kRule, .first = kTowcom, .last = kTowdep},
     {.kind = StepKind::kRule, .first = kTowdis, .last = kTowdis},
     {.kind = StepKind::kRule, .first = kTowdon, .last = kTowdon},
     {.kind = StepKind::kLinks, .first = kToweaa, .last = kToweaa},
@@ -211,7 +211,7 @@ constexpr std::array<OrderStep, 190> kRunOrder{{
 }};
 
 // In the order in which they run within each family.
-constexpr std::array<RuleRow, 281> kRuleRows{{
+constexpr std::array<RuleRow, 282> kRuleRows{{
     {.form = kToaadj, .condition = "12 filled"},
     {.form = kToaalm, .condition = "towjac.34 filled"},
     {.form = kToaatc, .condition = "8 filled"},
@@ -323,6 +323,12 @@ constexpr std::array<RuleRow, 281> kRuleRows{{
     {.form = kTowctb, .condition = "towpip.45 filled and 37 > 0"},
     {.form = kTowddr, .condition = "47 ticked"},
     {.form = kTowdec, .condition = "towidt.82 yes and 8 filled"},
+    // Schedule 5: a spouse (married or living common-law) named, numbered
+    // or filing with the return, or a dependant.
+    {.form = kTowdep,
+     .condition =
+         "(towidt.26 = 1 (long) or towidt.26 = 6 (long)) and (10 filled or 6 filled or 1 filled or 234 filled) "
+         "or 187 > 0 or 47 filled"},
     {.form = kTowdis,
      .condition = "8 filled or 15 filled or 20 filled or 28 filled or 6 filled or towtre.115 filled or towtre.220 "
                   "filled"},

@@ -9,6 +9,7 @@
 #include "core/cells/cell_library.h"
 #include "engine/calc_table.h"
 #include "engine/form_cells.h"
+#include "engine/refund_split.h"
 
 namespace quillon {
 
@@ -294,6 +295,10 @@ long Calc_towjacPart(FormPosition& p)
     Store(p, Towjac(103), AJ(p, 103) + AJ(p, 214));
     Copy(p, Towjac(133), Towjac(103));
     Store(p, Towjac(134), AJ(p, 132) - AJ(p, 133));
+    // Lines 484 and 485 follow the balance on the screen as on the page.
+    const RefundAndBalanceOwing split = SplitRefundAndBalanceOwing(AJ(p, 134));
+    Store(p, Towjac(333), split.refund);
+    Store(p, Towjac(334), split.owing);
     return 0;
 }
 

@@ -5,6 +5,8 @@
 
 #include "printing/jobs/print_cells.h"
 
+#include "engine/refund_split.h"
+
 #include <array>
 #include <span>
 #include <string>
@@ -24,7 +26,6 @@ constexpr std::int32_t J(std::uint16_t index)
 
 constexpr std::size_t kFullNameLimit = 37;
 constexpr std::size_t kSpouseNameLimit = 19;
-constexpr double kSmallestRefund = 2.00;
 constexpr std::int32_t kQuebec = 6;
 constexpr std::int32_t kSaskatchewan = 3;
 
@@ -523,14 +524,20 @@ void JacketPrintIdentification(FormSet& set, bool french)
     if (status >= 1 && status <= 6) c.SetText(kTowjac, static_cast<std::uint16_t>(239 + status), "X");
     if (status == 1 || status == 6) {
         c.SetText(kTowjac, 236, "");
-        const std::string_view spouse = c.TextAt(kTowidt, 28), spouseLast = c.TextAt(kTowidt, 43);
+        // The identification form's spouse names; without them, the spouse
+        // as the dependants form names it (its own entries or the spouse's
+        // return), so that a couple's jacket never prints the spouse blank.
+        const bool ownNames = !c.TextAt(kTowidt, 28).empty();
+        const std::string_view spouse = ownNames ? c.TextAt(kTowidt, 28) : c.TextAt(kTowdep, 10);
+        const std::string_view spouseLast = ownNames ? c.TextAt(kTowidt, 43) : c.TextAt(kTowdep, 9);
+        const bool lastOverridden = ownNames ? c.Overridden(kTowidt, 43) : c.Overridden(kTowdep, 9);
         std::string s(spouse);
         s += ' ';
         s += ' ';
         s += spouseLast;
         if (s.size() <= kSpouseNameLimit) {
             c.SetText(kTowjac, 273, s);
-        } else if (c.Overridden(kTowidt, 43)) {
+        } else if (lastOverridden) {
             c.SetText(kTowjac, 273, FirstOf(spouse) + ".");
             c.AppendText(kTowjac, 273, spouseLast);
         } else {
@@ -560,16 +567,9 @@ void JacketPrintSummary(FormSet& set, bool french)
     if (amount(365) > 0.0) c.SetLong(kTowjac, 370, J(113));
 
     // Refund or balance owing; under two dollars neither is shown.
-    const double balance = amount(134);
-    if (balance < 0.0) {
-        c.SetAmount(kTowjac, 333, -balance);
-        c.SetAmount(kTowjac, 334, 0.0);
-        if (amount(333) < kSmallestRefund) c.SetAmount(kTowjac, 333, 0.0);
-    } else {
-        c.SetAmount(kTowjac, 334, balance);
-        c.SetAmount(kTowjac, 333, 0.0);
-        if (amount(334) < kSmallestRefund) c.SetAmount(kTowjac, 334, 0.0);
-    }
+    const RefundAndBalanceOwing split = SplitRefundAndBalanceOwing(amount(134));
+    c.SetAmount(kTowjac, 333, split.refund);
+    c.SetAmount(kTowjac, 334, split.owing);
 
     const std::int32_t province = c.Long(kTowidt, 31);
     if (amount(100) != 0.0 || province == kQuebec) {

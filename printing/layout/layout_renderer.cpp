@@ -332,6 +332,10 @@ int DrawLayoutCell(PrintPort& port, PrintLayout& layout, std::size_t index, cons
     const bool calculated = (cell.flags & kCalculated) != 0;
     const bool overridable = (cell.flags & kOverridable) != 0;
     const FormCell* formCell = options.formSet ? CellAtLocation(cell.address, *options.formSet) : nullptr;
+    // On plain paper a value stands on the baseline of the label of its
+    // row, the foot of the field; the screen's edit box and a preprinted
+    // form's box keep it two units higher, inside the box.
+    const std::int16_t baseline = onScreen || !layout.laser ? cell.y : rect.bottom;
     const char* slot = layout.CellSlot(index);
     std::string text = slot ? std::string(slot) : std::string();
     if (onScreen) {
@@ -362,13 +366,13 @@ int DrawLayoutCell(PrintPort& port, PrintLayout& layout, std::size_t index, cons
         ((cell.flags & kBlankWhenEmpty) || cell.format <= 4 || (cell.format >= 12 && cell.format <= 63))) {
         if (cell.flags & kUnderlinedBlank) {
             port.SelectFont(4);
-            port.DrawText(cell.x, cell.y, std::string(cell.width, ' '));
+            port.DrawText(cell.x, baseline, std::string(cell.width, ' '));
         }
         if (cell.flags & kCentsBar) {
             char bar[64];
             std::snprintf(bar, sizeof bar, "%*s", std::min<int>(cell.width, 60), "|  ");
             port.SelectFont(4);
-            port.DrawText(cell.x, cell.y, bar);
+            port.DrawText(cell.x, baseline, bar);
         }
         return 1;
     }
@@ -399,7 +403,7 @@ int DrawLayoutCell(PrintPort& port, PrintLayout& layout, std::size_t index, cons
         // Shorter texts have no cents to divide off and are drawn as they are.
         text[text.size() - 3] = '|';
     }
-    port.DrawText(cell.x, cell.y, text);
+    port.DrawText(cell.x, baseline, text);
     return 1;
 }
 

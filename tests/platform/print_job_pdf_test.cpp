@@ -44,35 +44,12 @@ std::string Shell(const std::string& command)
     return out;
 }
 
-// One word of a page as pdftotext -bbox places it, in points from the
-// page's top left corner.
-struct Word {
-    int page = 0;
-    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
-    std::string text;
-};
-
-std::vector<Word> WordsOf(const fs::path& pdf)
-{
-    std::vector<Word> words;
-    std::istringstream lines(Shell("pdftotext -bbox '" + pdf.string() + "' -"));
-    const std::regex word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">(.*)</word>)re");
-    int page = 0;
-    for (std::string line; std::getline(lines, line);) {
-        if (line.find("<page ") != std::string::npos) ++page;
-        std::smatch m;
-        if (std::regex_search(line, m, word))
-            words.push_back({page, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), m[5]});
-    }
-    return words;
-}
-
 // Every word of the PDF (of one page, or of all when page is 0) lies inside
 // the printable area of a letter page, a quarter inch (18 points) in from
 // each edge of 612 x 792 points.
 void ExpectInsideThePrintableArea(const fs::path& pdf, int page = 0)
 {
-    for (const Word& word : WordsOf(pdf)) {
+    for (const testing::PdfWord& word : testing::PdfWords(pdf)) {
         if (page != 0 && word.page != page) continue;
         EXPECT_TRUE(word.xMin >= 18.0 && word.yMin >= 18.0 && word.xMax <= 594.0 && word.yMax <= 774.0)
             << "page " << word.page << ": \"" << word.text << "\" at " << word.xMin << "," << word.yMin << " - "

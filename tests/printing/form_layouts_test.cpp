@@ -135,7 +135,11 @@ TEST(FormLayouts, LayoutsBindEachBoxToTheCellOfItsMeaning)
 {
     // The identification and the first page of the
     // return keep cell 8 as the last name and cell 9 as the first name, and
-    // the return's marital-status box k stands for status code k.
+    // the return's box of each marital status (cell 239 + the status code
+    // of the identification: 1 married, 2 widowed, 3 divorced, 4 separated,
+    // 5 single, 6 common-law) carries the number the return is filed with
+    // for that status: 1 married, 2 living common-law, 3 widowed, 4
+    // divorced, 5 separated, 6 single.
     // The designed slips' list lines: cell 4 of the T5 and cell 34 of the T3
     // are the share of the slip that is this person's, cell 14 of the T5 the
     // share of its interest; the T4A's cell 15 reaches line 104, the T4RSP's
@@ -150,11 +154,12 @@ TEST(FormLayouts, LayoutsBindEachBoxToTheCellOfItsMeaning)
         {242, 41, "248|Employee home relocation loan deduction|248|",
          "248|D\xE9"
          "duction pour pr\xEAts \xE0 la r\xE9installation|248|"},
-        {242, 240, "1|Marital status: Married|", "1|\xC9tat civil : Mari\xE9|"},
-        {242, 241, "2|Marital status: Widowed|", "2|\xC9tat civil : Veuf|"},
-        {242, 243, "4|Marital status: Separated|", "4|\xC9tat civil : S\xE9par\xE9|"},
-        {242, 244, "5|Marital status: Single|", "5|\xC9tat civil : C\xE9libataire|"},
-        {242, 245, "6|Marital status: Living common-law|", "6|\xC9tat civil : Conjoint de fait|"},
+        {242, 240, "1|Married|", "1|Mari\xE9|"},
+        {242, 241, "3|Widowed|", "3|Veuf|"},
+        {242, 242, "4|Divorced|", "4|Divorc\xE9|"},
+        {242, 243, "5|Separated|", "5|S\xE9par\xE9|"},
+        {242, 244, "6|Single|", "6|C\xE9libataire|"},
+        {242, 245, "2|Living common-law|", "2|Conjoint de fait|"},
         {110, 4, "Your share of the slip (%)|", "Votre part du feuillet (%)|"},
         {110, 14, "Your share: interest (line 121)|", "Votre part : int\xE9r\xEAts (ligne 121)|"},
         {109, 34, "Your share of the slip (%)|", "Votre part du feuillet (%)|"},
@@ -440,7 +445,9 @@ struct NumberedLine {
 // T4 slips' union dues) + 30 (other dues typed); 219 = 33 (this year's
 // moving expenses claimed) + 365 (those brought forward); 249 = 42 + 43;
 // 252 = 48 (non-capital losses) + 47 (farming and fishing) + 46 (restricted
-// farm losses); 476, the instalments paid, is 101, typed.
+// farm losses); 476, the instalments paid, is 101, typed. 484 and 485 are
+// the refund (333) and the balance owing (334) split from the balance (134,
+// line 435 minus line 482, which has no number of its own).
 const NumberedLine kReturnLines[] = {
     {144, "towjac", 268}, {145, "towjac", 269}, {212, "towjac", 29},  {219, "towjac", 33},  {249, "towjac", 42},
     {252, "towjac", 48},  {476, "towjac", 101}, {101, "towjac", 1},   {102, "towjac", 137}, {104, "towjac", 2},
@@ -461,7 +468,7 @@ const NumberedLine kReturnLines[] = {
     {412, "towjac", 85},  {414, "towjac", 86},  {419, "towjac", 125}, {420, "towjac", 126}, {421, "towjac", 128},
     {422, "towjac", 129}, {428, "towjac", 88},  {435, "towjac", 132}, {437, "towjac", 229}, {438, "towjac", 230},
     {440, "towjac", 100}, {448, "towjac", 92},  {450, "towjac", 93},  {454, "towjac", 94},  {456, "towjac", 95},
-    {457, "towjac", 214}, {479, "towjac", 97},  {482, "towjac", 133}, {484, "towjac", 134}, {485, "towjac", 134},
+    {457, "towjac", 214}, {479, "towjac", 97},  {482, "towjac", 133}, {484, "towjac", 333}, {485, "towjac", 334},
 };
 
 // Schedule 1: 17 = the return's taxable income, 1 = tax on it by the

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <sys/wait.h>
 
@@ -78,6 +79,31 @@ std::string PdfText(const std::filesystem::path& pdf, bool keepLayout)
         std::string("pdftotext ") + (keepLayout ? "-layout '" : "'") + pdf.string() + "' '" + text.string() + "'";
     if (std::system(command.c_str()) != 0) return "pdftotext failed: " + command;
     return ReadFile(text);
+}
+
+std::vector<PdfWord> PdfWords(const std::filesystem::path& pdf)
+{
+    std::vector<PdfWord> words;
+    std::istringstream lines(RunCommand("pdftotext -bbox '" + pdf.string() + "' -").out);
+    const std::regex word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">(.*)</word>)re");
+    int page = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("<page ") != std::string::npos) ++page;
+        std::smatch m;
+        if (!std::regex_search(line, m, word)) continue;
+        // The word's text with the markup's escapes undone.
+        std::string text = m[5];
+        for (const auto& [escaped, plain] : {std::pair<std::string, std::string>{"&apos;", "'"},
+                                             {"&quot;", "\""},
+                                             {"&lt;", "<"},
+                                             {"&gt;", ">"},
+                                             {"&amp;", "&"}}) {
+            for (std::size_t at = text.find(escaped); at != std::string::npos; at = text.find(escaped, at + 1))
+                text.replace(at, escaped.size(), plain);
+        }
+        words.push_back({page, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), text});
+    }
+    return words;
 }
 
 }  // namespace quillon::testing

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace quillon::testing {
 
@@ -29,5 +30,15 @@ std::string ReadFile(const std::filesystem::path& path);
 // The text pdftotext reads from a PDF (written beside it with ".txt"), with
 // its layout kept when asked.
 std::string PdfText(const std::filesystem::path& pdf, bool keepLayout = false);
+
+// One word of a PDF as pdftotext -bbox places it: its page (from 1) and its
+// box in points from the page's top left corner.
+struct PdfWord {
+    int page = 0;
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    std::string text;
+};
+// Every word of the PDF in reading order; empty when it cannot be read.
+std::vector<PdfWord> PdfWords(const std::filesystem::path& pdf);
 
 }  // namespace quillon::testing
