@@ -164,6 +164,8 @@ TEST_P(IdentificationEntriesTest, AWidowedPersonsDateOfTheChangeMakesTheReturnAC
     Snap("4_change_date");
     ClickOn(*id, 66);  // the sections below: bankruptcy, mailing, letter and bill, printing
     Snap("4b_lower_sections");
+    Press(Qt::Key_PageDown);  // the spouse's information and the GST credit application
+    Snap("4c_spouse_and_gst_credit");
     jac = Open("towjac");
     EXPECT_EQ(Shown(*jac, 57), "5,380.00");
     Snap("5_spousal_amount");
