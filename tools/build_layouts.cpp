@@ -20,8 +20,16 @@
 // table says (its cell, typed or calculated, its number and label on its
 // line). With --form-list
 // FILE the titles come from the forms manager's lists.
+// With --cell-uses FILE (what tools/list_cell_uses found the program's code
+// reads and writes) every cell that the code reads and nothing writes must
+// be placed by its form's layout, unless --not-typed FILE names it with the
+// reason it is no one's to type ("CODE CELL | reason"), and every line the
+// table marks "calc" must be written by the code on the form or on a form
+// that takes its lines. With --open FILE the findings that rows of that
+// file name ("CODE CELL | why it is still open") pass, and a row that no
+// longer names a finding is refused, so that the list only shrinks.
 // Usage: build_layouts --out FOLDER --name NAME --catalogue FILE... [--lines FILE]... [--form-list FILE]
-//        [--generated FOLDER] [LAYOUT...]
+//        [--cell-uses FILE [--not-typed FILE] [--open FILE]] [--generated FOLDER] [LAYOUT...]
 #include "core/files/file_bytes.h"
 #include "core/model/form_registry.h"
 #include "core/model/forms_catalogue.h"
@@ -124,6 +132,8 @@ struct FormLines {
     std::string like;
 };
 using LineTable = std::map<std::string, FormLines>;
+// "FILE: line N" of each row of a cell, by form code and cell.
+using RowPlaces = std::map<std::pair<std::string, int>, std::string>;
 
 std::string Trimmed(const std::string& s)
 {
@@ -135,7 +145,7 @@ std::string Trimmed(const std::string& s)
 // Reads "CODE CELL | NUMBER | English | French | KIND" rows (KIND entry,
 // calc or heading, CELL "-" for a heading) and "CODE like OTHER" rows;
 // problems name the file and the line.
-int ReadLineTable(const std::string& file, const std::string& text, LineTable& table)
+int ReadLineTable(const std::string& file, const std::string& text, LineTable& table, RowPlaces& places)
 {
     int problems = 0;
     std::istringstream in(text);
@@ -218,6 +228,66 @@ int ReadLineTable(const std::string& file, const std::string& text, LineTable& t
             }
         }
         table[code].lines.push_back({cell, parts[1] == "-" ? "" : parts[1], parts[2], parts[3], parts[4] == "calc"});
+        if (!heading) places[{code, cell}] = file + ": line " + std::to_string(number);
+    }
+    return problems;
+}
+
+// What the program's code does with the cells of each form: the cells it
+// reads that nothing writes (with the line of the uses file naming each) and
+// the cells it writes.
+struct CellUses {
+    std::map<std::string, std::map<int, std::string>> read;
+    std::map<std::string, std::set<int>> written;
+};
+
+// Reads the "CODE CELL read|written" lines of list_cell_uses.
+int ReadCellUses(const std::string& file, const std::string& text, CellUses& uses)
+{
+    int problems = 0;
+    std::istringstream in(text);
+    std::string row;
+    for (int number = 1; std::getline(in, row); ++number) {
+        if (Trimmed(row).empty() || Trimmed(row)[0] == '#') continue;
+        std::istringstream words(row);
+        std::string code, use, rest;
+        int cell = -1;
+        words >> code >> cell >> use >> rest;
+        if (cell < 0 || !rest.empty() || (use != "read" && use != "written")) {
+            std::fprintf(stderr, "%s: line %d: not \"CODE CELL read\" nor \"CODE CELL written\"\n", file.c_str(),
+                         number);
+            ++problems;
+            continue;
+        }
+        if (use == "read")
+            uses.read[code][cell] = file + ": line " + std::to_string(number);
+        else
+            uses.written[code].insert(cell);
+    }
+    return problems;
+}
+
+// Reads the "CODE CELL | reason" rows of the cells that are no one's to
+// type; a row without a reason, or naming a cell twice, is refused.
+int ReadNotTyped(const std::string& file, const std::string& text, std::set<std::pair<std::string, int>>& cells)
+{
+    int problems = 0;
+    std::istringstream in(text);
+    std::string row;
+    for (int number = 1; std::getline(in, row); ++number) {
+        if (Trimmed(row).empty() || Trimmed(row)[0] == '#') continue;
+        const std::size_t bar = row.find('|');
+        std::istringstream head(row.substr(0, bar));
+        std::string code, rest;
+        int cell = -1;
+        head >> code >> cell >> rest;
+        if (bar == std::string::npos || cell < 0 || !rest.empty() || Trimmed(row.substr(bar + 1)).empty()) {
+            std::fprintf(stderr, "%s: line %d: not \"CODE CELL | reason\"\n", file.c_str(), number);
+            ++problems;
+        } else if (!cells.insert({code, cell}).second) {
+            std::fprintf(stderr, "%s: line %d: %s %d is named already\n", file.c_str(), number, code.c_str(), cell);
+            ++problems;
+        }
     }
     return problems;
 }
@@ -345,6 +415,23 @@ std::vector<std::uint16_t> MissingLabelledLines(const quillon::CatalogueForm& fo
     return missing;
 }
 
+// The cells of `wanted` that no field of the layout shows.
+std::vector<std::uint16_t> UnplacedCells(const quillon::CatalogueForm& form, const std::vector<std::uint8_t>& compiled,
+                                         const std::map<int, std::string>& wanted)
+{
+    quillon::PrintLayout layout;
+    quillon::ReadLayoutSections(layout, compiled, 1, 1, 0);
+    std::set<int> placed;
+    for (const quillon::LayoutCell& cell : layout.cells) {
+        if (cell.address.form == form.number) placed.insert(cell.address.cell);
+    }
+    std::vector<std::uint16_t> unplaced;
+    for (const auto& [cell, where] : wanted) {
+        if (!placed.contains(cell)) unplaced.push_back(static_cast<std::uint16_t>(cell));
+    }
+    return unplaced;
+}
+
 // Where a designed layout parts from the line table of its form: a line of
 // the table whose cell it does not show, shows as typed when the table says
 // the calculation fills it (or the other way round), or shows without the
@@ -405,7 +492,7 @@ int Run(int argc, char** argv)
     std::string name;
     std::vector<std::string> catalogueFiles, layoutFiles;
     std::vector<std::string> lineTableFiles;
-    std::string formListFile;
+    std::string formListFile, cellUsesFile, notTypedFile, openFile;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--out" && i + 1 < argc)
@@ -420,6 +507,12 @@ int Run(int argc, char** argv)
             lineTableFiles.push_back(argv[++i]);
         else if (arg == "--form-list" && i + 1 < argc)
             formListFile = argv[++i];
+        else if (arg == "--cell-uses" && i + 1 < argc)
+            cellUsesFile = argv[++i];
+        else if (arg == "--not-typed" && i + 1 < argc)
+            notTypedFile = argv[++i];
+        else if (arg == "--open" && i + 1 < argc)
+            openFile = argv[++i];
         else
             layoutFiles.push_back(arg);
     }
@@ -444,6 +537,7 @@ int Run(int argc, char** argv)
     }
 
     LineTable lineTable;
+    RowPlaces rowPlaces;
     std::map<int, std::array<std::string, 4>> titles;
     int tableProblems = 0;
     std::vector<std::pair<std::string, bool>> wordFiles;
@@ -456,10 +550,30 @@ int Run(int argc, char** argv)
             return 1;
         }
         if (isTable)
-            tableProblems += ReadLineTable(file, text, lineTable);
+            tableProblems += ReadLineTable(file, text, lineTable, rowPlaces);
         else
             titles = ReadFormList(text);
     }
+    CellUses uses;
+    std::set<std::pair<std::string, int>> notTyped, open, openSeen;
+    for (const auto& [file, into] : {std::pair{cellUsesFile, (std::set<std::pair<std::string, int>>*)nullptr},
+                                     std::pair{notTypedFile, &notTyped}, std::pair{openFile, &open}}) {
+        if (file.empty()) continue;
+        std::string text;
+        if (!ReadText(file, text)) {
+            std::fprintf(stderr, "build_layouts: cannot read %s\n", file.c_str());
+            return 1;
+        }
+        tableProblems += into == nullptr ? ReadCellUses(file, text, uses) : ReadNotTyped(file, text, *into);
+    }
+    // A finding of the cell-use check: refused unless it is still open.
+    const auto finding = [&](const std::string& code, int cell) {
+        if (!open.contains({code, cell})) return true;
+        openSeen.insert({code, cell});
+        return false;
+    };
+    // The forms that take each form's rows, for the rows marked "calc".
+    std::map<std::string, std::vector<std::string>> takersOfRows;
     std::map<std::string, const quillon::CatalogueForm*> byCode;
     for (const quillon::CatalogueForm& form : catalogue.forms)
         byCode[form.code.empty() ? std::to_string(form.number) : form.code] = &form;
@@ -554,6 +668,21 @@ int Run(int argc, char** argv)
             ++problems;
             continue;
         }
+        const std::string rowsSource = SourceOf(key, lineTable, [&](const std::string& c) {
+            const auto rows = lineTable.find(c);
+            return rows != lineTable.end() && !rows->second.lines.empty();
+        });
+        if (!rowsSource.empty()) takersOfRows[rowsSource].push_back(key);
+        if (const auto read = uses.read.find(key); read != uses.read.end() && !form.attributes.quebec) {
+            const std::vector<std::uint16_t> unplaced = UnplacedCells(form, *compiled, read->second);
+            for (std::uint16_t cell : unplaced) {
+                if (notTyped.contains({key, cell}) || !finding(key, cell)) continue;
+                std::fprintf(stderr,
+                             "%s: %s %u is read by the program and nothing writes it, but no field places it (%s)\n",
+                             file.c_str(), key.c_str(), cell, read->second.at(cell).c_str());
+                ++problems;
+            }
+        }
         CountWording(*compiled, file,
                      isDesigned               ? designedWording
                      : form.attributes.quebec ? quebecWording
@@ -594,6 +723,32 @@ int Run(int argc, char** argv)
         }
         items.push_back({quillon::resource_group::kLayouts, form.number, std::move(*compiled)});
         sources[form.number] = std::move(text);
+    }
+    // A line the table marks "calc" that no body or routine writes, on its
+    // form or on any form that takes its rows, is one the preparer must type.
+    if (!cellUsesFile.empty()) {
+        for (const auto& [code, lines] : lineTable) {
+            for (const quillon::GeneratedLine& line : lines.lines) {
+                if (line.cell < 0 || !line.calculated) continue;
+                bool written = false;
+                for (const std::string& taker : takersOfRows[code]) {
+                    const auto cells = uses.written.find(taker);
+                    written = written || (cells != uses.written.end() && cells->second.contains(line.cell));
+                }
+                if (!written && finding(code, line.cell)) {
+                    std::fprintf(stderr, "%s: %s %d is marked calc, but no body or routine writes it\n",
+                                 rowPlaces.at({code, line.cell}).c_str(), code.c_str(), line.cell);
+                    ++problems;
+                }
+            }
+        }
+    }
+    for (const auto& [code, cell] : open) {
+        if (!openSeen.contains({code, cell})) {
+            std::fprintf(stderr, "%s: %s %d is no longer a finding of the cell-use check: take it off the list\n",
+                         openFile.c_str(), code.c_str(), cell);
+            ++problems;
+        }
     }
     std::set<std::uint16_t> inCatalogue;
     for (const quillon::CatalogueForm& form : catalogue.forms) inCatalogue.insert(form.number);

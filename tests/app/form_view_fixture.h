@@ -1,6 +1,7 @@
 // The form views on the real frame: the program bound, a new return open,
 // views opened by form code, keys and text sent to widgets, the shown
-// texts read back and pictures saved in the test output folder.
+// texts read back and pictures saved in the test output folder; clicks on
+// fields, keys where the focus is, and lines chosen from popup lists.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,8 +9,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QTimer>
 #include <filesystem>
 
 #include "assembly/install_program.h"
@@ -156,6 +160,67 @@ protected:
         const auto path = TestOutputFolder() / name;
         ASSERT_TRUE(widget->grab().save(QString::fromStdString(path.string())));
         EXPECT_GT(std::filesystem::file_size(path), 2000u);
+    }
+
+    // The queued events handled, a few rounds.
+    static void Settle()
+    {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    }
+    // A click on the field of the cell, where the preparer then types.
+    void ClickOn(FormView& view, std::uint16_t cell)
+    {
+        const auto field = view.FieldOfCell(cell);
+        ASSERT_TRUE(field.has_value()) << cell;
+        QWidget* widget = f_->system.WidgetOf(view.Window());
+        // A click makes the frame the active window, as the desktop does.
+        f_->frame->activateWindow();
+        Settle();
+        Rect r = view.FieldRectOnWindow(*field);
+        if (r.top < 0 || r.bottom > widget->height()) {
+            // Out of sight: scrolled there first, as with the scroll bar.
+            view.MoveToField(*field, true);
+            Settle();
+            r = view.FieldRectOnWindow(*field);
+        }
+        const QPointF at(r.left + 3, (r.top + r.bottom) / 2);
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent click(type, at, widget->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(widget, &click);
+        }
+        Settle();
+        EXPECT_EQ(view.fields()[*view.caretField()].cell.cell, cell);
+    }
+    // Keys go where the keyboard's focus is.
+    static QWidget* Typed()
+    {
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_NE(focus, nullptr) << "a widget takes the keys";
+        return focus;
+    }
+    static void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        if (QWidget* to = Typed()) Key(to, key, modifiers);
+    }
+    static void TypeText(const char* text)
+    {
+        if (QWidget* to = Typed()) Type(to, QString::fromUtf8(text));
+    }
+    // The next popup list: its line of `row` chosen by a double click.
+    void ChooseFromList(int row, const char* expected)
+    {
+        QTimer::singleShot(0, f_->frame.get(), [this, row, expected] {
+            WindowHandle dialog = f_->system.ActiveModalDialog();
+            ASSERT_NE(dialog, nullptr);
+            auto* list = qobject_cast<QListWidget*>(f_->system.Control(dialog, 3));
+            ASSERT_NE(list, nullptr);
+            ASSERT_LT(row, list->count());
+            EXPECT_NE(list->item(row)->text().toStdString().find(expected), std::string::npos)
+                << list->item(row)->text().toStdString();
+            list->setCurrentRow(row);
+            Q_EMIT list->itemDoubleClicked(list->item(row));
+        });
     }
 
     std::unique_ptr<ReturnDocumentFactory> factory_;

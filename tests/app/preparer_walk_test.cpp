@@ -87,10 +87,6 @@ protected:
     }
 
     std::string Language() const { return french_ ? "fr" : "en"; }
-    static void Settle()
-    {
-        for (int i = 0; i < 3; ++i) QApplication::processEvents();
-    }
     // The whole frame, as the preparer sees it.
     void Snap(const std::string& step)
     {
@@ -103,61 +99,6 @@ protected:
         for (DocumentView* view : document_->views())
             if (auto* v = dynamic_cast<FormView*>(view); v && v->location.form == form) return v;
         return nullptr;
-    }
-    // A click on the field of the cell, where the preparer then types.
-    void ClickOn(FormView& view, std::uint16_t cell)
-    {
-        const auto field = view.FieldOfCell(cell);
-        ASSERT_TRUE(field.has_value()) << cell;
-        QWidget* widget = f_->system.WidgetOf(view.Window());
-        // A click makes the frame the active window, as the desktop does.
-        f_->frame->activateWindow();
-        Settle();
-        Rect r = view.FieldRectOnWindow(*field);
-        if (r.top < 0 || r.bottom > widget->height()) {
-            // Out of sight: scrolled there first, as with the scroll bar.
-            view.MoveToField(*field, true);
-            Settle();
-            r = view.FieldRectOnWindow(*field);
-        }
-        const QPointF at(r.left + 3, (r.top + r.bottom) / 2);
-        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent click(type, at, widget->mapToGlobal(at), Qt::LeftButton,
-                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(widget, &click);
-        }
-        Settle();
-        EXPECT_EQ(view.fields()[*view.caretField()].cell.cell, cell);
-    }
-    // Keys go where the keyboard's focus is.
-    static QWidget* Typed()
-    {
-        QWidget* focus = QApplication::focusWidget();
-        EXPECT_NE(focus, nullptr) << "a widget takes the keys";
-        return focus;
-    }
-    static void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        if (QWidget* to = Typed()) Key(to, key, modifiers);
-    }
-    static void TypeText(const char* text)
-    {
-        if (QWidget* to = Typed()) Type(to, QString::fromUtf8(text));
-    }
-    // The next popup list: its line of `row` chosen by a double click.
-    void ChooseFromList(int row, const char* expected)
-    {
-        QTimer::singleShot(0, f_->frame.get(), [this, row, expected] {
-            WindowHandle dialog = f_->system.ActiveModalDialog();
-            ASSERT_NE(dialog, nullptr);
-            auto* list = qobject_cast<QListWidget*>(f_->system.Control(dialog, 3));
-            ASSERT_NE(list, nullptr);
-            ASSERT_LT(row, list->count());
-            EXPECT_NE(list->item(row)->text().toStdString().find(expected), std::string::npos)
-                << list->item(row)->text().toStdString();
-            list->setCurrentRow(row);
-            Q_EMIT list->itemDoubleClicked(list->item(row));
-        });
     }
     // The next program print dialog answered with OK.
     void AnswerPrintDialogOk()

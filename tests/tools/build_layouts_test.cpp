@@ -4,7 +4,9 @@
 // nothing is written, and the counts of the wording are printed. The line
 // table: rows that cannot be shown are refused with their file and line; a
 // form the table gives lines shows exactly those, and its copies too; a
-// designed layout shows the table's lines as the table says they are.
+// designed layout shows the table's lines as the table says they are. The
+// cell-use check: a cell the program reads and nothing writes needs a field,
+// a calc row needs a write, and the lists of cells left alone are kept true.
 #include "tests/support/scratch_directory.h"
 #include "tests/support/script_tool.h"
 
@@ -233,3 +235,59 @@ TEST_F(BuildLayoutsTest, ADesignedLayoutShowsEachLineOfTheTableAsTheTableSaysItI
 }
 
 }  // namespace
+
+TEST_F(BuildLayoutsTest, TheCellUseCheckRefusesAReadCellWithoutAFieldAndACalcRowNothingWrites)
+{
+    // The child care form laid out from three rows of its own; what the
+    // program's code does with its cells comes from a uses file as
+    // list_cell_uses writes it.
+    std::ofstream(dir_ / "lines.txt") << "towcld 118 | - | Deduction claimed | D\xC3\xA9"
+                                         "duction demand\xC3\xA9"
+                                         "e | entry\n"
+                                      << "towcld 120 | - | Limit | Plafond | calc\n"
+                                      << "towcld 122 | - | Total claimed | Total demand\xC3\xA9 | calc\n";
+    std::ofstream(dir_ / "uses.txt") << "# Generated\n"
+                                     << "towcld 120 written\n"
+                                     << "towcld 118 read\n"
+                                     << "towcld 119 read\n"
+                                     << "towcld 121 read\n"
+                                     << "towcld 123 read\n";
+    std::ofstream(dir_ / "not_typed.txt") << "# flags\ntowcld 121 | a mark the program sets\n";
+    std::ofstream(dir_ / "open.txt") << "towcld 123 | no field yet\ntowcld 124 | no field yet\n";
+    const std::string args = " --lines '" + (dir_ / "lines.txt").string() + "' --cell-uses '" +
+                             (dir_ / "uses.txt").string() + "' --not-typed '" + (dir_ / "not_typed.txt").string() +
+                             "' --open '" + (dir_ / "open.txt").string() + "'";
+    const auto [output, status] = RunBuildLayouts(dir_ / "out", "", args);
+    EXPECT_EQ(status, 1) << output;
+    const struct {
+        const char* what;
+        const char* message;
+        bool refused;
+    } cases[] = {
+        {"a read cell without a row, named with the uses file's line",
+         "generated layout of form 197: towcld 119 is read by the program and nothing writes it, but no field "
+         "places it (",
+         true},
+        {"the line of the uses file", "uses.txt: line 4)", true},
+        {"a calc row that nothing writes, named with its line",
+         "lines.txt: line 3: towcld 122 is marked calc, but no body or routine writes it", true},
+        {"an open row that is no longer a finding",
+         "open.txt: towcld 124 is no longer a finding of the cell-use check: take it off the list", true},
+        {"a read cell with its row", "towcld 118 is read", false},
+        {"a read cell no one types", "towcld 121", false},
+        {"a read cell still open", "towcld 123", false},
+        {"a calc row that the code writes", "towcld 120", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(output.find(c.message) != std::string::npos, c.refused) << output;
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "out" / "K5RLAYE"));
+
+    // Rows of the lists that cannot be read are refused with their line.
+    std::ofstream(dir_ / "not_typed.txt") << "towcld 121 | a mark\ntowcld 121 | again\ntowcld 125\n";
+    const auto [listOutput, listStatus] = RunBuildLayouts(dir_ / "out", "", args);
+    EXPECT_EQ(listStatus, 1);
+    EXPECT_NE(listOutput.find("not_typed.txt: line 2: towcld 121 is named already"), std::string::npos) << listOutput;
+    EXPECT_NE(listOutput.find("not_typed.txt: line 3: not \"CODE CELL | reason\""), std::string::npos) << listOutput;
+}

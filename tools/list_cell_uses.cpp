@@ -1,0 +1,326 @@
+// list_cell_uses: which cells the program's own code reads and which it
+// writes, worked out by running it. A couple's return is made with one copy
+// of every form on both sides; then the whole recalculation, each form's own
+// body, every form's routine on every cell of the form, the review
+// diagnostics and the electronic-filing checks run while the cell-use watch
+// records each cell they look up. That is done four times: on the new
+// return as it is made (its defaults and answers in place) and on three
+// returns whose every cell first holds a value (texts "X" and long cells a
+// day of 1995; texts "Y" and long cells 5; texts and long cells of their
+// own; amounts always of their own), so that a default written only into an
+// empty cell, and the defaults and answers of the reset before each
+// recalculation, are not taken for calculations. A cell whose value changed
+// in one of the three filled runs is written; a cell looked up and never
+// changed there is read. A routine's look-ups of its own committed cell are
+// not counted.
+// Prints "CODE CELL written" lines, then "CODE CELL read" lines, into OUT.
+// Usage: list_cell_uses --runtime FOLDER --out FILE
+#include "assembly/install_program.h"
+#include "core/cells/cell_library.h"
+#include "core/document/engine_hooks.h"
+#include "core/document/return_document.h"
+#include "core/document/side_files.h"
+#include "core/model/cell_use_audit.h"
+#include "core/model/cell_use_trace.h"
+#include "core/model/form_model.h"
+#include "core/model/form_registry.h"
+#include "core/settings/message_box.h"
+#include "core/settings/resource_files.h"
+#include "diagnostics/diagnostics_install.h"
+#include "diagnostics/efile_checks.h"
+#include "diagnostics/report_lines.h"
+#include "diagnostics/report_stream.h"
+#include "engine/calc_table.h"
+#include "engine/return_defaults.h"
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace quillon;
+
+namespace {
+
+constexpr std::uint32_t kMsgSwitchSide = 300;  // the document's side switch
+
+// Answers every question Yes and every box with its first button; shows
+// nothing.
+class QuietHost : public DocumentHost, public MessageBoxHost {
+public:
+    void ShowMessage(int, const std::vector<std::string>&) override {}
+    Answer AskQuestion(int, const std::vector<std::string>&, bool) override { return Answer::kYes; }
+    std::optional<std::string> PromptPassword(int) override { return std::nullopt; }
+    bool ChooseFileToOpen(FileSpec&) override { return false; }
+    bool ChooseFileToSave(FileSpec&, ReturnFileHeader&) override { return false; }
+    void CreateView(ReturnDocument&, const Location&, std::uint8_t) override {}
+    std::string SideText(int side) override { return side == 1 ? "Spouse" : "Taxpayer"; }
+    bool AutomaticCalculation() override { return false; }
+    std::optional<int> RunMessageBox(const MessageBoxRequest& box) override
+    {
+        return box.buttons.empty() ? kButtonCancel : box.buttons.front().id;
+    }
+    int RunPrompt(const PromptRequest&, std::string&) override { return kButtonCancel; }
+    void ShowPlainMessage(const std::string&) override {}
+    void EndProgram() override { throw std::runtime_error("the program was ended by a fatal message"); }
+};
+
+using CellKey = std::uint32_t;  // form << 16 | cell
+CellKey KeyOf(std::uint16_t form, std::uint16_t cell)
+{
+    return static_cast<CellKey>(form) << 16 | cell;
+}
+
+std::set<CellKey> g_lookedUp;
+// The cell whose routine runs, as a commit of it: its own look-ups are not
+// reads of an entry.
+CellKey g_committed = 0xFFFFFFFF;
+
+void NoteLookup(const FormCell*, std::uint16_t form, std::uint16_t n, bool lookup)
+{
+    if (lookup && form != 0 && KeyOf(form, n) != g_committed) g_lookedUp.insert(KeyOf(form, n));
+}
+void IgnoreFault(const CellUseReport&) {}
+
+// What every cell holds before a filled run. Amounts differ from cell to
+// cell in every run, and texts and long cells too where `text` is null,
+// so that a copy from one cell into another changes its target.
+struct Fill {
+    const char* text;  // null: a text of the cell's own
+    std::int32_t day;  // long cells, where `text` is not null
+};
+
+struct CellValue {
+    std::int32_t longValue = 0;
+    double amount = 0.0;
+    std::string text;
+    bool operator==(const CellValue&) const = default;
+};
+
+CellValue ValueOf(const FormCell& cell)
+{
+    return {cell.longValue, cell.amount, std::string(TextOf(cell))};
+}
+
+using Place = std::tuple<int, std::uint16_t, std::uint16_t, std::uint16_t>;  // side, form, copy, cell
+
+template <typename Each>
+void WalkCells(ReturnDocument& document, Each&& each)
+{
+    for (int side = 0; side < 2; ++side) {
+        FormSet* set = document.formSet(side);
+        if (set == nullptr) continue;
+        for (const auto& slot : set->slots) {
+            if (!slot || slot->shared != 0) continue;
+            for (const auto& copy : slot->copies) {
+                for (std::uint16_t n = 0; n < copy->cellCount(); ++n)
+                    each(Place{side, slot->formNumber, copy->copyNumber, n}, copy->cells[n]);
+            }
+        }
+    }
+}
+
+// The defaults and answers that the reset before each recalculation writes
+// are entries the program fills in, not calculations: the reset runs
+// watched, and each cell it changes is remembered with the value it left.
+ReturnDocument* g_document = nullptr;
+std::map<Place, CellValue> g_afterReset;
+
+long WatchedReset(FormPosition& position, const CalcArgs&)
+{
+    std::map<Place, CellValue> before;
+    WalkCells(*g_document, [&](const Place& place, FormCell& cell) { before[place] = ValueOf(cell); });
+    const long result = ResetBeforeRecalc(position);
+    WalkCells(*g_document, [&](const Place& place, FormCell& cell) {
+        const auto found = before.find(place);
+        if (found == before.end() || !(found->second == ValueOf(cell))) g_afterReset[place] = ValueOf(cell);
+    });
+    return result;
+}
+
+// Runs the program's code over a new couple's return; returns the cells
+// whose values changed.
+std::set<CellKey> RunOnce(const DocumentSettings& settings, QuietHost& host, const Fill* fill)
+{
+    ReturnDocument document(host, settings);
+    g_document = &document;
+    if (!document.New()) throw std::runtime_error("a new return could not be made");
+    if (AssignSideFile(1, "spouse", document) != AssignResult::kAssigned || !document.HasSpouse())
+        throw std::runtime_error("no spouse return could be made");
+    for (int side = 0; side < 2; ++side) {
+        FormSet* set = document.formSet(side);
+        for (const auto& slot : set->slots) {
+            if (!slot || slot->cellsPerCopy == 0 || slot->shared != 0 || !slot->copies.empty()) continue;
+            const std::uint16_t added = AddFormCopy(slot->formNumber, *set);
+            if (added == 0) continue;
+            SelectFormCopy(slot->formNumber, added, *set);
+            FormPosition& position = document.position();
+            SetPositionSide(side, position);
+            position.form = static_cast<std::int16_t>(slot->formNumber);
+            position.copy = static_cast<std::int16_t>(added);
+            position.cell = 0;
+            ProgramEngineHooks().initFormCopyDefaults(position);
+        }
+    }
+    std::map<Place, CellValue> before;
+    g_afterReset.clear();
+    WalkCells(document, [&](const Place& place, FormCell& cell) {
+        if (fill != nullptr) {
+            const auto& [side, form, copy, n] = place;
+            const std::int32_t own = form * 1000 + n;
+            switch (cell.type) {
+                case CellType::kText:
+                    StoreText(cell, fill->text != nullptr ? std::string(fill->text)
+                                                          : "#" + std::to_string(side) + "." + std::to_string(own));
+                    break;
+                case CellType::kLong:
+                    StoreLong(cell, fill->text != nullptr ? fill->day : 1000000 + own);
+                    break;
+                case CellType::kAmount:
+                    StoreAmount(cell, own + 0.25 + side * 0.5 + copy * 1000000.0);
+                    break;
+                case CellType::kNone:
+                    break;
+            }
+        }
+        before[place] = ValueOf(cell);
+    });
+
+    const CellUseHandler savedHandler = SetCellUseHandler(&IgnoreFault);
+    const CellUseTracer savedTracer = SetCellUseTracer(&NoteLookup);
+    document.SetRecalculationPending(true);
+    document.RecalculateNow();
+    std::vector<Location> fields;
+    WalkCells(document, [&](const Place& place, FormCell&) {
+        const auto& [side, form, copy, n] = place;
+        fields.push_back(InitLocationCell(form, copy, n, static_cast<std::int16_t>(side)));
+    });
+    // Each form's own body on its first copy, as the recalculation runs it
+    // on a form that applies, and every other body that takes no operands.
+    for (std::size_t e = 0; e < kCalcEntryCount; ++e) {
+        const CalcEntry entry = static_cast<CalcEntry>(e);
+        if (IsRoutineEntry(entry) || IsCalcEntryPending(entry) || entry == CalcEntry::ResetBeforeRecalc) continue;
+        const std::string_view name = CalcEntryName(entry);
+        const std::uint16_t form = name.starts_with("Calc_") ? FindFormNumber(name.substr(5)) : kNoFormNumber;
+        for (int side = 0; side < 2; ++side) {
+            FormPosition& position = document.position();
+            SetPositionSide(side, position);
+            if (form != kNoFormNumber) {
+                position.form = static_cast<std::int16_t>(form);
+                position.copy = 1;
+                position.cell = 0;
+            }
+            (void)RunCalcBody(position, entry);
+        }
+    }
+    for (const Location& field : fields) {
+        g_committed = KeyOf(field.form, field.cell);
+        (void)document.RunFieldRoutine(field);
+    }
+    g_committed = 0xFFFFFFFF;
+    for (int side = 0; side < 2; ++side) {
+        if (document.currentSide() != side) document.DocumentMessage(kMsgSwitchSide);
+        (void)ReportLines(kReviewReportForm, document);
+        (void)ReportLines(kEfileReportForm, document);
+    }
+    SetCellUseTracer(savedTracer);
+    SetCellUseHandler(savedHandler);
+
+    std::set<CellKey> changed;
+    WalkCells(document, [&](const Place& place, FormCell& cell) {
+        const auto reset = g_afterReset.find(place);
+        const auto start = before.find(place);
+        const CellValue* was = reset != g_afterReset.end() ? &reset->second
+                               : start != before.end()     ? &start->second
+                                                           : nullptr;
+        if (was != nullptr && !(*was == ValueOf(cell))) changed.insert(KeyOf(std::get<1>(place), std::get<3>(place)));
+    });
+    g_document = nullptr;
+    return changed;
+}
+
+int Run(int argc, char** argv)
+{
+    std::string runtime;
+    std::string out;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string option = argv[i];
+        if (option == "--runtime")
+            runtime = argv[i + 1];
+        else if (option == "--out")
+            out = argv[i + 1];
+        else
+            throw std::runtime_error("unknown option " + option);
+    }
+    if (runtime.empty() || out.empty()) throw std::runtime_error("usage: list_cell_uses --runtime FOLDER --out FILE");
+
+    InstallProgram();
+    InstallDiagnostics();
+    BindCalcBody(CalcEntry::ResetBeforeRecalc, &WatchedReset);
+    QuietHost host;
+    SetMessageBoxHost(&host);
+    if (const auto problem = Resources().Load(fs::path(runtime) / "res", {"K5RMSGE", "K5RTBLE"}))
+        throw std::runtime_error("the resource files of " + runtime + " cannot be used: " + problem->detail);
+
+    const fs::path work = fs::temp_directory_path() / ("list_cell_uses." + std::to_string(::getpid()));
+    fs::create_directories(work);
+    DocumentSettings settings;
+    settings.clientsDirectory = work.string();
+    settings.fmtsDirectory = (fs::path(runtime) / "fmts").string();
+    settings.formsDatabasePath = (fs::path(runtime) / "frms.db").string();
+
+    // Day numbers: 1 July 1995 and a day far past any tax year.
+    FormCell july = MakeLongCell(0);
+    SetDateYMD(july, 1995, 7, 1);
+    const Fill fills[] = {
+        {"X", LongOf(july)},
+        {"Y", 5},
+        {nullptr, 0},
+    };
+    std::set<CellKey> written;
+    (void)RunOnce(settings, host, nullptr);
+    for (const Fill& fill : fills) {
+        const std::set<CellKey> changed = RunOnce(settings, host, &fill);
+        written.insert(changed.begin(), changed.end());
+    }
+    std::error_code ignored;
+    fs::remove_all(work, ignored);
+    SetMessageBoxHost(nullptr);
+
+    std::ofstream file(out);
+    file << "# Generated by tools/list_cell_uses from the program's bodies and routines - do not edit\n";
+    auto write = [&](CellKey key, const char* use) {
+        const std::uint16_t form = static_cast<std::uint16_t>(key >> 16);
+        const std::string_view code = GetFormCode(form);
+        file << (code.empty() ? std::to_string(form) : std::string(code)) << " " << (key & 0xFFFF) << " " << use
+             << "\n";
+    };
+    for (CellKey key : written) write(key, "written");
+    for (CellKey key : g_lookedUp)
+        if (!written.contains(key)) write(key, "read");
+    if (!file) throw std::runtime_error("cannot write " + out);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "list_cell_uses: %s\n", error.what());
+        return 1;
+    }
+}
