@@ -148,7 +148,7 @@ const char* const kSpouseAndDaughter =
 std::string Identification(const char* first, const char* last, const char* status, const char* birth)
 {
     return std::string("new\n") + "set towidt.9 " + first + "\nset towidt.8 " + last +
-           "\nset towidt.5 046454286\n"
+           "\nset towidt.5 130692544\n"
            "set towidt.97 \"12 rue Principale\"\n"
            "set towidt.11 \"Apt 4\"\n"
            "set towidt.12 Ottawa\n"
@@ -187,7 +187,7 @@ TEST(JacketPrintScript, PageOnePrintsEachIdentificationItemBesideItsLabel)
           {"City", "Ottawa"},
           {"Province or territory", "ON"},
           {"Postal code", "K1A 0B1"},
-          {"Social insurance number", "046-454-286"},
+          {"Social insurance number", "130-692-544"},
           {"Date of birth", "01-03-1965"},
           {"Residence on December 31, 1995", "Ontario Province"},
           {"Date of entry into Canada in 1995", ""},
@@ -204,7 +204,7 @@ TEST(JacketPrintScript, PageOnePrintsEachIdentificationItemBesideItsLabel)
           {"Adresse postale", "12 rue Principale"},
           {"Ville", "Ottawa"},
           {"Code postal", "K1A 0B1"},
-          {"Num\xC3\xA9ro d'assurance sociale", "046-454-286"},
+          {"Num\xC3\xA9ro d'assurance sociale", "130-692-544"},
           {"Date de naissance", "01-03-1965"},
           {"R\xC3\xA9sidence au 31 d\xC3\xA9"
            "cembre 1995",
@@ -226,7 +226,7 @@ TEST(JacketPrintScript, PageOnePrintsEachIdentificationItemBesideItsLabel)
          "en",
          Identification("Marie", "Tremblay", "1", "1965-03-01") + kSpouseAndDaughter + kEmployment + "recalc\n",
          {{"Last name", "Tremblay"},
-          {"Social insurance number", "046-454-286"},
+          {"Social insurance number", "130-692-544"},
           {"Spouse's name", "Jean Tremblay"},
           {"Spouse's social insurance number", "193-456-787"}},
          "1 Married",
@@ -317,7 +317,7 @@ TEST(JacketPrintScript, ACouplesReturnPrintsScheduleFiveWithTheSpouseAndTheChild
 }
 
 // The transcript of the return repeats the insurance number typed on the
-// identification, 046454286, in its three groups as page 1 prints it.
+// identification, 130692544, in its three groups as page 1 prints it.
 TEST(JacketPrintScript, TheTranscriptPrintsTheInsuranceNumberInItsGroups)
 {
     const fs::path kept = OutputFolder("transcript_single_en");
@@ -330,7 +330,7 @@ TEST(JacketPrintScript, TheTranscriptPrintsTheInsuranceNumberInItsGroups)
     ASSERT_FALSE(title.empty());
     const std::vector<Place> label = PlacesOf(words, "Social insurance number", title.front().page, title.front().page);
     ASSERT_FALSE(label.empty());
-    EXPECT_EQ(RightOf(words, label.front()), "046-454-286");
+    EXPECT_EQ(RightOf(words, label.front()), "130-692-544");
 }
 
 // The lines of a PDF's text with its layout, every run of blanks made one.
