@@ -9,6 +9,7 @@
 // | 8      | L-2  | record    | header fields (below)                              |
 // | 6+L    | 2    | u16       | section count (2 written)                          |
 // | 8+L    |      | sections  | {u8 kind, u32 length incl. these 5 bytes, body}    |
+// The sections end the file.
 //
 // Header fields (offsets from file offset 8):
 // | 0   | 1   | u8       | reserved, 0                                          |
@@ -40,7 +41,8 @@
 // numbers run from 0 to its cell count less 1.
 // Cell record: u8 type; 1 text: u8 n, n OEM chars scrambled, u8 flags;
 // 2 amount: s32 dollars + s8 cents, each byte scrambled, u8 flags;
-// 3 long: s32 scrambled, u8 flags; any other type: nothing more.
+// 3 long: s32 scrambled, u8 flags; 0 (no type): nothing more. A copy gives
+// each cell once; the preparer profile reads any other type as type 0.
 //
 // Links section (kind 1): u16 count, count records of 23 bytes:
 // | 0 | 7 | char[7] | code A | 7 | 2 | u16 | copy A | 9 | 2 | u16 | line A |
@@ -239,12 +241,14 @@ bool ReadCellRecord(ByteReader& in, FormCell* cell)
 }
 
 // Cell entries {u16 index, record} up to 0xFFFF into a copy (null: dropped).
-// In a client file a cell number that the copy does not have is damage: no
-// writer puts one there, so the entry's bytes are not the record they seem.
-// The preparer profile drops such a cell (`strictNumbers` false).
+// In a client file what no writer puts there is damage, so the entry's
+// bytes are not the records they seem: a cell number that the copy does not
+// have, a cell given twice in one copy, a cell type other than 0 to 3. The
+// preparer profile drops such a cell (`strict` false).
 Expected<void> ReadCellEntries(ByteReader& in, FormCopy* copy, std::size_t base, const std::string& name,
-                               bool strictNumbers = true)
+                               bool strict = true)
 {
+    std::vector<bool> seen(copy != nullptr && strict ? copy->cellCount() : 0, false);
     for (;;) {
         const std::size_t at = in.offset();
         std::uint16_t index = 0;
@@ -254,9 +258,24 @@ Expected<void> ReadCellEntries(ByteReader& in, FormCopy* copy, std::size_t base,
         if (index == kEndMark) {
             return {};
         }
-        if (copy != nullptr && index >= copy->cellCount() && strictNumbers) {
-            return Corrupt(name, "form copy", base + at, "cell number",
-                           std::to_string(index) + " is not a cell of " + std::string(GetFormCode(copy->formNumber)));
+        if (strict) {
+            ByteReader type = in;
+            std::uint8_t kind = 0;
+            if (type.U8(kind) && kind > static_cast<std::uint8_t>(CellType::kLong)) {
+                return Corrupt(name, "form copy", base + at + 2, "cell type", std::to_string(kind));
+            }
+        }
+        if (copy != nullptr && strict) {
+            if (index >= copy->cellCount()) {
+                return Corrupt(
+                    name, "form copy", base + at, "cell number",
+                    std::to_string(index) + " is not a cell of " + std::string(GetFormCode(copy->formNumber)));
+            }
+            if (seen[index]) {
+                return Corrupt(name, "form copy", base + at, "cell number",
+                               "cell " + std::to_string(index) + " given twice");
+            }
+            seen[index] = true;
         }
         FormCell* cell = (copy != nullptr && index < copy->cellCount()) ? &copy->cells[index] : nullptr;
         if (!ReadCellRecord(in, cell)) {
@@ -904,6 +923,12 @@ Expected<std::vector<ClientLinkRecord>> DecodeClientFileSections(std::span<const
             }
             links.insert(links.end(), result->begin(), result->end());
         }
+    }
+    // The sections fill the file: bytes after them mean that a length or
+    // the count before them is wrong (bytes shifted, lost or added).
+    if (in.remaining() != 0) {
+        return Corrupt(name, "sections", in.offset(), "section count",
+                       std::to_string(in.remaining()) + " bytes after the last section");
     }
     return links;
 }

@@ -404,33 +404,52 @@ TEST_F(ClientFileTest, CellsOfAnotherTypeAreDropped)
     EXPECT_EQ(Cell(*data->set, kTestSingle, 0, 3).flags, kCellOverridden);
 }
 
-// No writer puts a cell number there that the form does not have: such a
-// record is damage, refused with the cell number named, never dropped.
-// toasaa has cells 0 to 5, toabua 0 to 7.
-TEST_F(ClientFileTest, ACellNumberTheFormDoesNotHaveIsDamage)
+// What no writer puts in a copy's cell entries is damage, refused with the
+// field named, never dropped: a cell number the form does not have
+// (toasaa has cells 0 to 5, toabua 0 to 7), a cell given twice, a cell
+// type other than 0 to 3. Each entry below is a long (type 3) holding 4
+// unless its type is given.
+TEST_F(ClientFileTest, CellEntriesNoWriterMakesAreDamage)
 {
+    struct Entry {
+        std::uint16_t cell;
+        std::uint8_t type = 3;
+    };
     const struct {
         const char* code;
-        std::uint16_t cell;
-        bool accepted;
+        std::vector<Entry> entries;
+        const char* refused;  // the field named; null when accepted
     } cases[] = {
-        {"toasaa", 5, true},       {"toasaa", 6, false}, {"toasaa", 900, false},
-        {"toasaa", 0xFFFE, false}, {"toabua", 7, true},  {"toabua", 8, false},
+        {"toasaa", {{5}}, nullptr},
+        {"toasaa", {{6}}, "cell number"},
+        {"toasaa", {{900}}, "cell number"},
+        {"toasaa", {{0xFFFE}}, "cell number"},
+        {"toabua", {{7}}, nullptr},
+        {"toabua", {{8}}, "cell number"},
+        {"toabua", {{2}, {5}, {2}}, "cell number"},
+        {"toabua", {{2}, {5, 0}}, nullptr},
+        {"toabua", {{2}, {5, 4}}, "cell type"},
+        {"toabua", {{2, 0xB5}}, "cell type"},
     };
     for (const auto& c : cases) {
         ByteWriter body;
         body.U16(1);
         body.U8(0);
-        body.U16(c.cell);
-        body.U8(3);  // a long
-        for (std::uint8_t b : {4, 0, 0, 0}) body.U8(ScrambleByte(b));
-        body.U8(0);
+        for (const Entry& entry : c.entries) {
+            body.U16(entry.cell);
+            body.U8(entry.type);
+            if (entry.type != 3) continue;
+            for (std::uint8_t b : {4, 0, 0, 0}) body.U8(ScrambleByte(b));
+            body.U8(0);
+        }
         body.U16(0xFFFF);
         body.U16(0xFFFF);
         auto data = Decode(WriteOldFile(1995, 105, {{c.code, body.bytes()}}));
-        EXPECT_EQ(data.ok(), c.accepted) << c.code << " cell " << c.cell;
-        if (!data.ok()) {
-            EXPECT_EQ(data.error().field, "cell number") << data.error().Describe();
+        SCOPED_TRACE(::testing::Message()
+                     << c.code << " entries " << c.entries.size() << ", first cell " << c.entries.front().cell);
+        EXPECT_EQ(data.ok(), c.refused == nullptr);
+        if (!data.ok() && c.refused != nullptr) {
+            EXPECT_EQ(data.error().field, c.refused) << data.error().Describe();
             EXPECT_EQ(data.error().file, "test.95");
         }
     }
@@ -468,6 +487,18 @@ TEST_F(ClientFileTest, DamagedFilesAreRefusedNeverRead)
                                                    return b.Take();
                                                }()}});
     cases.push_back({"copy number given twice", duplicate});
+    // Bytes added or lost before the sections shift them: the section count
+    // is then read from other bytes, and what follows the sections it names
+    // shows it.
+    auto trailing = good;
+    trailing.push_back(0);
+    cases.push_back({"a byte after the last section", trailing});
+    auto inserted = good;
+    inserted.insert(inserted.begin() + 100, 0);  // inside the description
+    cases.push_back({"a byte added to the header", inserted});
+    auto lost = good;
+    lost.erase(lost.begin() + 100);
+    cases.push_back({"a byte lost from the header", lost});
     for (const Case& c : cases) {
         auto data = Decode(c.bytes);
         EXPECT_FALSE(data.ok()) << c.what;
