@@ -9,7 +9,7 @@
 // | 8      | L-2  | record    | header fields (below)                              |
 // | 6+L    | 2    | u16       | section count (2 written)                          |
 // | 8+L    |      | sections  | {u8 kind, u32 length incl. these 5 bytes, body}    |
-// The sections end the file.
+// The sections, of kinds 0 and 1, end the file.
 //
 // Header fields (offsets from file offset 8):
 // | 0   | 1   | u8       | reserved, 0                                          |
@@ -922,6 +922,9 @@ Expected<std::vector<ClientLinkRecord>> DecodeClientFileSections(std::span<const
                 return result.error();
             }
             links.insert(links.end(), result->begin(), result->end());
+        } else {
+            // Versions 103 to 105 have these two kinds only.
+            return Corrupt(name, "section", at, "kind", std::to_string(kind));
         }
     }
     // The sections fill the file: bytes after them mean that a length or

@@ -127,8 +127,8 @@ Expected<ReturnFileHeader> DecodeClientFileHeader(std::span<const std::uint8_t> 
 // shared or absent from the set, and a second entry of a code, go to `kept`
 // whole (dropped when `kept` is null); so do link records of such forms.
 // Cells stored with another type are read and dropped. Refused: any
-// truncated or overlong section or entry (kept ones included), bytes after
-// the last section, a cell number that the copy's form does not have or
+// truncated or overlong section or entry (kept ones included), a section
+// of another kind than forms and links, bytes after the last section, a cell number that the copy's form does not have or
 // that a copy gives twice, a cell type above 3, a copy number 0, a copy number given twice in one form, a
 // second forms section, more than limits::kCopiesPerFormMax copies in a
 // form or copies of more than limits::kCellsPerClientFileMax cells in all.

@@ -499,6 +499,12 @@ TEST_F(ClientFileTest, DamagedFilesAreRefusedNeverRead)
     auto lost = good;
     lost.erase(lost.begin() + 100);
     cases.push_back({"a byte lost from the header", lost});
+    // The first section's kind, just after the u16 section count.
+    std::size_t sections = 0;
+    ASSERT_TRUE(DecodeClientFileHeader(good, "test.95", &sections).ok());
+    auto otherKind = good;
+    otherKind[sections + 2] = 0x10;
+    cases.push_back({"a section of a kind no writer makes", otherKind});
     for (const Case& c : cases) {
         auto data = Decode(c.bytes);
         EXPECT_FALSE(data.ok()) << c.what;
