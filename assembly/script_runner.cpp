@@ -6,6 +6,7 @@
 
 #include "assembly/install_program.h"
 #include "core/document/return_opener.h"
+#include "core/base/limits.h"
 #include "core/cells/cell_library.h"
 #include "core/cells/field_formats.h"
 #include "core/document/client_file.h"
@@ -303,8 +304,9 @@ private:
     void PrintToFile(const std::string& path);
     void WriteLetter(const std::string& path);
 
-    // Where save, print and letter write PATH: in the work folder (a name,
-    // or a path below it); a path that leads out of it is a script error.
+    // Where open reads PATH and save, print and letter write it: in the work
+    // folder (a name, or a path below it); a path that leads out of it is a
+    // script error.
     fs::path InWorkFolder(const std::string& path) const;
     CellName ParseCellName(const std::string& text) const;
     std::uint16_t FormOf(const std::string& code) const;
@@ -530,8 +532,11 @@ void ScriptRunner::NewDocument()
 
 void ScriptRunner::OpenDocument(const std::string& path)
 {
+    // Confined as save is: a file outside the work folder is not read, nor
+    // its folder recovered.
+    const fs::path file = InWorkFolder(path);
     CloseDocument();
-    auto document = OpenClientReturn(host_, settings_, (fs::path(settings_.clientsDirectory) / path).string());
+    auto document = OpenClientReturn(host_, settings_, file.string());
     if (!document) throw ScriptError{"cannot open " + path};
     document_ = std::move(document);
 }
@@ -583,6 +588,15 @@ void ScriptRunner::SelectCopy(const std::string& code, const std::string& number
     const std::uint16_t copy = static_cast<std::uint16_t>(n);
     if (!FindFormCopy(form, copy, *set)) {
         if (IsSingleCopyForm(*slot)) throw ScriptError{code + " has only copy 1"};
+        // As the window refuses it: a copy past what a client file holds.
+        if (const int reason = WhyClientFileCannotTakeCopy(form, *set); reason != 0) {
+            const auto limit = reason == kCopyLimitReached ? limits::kCopiesPerFormMax : limits::kCellsPerClientFileMax;
+            const std::string label = GetFormLabel(form);
+            const MessageArg args[] = {MessageArg(label.empty() ? code : label), MessageArg(static_cast<int>(limit))};
+            std::string text = FormatMessageText(Text(900, static_cast<std::uint16_t>(reason)), args);
+            std::replace(text.begin(), text.end(), '\n', ' ');
+            throw ScriptError{text};
+        }
         const std::uint16_t added = AddFormCopy(form, *set);
         if (added == 0) throw ScriptError{"cannot add a copy of " + code};
         if (added != copy) RenumberCopy(added, copy, *slot);
@@ -918,6 +932,11 @@ void ScriptRunner::WriteLetter(const std::string& path)
 {
     ReturnDocument& document = Document();
     const fs::path target = InWorkFolder(path);
+    // A FIFO, a device or a folder in its place is refused before anything
+    // could block on it.
+    std::error_code status;
+    if (const fs::file_status kind = fs::symlink_status(target, status); fs::exists(kind) && !fs::is_regular_file(kind))
+        throw ScriptError{path + " is not a regular file"};
     const fs::path runtime = fs::path(settings_.formsDatabasePath).parent_path();
     std::error_code error;
     const fs::path previous = fs::current_path(error);
@@ -929,7 +948,7 @@ void ScriptRunner::WriteLetter(const std::string& path)
     const std::string oem(letter.bytes().begin(), letter.bytes().end());
     if (target.extension() == ".txt") {
         const std::string text = AnsiToUtf8(OemToAnsi(oem));
-        std::FILE* out = OpenForWriting(target.string());
+        std::FILE* out = OpenForWriting(target.string(), write_open::kTruncate | write_open::kNoFollow);
         const bool written = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
         if (!out || std::fclose(out) != 0 || !written) throw ScriptError{"cannot write " + path};
         return;

@@ -182,6 +182,10 @@ protected:
     // routine's result, 0 without a routine; 1 refuses the entry.
     std::int32_t RunFieldRoutine();
     static void UpdateApplicationMenus();
+    // True, after the message that says why, when a new copy of `form`
+    // would make the client file hold more than it can (copies of one form,
+    // cells in all): the copy is not added.
+    static bool RefuseCopyPastFileLimits(std::uint16_t form, const FormSet& set);
     // Redraws the mark of every field whose cell is `field`'s cell.
     void RedrawMark(std::size_t field);
 

@@ -6,8 +6,12 @@
 
 #include "core/cells/cell_library.h"
 #include "core/cells/field_formats.h"
+#include "core/base/limits.h"
+#include "core/document/client_file.h"
 #include "core/document/engine_hooks.h"
 #include "core/model/form_registry.h"
+#include "core/settings/form_lists.h"
+#include "core/settings/message_box.h"
 #include "core/settings/resource_files.h"
 #include "core/ui/menu_commands.h"
 #include "core/ui/selection_clipboard.h"
@@ -379,6 +383,20 @@ void FormView::ShowCopy(std::uint16_t copy)
     UpdateTitle();
 }
 
+bool FormView::RefuseCopyPastFileLimits(std::uint16_t form, const FormSet& set)
+{
+    switch (const int reason = WhyClientFileCannotTakeCopy(form, set)) {
+        case 0:
+            return false;
+        case kCopyLimitReached:
+            ShowError(reason, GetFormLabel(form), static_cast<int>(limits::kCopiesPerFormMax));
+            return true;
+        default:
+            ShowError(reason, GetFormLabel(form), static_cast<int>(limits::kCellsPerClientFileMax));
+            return true;
+    }
+}
+
 void FormView::AddCopy()
 {
     if (copyKind_ == 0) return;
@@ -389,6 +407,7 @@ void FormView::AddCopy()
         document().SetRecalculationPending(true);
     }
     FormSet* set = FormSetOfView();
+    if (set && RefuseCopyPastFileLimits(location.form, *set)) return;
     const std::uint16_t copy = set ? AddFormCopy(location.form, *set) : 0;
     if (copy == 0) return;
     ShowCopy(copy);

@@ -348,6 +348,7 @@ bool TableFormView::AddRow()
     FormSet* set = FormSetOfView();
     const std::uint16_t detail = fitter_.TableRowCell(0, 0).form;
     if (!set || detail == 0) return false;
+    if (RefuseCopyPastFileLimits(detail, *set)) return false;
     const std::uint16_t copy = AddFormCopy(detail, *set);
     if (copy == 0) return false;
     FormPosition& position = document().position();

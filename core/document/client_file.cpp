@@ -9,6 +9,7 @@
 // | 8      | L-2  | record    | header fields (below)                              |
 // | 6+L    | 2    | u16       | section count (2 written)                          |
 // | 8+L    |      | sections  | {u8 kind, u32 length incl. these 5 bytes, body}    |
+// The sections, of kinds 0 and 1, end the file.
 //
 // Header fields (offsets from file offset 8):
 // | 0   | 1   | u8       | reserved, 0                                          |
@@ -36,10 +37,12 @@
 // Forms section (kind 0): entries {char[7] code, u32 length of the rest,
 // copies {u16 copy, [v104+] u8 n + n chars parent code, {u16 cell, cell
 // record}..., u16 0xFFFF}..., u16 0xFFFF}, then 7 zero bytes that end the
-// section; the copies of an entry fill its length exactly.
+// section; the copies of an entry fill its length exactly; a form's cell
+// numbers run from 0 to its cell count less 1.
 // Cell record: u8 type; 1 text: u8 n, n OEM chars scrambled, u8 flags;
 // 2 amount: s32 dollars + s8 cents, each byte scrambled, u8 flags;
-// 3 long: s32 scrambled, u8 flags; any other type: nothing more.
+// 3 long: s32 scrambled, u8 flags; 0 (no type): nothing more. A copy gives
+// each cell once; the preparer profile reads any other type as type 0.
 //
 // Links section (kind 1): u16 count, count records of 23 bytes:
 // | 0 | 7 | char[7] | code A | 7 | 2 | u16 | copy A | 9 | 2 | u16 | line A |
@@ -238,19 +241,45 @@ bool ReadCellRecord(ByteReader& in, FormCell* cell)
 }
 
 // Cell entries {u16 index, record} up to 0xFFFF into a copy (null: dropped).
-bool ReadCellEntries(ByteReader& in, FormCopy* copy)
+// In a client file what no writer puts there is damage, so the entry's
+// bytes are not the records they seem: a cell number that the copy does not
+// have, a cell given twice in one copy, a cell type other than 0 to 3. The
+// preparer profile drops such a cell (`strict` false).
+Expected<void> ReadCellEntries(ByteReader& in, FormCopy* copy, std::size_t base, const std::string& name,
+                               bool strict = true)
 {
+    std::vector<bool> seen(copy != nullptr && strict ? copy->cellCount() : 0, false);
     for (;;) {
+        const std::size_t at = in.offset();
         std::uint16_t index = 0;
         if (!in.U16(index)) {
-            return false;
+            return Corrupt(name, "form copy", base + at, "cells", "truncated cell entries");
         }
         if (index == kEndMark) {
-            return true;
+            return {};
+        }
+        if (strict) {
+            ByteReader type = in;
+            std::uint8_t kind = 0;
+            if (type.U8(kind) && kind > static_cast<std::uint8_t>(CellType::kLong)) {
+                return Corrupt(name, "form copy", base + at + 2, "cell type", std::to_string(kind));
+            }
+        }
+        if (copy != nullptr && strict) {
+            if (index >= copy->cellCount()) {
+                return Corrupt(
+                    name, "form copy", base + at, "cell number",
+                    std::to_string(index) + " is not a cell of " + std::string(GetFormCode(copy->formNumber)));
+            }
+            if (seen[index]) {
+                return Corrupt(name, "form copy", base + at, "cell number",
+                               "cell " + std::to_string(index) + " given twice");
+            }
+            seen[index] = true;
         }
         FormCell* cell = (copy != nullptr && index < copy->cellCount()) ? &copy->cells[index] : nullptr;
         if (!ReadCellRecord(in, cell)) {
-            return false;
+            return Corrupt(name, "form copy", base + in.offset(), "cells", "truncated cell entries");
         }
     }
 }
@@ -305,8 +334,8 @@ bool IsReadableForm(std::uint16_t number, const FormSet& set)
 }
 
 // One copy of a form entry: the reused or added copy, renumbered to the file's number.
-Expected<void> ReadCopy(ByteReader& in, std::uint16_t copyNumber, std::uint16_t version, bool firstCopy, FormSlot& slot,
-                        std::vector<std::uint16_t>& seen, const std::string& name)
+Expected<void> ReadCopy(ByteReader& in, std::size_t base, std::uint16_t copyNumber, std::uint16_t version,
+                        bool firstCopy, FormSlot& slot, std::vector<std::uint16_t>& seen, const std::string& name)
 {
     const std::size_t at = in.offset();
     std::uint16_t parent = 0;
@@ -346,10 +375,7 @@ Expected<void> ReadCopy(ByteReader& in, std::uint16_t copyNumber, std::uint16_t 
             copy = FindCopy(copyNumber, slot);
         }
     }
-    if (!ReadCellEntries(in, copy)) {
-        return Corrupt(name, "form copy", in.offset(), "cells", "truncated cell entries");
-    }
-    return {};
+    return ReadCellEntries(in, copy, base, name);
 }
 
 // A form entry whose copies end before the length it gives.
@@ -387,8 +413,8 @@ Expected<std::vector<std::uint8_t>> KeepFormEntry(std::span<const std::uint8_t> 
         out.U8(length);
         out.Bytes(std::span(reinterpret_cast<const std::uint8_t*>(parent.data()), parent.size()));
         const std::size_t from = entry.offset();
-        if (!ReadCellEntries(entry, nullptr)) {
-            return Corrupt(name, "form copy", base + entry.offset(), "cells", "truncated cell entries");
+        if (auto cells = ReadCellEntries(entry, nullptr, base, name); !cells) {
+            return cells.error();
         }
         out.Bytes(bytes.subspan(from, entry.offset() - from));
     }
@@ -471,7 +497,7 @@ Expected<void> ReadFormsSection(std::span<const std::uint8_t> body, std::size_t 
                 return Corrupt(name, "form entry", entryBase + entry.offset() - 2, "copy number",
                                "copies of more than " + std::to_string(limits::kCellsPerClientFileMax) + " cells");
             }
-            auto result = ReadCopy(entry, copyNumber, version, first, slot, seen, name);
+            auto result = ReadCopy(entry, entryBase, copyNumber, version, first, slot, seen, name);
             if (!result) {
                 return result.error();
             }
@@ -479,11 +505,53 @@ Expected<void> ReadFormsSection(std::span<const std::uint8_t> body, std::size_t 
     }
 }
 
+// Whether the forms section writes the copies of a form (as the reader
+// takes them back).
+bool IsWrittenForm(std::uint16_t form, const FormSlot& slot)
+{
+    return slot.shared == 0 && !GetFormCode(form).empty() && slot.cellsPerCopy != 0 && slot.quebec == 0 &&
+           form <= kHighestClientFileForm;
+}
+
+// The cells that the copies of the written forms make, as the reader counts
+// them against limits::kCellsPerClientFileMax.
+std::size_t ClientFileCells(const FormSet& set)
+{
+    std::size_t cells = 0;
+    for (std::uint16_t form = 0; form < set.slotCount(); ++form) {
+        const FormSlot* slot = FormSlotOf(form, set);
+        if (slot != nullptr && IsWrittenForm(form, *slot)) cells += slot->copies.size() * slot->cellsPerCopy;
+    }
+    return cells;
+}
+
+// The first written form with more copies than a client file holds.
+std::optional<std::uint16_t> FirstFormPastCopyLimit(const FormSet& set)
+{
+    for (std::uint16_t form = 0; form < set.slotCount(); ++form) {
+        const FormSlot* slot = FormSlotOf(form, set);
+        if (slot != nullptr && IsWrittenForm(form, *slot) && slot->copies.size() > limits::kCopiesPerFormMax)
+            return form;
+    }
+    return std::nullopt;
+}
+
 // Writes the forms section; false, with the refusal, when a form of the
 // set (written or not, shared forms apart) holds an amount too large for
 // the file. The first such amount by form, copy and cell is named.
 bool WriteFormsSection(const FormSet& set, const KeptClientRecords* kept, ByteWriter& out, std::string& refusal)
 {
+    // The reader's limits hold here too, so that whatever is written opens.
+    if (const auto form = FirstFormPastCopyLimit(set)) {
+        refusal = std::string(GetFormCode(*form)) + ": " + std::to_string(CountFormCopies(*form, set)) +
+                  " copies, more than the " + std::to_string(limits::kCopiesPerFormMax) + " a client file holds";
+        return false;
+    }
+    if (const std::size_t cells = ClientFileCells(set); cells > limits::kCellsPerClientFileMax) {
+        refusal = "the copies hold " + std::to_string(cells) + " cells, more than the " +
+                  std::to_string(limits::kCellsPerClientFileMax) + " a client file holds";
+        return false;
+    }
     for (std::uint16_t form = 0; form < set.slotCount(); ++form) {
         const FormSlot* slot = FormSlotOf(form, set);
         if (slot == nullptr || slot->shared != 0) {
@@ -493,7 +561,7 @@ bool WriteFormsSection(const FormSet& set, const KeptClientRecords* kept, ByteWr
         // Forms no reader takes back (Quebec, above the file's range) are
         // not written: read again they would be kept beside the set's own.
         // Their amounts are checked all the same.
-        if (code.empty() || slot->cellsPerCopy == 0 || slot->quebec != 0 || form > kHighestClientFileForm) {
+        if (!IsWrittenForm(form, *slot)) {
             for (const auto& copy : slot->copies) {
                 if (const auto cell = FirstAmountTooLarge(*copy)) {
                     refusal = AmountTooLarge(form, *copy, *cell);
@@ -720,6 +788,15 @@ Expected<void> CheckHeaderFields(const ReturnFileHeader& header, std::span<const
 
 }  // namespace
 
+int WhyClientFileCannotTakeCopy(std::uint16_t form, const FormSet& set)
+{
+    const FormSlot* slot = FormSlotOf(form, set);
+    if (slot == nullptr || !IsWrittenForm(form, *slot)) return 0;
+    if (slot->copies.size() >= limits::kCopiesPerFormMax) return kCopyLimitReached;
+    if (ClientFileCells(set) + slot->cellsPerCopy > limits::kCellsPerClientFileMax) return kCellLimitReached;
+    return 0;
+}
+
 int WhyClientFileCannotKeepForm(std::uint16_t form, const FormSet& set)
 {
     const FormSlot* slot = FormSlotOf(form, set);
@@ -845,7 +922,16 @@ Expected<std::vector<ClientLinkRecord>> DecodeClientFileSections(std::span<const
                 return result.error();
             }
             links.insert(links.end(), result->begin(), result->end());
+        } else {
+            // Versions 103 to 105 have these two kinds only.
+            return Corrupt(name, "section", at, "kind", std::to_string(kind));
         }
+    }
+    // The sections fill the file: bytes after them mean that a length or
+    // the count before them is wrong (bytes shifted, lost or added).
+    if (in.remaining() != 0) {
+        return Corrupt(name, "sections", in.offset(), "section count",
+                       std::to_string(in.remaining()) + " bytes after the last section");
     }
     return links;
 }
@@ -1029,7 +1115,7 @@ Expected<void> DecodePreparerProfile(std::span<const std::uint8_t> bytes, const 
         scratch.cells.push_back(fresh);
     }
     ByteReader in(bytes, kMagicSize + 1);
-    if (!ReadCellEntries(in, &scratch)) {
+    if (!ReadCellEntries(in, &scratch, 0, name, false)) {
         return Corrupt(name, "profile", in.offset(), "cells", "truncated cell entries");
     }
     for (std::size_t i = 0; i < profile.cells.size(); ++i) {

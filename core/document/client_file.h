@@ -95,6 +95,17 @@ inline constexpr int kNotKeptQuebecForm = 81;
 inline constexpr int kNotKeptForm = 82;
 [[nodiscard]] int WhyClientFileCannotKeepForm(std::uint16_t form, const FormSet& set);
 
+// Why a copy added to `form` would make a file the reader refuses: 0 when it
+// would not (also for forms no client file writes), kCopyLimitReached when
+// the form has limits::kCopiesPerFormMax copies already, kCellLimitReached
+// when the copies of the written forms would make more than
+// limits::kCellsPerClientFileMax cells. Both are messages of group 900 (the
+// form's label and the limit are their arguments). EncodeClientFile refuses
+// a set past either limit.
+inline constexpr int kCopyLimitReached = 140;
+inline constexpr int kCellLimitReached = 141;
+[[nodiscard]] int WhyClientFileCannotTakeCopy(std::uint16_t form, const FormSet& set);
+
 // One client file as read: its header, its form set and its link records.
 struct ClientFileData {
     ReturnFileHeader header;
@@ -115,9 +126,10 @@ Expected<ReturnFileHeader> DecodeClientFileHeader(std::span<const std::uint8_t> 
 // is not in the registry, whose number is above 433, whose form is Quebec,
 // shared or absent from the set, and a second entry of a code, go to `kept`
 // whole (dropped when `kept` is null); so do link records of such forms.
-// Cells beyond a copy's cells and cells stored with another type are read
-// and dropped. Refused: any truncated or overlong section or entry (kept
-// ones included), a copy number 0, a copy number given twice in one form, a
+// Cells stored with another type are read and dropped. Refused: any
+// truncated or overlong section or entry (kept ones included), a section
+// of another kind than forms and links, bytes after the last section, a cell number that the copy's form does not have or
+// that a copy gives twice, a cell type above 3, a copy number 0, a copy number given twice in one form, a
 // second forms section, more than limits::kCopiesPerFormMax copies in a
 // form or copies of more than limits::kCellsPerClientFileMax cells in all.
 Expected<std::vector<ClientLinkRecord>> DecodeClientFileSections(std::span<const std::uint8_t> bytes,
@@ -130,7 +142,9 @@ Expected<std::vector<ClientLinkRecord>> DecodeClientFileSections(std::span<const
 // the hash, when there is one, goes into the extension bytes. Only cells that
 // are not empty in the strict sense (any flag bit counts) are written;
 // shared forms and forms without a code are not. Returns an empty buffer and
-// a reason in `refusal` when an amount does not fit the file's dollars.
+// a reason in `refusal` when an amount does not fit the file's dollars, or
+// when a form has more than limits::kCopiesPerFormMax copies or the written
+// copies make more than limits::kCellsPerClientFileMax cells.
 // The records in `kept` are written after the set's own.
 std::vector<std::uint8_t> EncodeClientFile(const ReturnFileHeader& header, const FormSet& set,
                                            std::string* refusal = nullptr, const KeptClientRecords* kept = nullptr);

@@ -18,9 +18,10 @@ Severity SeverityOf(int number)
 {
     switch (number) {
         case 22:
-        case 23:  // a client or profile file that is damaged or not ours
-        case 24:  // a file that cannot be opened
-        case 25:  // a file that cannot be written
+        case 23:   // a client or profile file that is damaged or not ours
+        case 24:   // a file that cannot be opened
+        case 25:   // a file that cannot be written
+        case 144:  // a save that the next open completes
         case 43:
         case 50:
         case 51:
@@ -32,6 +33,7 @@ Severity SeverityOf(int number)
         case 68:
         case 69:
         case 70:
+        case 143:
             return Severity::kWarning;
         default:
             return Severity::kInformation;

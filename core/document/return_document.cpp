@@ -1214,7 +1214,8 @@ bool ReturnDocument::SaveReturn()
     }
     const CommitResult result = CommitFiles(files, settings_.commit);
     if (!result) {
-        host_.ShowMessage(25, {result.failedFile, result.reason});
+        // Past the commit point the next open of the folder completes the save.
+        host_.ShowMessage(result.committed ? 144 : 25, {result.failedFile, result.reason});
         return false;
     }
     for (int side = 0; side < (HasSpouse() ? 2 : 1); ++side) {
@@ -1258,6 +1259,29 @@ bool ReturnDocument::SaveAs()
     return CommitViews() && SaveAsCommitted();
 }
 
+namespace {
+
+// The first name "<taxpayer>-spouse", "<taxpayer>-spouse2", ... (with the
+// taxpayer's extension) that names no file of the folder and no file of an
+// open document.
+std::string FreeSpouseName(const FileSpec& taxpayer, const std::vector<ReturnDocument*>& open)
+{
+    const std::size_t period = taxpayer.name.find('.');
+    const std::string base = taxpayer.name.substr(0, period);
+    const std::string extension = period == std::string::npos ? std::string() : taxpayer.name.substr(period);
+    for (int n = 1;; ++n) {
+        const FileSpec candidate{taxpayer.directory,
+                                 base + "-spouse" + (n == 1 ? std::string() : std::to_string(n)) + extension};
+        bool taken = FileExists(FullPathOf(candidate)) || FileExists(LockFileName(candidate));
+        for (ReturnDocument* other : open) {
+            taken = taken || IsSameFile(candidate, other->clientFile(0)) || IsSameFile(candidate, other->clientFile(1));
+        }
+        if (!taken) return candidate.name;
+    }
+}
+
+}  // namespace
+
 bool ReturnDocument::SaveAsCommitted()
 {
     FileSpec chosen = clientFiles_[0];
@@ -1274,6 +1298,12 @@ bool ReturnDocument::SaveAsCommitted()
         if (!host_.ChooseFileToSave(chosen, header)) {
             return false;
         }
+        // A control character in the name could not be carried by the
+        // save's journal line, nor typed again by the preparer.
+        if (HoldsControlCharacter(chosen.name)) {
+            host_.ShowMessage(143, {});
+            continue;
+        }
         if (chosen.name.find('.') == std::string::npos) {
             chosen.name += kClientFileExtension;
         }
@@ -1288,6 +1318,14 @@ bool ReturnDocument::SaveAsCommitted()
         // The spouse's file moves along into the chosen directory; it gets
         // the same question and its own lock there.
         spouse = FileSpec{chosen.directory, clientFiles_[1].name};
+        // A new taxpayer file beside the spouse file it came with: that file
+        // stays with the couple it belongs to, and the new couple's spouse
+        // gets a file of its own, named after the taxpayer's.
+        const bool takesSpouseFile = HasSpouse() && !untitled_ && FullPathOf(spouse) == FullPathOf(clientFiles_[1]) &&
+                                     !IsSameFile(chosen, clientFiles_[0]) && FileExists(FullPathOf(spouse));
+        if (takesSpouseFile) {
+            spouse.name = FreeSpouseName(chosen, host_.OpenDocuments());
+        }
         if (HasSpouse() && FullPathOf(spouse) != FullPathOf(clientFiles_[1]) && FileExists(FullPathOf(spouse))) {
             const std::string sideText = host_.SideText(1);
             if (host_.AskQuestion(62, {spouse.name, sideText, sideText, spouse.name}, false) != Answer::kYes) {
@@ -1319,7 +1357,11 @@ bool ReturnDocument::SaveAsCommitted()
     readOnlyError_ = 0;
     clientFiles_[0] = chosen;
     ProgramEngineHooks().storeClientFileNames(position_, 0, WithoutExtension(chosen.name));
-    clientFiles_[1] = FileSpec{chosen.directory, clientFiles_[1].name};
+    if (HasSpouse() && spouse.name != clientFiles_[1].name) {
+        host_.ShowMessage(142, {host_.SideText(1), spouse.name, clientFiles_[1].name});
+        ProgramEngineHooks().storeClientFileNames(position_, 1, WithoutExtension(spouse.name));
+    }
+    clientFiles_[1] = FileSpec{chosen.directory, spouse.name};
     host_.FormsManagerEvent(400);
     DocumentMessage(kDocMsgUpdateTitles);
     recalcPending_ = true;

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -127,6 +128,14 @@ bool IsValidSideFileName(std::string_view name)
         }
     }
     return true;
+}
+
+bool HoldsControlCharacter(std::string_view name)
+{
+    return std::any_of(name.begin(), name.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+    });
 }
 
 bool IsSameFile(const FileSpec& a, const FileSpec& b)

@@ -65,6 +65,10 @@ bool ReadLinkedFileName(const FileSpec& spec, FileSpec& linked);
 // side, before ".95" is appended).
 bool IsValidSideFileName(std::string_view name);
 
+// True when a file name holds a byte below 32 or DEL (a tab, a line end):
+// such a name is refused wherever a client file is named for a save.
+bool HoldsControlCharacter(std::string_view name);
+
 // Letters compared without regard to case.
 bool SameFileName(std::string_view a, std::string_view b);
 

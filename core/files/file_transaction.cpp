@@ -4,14 +4,20 @@
 // commit alone.
 //
 // Journal layout (text, one item a line):
-//   "commit 1"
+//   "commit 1" or "commit 2"
 //   TEMP-NAME TAB TARGET-NAME      one line per file, bare names in the folder
 //   "end " 16 hexadecimal digits   FNV-1a 64 of every byte before this line
+// In a "commit 2" journal each byte of a name below 32, DEL and "\" is
+// written as "\x" and two hexadecimal digits, so that a name holding a tab
+// or a line end is carried whole; "commit 1" (names as they are) is written
+// when no name holds such a byte, as before.
 // No Qt; knows no file format.
 #include "core/files/file_transaction.h"
 
 #include "core/files/file_bytes.h"
+#include "core/text/byte_escapes.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -92,11 +98,32 @@ struct JournalEntry {
     std::string target;
 };
 
+bool NeedsEscape(unsigned char c)
+{
+    return c < 0x20 || c == 0x7F || c == '\\';
+}
+
+bool NeedsEscapeAt(std::string_view name, std::size_t i)
+{
+    return NeedsEscape(static_cast<unsigned char>(name[i]));
+}
+
 std::string JournalText(const std::vector<JournalEntry>& entries)
 {
-    std::string text = "commit 1\n";
+    bool escaped = false;
     for (const JournalEntry& entry : entries) {
-        text += entry.temp + "\t" + entry.target + "\n";
+        for (const std::string* name : {&entry.temp, &entry.target}) {
+            escaped = escaped || std::any_of(name->begin(), name->end(),
+                                             [](char c) { return NeedsEscape(static_cast<unsigned char>(c)); });
+        }
+    }
+    std::string text = escaped ? "commit 2\n" : "commit 1\n";
+    for (const JournalEntry& entry : entries) {
+        if (escaped) {
+            text += EscapeBytes(entry.temp, NeedsEscapeAt) + "\t" + EscapeBytes(entry.target, NeedsEscapeAt) + "\n";
+        } else {
+            text += entry.temp + "\t" + entry.target + "\n";
+        }
     }
     char end[32];
     std::snprintf(end, sizeof end, "end %016llx\n", static_cast<unsigned long long>(Fnv1a(text)));
@@ -113,7 +140,8 @@ bool IsSafeName(std::string_view name)
 std::optional<std::vector<JournalEntry>> ParseJournal(std::string_view text)
 {
     const auto endLine = text.rfind("end ");
-    if (endLine == std::string_view::npos || text.substr(0, 9) != "commit 1\n" || text.back() != '\n') {
+    const bool escaped = text.substr(0, 9) == "commit 2\n";
+    if (endLine == std::string_view::npos || (text.substr(0, 9) != "commit 1\n" && !escaped) || text.back() != '\n') {
         return std::nullopt;
     }
     char expected[32];
@@ -132,6 +160,14 @@ std::optional<std::vector<JournalEntry>> ParseJournal(std::string_view text)
             return std::nullopt;
         }
         JournalEntry entry{std::string(line.substr(0, tab)), std::string(line.substr(tab + 1))};
+        if (escaped) {
+            const auto temp = UnescapeBytes(entry.temp, true);
+            const auto target = UnescapeBytes(entry.target, true);
+            if (!temp || !target) {
+                return std::nullopt;
+            }
+            entry = JournalEntry{*temp, *target};
+        }
         if (!IsSafeName(entry.temp) || !IsSafeName(entry.target)) {
             return std::nullopt;
         }
@@ -283,7 +319,11 @@ public:
         std::optional<std::size_t> failed;
         int error = 0;
         for (std::size_t i = 0; i < files_.size(); ++i) {
-            if (!replaced[i] && std::rename(temps_[i].path.c_str(), files_[i].path.c_str()) != 0 && !failed) {
+            if (replaced[i]) {
+                continue;
+            }
+            replaced[i] = std::rename(temps_[i].path.c_str(), files_[i].path.c_str()) == 0;
+            if (!replaced[i] && !failed) {
                 failed = i;
                 error = errno;
             }
@@ -295,7 +335,14 @@ public:
         if (failed) {
             // The journal stays for the next recovery of the folder.
             errno = error;
-            return FailErrno(files_[*failed].path);
+            CommitResult result = FailErrno(files_[*failed].path);
+            // The next recovery completes the save while every temporary
+            // file that was not renamed is still there.
+            result.committed = true;
+            for (std::size_t i = 0; i < files_.size(); ++i) {
+                result.committed = result.committed && (replaced[i] || IsRegularFile(temps_[i].path));
+            }
+            return result;
         }
         static_cast<void>(Step(CommitStep::kClearJournal, 0));
         ::unlink(journalPath.c_str());

@@ -54,13 +54,17 @@ struct CommitResult {
     bool ok = true;
     std::string failedFile;  // the bare name of the file whose step failed
     std::string reason;      // what failed, in words
+    // A failure after the commit point: the journal stays and the next
+    // recovery of the folder gives every target its new contents.
+    bool committed = false;
 
     explicit operator bool() const { return ok; }
 };
 
 // Replaces every file with its new bytes, or none of them. All paths must
 // lie in one folder. On failure before the commit point every target keeps
-// its old contents and no temporary file is left.
+// its old contents and no temporary file is left; on failure after it the
+// result says `committed`.
 CommitResult CommitFiles(std::span<const PendingFile> files, const CommitOptions& options = {});
 
 // Finishes the committed journals of a folder and removes the leftovers of

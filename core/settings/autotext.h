@@ -1,6 +1,8 @@
 // The AutoText phrases: one list per language in the INI file
 // "Autotext.ini", keys "0", "1", ... in list order without gaps, values in
-// the PC character set. No Qt.
+// the PC character set with "=", ";", "\", control characters and a blank
+// at the end written as "\xHH" (the INI reader's rules would cut them). No
+// Qt.
 #pragma once
 
 #include <filesystem>

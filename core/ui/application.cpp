@@ -15,6 +15,7 @@
 #include "core/document/client_file.h"
 #include "core/document/return_document.h"
 #include "core/files/file_bytes.h"
+#include "core/files/file_utils.h"
 #include "core/model/form_numbers.h"
 #include "core/settings/ini_settings.h"
 #include "core/settings/message_box.h"
@@ -774,10 +775,13 @@ void ApplicationObject::RollForward()
     }
     {
         // The outside program must not start on a list that was not written.
-        std::ofstream out(list, std::ios::binary | std::ios::trunc);
-        for (const std::string& file : files) out << file << "\r\n";
-        out.close();
-        if (!out) {
+        // The list names clients' files: written as their data is (mode 0600
+        // when new, a link or anything but a regular file in its place refused).
+        std::string text;
+        for (const std::string& file : files) text += file + "\r\n";
+        std::FILE* out = OpenForWriting(list.string(), write_open::kTruncate | write_open::kNoFollow);
+        const bool written = out != nullptr && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+        if (out == nullptr || std::fclose(out) != 0 || !written) {
             ShowError(24, list.string());
             return;
         }

@@ -7,6 +7,8 @@
 #include "core/document/print_format.h"
 #include "core/document/return_document.h"
 #include "core/files/data_stream.h"
+#include "core/files/file_bytes.h"
+#include "core/files/file_utils.h"
 #include "core/model/form_model.h"
 #include "core/model/form_numbers.h"
 #include "core/settings/ini_settings.h"
@@ -28,9 +30,13 @@
 #include "printing/layout/table_fitter.h"
 
 #include <array>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quillon {
 
@@ -387,23 +393,42 @@ std::string PrintReturnToFile(ReturnDocument& document, const std::string& path,
     if (!pcl && !HasPrintSurfaceFactory()) return "printing to PDF needs the desktop's printing";
     PrintFormatTable* table = document.printFormatTable(document.currentSide());
     if (!table) return "the return has no table of its forms";
-    std::error_code error;
-    std::filesystem::remove(path, error);
+    // Anything but a regular file (a FIFO, a device, a folder) is refused
+    // before it could block or be replaced.
+    struct stat old {};
+    const bool replacing = ::lstat(path.c_str(), &old) == 0;
+    if (replacing && !S_ISREG(old.st_mode)) return path + " is not a regular file";
+    // The job prints into a new file beside `path`, which takes its place
+    // only once the print is whole: a print that fails leaves what was there.
+    HeldTempFile temp = CreateHeldTempFile(path);
+    if (temp.fd < 0) return "no file can be made beside " + path + " (" + std::strerror(errno) + ")";
+    if (replacing) ::fchmod(temp.fd, old.st_mode & 07777);
+    ::close(temp.fd);
     const PrintFormatTable kept = *table;
     UsePlainPaper(*table);
     bool stop = false;
     bool printed = false;
     {
-        const FilePrinting printing(path, !pcl);
+        const FilePrinting printing(temp.path, !pcl);
         PrintJobOptions options = DefaultPrintJobOptions();
         options.english = english ? 1 : 0;
         printed = RunPrintJob(document, kJobWholeReturn, 0, options, stop);
     }
     *table = kept;
-    if (!printed) return "the printer definitions cannot be read";
-    if (stop) return "printing was stopped";
-    if (!std::filesystem::exists(path, error)) return "nothing was printed to " + path;
-    return {};
+    std::string problem;
+    if (!printed) {
+        problem = "the printer definitions cannot be read";
+    } else if (stop) {
+        problem = "printing was stopped";
+    } else if (GetFileSizeByName(temp.path) <= 0) {
+        problem = "nothing was printed to " + path;
+    } else if (std::rename(temp.path.c_str(), path.c_str()) != 0) {
+        problem = path + " cannot be replaced (" + std::strerror(errno) + ")";
+    } else {
+        return {};
+    }
+    ::unlink(temp.path.c_str());
+    return problem;
 }
 
 }  // namespace quillon

@@ -416,6 +416,23 @@ TEST(OutsidePrograms, RollForwardHandsItsListAndOptionsOn)
         ASSERT_EQ(f.boxes.Boxes().size(), 1u);
         EXPECT_EQ(f.boxes.Boxes()[0].index, 24);
 
+        // The list names clients' files: a new one is the user's alone, and a
+        // link planted in its place is refused, its target left as it was.
+        std::filesystem::remove(folder / "rollfwd.lst");
+        f.boxes.Clear();
+        f.Trigger(commands::kFileRollForward);
+        EXPECT_EQ(std::filesystem::status(folder / "rollfwd.lst").permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        std::filesystem::remove(folder / "rollfwd.lst");
+        const auto planted = folder.Write("elsewhere.txt", "not the list");
+        std::filesystem::create_symlink(planted, folder / "rollfwd.lst");
+        f.services.calls.clear();
+        f.Trigger(commands::kFileRollForward);
+        EXPECT_EQ(f.services.calls, std::vector<std::string>{"RollForward"});
+        ASSERT_EQ(f.boxes.Boxes().size(), 1u);
+        EXPECT_EQ(f.boxes.Boxes()[0].index, 24);
+        EXPECT_EQ(folder.ReadBack("elsewhere.txt"), "not the list");
+
         std::filesystem::remove(folder / "rollfwd.lst");
         for (const char* name : {"/old/Smith.94\r\n/etc/other.94", "/old/Two\nLines.94", "/old/Cr\rOnly.94"}) {
             f.services.rollForwardFiles = std::vector<std::string>{"/old/Jones.94", name};

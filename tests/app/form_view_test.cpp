@@ -32,6 +32,7 @@
 #include "core/cells/field_formats.h"
 #include "core/model/form_registry.h"
 #include "core/settings/form_lists.h"
+#include "core/ui/menu_commands.h"
 #include "core/ui/return_document_adapter.h"
 #include "engine/calc_table.h"
 #include "tests/app/app_fixture.h"
@@ -195,6 +196,29 @@ TEST_F(FormViewTest, AnEntryOfAQuebecFormIsRefusedWithItsReason)
     edit->setText(QString::fromStdString(view->DisplayText(*view->caretField())));
     Key(edit, Qt::Key_Tab);
     EXPECT_EQ(f_->boxes.Boxes().size(), 1u);
+}
+
+// A client file holds at most 1,000 copies of a form: New Copy on a T4
+// slip with 999 copies adds the 1,000th, and the next is refused with the
+// message that names the slip by its label and says how many a file holds.
+TEST_F(FormViewTest, ACopyPastWhatAClientFileHoldsIsRefusedWithItsMessage)
+{
+    Bind();
+    FormView* slip = Open("toatsc");
+    ASSERT_NE(slip, nullptr);
+    const std::uint16_t form = FindFormNumber("toatsc");
+    FormSet& set = *document_->formSet(0);
+    while (CountFormCopies(form, set) < 999) ASSERT_NE(AddFormCopy(form, set), 0);
+    f_->Trigger(commands::kReturnNewCopy);
+    EXPECT_EQ(CountFormCopies(form, set), 1000);
+    EXPECT_TRUE(f_->boxes.Boxes().empty());
+    f_->Trigger(commands::kReturnNewCopy);
+    EXPECT_EQ(CountFormCopies(form, set), 1000);
+    ASSERT_EQ(f_->boxes.Boxes().size(), 1u);
+    EXPECT_EQ(f_->boxes.Boxes()[0].index, 140);
+    const std::string& text = f_->boxes.Boxes()[0].text;
+    EXPECT_NE(text.find(GetFormLabel(form)), std::string::npos) << text;
+    EXPECT_NE(text.find("1000"), std::string::npos) << text;
 }
 
 TEST_F(FormViewTest, TheEditMenuActsOnTheCellInFocus)

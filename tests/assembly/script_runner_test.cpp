@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -360,6 +362,64 @@ TEST_F(ScriptRunnerTest, SavePrintAndLetterWriteOnlyInTheWorkFolder)
             EXPECT_NE(outcome.err.find("is not in the work folder"), std::string::npos) << outcome.err;
         }
     }
+}
+
+// open reads in the work folder only, as save writes there: a return
+// outside it is not read, and its folder is not recovered (the leftover of
+// a killed save there stays).
+TEST_F(ScriptRunnerTest, OpenReadsOnlyInTheWorkFolder)
+{
+    namespace fs = std::filesystem;
+    const fs::path work = dir_ / "work";
+    const fs::path outside = dir_ / "outside";
+    fs::create_directories(work);
+    fs::create_directories(outside);
+    fs::create_directory_symlink(outside, work / "elsewhere");
+    ASSERT_EQ(test_support::RunScriptText("new\nset towidt.8 Roy\nsave a.95\n", work.string()).status, 0);
+    fs::copy_file(work / "a.95", outside / "a.95");
+    const fs::path leftover = outside / "z.95.tmpAbc123";
+    std::ofstream(leftover) << "a killed save's";
+    const struct {
+        std::string path;
+        bool accepted;
+    } cases[] = {
+        {"a.95", true},
+        {(work / "a.95").string(), true},
+        {"../outside/a.95", false},
+        {(outside / "a.95").string(), false},
+        {"elsewhere/a.95", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const Outcome outcome = test_support::RunScriptText("open " + c.path + "\nget towidt.8\n", work.string());
+        if (c.accepted) {
+            EXPECT_EQ(outcome.status, 0) << outcome.err;
+            EXPECT_EQ(outcome.out, "towidt.8 = \"Roy\"\n");
+        } else {
+            EXPECT_EQ(outcome.status, 2);
+            EXPECT_NE(outcome.err.find("is not in the work folder"), std::string::npos) << outcome.err;
+        }
+    }
+    EXPECT_TRUE(fs::exists(leftover));
+}
+
+// An output path that is there but is not a regular file is refused at
+// once: a FIFO would block the driver until someone read it.
+TEST_F(ScriptRunnerTest, OutputsThatAreNotRegularFilesAreRefusedAtOnce)
+{
+    namespace fs = std::filesystem;
+    InstallProgram();
+    ASSERT_EQ(::mkfifo((dir_ / "fifo.txt").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((dir_ / "fifo.pcl").c_str(), 0600), 0);
+    fs::create_directory(dir_ / "folder.txt");
+    for (const char* line : {"letter fifo.txt", "print fifo.pcl", "letter folder.txt"}) {
+        SCOPED_TRACE(line);
+        const Outcome outcome = Run(std::string("new\nset towidt.8 Roy\nrecalc\n") + line + "\n");
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_NE(outcome.err.find("is not a regular file"), std::string::npos) << outcome.err;
+    }
+    EXPECT_TRUE(fs::is_fifo(dir_ / "fifo.txt"));
+    EXPECT_TRUE(fs::is_fifo(dir_ / "fifo.pcl"));
 }
 
 // A script that may not touch files may not write a letter either.

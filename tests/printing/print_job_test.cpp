@@ -358,6 +358,14 @@ TEST_F(PrintJobTest, PrinterDefinitionsThatCannotBeReadPrintNothing)
         ASSERT_EQ(boxes.Boxes().size(), 1u);
         EXPECT_EQ(boxes.Boxes()[0].index, 23);
         EXPECT_NE(boxes.Boxes()[0].text.find(c.named), std::string::npos) << boxes.Boxes()[0].text;
+        // An earlier print in its place stays as it was, and nothing is
+        // left beside it.
+        const fs::path earlier = dir_ / (std::string(c.name) + " earlier.pcl");
+        std::ofstream(earlier, std::ios::binary) << "an earlier print";
+        EXPECT_NE(PrintReturnToFile(*document, earlier.string(), true), "");
+        EXPECT_EQ(ReadAll(earlier), "an earlier print");
+        for (const auto& entry : fs::directory_iterator(dir_))
+            EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
     }
     SetPrinterDefinitionFolder(built);
 }

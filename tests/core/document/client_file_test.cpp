@@ -378,7 +378,7 @@ TEST_F(ClientFileTest, UnknownHighAndQuebecFormsAreSkippedByTheirLength)
     EXPECT_EQ(CountFormCopies(kTestHighForm, *data->set), 0);
 }
 
-TEST_F(ClientFileTest, CellsOfAnotherTypeOrBeyondTheCopyAreDropped)
+TEST_F(ClientFileTest, CellsOfAnotherTypeAreDropped)
 {
     ByteWriter body;
     body.U16(1);
@@ -388,12 +388,6 @@ TEST_F(ClientFileTest, CellsOfAnotherTypeOrBeyondTheCopyAreDropped)
     body.U8(2);
     body.U8(ScrambleByte('h'));
     body.U8(ScrambleByte('i'));
-    body.U8(0);
-    body.U16(900);  // beyond the copy's cells
-    body.U8(3);
-    for (int i = 0; i < 4; ++i) {
-        body.U8(ScrambleByte(7));
-    }
     body.U8(0);
     body.U16(3);  // a long read as it is
     body.U8(3);
@@ -408,6 +402,57 @@ TEST_F(ClientFileTest, CellsOfAnotherTypeOrBeyondTheCopyAreDropped)
     EXPECT_EQ(Cell(*data->set, kTestSingle, 0, 2).amount, 0.0);
     EXPECT_EQ(Cell(*data->set, kTestSingle, 0, 3).longValue, 9);
     EXPECT_EQ(Cell(*data->set, kTestSingle, 0, 3).flags, kCellOverridden);
+}
+
+// What no writer puts in a copy's cell entries is damage, refused with the
+// field named, never dropped: a cell number the form does not have
+// (toasaa has cells 0 to 5, toabua 0 to 7), a cell given twice, a cell
+// type other than 0 to 3. Each entry below is a long (type 3) holding 4
+// unless its type is given.
+TEST_F(ClientFileTest, CellEntriesNoWriterMakesAreDamage)
+{
+    struct Entry {
+        std::uint16_t cell;
+        std::uint8_t type = 3;
+    };
+    const struct {
+        const char* code;
+        std::vector<Entry> entries;
+        const char* refused;  // the field named; null when accepted
+    } cases[] = {
+        {"toasaa", {{5}}, nullptr},
+        {"toasaa", {{6}}, "cell number"},
+        {"toasaa", {{900}}, "cell number"},
+        {"toasaa", {{0xFFFE}}, "cell number"},
+        {"toabua", {{7}}, nullptr},
+        {"toabua", {{8}}, "cell number"},
+        {"toabua", {{2}, {5}, {2}}, "cell number"},
+        {"toabua", {{2}, {5, 0}}, nullptr},
+        {"toabua", {{2}, {5, 4}}, "cell type"},
+        {"toabua", {{2, 0xB5}}, "cell type"},
+    };
+    for (const auto& c : cases) {
+        ByteWriter body;
+        body.U16(1);
+        body.U8(0);
+        for (const Entry& entry : c.entries) {
+            body.U16(entry.cell);
+            body.U8(entry.type);
+            if (entry.type != 3) continue;
+            for (std::uint8_t b : {4, 0, 0, 0}) body.U8(ScrambleByte(b));
+            body.U8(0);
+        }
+        body.U16(0xFFFF);
+        body.U16(0xFFFF);
+        auto data = Decode(WriteOldFile(1995, 105, {{c.code, body.bytes()}}));
+        SCOPED_TRACE(::testing::Message()
+                     << c.code << " entries " << c.entries.size() << ", first cell " << c.entries.front().cell);
+        EXPECT_EQ(data.ok(), c.refused == nullptr);
+        if (!data.ok() && c.refused != nullptr) {
+            EXPECT_EQ(data.error().field, c.refused) << data.error().Describe();
+            EXPECT_EQ(data.error().file, "test.95");
+        }
+    }
 }
 
 TEST_F(ClientFileTest, DamagedFilesAreRefusedNeverRead)
@@ -442,6 +487,24 @@ TEST_F(ClientFileTest, DamagedFilesAreRefusedNeverRead)
                                                    return b.Take();
                                                }()}});
     cases.push_back({"copy number given twice", duplicate});
+    // Bytes added or lost before the sections shift them: the section count
+    // is then read from other bytes, and what follows the sections it names
+    // shows it.
+    auto trailing = good;
+    trailing.push_back(0);
+    cases.push_back({"a byte after the last section", trailing});
+    auto inserted = good;
+    inserted.insert(inserted.begin() + 100, 0);  // inside the description
+    cases.push_back({"a byte added to the header", inserted});
+    auto lost = good;
+    lost.erase(lost.begin() + 100);
+    cases.push_back({"a byte lost from the header", lost});
+    // The first section's kind, just after the u16 section count.
+    std::size_t sections = 0;
+    ASSERT_TRUE(DecodeClientFileHeader(good, "test.95", &sections).ok());
+    auto otherKind = good;
+    otherKind[sections + 2] = 0x10;
+    cases.push_back({"a section of a kind no writer makes", otherKind});
     for (const Case& c : cases) {
         auto data = Decode(c.bytes);
         EXPECT_FALSE(data.ok()) << c.what;
@@ -761,19 +824,26 @@ std::vector<std::uint8_t> EmptyCopies(std::size_t copies)
     return body.Take();
 }
 
-TEST_F(ClientFileTest, FilesPastTheReadersLimitsAreRefused)
+// The workspace database and forms of copies on demand with the most cells
+// a form may have.
+FormsDatabase DatabaseWithWideForms(std::initializer_list<std::uint16_t> forms)
 {
-    // A database with two large forms of copies on demand, as a crafted file
-    // would aim at.
     FormsDatabase database = DocumentWorkspace::Database();
-    for (std::uint16_t form : {26, 27}) {
+    for (std::uint16_t form : forms) {
         FormsDbRecord record;
         record.form = form;
         record.attributes.copyKind = 1;
         record.types.assign(limits::kMaxCellsPerForm, CellType::kAmount);
         database.records.push_back(record);
     }
-    const auto databaseBytes = EncodeFormsDatabase(database);
+    return database;
+}
+
+TEST_F(ClientFileTest, FilesPastTheReadersLimitsAreRefused)
+{
+    // A database with two large forms of copies on demand, as a crafted file
+    // would aim at.
+    const auto databaseBytes = EncodeFormsDatabase(DatabaseWithWideForms({26, 27}));
     const std::size_t perForm = limits::kCopiesPerFormMax;
     const std::size_t cellsHalf = limits::kCellsPerClientFileMax / limits::kMaxCellsPerForm / 2 + 1;
     const struct {
@@ -803,6 +873,63 @@ TEST_F(ClientFileTest, FilesPastTheReadersLimitsAreRefused)
             EXPECT_EQ(links.error().field, "copy number") << links.error().Describe();
         }
     }
+}
+
+// What the reader refuses is held where copies come in and at save, so that
+// whatever is written opens again. The workspace database's written
+// single-copy forms make 383 cells (towsnd 3, towefl 160, toasaa 6, towclt
+// 12, towdep 3, towidt 75, towpip 124; the Quebec and the shared form are
+// not written). A form of 1,024 cells then takes (500,000 - 383) / 1,024 =
+// 487.9 copies: 487 make 383 + 498,688 = 499,071 cells, 488 make 500,095.
+TEST_F(ClientFileTest, CopiesPastTheReadersLimitsAreRefusedAtEntryAndAtSave)
+{
+    constexpr std::uint16_t kWide = 26;  // toafia, given 1,024 cells here
+    const auto databaseBytes = EncodeFormsDatabase(DatabaseWithWideForms({kWide}));
+    const struct {
+        const char* what;
+        std::uint16_t form;
+        std::size_t copies;
+        int nextCopy;  // WhyClientFileCannotTakeCopy with `copies` copies
+        bool saved;    // EncodeClientFile writes the set
+    } cases[] = {
+        {"999 copies", kTestMulti, 999, 0, true},
+        {"1,000 copies", kTestMulti, 1000, kCopyLimitReached, true},
+        {"1,001 copies (made by the engine)", kTestMulti, 1001, kCopyLimitReached, false},
+        {"cells within the limit", kWide, 487, kCellLimitReached, true},
+        {"486 wide copies", kWide, 486, 0, true},
+        {"cells past the limit", kWide, 488, kCellLimitReached, false},
+    };
+    for (const auto& c : cases) {
+        SharedFormTable shared;
+        FormSet set;
+        ASSERT_TRUE(ReadFormsDatabaseBytes(databaseBytes, "frms.db", set, shared).ok());
+        for (std::size_t i = 0; i < c.copies; ++i) ASSERT_NE(AddFormCopy(c.form, set), 0) << c.what;
+        StoreAmount(Cell(set, c.form, static_cast<std::uint16_t>(c.copies), 1), 7.25);
+        EXPECT_EQ(WhyClientFileCannotTakeCopy(c.form, set), c.nextCopy) << c.what;
+        std::string refusal;
+        const auto bytes = EncodeClientFile(ReturnFileHeader{}, set, &refusal);
+        EXPECT_EQ(bytes.empty(), !c.saved) << c.what << ": " << refusal;
+        if (!c.saved) {
+            EXPECT_FALSE(refusal.empty()) << c.what;
+            continue;
+        }
+        std::size_t offset = 0;
+        auto header = DecodeClientFileHeader(bytes, "big.95", &offset);
+        ASSERT_TRUE(header.ok());
+        FormSet again;
+        ASSERT_TRUE(ReadFormsDatabaseBytes(databaseBytes, "frms.db", again, shared).ok());
+        auto links = DecodeClientFileSections(bytes, "big.95", offset, header->version, again);
+        ASSERT_TRUE(links.ok()) << c.what << ": " << links.error().Describe();
+        EXPECT_EQ(CountFormCopies(c.form, again), c.copies) << c.what;
+        EXPECT_EQ(Cell(again, c.form, static_cast<std::uint16_t>(c.copies), 1).amount, 7.25) << c.what;
+    }
+    // Forms no client file writes take any number of copies.
+    SharedFormTable shared;
+    FormSet set;
+    ASSERT_TRUE(ReadFormsDatabaseBytes(databaseBytes, "frms.db", set, shared).ok());
+    for (std::size_t i = 0; i < 1001; ++i) ASSERT_NE(AddFormCopy(kTestHighForm, set), 0);
+    EXPECT_EQ(WhyClientFileCannotTakeCopy(kTestHighForm, set), 0);
+    EXPECT_FALSE(EncodeClientFile(ReturnFileHeader{}, set).empty());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -981,6 +982,84 @@ TEST_F(ReturnDocumentTest, SaveAsMovesTheSpouseFileAlongWithItsOwnQuestionAndLoc
     EXPECT_EQ(spouse->otherFile, "ADAM2.95");
     EXPECT_EQ(spouse->side, 1);
     EXPECT_EQ(PeekClientFileHeader(other + "/ADAM2.95")->otherFile, "EVE.95");
+}
+
+// Save As of a couple under a new name in the folder its files are in: the
+// spouse file stays with the couple on disk, and the new couple's spouse
+// gets a file of its own, "<taxpayer>-spouse" (the next number when that
+// name is taken). Both couples open afterwards, each with its own values.
+TEST_F(ReturnDocumentTest, SaveAsOfACoupleBesideItsFilesLeavesBothCouplesWhole)
+{
+    SaveCouple();
+    std::ofstream(workspace_.Path("ADAM3-spouse.95")) << "someone else's";
+    const struct {
+        const char* taxpayer;
+        const char* spouse;  // the new couple's spouse file
+        const char* lock;    // and its lock
+    } cases[] = {
+        {"ADAM2", "ADAM2-spouse.95", "ADAM2-spouse.LOK"},
+        {"ADAM3", "ADAM3-spouse2.95", "ADAM3-spouse2.LOK"},
+    };
+    for (const auto& c : cases) {
+        auto document = OpenDocument("ADAM.95");
+        Cell(*document, 1, kTestSingle, 2).amount = 7.5;
+        host_.shown.clear();
+        host_.files = {FileSpec{workspace_.dir(), c.taxpayer}};
+        ASSERT_TRUE(document->SaveAs()) << c.taxpayer;
+        EXPECT_EQ(host_.Numbers(), std::vector<int>{142}) << c.taxpayer;
+        EXPECT_EQ(document->clientFile(1).name, c.spouse);
+        EXPECT_EQ(document->lock(1).path(), workspace_.Path(c.lock));
+        EXPECT_FALSE(FileExists(workspace_.Path("EVE.LOK")));
+        ASSERT_TRUE(document->QueryClose());
+    }
+    EXPECT_EQ(ReadFileBytes(workspace_.Path("ADAM3-spouse.95"), 100).bytes.size(), 14u);
+    const struct {
+        const char* taxpayer;
+        const char* spouse;
+        double spouseAmount;
+    } couples[] = {
+        {"ADAM.95", "EVE.95", 99.95},
+        {"ADAM2.95", "ADAM2-spouse.95", 7.5},
+        {"ADAM3.95", "ADAM3-spouse2.95", 7.5},
+    };
+    for (const auto& c : couples) {
+        host_.shown.clear();
+        auto document = OpenDocument(c.taxpayer);
+        EXPECT_TRUE(host_.shown.empty()) << c.taxpayer << ": message " << host_.Numbers().front();
+        ASSERT_TRUE(document->HasSpouse()) << c.taxpayer;
+        EXPECT_EQ(document->clientFile(1).name, c.spouse);
+        EXPECT_EQ(Cell(*document, 1, kTestSingle, 2).amount, c.spouseAmount) << c.taxpayer;
+        EXPECT_TRUE(document->QueryClose());
+    }
+    // Saved again under its own name, a couple keeps its spouse file.
+    auto document = OpenDocument("ADAM2.95");
+    host_.shown.clear();
+    host_.files = {FileSpec{workspace_.dir(), "ADAM2"}};
+    ASSERT_TRUE(document->SaveAs());
+    EXPECT_TRUE(host_.shown.empty());
+    EXPECT_EQ(document->clientFile(1).name, "ADAM2-spouse.95");
+}
+
+// A name the save's journal could not carry, or the preparer type again, is
+// refused and the dialog comes back.
+TEST_F(ReturnDocumentTest, SaveAsRefusesANameWithAControlCharacter)
+{
+    for (const char* name : {"A\tB", "A\nB", "A\rB",
+                             "A\x7f"
+                             "B",
+                             "A\x01"
+                             "B"}) {
+        auto document = NewDocument();
+        host_.shown.clear();
+        host_.files = {FileSpec{workspace_.dir(), name}, std::nullopt};
+        EXPECT_FALSE(document->SaveAs());
+        EXPECT_EQ(host_.Numbers(), std::vector<int>{143});
+        EXPECT_TRUE(document->IsUntitled());
+        EXPECT_FALSE(FileExists(workspace_.Path(std::string(name) + ".95")));
+        host_.files = {FileSpec{workspace_.dir(), "PLAIN"}};
+        EXPECT_TRUE(document->SaveAs());
+        EXPECT_TRUE(document->QueryClose());
+    }
 }
 
 TEST_F(ReturnDocumentTest, AMissingPartnerOfATaxpayerOrAMarkedReturnLeavesASingleReturn)

@@ -312,6 +312,35 @@ TEST_F(CoupleSaveTest, RecoveriesRacingSavesLeaveBothFilesOfOneSave)
     EXPECT_EQ(SavedValue(), expected);
 }
 
+// A rename that fails after the commit point, and again when it is tried
+// once more (the spouse's file has become a folder): the message says the
+// save is completed at the next open, and that open completes it once the
+// folder is gone.
+TEST_F(CoupleSaveTest, ASaveFailingAfterItsCommitPointSaysTheNextOpenCompletesIt)
+{
+    auto document = Open();
+    ASSERT_NE(document, nullptr);
+    SetValues(*document, 42);
+    document->SetModified(true);
+    probe_ = [this](CommitStep step, std::size_t file) {
+        if (step == CommitStep::kReplace && file == 1) {
+            std::filesystem::remove(workspace_.Path("EVE.95"));
+            std::filesystem::create_directory(workspace_.Path("EVE.95"));
+        }
+        return true;
+    };
+    host_.shown.clear();
+    EXPECT_FALSE(document->Save());
+    probe_ = Pass;
+    ASSERT_EQ(host_.Numbers(), std::vector<int>{144});
+    EXPECT_EQ(host_.shown[0].args[0], "EVE.95");
+    EXPECT_TRUE(document->IsModified());
+    document.reset();
+    std::filesystem::remove(workspace_.Path("EVE.95"));
+    EXPECT_EQ(SavedValue(), 42);
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+}
+
 // ---------------------------------------------------------------------------
 // Recovery of a folder
 
@@ -476,6 +505,51 @@ TEST_F(FolderRecoveryTest, ACommitWhoseRenameDidNotHappenFails)
     EXPECT_FALSE(result);
     EXPECT_EQ(result.failedFile, "B.95");
     EXPECT_EQ(Read("B.95"), "old2");
+}
+
+// Names holding a tab, a line end or a backslash are carried whole by the
+// journal: a commit killed just after its commit point (at the first
+// file's rename) is finished by the recovery, both files new.
+TEST_F(FolderRecoveryTest, AJournalCarriesNamesWithTabsAndLineEnds)
+{
+    const struct {
+        const char* first;
+        const char* second;
+    } cases[] = {
+        {"A\tB.95", "C\tD.95"},
+        {"A\nB.95", "C\rD.95"},
+        {"A\\x41.95", "plain.95"},
+        {"plain.95", "other.95"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        Write(c.first, "old1");
+        Write(c.second, "old2");
+        const std::vector<std::uint8_t> one = {'n', 'e', 'w', '1'};
+        const std::vector<std::uint8_t> two = {'n', 'e', 'w', '2'};
+        CommitOptions options;
+        options.syncToDisk = false;
+        options.probe = [](CommitStep step, std::size_t) {
+            if (step == CommitStep::kReplace) ::raise(SIGKILL);
+            return true;
+        };
+        const std::vector<PendingFile> files = {{Path(c.first), one}, {Path(c.second), two}};
+        ASSERT_TRUE(RunChild([&] { static_cast<void>(CommitFiles(files, options)); }));
+        EXPECT_EQ(Read(c.first), "old1");
+        RecoverFolder(dir_, ".95");
+        EXPECT_EQ(Read(c.first), "new1");
+        EXPECT_EQ(Read(c.second), "new2");
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+            left.push_back(entry.path().filename().string());
+        }
+        std::sort(left.begin(), left.end());
+        std::vector<std::string> expected = {c.first, c.second};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(left, expected);
+        std::filesystem::remove(Path(c.first));
+        std::filesystem::remove(Path(c.second));
+    }
 }
 
 TEST_F(FolderRecoveryTest, FilesOfOneCommitMustShareTheirFolder)

@@ -49,6 +49,29 @@ TEST(AutoText, RewritesKeysWithoutGapsAndDeletesStaleOnes)
     EXPECT_EQ(LoadAutoText(file, true), (std::vector<std::string>{"\xE9t\xE9", "X"}));
 }
 
+// Whatever a preparer types comes back as typed: the bytes the INI reader
+// would cut ("=" and ";" end a value, blanks at the end of a line go, a
+// line end starts a line of its own) are escaped, and so is the escape's
+// "\". A line end in an English phrase never writes a line into the
+// French list.
+TEST(AutoText, PhrasesWithTheBytesTheIniReaderCutsRoundTrip)
+{
+    ScratchFolder folder;
+    const auto file = folder.Write("Autotext.ini", "[French]\r\n0=Un\r\n");
+    const std::vector<std::string> phrases = {
+        "a=b, c = d", "line one\r\nline two",    "ends with a line end\n", "\r\n[French]\r\n0=moved\r\n",
+        "cost; tax",  "two blanks at the end  ", "C:\\notes\\x41",         "tab\there",
+        "=",
+    };
+    ASSERT_TRUE(SaveAutoText(file, false, phrases, 0));
+    EXPECT_EQ(LoadAutoText(file, false), phrases);
+    EXPECT_EQ(LoadAutoText(file, true), std::vector<std::string>{"Un"});
+    // A list written before phrases were escaped reads as it did: a "\"
+    // that starts no escape is a "\".
+    const auto old = folder.Write("Old.ini", "[English]\r\n0=C:\\notes\\x4\r\n");
+    EXPECT_EQ(LoadAutoText(old, false), std::vector<std::string>{"C:\\notes\\x4"});
+}
+
 TEST(AutoText, KeepsAtMostAHundredPhrases)
 {
     ScratchFolder folder;
