@@ -102,6 +102,23 @@ TEST_F(ReportLinesScriptTest, EachConditionWithTheLineItRaises)
          {kCareOfCharacters},
          {kNoStreet, kStreetCharacters},
          {}},
+        {"identification left empty",
+         "",
+         "review efile",
+         {{"The social insurance number is missing (Identification, Social insurance number): type the nine digits "
+           "from the person's card.",
+           "Le numéro d'assurance sociale manque (Identification, Numéro d'assurance sociale) : inscrivez les neuf "
+           "chiffres de la carte de la personne."},
+          {"The date of birth is missing (Identification, Date of birth): type it as day, month and year.",
+           "La date de naissance manque (Identification, Date de naissance) : inscrivez le jour, le mois et "
+           "l'année."},
+          {"The first or last name is missing (Identification, First name and Last name): type both.",
+           "Le prénom ou le nom manque (Identification, Prénom et Nom de famille) : inscrivez les deux."},
+          {"The city of the mailing address is missing (Identification, Mailing address: City): type it.",
+           "La ville de l'adresse postale manque (Identification, Adresse postale : Ville) : inscrivez-la."},
+          kNoStreet},
+         {},
+         {}},
         {"tax deducted on a T4 slip without income",
          "copy toatsc 1\nset toatsc.9 300\n",
          "review efile",
