@@ -3,6 +3,9 @@
 // identification), recalculated, its report printed in English and in
 // French; a row names the lines its condition raises and the lines an
 // ordinary entry must not raise, and the summary-record fields it reads back.
+#include "diagnostics/efile_checks.h"
+#include "diagnostics/report_stream.h"
+#include "diagnostics/transmission_checks.h"
 #include "tests/support/script_fixture.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +75,17 @@ bool Has(const std::vector<std::string>& lines, const std::string& line)
     return false;
 }
 
-class ReportLinesScriptTest : public ProgramScriptTest {};
+// The program binds the report routines; the other tests of this program
+// bind their own, so they are unbound again after each test.
+class ReportLinesScriptTest : public ProgramScriptTest {
+protected:
+    void TearDown() override
+    {
+        for (std::uint16_t form : {kReviewReportForm, kEfileReportForm, kTransmissionReportForm})
+            InstallReportRoutine(form, nullptr);
+        ProgramScriptTest::TearDown();
+    }
+};
 
 TEST_F(ReportLinesScriptTest, EachConditionWithTheLineItRaises)
 {
@@ -192,7 +205,9 @@ TEST_F(ReportLinesScriptTest, EachConditionWithTheLineItRaises)
         std::string gets;
         for (const Field& f : row.record) gets += std::string("get ") + f.cell + "\n";
         const std::string script = "new\nset towidt.31 5\n" + row.entries + "recalc\n" + row.report + "\n" + gets;
-        for (const char* language : {"en", "fr"}) {
+        // French first: the driver keeps the language of its last run, and the
+        // other tests of this program read English.
+        for (const char* language : {"fr", "en"}) {
             SCOPED_TRACE(language);
             const ScriptOutcome outcome = RunScriptText(script, dir_.string(), language);
             ASSERT_EQ(outcome.status, 0) << outcome.err;
