@@ -148,10 +148,10 @@ TEST_F(ReportLinesScriptTest, EachConditionWithTheLineItRaises)
          "copy toatsc 1\nset toatsc.4 -500\n",
          "review efile",
          {{"Employment income is negative or below the commissions it includes (T1 General, line 101 Employment "
-           "income and line 102 Commissions): correct the employment slips; line 101 includes line 102.",
+           "income and line 102 Commissions (included in line 101)): correct the employment slips.",
            "Les revenus d'emploi sont négatifs ou inférieurs aux commissions qu'ils comprennent (T1 Générale, ligne "
-           "101 Revenus d'emploi et ligne 102 Commissions) : corrigez les feuillets d'emploi; la ligne 101 comprend "
-           "la ligne 102."}},
+           "101 Revenus d'emploi et ligne 102 Commissions (incluses à la ligne 101)) : corrigez les feuillets "
+           "d'emploi."}},
          {},
          {{"toaefs.21", -500}}},
         // A single person: the gross sales of the statement are line 162.
