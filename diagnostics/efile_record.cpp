@@ -6,6 +6,7 @@
 #include "diagnostics/efile_record.h"
 
 #include "core/cells/cell_library.h"
+#include "core/model/cell_use_audit.h"
 #include "engine/amount_helpers.h"
 #include "engine/rule_cells.h"
 
@@ -35,21 +36,30 @@ struct Field {
 
 using enum Kind;
 
+// Every field of the record has one type; a store of another type into it
+// would be lost (the cell keeps a value nothing reads), so each store names
+// the type it writes and the cell-use watch reports a mismatch.
 class Record {
 public:
     explicit Record(FormPosition& position) : p_(position) {}
 
     FormCell* at(std::uint16_t n) { return CellOn(p_, {kToaefs, n}); }
     std::int32_t get(std::uint16_t n) { return LongIn(at(n)); }
-    // The amount of a field, or its whole dollars when the record keeps it so.
-    double amount(std::uint16_t n)
-    {
-        const FormCell* cell = at(n);
-        return cell != nullptr && cell->type == CellType::kLong ? static_cast<double>(cell->longValue) : AmountIn(cell);
-    }
+    double amount(std::uint16_t n) { return AmountIn(at(n)); }
     std::string_view text(std::uint16_t n) { return TextIn(at(n)); }
-    void set(std::uint16_t n, std::int32_t value) { StoreLongInto(at(n), value); }
-    void setText(std::uint16_t n, std::string_view value) { StoreTextInto(at(n), value); }
+    void set(std::uint16_t n, std::int32_t value) { StoreLongInto(longAt(n), value); }
+    void setText(std::uint16_t n, std::string_view value) { StoreTextInto(textAt(n), value); }
+    // The first `count` characters of the source.
+    void setTextLeft(std::uint16_t n, std::size_t count, std::string_view source)
+    {
+        if (FormCell* cell = textAt(n)) SetTextLeft(*cell, count, source);
+    }
+    // `count` characters of the source from its 1-based position `start`.
+    void setTextMid(std::uint16_t n, std::size_t start, std::size_t count, std::string_view source)
+    {
+        if (FormCell* cell = textAt(n)) SetTextMid(*cell, start, count, source);
+    }
+    void setAmount(std::uint16_t n, double value) { StoreInto(at(n), value); }  // rounded to cents
     void whole(std::uint16_t n, double value) { set(n, SaturateToLong(value)); }
 
     void fill(const Field& f)
@@ -60,20 +70,17 @@ public:
                 whole(f.target, AmountIn(source));
                 break;
             case D:
-                if (source != nullptr && at(f.target) != nullptr) StoreWholeDollars(p_, at(f.target), source);
+                if (FormCell* target = longAt(f.target); source != nullptr && target != nullptr)
+                    StoreWholeDollars(p_, target, source);
                 break;
             case A:
-                // A field the record keeps in whole dollars takes the truncation.
-                if (at(f.target) != nullptr && at(f.target)->type == CellType::kLong)
-                    whole(f.target, AmountIn(source));
-                else
-                    CopyInto(at(f.target), source);
+                CopyInto(at(f.target), source);
                 break;
             case T:
-                CopyTextInto(at(f.target), source);
+                CopyTextInto(textAt(f.target), source);
                 break;
             case L:
-                CopyLongInto(at(f.target), source);
+                CopyLongInto(longAt(f.target), source);
                 break;
         }
     }
@@ -115,6 +122,19 @@ public:
     FormPosition& position() { return p_; }
 
 private:
+    FormCell* longAt(std::uint16_t n)
+    {
+        FormCell* cell = at(n);
+        if (cell != nullptr) CheckLongUse(*cell);
+        return cell;
+    }
+    FormCell* textAt(std::uint16_t n)
+    {
+        FormCell* cell = at(n);
+        if (cell != nullptr) CheckTextUse(*cell);
+        return cell;
+    }
+
     FormPosition& p_;
 };
 
@@ -172,7 +192,7 @@ void Identification(Record& r)
     constexpr std::string_view kStatus[] = {"1", "3", "4", "5", "6"};
     r.setText(9, status >= 1 && status <= 5 ? kStatus[status - 1] : "2");
     r.fill({.target = 10, .kind = L, .form = kTowdep, .cell = 6});
-    SetTextLeft(*r.at(11), 4, TextIn(CellOn(p, {kTowdep, 10})));
+    r.setTextLeft(11, 4, TextIn(CellOn(p, {kTowdep, 10})));
     r.fill({
         {.target = 12, .kind = T, .form = kTowidt, .cell = 9},
         {.target = 471, .kind = T, .form = kTowidt, .cell = 8},
@@ -187,7 +207,7 @@ void Identification(Record& r)
         r.setText(52, "000");
         r.setText(26, "0000000");
     } else {
-        SetTextMid(*r.at(52), 2, 3, phone);
+        r.setTextMid(52, 2, 3, phone);
         const std::string exchange = phone.size() >= 6 ? phone.substr(5, 3) : std::string();
         const std::string line = phone.size() >= 4 ? phone.substr(phone.size() - 4) : phone;
         r.setText(26, exchange + line);
@@ -269,38 +289,38 @@ void IncomeLines(Record& r)
         {.target = 92, .kind = W, .form = kTowefl, .cell = 96},
         {.target = 94, .kind = W, .form = kTowcil, .cell = 23},
     });
-    // Each line with its count of slips, then the line of its statement.
-    struct SlipLine {
+    // Each self-employment line with its gross amount, then the line of its statement.
+    struct SelfEmploymentLine {
         Field line;
-        Field slips;
+        Field gross;
         Field statement;  // target 0: the line has no statement line
     };
-    constexpr SlipLine kPaired[] = {
+    constexpr SelfEmploymentLine kPaired[] = {
         {
             .line = {.target = 36, .kind = D, .form = kTowjac, .cell = 17},
-            .slips = {.target = 95, .kind = W, .form = kTowjac, .cell = 144},
+            .gross = {.target = 95, .kind = W, .form = kTowjac, .cell = 144},
             .statement = {.target = 96, .kind = W, .form = kTowefl, .cell = 98},
         },
         {
             .line = {.target = 37, .kind = D, .form = kTowjac, .cell = 20},
-            .slips = {.target = 97, .kind = W, .form = kTowjac, .cell = 146},
+            .gross = {.target = 97, .kind = W, .form = kTowjac, .cell = 146},
             .statement = {.target = 98, .kind = W, .form = kTowefl, .cell = 100},
         },
         {
             .line = {.target = 38, .kind = D, .form = kTowjac, .cell = 21},
-            .slips = {.target = 99, .kind = W, .form = kTowjac, .cell = 147},
+            .gross = {.target = 99, .kind = W, .form = kTowjac, .cell = 147},
             .statement = {.target = 100, .kind = W, .form = kTowefl, .cell = 102},
         },
         {
             .line = {.target = 39, .kind = D, .form = kTowjac, .cell = 22},
-            .slips = {.target = 101, .kind = W, .form = kTowjac, .cell = 148},
+            .gross = {.target = 101, .kind = W, .form = kTowjac, .cell = 148},
             .statement = {.target = 0, .kind = W, .form = 0, .cell = 0},
         },
     };
-    for (const SlipLine& row : kPaired) {
+    for (const SelfEmploymentLine& row : kPaired) {
         r.fill(row.line);
-        r.fill(row.slips);
-        r.companion(row.line.target, row.slips.target);
+        r.fill(row.gross);
+        r.companion(row.line.target, row.gross.target);
         if (row.statement.target != 0) r.fill(row.statement);
     }
 }
@@ -531,13 +551,13 @@ void Deductions(Record& r)
     } else {
         r.fill({.target = 292, .kind = A, .form = kTowjac, .cell = 124});
         r.set(206, 0);
-        StoreInto(r.at(207), 0.0);
+        r.setAmount(207, 0.0);
         r.set(423, 0);
-        StoreInto(r.at(236), 0.0);
+        r.setAmount(236, 0.0);
     }
     double room = RoundToCents(r.amount(292) - r.amount(207));
     room = room < 0.0 ? 0.0 : room;
-    if (r.amount(236) > room) StoreInto(r.at(236), room);
+    if (r.amount(236) > room) r.setAmount(236, room);
     r.whole(423, RoundToCents(r.amount(236) * 5.0));
     constexpr Field kLast[] = {
         {.target = 208, .kind = A, .form = kTowjac, .cell = 85},
@@ -746,7 +766,7 @@ void TaxAndRefund(Record& r)
     });
     const double balance = Amount(p, kTowjac, 134);
     if (balance < 0.0) {
-        StoreInto(r.at(226), balance - 2 * balance);
+        r.setAmount(226, balance - 2 * balance);
         if (Yes(p, kTowefl, 66)) r.set(227, 1);
     } else {
         r.fill({.target = 228, .kind = A, .form = kTowjac, .cell = 134});
@@ -767,9 +787,9 @@ void TaxAndRefund(Record& r)
     });
     const std::int32_t province = Lng(p, {kTowidt, 31});
     if (province == 1)
-        StoreInto(r.at(257), Amount(p, kTowone, 9) + Amount(p, kTowbct, 4));
+        r.setAmount(257, Amount(p, kTowone, 9) + Amount(p, kTowbct, 4));
     else if (province == 6)
-        StoreInto(r.at(257), Amount(p, kTowone, 9) + Amount(p, kTowefl, 20));
+        r.setAmount(257, Amount(p, kTowone, 9) + Amount(p, kTowefl, 20));
     if (r.amount(257) != 0.0) r.fill({.target = 260, .kind = W, .form = kTowefl, .cell = 135});
     // Each line of the tax-credit worksheet with its count.
     struct CountedLine {

@@ -38,6 +38,11 @@ const char* TypeName(CellType type)
     return "unknown";
 }
 
+std::string WithArticle(CellType type)
+{
+    return std::string(type == CellType::kAmount ? "an " : "a ") + TypeName(type);
+}
+
 }  // namespace
 
 CellUseHandler SetCellUseHandler(CellUseHandler handler)
@@ -62,6 +67,10 @@ std::string DescribeCellUse(const CellUseReport& report)
     switch (report.fault) {
         case CellUseFault::kAmountUseOfOtherType:
             return where + ": amount use of a " + TypeName(report.type) + " cell";
+        case CellUseFault::kLongUseOfOtherType:
+            return where + ": long store into " + WithArticle(report.type) + " cell";
+        case CellUseFault::kTextUseOfOtherType:
+            return where + ": text store into " + WithArticle(report.type) + " cell";
         case CellUseFault::kMissingCell:
             return where + ": the form has " + std::to_string(report.cellCount) + " cells";
     }
@@ -93,11 +102,12 @@ void ReportMissingCell(std::uint16_t form, std::uint16_t n, std::size_t cellCoun
                .cellCount = static_cast<std::uint16_t>(cellCount)});
 }
 
-void CheckAmountUse(const FormCell& cell)
+namespace {
+
+void CheckUse(const FormCell& cell, CellType expected, CellUseFault fault)
 {
-    if (g_tracer != nullptr) g_tracer(&cell, 0, 0, false);
-    if (g_handler == nullptr || cell.type == CellType::kAmount) return;
-    CellUseReport report{.fault = CellUseFault::kAmountUseOfOtherType, .type = cell.type};
+    if (g_handler == nullptr || cell.type == expected) return;
+    CellUseReport report{.fault = fault, .type = cell.type};
     for (std::size_t k = 0; k < g_lookups.size(); ++k) {
         const Lookup& seen = g_lookups[(g_next + g_lookups.size() - 1 - k) % g_lookups.size()];
         if (seen.cell == &cell) {
@@ -107,6 +117,24 @@ void CheckAmountUse(const FormCell& cell)
         }
     }
     g_handler(report);
+}
+
+}  // namespace
+
+void CheckAmountUse(const FormCell& cell)
+{
+    if (g_tracer != nullptr) g_tracer(&cell, 0, 0, false);
+    CheckUse(cell, CellType::kAmount, CellUseFault::kAmountUseOfOtherType);
+}
+
+void CheckLongUse(const FormCell& cell)
+{
+    CheckUse(cell, CellType::kLong, CellUseFault::kLongUseOfOtherType);
+}
+
+void CheckTextUse(const FormCell& cell)
+{
+    CheckUse(cell, CellType::kText, CellUseFault::kTextUseOfOtherType);
 }
 
 }  // namespace quillon

@@ -14,6 +14,8 @@ namespace quillon {
 
 enum class CellUseFault : std::uint8_t {
     kAmountUseOfOtherType,  // an amount store, copy or read on a text, long or typeless cell
+    kLongUseOfOtherType,    // a long store into a text, amount or typeless cell (where checked)
+    kTextUseOfOtherType,    // a text store into an amount, long or typeless cell (where checked)
     kMissingCell,           // the form's copy exists but has no such cell
 };
 
@@ -40,5 +42,10 @@ void NoteCellLookup(const FormCell* cell, std::uint16_t form, std::uint16_t n);
 void ReportMissingCell(std::uint16_t form, std::uint16_t n, std::size_t cellCount);
 // Reports when the cell is not an amount cell.
 void CheckAmountUse(const FormCell& cell);
+// Report when the cell is not a long, or not a text, cell. Writers whose
+// every target has a known type (the e-file summary record) call them, so
+// that a value stored where it cannot be read back fails the running test.
+void CheckLongUse(const FormCell& cell);
+void CheckTextUse(const FormCell& cell);
 
 }  // namespace quillon

@@ -115,7 +115,10 @@ TEST(EfileScript, AccentedNamesAndCityPass)
 TEST(EfileScript, MissingNumberOrForeignPostalCodeBlocksTheReturn)
 {
     const std::string noSin = RunTool(CompleteReturn("0", "K1A0B1") + "review efile\nget towefl.150\n");
-    EXPECT_NE(noSin.find("Eligibility\nThe social insurance number is missing (Identification).\n"), std::string::npos)
+    EXPECT_NE(
+        noSin.find("Eligibility\nThe social insurance number is missing (Identification, Social insurance number): "
+                   "type the nine digits from the person's card.\n"),
+        std::string::npos)
         << noSin;
     EXPECT_NE(noSin.find("towefl.150 = \"X\""), std::string::npos);
 
@@ -123,7 +126,8 @@ TEST(EfileScript, MissingNumberOrForeignPostalCodeBlocksTheReturn)
         RunTool(CompleteReturn("123456782", "M5V1A1") + "review efile\nget towefl.153\n");
     EXPECT_NE(wrongPostalCode.find("Entries to correct\n------------------\n"
                                    "The city is not known in its province, or the postal code does not belong "
-                                   "to it (Identification).\n"),
+                                   "to it (Identification, Mailing address: City, Province and Postal code): "
+                                   "check the three.\n"),
               std::string::npos)
         << wrongPostalCode;
     EXPECT_NE(wrongPostalCode.find("towefl.153 = \"\""), std::string::npos);

@@ -45,7 +45,9 @@ TEST(ReviewScript, CleanOntarioEmployeeGivesTheFixedLinesAndItsCreditAndInstalme
               "Correct what is missing or wrong; confirm what is right as it stands.\n"
               " \n"
               "Missing and doubtful entries\n"
-              "Check Instalments: instalments are paid on the 1994 base but Instalment base for 1994 is empty.\n"
+              "Instalments: Instalment base for 1994 (first two instalments) is empty, so the March 15 and June 15 "
+              "instalments come to nil; type the 1994 net tax owing there, or enter Your own estimate of the "
+              "instalment base.\n"
               " \n"
               "Amounts and claims to check\n"
               "---------------------------\n"
@@ -107,13 +109,15 @@ TEST(ReviewScript, TheLinesNameFormsAsThePreparerKnowsThem)
         }
     }
     const std::string english = RunTool(std::string(kCleanReturn) + "review\n", "en");
-    EXPECT_NE(english.find("Check Instalments: instalments are paid on the 1994 base but Instalment base for 1994 "
-                           "is empty.\n"),
+    EXPECT_NE(english.find("Instalments: Instalment base for 1994 (first two instalments) is empty, so the March "
+                           "15 and June 15 instalments come to nil; type the 1994 net tax owing there, or enter Your "
+                           "own estimate of the instalment base.\n"),
               std::string::npos)
         << english;
     const std::string french = RunTool(std::string(kCleanReturn) + "review\n", "fr");
-    EXPECT_NE(french.find("V\u00e9rifiez Acomptes : les acomptes suivent la base de 1994, mais Base des acomptes "
-                          "de 1994 est vide.\n"),
+    EXPECT_NE(french.find("Acomptes : Base des acomptes de 1994 (deux premiers acomptes) est vide, donc les "
+                          "acomptes du 15 mars et du 15 juin sont nuls; inscrivez-y l'imp\u00f4t net \u00e0 payer "
+                          "de 1994, ou inscrivez Votre estimation de la base des acomptes.\n"),
               std::string::npos)
         << french;
 }

@@ -1,6 +1,7 @@
 // The cell-use watch: amount stores, copies and reads on cells that are not
-// amounts, and look-ups of cells past a form's last cell, are reported with
-// the form and line; proper uses and scratch amount cells are not.
+// amounts, long and text stores checked against their cell's type, and
+// look-ups of cells past a form's last cell, are reported with the form and
+// line; proper uses and scratch amount cells are not.
 #include "core/model/cell_use_audit.h"
 
 #include "core/cells/cell_library.h"
@@ -48,6 +49,14 @@ TEST(CellUseWatch, NamesTheFormAndLineOfEachWrongUse)
         {"sum over a range with a text",
          [&] { (void)SumCells(f.position(), 10, 0, 1); },
          {"a cell reached without a form look-up: amount use of a text cell"}},
+        {"long check on a long", [&] { CheckLongUse(*CellOf(10, 2, set)); }, {}},
+        {"long check on an amount",
+         [&] { CheckLongUse(*CellOf(10, 1, set)); },
+         {"form 10 cell 1: long store into an amount cell"}},
+        {"text check on a text", [&] { CheckTextUse(*CellOf(10, 0, set)); }, {}},
+        {"text check on a long",
+         [&] { CheckTextUse(*CellOf(10, 2, set)); },
+         {"form 10 cell 2: text store into a long cell"}},
         {"a cell the form does not have",
          [&] { EXPECT_EQ(CellOf(10, 4, set), nullptr); },
          {"form 10 cell 4: the form has 4 cells"}},

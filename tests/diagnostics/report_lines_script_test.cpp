@@ -1,0 +1,228 @@
+// Review and e-file report lines as a preparer reads them: each row a small
+// return typed where a preparer types it (slips, statements, the
+// identification), recalculated, its report printed in English and in
+// French; a row names the lines its condition raises and the lines an
+// ordinary entry must not raise, and the summary-record fields it reads back.
+#include "diagnostics/efile_checks.h"
+#include "diagnostics/report_stream.h"
+#include "diagnostics/transmission_checks.h"
+#include "tests/support/script_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace quillon::test_support {
+namespace {
+
+struct Said {
+    const char* en;
+    const char* fr;
+};
+
+struct Field {
+    const char* cell;
+    double value;
+};
+
+struct Row {
+    const char* name;
+    std::string entries;
+    const char* report;  // "review" or "review efile"
+    std::vector<Said> raised;
+    std::vector<Said> notRaised;
+    std::vector<Field> record;
+};
+
+const Said kNoStreet{
+    "The mailing address has no street line (Identification, Street address or P.O. box): type the number and "
+    "street, or the P.O. box or rural route.",
+    "L'adresse postale n'a pas de ligne de rue (Identification, Numéro et rue, ou case postale) : inscrivez le "
+    "numéro et la rue, ou la case postale ou la route rurale."};
+const Said kCareOfCharacters{
+    "The care-of line holds a character that cannot be filed (Identification, In care of (c/o)): use only letters, "
+    "digits, blanks and - ' . / &.",
+    "La ligne « aux soins de » contient un caractère non admis (Identification, Aux soins de (a/s)) : n'utilisez "
+    "que des lettres, des chiffres, des blancs et - ' . / &."};
+const Said kStreetCharacters{
+    "The street line begins or ends with a character other than a letter or digit, or holds one that cannot be "
+    "filed (Identification, Street address or P.O. box): use only letters, digits, blanks and - ' . / &.",
+    "La ligne de rue commence ou finit par un caractère autre qu'une lettre ou un chiffre, ou contient un caractère "
+    "non admis (Identification, Numéro et rue, ou case postale) : n'utilisez que des lettres, des chiffres, des "
+    "blancs et - ' . / &."};
+const Said kTotalIncome{"The total income differs from the sum of its lines (T1 General).",
+                        "Le revenu total diffère de la somme de ses lignes (T1 Générale)."};
+
+// A mailing address typed apart from the home address (the box that frees
+// its lines ticked), with the same place, so that only its street lines differ.
+const std::string kMailing = "set towidt.22 X\n";
+const std::string kPlace = "set towidt.69 Ottawa\nset towidt.70 ON\nset towidt.71 K1A0B1\n";
+
+std::vector<std::string> Lines(const std::string& out)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& line)
+{
+    for (const std::string& l : lines)
+        if (l == line) return true;
+    return false;
+}
+
+// The program binds the report routines; the other tests of this program
+// bind their own, so they are unbound again after each test.
+class ReportLinesScriptTest : public ProgramScriptTest {
+protected:
+    void TearDown() override
+    {
+        for (std::uint16_t form : {kReviewReportForm, kEfileReportForm, kTransmissionReportForm})
+            InstallReportRoutine(form, nullptr);
+        ProgramScriptTest::TearDown();
+    }
+};
+
+TEST_F(ReportLinesScriptTest, EachConditionWithTheLineItRaises)
+{
+    const std::vector<Row> rows = {
+        {"address on one line, typed in the street line",
+         kMailing + "set towidt.68 \"12 Main Street\"\n" + kPlace,
+         "review efile",
+         {},
+         {kNoStreet, kCareOfCharacters, kStreetCharacters},
+         {}},
+        {"address on two lines, care of and street",
+         kMailing + "set towidt.10 \"c/o Jean Roy\"\nset towidt.68 \"12 Main Street\"\n" + kPlace,
+         "review efile",
+         {},
+         {kNoStreet, kCareOfCharacters, kStreetCharacters},
+         {}},
+        {"street typed in the care-of line only",
+         kMailing + "set towidt.10 \"12 Main Street\"\n" + kPlace,
+         "review efile",
+         {kNoStreet},
+         {kCareOfCharacters},
+         {}},
+        // '#' is outside the address set of the filing format.
+        {"care-of line with a character the filing refuses",
+         kMailing + "set towidt.10 \"Apt #4\"\nset towidt.68 \"12 Main Street\"\n" + kPlace,
+         "review efile",
+         {kCareOfCharacters},
+         {kNoStreet, kStreetCharacters},
+         {}},
+        {"identification left empty",
+         "",
+         "review efile",
+         {{"The social insurance number is missing (Identification, Social insurance number): type the nine digits "
+           "from the person's card.",
+           "Le numéro d'assurance sociale manque (Identification, Numéro d'assurance sociale) : inscrivez les neuf "
+           "chiffres de la carte de la personne."},
+          {"The date of birth is missing (Identification, Date of birth): type it as day, month and year.",
+           "La date de naissance manque (Identification, Date de naissance) : inscrivez le jour, le mois et "
+           "l'année."},
+          {"The first or last name is missing (Identification, First name and Last name): type both.",
+           "Le prénom ou le nom manque (Identification, Prénom et Nom de famille) : inscrivez les deux."},
+          {"The city of the mailing address is missing (Identification, Mailing address: City): type it.",
+           "La ville de l'adresse postale manque (Identification, Adresse postale : Ville) : inscrivez-la."},
+          kNoStreet},
+         {},
+         {}},
+        {"tax deducted on a T4 slip without income",
+         "copy toatsc 1\nset toatsc.9 300\n",
+         "review efile",
+         {{"Income tax deducted is claimed but no income that tax is deducted from is reported (T1 General, line 437 "
+           "Total income tax deducted): enter the income of the slips (lines 101, 113, 114, 115, 119, 129 or the "
+           "self-employment lines), or correct the tax deducted.",
+           "De l'impôt retenu est demandé, mais aucun revenu sur lequel de l'impôt est retenu n'est déclaré (T1 "
+           "Générale, ligne 437 Impôt total retenu) : inscrivez les revenus des feuillets (lignes 101, 113, 114, 115, "
+           "119, 129 ou les lignes de travail indépendant), ou corrigez l'impôt retenu."}},
+         {},
+         {}},
+        // Line 101 of -500 is below the 0 of line 102.
+        {"negative employment income without commissions",
+         "copy toatsc 1\nset toatsc.4 -500\n",
+         "review efile",
+         {{"Employment income is negative or below the commissions it includes (T1 General, line 101 Employment "
+           "income and line 102 Commissions (included in line 101)): correct the employment slips.",
+           "Les revenus d'emploi sont négatifs ou inférieurs aux commissions qu'ils comprennent (T1 Générale, ligne "
+           "101 Revenus d'emploi et ligne 102 Commissions (incluses à la ligne 101)) : corrigez les feuillets "
+           "d'emploi."}},
+         {},
+         {{"toaefs.21", -500}}},
+        // A single person: the gross sales of the statement are line 162.
+        {"single self-employed person",
+         "link towbus.26 toabua\nset toabua.2 \"Corner shop\"\nset toabua.46 20000\n",
+         "review",
+         {{"A spouse's return is open, or gross self-employment income is entered (T1 General, lines 162 to 170): a "
+           "self-employed person and the spouse of one may file by June 15, 1996, but any balance owing is due by "
+           "April 30, 1996.",
+           "La déclaration du conjoint est ouverte, ou un revenu brut de travail indépendant est inscrit (T1 "
+           "Générale, lignes 162 à 170) : un travailleur indépendant et son conjoint peuvent produire jusqu'au 15 "
+           "juin 1996, mais tout solde dû doit être payé au plus tard le 30 avril 1996."}},
+         {},
+         {}},
+        // 3,000.00 deducted from 40,000.00 leaves far more than 2,000.00 owing,
+        // so the instalment base applies; with no 1994 base its quarter is 0.
+        {"employee with a balance owing and no 1994 instalment base",
+         "copy toatsc 1\nset toatsc.4 40000\nset toatsc.9 3000\n",
+         "review",
+         {{"Instalments: Instalment base for 1994 (first two instalments) is empty, so the March 15 and June 15 "
+           "instalments come to nil; type the 1994 net tax owing there, or enter Your own estimate of the "
+           "instalment base.",
+           "Acomptes : Base des acomptes de 1994 (deux premiers acomptes) est vide, donc les acomptes du 15 mars et "
+           "du 15 juin sont nuls; inscrivez-y l'impôt net à payer de 1994, ou inscrivez Votre estimation de la base "
+           "des acomptes."}},
+         {},
+         {{"towins.4", 0}, {"towins.6", 0}}},
+        // Box 11 is the taxable amount: line 120 takes it whole.
+        {"T5 dividends",
+         "copy toatsg 1\nset toatsg.5 1000\n",
+         "review efile",
+         {},
+         {kTotalIncome},
+         {{"toaefs.28", 1000}, {"toaefs.41", 1000}}},
+        // Box 18 of 800.00 at the three-quarter inclusion: line 127 of 600.
+        {"T5 capital gains dividends",
+         "copy toatsg 1\nset toatsg.9 800\n",
+         "review efile",
+         {},
+         {kTotalIncome},
+         {{"toaefs.32", 600}, {"toaefs.41", 600}}},
+        {"T5 dividends and capital gains dividends",
+         "copy toatsg 1\nset toatsg.5 1000\nset toatsg.9 800\n",
+         "review efile",
+         {},
+         {kTotalIncome},
+         {{"toaefs.28", 1000}, {"toaefs.32", 600}, {"toaefs.41", 1600}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string gets;
+        for (const Field& f : row.record) gets += std::string("get ") + f.cell + "\n";
+        const std::string script = "new\nset towidt.31 5\n" + row.entries + "recalc\n" + row.report + "\n" + gets;
+        // French first: the driver keeps the language of its last run, and the
+        // other tests of this program read English.
+        for (const char* language : {"fr", "en"}) {
+            SCOPED_TRACE(language);
+            const ScriptOutcome outcome = RunScriptText(script, dir_.string(), language);
+            ASSERT_EQ(outcome.status, 0) << outcome.err;
+            const std::vector<std::string> lines = Lines(outcome.out);
+            const bool english = std::string(language) == "en";
+            for (const Said& said : row.raised) EXPECT_TRUE(Has(lines, english ? said.en : said.fr)) << said.en;
+            for (const Said& said : row.notRaised) EXPECT_FALSE(Has(lines, english ? said.en : said.fr)) << said.en;
+            const auto values = ReadScriptValues(outcome.out);
+            for (const Field& f : row.record) {
+                ASSERT_TRUE(values.contains(f.cell)) << f.cell;
+                EXPECT_EQ(values.at(f.cell), f.value) << f.cell;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quillon::test_support
