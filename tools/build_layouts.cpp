@@ -32,6 +32,7 @@
 #include "printing/layout/print_layout.h"
 #include "tools/program_data_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdio>
@@ -345,6 +346,31 @@ std::vector<std::uint16_t> MissingLabelledLines(const quillon::CatalogueForm& fo
     return missing;
 }
 
+// The page breaks of a designed layout that end no page: a break must lie
+// less than a page band (650 units) below the top of the page it ends, or
+// the band ends before it and the rest, down to the break, prints on a
+// sheet of its own holding nothing but the identification lines. (The
+// print pass leaves such a sheet out; the check keeps the layout's pages
+// where its author put them.)
+std::vector<std::string> BreaksBeyondTheBand(const std::vector<std::uint8_t>& compiled)
+{
+    constexpr int kBand = 650;
+    quillon::PrintLayout layout;
+    quillon::ReadLayoutSections(layout, compiled, 1, 1, 0);
+    std::vector<int> breaks(layout.pageBreaks.begin(), layout.pageBreaks.end());
+    std::sort(breaks.begin(), breaks.end());
+    std::vector<std::string> problems;
+    int top = 0;
+    for (const int b : breaks) {
+        if (b - top >= kBand)
+            problems.push_back("the page break at " + std::to_string(b) + " lies " + std::to_string(b - top) +
+                               " units below the top of its page (" + std::to_string(top) + "), not less than " +
+                               std::to_string(kBand));
+        top = b + 1;
+    }
+    return problems;
+}
+
 // Where a designed layout parts from the line table of its form: a line of
 // the table whose cell it does not show, shows as typed when the table says
 // the calculation fills it (or the other way round), or shows without the
@@ -559,6 +585,18 @@ int Run(int argc, char** argv)
                      : form.attributes.quebec ? quebecWording
                                               : generatedWording);
         if (isDesigned) {
+            // A form printed on laser page forms cuts its sheets at its
+            // breaks, each a one-page form of 660 units.
+            const bool onPageForms =
+                std::ranges::any_of(quillon::LaserPageFormTable(),
+                                    [&](const quillon::LaserPageForms& entry) { return entry.form == form.number; });
+            const std::vector<std::string> breaks =
+                onPageForms ? std::vector<std::string>{} : BreaksBeyondTheBand(*compiled);
+            for (const std::string& b : breaks) std::fprintf(stderr, "%s: %s\n", file.c_str(), b.c_str());
+            if (!breaks.empty()) {
+                ++problems;
+                continue;
+            }
             const std::vector<std::uint16_t> missing = MissingLabelledLines(form, *compiled);
             if (!missing.empty()) {
                 std::string lines;

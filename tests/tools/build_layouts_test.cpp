@@ -66,6 +66,50 @@ TEST_F(BuildLayoutsTest, ADesignedLayoutThatDoesNotReadAsAFormIsRefused)
     EXPECT_FALSE(fs::exists(dir_ / "out" / "K5RLAYE"));
 }
 
+// A page of a long form is a band of at most 650 units, less the room of
+// the identification lines when it is a whole band: a break at or beyond
+// 650 units below its page's top leaves a sheet holding nothing but those
+// lines. Pages start one unit below the break that ends the page above.
+TEST_F(BuildLayoutsTest, APageBreakBeyondThePageBandIsRefused)
+{
+    const struct {
+        const char* code;
+        std::vector<int> breaks;
+        const char* problem;  // empty: no break of the layout is refused
+    } cases[] = {
+        {"toatsc", {660}, "the page break at 660 lies 660 units below the top of its page (0), not less than 650"},
+        {"toatsd", {650}, "the page break at 650 lies 650 units below the top of its page (0), not less than 650"},
+        {"toatse",
+         {640, 1300},
+         "the page break at 1300 lies 659 units below the top of its page (641), not less than 650"},
+        {"toatsf", {640, 1280}, ""},
+    };
+    std::string layouts;
+    for (const auto& c : cases) {
+        const fs::path file = dir_ / (std::string(c.code) + ".lay");
+        std::ofstream layout(file);
+        layout << "HEAD WIDTH 80 LENGTH 140\n"
+               << "TEXT #1,X,a-,z0,c0,{7,2,55,2},{*},L,L,f0,f10,\"Revenu\",\"Income\",\"*\",\"*\"\n"
+               << "ENTF #2,X,a-,z1,c0,{62,2,76,2},{*},L14," << c.code << "[4], dollar\n";
+        int id = 3;
+        for (const int b : c.breaks) {
+            layout << "PGEN #" << id++ << ",G,a-,z0,c0,{0," << b << ",480," << b << "}\n";
+            layout << "TEXT #" << id++ << ",X,a-,z0,c0,{7," << b / 10 + 2 << ",55," << b / 10 + 2
+                   << "},{*},L,L,f0,f10,\"Suite\",\"Continued\",\"*\",\"*\"\n";
+        }
+        layouts += " '" + file.string() + "'";
+    }
+    const auto [output, status] = RunBuildLayouts(dir_ / "out", layouts);
+    EXPECT_EQ(status, 1) << output;
+    for (const auto& c : cases) {
+        const std::string file = std::string(c.code) + ".lay: ";
+        if (*c.problem != '\0')
+            EXPECT_NE(output.find(file + c.problem), std::string::npos) << c.problem << "\n" << output;
+        else
+            EXPECT_EQ(output.find(file + "the page break at"), std::string::npos) << output;
+    }
+}
+
 TEST_F(BuildLayoutsTest, LineTableRowsThatCannotBeShownAreRefusedWithTheirLine)
 {
     const struct {
