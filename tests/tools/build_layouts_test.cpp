@@ -147,6 +147,42 @@ TEST_F(BuildLayoutsTest, LineTableRowsThatCannotBeShownAreRefusedWithTheirLine)
     EXPECT_FALSE(fs::exists(dir_ / "out" / "K5RLAYE"));
 }
 
+// French writes de, le and la before a vowel or a mute h as d' and l': a
+// label that does not is refused with its line; an aspirate h, a pronoun
+// after its verb and a capital letter standing alone take no elision.
+TEST_F(BuildLayoutsTest, AFrenchLabelWithoutItsElisionIsRefusedWithItsLine)
+{
+    const struct {
+        const char* row;
+        const char* problem;  // empty: the row is accepted
+    } cases[] = {
+        {"towcld 118 | - | Number of statements | Nombre de \xC3\xA9tats | calc", "\"de \xC3\xA9tats\""},
+        {"towcld 122 | - | From Schedule 9 | Provenant de Annexe 9 | calc", "\"de Annexe\""},
+        {"towcld 124 | - | The tax | Total de la imp\xC3\xB4t | calc", "\"la imp\xC3\xB4t\""},
+        {"towcld 125 | - | Housing costs | Frais de habitation | calc", "\"de habitation\""},
+        {"towcld 126 | - | Fees | Total de le honoraire | calc", "\"le honoraire\""},
+        {"towcld 127 | - | Increase | Montant de la hausse | calc", ""},
+        {"towcld 128 | - | Enter it on line 326 | Inscrivez-le \xC3\xA0 la ligne 326 | calc", ""},
+        {"towcld 129 | - | Zone A days | Jours de A | calc", ""},
+        {"towcld 130 | - | Elevenths | Montant de onze mois | calc", ""},
+    };
+    std::ofstream table(dir_ / "lines.txt");
+    for (const auto& c : cases) table << c.row << "\n";
+    table.close();
+    const auto [output, status] = RunBuildLayouts(dir_ / "out", "", " --lines '" + (dir_ / "lines.txt").string() + "'");
+    EXPECT_EQ(status, 1) << output;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string at = "lines.txt: line " + std::to_string(i + 1) + ": ";
+        if (*cases[i].problem != '\0')
+            EXPECT_NE(output.find(at + "the French label writes " + cases[i].problem + " without its elision"),
+                      std::string::npos)
+                << cases[i].row << "\n"
+                << output;
+        else
+            EXPECT_EQ(output.find(at), std::string::npos) << cases[i].row << "\n" << output;
+    }
+}
+
 // The program's own words: every file of the line table, the forms lists
 // and every designed layout, as the build passes them.
 std::string ProgramWords()
