@@ -191,10 +191,11 @@ TEST(StatementPrintScript, PagesAndPartsThatHoldNothingForTheReturnAreLeftOut)
         {"business_pages_fr",
          kBusiness + ontario,
          "fr",
-         {"T2124 - Revenu net", "Votre revenu net (perte nette) 47,500.00"},
+         {"\xC3\x89tat entreprise 1 T2124 1", "T2124 - Revenu net", "Votre revenu net (perte nette) 47,500.00"},
          {"Usage de la r\xC3\xA9sidence", "T2124 - Frais de v\xC3\xA9hicule", "Exercice ne finissant pas",
           "Cr\xC3\xA9"
-          "dit de l'Alberta"}},
+          "dit de l'Alberta",
+          "Business statement 1"}},
         {"business_home_office_en",
          homeOffice + ontario,
          "en",
@@ -208,11 +209,12 @@ TEST(StatementPrintScript, PagesAndPartsThatHoldNothingForTheReturnAreLeftOut)
         {"rental_sole_owner_fr",
          kRental + alberta,
          "fr",
-         {"Revenu net (perte nette) apr\xC3\xA8s la d\xC3\xA9"
+         {"\xC3\x89tat location 1 T776 1",
+          "Revenu net (perte nette) apr\xC3\xA8s la d\xC3\xA9"
           "duction 9,500.00",
           "Cr\xC3\xA9"
           "dit de l'Alberta report\xC3\xA9 \xC3\xA0 la T1"},
-         {"Votre part du revenu net"}},
+         {"Votre part du revenu net", "Rental statement 1"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
