@@ -25,6 +25,7 @@
 #include "core/settings/message_box.h"
 #include "core/settings/resource_files.h"
 #include "core/text/charset.h"
+#include "core/text/day_numbers.h"
 #include "diagnostics/diagnostics_install.h"
 #include "diagnostics/efile_checks.h"
 #include "diagnostics/report_lines.h"
@@ -47,6 +48,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -298,7 +300,9 @@ private:
     void SetCell(const std::string& name, const std::string& value, bool asOverride);
     void RemoveOverride(const std::string& name);
     void Recalculate();
-    void PrintCell(const CellName& name, const std::string& label = {});
+    // The cell's value (or `shown` in its place) with its label.
+    void PrintCell(const CellName& name, const std::string& label = {},
+                   const std::optional<std::string>& shown = std::nullopt);
     void Dump(const std::string& code);
     void PrintMessages();
     void PrintToFile(const std::string& path);
@@ -725,10 +729,10 @@ void ScriptRunner::Recalculate()
     SetInterruptionEnabled(saved);
 }
 
-void ScriptRunner::PrintCell(const CellName& name, const std::string& label)
+void ScriptRunner::PrintCell(const CellName& name, const std::string& label, const std::optional<std::string>& shown)
 {
     const FormCell& cell = CellOfName(name, nullptr);
-    out_ << name.code << "." << name.cell << " = " << AnsiToUtf8(FormatValue(cell));
+    out_ << name.code << "." << name.cell << " = " << (shown ? *shown : AnsiToUtf8(FormatValue(cell)));
     if (!label.empty()) out_ << "  (" << AnsiToUtf8(label) << ")";
     out_ << "\n";
 }
@@ -803,6 +807,35 @@ std::map<std::uint16_t, std::string> LineLabelsOf(std::uint16_t form)
     return labels;
 }
 
+// The cells the form's screen layout shows in a date field: dump writes
+// their day numbers as the dates a script sets (YYYY-MM-DD).
+std::set<std::uint16_t> DateFieldsOf(std::uint16_t form)
+{
+    PrintLayout layout;
+    const Location where = InitLocationForm(form, 0);
+    LoadPrintLayout(layout, &where, 1, 0, 0);
+    std::set<std::uint16_t> dates;
+    for (const LayoutCell& field : layout.cells) {
+        if (field.address.form == form && field.format >= field_format::kDmy &&
+            field.format <= field_format::kWordyDate)
+            dates.insert(field.address.cell);
+    }
+    FreeLayoutContents(layout);
+    return dates;
+}
+
+// A day number as the date it stands for, or nothing for one that is none.
+std::optional<std::string> DateText(std::int32_t dayNumber)
+{
+    std::int32_t day = 0, month = 0, year = 0;
+    if (dayNumber <= 0 || DayNumberToDate(dayNumber, day, month, year) == 0 || !IsValidDate(day, month, year))
+        return std::nullopt;
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", static_cast<int>(year), static_cast<int>(month),
+                  static_cast<int>(day));
+    return std::string(text);
+}
+
 void ScriptRunner::Dump(const std::string& code)
 {
     CellName name;
@@ -813,12 +846,15 @@ void ScriptRunner::Dump(const std::string& code)
     FormCopy* copy = set ? FindFormCopy(name.form, 0, *set) : nullptr;
     if (!copy) throw ScriptError{code + " has no copy (use copy " + code + " N)"};
     const std::map<std::uint16_t, std::string> labels = LineLabelsOf(name.form);
+    const std::set<std::uint16_t> dates = DateFieldsOf(name.form);
     for (std::uint16_t i = 0; i < copy->cellCount(); ++i) {
         if (IsBlankCell(copy->cells[i])) continue;
         name.cell = i;
         // Each value with the words the form shows for its line.
         const auto label = labels.find(i);
-        PrintCell(name, label != labels.end() ? label->second : std::string());
+        std::optional<std::string> date;
+        if (dates.contains(i) && copy->cells[i].type == CellType::kLong) date = DateText(LongOf(copy->cells[i]));
+        PrintCell(name, label != labels.end() ? label->second : std::string(), date);
     }
 }
 

@@ -40,6 +40,7 @@
 #include "printing/layout/print_layout.h"
 #include "tools/program_data_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdio>
@@ -70,6 +71,7 @@ struct Wording {
     int placeholders = 0;
     int frenchCopies = 0;
     int internalCodes = 0;
+    int missingElisions = 0;
     std::vector<std::string> examples;
 };
 
@@ -84,6 +86,32 @@ bool SameInBothLanguages(const std::string& text)
     for (unsigned char c : text)
         if (std::islower(c) || c >= 0x80) return false;
     return true;
+}
+
+// The first French word group of a text that French writes with an
+// elision ("de états" for "d'états", "le impôt" for "l'impôt", "la annexe"
+// for "l'annexe"): de, le or la before a word that starts with a vowel or a
+// mute h. An aspirate h (la hausse, le handicap), "onze", "oui" and "y"
+// take no elision, nor does a capital letter standing alone (zone A).
+// Empty when there is none. The text is UTF-8.
+std::string MissingElision(const std::string& utf8)
+{
+    // Vowels of UTF-8 French: a to u, the accented vowels of U+00C0 to
+    // U+00FC (not C with cedilla) and the oe ligature; the mute h words.
+    static const std::regex kElided(std::string("(^|[^[:alpha:]\x80-\xFF'-])((de|De|le|Le|la|La) ") +
+                                    "([aeiouAEIOU]|\xC3[\xA0-\xA6\xA8-\xAF\xB2-\xB6\xB9-\xBC\x80-\x86\x88-\x8F\x92-"
+                                    "\x96\x99-\x9C]|\xC5[\x92\x93]|h(abitation|\xC3\xA9"
+                                    "bergement|eure|onoraire|"
+                                    "\xC3\xB4pital|ypoth|\xC3\xB4tel|omme|\xC3\xA9rit|iver|uile)))([^ ,.;:)]*)");
+    for (auto it = std::sregex_iterator(utf8.begin(), utf8.end(), kElided); it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        const std::string word = m.str(4) + m.str(6);
+        if (word == "onze" || word == "oui" || word == "Onze") continue;
+        // A capital letter standing alone is a code or a name of a zone.
+        if (word.size() == 1 && std::isupper(static_cast<unsigned char>(word[0]))) continue;
+        return m.str(2) + m.str(6);
+    }
+    return {};
 }
 
 bool IsPlaceholder(const std::string& text)
@@ -121,6 +149,12 @@ void CountWording(const std::vector<std::uint8_t>& compiled, const std::string& 
         if (NamesInternalCode(en) || NamesInternalCode(fr)) {
             ++w.internalCodes;
             note("internal form code in");
+        }
+        if (const std::string elided = MissingElision(quillon::AnsiToUtf8(fr)); !elided.empty()) {
+            ++w.missingElisions;
+            if (w.examples.size() < 8)
+                w.examples.push_back(file + ": French text without its elision (\"" + elided + "\") \"" +
+                                     quillon::AnsiToUtf8(fr) + "\"");
         }
     }
 }
@@ -219,6 +253,10 @@ int ReadLineTable(const std::string& file, const std::string& text, LineTable& t
         }
         if (NamesInternalCode(parts[2]) || NamesInternalCode(parts[3])) {
             problem("the label names an internal form code");
+            continue;
+        }
+        if (const std::string elided = MissingElision(parts[3]); !elided.empty()) {
+            problem("the French label writes \"" + elided + "\" without its elision");
             continue;
         }
         for (const quillon::GeneratedLine& line : table[code].lines) {
@@ -430,6 +468,31 @@ std::vector<std::uint16_t> UnplacedCells(const quillon::CatalogueForm& form, con
         if (!placed.contains(cell)) unplaced.push_back(static_cast<std::uint16_t>(cell));
     }
     return unplaced;
+}
+
+// The page breaks of a designed layout that end no page: a break must lie
+// less than a page band (650 units) below the top of the page it ends, or
+// the band ends before it and the rest, down to the break, prints on a
+// sheet of its own holding nothing but the identification lines. (The
+// print pass leaves such a sheet out; the check keeps the layout's pages
+// where its author put them.)
+std::vector<std::string> BreaksBeyondTheBand(const std::vector<std::uint8_t>& compiled)
+{
+    constexpr int kBand = 650;
+    quillon::PrintLayout layout;
+    quillon::ReadLayoutSections(layout, compiled, 1, 1, 0);
+    std::vector<int> breaks(layout.pageBreaks.begin(), layout.pageBreaks.end());
+    std::sort(breaks.begin(), breaks.end());
+    std::vector<std::string> problems;
+    int top = 0;
+    for (const int b : breaks) {
+        if (b - top >= kBand)
+            problems.push_back("the page break at " + std::to_string(b) + " lies " + std::to_string(b - top) +
+                               " units below the top of its page (" + std::to_string(top) + "), not less than " +
+                               std::to_string(kBand));
+        top = b + 1;
+    }
+    return problems;
 }
 
 // Where a designed layout parts from the line table of its form: a line of
@@ -688,6 +751,18 @@ int Run(int argc, char** argv)
                      : form.attributes.quebec ? quebecWording
                                               : generatedWording);
         if (isDesigned) {
+            // A form printed on laser page forms cuts its sheets at its
+            // breaks, each a one-page form of 660 units.
+            const bool onPageForms =
+                std::ranges::any_of(quillon::LaserPageFormTable(),
+                                    [&](const quillon::LaserPageForms& entry) { return entry.form == form.number; });
+            const std::vector<std::string> breaks =
+                onPageForms ? std::vector<std::string>{} : BreaksBeyondTheBand(*compiled);
+            for (const std::string& b : breaks) std::fprintf(stderr, "%s: %s\n", file.c_str(), b.c_str());
+            if (!breaks.empty()) {
+                ++problems;
+                continue;
+            }
             const std::vector<std::uint16_t> missing = MissingLabelledLines(form, *compiled);
             if (!missing.empty()) {
                 std::string lines;
@@ -782,14 +857,14 @@ int Run(int argc, char** argv)
     const auto report = [](const char* which, const Wording& w) {
         std::printf(
             "build_layouts: %s layouts: %d placeholder labels, %d French texts identical to the English, "
-            "%d texts naming an internal form code\n",
-            which, w.placeholders, w.frenchCopies, w.internalCodes);
+            "%d texts naming an internal form code, %d French texts without their elision\n",
+            which, w.placeholders, w.frenchCopies, w.internalCodes, w.missingElisions);
     };
     report("designed", designedWording);
     report("generated", generatedWording);
     report("Quebec return's", quebecWording);
     for (const Wording* w : {&designedWording, &generatedWording}) {
-        if (w->placeholders + w->frenchCopies + w->internalCodes > 0) {
+        if (w->placeholders + w->frenchCopies + w->internalCodes + w->missingElisions > 0) {
             for (const std::string& example : w->examples) std::fprintf(stderr, "%s\n", example.c_str());
             ++problems;
         }

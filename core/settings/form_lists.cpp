@@ -76,16 +76,20 @@ Expected<std::vector<FormListEntry>> Decode(std::span<const std::uint8_t> bytes,
     return entries;
 }
 
-const FormListEntry* FindEntry(int form)
+const FormListEntry* FindEntryIn(const FormLists& lists, int form)
 {
     if (form == kHeadingForm || form == kNotOpenableForm) return nullptr;
-    const FormLists& lists = ProgramFormLists();
     for (const auto* list : {&lists.tree, &lists.extra}) {
         const auto it =
             std::find_if(list->begin(), list->end(), [form](const FormListEntry& e) { return e.form == form; });
         if (it != list->end()) return &*it;
     }
     return nullptr;
+}
+
+const FormListEntry* FindEntry(int form)
+{
+    return FindEntryIn(ProgramFormLists(), form);
 }
 
 }  // namespace
@@ -139,7 +143,11 @@ FormLists& ProgramFormLists()
 
 std::string LoadFormLists()
 {
-    FormLists& lists = ProgramFormLists();
+    return ReadFormLists(ProgramFormLists());
+}
+
+std::string ReadFormLists(FormLists& lists)
+{
     lists = FormLists{};
     std::string problems;
     const auto note = [&problems](const std::string& problem) {
@@ -163,6 +171,18 @@ std::string LoadFormLists()
     read(0, true, lists.tree);
     read(1, false, lists.extra);
     return problems;
+}
+
+std::string GetFormTitleIn(const FormLists& lists, int form)
+{
+    const FormListEntry* e = FindEntryIn(lists, form);
+    return e ? e->title : std::string();
+}
+
+std::string GetFormLabelIn(const FormLists& lists, int form)
+{
+    const FormListEntry* e = FindEntryIn(lists, form);
+    return e ? e->label : std::string();
 }
 
 std::string GetFormTitle(int form)

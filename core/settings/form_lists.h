@@ -67,10 +67,15 @@ Expected<std::vector<FormListEntry>> DecodeFormExtra(std::span<const std::uint8_
 // empty and its problem in the result (empty when both were read).
 FormLists& ProgramFormLists();
 std::string LoadFormLists();
+// The same into `lists`, from the resource files in their current language.
+std::string ReadFormLists(FormLists& lists);
 
 // Title and label of a form number: the tree list first, then the extra
 // list; an unlisted number (or a heading's -1) gives the empty text.
 [[nodiscard]] std::string GetFormTitle(int form);
 [[nodiscard]] std::string GetFormLabel(int form);
+// The same in other lists.
+[[nodiscard]] std::string GetFormTitleIn(const FormLists& lists, int form);
+[[nodiscard]] std::string GetFormLabelIn(const FormLists& lists, int form);
 
 }  // namespace quillon

@@ -45,7 +45,7 @@ bool Cancelled(const PrintPort& port)
 // sheet holding only the identification lines because the layout's nominal
 // length runs past its last line, and no last line dropped for the room the
 // lines take. A layout that draws nothing counts its pages by its length.
-std::vector<Rect> PageRegions(const PrintLayout& layout, bool identified)
+std::vector<Rect> AllPageRegions(const PrintLayout& layout, bool identified)
 {
     const int end = LayoutContentBottom(layout);
     const int pages = end < 0 ? CountLayoutPages(layout) : 1;
@@ -64,6 +64,18 @@ std::vector<Rect> PageRegions(const PrintLayout& layout, bool identified)
     return regions;
 }
 
+}  // namespace
+
+std::vector<Rect> FormPageRegions(const PrintLayout& layout, bool identified)
+{
+    std::vector<Rect> regions = AllPageRegions(layout, identified);
+    if (LayoutContentBottom(layout) < 0) return regions;
+    std::erase_if(regions, [&](const Rect& region) { return !RegionShowsAnything(layout, region); });
+    return regions;
+}
+
+namespace {
+
 void Stop(PrintPort& port)
 {
     if (PrinterChannel* channel = port.options().channel) channel->AbortChannel();
@@ -72,7 +84,7 @@ void Stop(PrintPort& port)
 
 }  // namespace
 
-void PrintFormOnPort(PrintLayout& layout, PrintPort& port, bool printService)
+void PrintFormOnPort(PrintLayout& layout, PrintPort& port, bool printService, PagesToPrint which)
 {
     if (const FormSet* set = port.options().formSet) FormatLayoutCells(*set, layout);
     if (printService) {
@@ -85,9 +97,16 @@ void PrintFormOnPort(PrintLayout& layout, PrintPort& port, bool printService)
     port.BeginJob(0);
     ProgressWindow* progress = port.options().progress;
     if (!ChannelFailed(port)) {
-        std::vector<Rect> regions = PageRegions(layout, false);
+        std::vector<Rect> regions = FormPageRegions(layout, false);
         const bool identified = regions.size() > 1 && layout.pageLinesFlag != 0;
-        if (identified) regions = PageRegions(layout, true);
+        if (identified) regions = FormPageRegions(layout, true);
+        // A page that holds no entry and no figure of the return is paper
+        // nobody files.
+        if (const FormSet* set = port.options().formSet; set && which != PagesToPrint::kEvery) {
+            std::vector<Rect> filled = regions;
+            std::erase_if(filled, [&](const Rect& region) { return !RegionHoldsFigure(layout, region, *set); });
+            if (!filled.empty() || which == PagesToPrint::kWithFigures) regions = std::move(filled);
+        }
         const int pages = static_cast<int>(regions.size());
         if (progress) {
             SetProgressTotal(progress, static_cast<std::uint32_t>(pages) * kProgressPerPage);

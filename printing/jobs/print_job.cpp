@@ -105,6 +105,7 @@ public:
 private:
     void PrintText(const std::string& text, int slot, bool endPage, int width);
     void PrintForm(const PrintListRecord& record, std::uint16_t base, PrintPort& device);
+    PagesToPrint PagesOf(std::uint16_t listedForm, const PrintJobOptions& own);
 
     ReturnDocument& document_;
     int mode_;
@@ -159,6 +160,18 @@ void JobRun::Print(const PrintListRecord& record)
         PrintForm(record, base, *device);
     }
     if (own.StopRequested() || (options_.progress && options_.progress->cancelled != 0)) stop_ = true;
+}
+
+// A form the print format prints always is printed as a blank form too,
+// every page of it; so is every form while the cells' numbers print.
+// Otherwise a page without a figure of the return is left out, but a form
+// printed on its own that holds nothing prints as the blank form.
+PagesToPrint JobRun::PagesOf(std::uint16_t listedForm, const PrintJobOptions& own)
+{
+    if ((own.flags & print_flag::kCellNumbers) != 0) return PagesToPrint::kEvery;
+    const PrintFormatTable* table = document_.printFormatTable(document_.currentSide());
+    if (table && listedForm < table->size() && (*table)[listedForm].printChoice == 2) return PagesToPrint::kEvery;
+    return mode_ == kJobOneForm ? PagesToPrint::kWithFiguresOrBlankForm : PagesToPrint::kWithFigures;
 }
 
 void JobRun::PrintForm(const PrintListRecord& record, std::uint16_t base, PrintPort& device)
@@ -221,7 +234,7 @@ void JobRun::PrintForm(const PrintListRecord& record, std::uint16_t base, PrintP
             fitter.BuildTables(*layout, set);
             fitter.FitTables();
         }
-        PrintFormOnPort(*layout, device, PrintServiceMode());
+        PrintFormOnPort(*layout, device, PrintServiceMode(), PagesOf(record.listedForm, device.options()));
     }
     layout.reset();
     if (added != 0)

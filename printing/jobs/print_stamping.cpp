@@ -145,15 +145,24 @@ void Put(char* line, std::size_t column, std::string_view text)
     std::memcpy(line + column, text.data(), n);
 }
 
-// Unless a caller sets its own, titles and labels come from the program's
-// form lists, as the forms manager shows them.
+// Unless a caller sets its own, titles and labels come from the form lists
+// as the forms manager shows them, in the language of the resource files
+// while the job runs (a job printed in the other language switches them):
+// the program's own lists when those cannot be read.
+std::string ListedText(std::uint16_t form, bool title)
+{
+    const int n = static_cast<int>(form);
+    FormLists lists;
+    if (!ReadFormLists(lists).empty()) return title ? quillon::GetFormTitle(n) : quillon::GetFormLabel(n);
+    return title ? GetFormTitleIn(lists, n) : GetFormLabelIn(lists, n);
+}
 std::string ListedTitle(std::uint16_t form)
 {
-    return quillon::GetFormTitle(static_cast<int>(form));
+    return ListedText(form, true);
 }
 std::string ListedLabel(std::uint16_t form)
 {
-    return quillon::GetFormLabel(static_cast<int>(form));
+    return ListedText(form, false);
 }
 FormTextSource g_title = &ListedTitle;
 FormTextSource g_label = &ListedLabel;

@@ -526,6 +526,33 @@ std::int16_t LayoutContentBottom(const PrintLayout& layout)
     return static_cast<std::int16_t>(std::clamp(bottom, -1, 0x7FFF));
 }
 
+bool RegionShowsAnything(const PrintLayout& layout, const Rect& region)
+{
+    const auto inRow = [&](int y) { return y >= region.top && y <= region.bottom; };
+    const auto meets = [&](int y1, int y2) {
+        return std::max(y1, y2) >= region.top && std::min(y1, y2) <= region.bottom;
+    };
+    for (const LayoutText& text : layout.texts)
+        if (!HiddenInMode(text.visibility, layout) && inRow(text.y)) return true;
+    for (const LayoutCell& cell : layout.cells)
+        if (!HiddenInMode(cell.visibility, layout) && inRow(cell.y)) return true;
+    for (const LayoutLine& line : layout.lines)
+        if (!HiddenInMode(line.visibility, layout) && meets(line.y1, line.y2)) return true;
+    for (const LayoutBox& box : layout.boxes)
+        if (!HiddenInMode(box.visibility, layout) && meets(box.y1, box.y2)) return true;
+    return false;
+}
+
+bool RegionHoldsFigure(const PrintLayout& layout, const Rect& region, const FormSet& set)
+{
+    for (const LayoutCell& cell : layout.cells) {
+        if (HiddenInMode(cell.visibility, layout) || cell.y < region.top || cell.y > region.bottom) continue;
+        const FormCell* value = CellAtLocation(cell.address, set);
+        if (value && IsCellEmpty(*value, 0) == 0) return true;
+    }
+    return false;
+}
+
 int CountLayoutPages(const PrintLayout& layout)
 {
     if (layout.onePage) return 1;

@@ -70,6 +70,16 @@ int CountLayoutPages(const PrintLayout& layout);
 // layout that shows nothing.
 [[nodiscard]] std::int16_t LayoutContentBottom(const PrintLayout& layout);
 
+// Whether the band [top, bottom] of layout units shows anything of the
+// layout in its mode: a text or a cell whose row lies in it, a line or a
+// box that meets it. False for a band of nothing but empty paper.
+[[nodiscard]] bool RegionShowsAnything(const PrintLayout& layout, const Rect& region);
+
+// Whether a cell shown in the band holds a figure of the return: an entry
+// or a calculated value that is not empty (text "", amount 0.00, number 0).
+// Cells the set lacks hold nothing.
+[[nodiscard]] bool RegionHoldsFigure(const PrintLayout& layout, const Rect& region, const FormSet& set);
+
 // A cell's rectangle: left = x, right = x + 6 x width, bottom = y + 2,
 // top = bottom - the layout's cell height.
 void LayoutCellRect(Rect& rect, const LayoutCell& cell, const PrintLayout& layout);

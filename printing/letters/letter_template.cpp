@@ -212,6 +212,18 @@ private:
         ++templateLine_;
     }
 
+    // "3,127.68" as French running text writes it: "3 127,68".
+    static std::string FrenchAmount(std::string text)
+    {
+        for (char& c : text) {
+            if (c == ',')
+                c = ' ';
+            else if (c == '.')
+                c = ',';
+        }
+        return text;
+    }
+
     static std::string Numbered(int number, std::string_view text)
     {
         char prefix[16];
@@ -269,6 +281,7 @@ private:
                 break;
             case CellType::kAmount:
                 text = FormatFieldValue(*cell, kAmountFormat, kNumberWidth);
+                if (options_.french) text = FrenchAmount(std::move(text));
                 break;
             case CellType::kLong:
                 text = FormatFieldValue(*cell, kLongFormat, kNumberWidth);
@@ -391,6 +404,8 @@ bool PrintLetter(DataStream& out, std::uint16_t form, FormPosition& position, bo
     }
     LetterRunOptions options;
     options.printService = printService;
+    // The print service reads the amounts as the program writes them.
+    options.french = french && !printService;
     auto text = LetterTextOf(form, position, name, options);
     if (!text) {
         ShowTemplateError(text.error(), name);
@@ -402,7 +417,9 @@ bool PrintLetter(DataStream& out, std::uint16_t form, FormPosition& position, bo
 bool EvaluateLetter(std::uint16_t form, FormPosition& position, bool french, std::string& text)
 {
     const std::string name = LetterTemplateName(GetFormCode(form), french, false);
-    auto letter = LetterTextOf(form, position, name, {});
+    LetterRunOptions options;
+    options.french = french;
+    auto letter = LetterTextOf(form, position, name, options);
     if (!letter) {
         ShowTemplateError(letter.error(), name);
         return false;

@@ -54,6 +54,7 @@ Expected<LetterTemplate> ReadLetterTemplate(std::string_view bytes, const std::s
 
 struct LetterRunOptions {
     bool printService = false;  // numbered lines for the print service
+    bool french = false;        // amounts written as French writes them: 3 127,68
 };
 
 // Runs a read template over `set` (the expression return and the CELL

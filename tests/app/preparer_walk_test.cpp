@@ -342,7 +342,11 @@ TEST_P(PreparerWalkTest, AT4ReturnFromTheNewReturnToItsPrintsAndReview)
     ASSERT_TRUE(fs::exists(letterPdf));
     const std::string letterText = testing::PdfText(letterPdf, true);
     EXPECT_NE(letterText.find("Tremblay"), std::string::npos) << letterText;
-    EXPECT_NE(letterText.find(balance), std::string::npos) << letterText;
+    // The French letter writes the amount as French running text does.
+    std::string written = balance;
+    if (GetParam())
+        for (char& c : written) c = c == ',' ? ' ' : c == '.' ? ',' : c;
+    EXPECT_NE(letterText.find(written), std::string::npos) << letterText;
     fs::copy_file(letterPdf, testing::TestOutputFolder() / letterPdf.filename(), fs::copy_options::overwrite_existing);
 
     // The review: Show Diagnostics opens it over the return.

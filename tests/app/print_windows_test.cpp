@@ -194,8 +194,8 @@ TEST_F(PrintWindowsTest, InFrenchTheLetterWindowShowsTheFrenchTemplate)
     ASSERT_NE(window, nullptr);
     const std::string text = window->TextEdit()->toPlainText().toStdString();
     EXPECT_EQ(window->TemplateName(), "fovlet.let");
-    EXPECT_NE(text.find("Bonjour Helen Lambert,"), std::string::npos) << text;
-    EXPECT_NE(text.find("solde dû de 125.40 $"), std::string::npos) << text;
+    EXPECT_NE(text.find("Madame, Monsieur,"), std::string::npos) << text;
+    EXPECT_NE(text.find("solde dû de 125,40 $"), std::string::npos) << text;
     EXPECT_NE(text.find(" 2026"), std::string::npos);
     EXPECT_EQ(text.find("\n  0 "), std::string::npos) << text;  // the date's day comes first
     EXPECT_EQ(window->Button(LetterWindow::kEditMode)->text().toStdString(), "Mode édition");

@@ -146,13 +146,14 @@ TEST_F(PrintJobPdf, OntarioEmploymentReturnPrintsItsFormsInOrder)
     const fs::path pdf = dir / "ontario.pdf";
     ASSERT_TRUE(fs::exists(pdf));
     fs::copy_file(pdf, output / "print_job_ontario.pdf", fs::copy_options::overwrite_existing);
-    // The forms that apply, in the print list's order: the jacket's four
-    // pages, the worksheet of its page 3-4, Schedule 1, the instalments for
-    // 1996 (its net tax owing is filled: 10,127.68 - 8,000.00 = 2,127.68),
-    // the Ontario tax and the tax-credits worksheet's two pages; a page's
-    // figures on that page. Every form takes the sheets its lines need, and
-    // no more.
-    EXPECT_EQ(Shell("pdfinfo '" + pdf.string() + "' | sed -n 's/^Pages: *//p'"), "10\n");
+    // The forms that apply, in the print list's order: the return's four
+    // pages, Schedule 1, the instalments for 1996 (its net tax owing is
+    // filled: 10,127.68 - 8,000.00 = 2,127.68), the Ontario tax and the
+    // transcript's first page; a page's figures on that page. Every form
+    // takes the sheets its lines need, and no more: the jacket's page of
+    // notes and the transcript's second page hold no figure of this return
+    // and are left out.
+    EXPECT_EQ(Shell("pdfinfo '" + pdf.string() + "' | sed -n 's/^Pages: *//p'"), "8\n");
     struct Page {
         int number;
         std::vector<const char*> words;
@@ -162,11 +163,10 @@ TEST_F(PrintJobPdf, OntarioEmploymentReturnPrintsItsFormsInOrder)
         {2, {"Net income", "40,000.00"}},
         {3, {"Taxable income and non-refundable tax credits", "6,456.00", "1,446.11"}},
         {4, {"Summary of tax and credits", "6,479.20", "3,648.48", "8,000.00", "Balance owing", "2,127.68"}},
-        {5, {"Jacket page 4 - Return, refund or balance owing"}},
-        {6, {"Schedule 1 - Federal Tax Calculation", "40,000.00", "6,479.20"}},
-        {7, {"Instalment Payments for 1996", "2,127.68"}},
-        {8, {"Ontario Tax Calculation (1995)", "3,648.48"}},
-        {9, {"Transcript - Transcript of the return"}},
+        {5, {"Schedule 1 - Federal Tax Calculation", "40,000.00", "6,479.20"}},
+        {6, {"Instalment Payments for 1996", "2,127.68"}},
+        {7, {"Ontario Tax Calculation (1995)", "3,648.48"}},
+        {8, {"Transcript - Transcript of the return"}},
     };
     for (const Page& page : pages) {
         const std::string n = std::to_string(page.number);
@@ -196,7 +196,7 @@ TEST_F(PrintJobPdf, OntarioEmploymentReturnPrintsItsFormsInOrder)
              });
     ExpectInsideThePrintableArea(pdf);
     Shell("pdftoppm -png -r 60 '" + pdf.string() + "' '" + (output / "print_job_ontario").string() + "'");
-    EXPECT_TRUE(fs::exists(output / "print_job_ontario-01.png"));  // ten pages: two digits
+    EXPECT_TRUE(fs::exists(output / "print_job_ontario-1.png"));  // eight pages: one digit
     fs::remove_all(dir);
 }
 

@@ -1,7 +1,10 @@
 // The printing pass of a form: page bands by height, page breaks and
-// one-page layouts, identification lines, and a stop on a channel error.
+// one-page layouts, identification lines, and a stop on a channel error;
+// no page of a designed layout holds only the identification lines.
 #include "printing/jobs/form_print_pass.h"
 
+#include "core/model/form_registry.h"
+#include "core/settings/resource_files.h"
 #include "printing/devices/print_job_options.h"
 #include "printing/devices/print_port.h"
 #include "printing/devices/printer_channel.h"
@@ -9,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -37,12 +42,45 @@ public:
     std::vector<std::string> texts;
 };
 
+// Counts, page by page, what the layout draws after the page's band is
+// set (the identification lines come before it).
+class PageContentPort final : public PrintPort {
+public:
+    PageContentPort() : PrintPort(nullptr) {}
+    int GetCharacterSet() override { return 2; }
+    int BeginPage() override
+    {
+        drawn.push_back(0);
+        inBand = false;
+        return 1;
+    }
+    void SetClippingRectangle(const Rect*) override { inBand = true; }
+    void DrawText(std::int16_t, std::int16_t, std::string_view) override { Count(); }
+    void DrawLine(std::int16_t, std::int16_t, std::int16_t, std::int16_t) override { Count(); }
+    void DrawBox(const Rect*) override { Count(); }
+    std::vector<int> drawn;
+
+private:
+    void Count()
+    {
+        if (inBand && !drawn.empty()) ++drawn.back();
+    }
+    bool inBand = false;
+};
+
 class FailingChannel final : public PrinterChannel {
 public:
     std::string ChannelName() const override { return "test"; }
     void PutChannelChar(std::uint8_t) override {}
     void WriteChannel(const void*, std::size_t) override {}
 };
+
+// The identification lines of a long form on every page.
+void IdentifyPages(PrintLayout& layout, const std::array<const char*, 3>& lines)
+{
+    layout.pageLinesFlag = 1;
+    for (std::size_t i = 0; i < lines.size(); ++i) std::strcpy(layout.pageLines[i], lines[i]);
+}
 
 TEST(FormPrintPass, PageBandsFollowHeightBreaksAndOnePageLayouts)
 {
@@ -74,10 +112,7 @@ TEST(FormPrintPass, IdentificationLinesHeadEveryPageOfALongForm)
 {
     PrintLayout layout;
     layout.height = 1300;
-    layout.pageLinesFlag = 1;
-    std::strcpy(layout.pageLines[0], "T1 1995");
-    std::strcpy(layout.pageLines[1], "SMITH, ANNE");
-    std::strcpy(layout.pageLines[2], "123 456 789");
+    IdentifyPages(layout, {"T1 1995", "SMITH, ANNE", "123 456 789"});
     BandPort port;
     PrintFormOnPort(layout, port);
     ASSERT_EQ(port.texts.size(), 6u);
@@ -98,6 +133,36 @@ TEST(FormPrintPass, ChannelErrorStopsBeforeThePagesAndSetsTheStop)
     PrintFormOnPort(layout, port);
     EXPECT_EQ(port.pages, 0);
     EXPECT_TRUE(port.options().StopRequested());
+}
+
+// Every designed layout, on plain paper and in the character printer's
+// mode, with the identification lines of a long form: each page it prints
+// draws something of the form below those lines.
+TEST(FormPrintPass, NoPageOfADesignedLayoutHoldsOnlyItsIdentificationLines)
+{
+    ResourceFileTable table;
+    ASSERT_FALSE(table.Load(std::string(QUILLON_RUNTIME_DIR) + "/res", {"K5RLAYE"}).has_value());
+    table.SetFrench(false);
+    int layouts = 0;
+    for (const auto& file :
+         std::filesystem::directory_iterator(std::filesystem::path(QUILLON_SOURCE_DIR) / "data" / "layouts")) {
+        const std::string code = file.path().stem().string();
+        const auto bytes = table.Read(resource_group::kLayouts, FindFormNumber(code));
+        ASSERT_TRUE(bytes) << code;
+        ++layouts;
+        for (int laser : {1, 0}) {
+            PrintLayout layout;
+            ReadLayoutSections(layout, *bytes, 1, laser, 0);
+            IdentifyPages(layout, {"T1-1995, SMITH, ANNE", "SIN: 123-456-789", "Statement 1"});
+            PageContentPort port;
+            PrintFormOnPort(layout, port);
+            ASSERT_FALSE(port.drawn.empty()) << code;
+            for (std::size_t page = 0; page < port.drawn.size(); ++page)
+                EXPECT_GT(port.drawn[page], 0) << code << " page " << page + 1 << " of " << port.drawn.size()
+                                               << (laser ? " on plain paper" : " in character mode");
+        }
+    }
+    EXPECT_GT(layouts, 0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/document/return_opener.h"
 #include "core/document/print_format.h"
 #include "core/document/return_document.h"
+#include "core/model/form_numbers.h"
 #include "core/settings/ini_settings.h"
 #include "core/ui/progress_window.h"
 #include "engine/rule_cells.h"
@@ -298,6 +299,32 @@ TEST_F(PrintJobTest, AFormWithoutACopyPrintsFromATemporaryOne)
     EXPECT_FALSE(stop);
     EXPECT_NE(ReadAll(pcl).find("T4 - Statement of Remuneration Paid (1995)"), std::string::npos);
     EXPECT_EQ(CountFormCopies(kSlip, set), 0) << "the copy made for the print is removed";
+}
+
+// The jacket's page of notes holds no figure of any return: a whole
+// return leaves it out, unless its print format prints that form always,
+// which prints it as the blank form it is.
+TEST_F(PrintJobTest, APageWithoutAFigurePrintsOnlyWhenThePrintFormatPrintsItsFormAlways)
+{
+    const std::string path = SaveClient("Anne", "Roy");
+    for (const std::uint8_t choice : {std::uint8_t{0}, std::uint8_t{2}}) {
+        auto document = OpenClientReturn(host_, settings_, path);
+        ASSERT_TRUE(document);
+        PrintFormatTable& table = *document->printFormatTable(0);
+        UsePlainPaper(table);
+        table[forms::kToajac].printChoice = choice;
+        const fs::path pcl = dir_ / ("whole" + std::to_string(choice) + ".pcl");
+        bool stop = false;
+        {
+            const FilePrinting printing(pcl.string(), false);
+            PrintJobOptions options = DefaultPrintJobOptions();
+            RunPrintJob(*document, kJobWholeReturn, 0, options, stop);
+        }
+        const std::string printed = ReadAll(pcl);
+        EXPECT_NE(printed.find("Summary of tax and credits"), std::string::npos) << int{choice};
+        EXPECT_EQ(printed.find("Jacket page 4 - Return, refund or balance owing") != std::string::npos, choice == 2)
+            << int{choice};
+    }
 }
 
 TEST_F(PrintJobTest, AlignmentTestSendsTestLinesUntilThePaperIsAligned)

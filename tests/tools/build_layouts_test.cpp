@@ -68,6 +68,50 @@ TEST_F(BuildLayoutsTest, ADesignedLayoutThatDoesNotReadAsAFormIsRefused)
     EXPECT_FALSE(fs::exists(dir_ / "out" / "K5RLAYE"));
 }
 
+// A page of a long form is a band of at most 650 units, less the room of
+// the identification lines when it is a whole band: a break at or beyond
+// 650 units below its page's top leaves a sheet holding nothing but those
+// lines. Pages start one unit below the break that ends the page above.
+TEST_F(BuildLayoutsTest, APageBreakBeyondThePageBandIsRefused)
+{
+    const struct {
+        const char* code;
+        std::vector<int> breaks;
+        const char* problem;  // empty: no break of the layout is refused
+    } cases[] = {
+        {"toatsc", {660}, "the page break at 660 lies 660 units below the top of its page (0), not less than 650"},
+        {"toatsd", {650}, "the page break at 650 lies 650 units below the top of its page (0), not less than 650"},
+        {"toatse",
+         {640, 1300},
+         "the page break at 1300 lies 659 units below the top of its page (641), not less than 650"},
+        {"toatsf", {640, 1280}, ""},
+    };
+    std::string layouts;
+    for (const auto& c : cases) {
+        const fs::path file = dir_ / (std::string(c.code) + ".lay");
+        std::ofstream layout(file);
+        layout << "HEAD WIDTH 80 LENGTH 140\n"
+               << "TEXT #1,X,a-,z0,c0,{7,2,55,2},{*},L,L,f0,f10,\"Revenu\",\"Income\",\"*\",\"*\"\n"
+               << "ENTF #2,X,a-,z1,c0,{62,2,76,2},{*},L14," << c.code << "[4], dollar\n";
+        int id = 3;
+        for (const int b : c.breaks) {
+            layout << "PGEN #" << id++ << ",G,a-,z0,c0,{0," << b << ",480," << b << "}\n";
+            layout << "TEXT #" << id++ << ",X,a-,z0,c0,{7," << b / 10 + 2 << ",55," << b / 10 + 2
+                   << "},{*},L,L,f0,f10,\"Suite\",\"Continued\",\"*\",\"*\"\n";
+        }
+        layouts += " '" + file.string() + "'";
+    }
+    const auto [output, status] = RunBuildLayouts(dir_ / "out", layouts);
+    EXPECT_EQ(status, 1) << output;
+    for (const auto& c : cases) {
+        const std::string file = std::string(c.code) + ".lay: ";
+        if (*c.problem != '\0')
+            EXPECT_NE(output.find(file + c.problem), std::string::npos) << c.problem << "\n" << output;
+        else
+            EXPECT_EQ(output.find(file + "the page break at"), std::string::npos) << output;
+    }
+}
+
 TEST_F(BuildLayoutsTest, LineTableRowsThatCannotBeShownAreRefusedWithTheirLine)
 {
     const struct {
@@ -103,6 +147,42 @@ TEST_F(BuildLayoutsTest, LineTableRowsThatCannotBeShownAreRefusedWithTheirLine)
         EXPECT_TRUE(named) << problem << "\n" << output;
     }
     EXPECT_FALSE(fs::exists(dir_ / "out" / "K5RLAYE"));
+}
+
+// French writes de, le and la before a vowel or a mute h as d' and l': a
+// label that does not is refused with its line; an aspirate h, a pronoun
+// after its verb and a capital letter standing alone take no elision.
+TEST_F(BuildLayoutsTest, AFrenchLabelWithoutItsElisionIsRefusedWithItsLine)
+{
+    const struct {
+        const char* row;
+        const char* problem;  // empty: the row is accepted
+    } cases[] = {
+        {"towcld 118 | - | Number of statements | Nombre de \xC3\xA9tats | calc", "\"de \xC3\xA9tats\""},
+        {"towcld 122 | - | From Schedule 9 | Provenant de Annexe 9 | calc", "\"de Annexe\""},
+        {"towcld 124 | - | The tax | Total de la imp\xC3\xB4t | calc", "\"la imp\xC3\xB4t\""},
+        {"towcld 125 | - | Housing costs | Frais de habitation | calc", "\"de habitation\""},
+        {"towcld 126 | - | Fees | Total de le honoraire | calc", "\"le honoraire\""},
+        {"towcld 127 | - | Increase | Montant de la hausse | calc", ""},
+        {"towcld 128 | - | Enter it on line 326 | Inscrivez-le \xC3\xA0 la ligne 326 | calc", ""},
+        {"towcld 129 | - | Zone A days | Jours de A | calc", ""},
+        {"towcld 130 | - | Elevenths | Montant de onze mois | calc", ""},
+    };
+    std::ofstream table(dir_ / "lines.txt");
+    for (const auto& c : cases) table << c.row << "\n";
+    table.close();
+    const auto [output, status] = RunBuildLayouts(dir_ / "out", "", " --lines '" + (dir_ / "lines.txt").string() + "'");
+    EXPECT_EQ(status, 1) << output;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string at = "lines.txt: line " + std::to_string(i + 1) + ": ";
+        if (*cases[i].problem != '\0')
+            EXPECT_NE(output.find(at + "the French label writes " + cases[i].problem + " without its elision"),
+                      std::string::npos)
+                << cases[i].row << "\n"
+                << output;
+        else
+            EXPECT_EQ(output.find(at), std::string::npos) << cases[i].row << "\n" << output;
+    }
 }
 
 // The program's own words: every file of the line table, the forms lists

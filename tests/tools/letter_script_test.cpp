@@ -1,11 +1,15 @@
 // The client letter of a return written by quillon-script: a refund return
 // and a balance-owing return (the Ontario employee of 40,000.00 with tax
 // deducted of 15,000.00 or 8,000.00), in English and French, to PDF read
-// back with pdftotext and to text. The PDFs stay in test-output/.
+// back with pdftotext and to text; the French letters opening "Madame,
+// Monsieur," with their amounts written the French way (4 872,32 $) and
+// their paragraphs broken between whole phrases. The PDFs stay in
+// test-output/.
 #include "tests/support/script_tool.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -70,14 +74,15 @@ TEST(LetterScript, RefundAndBalanceOwingLettersInBothLanguages)
         {"letter_refund_fr",
          "fr",
          "15000",
-         {"Helen Marie Lambert", "Bonjour Helen Lambert,", "remboursement de 4,872.32 $",
+         {"Helen Marie Lambert", "Madame, Monsieur,", "remboursement de 4 872,32 $",
           "Veuillez agréer nos salutations distinguées."},
-         {"solde dû de"}},
+         {"solde dû de", "Bonjour"}},
         {"letter_owing_fr",
          "fr",
          "8000",
-         {"Bonjour Helen Lambert,", "Votre déclaration indique un solde dû de 2,127.68 $."},
-         {"remboursement de"}},
+         {"Madame, Monsieur,", "Votre déclaration indique un solde dû de 2 127,68 $.",
+          "Veuillez le payer au plus tard le 30 avril 1996"},
+         {"remboursement de", "Bonjour"}},
     };
     for (const LetterCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,6 +104,43 @@ TEST(LetterScript, RefundAndBalanceOwingLettersInBothLanguages)
             }
             for (const std::string& line : c.absent) EXPECT_EQ(letter.find(line), std::string::npos) << line;
         }
+    }
+}
+
+// The French letters' paragraphs, read back from their text: no line of a
+// paragraph after its first holds a single word, and no line ends on an
+// article, a preposition or a pronoun that belongs to the next line's words
+// ("Veuillez le" / "payer").
+TEST(LetterScript, FrenchParagraphsBreakNoWordFromTheWordsItLeadsTo)
+{
+    const std::vector<std::string> dangling = {"le", "la", "les", "de", "du", "des", "à", "au", "aux", "et", "un"};
+    for (const char* deducted : {"15000", "8000", "10127.68"}) {
+        SCOPED_TRACE(deducted);
+        const fs::path text = OutputFolder() / (std::string("letter_lines_fr_") + deducted + ".txt");
+        const auto run = testing::RunScriptTool(Return(deducted) + "letter " + text.filename().string() + "\n", "fr",
+                                                OutputFolder());
+        ASSERT_EQ(run.status, 0) << run.out;
+        std::istringstream letter(ReadFile(text));
+        std::string line, previous;
+        bool body = false;
+        int lines = 0;
+        while (std::getline(letter, line)) {
+            if (line.find("Madame, Monsieur,") != std::string::npos) body = true;
+            if (line.find("Veuillez agréer") != std::string::npos) body = false;
+            std::istringstream in(line);
+            std::vector<std::string> words;
+            for (std::string word; in >> word;) words.push_back(word);
+            if (body && !words.empty()) {
+                ++lines;
+                if (!previous.empty()) {
+                    EXPECT_GT(words.size(), 1u) << "a line of one word: " << line;
+                }
+                EXPECT_EQ(std::find(dangling.begin(), dangling.end(), words.back()), dangling.end())
+                    << "a line that ends on \"" << words.back() << "\": " << line;
+            }
+            previous = words.empty() ? std::string() : line;
+        }
+        EXPECT_GT(lines, 5);
     }
 }
 

@@ -171,6 +171,16 @@ TEST_F(QuillonScriptTest, CopiesAndDump)
     EXPECT_EQ(run.out.find("= 7.00", 16), std::string::npos) << run.out;
 }
 
+TEST_F(QuillonScriptTest, DumpWritesTheCellsOfDateFieldsAsDates)
+{
+    // The date of birth is typed as a date and dumped as one; get keeps the
+    // day number it holds.
+    const ToolRun run = RunScript("new\nset towidt.89 1965-03-01\nrecalc\ndump towidt\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\ntowidt.89 = 1965-03-01"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("towidt.89 = 7"), std::string::npos) << run.out;
+}
+
 TEST_F(QuillonScriptTest, DumpNamesEachValueByTheLineTheFormShows)
 {
     // A T5's interest (box 13) reaches line 121 and, alone, total income

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -158,6 +159,88 @@ TEST(StatementPrintScript, TheStatementsPrintTheirLinesWithTheirAmounts)
             const std::size_t found = text.find(line, at);
             EXPECT_NE(found, std::string::npos) << line << "\nafter:\n" << text.substr(at, 3000);
             if (found != std::string::npos) at = found;
+        }
+    }
+}
+
+// A return printed as a preparer prints it leaves out the pages and the
+// parts of pages that hold nothing for it: the business statement of a
+// calendar-year business without a home office or a vehicle prints no page
+// of those, the rental statement of a sole owner no line of a share, the
+// T1's page 4 no Alberta credit for another province, and no return the
+// jacket's page of notes. Every page it prints holds more than the
+// identification lines at its head.
+TEST(StatementPrintScript, PagesAndPartsThatHoldNothingForTheReturnAreLeftOut)
+{
+    const std::string ontario = "set towidt.31 5\n", alberta = "set towidt.31 2\n";
+    // Heat of 1,200.00 for the home office: the home part prints with it.
+    const std::string homeOffice = std::string(kBusiness) + "set toabua.208 1200\nrecalc\n";
+    const struct {
+        const char* name;
+        std::string script;
+        const char* language;
+        std::vector<std::string> printed;
+        std::vector<std::string> leftOut;
+    } cases[] = {
+        {"business_pages_en",
+         kBusiness + ontario,
+         "en",
+         {"T2124 - Statement of Business Activities (1995)", "T2124 - Net income", "Your net income (loss) 47,500.00"},
+         {"Business-use-of-home", "T2124 - Motor vehicle expenses", "Fiscal period not ending", "Jacket page 4",
+          "Alberta credit carried to the T1"}},
+        {"business_pages_fr",
+         kBusiness + ontario,
+         "fr",
+         {"\xC3\x89tat entreprise 1 T2124 1", "T2124 - Revenu net", "Votre revenu net (perte nette) 47,500.00"},
+         {"Usage de la r\xC3\xA9sidence", "T2124 - Frais de v\xC3\xA9hicule", "Exercice ne finissant pas",
+          "Cr\xC3\xA9"
+          "dit de l'Alberta",
+          "Business statement 1"}},
+        {"business_home_office_en",
+         homeOffice + ontario,
+         "en",
+         {"T2124 - Business-use-of-home expenses", "Heat 1,200.00", "Your net income (loss) 46,300.00"},
+         {"T2124 - Motor vehicle expenses"}},
+        {"rental_sole_owner_en",
+         kRental + alberta,
+         "en",
+         {"Net income (loss) after the allowance 9,500.00", "Alberta credit carried to the T1"},
+         {"Your share of the net income", "Your spouse's share"}},
+        {"rental_sole_owner_fr",
+         kRental + alberta,
+         "fr",
+         {"\xC3\x89tat location 1 T776 1",
+          "Revenu net (perte nette) apr\xC3\xA8s la d\xC3\xA9"
+          "duction 9,500.00",
+          "Cr\xC3\xA9"
+          "dit de l'Alberta report\xC3\xA9 \xC3\xA0 la T1"},
+         {"Votre part du revenu net", "Rental statement 1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path pdf = OutputFolder() / (std::string(c.name) + ".pdf");
+        fs::remove(pdf);
+        const auto run = testing::RunScriptTool(c.script + "recalc\nprint " + pdf.filename().string() + "\n",
+                                                c.language, OutputFolder());
+        ASSERT_EQ(run.status, 0) << run.out;
+        const std::string text = SqueezedPdfText(pdf);
+        for (const std::string& line : c.printed) EXPECT_NE(text.find(line), std::string::npos) << line;
+        for (const std::string& line : c.leftOut) EXPECT_EQ(text.find(line), std::string::npos) << line;
+        std::size_t page = 1;
+        for (std::size_t at = 0; at < text.size(); ++page) {
+            const std::size_t end = std::min(text.find('\f', at), text.size());
+            int lines = 0;
+            for (std::size_t i = at, start = at; i <= end; ++i) {
+                if (i == end || text[i] == '\n') {
+                    if (text.find_first_not_of(" \f", start) < i) ++lines;
+                    start = i + 1;
+                }
+            }
+            // The text ends with the last page's form feed.
+            if (end + 1 < text.size() || lines > 0) {
+                EXPECT_GT(lines, 3) << "page " << page;
+            }
+            at = end + 1;
         }
     }
 }
