@@ -300,9 +300,9 @@ private:
     void SetCell(const std::string& name, const std::string& value, bool asOverride);
     void RemoveOverride(const std::string& name);
     void Recalculate();
-    // The cell's value (or `shown` in its place) with its label.
-    void PrintCell(const CellName& name, const std::string& label = {},
-                   const std::optional<std::string>& shown = std::nullopt);
+    // The cell's value in the driver's plain form, or as a field of
+    // `shownAs` shows it where that differs (ShownValue), then its label.
+    void PrintCell(const CellName& name, const std::string& label = {}, std::optional<int> shownAs = std::nullopt);
     void Dump(const std::string& code);
     void PrintMessages();
     void PrintToFile(const std::string& path);
@@ -413,19 +413,27 @@ struct LineField {
     std::uint16_t marks = 0;
 };
 
-LineField FieldOfLine(std::uint16_t form, std::uint16_t line)
+std::map<std::uint16_t, LineField> FieldsOfForm(std::uint16_t form)
 {
     PrintLayout layout;
     const Location where = InitLocationForm(form, 0);
     LoadPrintLayout(layout, &where, 1, 1, 0);
-    LineField found;
+    std::map<std::uint16_t, LineField> fields;
     for (const LayoutCell& field : layout.cells) {
-        if (field.address.form != form || field.address.cell != line) continue;
+        if (field.address.form != form) continue;
+        LineField& found = fields[field.address.cell];
         if (!found.format) found.format = field.format;
         found.marks |= field.flags & (layout_cell_flag::kCalculated | layout_cell_flag::kOverridable);
     }
     FreeLayoutContents(layout);
-    return found;
+    return fields;
+}
+
+LineField FieldOfLine(std::uint16_t form, std::uint16_t line)
+{
+    const std::map<std::uint16_t, LineField> fields = FieldsOfForm(form);
+    const auto found = fields.find(line);
+    return found != fields.end() ? found->second : LineField{};
 }
 
 bool IsDateFormat(int format)
@@ -445,6 +453,31 @@ bool ReadsAWholeNumber(int format)
     return format == field_format::kDecimalInteger || format == field_format::kInteger ||
            format == field_format::kIntegerNotNeg || format == field_format::kSin ||
            (format >= field_format::kPopupChoiceFirst && format < field_format::kPopupDescriptionFirst);
+}
+
+// A value as a field of `format` shows it, in the program's language: a
+// date in the field's date format, a social insurance number in its
+// format, a yes/no answer as its letter, a choice or a numbered text as its
+// words (quoted, as texts are). Nothing where the driver's plain form is
+// what the field shows (amounts, counts, plain texts), for an empty value
+// and for a field whose format does not fit the cell.
+std::optional<std::string> ShownValue(const FormCell& cell, int format)
+{
+    if (IsFieldEmpty(cell)) return std::nullopt;
+    const auto trimmed = [](std::string text) {
+        text.erase(0, text.find_first_not_of(' '));
+        text.erase(text.find_last_not_of(' ') + 1);
+        return text;
+    };
+    if (format >= field_format::kNumberedTextFirst && format <= 255) {
+        if (cell.type != CellType::kLong) return std::nullopt;
+        return '"' + trimmed(FormatFieldValue(cell, format, -1)) + '"';
+    }
+    const bool dateOrSin = IsDateFormat(format) || format == field_format::kSin;
+    if (dateOrSin && cell.type == CellType::kLong) return trimmed(FormatFieldValue(cell, format, -1));
+    if (format == field_format::kYesNo && cell.type == CellType::kText)
+        return '"' + trimmed(FormatFieldValue(cell, format, -1)) + '"';
+    return std::nullopt;
 }
 
 // Digits with an optional sign and decimals: no exponent, no hexadecimal,
@@ -729,10 +762,11 @@ void ScriptRunner::Recalculate()
     SetInterruptionEnabled(saved);
 }
 
-void ScriptRunner::PrintCell(const CellName& name, const std::string& label, const std::optional<std::string>& shown)
+void ScriptRunner::PrintCell(const CellName& name, const std::string& label, std::optional<int> shownAs)
 {
     const FormCell& cell = CellOfName(name, nullptr);
-    out_ << name.code << "." << name.cell << " = " << (shown ? *shown : AnsiToUtf8(FormatValue(cell)));
+    const std::optional<std::string> shown = shownAs ? ShownValue(cell, *shownAs) : std::nullopt;
+    out_ << name.code << "." << name.cell << " = " << AnsiToUtf8(shown ? *shown : FormatValue(cell));
     if (!label.empty()) out_ << "  (" << AnsiToUtf8(label) << ")";
     out_ << "\n";
 }
@@ -807,35 +841,6 @@ std::map<std::uint16_t, std::string> LineLabelsOf(std::uint16_t form)
     return labels;
 }
 
-// The cells the form's screen layout shows in a date field: dump writes
-// their day numbers as the dates a script sets (YYYY-MM-DD).
-std::set<std::uint16_t> DateFieldsOf(std::uint16_t form)
-{
-    PrintLayout layout;
-    const Location where = InitLocationForm(form, 0);
-    LoadPrintLayout(layout, &where, 1, 0, 0);
-    std::set<std::uint16_t> dates;
-    for (const LayoutCell& field : layout.cells) {
-        if (field.address.form == form && field.format >= field_format::kDmy &&
-            field.format <= field_format::kWordyDate)
-            dates.insert(field.address.cell);
-    }
-    FreeLayoutContents(layout);
-    return dates;
-}
-
-// A day number as the date it stands for, or nothing for one that is none.
-std::optional<std::string> DateText(std::int32_t dayNumber)
-{
-    std::int32_t day = 0, month = 0, year = 0;
-    if (dayNumber <= 0 || DayNumberToDate(dayNumber, day, month, year) == 0 || !IsValidDate(day, month, year))
-        return std::nullopt;
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", static_cast<int>(year), static_cast<int>(month),
-                  static_cast<int>(day));
-    return std::string(text);
-}
-
 void ScriptRunner::Dump(const std::string& code)
 {
     CellName name;
@@ -846,15 +851,16 @@ void ScriptRunner::Dump(const std::string& code)
     FormCopy* copy = set ? FindFormCopy(name.form, 0, *set) : nullptr;
     if (!copy) throw ScriptError{code + " has no copy (use copy " + code + " N)"};
     const std::map<std::uint16_t, std::string> labels = LineLabelsOf(name.form);
-    const std::set<std::uint16_t> dates = DateFieldsOf(name.form);
+    const std::map<std::uint16_t, LineField> fields = FieldsOfForm(name.form);
     for (std::uint16_t i = 0; i < copy->cellCount(); ++i) {
         if (IsBlankCell(copy->cells[i])) continue;
         name.cell = i;
-        // Each value with the words the form shows for its line.
+        // Each value as its line's field shows it, with the words the form
+        // shows for the line.
         const auto label = labels.find(i);
-        std::optional<std::string> date;
-        if (dates.contains(i) && copy->cells[i].type == CellType::kLong) date = DateText(LongOf(copy->cells[i]));
-        PrintCell(name, label != labels.end() ? label->second : std::string(), date);
+        const auto field = fields.find(i);
+        PrintCell(name, label != labels.end() ? label->second : std::string(),
+                  field != fields.end() ? field->second.format : std::nullopt);
     }
 }
 

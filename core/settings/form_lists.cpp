@@ -76,20 +76,58 @@ Expected<std::vector<FormListEntry>> Decode(std::span<const std::uint8_t> bytes,
     return entries;
 }
 
-const FormListEntry* FindEntryIn(const FormLists& lists, int form)
+// The program's lists, or those of the other language once it is read.
+FormLists& OtherLanguageLists()
+{
+    static FormLists lists;
+    return lists;
+}
+
+// Reads the lists of the resource files' current language into `lists`;
+// what could not be read goes to `note`.
+template <typename Note>
+void ReadFormLists(FormLists& lists, const Note& note)
+{
+    lists = FormLists{};
+    lists.french = Resources().French();
+    const auto read = [&note](std::uint16_t index, bool tree, std::vector<FormListEntry>& into) {
+        const std::string name = "form list " + std::to_string(index);
+        const auto bytes = Resources().Read(kFormListGroup, index);
+        if (!bytes) {
+            note(name + " is missing");
+            return;
+        }
+        auto entries = tree ? DecodeFormTree(*bytes, name) : DecodeFormExtra(*bytes, name);
+        if (!entries) {
+            note(entries.error().Describe());
+            return;
+        }
+        into = std::move(*entries);
+    };
+    read(0, true, lists.tree);
+    read(1, false, lists.extra);
+}
+
+const FormLists& ListsOfTheTextLanguage()
+{
+    const FormLists& program = ProgramFormLists();
+    const bool french = Resources().French();
+    if (!program.french || *program.french == french) return program;
+    FormLists& other = OtherLanguageLists();
+    if (other.french != french) ReadFormLists(other, [](const std::string&) {});
+    return other;
+}
+
+const FormListEntry* FindEntry(int form)
 {
     if (form == kHeadingForm || form == kNotOpenableForm) return nullptr;
+    const FormLists& lists = ListsOfTheTextLanguage();
     for (const auto* list : {&lists.tree, &lists.extra}) {
         const auto it =
             std::find_if(list->begin(), list->end(), [form](const FormListEntry& e) { return e.form == form; });
         if (it != list->end()) return &*it;
     }
     return nullptr;
-}
-
-const FormListEntry* FindEntry(int form)
-{
-    return FindEntryIn(ProgramFormLists(), form);
 }
 
 }  // namespace
@@ -143,46 +181,13 @@ FormLists& ProgramFormLists()
 
 std::string LoadFormLists()
 {
-    return ReadFormLists(ProgramFormLists());
-}
-
-std::string ReadFormLists(FormLists& lists)
-{
-    lists = FormLists{};
     std::string problems;
-    const auto note = [&problems](const std::string& problem) {
+    ReadFormLists(ProgramFormLists(), [&problems](const std::string& problem) {
         if (!problems.empty()) problems.push_back('\n');
         problems.append(problem);
-    };
-    const auto read = [&note](std::uint16_t index, bool tree, std::vector<FormListEntry>& into) {
-        const std::string name = "form list " + std::to_string(index);
-        const auto bytes = Resources().Read(kFormListGroup, index);
-        if (!bytes) {
-            note(name + " is missing");
-            return;
-        }
-        auto entries = tree ? DecodeFormTree(*bytes, name) : DecodeFormExtra(*bytes, name);
-        if (!entries) {
-            note(entries.error().Describe());
-            return;
-        }
-        into = std::move(*entries);
-    };
-    read(0, true, lists.tree);
-    read(1, false, lists.extra);
+    });
+    OtherLanguageLists() = FormLists{};
     return problems;
-}
-
-std::string GetFormTitleIn(const FormLists& lists, int form)
-{
-    const FormListEntry* e = FindEntryIn(lists, form);
-    return e ? e->title : std::string();
-}
-
-std::string GetFormLabelIn(const FormLists& lists, int form)
-{
-    const FormListEntry* e = FindEntryIn(lists, form);
-    return e ? e->label : std::string();
 }
 
 std::string GetFormTitle(int form)

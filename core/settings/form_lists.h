@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -45,6 +46,9 @@ struct FormListEntry {
 struct FormLists {
     std::vector<FormListEntry> tree;
     std::vector<FormListEntry> extra;
+    // The language LoadFormLists read them in; none for lists a caller
+    // filled itself, which serve every language.
+    std::optional<bool> french;
 };
 
 // The records of the entries; texts are cut to their field less its NUL.
@@ -63,19 +67,19 @@ Expected<std::vector<FormListEntry>> DecodeFormExtra(std::span<const std::uint8_
 [[nodiscard]] bool HasChildren(const std::vector<FormListEntry>& tree, std::size_t entry);
 
 // The program's lists. LoadFormLists replaces them from the resource files
-// (every entry expanded); a missing or damaged resource leaves its list
-// empty and its problem in the result (empty when both were read).
+// of the language now read (every entry expanded); a missing or damaged
+// resource leaves its list empty and its problem in the result (empty when
+// both were read).
 FormLists& ProgramFormLists();
 std::string LoadFormLists();
-// The same into `lists`, from the resource files in their current language.
-std::string ReadFormLists(FormLists& lists);
 
-// Title and label of a form number: the tree list first, then the extra
-// list; an unlisted number (or a heading's -1) gives the empty text.
+// Title and label of a form number in the language of the resource files
+// now read (a print switches them to the print's language): the tree list
+// first, then the extra list; an unlisted number (or a heading's -1) gives
+// the empty text. When the program's lists were loaded in the other
+// language, the lists of this one are read from its resource files once
+// (until the next LoadFormLists); lists that cannot be read list nothing.
 [[nodiscard]] std::string GetFormTitle(int form);
 [[nodiscard]] std::string GetFormLabel(int form);
-// The same in other lists.
-[[nodiscard]] std::string GetFormTitleIn(const FormLists& lists, int form);
-[[nodiscard]] std::string GetFormLabelIn(const FormLists& lists, int form);
 
 }  // namespace quillon

@@ -146,23 +146,15 @@ void Put(char* line, std::size_t column, std::string_view text)
 }
 
 // Unless a caller sets its own, titles and labels come from the form lists
-// as the forms manager shows them, in the language of the resource files
-// while the job runs (a job printed in the other language switches them):
-// the program's own lists when those cannot be read.
-std::string ListedText(std::uint16_t form, bool title)
-{
-    const int n = static_cast<int>(form);
-    FormLists lists;
-    if (!ReadFormLists(lists).empty()) return title ? quillon::GetFormTitle(n) : quillon::GetFormLabel(n);
-    return title ? GetFormTitleIn(lists, n) : GetFormLabelIn(lists, n);
-}
+// as the forms manager shows them, in the language the texts are read in
+// while the job runs (a job printed in the other language switches them).
 std::string ListedTitle(std::uint16_t form)
 {
-    return ListedText(form, true);
+    return quillon::GetFormTitle(static_cast<int>(form));
 }
 std::string ListedLabel(std::uint16_t form)
 {
-    return ListedText(form, false);
+    return quillon::GetFormLabel(static_cast<int>(form));
 }
 FormTextSource g_title = &ListedTitle;
 FormTextSource g_label = &ListedLabel;

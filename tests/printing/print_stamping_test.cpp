@@ -172,6 +172,43 @@ TEST_F(PrintPreparation, TheTitleLineTakesTheFormListsTitleAndLabel)
     EXPECT_EQ(line3.substr(65), "Identification") << "the label ends at column 78";
 }
 
+// The title line names the form in the print's language, whichever
+// language the program's form lists were loaded in (the print switches the
+// texts to its own language); the label stays at the right.
+TEST_F(PrintPreparation, TheTitleLineIsInThePrintsLanguage)
+{
+    struct Case {
+        bool listsInFrench;
+        bool printInFrench;
+        std::uint16_t form;
+        const char* title;  // as the forms manager lists the form in that language
+        const char* label;
+    };
+    const Case cases[] = {
+        {false, false, 24, "Business statement 1", "T2124 1"}, {false, true, 24, "\xC9tat entreprise 1", "T2124 1"},
+        {false, true, 92, "\xC9tat location 1", "T776 1"},     {true, false, 92, "Rental statement 1", "T776 1"},
+        {true, true, 92, "\xC9tat location 1", "T776 1"},
+    };
+    const FormLists kept = ProgramFormLists();
+    for (const Case& k : cases) {
+        SetFrench(k.listsInFrench);
+        ASSERT_EQ(LoadFormLists(), "");
+        SetFrench(k.printInFrench);
+        options.english = k.printInFrench ? 0 : 1;
+        PageIdentificationBlock block;
+        PageIdentification(k.form, k.form, block, options);
+        ASSERT_EQ(block.flag, 1) << k.form;
+        const std::string line3 = block.lines[2];
+        const std::string title = k.title;
+        const std::string label = k.label;
+        EXPECT_EQ(line3.substr(0, title.size() + 1), title + " ") << k.form << " " << k.printInFrench;
+        EXPECT_EQ(line3.substr(79 - label.size()), label) << k.form << " " << k.printInFrench;
+    }
+    SetFrench(false);
+    (void)LoadFormLists();
+    ProgramFormLists() = kept;
+}
+
 TEST_F(PrintPreparation, JacketNameIsCutToFitAndAnOverrideIsKept)
 {
     struct Case {

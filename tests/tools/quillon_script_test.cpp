@@ -173,11 +173,11 @@ TEST_F(QuillonScriptTest, CopiesAndDump)
 
 TEST_F(QuillonScriptTest, DumpWritesTheCellsOfDateFieldsAsDates)
 {
-    // The date of birth is typed as a date and dumped as one; get keeps the
-    // day number it holds.
+    // The date of birth is typed as a date and dumped as its field shows
+    // it; get keeps the day number it holds.
     const ToolRun run = RunScript("new\nset towidt.89 1965-03-01\nrecalc\ndump towidt\n");
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find("\ntowidt.89 = 1965-03-01"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\ntowidt.89 = 01-03-1965"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("towidt.89 = 7"), std::string::npos) << run.out;
 }
 
@@ -208,6 +208,47 @@ TEST_F(QuillonScriptTest, DumpNamesEachValueByTheLineTheFormShows)
             "cd '" + dir_.string() + "' && '" + tool + "' " + c.options + " < script.txt | cat > piped.txt";
         ASSERT_EQ(std::system(piped.c_str()), 0);
         EXPECT_EQ(Slurp(dir_ / "piped.txt"), run.out);
+    }
+}
+
+TEST_F(QuillonScriptTest, DumpShowsEachValueAsItsFieldDoes)
+{
+    // A partnership statement under the commission summary, with its
+    // fiscal period 1 April 1994 to 31 March 1995: the statement's dates
+    // and the summary's partnership row show as dd-mm-yyyy, as their
+    // fields do, not as day numbers; the insurance number in its
+    // 999-999-999 form; the province code 5 as its name; a yes in the
+    // script's language (O in French).
+    const char* script =
+        "new\n"
+        "set towidt.5 130692544\n"
+        "set towidt.31 5\n"
+        "link towcom.15 toatta\n"
+        "set toatta.2 1994-04-01\n"
+        "set toatta.3 1995-03-31\n"
+        "set toatta.267 Y\n"
+        "set toatta.4 1000\n"
+        "recalc\n"
+        "dump towidt\n"
+        "dump toatta\n"
+        "dump towcom\n";
+    const struct {
+        const char* options;
+        std::vector<std::string> lines;  // each value, up to its label
+    } cases[] = {
+        {"",
+         {"towidt.5 = 130-692-544  (", "towidt.31 = \"Ontario\"  (", "toatta.2 = 01-04-1994  (",
+          "toatta.3 = 31-03-1995  (", "toatta.267 = \"Y\"  (", "toatta.4 = 1000.00  (", "towcom.15 = 01-04-1994  (",
+          "towcom.18 = 31-03-1995  (", "towcom.5 = 1000.00  ("}},
+        {"--lang fr",
+         {"towidt.5 = 130-692-544  (", "towidt.31 = \"Ontario\"  (", "toatta.2 = 01-04-1994  (",
+          "toatta.267 = \"O\"  (", "towcom.15 = 01-04-1994  (", "towcom.18 = 31-03-1995  ("}},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = RunScript(script, c.options);
+        ASSERT_EQ(run.status, 0) << run.err;
+        for (const std::string& line : c.lines)
+            EXPECT_NE(run.out.find("\n" + line), std::string::npos) << c.options << " " << line << "\n" << run.out;
     }
 }
 

@@ -245,5 +245,35 @@ TEST(StatementPrintScript, PagesAndPartsThatHoldNothingForTheReturnAreLeftOut)
     }
 }
 
+// The title line stamped over each statement page names the statement as
+// the forms manager lists it in the print's language, with its label at
+// the right.
+TEST(StatementPrintScript, TheTitleLineIsInThePrintsLanguage)
+{
+    const struct {
+        const char* name;
+        const char* script;
+        const char* language;
+        const char* title;
+        const char* other;  // the title in the other language, never printed
+    } cases[] = {
+        {"business_title_en", kBusiness, "en", "Business statement 1 T2124 1", "État entreprise 1"},
+        {"business_title_fr", kBusiness, "fr", "État entreprise 1 T2124 1", "Business statement 1"},
+        {"rental_title_en", kRental, "en", "Rental statement 1 T776 1", "État location 1"},
+        {"rental_title_fr", kRental, "fr", "État location 1 T776 1", "Rental statement 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path pdf = OutputFolder() / (std::string(c.name) + ".pdf");
+        fs::remove(pdf);
+        const auto run = testing::RunScriptTool(std::string(c.script) + "print " + pdf.filename().string() + "\n",
+                                                c.language, OutputFolder());
+        ASSERT_EQ(run.status, 0) << run.out;
+        const std::string text = SqueezedPdfText(pdf);
+        EXPECT_NE(text.find(c.title), std::string::npos) << text.substr(0, 3000);
+        EXPECT_EQ(text.find(c.other), std::string::npos);
+    }
+}
+
 }  // namespace
 }  // namespace quillon
