@@ -77,7 +77,7 @@ CellUseTracer SetCellUseTracer(CellUseTracer tracer)
 
 void NoteCellLookup(const FormCell* cell, std::uint16_t form, std::uint16_t n)
 {
-    if (g_tracer != nullptr && cell != nullptr) g_tracer(cell, form, n, true);
+    if (g_tracer != nullptr && cell != nullptr) g_tracer(cell, form, n, CellUse::kLookup, 0.0);
     if (g_handler == nullptr || cell == nullptr) return;
     g_lookups[g_next % g_lookups.size()] = {cell, form, n};
     ++g_next;
@@ -93,9 +93,10 @@ void ReportMissingCell(std::uint16_t form, std::uint16_t n, std::size_t cellCoun
                .cellCount = static_cast<std::uint16_t>(cellCount)});
 }
 
-void CheckAmountUse(const FormCell& cell)
+namespace {
+
+void CheckAmountCell(const FormCell& cell)
 {
-    if (g_tracer != nullptr) g_tracer(&cell, 0, 0, false);
     if (g_handler == nullptr || cell.type == CellType::kAmount) return;
     CellUseReport report{.fault = CellUseFault::kAmountUseOfOtherType, .type = cell.type};
     for (std::size_t k = 0; k < g_lookups.size(); ++k) {
@@ -107,6 +108,20 @@ void CheckAmountUse(const FormCell& cell)
         }
     }
     g_handler(report);
+}
+
+}  // namespace
+
+void CheckAmountUse(const FormCell& cell)
+{
+    if (g_tracer != nullptr) g_tracer(&cell, 0, 0, CellUse::kRead, 0.0);
+    CheckAmountCell(cell);
+}
+
+void CheckAmountStore(const FormCell& cell, double value, bool rounded)
+{
+    if (g_tracer != nullptr) g_tracer(&cell, 0, 0, rounded ? CellUse::kRoundedStore : CellUse::kExactStore, value);
+    CheckAmountCell(cell);
 }
 
 }  // namespace quillon
