@@ -8,6 +8,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstddef>
+#include <type_traits>
 
 namespace quillon::bench {
 
@@ -19,14 +21,22 @@ inline double SecondsSince(Clock::time_point start)
 }
 
 // `step` returns false when it failed; the yardstick goes first on every
-// other turn.
-template <typename Step, typename Yardstick>
-void RunByTurns(benchmark::State& state, Step step, Yardstick yardstick)
+// other turn. A second yardstick, when given, runs first of all on every
+// turn; its mean time and ratio are the counters old_yardstick_us and
+// old_ratio (a yardstick kept beside the one that replaced it).
+template <typename Step, typename Yardstick, typename Second = std::nullptr_t>
+void RunByTurns(benchmark::State& state, Step step, Yardstick yardstick, Second second = nullptr)
 {
     double program = 0.0;
     double stick = 0.0;
+    double secondStick = 0.0;
     bool stickFirst = false;
     for (auto _ : state) {
+        if constexpr (!std::is_same_v<Second, std::nullptr_t>) {
+            const Clock::time_point start = Clock::now();
+            second();
+            secondStick += SecondsSince(start);
+        }
         if (stickFirst) {
             const Clock::time_point start = Clock::now();
             yardstick();
@@ -50,6 +60,10 @@ void RunByTurns(benchmark::State& state, Step step, Yardstick yardstick)
     const auto runs = static_cast<double>(state.iterations());
     state.counters["yardstick_us"] = runs > 0 ? 1e6 * stick / runs : 0.0;
     state.counters["ratio"] = stick > 0.0 ? program / stick : 0.0;
+    if constexpr (!std::is_same_v<Second, std::nullptr_t>) {
+        state.counters["old_yardstick_us"] = runs > 0 ? 1e6 * secondStick / runs : 0.0;
+        state.counters["old_ratio"] = secondStick > 0.0 ? program / secondStick : 0.0;
+    }
 }
 
 }  // namespace quillon::bench

@@ -253,8 +253,9 @@ BENCHMARK(BM_OpenRecalculateSave)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(be
 // Recalculation of a couple
 
 // The couple recalculated with every request byte set, and by turns its
-// yardstick: the same recalculation's cell look-ups and amount uses, recorded
-// once, in a tight loop.
+// yardstick: the same recalculation's amount reads and rounded stores over
+// the body runs it needs, recorded once (bench/bench_cell_trace.h), with the
+// old yardstick (every look-up and amount use read) beside it.
 void BM_RecalculateCouple(benchmark::State& state)
 {
     if (!Ready(state)) return;
@@ -267,7 +268,7 @@ void BM_RecalculateCouple(benchmark::State& state)
     RecalculateEverything(document);
     bench::CellAccessTrace trace;
     if (!trace.Record(document.position(), [&] { RecalculateEverything(document); })) {
-        state.SkipWithError("the recalculation's cell accesses differ from one run to the next");
+        state.SkipWithError("the recalculation's cell uses differ from one run to the next or from its replay's");
         return;
     }
     RunByTurns(
@@ -276,9 +277,8 @@ void BM_RecalculateCouple(benchmark::State& state)
             RecalculateEverything(document);
             return true;
         },
-        [&] { trace.Replay(); });
-    state.counters["lookups"] = static_cast<double>(trace.Lookups());
-    state.counters["amount_uses"] = static_cast<double>(trace.AmountUses());
+        [&] { trace.Replay(); }, [&] { trace.ReplayAccesses(); });
+    bench::CountTraceUses(state, trace);
 }
 BENCHMARK(BM_RecalculateCouple)->Unit(benchmark::kMicrosecond)->UseManualTime();
 

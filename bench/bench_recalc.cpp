@@ -2,7 +2,9 @@
 // transfer, the eight scheduler phases for both sides and the status cells,
 // on form sets read from the program's forms database, with the engine's own
 // steps bound and every other body as installed; beside it, by turns, its
-// yardstick: the same run's cell look-ups and amount uses in a tight loop.
+// yardstick: the same run's amount reads and rounded stores over the body
+// runs it needs (bench/bench_cell_trace.h), and the old yardstick that
+// replays every look-up and amount use as a read.
 #include "assembly/install_program.h"
 #include "core/cells/cell_library.h"
 #include "core/document/form_position.h"
@@ -60,7 +62,7 @@ void BM_RecalculateCoupleAllBytes(benchmark::State& state)
     recalculate();
     bench::CellAccessTrace trace;
     if (!trace.Record(couple.position, recalculate)) {
-        state.SkipWithError("the recalculation's cell accesses differ from one run to the next");
+        state.SkipWithError("the recalculation's cell uses differ from one run to the next or from its replay's");
         return;
     }
     bench::RunByTurns(
@@ -69,9 +71,8 @@ void BM_RecalculateCoupleAllBytes(benchmark::State& state)
             recalculate();
             return true;
         },
-        [&] { trace.Replay(); });
-    state.counters["lookups"] = static_cast<double>(trace.Lookups());
-    state.counters["amount_uses"] = static_cast<double>(trace.AmountUses());
+        [&] { trace.Replay(); }, [&] { trace.ReplayAccesses(); });
+    bench::CountTraceUses(state, trace);
     SetInterruptionEnabled(true);
 }
 BENCHMARK(BM_RecalculateCoupleAllBytes)->Unit(benchmark::kMicrosecond)->UseManualTime();

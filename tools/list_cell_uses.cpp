@@ -87,9 +87,9 @@ std::set<CellKey> g_lookedUp;
 // reads of an entry.
 CellKey g_committed = 0xFFFFFFFF;
 
-void NoteLookup(const FormCell*, std::uint16_t form, std::uint16_t n, bool lookup)
+void NoteLookup(const FormCell*, std::uint16_t form, std::uint16_t n, CellUse use, double)
 {
-    if (lookup && form != 0 && KeyOf(form, n) != g_committed) g_lookedUp.insert(KeyOf(form, n));
+    if (use == CellUse::kLookup && form != 0 && KeyOf(form, n) != g_committed) g_lookedUp.insert(KeyOf(form, n));
 }
 void IgnoreFault(const CellUseReport&) {}
 

@@ -132,7 +132,7 @@ FormCell MakeLongCellFromText(std::string_view text)
 
 void StoreAmountAlways(FormCell& cell, double amount)
 {
-    CheckAmountUse(cell);
+    CheckAmountStore(cell, amount, true);
     cell.amount = RoundToCents(amount);
 }
 

@@ -79,17 +79,22 @@ inline void WatchAmountUse(const FormCell& cell)
 {
     if (cell_use_watch::watched) CheckAmountUse(cell);
 }
+// The same for a store of `value` about to be made into the cell.
+inline void WatchAmountStore(const FormCell& cell, double value, bool rounded)
+{
+    if (cell_use_watch::watched) CheckAmountStore(cell, value, rounded);
+}
 
 inline void StoreAmount(FormCell& cell, double amount)  // rounded to cents
 {
-    WatchAmountUse(cell);
+    WatchAmountStore(cell, amount, true);
     if ((cell.flags & kCellOverridden) == 0) cell.amount = RoundToCents(amount);
 }
 void StoreAmountAlways(FormCell& cell, double amount);            // rounded, even over an override (the user's entry)
 inline void CopyAmount(const FormCell& source, FormCell& target)  // unrounded
 {
     WatchAmountUse(source);
-    WatchAmountUse(target);
+    WatchAmountStore(target, source.amount, false);
     if ((target.flags & kCellOverridden) == 0) target.amount = source.amount;
 }
 // target + source, unrounded. Inline: slip totals call it for every cell of
@@ -97,7 +102,7 @@ inline void CopyAmount(const FormCell& source, FormCell& target)  // unrounded
 inline void AddAmount(const FormCell& source, FormCell& target)
 {
     WatchAmountUse(source);
-    WatchAmountUse(target);
+    WatchAmountStore(target, target.amount + source.amount, false);
     if ((target.flags & kCellOverridden) == 0) target.amount = target.amount + source.amount;
 }
 void StoreAmountFromText(std::string_view text, FormCell& target);

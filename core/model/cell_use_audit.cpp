@@ -86,7 +86,7 @@ CellUseTracer SetCellUseTracer(CellUseTracer tracer)
 
 void NoteCellLookup(const FormCell* cell, std::uint16_t form, std::uint16_t n)
 {
-    if (g_tracer != nullptr && cell != nullptr) g_tracer(cell, form, n, true);
+    if (g_tracer != nullptr && cell != nullptr) g_tracer(cell, form, n, CellUse::kLookup, 0.0);
     if (g_handler == nullptr || cell == nullptr) return;
     g_lookups[g_next % g_lookups.size()] = {cell, form, n};
     ++g_next;
@@ -123,7 +123,13 @@ void CheckUse(const FormCell& cell, CellType expected, CellUseFault fault)
 
 void CheckAmountUse(const FormCell& cell)
 {
-    if (g_tracer != nullptr) g_tracer(&cell, 0, 0, false);
+    if (g_tracer != nullptr) g_tracer(&cell, 0, 0, CellUse::kRead, 0.0);
+    CheckUse(cell, CellType::kAmount, CellUseFault::kAmountUseOfOtherType);
+}
+
+void CheckAmountStore(const FormCell& cell, double value, bool rounded)
+{
+    if (g_tracer != nullptr) g_tracer(&cell, 0, 0, rounded ? CellUse::kRoundedStore : CellUse::kExactStore, value);
     CheckUse(cell, CellType::kAmount, CellUseFault::kAmountUseOfOtherType);
 }
 

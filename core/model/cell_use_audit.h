@@ -40,8 +40,10 @@ CellUseHandler SetCellUseHandler(CellUseHandler handler);
 // (a few at a time) so that a later fault on the cell names its form and line.
 void NoteCellLookup(const FormCell* cell, std::uint16_t form, std::uint16_t n);
 void ReportMissingCell(std::uint16_t form, std::uint16_t n, std::size_t cellCount);
-// Reports when the cell is not an amount cell.
+// Reports when the cell is not an amount cell: an amount read, and a store
+// of `value` (rounded to cents or not) about to be made.
 void CheckAmountUse(const FormCell& cell);
+void CheckAmountStore(const FormCell& cell, double value, bool rounded);
 // Report when the cell is not a long, or not a text, cell. Writers whose
 // every target has a known type (the e-file summary record) call them, so
 // that a value stored where it cannot be read back fails the running test.

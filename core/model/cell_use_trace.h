@@ -11,9 +11,17 @@ namespace quillon {
 
 struct FormCell;
 
-// A look-up of cell n of form `form` that found `cell`, or an amount use of
-// `cell` (lookup false, form and n 0).
-using CellUseTracer = void (*)(const FormCell* cell, std::uint16_t form, std::uint16_t n, bool lookup);
+enum class CellUse : std::uint8_t {
+    kLookup,        // cell n of form `form` looked up and found
+    kRead,          // the cell's amount read
+    kRoundedStore,  // `value` stored into the cell rounded to cents (StoreAmount)
+    kExactStore,    // `value` stored as it is (a copy, a sum)
+};
+
+// A use of `cell`; form and n are those of a look-up (0 otherwise) and
+// `value` the amount given to a store (0 otherwise). A store is seen before
+// it is made, whether or not the cell is overridden.
+using CellUseTracer = void (*)(const FormCell* cell, std::uint16_t form, std::uint16_t n, CellUse use, double value);
 
 // Installs the tracer (null: none) and returns the previous one. It sees the
 // uses only while the watch is on, that is while a handler is installed.

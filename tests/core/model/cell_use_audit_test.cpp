@@ -5,6 +5,7 @@
 #include "core/model/cell_use_audit.h"
 
 #include "core/cells/cell_library.h"
+#include "core/model/cell_use_trace.h"
 #include "tests/support/cell_use_watch.h"
 #include "tests/support/form_fixtures.h"
 
@@ -76,6 +77,60 @@ TEST(CellUseWatch, NamesTheFormAndLineOfEachWrongUse)
         c.use();
         SetCellUseHandler(nullptr);
         EXPECT_EQ(g_reports, c.reports);
+    }
+}
+
+// The tracer the benchmarks' yardstick is made from: it tells a read from a
+// store and a rounded store from a plain one, and gives the amount a store
+// was handed (unrounded), seen before the store is made.
+struct TracedUse {
+    const FormCell* cell;
+    CellUse use;
+    double value;
+    bool operator==(const TracedUse&) const = default;
+};
+std::vector<TracedUse> g_traced;
+
+void Trace(const FormCell* cell, std::uint16_t, std::uint16_t, CellUse use, double value)
+{
+    if (use != CellUse::kLookup) g_traced.push_back({cell, use, value});
+}
+
+TEST(CellUseTracer, TellsReadsFromRoundedAndPlainStores)
+{
+    using testing::FormShape;
+    testing::ReturnFixture f({FormShape(10, 0, 2, {CellType::kAmount, CellType::kAmount})});
+    FormCell& a = *CellOf(10, 0, f.taxpayer());
+    FormCell& b = *CellOf(10, 1, f.taxpayer());
+    struct Case {
+        const char* name;
+        std::function<void()> use;
+        std::vector<TracedUse> traced;
+    };
+    // Before each case a holds 1.25 and b 0.5.
+    const Case cases[] = {
+        // The store is handed 2.345; it stores 2.35 (rounded), the trace
+        // keeps the amount handed.
+        {"a store", [&] { StoreAmount(a, 2.345); }, {{&a, CellUse::kRoundedStore, 2.345}}},
+        {"the user's entry", [&] { StoreAmountAlways(b, -0.005); }, {{&b, CellUse::kRoundedStore, -0.005}}},
+        {"a read", [&] { (void)AmountOf(b); }, {{&b, CellUse::kRead, 0.0}}},
+        // A copy reads a and stores its 1.25 as it is.
+        {"a copy", [&] { CopyAmount(a, b); }, {{&a, CellUse::kRead, 0.0}, {&b, CellUse::kExactStore, 1.25}}},
+        // A sum reads a and stores 0.5 + 1.25 = 1.75 into b, unrounded.
+        {"a sum", [&] { AddAmount(a, b); }, {{&a, CellUse::kRead, 0.0}, {&b, CellUse::kExactStore, 1.75}}},
+    };
+    const testing::CellUseWatchPause outerWatch;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        a.amount = 1.25;
+        b.amount = 0.5;
+        g_traced.clear();
+        SetCellUseHandler(&Record);
+        const CellUseTracer before = SetCellUseTracer(&Trace);
+        c.use();
+        SetCellUseTracer(before);
+        SetCellUseHandler(nullptr);
+        EXPECT_EQ(g_traced, c.traced);
     }
 }
 
