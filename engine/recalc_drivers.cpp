@@ -402,17 +402,17 @@ long UpdatePersonNames(FormPosition& p)
 
 long StoreClientFileNames(FormPosition& p, short which, std::string_view name)
 {
+    // Whichever side is current, the taxpayer's name is the taxpayer's own
+    // file (his 234) and the spouse's partner file (her 1), and the other
+    // way round for the spouse's name.
     const int entry = CurrentSideOf(p);
-    FormSet* own = PositionFormSet(entry, p);
+    FormSet* taxpayer = PositionFormSet(0, p);
     FormSet* spouse = SpouseFormSet(p);
+    FormSet* named = which == 1 ? taxpayer : spouse;
+    FormSet* partner = which == 1 ? spouse : taxpayer;
     SetPositionTaxpayer(p);
-    if (which == 1) {
-        if (own) StoreTextInto(CellOf(kTowdep, 1, *own), name);
-        if (spouse) StoreTextInto(CellOf(kTowdep, 234, *spouse), name);
-    } else {
-        if (spouse) StoreTextInto(CellOf(kTowdep, 1, *spouse), name);
-        if (own) StoreTextInto(CellOf(kTowdep, 234, *own), name);
-    }
+    if (named) StoreTextInto(CellOf(kTowdep, 234, *named), name);
+    if (partner && spouse) StoreTextInto(CellOf(kTowdep, 1, *partner), name);
     SetPositionSide(entry, p);
     return 0;
 }

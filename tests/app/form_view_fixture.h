@@ -167,4 +167,20 @@ public:
     void Bind() { current_ = f_.get(); }
 };
 
+// The fixture run once in English and once in French (the parameter):
+// French is switched on by the test, and off again at its end.
+class BilingualFormViewFixture : public FormViewFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    void TearDown() override
+    {
+        if (GetParam()) SwitchLanguage(false);
+        FormViewFixture::TearDown();
+    }
+    [[nodiscard]] static std::string Language() { return GetParam() ? "fr" : "en"; }
+    static void Settle()
+    {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    }
+};
+
 }  // namespace quillon::testing

@@ -25,18 +25,8 @@
 namespace quillon {
 namespace {
 
-class KeyboardPathTest : public testing::FormViewFixture, public ::testing::WithParamInterface<bool> {
+class KeyboardPathTest : public testing::BilingualFormViewFixture {
 protected:
-    void TearDown() override
-    {
-        if (GetParam()) SwitchLanguage(false);
-        FormViewFixture::TearDown();
-    }
-    std::string Language() const { return GetParam() ? "fr" : "en"; }
-    static void Settle()
-    {
-        for (int i = 0; i < 3; ++i) QApplication::processEvents();
-    }
     // Keys go where the keyboard's focus is, through the shortcuts first, as
     // on the desktop. A Ctrl+letter comes with the control character the X
     // server gives it (Ctrl+Z is "\x1a"), an Alt+letter with its letter.
