@@ -381,25 +381,34 @@ void UsePlainPaper(std::span<PrintFormatEntry> table)
     }
 }
 
-std::string PrintReturnToFile(ReturnDocument& document, const std::string& path, bool english)
+bool RunPrintJobIntoFile(ReturnDocument& document, int mode, std::uint16_t form, PrintJobOptions& options,
+                         const std::string& path, bool pdf, bool& stop)
 {
-    const bool pcl = path.size() >= 4 && path.compare(path.size() - 4, 4, ".pcl") == 0;
-    if (!pcl && !HasPrintSurfaceFactory()) return "printing to PDF needs the desktop's printing";
     PrintFormatTable* table = document.printFormatTable(document.currentSide());
-    if (!table) return "the return has no table of its forms";
+    if (!table) return false;
     std::error_code error;
     std::filesystem::remove(path, error);
     const PrintFormatTable kept = *table;
     UsePlainPaper(*table);
-    bool stop = false;
     bool printed = false;
     {
-        const FilePrinting printing(path, !pcl);
-        PrintJobOptions options = DefaultPrintJobOptions();
-        options.english = english ? 1 : 0;
-        printed = RunPrintJob(document, kJobWholeReturn, 0, options, stop);
+        const FilePrinting printing(path, pdf);
+        printed = RunPrintJob(document, mode, form, options, stop);
     }
     *table = kept;
+    return printed;
+}
+
+std::string PrintReturnToFile(ReturnDocument& document, const std::string& path, bool english)
+{
+    const bool pcl = path.size() >= 4 && path.compare(path.size() - 4, 4, ".pcl") == 0;
+    if (!pcl && !HasPrintSurfaceFactory()) return "printing to PDF needs the desktop's printing";
+    if (!document.printFormatTable(document.currentSide())) return "the return has no table of its forms";
+    bool stop = false;
+    PrintJobOptions options = DefaultPrintJobOptions();
+    options.english = english ? 1 : 0;
+    const bool printed = RunPrintJobIntoFile(document, kJobWholeReturn, 0, options, path, !pcl, stop);
+    std::error_code error;
     if (!printed) return "the printer definitions cannot be read";
     if (stop) return "printing was stopped";
     if (!std::filesystem::exists(path, error)) return "nothing was printed to " + path;

@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -159,12 +160,19 @@ protected:
             Q_EMIT list->itemDoubleClicked(list->item(row));
         });
     }
-    // The next program print dialog answered with OK.
-    void AnswerPrintDialogOk()
+    // The next program print dialog answered with OK, then the PDF file
+    // the print goes into: `pdf` typed over the name offered.
+    void AnswerPrintDialogOk(const fs::path& pdf)
     {
-        QTimer::singleShot(0, f_->frame.get(), [this] {
+        QTimer::singleShot(0, f_->frame.get(), [this, pdf] {
             WindowHandle dialog = f_->system.ActiveModalDialog();
             ASSERT_NE(dialog, nullptr);
+            QTimer::singleShot(0, f_->frame.get(), [pdf] {
+                auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(files, nullptr) << "the PDF file is asked for";
+                files->selectFile(QString::fromStdString(pdf.string()));
+                QMetaObject::invokeMethod(files, "accept");
+            });
             qobject_cast<QPushButton*>(f_->system.Control(dialog, 1))->click();
         });
     }
@@ -365,7 +373,7 @@ TEST_P(PreparerWalkTest, AT4ReturnFromTheNewReturnToItsPrintsAndReview)
     SetUseWindowsDrivers(true);
     const fs::path returnPdf = folder_ / ("walk_return_" + Language() + ".pdf");
     ChoosePdfFile(returnPdf);
-    AnswerPrintDialogOk();
+    AnswerPrintDialogOk(returnPdf);
     f_->Trigger(commands::kFilePrintReturn);
     ASSERT_TRUE(fs::exists(returnPdf));
     const std::string printed = testing::PdfText(returnPdf, true);
@@ -396,7 +404,7 @@ TEST_P(PreparerWalkTest, AT4ReturnFromTheNewReturnToItsPrintsAndReview)
     }
     Settle();
     EXPECT_TRUE(f_->Enabled(commands::kFilePrintForm));
-    AnswerPrintDialogOk();
+    AnswerPrintDialogOk(letterPdf);
     f_->Trigger(commands::kFilePrintForm);
     ASSERT_TRUE(fs::exists(letterPdf));
     const std::string letterText = testing::PdfText(letterPdf, true);
@@ -414,7 +422,10 @@ TEST_P(PreparerWalkTest, AT4ReturnFromTheNewReturnToItsPrintsAndReview)
     const std::string reviewText = review->TextEdit()->toPlainText().toStdString();
     EXPECT_EQ(reviewText.substr(0, reviewText.find('\n')), french_ ? "DIAGNOSTICS DE RÉVISION" : "REVIEW DIAGNOSTICS");
     Snap("10_review");
-    ExpectNoOtherBoxes(afterOverride);
+    // Each print said where it went, and nothing else was shown.
+    ASSERT_EQ(f_->boxes.Boxes().size(), afterOverride + 2);
+    EXPECT_NE(f_->boxes.Boxes()[afterOverride].text.find(returnPdf.string()), std::string::npos);
+    EXPECT_NE(f_->boxes.Boxes()[afterOverride + 1].text.find(letterPdf.string()), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(InBothLanguages, PreparerWalkTest, ::testing::Values(false, true),
@@ -595,7 +606,7 @@ TEST_P(CapitalCostWalkTest, AClass8AdditionOf1995ReachesLine135AndThePrintedStat
     SetUseWindowsDrivers(true);
     const fs::path pdf = folder_ / ("cca_return_" + Language() + ".pdf");
     ChoosePdfFile(pdf);
-    AnswerPrintDialogOk();
+    AnswerPrintDialogOk(pdf);
     f_->Trigger(commands::kFilePrintReturn);
     ASSERT_TRUE(fs::exists(pdf));
     const std::string printed = testing::PdfText(pdf, true);
@@ -617,7 +628,9 @@ TEST_P(CapitalCostWalkTest, AClass8AdditionOf1995ReachesLine135AndThePrintedStat
         "1,000.00"))
         << printed;
     EXPECT_TRUE(PrintedLineHas(printed, "8 ", "9,000.00")) << printed;
-    ExpectNoOtherBoxes(before + 1);
+    // Only where the printout went was said after the override.
+    ASSERT_EQ(f_->boxes.Boxes().size(), before + 2);
+    EXPECT_NE(f_->boxes.Boxes()[before + 1].text.find(pdf.string()), std::string::npos);
 }
 
 // The same desk entered as an asset of the class: Expand on the year's
