@@ -160,22 +160,6 @@ protected:
             Q_EMIT list->itemDoubleClicked(list->item(row));
         });
     }
-    // The next program print dialog answered with OK, then the PDF file
-    // the print goes into: `pdf` typed over the name offered.
-    void AnswerPrintDialogOk(const fs::path& pdf)
-    {
-        QTimer::singleShot(0, f_->frame.get(), [this, pdf] {
-            WindowHandle dialog = f_->system.ActiveModalDialog();
-            ASSERT_NE(dialog, nullptr);
-            QTimer::singleShot(0, f_->frame.get(), [pdf] {
-                auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-                ASSERT_NE(files, nullptr) << "the PDF file is asked for";
-                files->selectFile(QString::fromStdString(pdf.string()));
-                QMetaObject::invokeMethod(files, "accept");
-            });
-            qobject_cast<QPushButton*>(f_->system.Control(dialog, 1))->click();
-        });
-    }
     // Print Setup of the desktop's printing, with a PDF file as the printer.
     void ChoosePdfFile(const fs::path& pdf)
     {
@@ -373,7 +357,7 @@ TEST_P(PreparerWalkTest, AT4ReturnFromTheNewReturnToItsPrintsAndReview)
     SetUseWindowsDrivers(true);
     const fs::path returnPdf = folder_ / ("walk_return_" + Language() + ".pdf");
     ChoosePdfFile(returnPdf);
-    AnswerPrintDialogOk(returnPdf);
+    testing::AnswerPrintThenPdfFile(f_->system, returnPdf);
     f_->Trigger(commands::kFilePrintReturn);
     ASSERT_TRUE(fs::exists(returnPdf));
     const std::string printed = testing::PdfText(returnPdf, true);
@@ -396,15 +380,10 @@ TEST_P(PreparerWalkTest, AT4ReturnFromTheNewReturnToItsPrintsAndReview)
     // Back in the letter's window with a click.
     f_->frame->activateWindow();
     Settle();
-    QWidget* letterArea = letterWindow->TextEdit()->viewport();
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent click(type, QPointF(20, 20), letterArea->mapToGlobal(QPointF(20, 20)), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(letterArea, &click);
-    }
+    testing::ClickAt20(letterWindow->TextEdit()->viewport());
     Settle();
     EXPECT_TRUE(f_->Enabled(commands::kFilePrintForm));
-    AnswerPrintDialogOk(letterPdf);
+    testing::AnswerPrintThenPdfFile(f_->system, letterPdf);
     f_->Trigger(commands::kFilePrintForm);
     ASSERT_TRUE(fs::exists(letterPdf));
     const std::string letterText = testing::PdfText(letterPdf, true);
@@ -606,7 +585,7 @@ TEST_P(CapitalCostWalkTest, AClass8AdditionOf1995ReachesLine135AndThePrintedStat
     SetUseWindowsDrivers(true);
     const fs::path pdf = folder_ / ("cca_return_" + Language() + ".pdf");
     ChoosePdfFile(pdf);
-    AnswerPrintDialogOk(pdf);
+    testing::AnswerPrintThenPdfFile(f_->system, pdf);
     f_->Trigger(commands::kFilePrintReturn);
     ASSERT_TRUE(fs::exists(pdf));
     const std::string printed = testing::PdfText(pdf, true);

@@ -52,24 +52,6 @@ protected:
         SetPrintSurfaceFactory(nullptr);
         fs::current_path(previous_);
     }
-    // The program's print dialog answered with OK, then the PDF file dialog
-    // with `file`; `proposed` receives the file the dialog offered.
-    void AnswerPrintAndPdfFile(const fs::path& file, std::string& proposed)
-    {
-        QTimer::singleShot(0, f_->frame.get(), [this, file, &proposed] {
-            WindowHandle dialog = f_->system.ActiveModalDialog();
-            ASSERT_NE(dialog, nullptr) << "the program's print dialog";
-            QTimer::singleShot(0, f_->frame.get(), [file, &proposed] {
-                auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-                ASSERT_NE(files, nullptr) << "a PDF file is offered";
-                ASSERT_FALSE(files->selectedFiles().isEmpty());
-                proposed = files->selectedFiles().front().toStdString();
-                if (!file.empty()) files->selectFile(QString::fromStdString(file.string()));
-                QMetaObject::invokeMethod(files, "accept");
-            });
-            qobject_cast<QPushButton*>(f_->system.Control(dialog, 1))->click();
-        });
-    }
     // The information that closed the last print, or -1.
     int LastBoxIndex() const { return f_->boxes.Boxes().empty() ? -1 : f_->boxes.Boxes().back().index; }
 
@@ -99,7 +81,7 @@ TEST_P(PrintToPdfTest, TheReturnAndTheLetterGoIntoTwoPdfFilesThatAreReplacedOnly
     // Print Return: the PDF file is named after the client file.
     const fs::path returnPdf = folder_ / "gagnonj.pdf";
     std::string proposed;
-    AnswerPrintAndPdfFile(returnPdf, proposed);
+    testing::AnswerPrintThenPdfFile(f_->system, returnPdf, &proposed);
     f_->Trigger(commands::kFilePrintReturn);
     Settle();
     EXPECT_EQ(proposed, returnPdf.string());
@@ -118,15 +100,10 @@ TEST_P(PrintToPdfTest, TheReturnAndTheLetterGoIntoTwoPdfFilesThatAreReplacedOnly
     for (DocumentView* view : document_->views())
         if (auto* w = dynamic_cast<LetterWindow*>(view)) letterWindow = w;
     ASSERT_NE(letterWindow, nullptr);
-    QWidget* letterArea = letterWindow->TextEdit()->viewport();
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent click(type, QPointF(20, 20), letterArea->mapToGlobal(QPointF(20, 20)), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(letterArea, &click);
-    }
+    testing::ClickAt20(letterWindow->TextEdit()->viewport());  // back in the letter
     Settle();
     std::string letterProposal;
-    AnswerPrintAndPdfFile({}, letterProposal);  // the proposal taken as it is
+    testing::AnswerPrintThenPdfFile(f_->system, {}, &letterProposal);  // the proposal taken as it is
     f_->Trigger(commands::kFilePrintForm);
     Settle();
     ASSERT_FALSE(letterProposal.empty());
@@ -145,7 +122,7 @@ TEST_P(PrintToPdfTest, TheReturnAndTheLetterGoIntoTwoPdfFilesThatAreReplacedOnly
     const auto written = fs::last_write_time(returnPdf);
     const std::size_t kept = f_->boxes.Boxes().size();
     f_->boxes.Answer(kButtonNo);
-    AnswerPrintAndPdfFile(returnPdf, proposed);
+    testing::AnswerPrintThenPdfFile(f_->system, returnPdf, &proposed);
     f_->Trigger(commands::kFilePrintReturn);
     Settle();
     ASSERT_EQ(f_->boxes.Boxes().size(), kept + 1);
@@ -153,7 +130,7 @@ TEST_P(PrintToPdfTest, TheReturnAndTheLetterGoIntoTwoPdfFilesThatAreReplacedOnly
     EXPECT_EQ(fs::last_write_time(returnPdf), written);
     // Yes replaces it.
     f_->boxes.Answer(kButtonYes);
-    AnswerPrintAndPdfFile(returnPdf, proposed);
+    testing::AnswerPrintThenPdfFile(f_->system, returnPdf, &proposed);
     f_->Trigger(commands::kFilePrintReturn);
     Settle();
     ASSERT_EQ(f_->boxes.Boxes().size(), kept + 3);

@@ -374,22 +374,12 @@ TEST_F(WindowPrintingTest, TheDesktopPrinterSetupPrintsTheReturnIntoAPdfFile)
     f_->Trigger(commands::kFilePrintSetup);
     // The print offers a file named after the return, in the folder of
     // the file chosen; the preparer types the chosen name again.
-    QTimer::singleShot(0, [this, pdf] {
-        WindowHandle dialog = f_->system.ActiveModalDialog();
-        ASSERT_NE(dialog, nullptr);
-        QTimer::singleShot(0, [pdf] {
-            auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(files, nullptr) << "the PDF file is asked for";
-            EXPECT_EQ(QFileInfo(files->selectedFiles().front()).absolutePath().toStdString(),
-                      pdf.parent_path().string());
-            files->selectFile(QString::fromStdString(pdf.string()));
-            QMetaObject::invokeMethod(files, "accept");
-        });
-        qobject_cast<QPushButton*>(f_->system.Control(dialog, 1))->click();
-    });
+    std::string proposed;
+    testing::AnswerPrintThenPdfFile(f_->system, pdf, &proposed);
     f_->Trigger(commands::kFilePrintReturn);
     ASSERT_EQ(f_->boxes.Boxes().size(), 1u);
     EXPECT_EQ(f_->boxes.Boxes()[0].index, 112) << "where the printout went: " << f_->boxes.Boxes()[0].text;
+    EXPECT_EQ(fs::path(proposed).parent_path(), pdf.parent_path());
     ASSERT_TRUE(fs::exists(pdf));
     const std::string text = testing::PdfText(pdf, true);
     EXPECT_NE(text.find("T1 GENERAL 1995"), std::string::npos) << text;
