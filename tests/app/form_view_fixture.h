@@ -85,6 +85,15 @@ protected:
                    ? dynamic_cast<QWidget*>(f()->system.WidgetOf(view.Window()))->findChild<QLineEdit*>("CellEditor")
                    : nullptr;
     }
+    // The last open view of the return of type V (a letter, a report), or null.
+    template <class V>
+    V* ViewOfKind() const
+    {
+        V* found = nullptr;
+        for (DocumentView* view : document_->views())
+            if (auto* each = dynamic_cast<V*>(view)) found = each;
+        return found;
+    }
     static AppFixture* f() { return current_; }
     static void Key(QWidget* to, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
     {

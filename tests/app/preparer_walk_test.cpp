@@ -394,9 +394,7 @@ TEST_P(PreparerWalkTest, AT4ReturnFromTheNewReturnToItsPrintsAndReview)
     // The review: Show Diagnostics opens it over the return.
     f_->Trigger(commands::kFormsShowDiagnostics);
     Settle();
-    ReportWindow* review = nullptr;
-    for (DocumentView* view : document_->views())
-        if (auto* r = dynamic_cast<ReportWindow*>(view)) review = r;
+    ReportWindow* review = ViewOfKind<ReportWindow>();
     ASSERT_NE(review, nullptr);
     const std::string reviewText = review->TextEdit()->toPlainText().toStdString();
     EXPECT_EQ(reviewText.substr(0, reviewText.find('\n')), french_ ? "DIAGNOSTICS DE RÉVISION" : "REVIEW DIAGNOSTICS");

@@ -96,9 +96,7 @@ TEST_P(PrintToPdfTest, TheReturnAndTheLetterGoIntoTwoPdfFilesThatAreReplacedOnly
     const Location letter{180, 0, 0, 0};
     document_->DocumentMessage(kMsgOpenFormView, &letter);
     Settle();
-    LetterWindow* letterWindow = nullptr;
-    for (DocumentView* view : document_->views())
-        if (auto* w = dynamic_cast<LetterWindow*>(view)) letterWindow = w;
+    LetterWindow* letterWindow = ViewOfKind<LetterWindow>();
     ASSERT_NE(letterWindow, nullptr);
     testing::ClickAt20(letterWindow->TextEdit()->viewport());  // back in the letter
     Settle();

@@ -126,9 +126,7 @@ TEST_P(WindowArrangementTest, TheReviewFillsTheFrameWhenMaximised)
     if (GetParam()) SwitchLanguage(true);
     f_->Trigger(commands::kFormsShowDiagnostics);
     Settle();
-    ReportWindow* review = nullptr;
-    for (DocumentView* view : document_->views())
-        if (auto* r = dynamic_cast<ReportWindow*>(view)) review = r;
+    ReportWindow* review = ViewOfKind<ReportWindow>();
     ASSERT_NE(review, nullptr);
     QMdiSubWindow* frame = qobject_cast<QMdiSubWindow*>(review->Widget()->parentWidget());
     ASSERT_NE(frame, nullptr);
