@@ -400,6 +400,18 @@ long UpdatePersonNames(FormPosition& p)
     return 0;
 }
 
+namespace {
+
+// A file-name cell of towdep in the set; none where the set's towdep has
+// no such cell (a form set made for a test of a few cells).
+FormCell* FileNameCell(FormSet* set, std::uint16_t cell)
+{
+    const FormSlot* slot = set ? FormSlotOf(kTowdep, *set) : nullptr;
+    return slot && cell < slot->cellsPerCopy ? CellOf(kTowdep, cell, *set) : nullptr;
+}
+
+}  // namespace
+
 long StoreClientFileNames(FormPosition& p, short which, std::string_view name)
 {
     // Whichever side is current, the taxpayer's name is the taxpayer's own
@@ -411,8 +423,8 @@ long StoreClientFileNames(FormPosition& p, short which, std::string_view name)
     FormSet* named = which == 1 ? taxpayer : spouse;
     FormSet* partner = which == 1 ? spouse : taxpayer;
     SetPositionTaxpayer(p);
-    if (named) StoreTextInto(CellOf(kTowdep, 234, *named), name);
-    if (partner && spouse) StoreTextInto(CellOf(kTowdep, 1, *partner), name);
+    if (FormCell* own = FileNameCell(named, 234)) StoreTextInto(own, name);
+    if (FormCell* partners = spouse ? FileNameCell(partner, 1) : nullptr) StoreTextInto(partners, name);
     SetPositionSide(entry, p);
     return 0;
 }

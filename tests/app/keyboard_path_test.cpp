@@ -119,7 +119,10 @@ TEST_P(KeyboardPathTest, AnOverrideIsTypedAndRemovedWithoutTheMouse)
     EXPECT_FALSE(ShowsOverriddenMark(*jacket, 1)) << "the mark goes with the override";
     Picture(*jacket, "keyboard_override_removed_" + Language() + ".png");
 
-    // Ctrl+Z: what was typed and not yet committed gives way to the shown value.
+    // Ctrl+Z: what was typed and not yet committed gives way to the shown
+    // value. (Undo does nothing after a copy of selected cells: Ctrl+C of
+    // the field first makes the last copy a field's.)
+    Press(Qt::Key_C, Qt::ControlModifier);
     TypeText("777");
     EXPECT_EQ(EditorOf(*jacket)->text().trimmed().toStdString(), "777");
     Press(Qt::Key_Z, Qt::ControlModifier);
