@@ -150,6 +150,11 @@ TEST_P(CoupleFilesTest, EachSideShowsItsOwnFileAndThePartnersThroughSaveSwitchAn
     ASSERT_TRUE(document_->HasSpouse());
     EXPECT_EQ(document_->clientFile(1).name, "GAGNONP.95");
     ExpectNoBoxes("spouse named");
+    // The spouse's date of birth takes a four-digit year, as the
+    // identification's does.
+    TypeInto(*schedule, 7, "14041961");
+    EXPECT_EQ(Shown(*schedule, 7), "14-04-1961");
+    ExpectNoBoxes("spouse's date of birth");
 
     // Save As names the taxpayer's file; both returns are saved.
     testing::AnswerFileDialog(folder_ / "gagnonj.95");
