@@ -400,19 +400,31 @@ long UpdatePersonNames(FormPosition& p)
     return 0;
 }
 
+namespace {
+
+// A file-name cell of towdep in the set; none where the set's towdep has
+// no such cell (a form set made for a test of a few cells).
+FormCell* FileNameCell(FormSet* set, std::uint16_t cell)
+{
+    const FormSlot* slot = set ? FormSlotOf(kTowdep, *set) : nullptr;
+    return slot && cell < slot->cellsPerCopy ? CellOf(kTowdep, cell, *set) : nullptr;
+}
+
+}  // namespace
+
 long StoreClientFileNames(FormPosition& p, short which, std::string_view name)
 {
+    // Whichever side is current, the taxpayer's name is the taxpayer's own
+    // file (his 234) and the spouse's partner file (her 1), and the other
+    // way round for the spouse's name.
     const int entry = CurrentSideOf(p);
-    FormSet* own = PositionFormSet(entry, p);
+    FormSet* taxpayer = PositionFormSet(0, p);
     FormSet* spouse = SpouseFormSet(p);
+    FormSet* named = which == 1 ? taxpayer : spouse;
+    FormSet* partner = which == 1 ? spouse : taxpayer;
     SetPositionTaxpayer(p);
-    if (which == 1) {
-        if (own) StoreTextInto(CellOf(kTowdep, 1, *own), name);
-        if (spouse) StoreTextInto(CellOf(kTowdep, 234, *spouse), name);
-    } else {
-        if (spouse) StoreTextInto(CellOf(kTowdep, 1, *spouse), name);
-        if (own) StoreTextInto(CellOf(kTowdep, 234, *own), name);
-    }
+    if (FormCell* own = FileNameCell(named, 234)) StoreTextInto(own, name);
+    if (FormCell* partners = spouse ? FileNameCell(partner, 1) : nullptr) StoreTextInto(partners, name);
     SetPositionSide(entry, p);
     return 0;
 }

@@ -26,7 +26,10 @@ long RecalculateReturn(FormPosition& position, const FormCell* flag, const FormC
 void RecalcLinkedClassLists(FormPosition& position, const FormLink* scheduleLink);
 // Side titles from towclt.10 of each side.
 long UpdatePersonNames(FormPosition& position);
-// which 1: the taxpayer's own file name; otherwise the spouse's.
+// which 1: the taxpayer's own file name; otherwise the spouse's. The name
+// goes into towdep.234 (the side's own file) of its side and, when the
+// return has a spouse, into towdep.1 (the partner's file) of the other
+// side; without a spouse a spouse's name is stored nowhere.
 long StoreClientFileNames(FormPosition& position, short which, std::string_view name);
 // 1 lets the current copy of the current form be deleted, 0 refuses (an edit
 // check has been shown).

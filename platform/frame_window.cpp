@@ -77,6 +77,9 @@ FrameWindow::FrameWindow(QtWindowSystem& system) : system_(system)
     mdi_ = new QMdiArea(this);
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A window that closes gives the focus back to the one active before
+    // it (a slip to the table it was opened from), not to the first made.
+    mdi_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(mdi_);
     toolbar_ = addToolBar(QStringLiteral("Toolbar"));
     toolbar_->setMovable(false);

@@ -3,11 +3,15 @@
 // families, ANSI texts converted for drawing; and the progress window.
 #include "platform/qt_printing.h"
 
+#include "core/settings/message_box.h"
 #include "core/text/charset.h"
+#include "core/ui/window_object.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
@@ -434,6 +438,41 @@ bool DesktopPrintsIntoPdfFile()
 void ForgetDesktopPrinterChoice()
 {
     Choice() = DesktopPrinterChoice{};
+}
+
+bool DesktopHasPrinter()
+{
+    return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+std::string DesktopPdfFolder()
+{
+    if (Choice().pdfFile.isEmpty()) return {};
+    return QFileInfo(Choice().pdfFile).absolutePath().toStdString();
+}
+
+std::optional<std::string> AskPrintPdfFile(const std::string& proposed)
+{
+    const bool french = ProgramUsesFrench();
+    QFileDialog dialog(QApplication::activeWindow());
+    dialog.setObjectName(QStringLiteral("PrintPdfFileDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    // A file there already is asked about below, in the program's words.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setWindowTitle(french ? QStringLiteral("Imprimer dans un fichier PDF")
+                                 : QStringLiteral("Print into a PDF File"));
+    dialog.setNameFilters({french ? QStringLiteral("Fichiers PDF (*.pdf)") : QStringLiteral("PDF Files (*.pdf)")});
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    const QFileInfo proposal(QString::fromStdString(AnsiToUtf8(proposed)));
+    dialog.setDirectory(proposal.absolutePath());
+    dialog.selectFile(proposal.fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const std::string chosen = QFileInfo(dialog.selectedFiles().front()).absoluteFilePath().toStdString();
+    if (QFileInfo::exists(QString::fromStdString(chosen)) && AskYesNo(111, Utf8ToAnsi(chosen)) != kButtonYes)
+        return std::nullopt;
+    return chosen;
 }
 
 std::unique_ptr<PrintSurface> CreateQtPrintSurface(const std::string& outputFile, const std::string& documentName)

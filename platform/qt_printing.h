@@ -7,6 +7,7 @@
 #include "core/ui/progress_window.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class QWidget;
@@ -42,5 +43,13 @@ std::string DesktopPrinterName();
 bool DesktopPrintsIntoPdfFile();
 // Back to the system's default printer, as at the program's start.
 void ForgetDesktopPrinterChoice();
+// Whether the desktop's print system lists any printer.
+bool DesktopHasPrinter();
+// The folder of the PDF file chosen in Print Setup; empty without one.
+std::string DesktopPdfFolder();
+// The PDF file a print from the window goes into: the file dialog opens on
+// the proposed path (folder and name); a file that exists already is
+// replaced only after question 111. Nothing when cancelled.
+std::optional<std::string> AskPrintPdfFile(const std::string& proposed);
 
 }  // namespace quillon

@@ -15,7 +15,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QWheelEvent>
+#include <QScrollBar>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPushButton>
@@ -23,6 +26,8 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTimerEvent>
+
+#include <cstdlib>
 
 #include "platform/qt_text.h"
 
@@ -179,6 +184,22 @@ QtWindowSystem::~QtWindowSystem()
     for (auto& [receiver, event] : deferred_) delete event;
 }
 
+namespace {
+
+// A document window (a form view, a report) asks for the size it was
+// opened with, so that Cascade and Tile leave it that large where the
+// area has room.
+class DocumentWidget final : public QWidget {
+public:
+    explicit DocumentWidget(QSize opened) : opened_(opened) {}
+    QSize sizeHint() const override { return opened_; }
+
+private:
+    QSize opened_;
+};
+
+}  // namespace
+
 WindowHandle QtWindowSystem::AdoptWidget(QWidget* widget, ObjectBase* object, bool ownsWidget)
 {
     auto native = std::make_unique<NativeWindow>();
@@ -204,7 +225,7 @@ WindowHandle QtWindowSystem::CreateObjectWindow(WindowKind kind, EventRect rect,
     switch (kind) {
         case WindowKind::Document: {
             if (!documentArea_) return nullptr;
-            widget = new QWidget;
+            widget = new DocumentWidget(QSize(std::max(rect.Width(), 80), std::max(rect.Height(), 60)));
             widget->setAttribute(Qt::WA_DeleteOnClose, false);
             QMdiSubWindow* frame = documentArea_->addSubWindow(widget);
             frame->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -470,7 +491,15 @@ void QtWindowSystem::DestroyWindow(WindowHandle window)
         window->widget->hide();
         if (window->ownsWidget) {
             QWidget* outer = window->widget;
-            if (auto* frame = qobject_cast<QMdiSubWindow*>(outer->parentWidget())) outer = frame;
+            if (auto* frame = qobject_cast<QMdiSubWindow*>(outer->parentWidget())) {
+                // The window that was active before it takes the focus, as
+                // when a window is closed (a slip gives it back to its table).
+                QMdiArea* area = frame->mdiArea();
+                const bool active = area && area->activeSubWindow() == frame;
+                frame->hide();
+                if (active) area->activatePreviousSubWindow();
+                outer = frame;
+            }
             outer->deleteLater();
         }
     }
@@ -813,6 +842,23 @@ bool QtWindowSystem::eventFilter(QObject* watched, QEvent* event)
             e.kind = static_cast<int>(EventKind::Close);
             Dispatch(handle, e);
             return true;
+        case QEvent::Wheel: {
+            // The wheel works the window's own scroll bars, as their arrows
+            // do: the desktop's lines per notch, down for a notch towards
+            // the user; a window without such a bar lets the wheel go on.
+            auto* bars = static_cast<QWidget*>(watched);
+            const auto* wheel = static_cast<QWheelEvent*>(event);
+            const QPoint delta = wheel->angleDelta();
+            const bool vertical = std::abs(delta.y()) >= std::abs(delta.x());
+            const QScrollBar* bar = bars->findChild<QScrollBar*>(
+                vertical ? QStringLiteral("VerticalBar") : QStringLiteral("HorizontalBar"), Qt::FindDirectChildrenOnly);
+            if (!bar || bar->isHidden()) return false;
+            const int steps = (vertical ? delta.y() : delta.x()) / 120 * QApplication::wheelScrollLines();
+            e.kind = static_cast<int>(vertical ? EventKind::VScroll : EventKind::HScroll);
+            e.scrollAction = steps > 0 ? 1 : 2;
+            for (int i = 0; i < std::abs(steps) && !handle->destroyed; ++i) Dispatch(handle, e);
+            return true;
+        }
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:

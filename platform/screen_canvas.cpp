@@ -12,6 +12,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
@@ -209,9 +210,25 @@ public:
 protected:
     bool event(QEvent* e) override
     {
-        // Tab and Shift+Tab move the caret between fields, not the focus.
+        // The program's Ctrl keys (Ctrl+Z Undo, Ctrl+U Remove Override,
+        // Ctrl+K New Copy, Ctrl+X/C/V its own Cut, Copy and Paste) are menu
+        // commands: the line edit does not keep them for its own editing.
+        // A Ctrl key the menus do not use comes back as a key press.
+        if (e->type() == QEvent::ShortcutOverride) {
+            const auto* key = static_cast<QKeyEvent*>(e);
+            if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) {
+                e->ignore();
+                return true;
+            }
+        }
         if (e->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(e);
+            // An Alt+letter that opened no menu types nothing.
+            if ((key->modifiers() & Qt::AltModifier) && !(key->modifiers() & Qt::ControlModifier)) {
+                e->ignore();
+                return true;
+            }
+            // Tab and Shift+Tab move the caret between fields, not the focus.
             const int character = CharacterOf(*key);
             if (character != 0 && hook_ &&
                 hook_(key->key() == Qt::Key_Backtab ? 315 : character, key->modifiers() & Qt::ShiftModifier,
@@ -221,8 +238,17 @@ protected:
         return QLineEdit::event(e);
     }
 
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        QLineEdit::mousePressEvent(e);
+        if (e->button() == Qt::LeftButton && clickHook_) clickHook_();
+    }
+
 private:
     TextEditControl::KeyHook hook_;
+
+public:
+    std::function<void()> clickHook_;
 };
 
 // QLineEdit's own horizontal margin around its text, and its cursor.
@@ -306,6 +332,10 @@ public:
     void Show(bool show) override
     {
         if (edit_) edit_->setVisible(show);
+    }
+    void SetClickHook(std::function<void()> hook) override
+    {
+        if (auto* hooked = dynamic_cast<HookedLineEdit*>(edit_.data())) hooked->clickHook_ = std::move(hook);
     }
 
 private:

@@ -99,6 +99,8 @@ public:
     virtual void SetCaret(int position) = 0;
     virtual void Focus() = 0;
     virtual void Show(bool show) = 0;
+    // Runs after the control has placed its caret for a left click.
+    virtual void SetClickHook(std::function<void()> hook) = 0;
 };
 
 std::unique_ptr<TextEditControl> MakeTextEditControl(WindowHandle window, TextEditControl::KeyHook hook);

@@ -26,6 +26,13 @@ CellEditor::CellEditor(WindowHandle window, ReturnDocument& document, int side, 
     if (control_) {
         control_->SetColours(0x000000, 0xFFFFFF);
         control_->Move(0, 0, 10, 10);
+        // A click on the field that already has the caret, before anything
+        // was typed there, selects its text again, as arriving on the field
+        // does: the shown value fills the field, and a digit typed into the
+        // middle of it would find no room.
+        control_->SetClickHook([this] {
+            if (field_ && field_->IsEditable() && !IsEdited()) SelectAllText();
+        });
     }
 }
 

@@ -505,6 +505,7 @@ void FormView::PaintFormView(const EventRect& update, bool cellsOnly)
                           ProgramColour(kOverrideFieldText, 0x000000C0),
                           ProgramColour(kOverriddenFieldText, 0x00800080)});
     port_->BeginJob(0);
+    port_->SetPageColour(RgbOfEntry(ProgramColour(kJacketBackground, 0x00FFFFFF)));
     SetViewZoom(true);
     Rect device{static_cast<std::int16_t>(update.left), static_cast<std::int16_t>(update.top),
                 static_cast<std::int16_t>(update.right), static_cast<std::int16_t>(update.bottom)};

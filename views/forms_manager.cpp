@@ -404,11 +404,11 @@ void FormsManager::SelectCell(std::size_t row, int column)
     ScrollRowIntoView(row);
     InvalidateWindowRect(ListWindow(), nullptr);
     if (rowChanged) {
+        // The pane names the form as the preparer knows it, by its label,
+        // never by its internal code.
         const int form = RowEntry(row).form;
-        const std::string code = form == kHeadingForm || form == kNotOpenableForm
-                                     ? std::string()
-                                     : std::string(GetFormCode(static_cast<std::uint32_t>(form)));
-        statusBar_->SetStatusPaneText(kCodePane, &code);
+        const std::string label = form == kHeadingForm || form == kNotOpenableForm ? std::string() : GetFormLabel(form);
+        statusBar_->SetStatusPaneText(kCodePane, &label);
     }
     if (columnChanged) {
         statusBar_->SelectStatusPaneText(kHintPane, kColumnHints[static_cast<std::size_t>(column)]);

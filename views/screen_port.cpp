@@ -143,6 +143,8 @@ void ScreenPort::DrawBox(const Rect* rect)
 
 void ScreenPort::DrawScreenMark(int markLeft, std::int16_t left, std::int16_t top)
 {
+    // The mark's 9 x 10 pixels, as the canvas draws it.
+    canvas_.FillBox(left, top, left + 9, top + 10, pageColour_);
     canvas_.DrawMark(markLeft, left, top);
 }
 

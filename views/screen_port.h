@@ -43,10 +43,14 @@ public:
     [[nodiscard]] CanvasFontSpec FontSpecOf(const XGFont& font) const;
     // How many canvas fonts the port has made (one per layout font used).
     [[nodiscard]] int FontsMade() const { return fontsMade_; }
+    // The page's colour (0xRRGGBB), under each mark: a mark drawn again
+    // replaces the one before it, also where only the cells are repainted.
+    void SetPageColour(std::uint32_t rgb) { pageColour_ = rgb; }
 
 private:
     ScreenCanvas& canvas_;
     int fontsMade_ = 0;
+    std::uint32_t pageColour_ = 0xFFFFFF;
 };
 
 }  // namespace quillon

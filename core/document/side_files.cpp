@@ -11,6 +11,7 @@
 #include "core/text/string_object.h"
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <algorithm>
 #include <cstdlib>
@@ -194,6 +195,36 @@ void RestoreOldName(int side, const std::string& oldName, ReturnDocument& docume
     ProgramEngineHooks().storeClientFileNames(document.position(), side, bare);
 }
 
+// Whether the two specs name one client file: the same file on the disk,
+// or two names in one folder that differ only in the case of their letters
+// (a folder of this system tells GAGNONP.95 from gagnonp.95; the program
+// does not, so that a couple's files never come apart by a letter's case).
+bool NamesOneFile(const FileSpec& a, const FileSpec& b)
+{
+    if (a.name.empty() || b.name.empty()) {
+        return false;
+    }
+    return IsSameFile(a, b) || (a.directory == b.directory && SameFileName(a.name, b.name));
+}
+
+// The name under which the folder already holds the file, its letters
+// compared without regard to case; the name itself when there is none.
+std::string NameInFolder(const std::string& directory, const std::string& fileName)
+{
+    if (FileExists(FullPathOf(FileSpec{directory, fileName}))) {
+        return fileName;
+    }
+    std::error_code error;
+    std::filesystem::directory_iterator each(directory.empty() ? std::string(".") : directory, error);
+    for (; !error && each != std::filesystem::directory_iterator(); each.increment(error)) {
+        const std::string found = each->path().filename().string();
+        if (SameFileName(found, fileName) && each->is_regular_file(error)) {
+            return found;
+        }
+    }
+    return fileName;
+}
+
 // Asks question 61 or 62 (keep the new name, overwriting the file at the next save).
 bool ConfirmOverwrite(int number, int side, const std::string& name, ReturnDocument& document)
 {
@@ -213,21 +244,38 @@ AssignResult AssignSideFile(int side, const std::string& name, ReturnDocument& d
         RestoreOldName(side, oldName, document);
         return AssignResult::kRestored;
     }
-    const std::string fileName = name + kClientFileExtension;
+    const std::string directory = document.clientFile(side).directory;
+    // A file the folder holds under the name in other letter cases is that
+    // file: its name is taken as the folder spells it.
+    const std::string fileName = NameInFolder(directory, name + kClientFileExtension);
     // The side's own name entered again changes nothing (its lock and its
-    // file are its own).
-    const FileSpec wanted{document.clientFile(side).directory, fileName};
-    if (fileName == oldName || IsSameFile(wanted, document.clientFile(side))) {
+    // file are its own); the fields show the name as the file has it.
+    const FileSpec wanted{directory, fileName};
+    if (fileName == oldName || NamesOneFile(wanted, document.clientFile(side))) {
+        if (fileName != oldName || name + kClientFileExtension != oldName) {
+            RestoreOldName(side, oldName, document);
+        }
         return AssignResult::kAssigned;
     }
-    bool inUse = IsSameFile(wanted, document.clientFile(1 - side));
+    bool inUse = NamesOneFile(wanted, document.clientFile(1 - side));
     for (ReturnDocument* other : host.OpenDocuments()) {
         if (other != &document) {
-            inUse = inUse || IsSameFile(wanted, other->clientFile(0)) || IsSameFile(wanted, other->clientFile(1));
+            inUse = inUse || NamesOneFile(wanted, other->clientFile(0)) || NamesOneFile(wanted, other->clientFile(1));
         }
     }
     if (inUse) {
         host.ShowMessage(35, {fileName});
+        RestoreOldName(side, oldName, document);
+        return AssignResult::kRestored;
+    }
+    // A side whose return is already kept in a file would be saved into
+    // another one, the old file staying as it was: asked first (question
+    // 110). A name whose file exists asks its own question below.
+    const FileSpec oldSpec{directory, oldName};
+    const bool oldFileKept = (side == 0 || document.HasSpouse()) && !oldName.empty() &&
+                             FileExists(FullPathOf(oldSpec)) && !FileExists(FullPathOf(wanted));
+    if (oldFileKept &&
+        host.AskQuestion(110, {host.SideText(side), oldName, fileName, oldName}, false) != Answer::kYes) {
         RestoreOldName(side, oldName, document);
         return AssignResult::kRestored;
     }
@@ -274,7 +322,8 @@ AssignResult AssignSideFile(int side, const std::string& name, ReturnDocument& d
     if (newLock.IsHeld()) {
         document.AdoptLock(side, std::move(newLock));
     }
-    ProgramEngineHooks().storeClientFileNames(document.position(), side, name);
+    ProgramEngineHooks().storeClientFileNames(document.position(), side,
+                                              fileName.substr(0, fileName.size() - std::strlen(kClientFileExtension)));
     host.FormsManagerEvent(410);
     return AssignResult::kAssigned;
 }

@@ -400,32 +400,31 @@ void UsePlainPaper(std::span<PrintFormatEntry> table)
     }
 }
 
-std::string PrintReturnToFile(ReturnDocument& document, const std::string& path, bool english)
+namespace {
+
+// Runs the job into a new file beside `path`, which takes its place only
+// once the print is whole: a print that fails or is stopped leaves what was
+// there. Anything but a regular file at `path` (a FIFO, a device, a folder)
+// is refused before it could block or be replaced. Empty when printed, else
+// what went wrong.
+std::string PrintIntoFileBeside(ReturnDocument& document, int mode, std::uint16_t form, PrintJobOptions& options,
+                                const std::string& path, bool pdf, bool& stop)
 {
-    const bool pcl = path.size() >= 4 && path.compare(path.size() - 4, 4, ".pcl") == 0;
-    if (!pcl && !HasPrintSurfaceFactory()) return "printing to PDF needs the desktop's printing";
     PrintFormatTable* table = document.printFormatTable(document.currentSide());
     if (!table) return "the return has no table of its forms";
-    // Anything but a regular file (a FIFO, a device, a folder) is refused
-    // before it could block or be replaced.
     struct stat old {};
     const bool replacing = ::lstat(path.c_str(), &old) == 0;
     if (replacing && !S_ISREG(old.st_mode)) return path + " is not a regular file";
-    // The job prints into a new file beside `path`, which takes its place
-    // only once the print is whole: a print that fails leaves what was there.
     HeldTempFile temp = CreateHeldTempFile(path);
     if (temp.fd < 0) return "no file can be made beside " + path + " (" + std::strerror(errno) + ")";
     if (replacing) ::fchmod(temp.fd, old.st_mode & 07777);
     ::close(temp.fd);
     const PrintFormatTable kept = *table;
     UsePlainPaper(*table);
-    bool stop = false;
     bool printed = false;
     {
-        const FilePrinting printing(temp.path, !pcl);
-        PrintJobOptions options = DefaultPrintJobOptions();
-        options.english = english ? 1 : 0;
-        printed = RunPrintJob(document, kJobWholeReturn, 0, options, stop);
+        const FilePrinting printing(temp.path, pdf);
+        printed = RunPrintJob(document, mode, form, options, stop);
     }
     *table = kept;
     std::string problem;
@@ -442,6 +441,24 @@ std::string PrintReturnToFile(ReturnDocument& document, const std::string& path,
     }
     ::unlink(temp.path.c_str());
     return problem;
+}
+
+}  // namespace
+
+bool RunPrintJobIntoFile(ReturnDocument& document, int mode, std::uint16_t form, PrintJobOptions& options,
+                         const std::string& path, bool pdf, bool& stop)
+{
+    return PrintIntoFileBeside(document, mode, form, options, path, pdf, stop).empty();
+}
+
+std::string PrintReturnToFile(ReturnDocument& document, const std::string& path, bool english)
+{
+    const bool pcl = path.size() >= 4 && path.compare(path.size() - 4, 4, ".pcl") == 0;
+    if (!pcl && !HasPrintSurfaceFactory()) return "printing to PDF needs the desktop's printing";
+    bool stop = false;
+    PrintJobOptions options = DefaultPrintJobOptions();
+    options.english = english ? 1 : 0;
+    return PrintIntoFileBeside(document, kJobWholeReturn, 0, options, path, !pcl, stop);
 }
 
 }  // namespace quillon

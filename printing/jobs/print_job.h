@@ -78,6 +78,15 @@ private:
 // preprinted forms prints on the laser instead.
 void UsePlainPaper(std::span<PrintFormatEntry> table);
 
+// Runs the job (RunPrintJob's mode and form) into the file at `path`
+// instead of the slots' printers: a PDF document through the desktop's
+// printing when `pdf`, else PCL; forms of the text printer or of
+// preprinted forms print on plain paper. A file there before is replaced
+// only once the print is whole (a failed or stopped print leaves it).
+// False when the side has no print format or the job could not start.
+bool RunPrintJobIntoFile(ReturnDocument& document, int mode, std::uint16_t form, PrintJobOptions& options,
+                         const std::string& path, bool pdf, bool& stop);
+
 // Prints the whole current side to `path` (a PDF file, or PCL when the
 // name ends in ".pcl"); the side's print format is kept as it was. An
 // empty text when printed, else what went wrong.

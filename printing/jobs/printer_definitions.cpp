@@ -387,9 +387,11 @@ PrintPort*& SlotDevice(int slot)
 std::string PrinterSlotName(int slot)
 {
     const PrinterSlot& record = PrinterSlotRecord(slot);
-    if (record.definition == 0) return Text(3002, 1);
+    // Slot 0 without a definition of its own prints on the default printer.
+    const std::uint16_t number = slot == 0 && record.definition == 0 ? kDefaultPrinterNumber : record.definition;
+    if (number == 0) return Text(3002, 1);
     PrinterDefinition definition;
-    FindPrinterDefinition(definition, record.definition, false, false);
+    FindPrinterDefinition(definition, number, false, false);
     // texts: 3002/600-606
     return ShownPrinterName(definition.number, definition.name) +
            Text(3002, static_cast<std::uint16_t>(600 + std::min<std::uint16_t>(record.connection, 6)));

@@ -131,7 +131,7 @@ PrinterSlot& PrinterSlotRecord(int slot);
 PrintPort*& SlotDevice(int slot);
 // The definition's name and the connection's text; text (3002, 1) when the
 // slot has no printer.
-std::string PrinterSlotName(int slot);
+std::string PrinterSlotName(int slot);  // slot 0 without a definition: the default printer
 // Slot 0 definition 51 on LPT1, the others without printer, every output
 // file "untited.prn", and English print options.
 void ResetPrinterSlots();

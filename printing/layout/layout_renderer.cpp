@@ -477,8 +477,10 @@ void DrawLayoutRegion(PrintLayout& layout, Rect region, bool skipGraphics, bool 
         }
     }
     if (onScreen && !IsEmptyRect(layout.highlight)) {
+        // A pale band under the selected row: its dark texts stay readable.
+        constexpr std::uint32_t kSelectedRowBand = 0xF0D8B8;
         port.SelectPen(0, pen_style::kNone, 1);
-        port.SelectFillBrush(0x808080, fill_style::kSolid);
+        port.SelectFillBrush(kSelectedRowBand, fill_style::kSolid);
         port.DrawBox(&layout.highlight);
     }
     if (!skipGraphics) {

@@ -3,9 +3,11 @@
 // documents that answer from a script.
 #pragma once
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QMouseEvent>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -208,6 +210,37 @@ public:
         return startError;
     }
 };
+
+// Answers the program's next print dialog (Print Return, Print Form) with
+// OK, then the PDF file dialog of the print with `file` (empty: the file
+// offered); `proposed`, when given, receives the file the dialog offered.
+inline void AnswerPrintThenPdfFile(QtWindowSystem& system, const std::filesystem::path& file,
+                                   std::string* proposed = nullptr)
+{
+    QTimer::singleShot(0, [&system, file, proposed] {
+        WindowHandle dialog = system.ActiveModalDialog();
+        ASSERT_NE(dialog, nullptr) << "the program's print dialog";
+        QTimer::singleShot(0, [file, proposed] {
+            auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(files, nullptr) << "the PDF file is asked for";
+            ASSERT_FALSE(files->selectedFiles().isEmpty());
+            if (proposed) *proposed = files->selectedFiles().front().toStdString();
+            if (!file.empty()) files->selectFile(QString::fromStdString(file.string()));
+            QMetaObject::invokeMethod(files, "accept");
+        });
+        if (auto* ok = qobject_cast<QAbstractButton*>(system.Control(dialog, 1))) ok->click();
+    });
+}
+
+// A left click at (20, 20) of the widget, as the mouse gives it.
+inline void ClickAt20(QWidget* widget)
+{
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, QPointF(20, 20), widget->mapToGlobal(QPointF(20, 20)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &click);
+    }
+}
 
 // Answers the next client-file dialog with a file, or cancels it.
 inline void AnswerFileDialog(const std::filesystem::path& file)

@@ -339,7 +339,7 @@ TEST(ChangeFeatures, SwitchingToFrenchRebuildsMenusTextsAndViews)
     EXPECT_TRUE(CurrentOptions().Changed());
     EXPECT_EQ(f.frame->MenuAction(commands::kFileNew)->text().toStdString(), "&Nouveau");
     EXPECT_EQ(f.frame->windowTitle().toStdString(), "Quillon T1 1995");
-    EXPECT_EQ(f.frame->WindowMenu()->title().toStdString(), "&Fenêtre");
+    EXPECT_EQ(f.frame->WindowMenu()->title().toStdString(), "Fe&nêtre");
     EXPECT_EQ(f.frame->ToolbarAction(commands::kFileNew)->toolTip().toStdString(), "Nouvelle déclaration");
     EXPECT_TRUE(f.Enabled(commands::kOptionsSaveConfiguration));
     // The document got the broadcast command and the reopen message.

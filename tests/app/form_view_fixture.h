@@ -89,6 +89,15 @@ protected:
                    ? dynamic_cast<QWidget*>(f()->system.WidgetOf(view.Window()))->findChild<QLineEdit*>("CellEditor")
                    : nullptr;
     }
+    // The last open view of the return of type V (a letter, a report), or null.
+    template <class V>
+    V* ViewOfKind() const
+    {
+        V* found = nullptr;
+        for (DocumentView* view : document_->views())
+            if (auto* each = dynamic_cast<V*>(view)) found = each;
+        return found;
+    }
     static AppFixture* f() { return current_; }
     static void Key(QWidget* to, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
     {
@@ -230,6 +239,22 @@ protected:
 
 public:
     void Bind() { current_ = f_.get(); }
+};
+
+// The fixture run once in English and once in French (the parameter):
+// French is switched on by the test, and off again at its end.
+class BilingualFormViewFixture : public FormViewFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    void TearDown() override
+    {
+        if (GetParam()) SwitchLanguage(false);
+        FormViewFixture::TearDown();
+    }
+    [[nodiscard]] static std::string Language() { return GetParam() ? "fr" : "en"; }
+    static void Settle()
+    {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    }
 };
 
 }  // namespace quillon::testing

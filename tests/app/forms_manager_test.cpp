@@ -256,8 +256,10 @@ TEST_F(FormsManagerTest, KeysMoveTheSelectionToEveryRowAndColumnShown)
     const std::size_t row = manager_->selectedRow();
     Click(row + 1, 1);
     EXPECT_EQ(manager_->selectedRow(), row + 1);
-    EXPECT_EQ(*manager_->statusBar()->PaneText(1),
-              std::string(GetFormCode(static_cast<std::uint32_t>(manager_->RowEntry(row + 1).form))));
+    // The row's form by its label, never by its internal code.
+    const int form = manager_->RowEntry(row + 1).form;
+    EXPECT_EQ(*manager_->statusBar()->PaneText(1), GetFormLabel(form));
+    EXPECT_NE(*manager_->statusBar()->PaneText(1), std::string(GetFormCode(static_cast<std::uint32_t>(form))));
 }
 
 TEST_F(FormsManagerTest, CollapsingAHeadingHidesAllItsDescendants)

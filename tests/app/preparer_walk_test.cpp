@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -99,15 +100,6 @@ protected:
         for (DocumentView* view : document_->views())
             if (auto* v = dynamic_cast<FormView*>(view); v && v->location.form == form) return v;
         return nullptr;
-    }
-    // The next program print dialog answered with OK.
-    void AnswerPrintDialogOk()
-    {
-        QTimer::singleShot(0, f_->frame.get(), [this] {
-            WindowHandle dialog = f_->system.ActiveModalDialog();
-            ASSERT_NE(dialog, nullptr);
-            qobject_cast<QPushButton*>(f_->system.Control(dialog, 1))->click();
-        });
     }
     // Print Setup of the desktop's printing, with a PDF file as the printer.
     void ChoosePdfFile(const fs::path& pdf)
@@ -306,7 +298,7 @@ TEST_P(PreparerWalkTest, AT4ReturnFromTheNewReturnToItsPrintsAndReview)
     SetUseWindowsDrivers(true);
     const fs::path returnPdf = folder_ / ("walk_return_" + Language() + ".pdf");
     ChoosePdfFile(returnPdf);
-    AnswerPrintDialogOk();
+    testing::AnswerPrintThenPdfFile(f_->system, returnPdf);
     f_->Trigger(commands::kFilePrintReturn);
     ASSERT_TRUE(fs::exists(returnPdf));
     const std::string printed = testing::PdfText(returnPdf, true);
@@ -329,15 +321,10 @@ TEST_P(PreparerWalkTest, AT4ReturnFromTheNewReturnToItsPrintsAndReview)
     // Back in the letter's window with a click.
     f_->frame->activateWindow();
     Settle();
-    QWidget* letterArea = letterWindow->TextEdit()->viewport();
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent click(type, QPointF(20, 20), letterArea->mapToGlobal(QPointF(20, 20)), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(letterArea, &click);
-    }
+    testing::ClickAt20(letterWindow->TextEdit()->viewport());
     Settle();
     EXPECT_TRUE(f_->Enabled(commands::kFilePrintForm));
-    AnswerPrintDialogOk();
+    testing::AnswerPrintThenPdfFile(f_->system, letterPdf);
     f_->Trigger(commands::kFilePrintForm);
     ASSERT_TRUE(fs::exists(letterPdf));
     const std::string letterText = testing::PdfText(letterPdf, true);
@@ -352,14 +339,15 @@ TEST_P(PreparerWalkTest, AT4ReturnFromTheNewReturnToItsPrintsAndReview)
     // The review: Show Diagnostics opens it over the return.
     f_->Trigger(commands::kFormsShowDiagnostics);
     Settle();
-    ReportWindow* review = nullptr;
-    for (DocumentView* view : document_->views())
-        if (auto* r = dynamic_cast<ReportWindow*>(view)) review = r;
+    ReportWindow* review = ViewOfKind<ReportWindow>();
     ASSERT_NE(review, nullptr);
     const std::string reviewText = review->TextEdit()->toPlainText().toStdString();
     EXPECT_EQ(reviewText.substr(0, reviewText.find('\n')), french_ ? "DIAGNOSTICS DE RÉVISION" : "REVIEW DIAGNOSTICS");
     Snap("10_review");
-    ExpectNoOtherBoxes(afterOverride);
+    // Each print said where it went, and nothing else was shown.
+    ASSERT_EQ(f_->boxes.Boxes().size(), afterOverride + 2);
+    EXPECT_NE(f_->boxes.Boxes()[afterOverride].text.find(returnPdf.string()), std::string::npos);
+    EXPECT_NE(f_->boxes.Boxes()[afterOverride + 1].text.find(letterPdf.string()), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(InBothLanguages, PreparerWalkTest, ::testing::Values(false, true),
@@ -540,7 +528,7 @@ TEST_P(CapitalCostWalkTest, AClass8AdditionOf1995ReachesLine135AndThePrintedStat
     SetUseWindowsDrivers(true);
     const fs::path pdf = folder_ / ("cca_return_" + Language() + ".pdf");
     ChoosePdfFile(pdf);
-    AnswerPrintDialogOk();
+    testing::AnswerPrintThenPdfFile(f_->system, pdf);
     f_->Trigger(commands::kFilePrintReturn);
     ASSERT_TRUE(fs::exists(pdf));
     const std::string printed = testing::PdfText(pdf, true);
@@ -562,7 +550,9 @@ TEST_P(CapitalCostWalkTest, AClass8AdditionOf1995ReachesLine135AndThePrintedStat
         "1,000.00"))
         << printed;
     EXPECT_TRUE(PrintedLineHas(printed, "8 ", "9,000.00")) << printed;
-    ExpectNoOtherBoxes(before + 1);
+    // Only where the printout went was said after the override.
+    ASSERT_EQ(f_->boxes.Boxes().size(), before + 2);
+    EXPECT_NE(f_->boxes.Boxes()[before + 1].text.find(pdf.string()), std::string::npos);
 }
 
 // The same desk entered as an asset of the class: Expand on the year's

@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -32,6 +34,7 @@
 #include "core/ui/menu_commands.h"
 #include "platform/applicable_forms_window.h"
 #include "platform/letter_window.h"
+#include "core/settings/ini_settings.h"
 #include "platform/qt_printing.h"
 #include "platform/qt_window_system.h"
 #include "printing/devices/print_job_options.h"
@@ -311,10 +314,16 @@ protected:
     fs::path previous_;
 };
 
-// With the program's own printers, a printer port that leads nowhere says
-// why nothing was printed.
+// With the program's own printers, a printer port that leads nowhere (a
+// folder named as LPT1's device) says why nothing was printed.
 TEST_F(WindowPrintingTest, APrintThatCannotReachItsPrinterSaysWhy)
 {
+    const fs::path ports = folder_ / "ports.ini";
+    ASSERT_TRUE(IniWriteKey(ports, "Ports", "LPT1", folder_.string()));
+    SetUserIniName(ports.string());
+    struct Restore {
+        ~Restore() { SetUserIniName(""); }
+    } restore;
     ShowFrame(900, 620);
     f_->Trigger(commands::kFileNew);
     auto* adapter = dynamic_cast<ReturnDocumentAdapter*>(f_->application->GetActiveDocument());
@@ -324,8 +333,12 @@ TEST_F(WindowPrintingTest, APrintThatCannotReachItsPrinterSaysWhy)
     adapter->Document().DocumentMessage(kDocMsgRecalculate);
     AnswerPrintDialogOk();
     f_->Trigger(commands::kFilePrintReturn);
-    ASSERT_EQ(f_->boxes.Boxes().size(), 1u);
-    EXPECT_EQ(f_->boxes.Boxes()[0].index, 36) << f_->boxes.Boxes()[0].text;
+    // Each slot that prints on the port says so (the laser slot as well as slot 0).
+    ASSERT_FALSE(f_->boxes.Boxes().empty());
+    for (const auto& box : f_->boxes.Boxes()) {
+        EXPECT_EQ(box.index, 36) << box.text;
+        EXPECT_NE(box.text.find("LPT1"), std::string::npos) << "[" << box.text << "]";
+    }
     CloseFrame(&adapter->Document());
 }
 
@@ -359,9 +372,14 @@ TEST_F(WindowPrintingTest, TheDesktopPrinterSetupPrintsTheReturnIntoAPdfFile)
         dialog->accept();
     });
     f_->Trigger(commands::kFilePrintSetup);
-    AnswerPrintDialogOk();
+    // The print offers a file named after the return, in the folder of
+    // the file chosen; the preparer types the chosen name again.
+    std::string proposed;
+    testing::AnswerPrintThenPdfFile(f_->system, pdf, &proposed);
     f_->Trigger(commands::kFilePrintReturn);
-    for (const auto& box : f_->boxes.Boxes()) ADD_FAILURE() << "unexpected message " << box.index << ": " << box.text;
+    ASSERT_EQ(f_->boxes.Boxes().size(), 1u);
+    EXPECT_EQ(f_->boxes.Boxes()[0].index, 112) << "where the printout went: " << f_->boxes.Boxes()[0].text;
+    EXPECT_EQ(fs::path(proposed).parent_path(), pdf.parent_path());
     ASSERT_TRUE(fs::exists(pdf));
     const std::string text = testing::PdfText(pdf, true);
     EXPECT_NE(text.find("T1 GENERAL 1995"), std::string::npos) << text;

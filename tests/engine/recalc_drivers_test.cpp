@@ -257,20 +257,29 @@ TEST_F(RecalcDriversTest, ClassListsUnderAScheduleRerunTheirRoutines)
 
 TEST_F(RecalcDriversTest, ClientFileNamesGoToBothReturns)
 {
-    // towdep.1 holds a side's own file name, towdep.234 the partner's.
-    EngineReturn ret(true);
-    StoreClientFileNames(ret.position(), 1, "SMITH");
-    EXPECT_EQ(ret.text(0, kTowdep, 1), "SMITH");
-    EXPECT_EQ(ret.text(1, kTowdep, 234), "SMITH");
-    StoreClientFileNames(ret.position(), 2, "JONES");
-    EXPECT_EQ(ret.text(1, kTowdep, 1), "JONES");
-    EXPECT_EQ(ret.text(0, kTowdep, 234), "JONES");
-    EXPECT_EQ(ret.text(0, kTowdep, 1), "SMITH");
+    // towdep.234 ("Your client file") holds a side's own file name,
+    // towdep.1 ("Spouse's client file") the partner's, whichever side is
+    // current when the name is stored.
+    for (const bool spouseCurrent : {false, true}) {
+        EngineReturn ret(true);
+        if (spouseCurrent) SetPositionSpouse(ret.position());
+        StoreClientFileNames(ret.position(), 1, "SMITH");
+        EXPECT_EQ(ret.text(0, kTowdep, 234), "SMITH") << spouseCurrent;
+        EXPECT_EQ(ret.text(1, kTowdep, 1), "SMITH") << spouseCurrent;
+        StoreClientFileNames(ret.position(), 2, "JONES");
+        EXPECT_EQ(ret.text(1, kTowdep, 234), "JONES") << spouseCurrent;
+        EXPECT_EQ(ret.text(0, kTowdep, 1), "JONES") << spouseCurrent;
+        EXPECT_EQ(ret.text(0, kTowdep, 234), "SMITH") << spouseCurrent;
+        EXPECT_EQ(ret.text(1, kTowdep, 1), "SMITH") << spouseCurrent;
+        EXPECT_EQ(IsSpouseCurrent(ret.position()), spouseCurrent ? 1 : 0);
+    }
 
+    // Without a spouse return a spouse's name is nobody's file.
     EngineReturn single(false);
     SetPositionSpouse(single.position());
     StoreClientFileNames(single.position(), 2, "NONE");
     EXPECT_EQ(single.text(0, kTowdep, 234), "");
+    EXPECT_EQ(single.text(0, kTowdep, 1), "");
     EXPECT_EQ(IsSpouseCurrent(single.position()), 1);
 }
 

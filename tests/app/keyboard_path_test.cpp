@@ -1,0 +1,185 @@
+// The form views worked by the keyboard alone, in English and in French:
+// a view opened without a click takes Tab and Shift+Tab, its Edit menu
+// follows the caret, Ctrl+U removes an override (its mark goes with it),
+// Ctrl+Z brings back the shown value, an Alt+letter that opens no menu
+// types nothing, and every menu of the bar has its own letter. A click on
+// the field that already has the caret leaves it ready for typing.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QScreen>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTest>
+
+#include <set>
+
+#include "core/cells/cell_library.h"
+#include "core/model/form_registry.h"
+#include "core/ui/menu_commands.h"
+#include "tests/app/app_fixture.h"
+#include "tests/app/form_view_fixture.h"
+#include "views/form_view.h"
+
+namespace quillon {
+namespace {
+
+class KeyboardPathTest : public testing::BilingualFormViewFixture {
+protected:
+    // Keys go where the keyboard's focus is, through the shortcuts first, as
+    // on the desktop. A Ctrl+letter comes with the control character the X
+    // server gives it (Ctrl+Z is "\x1a"), an Alt+letter with its letter.
+    static void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << "a widget takes the keys";
+        if (key >= Qt::Key_A && key <= Qt::Key_Z && modifiers != Qt::NoModifier) {
+            const QString text = (modifiers & Qt::ControlModifier) ? QString(QChar(key - Qt::Key_A + 1))
+                                                                   : QString(QChar(key - Qt::Key_A + 'a'));
+            QTest::sendKeyEvent(QTest::Press, focus, static_cast<Qt::Key>(key), text, modifiers);
+            QTest::sendKeyEvent(QTest::Release, focus, static_cast<Qt::Key>(key), text, modifiers);
+        } else {
+            QTest::keyClick(focus, static_cast<Qt::Key>(key), modifiers);
+        }
+        Settle();
+    }
+    static void TypeText(const char* text)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClicks(focus, QString::fromUtf8(text));
+        Settle();
+    }
+    // Whether the strip right of the cell's field, where its mark is drawn,
+    // shows the red of the overridden mark, as the window shows it now.
+    static bool ShowsOverriddenMark(FormView& view, std::uint16_t cell)
+    {
+        // The screen's pixels (what the window last painted), not a new
+        // rendering of the window.
+        const Rect r = view.FieldRectOnWindow(*view.FieldOfCell(cell));
+        QWidget* widget = f()->system.WidgetOf(view.Window());
+        const QPoint at = widget->mapTo(widget->window(), QPoint(r.right, r.top));
+        const QImage shown =
+            widget->screen()->grabWindow(widget->window()->winId(), at.x(), at.y(), 10, r.bottom - r.top + 4).toImage();
+        for (int x = 0; x < shown.width(); ++x)
+            for (int y = 0; y < shown.height(); ++y)
+                if (const QColor c = shown.pixelColor(x, y); c.red() > 150 && c.green() < 80 && c.blue() < 80)
+                    return true;
+        return false;
+    }
+    static std::uint16_t CaretCell(const FormView& view) { return view.fields()[*view.caretField()].cell.cell; }
+    // Tab until the caret is on the cell's field (at most one round of the form).
+    static void TabTo(FormView& view, std::uint16_t cell)
+    {
+        for (std::size_t i = 0; i < view.fields().size() && CaretCell(view) != cell; ++i) Press(Qt::Key_Tab);
+        ASSERT_EQ(CaretCell(view), cell);
+    }
+};
+
+TEST_P(KeyboardPathTest, AnOverrideIsTypedAndRemovedWithoutTheMouse)
+{
+    Bind();
+    if (GetParam()) SwitchLanguage(true);
+    f_->frame->activateWindow();
+    Settle();
+    // The return's first page, opened as the forms manager opens it: no click.
+    FormView* jacket = Open("towjac");
+    ASSERT_NE(jacket, nullptr);
+    Settle();
+    ASSERT_EQ(QApplication::focusWidget(), EditorOf(*jacket)) << "the new view takes the keys";
+    const FormCell& line101 = *CellOf(FindFormNumber("towjac"), 1, *document_->formSet(0));
+
+    // Line 101 is calculated (0.00 without a slip): 45000 typed over it asks,
+    // Yes overrides it.
+    TabTo(*jacket, 1);
+    f_->boxes.Answer(kButtonYes);
+    TypeText("45000");
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(f_->boxes.Boxes().size(), 1u);
+    ASSERT_TRUE(IsOverridden(line101));
+    EXPECT_EQ(Shown(*jacket, 1), "45,000.00");
+
+    // Back by Shift+Tab: the Edit menu acts on the caret field.
+    Press(Qt::Key_Backtab);
+    ASSERT_EQ(CaretCell(*jacket), 1);
+    for (const int command : {commands::kEditUndo, commands::kEditCut, commands::kEditCopy, commands::kEditPaste,
+                              commands::kEditClear, commands::kEditRemoveOverride})
+        EXPECT_TRUE(f_->Enabled(command)) << command;
+    EXPECT_TRUE(ShowsOverriddenMark(*jacket, 1));
+    jacket->RepaintValues();
+    Picture(*jacket, "keyboard_override_" + Language() + ".png");
+
+    // Ctrl+U removes the override; the slip-less calculation gives 0.00 again
+    // and the field's mark is the overridable one again.
+    Press(Qt::Key_U, Qt::ControlModifier);
+    EXPECT_FALSE(IsOverridden(line101));
+    EXPECT_EQ(Shown(*jacket, 1), "0.00");
+    EXPECT_FALSE(f_->Enabled(commands::kEditRemoveOverride));
+    EXPECT_FALSE(ShowsOverriddenMark(*jacket, 1)) << "the mark goes with the override";
+    Picture(*jacket, "keyboard_override_removed_" + Language() + ".png");
+
+    // Ctrl+Z: what was typed and not yet committed gives way to the shown
+    // value. (Undo does nothing after a copy of selected cells: Ctrl+C of
+    // the field first makes the last copy a field's.)
+    Press(Qt::Key_C, Qt::ControlModifier);
+    TypeText("777");
+    EXPECT_EQ(EditorOf(*jacket)->text().trimmed().toStdString(), "777");
+    Press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(EditorOf(*jacket)->text().trimmed().toStdString(), "0.00");
+
+    // An Alt+letter that opens no menu types nothing into the amount.
+    Press(Qt::Key_Q, Qt::AltModifier);
+    EXPECT_EQ(EditorOf(*jacket)->text().trimmed().toStdString(), "0.00");
+    Press(Qt::Key_Tab);
+    EXPECT_FALSE(IsOverridden(line101));
+    EXPECT_EQ(f_->boxes.Boxes().size(), 1u) << "only the first override asked";
+}
+
+TEST_P(KeyboardPathTest, EveryMenuOfTheBarHasItsOwnLetter)
+{
+    Bind();
+    if (GetParam()) SwitchLanguage(true);
+    std::set<QChar> letters;
+    for (QAction* menu : f_->frame->menuBar()->actions()) {
+        const QString text = menu->text();
+        const int amp = static_cast<int>(text.indexOf(QLatin1Char('&')));
+        ASSERT_GE(amp, 0) << text.toStdString();
+        ASSERT_LT(amp + 1, text.size()) << text.toStdString();
+        EXPECT_TRUE(letters.insert(text.at(amp + 1).toLower()).second) << "shared letter: " << text.toStdString();
+    }
+    EXPECT_GE(letters.size(), 9u) << "File, Edit, Forms, Return, View, Options, Tools, Window, Help";
+}
+
+TEST_P(KeyboardPathTest, AClickOnTheCaretFieldLeavesItReadyForTyping)
+{
+    Bind();
+    if (GetParam()) SwitchLanguage(true);
+    f_->frame->activateWindow();
+    FormView* slip = Open("toatsc");
+    ASSERT_NE(slip, nullptr);
+    GoTo(*slip, 4);
+    QLineEdit* edit = EditorOf(*slip);
+    ASSERT_NE(edit, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), edit);
+    // The editor lies over the caret field: the click lands in "0.00", after
+    // its point. Typed digits then replace the shown amount.
+    const int point = static_cast<int>(edit->text().indexOf(QLatin1Char('.')));
+    QTest::mouseClick(
+        edit, Qt::LeftButton, Qt::NoModifier,
+        QPoint(edit->fontMetrics().horizontalAdvance(edit->text().left(point + 1)) + 2, edit->height() / 2));
+    Settle();
+    TypeText("250");
+    EXPECT_EQ(edit->text().trimmed().toStdString(), "250");
+    Press(Qt::Key_Tab);
+    // Box 14, employment income: 250 typed is 250.00.
+    EXPECT_EQ(AmountOf(*CellOf(slip->location.form, 4, *document_->formSet(0))), 250.0);
+    EXPECT_EQ(Shown(*slip, 4), "250.00");
+    Picture(*slip, "keyboard_click_caret_field_" + Language() + ".png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, KeyboardPathTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "French" : "English"; });
+
+}  // namespace
+}  // namespace quillon
