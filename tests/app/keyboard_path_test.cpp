@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMdiSubWindow>
 #include <QImage>
 #include <QScreen>
 #include <QLineEdit>
@@ -86,6 +87,8 @@ TEST_P(KeyboardPathTest, AnOverrideIsTypedAndRemovedWithoutTheMouse)
     // The return's first page, opened as the forms manager opens it: no click.
     FormView* jacket = Open("towjac");
     ASSERT_NE(jacket, nullptr);
+    // Maximised, so that line 101 shows without scrolling the page.
+    qobject_cast<QMdiSubWindow*>(f()->system.WidgetOf(jacket->Window())->parentWidget())->showMaximized();
     Settle();
     ASSERT_EQ(QApplication::focusWidget(), EditorOf(*jacket)) << "the new view takes the keys";
     const FormCell& line101 = *CellOf(FindFormNumber("towjac"), 1, *document_->formSet(0));
