@@ -326,9 +326,8 @@ constexpr std::array<RuleRow, 282> kRuleRows{{
     // Schedule 5: a spouse (married or living common-law) named, numbered
     // or filing with the return, or a dependant.
     {.form = kTowdep,
-     .condition =
-         "(towidt.26 = 1 (long) or towidt.26 = 6 (long)) and (10 filled or 6 filled or 1 filled) "
-         "or 187 > 0 or 47 filled"},
+     .condition = "(towidt.26 = 1 (long) or towidt.26 = 6 (long)) and (10 filled or 6 filled or 1 filled) "
+                  "or 187 > 0 or 47 filled"},
     {.form = kTowdis,
      .condition = "8 filled or 15 filled or 20 filled or 28 filled or 6 filled or towtre.115 filled or towtre.220 "
                   "filled"},
