@@ -164,11 +164,13 @@ void BM_YardstickReadFile(benchmark::State& state)
 }
 BENCHMARK(BM_YardstickReadFile)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-void BM_OpenReturn(benchmark::State& state)
+// Opens the return of `path` again and again, each open timed from a new
+// document (the document's closing is left out).
+void OpenAgainAndAgain(benchmark::State& state, const std::string& path)
 {
     if (!Ready(state)) return;
     QuietHost host;
-    const FileSpec spec = SpecOf(TheFiles().SlipFile(static_cast<int>(state.range(0))));
+    const FileSpec spec = SpecOf(path);
     for (auto _ : state) {
         auto document = std::make_unique<ReturnDocument>(host, TheFiles().settings);
         if (!document->OpenFile(spec)) {
@@ -180,25 +182,18 @@ void BM_OpenReturn(benchmark::State& state)
         state.ResumeTiming();
     }
 }
+
+void BM_OpenReturn(benchmark::State& state)
+{
+    OpenAgainAndAgain(state, TheFiles().SlipFile(static_cast<int>(state.range(0))));
+}
 BENCHMARK(BM_OpenReturn)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // The return with one slip opened from the batch's folder of 1,000 client
 // files: beside BM_OpenReturn/1, what a crowded folder adds to an open.
 void BM_OpenReturnFromAFolderOf1000(benchmark::State& state)
 {
-    if (!Ready(state)) return;
-    QuietHost host;
-    const FileSpec spec = SpecOf(TheFiles().BatchFile(0));
-    for (auto _ : state) {
-        auto document = std::make_unique<ReturnDocument>(host, TheFiles().settings);
-        if (!document->OpenFile(spec)) {
-            state.SkipWithError("the return does not open");
-            break;
-        }
-        state.PauseTiming();
-        document.reset();
-        state.ResumeTiming();
-    }
+    OpenAgainAndAgain(state, TheFiles().BatchFile(0));
 }
 BENCHMARK(BM_OpenReturnFromAFolderOf1000)->Unit(benchmark::kMicrosecond);
 

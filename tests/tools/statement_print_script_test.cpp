@@ -31,6 +31,20 @@ std::string SqueezedPdfText(const fs::path& pdf)
     return squeezed;
 }
 
+// The script run in the tool's work folder, its return printed into
+// `<name>.pdf` there and kept in the output folder; the PDF's text squeezed,
+// or nothing (and the test failed) when the tool failed or printed nothing.
+std::string PrintedText(const std::string& name, const std::string& script, const char* language)
+{
+    const fs::path pdf = OutputFolder() / (name + ".pdf");
+    fs::remove(pdf);
+    const auto run =
+        testing::RunScriptTool(script + "print " + pdf.filename().string() + "\n", language, OutputFolder());
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_TRUE(fs::exists(pdf));
+    return run.status == 0 && fs::exists(pdf) ? SqueezedPdfText(pdf) : std::string();
+}
+
 // Sales of 52,000.00 less 2,000.00 of returns: net sales and gross income
 // 50,000.00; advertising 1,200.00, insurance 800.00 and half of 1,000.00 of
 // meals make 2,500.00 of expenses; net income 47,500.00, on line 135, with
@@ -146,14 +160,8 @@ TEST(StatementPrintScript, TheStatementsPrintTheirLinesWithTheirAmounts)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path pdf = OutputFolder() / (std::string(c.name) + ".pdf");
-        fs::remove(pdf);
-        // The statement is printed in the tool's work folder, then kept.
-        const auto run = testing::RunScriptTool(std::string(c.script) + "print " + pdf.filename().string() + "\n",
-                                                c.language, OutputFolder());
-        ASSERT_EQ(run.status, 0) << run.out;
-        ASSERT_TRUE(fs::exists(pdf));
-        const std::string text = SqueezedPdfText(pdf);
+        const std::string text = PrintedText(c.name, c.script, c.language);
+        if (text.empty()) continue;
         std::size_t at = 0;
         for (const std::string& line : c.lines) {
             const std::size_t found = text.find(line, at);
@@ -218,12 +226,8 @@ TEST(StatementPrintScript, PagesAndPartsThatHoldNothingForTheReturnAreLeftOut)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path pdf = OutputFolder() / (std::string(c.name) + ".pdf");
-        fs::remove(pdf);
-        const auto run = testing::RunScriptTool(c.script + "recalc\nprint " + pdf.filename().string() + "\n",
-                                                c.language, OutputFolder());
-        ASSERT_EQ(run.status, 0) << run.out;
-        const std::string text = SqueezedPdfText(pdf);
+        const std::string text = PrintedText(c.name, c.script + "recalc\n", c.language);
+        if (text.empty()) continue;
         for (const std::string& line : c.printed) EXPECT_NE(text.find(line), std::string::npos) << line;
         for (const std::string& line : c.leftOut) EXPECT_EQ(text.find(line), std::string::npos) << line;
         std::size_t page = 1;
@@ -264,12 +268,8 @@ TEST(StatementPrintScript, TheTitleLineIsInThePrintsLanguage)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path pdf = OutputFolder() / (std::string(c.name) + ".pdf");
-        fs::remove(pdf);
-        const auto run = testing::RunScriptTool(std::string(c.script) + "print " + pdf.filename().string() + "\n",
-                                                c.language, OutputFolder());
-        ASSERT_EQ(run.status, 0) << run.out;
-        const std::string text = SqueezedPdfText(pdf);
+        const std::string text = PrintedText(c.name, c.script, c.language);
+        if (text.empty()) continue;
         EXPECT_NE(text.find(c.title), std::string::npos) << text.substr(0, 3000);
         EXPECT_EQ(text.find(c.other), std::string::npos);
     }
