@@ -189,7 +189,7 @@ TEST(JacketPrintScript, PageOnePrintsEachIdentificationItemBesideItsLabel)
           {"Postal code", "K1A 0B1"},
           {"Social insurance number", "130-692-544"},
           {"Date of birth", "01-03-1965"},
-          {"Residence on December 31, 1995", "Ontario Province"},
+          {"Residence on Dec. 31, 1995", "Ontario Province"},
           {"Date of entry into Canada in 1995", ""},
           {"Date of departure from Canada in 1995", ""},
           {"Date of death", ""},
@@ -207,7 +207,7 @@ TEST(JacketPrintScript, PageOnePrintsEachIdentificationItemBesideItsLabel)
           {"Num\xC3\xA9ro d'assurance sociale", "130-692-544"},
           {"Date de naissance", "01-03-1965"},
           {"R\xC3\xA9sidence au 31 d\xC3\xA9"
-           "cembre 1995",
+           "c. 1995",
            "Province Ontario"},
           {"Date du d\xC3\xA9"
            "c\xC3\xA8s",
@@ -218,7 +218,7 @@ TEST(JacketPrintScript, PageOnePrintsEachIdentificationItemBesideItsLabel)
          "fr",
          Identification("Marie", "Tremblay", "5", "1965-03-01") + "set towidt.31 12\n" + kEmployment + "recalc\n",
          {{"R\xC3\xA9sidence au 31 d\xC3\xA9"
-           "cembre 1995",
+           "c. 1995",
            "Territoire Territoires du Nord-Ouest"}},
          "6 C\xC3\xA9libataire",
          {}},
