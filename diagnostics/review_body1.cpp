@@ -90,11 +90,11 @@ constexpr CheckRow kChecksAfterPeriods[] = {
     {103, "ticked(towidt.80) and (not blank(towjac, 45..50) or towjac.27 != 0.0)"},
     {104, "towpip.59 = 1"},
     {105,
-     "yes(towidt.79) and (towjac.34 != 0.0 or not blank(towjac, 41..44) or towjac.330 != 0.0 or towotd.4 != 0.0 or "
+     "ticked(towidt.79) and (towjac.34 != 0.0 or not blank(towjac, 41..44) or towjac.330 != 0.0 or towotd.4 != 0.0 or "
      "towjac.108 != 0.0 or not blank(towjac, 51..52))"},
     {106,
-     "yes(towidt.79) and (not blank(towjac, 70..76) or towjac.57 != 0.0 or not blank(towjac, 65..66) or towjac.204 != "
-     "0.0 or towjac.207 != 0.0 or towjac.208 != 0.0)"},
+     "ticked(towidt.79) and (not blank(towjac, 70..76) or towjac.57 != 0.0 or not blank(towjac, 65..66) or "
+     "towjac.204 != 0.0 or towjac.207 != 0.0 or towjac.208 != 0.0)"},
     {107, "ticked(towidt.80) and towjac.67 != 0.0"},
     {108, "towtsf.37 < towtsf.4"},
     {109, "(towidt.31 <= 12 or towidt.31 = 15) and towidt.32 != 0 and towidt.31 != towidt.32 and no(towmlt.153)"},

@@ -84,7 +84,7 @@ constexpr CheckRow kChecksBeforeStatements[] = {
     {301, "towjac.326 != 0.0 and towjac.71 = 0.0"},
     {302, "(towidt.31 < 13 or towidt.31 = 15) and towtia.23 != 0.0"},
     {303, "towtia.29 != 0.0 and (towidt.31 < 13 or towidt.31 = 15)"},
-    {304, "towidt.26 not in {1, 6} and towjac.65 != 0.0 and towjac.66 = 0.0"},
+    {304, "towidt.26 not in {1, 6} and towjac.3 != 0.0 and towjac.66 = 0.0"},
     {305, "towjac.24 = 0.0 and towdis.34 != 0.0"},
     {306, "towrip.30 > towrip.26 and towjac.124 != 0.0 and towrip.29 != 99.0"},
     {307, "towjac.111 < 0.0 and towjac.135 != 0.0"},

@@ -801,7 +801,7 @@ TEST_F(FormViewPicturesTest, AFortyThousandSlipCaseInEnglishAndInFrench)
     Enter(*identification, 8, "Tremblay");
     Enter(*identification, 9, "Marie");
     Enter(*identification, 5, "123456782");
-    Enter(*identification, 97, "123 Main Street");
+    Enter(*identification, 11, "123 Main Street");
     Enter(*identification, 12, "Ottawa");
     Enter(*identification, 13, "Ontario");
     Enter(*identification, 14, "k1a0b1");

@@ -27,6 +27,11 @@ struct Field {
     double value;
 };
 
+struct TextField {
+    const char* cell;
+    const char* text;
+};
+
 struct Row {
     const char* name;
     std::string entries;
@@ -34,6 +39,7 @@ struct Row {
     std::vector<Said> raised;
     std::vector<Said> notRaised;
     std::vector<Field> record;
+    std::vector<TextField> recordTexts = {};
 };
 
 const Said kNoStreet{
@@ -59,6 +65,9 @@ const Said kTotalIncome{"The total income differs from the sum of its lines (T1 
 // its lines ticked), with the same place, so that only its street lines differ.
 const std::string kMailing = "set towidt.22 X\n";
 const std::string kPlace = "set towidt.69 Ottawa\nset towidt.70 ON\nset towidt.71 K1A0B1\n";
+// The home address's place; Same as home address is ticked by default, so
+// the home lines become the mailing address.
+const std::string kHomePlace = "set towidt.12 Ottawa\nset towidt.13 ON\nset towidt.14 K1A0B1\n";
 
 std::vector<std::string> Lines(const std::string& out)
 {
@@ -102,6 +111,30 @@ TEST_F(ReportLinesScriptTest, EachConditionWithTheLineItRaises)
          {},
          {kNoStreet, kCareOfCharacters, kStreetCharacters},
          {}},
+        // The home lines go to the mailing lines of the same words: the
+        // care-of line to the record's care-of field, the street line to its
+        // street field.
+        {"home address on one line, typed in its street line",
+         "set towidt.11 \"12 Main Street\"\n" + kHomePlace,
+         "review efile",
+         {},
+         {kNoStreet, kCareOfCharacters, kStreetCharacters},
+         {},
+         {{"towidt.68", "12 Main Street"}, {"toaefs.13", ""}, {"toaefs.14", "12 Main Street"}}},
+        {"home address on two lines, care of and street",
+         "set towidt.97 \"c/o Jean Roy\"\nset towidt.11 \"12 Main Street\"\n" + kHomePlace,
+         "review efile",
+         {},
+         {kNoStreet, kCareOfCharacters, kStreetCharacters},
+         {},
+         {{"toaefs.13", "c/o Jean Roy"}, {"toaefs.14", "12 Main Street"}}},
+        {"home street typed in the home care-of line only",
+         "set towidt.97 \"12 Main Street\"\n" + kHomePlace,
+         "review efile",
+         {kNoStreet},
+         {kCareOfCharacters},
+         {},
+         {{"toaefs.13", "12 Main Street"}, {"toaefs.14", ""}}},
         {"street typed in the care-of line only",
          kMailing + "set towidt.10 \"12 Main Street\"\n" + kPlace,
          "review efile",
@@ -204,6 +237,7 @@ TEST_F(ReportLinesScriptTest, EachConditionWithTheLineItRaises)
         SCOPED_TRACE(row.name);
         std::string gets;
         for (const Field& f : row.record) gets += std::string("get ") + f.cell + "\n";
+        for (const TextField& f : row.recordTexts) gets += std::string("get ") + f.cell + "\n";
         const std::string script = "new\nset towidt.31 5\n" + row.entries + "recalc\n" + row.report + "\n" + gets;
         // French first: the driver keeps the language of its last run, and the
         // other tests of this program read English.
@@ -216,6 +250,8 @@ TEST_F(ReportLinesScriptTest, EachConditionWithTheLineItRaises)
             for (const Said& said : row.raised) EXPECT_TRUE(Has(lines, english ? said.en : said.fr)) << said.en;
             for (const Said& said : row.notRaised) EXPECT_FALSE(Has(lines, english ? said.en : said.fr)) << said.en;
             const auto values = ReadScriptValues(outcome.out);
+            for (const TextField& f : row.recordTexts)
+                EXPECT_TRUE(Has(lines, std::string(f.cell) + " = \"" + f.text + "\"")) << f.cell;
             for (const Field& f : row.record) {
                 ASSERT_TRUE(values.contains(f.cell)) << f.cell;
                 EXPECT_EQ(values.at(f.cell), f.value) << f.cell;

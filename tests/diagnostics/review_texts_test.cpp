@@ -51,6 +51,23 @@ std::vector<std::string> Added(const std::vector<std::string>& before, const std
     return added;
 }
 
+// The two lines that a return of the period after a bankruptcy adds
+// whatever else it holds: the GST credit and the Ontario credits are not
+// claimed for that period.
+const std::string kNoGstCreditEn =
+    "GST credit: the credit is not claimed, and Identification Period after the bankruptcy is ticked: check whether "
+    "the GST credit should be applied for.";
+const std::string kNoOntarioCreditsEn =
+    "An Ontario resident has no property and sales tax credits on T1C (ONT.), and Identification Period after the "
+    "bankruptcy is ticked: check whether the credits may be claimed for this period.";
+const std::string kNoGstCreditFr =
+    "Cr\u00e9dit TPS : le cr\u00e9dit n'est pas demand\u00e9, et P\u00e9riode apr\u00e8s la faillite de "
+    "l'Identification est coch\u00e9e : v\u00e9rifiez s'il faut demander le cr\u00e9dit pour TPS.";
+const std::string kNoOntarioCreditsFr =
+    "Un r\u00e9sident de l'Ontario n'a aucun cr\u00e9dit foncier et de taxe au T1C (ONT.), et P\u00e9riode "
+    "apr\u00e8s la faillite de l'Identification est coch\u00e9e : v\u00e9rifiez si les cr\u00e9dits peuvent "
+    "\u00eatre demand\u00e9s pour cette p\u00e9riode.";
+
 struct Case {
     const char* name;
     const char* entries;
@@ -156,6 +173,45 @@ TEST(ReviewTexts, EachCaseAddsItsOwnLinesInBothLanguages)
           "Identification : le contribuable est non-r\u00e9sident ou r\u00e9put\u00e9 r\u00e9sident, a quitt\u00e9 "
           "le Canada dans l'ann\u00e9e, ou est d\u00e9c\u00e9d\u00e9 hors d'une province sans demander le "
           "cr\u00e9dit pour TPS : v\u00e9rifiez si le cr\u00e9dit pour TPS peut \u00eatre demand\u00e9."}},
+        // The return of the period after a bankruptcy on 30 June 1995 (the
+        // box ticked first: the date is cleared while no period box is
+        // ticked). The box holds "X", so the period's deduction line is
+        // raised, with the two lines of every such period.
+        {"a deduction in the period after the bankruptcy",
+         "set towidt.79 X\nset towidt.77 1995-06-30\nset toaalm.8 2000\n",
+         {"Identification: Period after the bankruptcy is ticked, and deductions are claimed (T1 General line 220, "
+          "235, 248, 249, 254, 255 or 256, or Other deductions, Other deduction (1)): check that each may be "
+          "deducted in the period after the bankruptcy.",
+          kNoGstCreditEn, kNoOntarioCreditsEn},
+         {"Identification : P\u00e9riode apr\u00e8s la faillite est coch\u00e9e, et des d\u00e9ductions sont "
+          "demand\u00e9es (ligne 220, 235, 248, 249, 254, 255 ou 256 de la T1 G\u00e9n\u00e9rale, ou Autres "
+          "d\u00e9ductions, Autre d\u00e9duction (1)) : v\u00e9rifiez que chacune peut \u00eatre d\u00e9duite "
+          "dans la p\u00e9riode apr\u00e8s la faillite.",
+          kNoGstCreditFr, kNoOntarioCreditsFr}},
+        // A 500.00 donation receipt in the same period: the bankruptcy is
+        // after 27 April 1995, so the donation stays a credit of the period.
+        {"a credit in the period after the bankruptcy",
+         "set towidt.79 X\nset towidt.77 1995-06-30\nset towdon.13 500\n",
+         {"Identification: Period after the bankruptcy is ticked, and credits are claimed (T1 General line 303, 305 or "
+          "314 to 326, or medical expenses, donations or gifts): check that each may be claimed in the period after "
+          "the bankruptcy.",
+          kNoGstCreditEn, kNoOntarioCreditsEn},
+         {"Identification : P\u00e9riode apr\u00e8s la faillite est coch\u00e9e, et des cr\u00e9dits sont "
+          "demand\u00e9s (ligne 303, 305 ou 314 \u00e0 326 de la T1 G\u00e9n\u00e9rale, ou des frais "
+          "m\u00e9dicaux, des dons ou des dons de biens) : v\u00e9rifiez que chacun peut \u00eatre demand\u00e9 "
+          "dans la p\u00e9riode apr\u00e8s la faillite.",
+          kNoGstCreditFr, kNoOntarioCreditsFr}},
+        // Single, with 2,000.00 typed over line 306 (the amount for an infirm
+        // dependant) and no line 305.
+        {"single with an infirm dependant and no equivalent-to-spouse amount",
+         "override towjac.3 2000\n",
+         {"Identification: neither married nor living common-law, and T1 General claims line 306 Amount for infirm "
+          "dependants age 18 or older but not line 305 Equivalent-to-spouse amount: check whether the "
+          "equivalent-to-spouse amount may be claimed for that dependant."},
+         {"Identification : ni mari\u00e9 ni conjoint de fait, et la T1 G\u00e9n\u00e9rale demande la ligne 306 "
+          "Personnes \u00e0 charge ayant une d\u00e9ficience (18 ans +), mais pas la ligne 305 Montant "
+          "\u00e9quivalent pour conjoint : v\u00e9rifiez si le montant \u00e9quivalent pour conjoint peut "
+          "\u00eatre demand\u00e9 pour cette personne."}},
     };
     const std::vector<std::string> cleanEnglish = ReviewLines("", "en");
     const std::vector<std::string> cleanFrench = ReviewLines("", "fr");
