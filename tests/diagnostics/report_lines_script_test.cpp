@@ -58,6 +58,28 @@ const Said kStreetCharacters{
     "La ligne de rue commence ou finit par un caractère autre qu'une lettre ou un chiffre, ou contient un caractère "
     "non admis (Identification, Numéro et rue, ou case postale) : n'utilisez que des lettres, des chiffres, des "
     "blancs et - ' . / &."};
+const Said kBeside437AboveTax{
+    "E-file, Second amount beside line 437 is above T1 General line 437 Total income tax deducted: correct the second "
+    "amount.",
+    "TED, Deuxi\u00e8me montant \u00e0 c\u00f4t\u00e9 de la ligne 437 d\u00e9passe la ligne 437 Imp\u00f4t total "
+    "retenu de la T1 G\u00e9n\u00e9rale : corrigez le deuxi\u00e8me montant."};
+const Said kBeside437Alone{
+    "Only one of E-file, Second amount beside line 437 and Third amount beside line 437 is filled: enter both, or "
+    "remove the one entered.",
+    "Un seul de TED, Deuxi\u00e8me montant \u00e0 c\u00f4t\u00e9 de la ligne 437 et Troisi\u00e8me montant \u00e0 "
+    "c\u00f4t\u00e9 de la ligne 437 est rempli : inscrivez les deux, ou enlevez celui qui est inscrit."};
+const Said kBeside437SecondAboveThird{
+    "E-file, Second amount beside line 437 is above Third amount beside line 437: correct the two amounts.",
+    "TED, Deuxi\u00e8me montant \u00e0 c\u00f4t\u00e9 de la ligne 437 d\u00e9passe Troisi\u00e8me montant \u00e0 "
+    "c\u00f4t\u00e9 de la ligne 437 : corrigez les deux montants."};
+const Said kBeside437InQuebec{
+    "A resident of Quebec has E-file, Second amount beside line 437 and Third amount beside line 437 "
+    "(Identification, Province or status (code)): check the province of residence, or remove the two amounts.",
+    "Un r\u00e9sident du Qu\u00e9bec a TED, Deuxi\u00e8me montant \u00e0 c\u00f4t\u00e9 de la ligne 437 et "
+    "Troisi\u00e8me montant \u00e0 c\u00f4t\u00e9 de la ligne 437 (Identification, Province ou statut (code)) : "
+    "v\u00e9rifiez la province de r\u00e9sidence, ou enlevez les deux montants."};
+// A T4 slip of 40,000.00 with 1,000.00 of tax deducted: line 437 is 1,000.
+const std::string kTaxDeducted = "copy toatsc 1\nset toatsc.4 40000\nset toatsc.9 1000\n";
 const Said kTotalIncome{"The total income differs from the sum of its lines (T1 General).",
                         "Le revenu total diffère de la somme de ses lignes (T1 Générale)."};
 
@@ -232,6 +254,28 @@ TEST_F(ReportLinesScriptTest, EachConditionWithTheLineItRaises)
          {},
          {kTotalIncome},
          {{"toaefs.28", 1000}, {"toaefs.32", 600}, {"toaefs.41", 1600}}},
+        // 500.00 beside line 437 with no tax deducted and no third amount:
+        // above line 437 (0), alone, and above the third (0).
+        {"second amount beside line 437 without tax deducted",
+         "copy toatsc 1\nset toatsc.4 40000\nset towefl.128 500\n",
+         "review efile",
+         {kBeside437AboveTax, kBeside437Alone, kBeside437SecondAboveThird},
+         {kBeside437InQuebec},
+         {}},
+        // 500.00 and 800.00 beside line 437 of 1,000.00: both below it, the
+        // second below the third.
+        {"both amounts beside line 437 within the tax deducted",
+         kTaxDeducted + "set towefl.128 500\nset towefl.129 800\n",
+         "review efile",
+         {},
+         {kBeside437AboveTax, kBeside437Alone, kBeside437SecondAboveThird, kBeside437InQuebec},
+         {}},
+        {"both amounts beside line 437 for a resident of Quebec",
+         "set towidt.31 6\n" + kTaxDeducted + "set towefl.128 500\nset towefl.129 800\n",
+         "review efile",
+         {kBeside437InQuebec},
+         {kBeside437AboveTax, kBeside437Alone, kBeside437SecondAboveThird},
+         {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
