@@ -78,6 +78,10 @@ TEST(TransmissionChecks, MessagesAndMarks)
         {"both names missing", {"towidt.9=", "towidt.8="}, {14}, true},
         {"overridden cell", {"towsnd.1!"}, {22}, false},
         {"short account", {"towdft.75=1234"}, {21}, true},
+        // Any of the three bankruptcy boxes makes a period return.
+        {"period before a bankruptcy", {"towidt.78=X"}, {12}, true},
+        {"period after a bankruptcy", {"towidt.79=X"}, {12}, true},
+        {"after a bankruptcy, with dated statement", {"towidt.80=X"}, {12}, true},
     };
     const BuiltResources resources;
     for (const auto& c : cases) {
@@ -98,6 +102,11 @@ TEST(TransmissionChecks, MessagesAndMarks)
         EXPECT_EQ(Text(r, 3), withMessages[1]);
         for (std::uint16_t n : expected) EXPECT_STRNE(GetText(kTransmissionTextGroup, n), "") << n;
     }
+    // The line says which boxes make the period return, and what to do.
+    EXPECT_STREQ(GetText(kTransmissionTextGroup, 12),
+                 "A bankruptcy period is ticked (Identification, Period before the bankruptcy, Period after the "
+                 "bankruptcy or After the bankruptcy, with dated statement): the return of a bankruptcy period cannot "
+                 "be transmitted; file it on paper, or clear the box if there was no bankruptcy.");
 }
 
 }  // namespace
