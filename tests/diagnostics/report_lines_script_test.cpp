@@ -276,6 +276,37 @@ TEST_F(ReportLinesScriptTest, EachConditionWithTheLineItRaises)
          {kBeside437InQuebec},
          {kBeside437AboveTax, kBeside437Alone, kBeside437SecondAboveThird},
          {}},
+        // Died on 1 May 1995: the identification answers Died in 1995 yes.
+        {"died in 1995",
+         "set towidt.36 1995-05-01\n",
+         "review efile",
+         {{"The return is for a person who died in 1995 (Identification, Date of death): a deceased person's return "
+           "cannot be filed electronically; file it on paper, or check the date of death.",
+           "La d\u00e9claration est celle d'une personne d\u00e9c\u00e9d\u00e9e en 1995 (Identification, Date du "
+           "d\u00e9c\u00e8s) : la d\u00e9claration d'une personne d\u00e9c\u00e9d\u00e9e ne peut pas \u00eatre "
+           "transmise \u00e9lectroniquement; produisez-la sur papier, ou v\u00e9rifiez la date du d\u00e9c\u00e8s."}},
+         {},
+         {}},
+        // Left Canada on 30 June 1995: a part-year return, whose basic
+        // personal amount is prorated below 6,456.
+        {"left Canada in 1995",
+         "set towidt.34 1995-06-30\n",
+         "review efile",
+         {{"The person is a non-resident or deemed resident, or entered or left Canada in 1995 (Identification, "
+           "Province or status (code), Date of entry into Canada or Date of departure from Canada): file the return on "
+           "paper, or correct those entries.",
+           "La personne est non-r\u00e9sidente ou r\u00e9put\u00e9e r\u00e9sidente, ou est arriv\u00e9e au Canada "
+           "ou en est partie en 1995 (Identification, Province ou statut (code), Date d'arriv\u00e9e au Canada ou "
+           "Date de d\u00e9part du Canada) : produisez la d\u00e9claration sur papier, ou corrigez ces donn\u00e9es."},
+          {"T1 General line 300 Basic personal amount is not the full 1995 amount of 6,456: remove any amount typed "
+           "over line 300; a part-year return (Identification, Date of entry into Canada or Date of departure from "
+           "Canada) has it prorated and is filed on paper.",
+           "La ligne 300 Montant personnel de base de la T1 G\u00e9n\u00e9rale n'est pas le montant complet de 6 456 "
+           "de 1995 : enlevez tout montant inscrit par-dessus la ligne 300; une d\u00e9claration d'une partie de "
+           "l'ann\u00e9e (Identification, Date d'arriv\u00e9e au Canada ou Date de d\u00e9part du Canada) a un "
+           "montant calcul\u00e9 au prorata et est produite sur papier."}},
+         {},
+         {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
