@@ -9,7 +9,7 @@
 // when there is one, the spouse's (client file, form set, print-format
 // table, header image and lock each); its views, the document messages 100
 // to 600, New, Open, Save, Save As and closing. The user interface only
-// through DocumentHost, the engine only through EngineHooks. No Qt.
+// through DocumentHost, the engine only through EngineHooks.
 #pragma once
 
 #include "core/document/client_file.h"
@@ -152,7 +152,7 @@ inline constexpr std::uint32_t kMsgOpenFormView = 100;
 inline constexpr std::uint32_t kMsgCommitField = 200;
 inline constexpr std::uint32_t kDocMsgRecalculate = 210;
 inline constexpr std::uint32_t kMsgRunViewRoutine = 220;
-inline constexpr std::uint32_t kMsgRefreshCell = 230;
+inline constexpr std::uint32_t kMsgRefreshCell = 230;  // also clears the cell's override mark
 inline constexpr std::uint32_t kMsgCloseFormView = 240;
 inline constexpr std::uint32_t kDocMsgOtherSideView = 250;
 inline constexpr std::uint32_t kMsgOverrideRemoved = 260;
