@@ -1,5 +1,5 @@
 // Lock files over flock, side file names and their assignment to the
-// document's sides. No Qt; no window.
+// document's sides. No window.
 #include "core/document/side_files.h"
 
 #include "core/document/client_file.h"
