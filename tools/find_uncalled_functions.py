@@ -6,9 +6,10 @@ the fuzz targets (and the .def lists, which macros expand), with comments and
 string literals removed. A name declared at namespace scope in a product
 header is a free function; every other place its name stands (a call, an
 address taken, a use in a .def list or a macro) is a use. A name with no use
-is reported, unless tools/uncalled_allow.txt lists it with why it stays; so
-is a listed name that is used again or no longer declared. A name used only
-by the tests is listed as a note and does not fail the check.
+is reported, unless tools/uncalled_allow.txt lists it with why it stays. A
+listed name that is used again or no longer declared is told as a note, and
+so (with --tests) is a name used only by the tests; notes do not fail the
+check.
 
 Usage: find_uncalled_functions.py [--tests] [SOURCE_DIR]; --tests lists the
 names used only by the tests. Exit status 0 when nothing is
@@ -218,17 +219,20 @@ def main():
             continue
         if name not in allowed:
             failures.append(f"{header}: {name} is declared and nothing uses it")
+    # A stale row of the list is told, not refused, so that a change that
+    # comes to use a listed function lands.
+    stale = []
     for name in sorted(allowed):
         if name not in declared:
-            failures.append(f"tools/uncalled_allow.txt: {name} is no longer declared in a product header")
+            stale.append(f"tools/uncalled_allow.txt: {name} is no longer declared in a product header")
         elif product_uses.get(name, 0) > 0 or test_uses.get(name, 0) > 0:
-            failures.append(f"tools/uncalled_allow.txt: {name} is used now; take it off the list")
+            stale.append(f"tools/uncalled_allow.txt: {name} is used now; take it off the list")
 
     if "--tests" in sys.argv:
         print(f"{len(test_only)} function(s) used only by the tests:")
         for line in test_only:
             print("  " + line)
-    for line in failures:
+    for line in failures + stale:
         print(line)
     print(f"{len(declared)} free functions declared in product headers; "
           f"{len(failures)} reported, {len(test_only)} used only by the tests, {len(allowed)} allowed")
