@@ -601,7 +601,7 @@ void ScriptRunner::SelectSide(const std::string& side, const std::string& spouse
         if (AssignSideFile(1, name, document) != AssignResult::kAssigned || !document.HasSpouse())
             throw ScriptError{"no spouse return could be made for " + name};
     }
-    if (document.currentSide() != wanted) document.DocumentMessage(kDocMsgSwitchSide);
+    if (document.currentSide() != wanted) document.SwitchSide();
     if (document.currentSide() != wanted) throw ScriptError{"the side did not change"};
 }
 
@@ -741,10 +741,8 @@ void ScriptRunner::RemoveOverride(const std::string& text)
     CellOfName(name, &copy);
     const Location at = InitLocationCell(name.form, copy, name.cell, static_cast<std::int16_t>(document.currentSide()));
     ScriptView& view = ViewAt(at);
-    // The cell's views are refreshed and its override mark cleared, then the
-    // views are told the override is gone.
-    document.DocumentMessage(kMsgRefreshCell, &at);
-    document.DocumentMessage(kMsgOverrideRemoved, nullptr, &view);
+    document.ClearOverrideMark(at);
+    document.OverrideRemoved(view);
     document.SetModified(true);
     document.SetRecalculationPending(true);
 }
@@ -755,7 +753,7 @@ void ScriptRunner::Recalculate()
     const bool saved = InterruptionEnabled();
     SetInterruptionEnabled(false);
     document.SetRecalculationPending(true);
-    document.DocumentMessage(kDocMsgRecalculate);
+    document.RecalculateNow();
     SetInterruptionEnabled(saved);
 }
 
