@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core fonts-liberation2
   libcups2-dev cups libfreetype-dev poppler-utils
   qt6-translations-l10n
+  python3 clang-tidy
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,5 @@
 // The composition root: each layer's install function called in one order,
 // the engine first so that the layers above it bind over a ready table.
-// No Qt.
 #include "assembly/install_program.h"
 
 #include "calc/series_a/road_install.h"

@@ -2,7 +2,7 @@
 // calculation body and every form routine (and, as they come, the bodies of
 // the statement, diagnostic, printing and view layers) into the engine's
 // tables and the core's hooks. Used by the program, the script driver, the
-// tools, the benchmarks and the tests. No Qt.
+// tools, the benchmarks and the tests.
 #pragma once
 
 namespace quillon {

@@ -1,7 +1,7 @@
 // The headless script driver: runs the real return document, form routines
 // and recalculation engine without a window, one command a line, answering
 // and recording the document's questions and message boxes. Used by the
-// quillon-script tool and the end-to-end tests. No Qt.
+// quillon-script tool and the end-to-end tests.
 #include "assembly/script_runner.h"
 
 #include "assembly/install_program.h"
@@ -58,11 +58,6 @@ namespace quillon {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kMsgRecalculate = 210;
-constexpr int kMsgRemoveOverride = 230;
-constexpr int kMsgOverrideRemoved = 260;
-constexpr int kMsgSwitchSide = 300;
 
 struct ScriptError {
     std::string message;
@@ -606,7 +601,7 @@ void ScriptRunner::SelectSide(const std::string& side, const std::string& spouse
         if (AssignSideFile(1, name, document) != AssignResult::kAssigned || !document.HasSpouse())
             throw ScriptError{"no spouse return could be made for " + name};
     }
-    if (document.currentSide() != wanted) document.DocumentMessage(kMsgSwitchSide);
+    if (document.currentSide() != wanted) document.SwitchSide();
     if (document.currentSide() != wanted) throw ScriptError{"the side did not change"};
 }
 
@@ -746,8 +741,8 @@ void ScriptRunner::RemoveOverride(const std::string& text)
     CellOfName(name, &copy);
     const Location at = InitLocationCell(name.form, copy, name.cell, static_cast<std::int16_t>(document.currentSide()));
     ScriptView& view = ViewAt(at);
-    document.DocumentMessage(kMsgRemoveOverride, &at);
-    document.DocumentMessage(kMsgOverrideRemoved, nullptr, &view);
+    document.ClearOverrideMark(at);
+    document.OverrideRemoved(view);
     document.SetModified(true);
     document.SetRecalculationPending(true);
 }
@@ -758,7 +753,7 @@ void ScriptRunner::Recalculate()
     const bool saved = InterruptionEnabled();
     SetInterruptionEnabled(false);
     document.SetRecalculationPending(true);
-    document.DocumentMessage(kMsgRecalculate);
+    document.RecalculateNow();
     SetInterruptionEnabled(saved);
 }
 

@@ -1,7 +1,7 @@
 // The headless script driver: runs the real return document, form routines
 // and recalculation engine without a window, from commands one a line ('#'
 // starts a comment). The document's questions and message boxes are answered
-// from the script and recorded for its "messages" command. No Qt.
+// from the script and recorded for its "messages" command.
 
 //   new | open PATH | save PATH       as the menu commands (the spouse file
 //                                     is written or read beside the taxpayer's)

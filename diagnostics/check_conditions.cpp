@@ -1,7 +1,7 @@
 // The compiler and evaluator of the review check conditions: a small
 // recursive-descent parser over the checks' own words, nodes and sum terms
 // kept in flat vectors, and an evaluator that reads cells by their real
-// type (long cells as 32-bit values, amounts as reals). No Qt.
+// type (long cells as 32-bit values, amounts as reals).
 #include "diagnostics/check_conditions.h"
 
 #include "core/base/word_chains.h"

@@ -1,6 +1,6 @@
 // The conditions of the review checks, kept in the checks' own words
 // ("towidt.26 in {1, 6} and towdep.6 = 0") and compiled once into a small
-// tree that is evaluated on the cells of the side being reviewed. No Qt.
+// tree that is evaluated on the cells of the side being reviewed.
 //
 // Words: code.n or #form.n (a cell of the current copy), other code.n (the
 // same cell on the other side), numbers, sums a + b - c (left to right);

@@ -1,7 +1,7 @@
 // Binds the report routines of the review (form 136), the
 // electronic-filing error report (form 7) and the transmission report
 // (form 8) into the report runner, and the filing preparation and checks
-// into the engine's table. No Qt.
+// into the engine's table.
 #include "diagnostics/diagnostics_install.h"
 
 #include "core/model/form_model.h"

@@ -1,5 +1,5 @@
 // Binds the diagnostics layer into the program: the review diagnostics'
-// report routine into the report runner. No Qt.
+// report routine into the report runner.
 #pragma once
 
 namespace quillon {

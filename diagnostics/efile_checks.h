@@ -1,7 +1,7 @@
 // The electronic-filing error checks of one side (report form 7, texts of
 // group 3501): four bodies run in order, each failed check raising its
 // message once (flag 0) or nothing (any other flag) and ticking the mark
-// cell of its group on towefl whatever the flag. No Qt.
+// cell of its group on towefl whatever the flag.
 #pragma once
 
 #include "core/model/form_numbers.h"

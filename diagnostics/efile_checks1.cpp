@@ -2,7 +2,7 @@
 // to "no errors yet", the report's heading lines, the identification and
 // eligibility checks (first group) and the record's field checks (second
 // group) with the character sets of names and addresses, the place and
-// postal-code check and the reconciliation of the net income. No Qt.
+// postal-code check and the reconciliation of the net income.
 #include "diagnostics/efile_checks.h"
 
 #include "core/cells/cell_library.h"

@@ -2,7 +2,7 @@
 // paired fields, listed codes, amount limits, fields that only some
 // provinces of residence may fill, the telephone and account cells, and
 // the residual of the provincial fields left outside the province of
-// residence. Every failed check ticks the second group's mark. No Qt.
+// residence. Every failed check ticks the second group's mark.
 #include "diagnostics/efile_checks.h"
 
 #include "core/cells/cell_library.h"

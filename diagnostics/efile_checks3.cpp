@@ -1,7 +1,7 @@
 // The third body of the electronic-filing error checks: codes with fixed
 // value sets, amount limits, totals that must equal the sum of their
 // lines, and the balance of the return in the cell its sign calls for.
-// Every failed check ticks the second group's mark. No Qt.
+// Every failed check ticks the second group's mark.
 #include "diagnostics/efile_checks.h"
 
 #include "core/cells/cell_library.h"

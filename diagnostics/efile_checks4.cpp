@@ -1,7 +1,7 @@
 // The last body of the electronic-filing error checks: the record against
 // the worksheet and a few others, the overridden cells of the filing forms,
 // the count of income-statement lines, the statement summary rows, and at
-// the end the no-error marks cleared for the groups that failed. No Qt.
+// the end the no-error marks cleared for the groups that failed.
 #include "diagnostics/efile_checks.h"
 
 #include "core/cells/cell_library.h"

@@ -1,7 +1,7 @@
 // Preparation of a return's electronic-filing forms: the province letters
 // made from the free-text province, the filing worksheet towefl gathered
 // from the jacket and the other worksheets, and the step that brings the
-// filing forms of the current side up to date. No Qt.
+// filing forms of the current side up to date.
 #pragma once
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // dollars in integer cells (truncated, or through StoreWholeDollars), with
 // the companion and presence rules that pair an amount with its count and
 // the branches of the province of residence. An overridden field keeps the
-// user's value, and later fields that read it see that value. No Qt.
+// user's value, and later fields that read it see that value.
 #include "diagnostics/efile_record.h"
 
 #include "core/cells/cell_library.h"

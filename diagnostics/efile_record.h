@@ -1,7 +1,7 @@
 // The electronic-filing summary record toaefs of one side, rebuilt from the
 // filing worksheet, the jacket and the other worksheets in three stages:
 // identification and income, deductions and credits, then tax, refund and
-// the lines of the province of residence. No Qt.
+// the lines of the province of residence.
 #pragma once
 
 #include <cstdint>

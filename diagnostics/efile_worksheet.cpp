@@ -2,7 +2,7 @@
 // province, and the ordered steps that gather identification texts, yes/no
 // answers and amounts from the jacket and the other worksheets into the
 // shape the summary record needs. Every write leaves an overridden cell as
-// the user set it. No Qt.
+// the user set it.
 #include "diagnostics/efile_preparation.h"
 
 #include "core/cells/cell_library.h"

@@ -1,4 +1,4 @@
-// A report run into memory and cut into its lines. No Qt.
+// A report run into memory and cut into its lines.
 #include "diagnostics/report_lines.h"
 
 #include "core/files/data_stream.h"

@@ -1,5 +1,5 @@
 // The lines of a report as text, run now on a document's current side
-// (the script driver's "review"). No Qt.
+// (the script driver's "review").
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The report message stream over a temporary file of 16-bit little-endian
 // message numbers (no header, no count), its two writers, and the runner
-// that reads the numbers back as lines of the report's text group. No Qt.
+// that reads the numbers back as lines of the report's text group.
 #include "diagnostics/report_stream.h"
 
 #include "core/files/data_stream.h"
@@ -45,11 +45,6 @@ struct StreamSlot {
 };
 
 }  // namespace
-
-std::span<const ReportKind> ReportKinds()
-{
-    return kReportKinds;
-}
 
 const ReportKind* FindReportKind(std::uint16_t form)
 {

@@ -1,7 +1,7 @@
 // The report message stream and the report runner: while a report routine
 // runs, its checks append 16-bit message numbers to one temporary stream;
 // the runner then turns each number, in the order written, into one line of
-// the report's text group. General over the report forms. No Qt.
+// the report's text group. General over the report forms.
 #pragma once
 
 #include "core/model/form_numbers.h"
@@ -34,8 +34,6 @@ struct ReportKind {
 inline constexpr std::uint16_t kReviewReportForm = forms::kTordgn;
 inline constexpr std::uint16_t kReviewTextGroup = 805;
 
-// The three report forms the runner knows.
-std::span<const ReportKind> ReportKinds();
 // The report of a form; null for a form that is not a report.
 const ReportKind* FindReportKind(std::uint16_t form);
 

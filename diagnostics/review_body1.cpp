@@ -1,7 +1,7 @@
 // The first review check body: identification, the fixed heading lines,
 // and the checks of messages 37 to 135 with 918, 931 and 941, including the
 // two period checks of message 88 ("A" and "B" periods of the townor
-// worksheet). Reads only the current copy of each form. No Qt.
+// worksheet). Reads only the current copy of each form.
 #include "diagnostics/review_checks.h"
 
 #include "core/cells/cell_library.h"

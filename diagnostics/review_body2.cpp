@@ -1,5 +1,5 @@
 // The second review check body: messages 136 to 169 and 201 to 250 on the
-// current copy of each form of the reviewed side. No Qt.
+// current copy of each form of the reviewed side.
 #include "diagnostics/review_checks.h"
 
 #include "core/cells/cell_library.h"

@@ -1,7 +1,7 @@
 // The third review check body: messages 251 to 370 and 914 to 937, with
 // the dependant loop of message 928 (relationship of each dependant with an
 // amount) and the statement copy loops (one message per qualifying copy,
-// numbered by the line its parent links it from). No Qt.
+// numbered by the line its parent links it from).
 #include "diagnostics/review_checks.h"
 
 #include "calc/series_a/towidt.h"

@@ -1,7 +1,7 @@
 // The fifth review check body: the overridden cells of the worksheets
 // (messages 530 to 662), with the copy checks of the statement forms, whose
 // message is computed from the parent link of each overridden copy, and the
-// closing line 662. No Qt.
+// closing line 662.
 #include "diagnostics/review_checks.h"
 
 #include "core/cells/cell_library.h"

@@ -2,7 +2,6 @@
 // five check bodies run in order over the side that is current in the
 // position, each writing the numbers of its failed checks into the report
 // stream. They never write a cell; copy loops put back the current copy.
-// No Qt.
 #pragma once
 
 #include <cstdint>

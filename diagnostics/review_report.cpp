@@ -1,6 +1,5 @@
 // The report routine of the review diagnostics: the five check bodies in
 // their fixed order, and the list of check rows that do not compile.
-// No Qt.
 #include "diagnostics/review_checks.h"
 
 namespace quillon {

@@ -1,6 +1,6 @@
 // What the review check bodies share: running a compiled check table on the
 // position's side, the walk over every copy of a form that puts the current
-// copy back, and the parent link of a copy. No Qt.
+// copy back, and the parent link of a copy.
 #pragma once
 
 #include "core/model/form_link.h"

@@ -1,6 +1,6 @@
 // The transmission worksheet towsnd: its record filled from towidt, towdft
 // and towefl with zero-filled numeric fields and the release date, and the
-// checks of the transmission error report with their two marks. No Qt.
+// checks of the transmission error report with their two marks.
 #include "diagnostics/transmission_checks.h"
 
 #include "core/cells/cell_library.h"

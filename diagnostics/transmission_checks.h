@@ -1,7 +1,7 @@
 // The transmission worksheet towsnd of one side and its checks (report
 // form 8, texts of group 3502): the record filled from the identification
 // and the filing worksheet, then checked, each failed check raising its
-// message once (flag 0) and ticking the error mark whatever the flag. No Qt.
+// message once (flag 0) and ticking the error mark whatever the flag.
 #pragma once
 
 #include "core/model/form_numbers.h"

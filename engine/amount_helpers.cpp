@@ -1,7 +1,7 @@
 // Amount helpers and shared predicates: smaller/larger, floors, whole dollars,
 // sign splits, decimal flags, the provincial credit bands, percentages, ages,
 // day counts, dates from parts, block copies and bar-separated texts.
-// Cells only through the cell library (engine/rule_cells.h). No Qt.
+// Cells only through the cell library (engine/rule_cells.h).
 #include "engine/amount_helpers.h"
 
 #include "core/cells/cell_library.h"

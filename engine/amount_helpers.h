@@ -2,7 +2,7 @@
 // operands: smaller/larger, floors, whole dollars, sign splits, decimal flags,
 // the three-band provincial credit, percentages, ages, day counts, dates from
 // parts, block copies and bar-separated texts. Writes only through the cell
-// library; a null operand or target makes a helper write nothing. No Qt.
+// library; a null operand or target makes a helper write nothing.
 #pragma once
 
 #include "core/document/form_position.h"

@@ -1,7 +1,7 @@
 // The applicability run: the rule conditions compiled once from their words
 // into a small tree and evaluated on the side's cells, the rules over the
 // copies of statements, the tobyba rule and the link rules of the schedules.
-// No Qt. A run allocates nothing (link nodes made on demand excepted).
+// A run allocates nothing (link nodes made on demand excepted).
 #include "engine/applicability.h"
 #include "core/model/form_numbers.h"
 

@@ -1,7 +1,7 @@
 // Which forms of a return apply by default: the computed default (1 or 0)
 // of every print-format entry that a rule names, for one side per run, from
 // the cells of that side; the link rules of the schedules may also write the
-// other side's table. No Qt; cells only through the cell library.
+// other side's table. Cells only through the cell library.
 #pragma once
 
 #include "core/document/print_format.h"

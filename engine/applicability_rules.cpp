@@ -1,6 +1,6 @@
 // The applicability rules as data: the run order, the single-form rules of
 // the toa, tor and tov forms, of the tow worksheets and of the forms known
-// by number, the summary-line tables and the companion maps. No Qt.
+// by number, the summary-line tables and the companion maps.
 #include "engine/applicability_rules.h"
 
 #include "core/model/form_numbers.h"

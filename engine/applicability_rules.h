@@ -2,7 +2,7 @@
 // the condition of every single-form rule in the rules' own words, the
 // summary lines of statement copies and the companion maps of the schedules
 // that accompany a statement. Interpreted by engine/applicability.cpp only.
-// No Qt; no cell access.
+// No cell access.
 #pragma once
 
 #include <cstdint>

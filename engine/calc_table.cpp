@@ -1,5 +1,5 @@
 // The table of calculation bodies and form routines run by name: bindings,
-// pending list and the observer hook. No Qt; no cell access.
+// pending list and the observer hook. No cell access.
 #include "engine/calc_table.h"
 
 #include "core/model/form_registry.h"
@@ -23,13 +23,6 @@ constexpr std::array<EntryInfo, kCalcEntryCount> kEntries = {{
 #undef QUILLON_BODY
 #undef QUILLON_ROUTINE
 }};
-
-// Bodies the rules name that the table does not hold yet.
-constexpr std::string_view kNamedBodies[] = {
-#define QUILLON_NAMED_BODY(name) #name,
-#include "engine/named_bodies.def"
-#undef QUILLON_NAMED_BODY
-};
 
 // Bodies are bound here; routines live in the form registry, which binds
 // them by the same names for the document's commits.
@@ -114,10 +107,6 @@ std::vector<std::string_view> PendingCalcEntries()
         if (IsCalcEntryPending(static_cast<CalcEntry>(i))) add(kEntries[i].name);
     }
     for (std::string_view name : UninstalledFormRoutines()) add(name);
-    for (std::string_view name : kNamedBodies) {
-        const auto entry = FindCalcEntry(name);
-        if ((!entry || IsCalcEntryPending(*entry)) && InstalledFormRoutine(name) == nullptr) add(name);
-    }
     return names;
 }
 

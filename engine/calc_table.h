@@ -1,7 +1,7 @@
 // The one replaceable table through which the engine runs calculation bodies
 // and form routines by name. Entries start pending (they do nothing); the
 // issue that builds a body or routine binds it at start-up, so the list of
-// pending entries always shows what is left. No Qt; no cell access here.
+// pending entries always shows what is left. No cell access here.
 #pragma once
 
 #include <cstdint>
@@ -74,8 +74,7 @@ void ResetCalcTable();
 [[nodiscard]] bool IsCalcEntryPending(CalcEntry entry);
 // Every body and routine the rules name that is not built, each name once:
 // the pending entries in table order, then the form registry's routines
-// that nothing installed, then the bodies of engine/named_bodies.def that the
-// table does not hold or holds unbound.
+// that nothing installed.
 [[nodiscard]] std::vector<std::string_view> PendingCalcEntries();
 
 // Runs the entry with the position. A pending body returns 0 and a pending

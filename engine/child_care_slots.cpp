@@ -1,4 +1,4 @@
-// The copy of a child-care slot from its dependant row. No Qt.
+// The copy of a child-care slot from its dependant row.
 #include "engine/child_care_slots.h"
 
 #include "core/model/form_numbers.h"

@@ -1,7 +1,7 @@
 // The ten child slots of the child-care worksheet towcld: which cells each
 // slot holds, and the copy of a slot from the dependant row its selector
 // names. Shared by the child-care routine (slots 1 to 6) and the body that
-// completes it (slots 7 to 10). No Qt; cells only through the cell library.
+// completes it (slots 7 to 10). Cells only through the cell library.
 #pragma once
 
 #include "core/document/form_position.h"

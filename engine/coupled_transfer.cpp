@@ -2,7 +2,7 @@
 // identification, child-care and cross-referenced copy transfers it runs.
 // Copies go from the current return to the partner return; a copy skips an
 // overridden target unless it carries the mark across. A missing form copy
-// skips the step that needs it. No Qt; cells only through the cell library.
+// skips the step that needs it. Cells only through the cell library.
 #include "engine/coupled_transfer.h"
 
 #include "core/cells/cell_library.h"
@@ -584,33 +584,32 @@ long TransferCoupledData(FormPosition& position)
     SetPositionSide(r.partnerSide, position);
     RunCalcBody(position, CalcEntry::ProvinceNameText);
     SetPositionSide(r.currentSide, position);
-    // 11. and 12.
+    // 11. and 12. Child care.
     Transfer_towcld(position);
     if (Interrupted()) return 1;
-    // 13. and 14.
+    // 13. and 14. The T3 slips.
     Transfer_toatsf(position);
     if (Interrupted()) return 1;
     // 15. Statements.
     TransferAllStatements(position);
-    // 16. and 17.
+    // 16. and 17. Rentals.
     RecalcRentals(position, r);
     if (Interrupted()) return 1;
-    // 18.
+    // 18. The rental statement.
     Transfer_toasra(position, kToasra);
-    // 19. and 20.
+    // 19. and 20. Medical expenses and donations.
     TransferMedical(position, r);
     TransferDonations(position, r);
-    // 21.
     for (FormSet* set : {position.taxpayerSet, position.spouseSet})
         if (FormCell* done = set == nullptr ? nullptr : CellOf(kTowcre, 48, *set)) StoreText(*done, "Y");
-    // 22.
+    // 22. Identification and child care again on each side.
     for (const int side : {r.partnerSide, r.currentSide}) {
         SetPositionSide(side, position);
         RunNamedRoutine(position, "Form_towidt");
         RunNamedRoutine(position, "Form_towcld");
     }
     SetPositionSide(r.currentSide, position);
-    // 23. and 24.
+    // 23. and 24. The sides' titles, then the units to run after a transfer.
     const int remembered = CurrentSideOf(position);
     UpdateSideTitles(position);
     SetPositionSide(remembered, position);

@@ -2,7 +2,7 @@
 // agreement before a couple is recalculated: identification, dependants,
 // child care, the cross-referenced slip copies, the statements, medical
 // expenses and donations, from the side current at the start (the current
-// return) to the other (the partner return). No Qt.
+// return) to the other (the partner return).
 #pragma once
 
 #include "core/document/form_position.h"

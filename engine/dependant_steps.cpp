@@ -1,5 +1,5 @@
 // Dependant rows: transfers, counters (one table of cases), lists into
-// towsix and towtcm, claim shares, and the RRSP worksheet lines. No Qt.
+// towsix and towtcm, claim shares, and the RRSP worksheet lines.
 #include "engine/dependant_steps.h"
 
 #include "core/cells/cell_library.h"

@@ -1,7 +1,7 @@
 // The steps over the ten dependant rows of the dependant worksheet: the
 // transferred amounts, the counters by age and relationship, the lists of
 // qualifying dependants in two other worksheets, the claim shares of the
-// two spouses, and three lines of the RRSP worksheet. No Qt; cells only
+// two spouses, and three lines of the RRSP worksheet. Cells only
 // through the cell library; an overridden target keeps its value.
 #pragma once
 

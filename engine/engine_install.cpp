@@ -1,5 +1,5 @@
 // Binds the engine's own steps into the calculation table and installs the
-// engine behind the core's hooks. No Qt.
+// engine behind the core's hooks.
 #include "engine/engine_install.h"
 
 #include "core/cells/cell_library.h"

@@ -1,7 +1,7 @@
 // Start-up of the engine: binds the engine's own steps into the calculation
 // table and installs the engine behind the core's replaceable hooks. Called
 // by the composition root (assembly/install_program.h) and by tests of the
-// engine alone. No Qt.
+// engine alone.
 #pragma once
 
 namespace quillon {

@@ -1,5 +1,5 @@
 // Fee and count lines of the forms-in-use summary: two tables walked by one
-// function each, and the total accumulated in its fixed order. No Qt.
+// function each, and the total accumulated in its fixed order.
 #include "engine/forms_in_use_fees.h"
 
 #include "core/cells/cell_library.h"

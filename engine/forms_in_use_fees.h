@@ -1,7 +1,7 @@
 // The forms-in-use summary toadbl (form 49): the fee lines of the worksheets
 // that apply, taken from the preparer's price list in the shared profile
 // towdft (form 217), and the quantity-times-price lines with the total.
-// No Qt; cells only through the cell library.
+// Cells only through the cell library.
 #pragma once
 
 #include "core/document/form_position.h"

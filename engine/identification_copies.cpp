@@ -1,5 +1,5 @@
 // Identification copies into the filing, billing and adjustment forms: plain
-// text copies in a fixed order and the filer-code table. No Qt.
+// text copies in a fixed order and the filer-code table.
 #include "engine/identification_copies.h"
 
 #include "core/cells/cell_library.h"

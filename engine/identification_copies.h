@@ -2,7 +2,7 @@
 // shared preparer profile towdft (form 217) into the electronic-filing
 // worksheet towefl (2), the billing worksheet towbil (192) and the
 // adjustment request toaadj (357), and the rule that keeps one of three
-// boxes ticked. No Qt; cells only through the cell library.
+// boxes ticked. Cells only through the cell library.
 #pragma once
 
 #include "core/document/form_position.h"

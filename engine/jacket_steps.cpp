@@ -2,7 +2,6 @@
 // step and spouse-amount parts, the minimum-tax chain, the asset-list owner
 // step and the small reset steps. Rules in the order of their lists; cells
 // only through the cell library, other bodies through the calculation table.
-// No Qt.
 #include "engine/jacket_steps.h"
 
 #include "core/cells/cell_library.h"
@@ -62,7 +61,7 @@ long Calc_towjacIncome(FormPosition& p)
     Copy(p, Towjac(283), {kTowtsl, 6});
     Floor(p, Towjac(283));
     Store(p, Towjac(53), Amt(p, Towjac(283)) + Amt(p, Towjac(269)) + Amt(p, Towjac(268)));
-    // 9.
+    // 9. The slips' pension adjustments, the RPP deduction and the RRSP deduction.
     Store(p, Towjac(215), Amt(p, {kTowtsb, 30}) + Amt(p, {kTowtsc, 36}));
     Copy(p, Towjac(274), {kTowrpp, 7});
     Copy(p, Towjac(275), {kTowrip, 20});

@@ -1,6 +1,6 @@
 // Reactions to removed overrides: the summary rows as data (their cells and
 // the statement linked from each line), the other forms' reactions as code
-// in their order. No Qt.
+// in their order.
 #include "core/model/form_numbers.h"
 #include "engine/override_reactions.h"
 

@@ -1,7 +1,7 @@
 // What happens when the user removes the override of a cell: a summary row
 // of a statement is refilled by rerunning the linked statement, or cleared
 // for the next recalculation to fill; a few forms request or run the
-// calculation that owns the cell. No Qt; cells only through the cell
+// calculation that owns the cell. Cells only through the cell
 // library; other bodies and routines are run by name.
 #pragma once
 

@@ -1,7 +1,7 @@
 // Recalculation drivers: both persons, the result status cells, the
 // whole-return recalculation with its statement blocks, the class-list
 // re-attachment, side titles, file names and the copy-removal rules.
-// No Qt; cells through the cell library, routines and bodies through the
+// Cells through the cell library, routines and bodies through the
 // calculation table.
 #include "engine/recalc_drivers.h"
 

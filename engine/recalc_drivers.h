@@ -2,7 +2,7 @@
 // of both persons (transfer, scheduler, result status cells), the whole-return
 // recalculation after a client file is opened, the side titles and file names
 // carried into the returns, and the rules that run before a form copy is
-// deleted. No Qt; routines and bodies through the calculation table.
+// deleted. Routines and bodies through the calculation table.
 #pragma once
 
 #include "core/document/form_position.h"

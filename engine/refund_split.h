@@ -1,6 +1,6 @@
 // The return's balance (line 435 minus line 482) as the refund of line 484
 // and the balance owing of line 485. The recalculation and the printed
-// jacket split it by this one rule. No Qt; no cells.
+// jacket split it by this one rule. No cells.
 #pragma once
 
 namespace quillon {

@@ -1,5 +1,5 @@
 // Defaults of returns and new copies, in the order they are given, and the
-// date text. No Qt.
+// date text.
 #include "core/model/form_numbers.h"
 #include "engine/return_defaults.h"
 
@@ -161,7 +161,7 @@ long ResetBeforeRecalc(FormPosition& position)
         if (LongIn(share) > 100) SetLong(share, 100);
         SetLong(spouseShare, 100 - LongIn(share));
     }
-    // 13. and 14.
+    // 13. and 14. Default rates and answers.
     SetAmount(CellOn(position, {forms::kTownti, 19}), 100.0);
     SetAmount(CellOn(position, {forms::kTowdft, 15}), 7.0);
     if (!keepAnswers) SetAmount(CellOn(position, {forms::kTowpip, 36}), 99.0);

@@ -1,5 +1,5 @@
 // The starting values of a return and of a new form copy, and dates written
-// out in words in English or French. No Qt; cells only through the cell
+// out in words in English or French. Cells only through the cell
 // library; other bodies and routines are run by name.
 #pragma once
 

@@ -1,6 +1,6 @@
 // The rules' vocabulary over the cell library: cells of the side being
 // calculated by form and line, reads that treat a missing cell as 0, and
-// writes that skip a missing or overridden target. No Qt.
+// writes that skip a missing or overridden target.
 #include "engine/rule_cells.h"
 
 #include "core/cells/cell_library.h"
@@ -16,11 +16,6 @@ FormSet* OtherFormSet(FormPosition& position)
 bool HasSpouseReturn(const FormPosition& position)
 {
     return HasSpouse(position) != 0;
-}
-
-bool IsSpouseSide(const FormPosition& position)
-{
-    return IsSpouseCurrent(position) != 0;
 }
 
 bool IsUnitRequested(const FormPosition& position, int byte)

@@ -2,7 +2,7 @@
 // being calculated named by form and line, and the copy, store, min, floor and
 // sum of the rules, each a call into the cell library that leaves an
 // overridden target untouched. A missing copy or cell skips the write and
-// reads as 0. No Qt.
+// reads as 0.
 #pragma once
 
 #include "core/cells/cell_library.h"
@@ -29,7 +29,6 @@ struct CellRef {
 }
 [[nodiscard]] FormSet* OtherFormSet(FormPosition& position);  // null without a spouse return
 [[nodiscard]] bool HasSpouseReturn(const FormPosition& position);
-[[nodiscard]] bool IsSpouseSide(const FormPosition& position);
 [[nodiscard]] bool IsUnitRequested(const FormPosition& position, int byte);
 void RequestUnit(FormPosition& position, int byte);
 void ClearUnitRequest(FormPosition& position, int byte);

@@ -2,7 +2,6 @@
 // sides, the crossings between the spouses in the once-only phases, and the
 // interruption checks between phases. Step lists are in the order of the
 // phases; the units are bodies and routines of the calculation table.
-// No Qt.
 #include "engine/scheduler.h"
 
 #include "core/cells/cell_library.h"

@@ -1,6 +1,6 @@
 // The calculation-unit scheduler: runs the units whose request bytes are set,
 // in eight fixed phases, for the taxpayer and then the spouse, stopping
-// between phases when the user wants control back. No Qt; units are reached
+// between phases when the user wants control back. Units are reached
 // through the calculation table.
 #pragma once
 

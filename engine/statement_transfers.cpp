@@ -2,7 +2,7 @@
 // table of members (statement and second-part forms, column cell and range,
 // summary worksheets and lines, cell maps, schedule links and routines) and
 // their alias rows; the rental statements follow their own variant.
-// No Qt; cells only through the cell library, links through the link graph.
+// Cells only through the cell library, links through the link graph.
 #include "engine/statement_transfers.h"
 
 #include "core/cells/cell_library.h"

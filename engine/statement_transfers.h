@@ -2,7 +2,7 @@
 // current return gets a partner statement filled from it, every statement
 // only the partner has gets a new statement in the current return, and new
 // statements are linked to their summary worksheets and to the schedules
-// the source statement uses. No Qt; cells only through the cell library.
+// the source statement uses. Cells only through the cell library.
 #pragma once
 
 #include "core/document/form_position.h"

@@ -1,5 +1,5 @@
 // Runs form routines through the form registry for the steps that rerun
-// a statement or a worksheet. No Qt; no cell access here.
+// a statement or a worksheet. No cell access here.
 #include "engine/step_calls.h"
 
 #include "core/model/form_registry.h"

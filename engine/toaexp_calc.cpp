@@ -1,7 +1,7 @@
 // The toaexp calculation: the rules run strictly in order, each store
 // rounded to cents half away from zero, each copy unrounded. Temporary
 // amounts live in doubles and are rounded exactly where a rule stores them.
-// No Qt; cells only through the cell library and the engine's rule words.
+// Cells only through the cell library and the engine's rule words.
 #include "engine/toaexp_calc.h"
 
 #include "core/cells/cell_library.h"
@@ -159,7 +159,7 @@ long Calc_toaexp(FormPosition& position)
     for (std::size_t i = 0; i < net.size(); ++i)
         net[i] = RoundToCents(r.A(kNetBlocks[i].net) - r.A(kNetBlocks[i].base));
     OffsetNetResults(net);
-    // 6. and 7.
+    // 6. and 7. Net amounts of each block, and what is left after the base.
     for (std::size_t i = 0; i < net.size(); ++i) r.Store(kNetBlocks[i].net, net[i] + r.A(kNetBlocks[i].base));
     for (const NetBlock& n : kNetBlocks) r.Store(n.after, r.A(n.net) - r.A(n.base));
     // 8. Thirty per cent portions (a negative amount is taken whole).
@@ -189,10 +189,8 @@ long Calc_toaexp(FormPosition& position)
         CopyAmountBySign(position, r.C(b.prorated), r.C(b.sum));
         r.Store(b.result, r.A(b.prorated) - r.A(b.less));
     }
-    // 14.
     r.Store(190, r.A(189) + r.A(118) + r.A(28));
     r.Copy(5, r.A(190));
-    // 15.
     r.Store(53, r.A(50) - r.A(252) - r.A(52) + r.A(51));
     r.Store(54, (r.A(51) - r.A(52)) * 0.5);
     r.Floor(54);
@@ -203,18 +201,15 @@ long Calc_toaexp(FormPosition& position)
         r.Store(56, r.A(55) * 0.2);
     r.Store(57, r.A(53) - r.A(56));
     r.Copy(6, r.A(56));
-    // 16.
     double w = RoundToCents(r.A(73) + r.A(74));
     r.Store(75, w * 0.5);
     r.Copy(7, r.A(75));
     r.Store(89, r.A(168) * 0.5);
     r.Copy(103, r.A(89));
-    // 17.
     r.Store(9, r.A(88) + r.A(90));
     r.Copy(10, r.Sum(92, 94));
     r.Copy(12, r.Sum(96, 99));
     r.Store(13, r.A(100) + r.A(102));
-    // 18.
     r.Store(91, r.A(1) + r.A(2) + r.A(5) + r.A(7) + r.A(103));
     w = r.Sum(9, 13);
     r.Store(91, r.A(91) + w + r.A(4) + r.A(6) + r.A(241));

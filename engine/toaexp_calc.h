@@ -1,7 +1,7 @@
 // The calculation of the derived lines of the expense-and-gains form toaexp
 // (form 25): net results that offset one another, thirty per cent portions,
 // prorated amounts with their marker text and the half-difference blocks.
-// Works only on the current copy of toaexp of the current side. No Qt.
+// Works only on the current copy of toaexp of the current side.
 #pragma once
 
 #include "core/document/form_position.h"

@@ -1,4 +1,4 @@
-// Cell copies shared by the transfers between the spouses. No Qt; cells
+// Cell copies shared by the transfers between the spouses. Cells
 // only through the cell library.
 #include "engine/transfer_cells.h"
 

@@ -1,7 +1,7 @@
 // The cell copies of the transfers between the taxpayer's and the spouse's
 // returns: a plain copy by the cell's type, a copy that carries the override
 // mark, and the two returns of a transfer seen from the side that was current
-// when it started. No Qt; cells only through the cell library.
+// when it started. Cells only through the cell library.
 #pragma once
 
 #include "core/document/form_position.h"

@@ -1,7 +1,6 @@
 // The table bindings of the transfer, identification-copy, fee and toaexp
 // steps. Operands that the table passes as long cells (form numbers, the
 // filer code) are read here; a missing operand makes the step do nothing.
-// No Qt.
 #include "engine/transfer_install.h"
 
 #include "core/cells/cell_library.h"

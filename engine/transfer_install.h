@@ -1,6 +1,6 @@
 // Binds the transfers between the spouses, the identification copies, the
 // forms-in-use summary steps and the toaexp calculation into the engine's
-// table of bodies by name. No Qt.
+// table of bodies by name.
 #pragma once
 
 namespace quillon {

@@ -1,5 +1,5 @@
 // The 1995 year parameters as one table of cells and amounts, the province
-// code and the provincial tax selection. No Qt; other bodies run through the
+// code and the provincial tax selection. Other bodies run through the
 // calculation table.
 #include "engine/year_parameters.h"
 #include "core/model/form_numbers.h"

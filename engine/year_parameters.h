@@ -1,7 +1,7 @@
 // The constants of the 1995 tax year, written into the cells of the
 // year-parameter worksheet where every calculation reads them and the user
 // may override them; the province code of a return and the selection of the
-// provincial tax that belongs to it. No Qt; cells only through the cell
+// provincial tax that belongs to it. Cells only through the cell
 // library.
 #pragma once
 

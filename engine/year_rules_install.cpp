@@ -1,5 +1,5 @@
 // Binds the year, default, province, dependant, override and applicability
-// steps into the calculation table. No Qt.
+// steps into the calculation table.
 #include "engine/year_rules_install.h"
 
 #include "core/document/form_position.h"

@@ -1,6 +1,6 @@
 // The capital-cost schedule routine (year and month checks, rows inherited
 // by a twin statement's schedule, the owner's recalculation mark, the rerun
-// on the twin's schedule) and the asset-list total of toacon. No Qt.
+// on the twin's schedule) and the asset-list total of toacon.
 #include "formroutines/asset_schedule_routines.h"
 
 #include "core/cells/cell_library.h"
@@ -225,14 +225,13 @@ std::int32_t Form_toacaa(FormPosition& position)
             SelectFormCopy(kToacaa, remembered, set);
         }
     }
-    // 6.
     RequestUnit(position, 56);
     return 0;
 }
 
 std::int32_t Form_toacon(FormPosition& position)
 {
-    // 1.
+    // 1. The credit on property bought starts at zero; the current asset copy is remembered.
     RequestUnit(position, 42);
     FormSet* set = position.currentSet;
     if (!set) return 0;
@@ -257,19 +256,19 @@ std::int32_t Form_toacon(FormPosition& position)
                   (Amt(position, {kTowfa, 12}) - Amt(position, {kTowfa, 14})) * rate + Amt(position, {kToacon, 67}));
         }
     }
-    // 3.
+    // 3. The asset copy that was current before.
     if (rememberedAsset != 0) SelectFormCopy(kTowfa, rememberedAsset, *set);
-    // 4.
+    // 4. The credit after the percentage applied to the costs (the whole credit without one).
     const double credit = Amt(position, {kTowitc, 48});
     if (credit != 0.0)
         Store(position, {kToacon, 2}, credit * Amt(position, {kToacon, 67}) * 0.01);
     else
         Copy(position, {kToacon, 2}, {kToacon, 67});
-    // 5.
+    // 5. The credit left after the three amounts used this year.
     Store(position, {kToacon, 6},
           Amt(position, {kToacon, 2}) - Amt(position, {kToacon, 5}) - Amt(position, {kToacon, 4}) -
               Amt(position, {kToacon, 3}));
-    // 6.
+    // 6. The credit left of each year.
     Store(position, {kToacon, 46}, 0.0);
     for (std::uint16_t i = 47; i <= 56; ++i) {
         const auto at = [&](int line) { return Amt(position, {kToacon, static_cast<std::uint16_t>(line)}); };
@@ -277,7 +276,7 @@ std::int32_t Form_toacon(FormPosition& position)
     }
     Copy(position, {kToacon, 46}, {kToacon, 56});
     Store(position, {kToacon, 56}, 0.0);
-    // 7.
+    // 7. The totals of the columns.
     struct LineTotal {
         std::uint16_t total;
         std::uint16_t first;
@@ -294,7 +293,7 @@ std::int32_t Form_toacon(FormPosition& position)
         const FormCell total = SumCells(position, kToacon, sum.first, sum.last);
         CopyInto(Line(position, kToacon, sum.total), &total);
     }
-    // 8.
+    // 8. The credit used, all years.
     Store(position, {kToacon, 68},
           Amt(position, {kToacon, 59}) + Amt(position, {kToacon, 5}) + Amt(position, {kToacon, 4}) +
               Amt(position, {kToacon, 3}));

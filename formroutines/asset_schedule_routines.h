@@ -1,5 +1,5 @@
 // Routines of the capital-cost schedule that hangs under income statements
-// and of the worksheet that totals the asset lists linked to it. No Qt.
+// and of the worksheet that totals the asset lists linked to it.
 #pragma once
 
 #include "core/document/form_position.h"

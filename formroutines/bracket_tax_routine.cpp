@@ -1,6 +1,6 @@
 // The bracket tax worksheet: identification from towidt, the income base
 // from towjac, the province's share, three brackets, the reduction, the
-// result handed to towpip and the boxes that say whether tax is owed. No Qt.
+// result handed to towpip and the boxes that say whether tax is owed.
 #include "formroutines/bracket_tax_routine.h"
 
 #include "core/cells/cell_library.h"
@@ -33,7 +33,7 @@ std::int32_t Form_toaoht(FormPosition& position)
         if (FormCell* c = cell(n)) RoundToDollar(*c);
     };
     const auto jac = [&](std::uint16_t n) { return Amt(position, {kTowjac, n}); };
-    // 1.
+    // 1. The tax year and the amount for the reduction in whole dollars.
     CopyLongInto(cell(46), CellOn(position, {kTowtab, 5}));
     dollars(24);
     // 2. Boxes 99 and 107 exclude each other.
@@ -42,7 +42,7 @@ std::int32_t Form_toaoht(FormPosition& position)
         if (IsCommitted(position, kToaoht, 107) && IsTickedCell(cell(107))) StoreTextInto(cell(99), "");
         if (IsTickedCell(cell(107)) && IsTickedCell(cell(99))) StoreTextInto(cell(107), "");
     }
-    // 3.
+    // 3. Gross self-employment income from the return.
     store(22, jac(150) + jac(148) + jac(147) + jac(146) + jac(144));
     dollars(22);
     // 4. Income base in whole dollars.
@@ -90,7 +90,7 @@ std::int32_t Form_toaoht(FormPosition& position)
         const FormCell total = SumCells(position, kToaoht, 10, 12);
         CopyInto(cell(13), &total);
     }
-    // 8.
+    // 8. The tax on the province's share, and that tax less 22 % of it.
     store(6, amt(19) * amt(13) * 0.01);
     store(14, 22 * amt(6) * 0.01);
     store(15, amt(6) - amt(14));
@@ -106,7 +106,7 @@ std::int32_t Form_toaoht(FormPosition& position)
     } else {
         store(16, 0.0);
     }
-    // 10.
+    // 10. The tax owed, handed to towpip.
     store(17, amt(15) - amt(16));
     dollars(17);
     Copy(position, {kTowpip, 108}, {kToaoht, 17});
@@ -119,7 +119,6 @@ std::int32_t Form_toaoht(FormPosition& position)
         StoreTextInto(cell(94), "");
     }
     if (IsTickedCell(cell(93))) StoreTextInto(cell(92), "");
-    // 12.
     copy(27, 17);
     // 13. The largest income line.
     StoreLongInto(cell(47), 0);
@@ -143,11 +142,11 @@ std::int32_t Form_toaoht(FormPosition& position)
     for (std::uint16_t i = 0; i < 4; ++i)
         CopyTextInto(cell(static_cast<std::uint16_t>(73 + i)),
                      CellOn(position, {kTowidt, static_cast<std::uint16_t>(11 + i)}));
-    // 15.
+    // 15. The exemption and the income less it.
     store(23, kExemption);
     store(26, amt(1) - amt(23));
     dollars(26);
-    // 16.
+    // 16. Identification answers and box 77 as box 99.
     CopyLongInto(cell(97), CellOn(position, {kTowidt, 36}));
     CopyLongInto(cell(98), CellOn(position, {kTowidt, 77}));
     StoreTextInto(cell(77), IsTickedCell(cell(99)) ? "X" : "");
@@ -160,7 +159,7 @@ std::int32_t Form_toaoht(FormPosition& position)
         StoreLongInto(cell(146), 0);
         CopyTextInto(cell(80), cell(78));
     }
-    // 18.
+    // 18. The dates of cells 79 and 147 in their formats.
     FormCell option1 = MakeLongCell(2);
     FormCell option2 = MakeLongCell(7);
     RunBody(position, CalcEntry::FormatDateByOption, {cell(79), cell(147), &option1, &option2});

@@ -1,5 +1,5 @@
 // Routine of the provincial bracket tax worksheet toaoht, both a form
-// routine and a calculation the scheduler runs in its last phase. No Qt.
+// routine and a calculation the scheduler runs in its last phase.
 #pragma once
 
 #include "core/document/form_position.h"

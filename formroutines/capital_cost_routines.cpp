@@ -1,7 +1,7 @@
 // The capital-cost tree below a statement: the schedule that totals its
 // worksheets, the asset lists, the class worksheet with its two columns, the
 // term-class and capped-cost worksheets and the single assets. A change
-// reruns the tree upward: asset, list, worksheet, schedule. No Qt.
+// reruns the tree upward: asset, list, worksheet, schedule.
 #include "formroutines/capital_cost_routines.h"
 
 #include "core/cells/cell_library.h"

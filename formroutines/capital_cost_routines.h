@@ -1,6 +1,6 @@
 // Routines of the capital-cost tree of a statement: the schedule totals, the
 // asset lists, the class, term-class and capped-cost worksheets and the
-// single-asset worksheets. No Qt.
+// single-asset worksheets.
 #pragma once
 
 #include "core/document/form_position.h"

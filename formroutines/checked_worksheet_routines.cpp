@@ -1,6 +1,6 @@
 // The checked worksheets (limit tables of their entries, the day counts and
 // codes of townor) and the small worksheets that run a body, request units,
-// keep boxes exclusive or compose texts. No Qt; cells only through the cell
+// keep boxes exclusive or compose texts. Cells only through the cell
 // library.
 #include "formroutines/checked_worksheet_routines.h"
 

@@ -1,6 +1,6 @@
 // The routines of the checked worksheets (towmin, townor, towoet, towont,
 // towovr, towtcm, towtia) and of the small worksheets towabl to towpro: their
-// limit tables, day counts, box groups and texts. No Qt.
+// limit tables, day counts, box groups and texts.
 #pragma once
 
 #include "core/document/form_position.h"

@@ -1,6 +1,6 @@
 // The dependants worksheet's checks, relationship codes and exclusive boxes;
 // the declaration forms' exclusive pairs, identification texts and the
-// hand-over of the disability answers to towpip. No Qt.
+// hand-over of the disability answers to towpip.
 #include "formroutines/dependant_routines.h"
 
 #include "core/cells/cell_library.h"
@@ -67,9 +67,9 @@ std::int32_t Form_toadep(FormPosition& position)
             RunBody(position, CalcEntry::RelationshipCode, {code, committed});
         }
     }
-    // 3.
+    // 3. The dependant's rows.
     RunBody(position, CalcEntry::CopyToDependantRows);
-    // 4.
+    // 4. An answer committed here goes to the transfer worksheet; boxes 38 to 40 exclude each other.
     if (onForm && committed) {
         if (CommittedRow(position, 47) >= 0) CopyTextInto(CellOn(position, {kTowtrn, 270}), committed);
         if (IsCommittedAny(position, kTowdep, {38, 39, 40}) && IsTickedCell(committed)) {
@@ -79,7 +79,7 @@ std::int32_t Form_toadep(FormPosition& position)
         }
         if (line == 7) RunBody(position, CalcEntry::Calc_towtwo);
     }
-    // 5.
+    // 5. Then the dependant and transfer worksheets.
     RunBody(position, CalcEntry::Calc_towdep);
     RunBody(position, CalcEntry::Calc_towtrn);
     return 0;
@@ -111,7 +111,7 @@ std::int32_t Form_toadir(FormPosition& position)
         StoreText(*target, name);
         AppendWord(*target, TextIn(last));
     }
-    // 3. and 4.
+    // 3. and 4. The telephone, code 95 and the insurance number from the identification.
     CopyTextInto(Line(position, kToadir, 4), CellOn(position, {kTowidt, 97}));
     StoreLongInto(Line(position, kToadir, 5), 95);
     CopyLongInto(Line(position, kToadir, 6), CellOn(position, {kTowidt, 5}));
@@ -159,7 +159,6 @@ std::int32_t Form_toadis(FormPosition& position)
     } else {
         KeepOneMarked(position, kToadis, {33, 35, 36, 37, 38, 81, 83});
     }
-    // 3.
     RunBody(position, CalcEntry::Calc_toadis);
     // 4. The answers handed to towpip.
     constexpr std::array<std::array<std::uint16_t, 2>, 11> kAnswers{{

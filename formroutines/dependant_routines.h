@@ -1,5 +1,5 @@
 // Routines of the dependants worksheet and of the declaration forms next to
-// the identification worksheet. No Qt.
+// the identification worksheet.
 #pragma once
 
 #include "core/document/form_position.h"

@@ -1,6 +1,6 @@
 // The electronic-filing form routines: the filing form filled by the engine,
 // the status form's check, the name and number layouts of toaefr and the
-// line transfer from towjac into toaefp. No Qt.
+// line transfer from towjac into toaefp.
 #include "formroutines/efile_routines.h"
 
 #include "core/cells/cell_library.h"

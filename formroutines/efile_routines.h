@@ -1,4 +1,4 @@
-// Routines of the electronic-filing forms of a return. No Qt.
+// Routines of the electronic-filing forms of a return.
 #pragma once
 
 #include "core/document/form_position.h"

@@ -2,7 +2,7 @@
 // send text of towsnd, and toaefa filled from towidt, towdft, towjac and the
 // direct-deposit form towddr. The preparation and the checks themselves are
 // run through the engine's table with the flag that only marks the
-// worksheets. No Qt; cells only through the cell library.
+// worksheets. Cells only through the cell library.
 #include "formroutines/efile_worksheet_routines.h"
 
 #include "core/cells/cell_library.h"

@@ -1,6 +1,6 @@
 // The entry rules of the electronic-filing worksheet towefl and the
 // transmission worksheet towsnd, and the fill of the electronic-filing
-// identification form toaefa. No Qt.
+// identification form toaefa.
 #pragma once
 
 #include "core/document/form_position.h"

@@ -1,7 +1,7 @@
 // The forms-in-use summary routine: profile fees copied when the profile
 // asks for it, the provincial fee lines, copy counts of the slips and
 // schedules that apply, statement columns of the summary worksheets and the
-// rental columns. Counters are long cells that the user may override. No Qt.
+// rental columns. Counters are long cells that the user may override.
 #include "formroutines/forms_in_use_routine.h"
 
 #include "core/cells/cell_library.h"
@@ -124,7 +124,7 @@ std::int32_t Form_toadbl(FormPosition& position)
             }
         }
     }
-    // 2.
+    // 2. The fee of a return filed only for the credits.
     if (Amt(position, {kTowjac, 104}) == Amt(position, {kTowjac, 53}) &&
         (Amt(position, {kTowgst, 33}) > 0.0 || Amt(position, {kTowpip, 45}) > 0.0)) {
         Store(position, {kToadbl, 61}, 0.0);
@@ -132,7 +132,7 @@ std::int32_t Form_toadbl(FormPosition& position)
     } else {
         Store(position, {kToadbl, 158}, 0.0);
     }
-    // 3.
+    // 3. The counters start at zero.
     SetCounter(position, 393, 0);
     SetCounter(position, 396, 0);
     // 4. and 5. Provincial fee lines.
@@ -171,7 +171,7 @@ std::int32_t Form_toadbl(FormPosition& position)
         if (Amt(position, {kTowrnt, i}) != 0.0 || Amt(position, {kTowrnt, static_cast<std::uint16_t>(i + 13)}) != 0.0)
             RaiseCounter(position, 445);
     }
-    // 9.
+    // 9. The statements' fees.
     RunBody(position, CalcEntry::Calc_toadblStatements);
     return 0;
 }

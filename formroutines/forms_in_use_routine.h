@@ -1,6 +1,5 @@
 // Routine of the forms-in-use summary: fees from the preparer's price list
 // and counts of the slips, schedules and statement columns of the return.
-// No Qt.
 #pragma once
 
 #include "core/document/form_position.h"

@@ -1,4 +1,4 @@
-// The towidt routine, its rows in the order of their rules. No Qt; cells only
+// The towidt routine, its rows in the order of their rules. Cells only
 // through the cell library.
 #include "formroutines/identification_routine.h"
 

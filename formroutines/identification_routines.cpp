@@ -1,6 +1,6 @@
 // Identification texts from towidt and the preparer profile into toaban,
 // toanrr, toashl, toatie and toatlt; the forwarders; the split of toatlt by
-// its computed percentage. None refuses an entry. No Qt.
+// its computed percentage. None refuses an entry.
 #include "formroutines/identification_routines.h"
 
 #include "core/cells/cell_library.h"
@@ -44,7 +44,6 @@ std::int32_t Form_toaban(FormPosition& position)
 std::int32_t Form_toanrr(FormPosition& position)
 {
     const auto line = [&](std::uint16_t n) { return Line(position, kToanrr, n); };
-    // 1.
     DefaultLong(line(1), 96);
     // 2. "Last, First".
     if (FormCell* name = line(2)) {
@@ -60,7 +59,6 @@ std::int32_t Form_toanrr(FormPosition& position)
     CopyTextInto(line(11), CellOn(position, {kTowdft, 2}));
     CopyTextInto(line(12), CellOn(position, {kTowdft, 3}));
     CopyTextInto(line(15), CellOn(position, {kTowdft, 6}));
-    // 4.
     Store(position, {kToanrr, 9}, Amt(position, {kToanrr, 7}) - Amt(position, {kToanrr, 8}));
     return 0;
 }
@@ -68,7 +66,6 @@ std::int32_t Form_toanrr(FormPosition& position)
 std::int32_t Form_toashl(FormPosition& position)
 {
     const auto line = [&](std::uint16_t n) { return Line(position, kToashl, n); };
-    // 1.
     DefaultLong(line(1), 95);
     // 2. The telephone and its field layout.
     if (TextIn(Idt(position, 97)).empty()) {
@@ -78,7 +75,6 @@ std::int32_t Form_toashl(FormPosition& position)
         StoreLongInto(line(68), 7 + 110 * 65536);
         CopyTextInto(line(4), Idt(position, 97));
     }
-    // 3.
     CopyTextInto(line(5), Idt(position, 11));
     // 4. City, province and postal code.
     if (FormCell* place = line(6)) {
@@ -92,7 +88,7 @@ std::int32_t Form_toashl(FormPosition& position)
         AppendTextAfterBlanks(*place, TextIn(Idt(position, 13)), 1);
         AppendTextAfterBlanks(*place, TextIn(Idt(position, 14)), 2);
     }
-    // 5.
+    // 5. The total.
     const FormCell total = SumCells(position, kToashl, 52, 66);
     CopyInto(line(67), &total);
     return 0;

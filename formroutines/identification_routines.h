@@ -1,6 +1,6 @@
 // Routines that copy the client's identification into a form, the
 // forwarders that only run a calculation or another routine, and the
-// worksheets fed from the identification and the tax year. No Qt.
+// worksheets fed from the identification and the tax year.
 #pragma once
 
 #include "core/document/form_position.h"

@@ -1,5 +1,5 @@
 // The one table of the toa form routines by name, bound into the form
-// registry at start-up. No Qt.
+// registry at start-up.
 #include "formroutines/install_form_routines.h"
 
 #include "formroutines/routine_install.h"

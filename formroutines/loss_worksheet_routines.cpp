@@ -1,6 +1,6 @@
 // The loss worksheets towlos, towlsc and towlsf, the capital-gains schedule
 // towcap (recomputed whole at each commit, then handed to towabl), the box
-// groups of towaut and the prorating worksheet towdpr. No Qt; cells only
+// groups of towaut and the prorating worksheet towdpr. Cells only
 // through the cell library.
 #include "formroutines/loss_worksheet_routines.h"
 
@@ -429,7 +429,6 @@ std::int32_t Form_towdpr(FormPosition& p)
     Floor(p, dpr(67));
     Copy(p, dpr(68), amt(64) != 0.0 ? dpr(64) : dpr(67));
 
-    // 10.-11.
     RunBody(p, CalcEntry::Calc_towdprPart);
     RequestUnit(p, 55);
     return 0;

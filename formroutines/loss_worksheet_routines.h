@@ -1,6 +1,6 @@
 // The routines of the loss worksheets (towlos, towlsc, towlsf), of the
 // capital-gains schedule towcap with its hand-over to towabl, of towaut and
-// of the prorating worksheet towdpr. No Qt.
+// of the prorating worksheet towdpr.
 #pragma once
 
 #include "core/document/form_position.h"

@@ -1,6 +1,6 @@
 // The personal-data routines: box pairs with their defaults, the exclusive
 // groups of the preparer profile as tables, the partner's file name, and the
-// child slots. No Qt; cells only through the cell library.
+// child slots. Cells only through the cell library.
 #include "formroutines/personal_data_routines.h"
 
 #include "core/cells/cell_library.h"

@@ -1,6 +1,6 @@
 // Routines of the personal-data worksheets: the dependant worksheet towdep,
 // the preparer profile towdft, the deposit worksheet towddr, towdec, towmar
-// and the child-care worksheet towcld. No Qt.
+// and the child-care worksheet towcld.
 #pragma once
 
 #include "core/document/form_position.h"

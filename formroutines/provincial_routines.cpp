@@ -1,6 +1,6 @@
 // The form routines of the provincial and territorial worksheets: the
 // limits of their entered amounts (a table walked by one function) and the
-// British Columbia worksheet's own steps. No Qt; cells only through the
+// British Columbia worksheet's own steps. Cells only through the
 // cell library.
 #include "formroutines/provincial_routines.h"
 

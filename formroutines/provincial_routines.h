@@ -1,5 +1,5 @@
 // The form routines of the provincial and territorial worksheets towcra,
-// towcrc, towcrd, towcre, towcrg, towcrh and towcri. No Qt.
+// towcrc, towcrd, towcre, towcrg, towcrh and towcri.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The rental statement routine: the count and capped-line checks, the
 // large-amount warnings, default answers, the percentage split of the
 // expense lines, the statement's body with its summary line, the summary's
-// flag and the identification. No Qt.
+// flag and the identification.
 #include "formroutines/rental_routine.h"
 
 #include "core/cells/cell_library.h"
@@ -109,15 +109,12 @@ std::int32_t Form_toasra(FormPosition& position)
         RunBody(position, CalcEntry::Calc_toasra, {&statement, &summary, &line});
     }
     RequestUnit(position, 79);
-    // 7.
     StoreLongInto(Line(position, kToasra, 5), 1);
-    // 8.
     Store(position, {kTowrnt, 78}, amt(77) > 0.0 ? 1.0 : 0.0);
-    // 9.
+    // 9. The name and insurance number from the identification.
     CopyTextInto(Line(position, kToasra, 200), CellOn(position, {kTowidt, 8}));
     CopyTextInto(Line(position, kToasra, 201), CellOn(position, {kTowidt, 9}));
     CopyLongInto(Line(position, kToasra, 202), CellOn(position, {kTowidt, 5}));
-    // 10.
     Request(position, {63, 76, 79});
     return 0;
 }

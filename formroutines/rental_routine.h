@@ -1,4 +1,4 @@
-// Routine of the rental statement, one routine for every copy. No Qt.
+// Routine of the rental statement, one routine for every copy.
 #pragma once
 
 #include "core/document/form_position.h"

@@ -1,4 +1,4 @@
-// The towjac routine, its checks a table walked in order. No Qt; cells only
+// The towjac routine, its checks a table walked in order. Cells only
 // through the cell library.
 #include "formroutines/return_worksheet_routine.h"
 

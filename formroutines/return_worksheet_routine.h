@@ -1,7 +1,7 @@
 // The routine of the return worksheet towjac: the checks of its guarded
 // entries, the warning on a late event, one exclusive pair of boxes, two
 // unit requests, and the dependant worksheet recalculated after every
-// accepted commit. No Qt; cells only through the cell library.
+// accepted commit. Cells only through the cell library.
 #pragma once
 
 #include "core/document/form_position.h"

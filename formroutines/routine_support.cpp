@@ -1,5 +1,5 @@
 // The form routines' shared building blocks over the cell library and the
-// link graph. No Qt.
+// link graph.
 #include "formroutines/routine_support.h"
 
 #include "core/cells/cell_library.h"

@@ -1,7 +1,7 @@
 // The building blocks that the form routines share: the committed-cell test,
 // lines of the current copies, exclusive check boxes, links between copies
 // and the operands handed to calculation bodies through the engine's table.
-// No Qt; cells are reached only through the cell library.
+// Cells are reached only through the cell library.
 #pragma once
 
 #include "core/document/form_position.h"

@@ -1,6 +1,6 @@
 // The schedule totals: every copy of the attached schedule totalled and its
 // total pushed to the cells it is attached to; the current copy of the
-// three other schedules totalled. No Qt.
+// three other schedules totalled.
 #include "formroutines/schedule_total_routines.h"
 
 #include "core/cells/cell_library.h"

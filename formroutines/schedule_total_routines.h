@@ -1,6 +1,5 @@
 // Routines of the totalled schedules: lines 24 to 44 added into line 45,
 // and for the attached schedule the total pushed into the cells it backs.
-// No Qt.
 #pragma once
 
 #include "core/document/form_position.h"

@@ -1,7 +1,7 @@
 // The shared statements toatta and toatte and their twins: the limited line
 // and choice checks, the asset rerun when the period changes, the twin copy
 // kept in step or cleared, and the body and summary calculation chosen by
-// the summary the copy hangs under. No Qt.
+// the summary the copy hangs under.
 #include "formroutines/shared_statement_routines.h"
 
 #include "core/cells/cell_library.h"
@@ -162,7 +162,7 @@ std::int32_t RunShared(FormPosition& position, const SharedForm& shared)
     // 2. Links of the current copy.
     FormLink* torcaa = LineChild(position, form, 0, kTorcaaLine, AnyCopyOf(kTorcaa));
     FormLink* toweaa = LineChild(position, form, 0, kToweaaLine, AnyCopyOf(kToweaa));
-    // 3.
+    // 3. The assets again when the period changed.
     const bool periodCommitted =
         IsCurrentForm(position, form) && IsCommittedAny(position, form, {kPeriodStart, kPeriodEnd});
     if (periodCommitted) RerunAssets(position, torcaa, form);
@@ -195,7 +195,6 @@ std::int32_t RunShared(FormPosition& position, const SharedForm& shared)
             RequestUnit(position, summary->byte);
         }
     }
-    // 6.
     RequestUnit(position, 63);
     return 0;
 }

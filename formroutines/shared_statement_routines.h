@@ -1,5 +1,5 @@
 // Routines of the statement forms shared by several kinds of income and of
-// their twin forms. No Qt.
+// their twin forms.
 #pragma once
 
 #include "core/document/form_position.h"

@@ -1,4 +1,4 @@
-// The override reaction of the two-column slip worksheets. No Qt; cells only
+// The override reaction of the two-column slip worksheets. Cells only
 // through the cell library.
 #include "formroutines/slip_balance.h"
 

@@ -1,5 +1,5 @@
 // The balance of a two-column slip worksheet recomputed after the user
-// overrides one of its amounts. No Qt; cells only through the cell library.
+// overrides one of its amounts. Cells only through the cell library.
 #pragma once
 
 #include "core/document/form_position.h"

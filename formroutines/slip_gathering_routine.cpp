@@ -1,6 +1,6 @@
 // The slip-balance gathering and the investment worksheets' routines: the
 // entry checks and the eight worksheets gathered as tables walked in order.
-// No Qt; cells only through the cell library.
+// Cells only through the cell library.
 #include "formroutines/slip_gathering_routine.h"
 
 #include "core/cells/cell_library.h"

@@ -1,6 +1,5 @@
 // The routine of the slip-balance worksheet towtre and the routines of the
 // investment-income and tax-deducted worksheets towint, towinv and towtxd.
-// No Qt.
 #pragma once
 
 #include "core/document/form_position.h"

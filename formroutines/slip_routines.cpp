@@ -1,7 +1,7 @@
 // The slips whose routines copy, cap and add their boxes (with the
 // commission statement that a commission box creates on demand) and the
 // income-kind slip that passes its fiscal period to the summary of its
-// kind. Every routine ends with its twin's totals routine. No Qt.
+// kind. Every routine ends with its twin's totals routine.
 #include "formroutines/slip_routines.h"
 
 #include "core/cells/cell_library.h"
@@ -143,7 +143,7 @@ std::int32_t Form_toatsb(FormPosition& position)
     if (IsCurrentForm(position, f) && IsCommitted(position, f, 5) && Amt(position, {f, 5}) > 0.0 &&
         !HasCommissionStatement(position))
         CreateCommissionStatement(position);
-    // 7.
+    // 7. Then the slips' summary.
     RunRoutine(position, CalcEntry::Form_tortsb);
     return 0;
 }
@@ -162,7 +162,7 @@ std::int32_t Form_toatsc(FormPosition& position)
     Min(position, {f, 10}, {kTowtab, 178}, {f, 4});
     Min(position, {f, 11}, {f, 4}, {kTowtab, 23});
     Min(position, {f, 8}, {f, 8}, {f, 7});
-    // 4.
+    // 4. Line 35 at most line 7 less line 8.
     const FormCell net = AmountCell(RoundToCents(amt(7) - amt(8)));
     StoreSmaller(position, Line(position, f, 35), Line(position, f, 35), &net);
     // 5. to 8.
@@ -170,7 +170,7 @@ std::int32_t Form_toatsc(FormPosition& position)
     CopyLines(position, f, 12, 4, 5);
     Min(position, {f, 18}, {f, 12}, {kTowtab, 23});
     CopyLines(position, f, 26, 21, 5);
-    // 9.
+    // 9. Then the slips' summary.
     RunRoutine(position, CalcEntry::Form_tortsc);
     return 0;
 }

@@ -1,5 +1,5 @@
 // Routines of the slip forms that copy, cap and add their boxes, and of the
-// income-kind slip. No Qt.
+// income-kind slip.
 #pragma once
 
 #include "core/document/form_position.h"

@@ -1,6 +1,6 @@
 // The slips with a percentage share: the percentage lines clamped to 0..100,
 // the share columns, the net and total lines, and the twin's totals routine
-// at the end. No Qt.
+// at the end.
 #include "formroutines/slip_share_routines.h"
 
 #include "core/cells/cell_library.h"
@@ -49,7 +49,7 @@ std::int32_t Form_toatsf(FormPosition& position)
     const auto share = [&](std::uint16_t target, std::uint16_t box) {
         Store(position, {f, target}, 0.01 * amt(34) * amt(box));
     };
-    // 1.
+    // 1. The shares between 0 and 100 %.
     ClampPercentage(position, f, 34);
     ClampPercentage(position, f, 33);
     // 2. to 6. Shares.
@@ -85,7 +85,7 @@ std::int32_t Form_toatsf(FormPosition& position)
     StoreSum(position, f, 80, 58, 44);
     StoreSum(position, f, 76, 36, 30);
     StoreSum(position, f, 78, 59, 26);
-    // 11.
+    // 11. Then the slips' summary.
     RunRoutine(position, CalcEntry::Form_tortsf);
     return 0;
 }
@@ -98,7 +98,7 @@ std::int32_t Form_toatsg(FormPosition& position)
         const double percentage = Amt(position, {f, 4});
         if (percentage < 0.0 || percentage > 100.0) return ShowEditCheck(17);
     }
-    // 2. and 3.
+    // 2. and 3. The shares between 0 and 100 %; cell 28 at 10,000 when it is zero.
     ClampPercentage(position, f, 4);
     ClampPercentage(position, f, 33);
     FormCell* count = Line(position, f, 28);
@@ -125,10 +125,10 @@ std::int32_t Form_toatsg(FormPosition& position)
     share(43, 41);
     share(45, 44);
     share(46, 44);
-    // 9.
+    // 9. The totals.
     StoreSum(position, f, 47, 41, 7);
     StoreSum(position, f, 48, 42, 15);
-    // 10.
+    // 10. Then the slips' summary.
     RunRoutine(position, CalcEntry::Form_tortsg);
     return 0;
 }
@@ -138,7 +138,7 @@ std::int32_t Form_toatso(FormPosition& position)
     const std::uint16_t f = kToatso;
     const auto amt = [&](std::uint16_t n) { return Amt(position, {f, n}); };
     const auto zero = [&](std::uint16_t n) { Store(position, {f, n}, 0.0); };
-    // 1. and 2.
+    // 1. and 2. The shares between 0 and 100 %, and each box at the share.
     ClampPercentage(position, f, 7);
     ClampPercentage(position, f, 8);
     for (std::uint16_t v = 9; v <= 18; ++v) {
@@ -177,7 +177,7 @@ std::int32_t Form_toatso(FormPosition& position)
     } else {
         zero(38);
     }
-    // 9. and 10.
+    // 9. and 10. The foreign tax paid on line 39 when there is net foreign investment income, else on line 40.
     if (amt(27) != 0.0) {
         Copy(position, {f, 39}, {f, 26});
         zero(40);
@@ -202,7 +202,7 @@ std::int32_t Form_toatso(FormPosition& position)
     StoreSum(position, f, 51, 32, 29);
     StoreSum(position, f, 52, 30, 33);
     StoreSum(position, f, 53, 31, 34);
-    // 12.
+    // 12. Then the slips' summary.
     RunRoutine(position, CalcEntry::Form_tortso);
     return 0;
 }

@@ -1,5 +1,4 @@
 // Routines of the slip forms that take a percentage share of every box.
-// No Qt.
 #pragma once
 
 #include "core/document/form_position.h"

@@ -1,6 +1,6 @@
 // The slip summary and slip worksheet routines, each a row of one table
 // walked by one function; the few members with rules of their own keep them
-// as code. No Qt; cells only through the cell library.
+// as code. Cells only through the cell library.
 #include "formroutines/slip_worksheet_routines.h"
 
 #include "core/cells/cell_library.h"
@@ -703,18 +703,6 @@ std::int32_t TsEntry(FormPosition& p)
 }
 
 }  // namespace
-
-std::int32_t RunSlipSummaryRoutine(FormPosition& position, std::string_view name)
-{
-    for (const SlipSummary& s : kSummaries)
-        if (s.routine == name) return TotalSummary(position, s);
-    return 0;
-}
-
-std::int32_t RunSlipWorksheetRoutine(FormPosition& position, std::string_view name)
-{
-    return RunWorksheetByName(position, name);
-}
 
 void InstallSlipRoutines()
 {

@@ -1,6 +1,6 @@
 // The small worksheet routines: the schedule totals of towres and towrrs as
 // tables of target and source lines walked by one function, the percentage
-// checks of towsar, and the one-step routines. No Qt; cells only through the
+// checks of towsar, and the one-step routines. Cells only through the
 // cell library.
 #include "formroutines/small_worksheet_routines.h"
 

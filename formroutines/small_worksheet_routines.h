@@ -1,6 +1,6 @@
 // The routines of thirteen small worksheets: most run their worksheet's body,
 // towres and towrrs total their schedules' copies, towsar checks two
-// percentages, towfac derives its line 6. No Qt.
+// percentages, towfac derives its line 6.
 #pragma once
 
 #include "core/document/form_position.h"

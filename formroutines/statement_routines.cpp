@@ -2,7 +2,7 @@
 // and fiscal-period choice checks, the rerun of linked asset worksheets when
 // the period changes, the twin copy kept in step or cleared, the
 // statement's body and its summary's calculation, and the NISA worksheet of
-// the farming statements. No Qt.
+// the farming statements.
 #include "formroutines/statement_routines.h"
 
 #include "core/cells/cell_library.h"

@@ -1,6 +1,6 @@
 // Routines of the income statements (business, commission, fishing, the two
 // farming statements, professional), their twin forms and the NISA
-// worksheet. No Qt.
+// worksheet.
 #pragma once
 
 #include "core/document/form_position.h"

@@ -2,7 +2,6 @@
 // when an amount line changes, then the worksheet recomputed), of the
 // eligible-capital worksheet (the main statement's figure handed to its
 // twin, the statement's rerun flag) and of the farming worksheet towmia.
-// No Qt.
 #include "formroutines/statement_summary_routines.h"
 
 #include "core/cells/cell_library.h"

@@ -1,6 +1,5 @@
 // Routines of the statement summary worksheets, of the eligible-capital
 // worksheet below each statement and of the farming worksheet towmia.
-// No Qt.
 #pragma once
 
 #include "core/document/form_position.h"

@@ -1,5 +1,5 @@
 // The table of the personal-data, slip-balance, investment, transfer and
-// worksheet-total routines by name, bound into the form registry. No Qt.
+// worksheet-total routines by name, bound into the form registry.
 #include "formroutines/summary_routines_install.h"
 
 #include "formroutines/routine_install.h"

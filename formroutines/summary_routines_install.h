@@ -1,5 +1,5 @@
 // Start-up bindings of the routines of the personal-data, slip-balance,
-// investment, transfer and worksheet-total forms. No Qt.
+// investment, transfer and worksheet-total forms.
 #pragma once
 
 namespace quillon {

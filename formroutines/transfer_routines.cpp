@@ -1,6 +1,6 @@
 // The transfer and transcript routines: the fee checks and the months made a
 // whole number at the monthly amount, the spouse worksheet's caps as a
-// table walked in order. No Qt; cells only through the cell library.
+// table walked in order. Cells only through the cell library.
 #include "formroutines/transfer_routines.h"
 
 #include "core/cells/cell_library.h"

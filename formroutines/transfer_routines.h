@@ -1,5 +1,5 @@
 // Routines of the dependant transfer worksheet towtrn, the spouse worksheet
-// towtwo and the transcript worksheet towtks. No Qt.
+// towtwo and the transcript worksheet towtks.
 #pragma once
 
 #include "core/document/form_position.h"

@@ -1,6 +1,6 @@
 // The two-column worksheets: the right column starts as a copy of the left,
 // each column ends in a net line, two worksheets refuse small entries, and
-// every routine ends with its twin's totals routine. No Qt.
+// every routine ends with its twin's totals routine.
 #include "formroutines/two_column_routines.h"
 
 #include "core/cells/cell_library.h"
@@ -51,7 +51,7 @@ std::int32_t RunPattern(FormPosition& position, const TwoColumnForm& sheet)
     // 2. Net lines.
     Store(position, {f, 9}, amt(3) - amt(7) - amt(5));
     Store(position, {f, 10}, amt(4) - amt(8) - amt(6));
-    // 3.
+    // 3. Then the twin worksheet.
     RunRoutine(position, sheet.twinRoutine);
     return 0;
 }
@@ -121,16 +121,15 @@ std::int32_t Form_toathe(FormPosition& position)
     Copy(position, {f, 50}, {f, 49});
     Copy(position, {f, 46}, {f, 45});
     Copy(position, {f, 14}, {f, 13});
-    // 2.
     Store(position, {f, 25}, amt(16) - amt(17) - amt(15));
     Store(position, {f, 33}, amt(30) - amt(32) - amt(31));
-    // 3. and 4.
+    // 3. and 4. The net of each column, capped by its amount.
     CappedNet(position, f, 51, 13, amt(45) + amt(49) + amt(25));
     CappedNet(position, f, 48, 14, amt(46) + amt(50) + amt(33));
-    // 5. and 6.
+    // 5. and 6. What is left of each column's amount.
     Remainder(position, f, 26, 13, 51);
     Remainder(position, f, 34, 14, 48);
-    // 7.
+    // 7. Then the twin worksheet.
     RunRoutine(position, kToatheSheet.twinRoutine);
     return 0;
 }

@@ -1,4 +1,4 @@
-// Routines of the two-column worksheets toatha to toathh. No Qt.
+// Routines of the two-column worksheets toatha to toathh.
 #pragma once
 
 #include "core/document/form_position.h"

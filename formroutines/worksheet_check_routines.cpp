@@ -1,5 +1,5 @@
 // The vehicle dates and costs of toaexp, the 0-to-5 counts of the toaft
-// forms and the 1-or-2 answer of toasaa. No Qt.
+// forms and the 1-or-2 answer of toasaa.
 #include "formroutines/worksheet_check_routines.h"
 
 #include "core/cells/cell_library.h"

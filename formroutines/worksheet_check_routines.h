@@ -1,5 +1,4 @@
 // Routines of worksheets whose main work is to refuse out-of-range entries.
-// No Qt.
 #pragma once
 
 #include "core/document/form_position.h"

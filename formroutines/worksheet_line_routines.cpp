@@ -1,6 +1,6 @@
 // Answer pairs and difference rows of toaadj, the capped lines of toabon,
 // the totals of toaatc, toaflm, toamed and the count of toaown. None refuses
-// an entry. No Qt.
+// an entry.
 #include "formroutines/worksheet_line_routines.h"
 
 #include "core/cells/cell_library.h"
@@ -71,10 +71,9 @@ std::int32_t Form_toaadj(FormPosition& position)
 std::int32_t Form_toabon(FormPosition& position)
 {
     const auto amt = [&](std::uint16_t n) { return Amt(position, {kToabon, n}); };
-    // 1.
+    // 1. The withdrawal at most $20,000; the further amount at most the balance less the repayment.
     if (amt(13) > kBondCap) Store(position, {kToabon, 13}, kBondCap);
     if (amt(22) > amt(20) - amt(21)) Store(position, {kToabon, 22}, amt(20) - amt(21));
-    // 2.
     RunBody(position, CalcEntry::Calc_toabon);
     // 3. A committed line capped by the lines beside it.
     if (IsCurrentForm(position, kToabon)) {
@@ -87,7 +86,6 @@ std::int32_t Form_toabon(FormPosition& position)
             Floor(position, {kToabon, capped.line});
         }
     }
-    // 4.
     RequestUnit(position, 53);
     return 0;
 }
@@ -106,14 +104,14 @@ std::int32_t Form_toaflm(FormPosition& position)
 {
     const auto amt = [&](std::uint16_t n) { return Amt(position, {kToaflm, n}); };
     const auto store = [&](std::uint16_t n, double amount) { Store(position, {kToaflm, n}, amount); };
-    // 1.
+    // 1. The second column starts at the first's balance; each column's total.
     Copy(position, {kToaflm, 12}, {kToaflm, 11});
     const double a = RoundToCents(amt(14) + amt(13) + amt(11));
     const double b = RoundToCents(amt(14) + amt(13) + amt(12));
-    // 2.
+    // 2. 30 % of each column's total.
     store(15, 0.3 * a);
     store(16, b * 0.3);
-    // 3.
+    // 3. The allowance of each column (the additional allowance and the 30 %), at most its total.
     store(6, amt(8) + amt(15));
     if (a > 0.0 && amt(6) > a) {
         const FormCell limit = AmountCell(a);
@@ -124,13 +122,13 @@ std::int32_t Form_toaflm(FormPosition& position)
         const FormCell limit = AmountCell(b);
         CopyInto(Line(position, kToaflm, 7), &limit);
     }
-    // 4.
+    // 4. The balances at the end, at least zero, and the income carried to the totals.
     store(17, a - amt(6));
     Floor(position, {kToaflm, 17});
     store(18, b - amt(7));
     Floor(position, {kToaflm, 18});
     Copy(position, {kToaflm, 19}, {kToaflm, 5});
-    // 5.
+    // 5. Then the worksheet the amounts go to.
     RunRoutine(position, CalcEntry::Form_towflm);
     return 0;
 }

@@ -1,5 +1,5 @@
 // Routines that derive lines of their own worksheet when an entry is
-// committed and then run its calculation or a related routine. No Qt.
+// committed and then run its calculation or a related routine.
 #pragma once
 
 #include "core/document/form_position.h"

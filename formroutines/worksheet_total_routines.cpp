@@ -1,5 +1,5 @@
 // The worksheet totals: towdis as a table of steps walked in order, towdon
-// and towmed as their steps. No Qt; cells only through the cell library.
+// and towmed as their steps. Cells only through the cell library.
 #include "formroutines/worksheet_total_routines.h"
 
 #include "core/cells/cell_library.h"

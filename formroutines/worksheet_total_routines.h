@@ -1,6 +1,6 @@
 // Routines of the worksheets that compute their totals at every commit: the
 // disability worksheet towdis, the donations worksheet towdon and the
-// medical-expenses worksheet towmed. No Qt.
+// medical-expenses worksheet towmed.
 #pragma once
 
 #include "core/document/form_position.h"

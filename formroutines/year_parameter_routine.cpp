@@ -1,4 +1,4 @@
-// The towtab routine. No Qt; cells only through the cell library.
+// The towtab routine. Cells only through the cell library.
 #include "formroutines/year_parameter_routine.h"
 
 #include "core/model/form_numbers.h"

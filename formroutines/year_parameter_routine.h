@@ -1,6 +1,6 @@
 // The routine of the year-parameter worksheet towtab: every commit rebuilds
 // the worksheet from the constants of the year and the identification data.
-// No Qt; cells only through the cell library, bodies through the engine's
+// Cells only through the cell library, bodies through the engine's
 // table.
 #pragma once
 

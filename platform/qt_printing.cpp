@@ -424,12 +424,6 @@ bool RunDesktopPrinterSetup()
     return true;
 }
 
-std::string DesktopPrinterName()
-{
-    if (!Choice().pdfFile.isEmpty()) return Choice().pdfFile.toStdString();
-    return ChosenPrinter().printerName().toStdString();
-}
-
 bool DesktopPrintsIntoPdfFile()
 {
     return !Choice().pdfFile.isEmpty();

@@ -36,9 +36,6 @@ std::string InstalledFamilyFor(const std::string& face);
 // paper and orientation chosen are used by every later print on it. True
 // on OK.
 bool RunDesktopPrinterSetup();
-// The printer such prints go to (empty when none is set up), or the PDF
-// file chosen instead of a printer.
-std::string DesktopPrinterName();
 // True when Print Setup chose a PDF file.
 bool DesktopPrintsIntoPdfFile();
 // Back to the system's default printer, as at the program's start.

@@ -223,7 +223,7 @@ void ReportWindow::OnCreate()
             const std::uint16_t form = FormNamedIn(edit_->cursorForPosition(at).block().text().toStdString());
             if (form == kNoFormNumber) return;
             const Location target = InitLocationCell(form, 0, 0, location.side);
-            QTimer::singleShot(0, edit_, [this, target] { document().DocumentMessage(kMsgOpenFormView, &target); });
+            QTimer::singleShot(0, edit_, [this, target] { document().OpenFormView(target); });
         },
         edit_));
 }

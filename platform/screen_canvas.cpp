@@ -471,13 +471,6 @@ void SetWindowScrollBar(WindowHandle window, int axis, int maximum, int page, in
     PlaceScrollBars(widget);
 }
 
-int WindowScrollPosition(WindowHandle window, int axis)
-{
-    QWidget* widget = WidgetOfWindow(window);
-    QScrollBar* bar = widget ? ScrollBarOf(widget, axis, false) : nullptr;
-    return bar ? bar->value() : 0;
-}
-
 void SetWindowSelectionCursor(WindowHandle window, bool selection)
 {
     QWidget* widget = WidgetOfWindow(window);

@@ -120,7 +120,6 @@ void SetWindowPaintsItself(WindowHandle window);
 // events (action 1 line back, 2 line forward, 3 page back, 4 page forward,
 // 5 the thumb's position).
 void SetWindowScrollBar(WindowHandle window, int axis, int maximum, int page, int position);
-[[nodiscard]] int WindowScrollPosition(WindowHandle window, int axis);
 // The window's cursor: the cell-selection cursor, or the default one.
 void SetWindowSelectionCursor(WindowHandle window, bool selection);
 

@@ -1,5 +1,5 @@
 // The business statement's steps in their order; the values its twin takes
-// over from the main copy are a table. No Qt; cells through the cell library.
+// over from the main copy are a table. Cells through the cell library.
 #include "statements/business_statement.h"
 
 #include "core/cells/cell_library.h"
@@ -180,7 +180,6 @@ long Calc_toabua(FormPosition& position, const CalcArgs& args)
     c.Store(233, c.A(203) + c.A(62));
     StoreFirstText(c, 423, 351, 420);
 
-    // 10.
     RequestBytes(s);
     return 0;
 }

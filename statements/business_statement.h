@@ -1,6 +1,6 @@
 // The business statement and its twin: income, cost of sales, expenses,
 // the vehicle charts, the year-end part and the postings into the summary
-// worksheet and the year-end worksheet. No Qt.
+// worksheet and the year-end worksheet.
 #pragma once
 
 #include "core/document/form_position.h"

@@ -1,5 +1,5 @@
 // The class table of capital cost allowance rates, walked by both lookups,
-// and the class schedule's rows. No Qt; cells through the cell library.
+// and the class schedule's rows. Cells through the cell library.
 #include "statements/cca_rates.h"
 
 #include "core/cells/cell_library.h"

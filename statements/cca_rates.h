@@ -1,5 +1,5 @@
 // The capital cost allowance class schedule and the rate of a class, read as
-// a number or matched as a text (three classes by the owner's period). No Qt.
+// a number or matched as a text (three classes by the owner's period).
 #pragma once
 
 #include "core/document/form_position.h"

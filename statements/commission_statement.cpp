@@ -1,5 +1,5 @@
 // The commission statement's steps in their order; the values its twin
-// takes over and the share pairs are tables. No Qt; cells through the cell
+// takes over and the share pairs are tables. Cells through the cell
 // library.
 #include "statements/commission_statement.h"
 
@@ -89,7 +89,7 @@ long Calc_toacoa(FormPosition& position, const CalcArgs& args)
     FormLink* capital =
         FirstLineChild(*s.entrySet, CellAddress{s.form, copy, s.kind.capitalLine}, InitLocationForm(kToweaa, -1));
 
-    // 2a., 2b.
+    // 2a., 2b. The commissions from the slip, or the main copy's lines in the twin.
     if (main) {
         c.Copy(4, CurrentSheet(kTowtsb, s.entrySet)[5]);
         c.Store(11, c.A(4) + c.A(5));
@@ -195,7 +195,6 @@ long Calc_toacoa(FormPosition& position, const CalcArgs& args)
     StoreFirstText(c, 186, 295, 296);
     StoreLanguageText(s, 300);
 
-    // 14.
     RequestBytes(s);
     return 0;
 }

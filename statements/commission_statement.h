@@ -1,6 +1,6 @@
 // The commission statement and its twin: income and expenses, the shares,
 // the vehicle charts, the cost pool, the deduction limit, the year-end part
-// and the fixed cells of the commission summary. No Qt.
+// and the fixed cells of the commission summary.
 #pragma once
 
 #include "core/document/form_position.h"

@@ -1,5 +1,5 @@
 // Eligible capital: the worksheet's three-quarter inclusions and the
-// allowance steps in their order. No Qt; cells through the cell library.
+// allowance steps in their order. Cells through the cell library.
 #include "statements/eligible_capital.h"
 
 #include "core/cells/cell_library.h"
@@ -24,11 +24,10 @@ long Calc_toweaa(FormPosition& position)
 long ApplyEligibleCapital(FormPosition& position, const FormCell* yesNo, FormCell* target, const FormLink* link)
 {
     if (!link || !position.currentSet) return 0;
-    // 1.
+    // 1. The worksheet copy the link names, on its side.
     SetPositionSide(link->key.side == 1 ? 1 : 0, position);
     if (!position.currentSet || SelectFormCopy(kToweaa, link->key.copy, *position.currentSet) == 0) return 0;
     const Sheet w = CurrentSheet(kToweaa, position.currentSet);
-    // 2., 3.
     const bool negative = w.A(7) < 0.0;
     if (negative) {
         w.Store(8, 0.0);
@@ -48,7 +47,6 @@ long ApplyEligibleCapital(FormPosition& position, const FormCell* yesNo, FormCel
     w.Floor(14);
     w.Store(18, w.A(16) - w.A(14));
     w.Floor(18);
-    // 7.
     if (!negative)
         CopyInto(target, w[8]);
     else

@@ -1,5 +1,5 @@
 // The eligible-capital worksheet and the year's allowance on its balance
-// (7 %, or the whole balance when the statement asks for it). No Qt.
+// (7 %, or the whole balance when the statement asks for it).
 #pragma once
 
 #include "core/document/form_position.h"

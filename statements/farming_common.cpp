@@ -1,6 +1,6 @@
 // The farming statements' shared steps: the second pair of forms, the pair
-// rule, the linked copies and the loss exchange with the worksheet. No Qt;
-// cells through the cell library.
+// rule, the linked copies and the loss exchange with the worksheet.
+// Cells through the cell library.
 #include "statements/farming_common.h"
 
 #include "core/cells/cell_library.h"

@@ -2,7 +2,7 @@
 // kind table does not hold, the rule by which a copy of the second pair
 // follows the first pair's overridden cells, the steps on the linked
 // capital cost, eligible capital and class schedule copies, and the loss
-// handed to the loss adjustment worksheet. No Qt.
+// handed to the loss adjustment worksheet.
 #pragma once
 
 #include "engine/calc_table.h"

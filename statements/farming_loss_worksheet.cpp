@@ -1,5 +1,5 @@
 // The farming loss adjustment worksheet's steps in their order; its weighted
-// lines and the year-dependent part are tables. No Qt; cells through the
+// lines and the year-dependent part are tables. Cells through the
 // cell library.
 #include "statements/farming_loss_worksheet.h"
 

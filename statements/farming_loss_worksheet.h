@@ -1,7 +1,7 @@
 // The farming loss adjustment worksheet: its own weighted lines and totals,
 // and the step a farming statement runs on its linked copy to bound the two
 // amounts it may take back by its loss and to tick the box of the one it
-// takes. No Qt.
+// takes.
 #pragma once
 
 #include "core/document/form_position.h"

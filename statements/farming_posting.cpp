@@ -1,6 +1,6 @@
 // The second farming statement's posting: the summary column, the
 // whole-dollar table, the coded lines in the order of their amount cells and
-// the code ranges of each side, first match winning. No Qt; cells through
+// the code ranges of each side, first match winning. Cells through
 // the cell library.
 #include "statements/farming_posting.h"
 
@@ -265,13 +265,12 @@ long PostToafraSummary(FormPosition& position, const FormCell* statementForm, co
     if (!k || (!IsMainForm(form) && !IsTwinForm(form))) return 0;
     const Sheet c = CurrentSheet(form, position.currentSet);
     if (!c.copy) return 0;
-    // 1.
     c.CopyLong(437, CurrentSheet(kTowidt, position.currentSet)[31]);
-    // 2.
+    // 2. The column to the summary.
     PostColumn(c, CurrentSheet(FormOfCell(summaryForm), position.currentSet), form, *k);
-    // 3., 4.
+    // 3., 4. Whole dollars.
     PostWholeDollars(position, c);
-    // 5., 6.
+    // 5., 6. Each coded line to its income or expense line.
     const FormCell expense = MakeLongCell(1);
     const FormCell income = MakeLongCell(0);
     for (const CodedLines& lines : kCodedLines) {
@@ -281,7 +280,7 @@ long PostToafraSummary(FormPosition& position, const FormCell* statementForm, co
                                 statementForm);
         }
     }
-    // 7.
+    // 7. The preparer's text in the program's language, when the identification asks for it.
     const Sheet towidt = CurrentSheet(kTowidt, position.currentSet);
     if (IsYesCell(towidt[121]))
         c.CopyText(496, towidt[IsFrench() ? 75 : 122]);

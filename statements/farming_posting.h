@@ -1,6 +1,6 @@
 // The last step of the second farming statement: its column of the summary
 // worksheet, its whole-dollar totals, and every coded income and expense
-// line added in whole dollars to the accumulator its code chooses. No Qt.
+// line added in whole dollars to the accumulator its code chooses.
 #pragma once
 
 #include "core/document/form_position.h"

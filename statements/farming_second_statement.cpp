@@ -1,6 +1,6 @@
 // The second farming statement's steps in their order; the values its twin
 // takes over and the share lines are tables; the proration of a period that
-// ends before 31 December runs in its three stages. No Qt; cells through
+// ends before 31 December runs in its three stages. Cells through
 // the cell library.
 #include "statements/farming_second_statement.h"
 
@@ -273,7 +273,7 @@ long Calc_toafra(FormPosition& position, const CalcArgs& args)
     TakeFarmEligibleCapital(s, pair, args.links[2], 280, 513);
     TakeFarmSchedule(s, pair, args.links[1], 390);
 
-    // 4., 5.
+    // 4., 5. Totals and check boxes.
     Totals(c);
     CheckBoxes(s);
 
@@ -286,7 +286,7 @@ long Calc_toafra(FormPosition& position, const CalcArgs& args)
     ExchangeFarmLoss(s, args.links[3], 308, 456, 309);
     SettleLossAdjustment(c, pair);
 
-    // 7., 8., 9.
+    // 7., 8., 9. Income shares and the deduction, prorated to the year end, posted to the summary.
     IncomeSharesAndDeduction(s);
     ProrateToafraYearEnd(s);
     PostToafraSummary(position, args.cells[0], args.cells[1], args.column);

@@ -2,7 +2,7 @@
 // income and expense totals, the check boxes, the loss adjustment worksheet,
 // the shares, the vehicle charts, the limited deduction, the proration of a
 // fiscal period that ends before 31 December, and the identification texts
-// its routines copy in. No Qt.
+// its routines copy in.
 #pragma once
 
 #include "core/document/form_position.h"

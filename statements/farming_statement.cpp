@@ -1,5 +1,5 @@
 // The farming statement's steps in their order; the values its twin takes
-// over, the share lines and the closing sums are tables. No Qt; cells
+// over, the share lines and the closing sums are tables. Cells
 // through the cell library.
 #include "statements/farming_statement.h"
 
@@ -225,7 +225,6 @@ long Calc_toafrd(FormPosition& position, const CalcArgs& args)
     StoreFirstText(c, 363, 342, 343);
     StoreLanguageText(s, 368);
 
-    // 18.
     RequestBytes(s);
     return 0;
 }

@@ -2,7 +2,7 @@
 // and deductions, the linked capital cost, eligible capital, class schedule
 // and loss adjustment worksheet, the eight share lines, the vehicle charts,
 // the limited deduction, the rest of the tax year and the postings into the
-// farming summary and the year-end worksheet. No Qt.
+// farming summary and the year-end worksheet.
 #pragma once
 
 #include "core/document/form_position.h"

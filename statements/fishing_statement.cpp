@@ -1,5 +1,5 @@
 // The fishing statement's steps in their order; the values its twin takes
-// over and the share pairs are tables. No Qt; cells through the cell library.
+// over and the share pairs are tables. Cells through the cell library.
 #include "statements/fishing_statement.h"
 
 #include "core/cells/cell_library.h"
@@ -188,7 +188,6 @@ long Calc_toafia(FormPosition& position, const CalcArgs& args)
     c.Store(20, c.A(22) + c.A(218));
     StoreFirstText(c, 276, 275, 267);
 
-    // 14.
     RequestBytes(s);
     return 0;
 }

@@ -1,7 +1,7 @@
 // The fishing statement and its twin: income and expenses, the class
 // schedule's allowance, the shares, the vehicle charts, the cost pool, the
 // two deductions, the year-end part and the postings into the fishing
-// summary and the year-end worksheet. No Qt.
+// summary and the year-end worksheet.
 #pragma once
 
 #include "core/document/form_position.h"

@@ -1,6 +1,6 @@
 // Walks from a statement copy down to its asset worksheets and from a
 // worksheet up to its owning statement and the summary that lists it.
-// No Qt; cells only through the cell library.
+// Cells only through the cell library.
 #include "statements/owner_links.h"
 
 #include "core/cells/cell_library.h"

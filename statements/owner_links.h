@@ -1,6 +1,6 @@
 // The links between a statement copy and the asset worksheets under its
 // capital-cost copy: rerunning the worksheets below a statement, and the
-// owner's fiscal period and name text a worksheet asks for. No Qt.
+// owner's fiscal period and name text a worksheet asks for.
 #pragma once
 
 #include "core/document/form_position.h"

@@ -1,5 +1,5 @@
 // The professional statement's steps in their order; the values its twin
-// takes over and the share pairs are tables. No Qt; cells through the cell
+// takes over and the share pairs are tables. Cells through the cell
 // library.
 #include "statements/professional_statement.h"
 
@@ -188,7 +188,6 @@ long Calc_toapra(FormPosition& position, const CalcArgs& args)
     c.Store(228, c.A(197) + c.A(55));
     c.Store(229, c.A(58) + c.A(68) + c.A(63) + c.A(62));
 
-    // 17.
     RequestBytes(s);
     return 0;
 }

@@ -1,7 +1,7 @@
 // The professional statement and its twin: fees and work in progress,
 // expenses, the shares, the vehicle charts, the cost pool, the deduction
 // limit, the year-end part and the postings into the professional summary
-// and the year-end worksheet. No Qt.
+// and the year-end worksheet.
 #pragma once
 
 #include "core/document/form_position.h"

@@ -1,6 +1,6 @@
 // The statement recalculation pass: the groups and loops of the pass are one
 // table, walked by one function; the statement bodies run through the
-// calculation table by name. No Qt; cells only through the cell library.
+// calculation table by name. Cells only through the cell library.
 #include "statements/recalc_pass.h"
 
 #include "core/cells/cell_library.h"

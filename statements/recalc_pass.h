@@ -1,7 +1,7 @@
 // The recalculation pass over every income statement of one side: marked
 // copies recomputed kind by kind, chosen twins with their assets and
 // eligible-capital worksheets, stopping when the user acts so that a later
-// pass resumes where it stopped. No Qt.
+// pass resumes where it stopped.
 #pragma once
 
 #include "core/document/form_position.h"

@@ -1,5 +1,5 @@
 // The rental capital-cost rows, walked from one table in their fixed order.
-// No Qt; cells only through the cell library.
+// Cells only through the cell library.
 #include "statements/rental_rows.h"
 
 #include "core/cells/cell_library.h"

@@ -1,6 +1,6 @@
 // The six capital-cost rows of a rental statement (and of the share form
 // that carries the same rows): row balances, allowances against a limit the
-// rows consume in order, closed rows and the share block. No Qt.
+// rows consume in order, closed rows and the share block.
 #pragma once
 
 #include "core/document/form_position.h"

@@ -1,6 +1,6 @@
 // The rental statement's steps in their order, and the rental pass over
-// every copy against the limit the statements flagged "Y" share. No Qt;
-// cells only through the cell library.
+// every copy against the limit the statements flagged "Y" share.
+// Cells only through the cell library.
 #include "statements/rental_statement.h"
 
 #include "core/cells/cell_library.h"

@@ -1,6 +1,6 @@
 // The rental statement: one copy's income, expenses, allowance and its line
 // of the rental summary, and the pass that gives the statements sharing one
-// limit their allowances out of it and totals every copy. No Qt.
+// limit their allowances out of it and totals every copy.
 #pragma once
 
 #include "core/document/form_position.h"

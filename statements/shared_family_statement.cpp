@@ -1,6 +1,6 @@
 // The shared family's steps in their order; the values its twin takes over,
 // the share pairs, the year-end worksheet cells and the summary cells of
-// each summary worksheet are tables. No Qt; cells through the cell library.
+// each summary worksheet are tables. Cells through the cell library.
 #include "statements/shared_family_statement.h"
 
 #include "core/cells/cell_library.h"
@@ -144,7 +144,7 @@ long Calc_toatta(FormPosition& position, const CalcArgs& args)
     const Sheet own = CurrentSheet(form, position.currentSet);
     FillPeriodDefaults(own, CurrentSheet(kTowtab, position.currentSet), *kind);
     NormaliseYesNo(own, *kind);
-    // 2., 3a.
+    // 2., 3a. The statement begun.
     std::optional<Statement> begun = BeginStatement(position, args.cells[0], args.cells[1]);
     if (!begun) return 0;
     Statement& s = *begun;
@@ -173,7 +173,7 @@ long Calc_toatta(FormPosition& position, const CalcArgs& args)
     // 5. Eligible capital.
     TakeEligibleCapital(s, args.links[1], c[267], 29, 329);
     c.StoreLong(291, WholePart(c.A(28)));
-    // 6.
+    // 6. The preparer's text in the program's language, when the identification asks for it.
     StoreLanguageText(s, 320);
     // 7. The class schedule of the second statement form.
     if (withSchedule) {
@@ -189,7 +189,6 @@ long Calc_toatta(FormPosition& position, const CalcArgs& args)
         c.StoreLong(291, SaturateToLong(static_cast<double>(whole)));
     }
 
-    // 8.
     if (main) {
         c.Store(9, c.A(6) * 0.2);
         c.Store(287, c.A(286) * 0.5);
@@ -280,7 +279,6 @@ long Calc_toatta(FormPosition& position, const CalcArgs& args)
     t.CopyLong(row.start, c[2]);
     t.CopyLong(row.end, c[3]);
 
-    // 17.
     RequestBytes(s);
     return 0;
 }

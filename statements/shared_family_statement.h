@@ -1,6 +1,6 @@
 // The shared statement family (two statement forms and their twins) that
 // posts into the summary worksheet its copy hangs under: business,
-// professional or commission, farming or fishing. No Qt.
+// professional or commission, farming or fishing.
 #pragma once
 
 #include "core/document/form_position.h"

@@ -1,5 +1,5 @@
 // The statement kinds as one table, the summary column rules as another,
-// and the steps every statement calculation shares. No Qt.
+// and the steps every statement calculation shares.
 #include "statements/statement_frame.h"
 
 #include "core/cells/cell_library.h"
@@ -191,11 +191,6 @@ constexpr SharedSummaryByte kSharedBytes[] = {{kTowbus, 5}, {kTowprf, 46}, {kTow
 
 }  // namespace
 
-std::span<const StatementKind> StatementKinds()
-{
-    return kKinds;
-}
-
 const StatementKind* KindOfForm(std::uint16_t form)
 {
     for (const StatementKind& kind : kKinds) {
@@ -335,7 +330,7 @@ std::optional<Statement> BeginStatement(FormPosition& position, const StatementK
                 set};
     // 2. A twin only when its main copy chose it.
     if (twin && (CurrentFormCopyNumber(kind->main, *set) != copy || s.main.L(kind->choice) != 3)) return std::nullopt;
-    // 3., 4.
+    // 3., 4. The period's defaults and yes/no answers.
     FillPeriodDefaults(s.self, s.towtab, *kind);
     NormaliseYesNo(s.self, *kind);
     // 5. The main copy's choice.

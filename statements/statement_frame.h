@@ -1,7 +1,7 @@
 // The skeleton every income statement calculation shares: the table of
 // statement kinds, the summary column of a copy, the partner copy and twin
 // rule, the period and choice defaults, the side switch for linked copies
-// and the three-cell balance. No Qt; cells only through the cell library.
+// and the three-cell balance. Cells only through the cell library.
 #pragma once
 
 #include "core/document/form_position.h"
@@ -48,7 +48,6 @@ struct StatementKind {
     bool yesNoWhenEmpty = false;  // only an empty yes/no cell becomes "N"
 };
 
-[[nodiscard]] std::span<const StatementKind> StatementKinds();
 // The kind whose main or twin form is `form`; null for any other form.
 [[nodiscard]] const StatementKind* KindOfForm(std::uint16_t form);
 

@@ -1,5 +1,5 @@
 // Start-up bindings of the income statement calculations and the shared
-// blocks the other layers call by name. No Qt.
+// blocks the other layers call by name.
 #include "statements/statements_install.h"
 
 #include "engine/body_install.h"

@@ -1,4 +1,4 @@
-// Start-up bindings of the income statement calculations. No Qt.
+// Start-up bindings of the income statement calculations.
 #pragma once
 
 namespace quillon {

@@ -1,6 +1,6 @@
 // The statement summary pages: one procedure for the six statement kinds,
 // driven by one table per kind of the page cells and the statement cells
-// they come from. No Qt; cells only through the cell library.
+// they come from. Cells only through the cell library.
 #include "statements/summary_pages.h"
 
 #include "core/cells/cell_library.h"

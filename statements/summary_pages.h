@@ -1,7 +1,7 @@
 // The statement summary pages of a return filed electronically: up to six
 // pages rebuilt from the rental, business, commission, professional,
 // fishing and farming statements, with their figures posted into the
-// electronic-filing worksheet. No Qt.
+// electronic-filing worksheet.
 #pragma once
 
 #include "core/document/form_position.h"

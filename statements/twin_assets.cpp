@@ -1,6 +1,6 @@
 // The twin worksheets of a twin statement's assets: a table of the worksheet
 // kinds with their cross-reference cells and the cells carried over, walked
-// by one function on both levels. No Qt; cells only through the cell library.
+// by one function on both levels. Cells only through the cell library.
 #include "statements/twin_assets.h"
 
 #include "core/cells/cell_library.h"

@@ -1,6 +1,6 @@
 // The asset worksheets of a twin statement copy: each worksheet under the
 // main copy's capital-cost copy gets, once, a twin worksheet under the twin
-// copy's capital-cost copy, kept cross-referenced and carried over. No Qt.
+// copy's capital-cost copy, kept cross-referenced and carried over.
 #pragma once
 
 #include "core/document/form_position.h"

@@ -1,5 +1,5 @@
 // The vehicle chart's steps in their order, with the daily-cap cells of the
-// statements that have one as a table. No Qt; cells through the cell library.
+// statements that have one as a table. Cells through the cell library.
 #include "statements/vehicle_block.h"
 
 #include "core/cells/cell_library.h"

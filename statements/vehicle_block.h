@@ -1,7 +1,6 @@
 // The vehicle chart every statement carries twice: the capital cost of a
 // vehicle bought in the period (capped at 24,000), the allowance prorated for
 // a short period, the daily cap on one expense line and the business share.
-// No Qt.
 #pragma once
 
 #include "core/document/form_position.h"

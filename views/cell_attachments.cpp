@@ -178,7 +178,7 @@ int RemoveCellAttachment(FormPosition& position, const Location& at)
         if (attachment->parentCount() > 0) return 1;
     }
     // Under no cell any more: the copy goes, and any view of it closes.
-    if (position.owner) position.owner->DocumentMessage(kMsgCloseFormView, &key);
+    if (position.owner) position.owner->CloseFormView(key);
     if (FormSet* set = PositionFormSet(key.side, position)) RemoveFormCopy(key.form, key.copy, *set);
     return 1;
 }

@@ -2,7 +2,7 @@
 // totalled schedule (a copy of form 115) under an amount cell, linked
 // under the cell's line node in the link graph and marked by the cell's
 // attachment bit; the schedule's total is the cell's value. Also the two
-// dialogs: the attachment list and the description prompt. No Qt.
+// dialogs: the attachment list and the description prompt.
 #pragma once
 
 #include "core/document/form_position.h"

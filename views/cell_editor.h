@@ -1,7 +1,7 @@
 // CellEditor: the one text edit of a form view, laid over the caret field.
 // The typed text stays in the control until the caret leaves the field;
 // CommitFieldEdit then compares what the preparer typed with the shown
-// value and commits a change through the document. No Qt.
+// value and commits a change through the document.
 #pragma once
 
 #include "core/document/return_document.h"

@@ -4,7 +4,7 @@
 // cell editor over the caret field and commits a field when the caret
 // leaves it (compare, confirm an override, parse, run the form routine,
 // restore on refusal). Reaches the return only through document messages
-// and the cell library. The table views derive from it. No Qt.
+// and the cell library. The table views derive from it.
 #pragma once
 
 #include "core/document/return_document.h"

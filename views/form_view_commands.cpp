@@ -283,7 +283,7 @@ void FormView::RemoveOverride()
     SetCellFlags(*cell, static_cast<std::uint8_t>(cell->flags & ~(kCellOverridden | kCellEstimate)));
     RedrawMark(*caret_);
     UpdateApplicationMenus();
-    document().DocumentMessage(kMsgOverrideRemoved, nullptr, this);
+    document().OverrideRemoved(*this);
     RunFieldRoutine();
     document().SetModified(true);
     // The calculated value comes back with the next recalculation.
@@ -364,7 +364,7 @@ void FormView::Expand()
     }
     // What was typed here is committed before the other form opens.
     if (!CommitField()) return;
-    document().DocumentMessage(kMsgOpenFormView, &*target);
+    document().OpenFormView(*target);
 }
 
 void FormView::ShowCopy(std::uint16_t copy)
@@ -418,7 +418,7 @@ void FormView::AddCopy()
     position.side = location.side;
     ProgramEngineHooks().initFormCopyDefaults(position);
     document().SetModified(true);
-    document().DocumentMessage(kMsgRunViewRoutine, nullptr, this);
+    document().RunViewRoutine(*this);
     if (const auto first = FirstVisitableFrom(0, true, false)) MoveToField(*first, true);
     UpdateApplicationMenus();
 }
@@ -448,7 +448,7 @@ void FormView::DeleteCopy()
     }
     ShowCopy(current);
     document().SyncViewsWithCopies();
-    document().DocumentMessage(kMsgRunViewRoutine, nullptr, this);
+    document().RunViewRoutine(*this);
     RequestRecalculation();
 }
 
@@ -474,7 +474,7 @@ void FormView::ShowAdjacentCopy(bool next)
     }
     if (!CommitField()) return;
     ShowCopy(copy);
-    document().DocumentMessage(kMsgRunViewRoutine, nullptr, this);
+    document().RunViewRoutine(*this);
 }
 
 }  // namespace quillon

@@ -1,7 +1,7 @@
 // The window program opens the form views by view kind: 1 a table of the
 // copies of a detail form, 2 a table of the copies linked under the view's
 // copy, any other a form view (the letter windows come later and show
-// their form as a plain form view meanwhile). No Qt.
+// their form as a plain form view meanwhile).
 #include "views/form_views.h"
 
 #include "platform/view_openers.h"

@@ -1,4 +1,4 @@
-// Binds the window program's view opener to the form views. No Qt.
+// Binds the window program's view opener to the form views.
 #pragma once
 
 namespace quillon {

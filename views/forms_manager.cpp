@@ -1,7 +1,7 @@
 // The forms manager's rows (the tree walked with its collapsed headings
 // left out), columns, painting with the icon strip, search by typing, keys
 // and mouse, opening a form, the button bar's lists, its own status bar
-// and the idle recalculation. No Qt.
+// and the idle recalculation.
 #include "views/forms_manager.h"
 
 #include "core/model/form_registry.h"

@@ -4,7 +4,6 @@
 // expands and collapses headings, opens the selected form through the
 // navigation tables, keeps its button bar (returns, sides) and status bar
 // in step, and recalculates the active return after two idle seconds.
-// No Qt.
 #pragma once
 
 #include "core/document/print_format.h"

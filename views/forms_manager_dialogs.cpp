@@ -1,6 +1,5 @@
 // Form properties (1501) and Forms Manager Display (1500): the mapping of
 // their controls to the print-format entry and to the display options.
-// No Qt.
 #include "views/forms_manager_dialogs.h"
 
 #include "core/document/return_document.h"

@@ -1,7 +1,7 @@
 // The forms manager's two dialogs: "Form properties:" (1501), modeless,
 // which edits the print-format entry of the selected form at once and
 // follows the selection, and "Forms Manager Display" (1500), which chooses
-// the shown columns. No Qt.
+// the shown columns.
 #pragma once
 
 #include "core/ui/window_object.h"

@@ -2,7 +2,7 @@
 // insurance numbers, amounts of fixed layout): the compiled mask, the text
 // being edited, the check and conversion of each typed character against
 // its position's code, the mask's literals put in by the mask itself and
-// digits kept right-aligned against a decimal point. No Qt.
+// digits kept right-aligned against a decimal point.
 #pragma once
 
 #include <string>

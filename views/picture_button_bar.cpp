@@ -1,6 +1,6 @@
 // The picture button bar: layout of its items from x = 12, its painting by
 // style, the buttons' press tracking, and the events it passes on to its
-// parent. No Qt.
+// parent.
 #include "views/picture_button_bar.h"
 
 #include "core/settings/resource_files.h"

@@ -2,7 +2,7 @@
 // the top of a window, laid out from its definition (400, 2); the buttons'
 // pictures are cut from one bitmap. The lists' choices and the buttons'
 // clicks reach the parent window's object as control events; keys reach
-// the parent as the toolkit passes them on. No Qt.
+// the parent as the toolkit passes them on.
 #pragma once
 
 #include "core/ui/bar_definitions.h"

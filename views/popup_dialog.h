@@ -1,6 +1,6 @@
 // The popup list dialog (107): the choices of a popup list (500, n) for
 // the user to pick one, and its two forms that fill a long cell with the
-// chosen code or a text cell with the chosen text. No Qt.
+// chosen code or a text cell with the chosen text.
 #pragma once
 
 #include "core/model/form_model.h"

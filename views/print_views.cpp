@@ -1,4 +1,4 @@
-// The printing windows' hooks into the printing layer. No Qt.
+// The printing windows' hooks into the printing layer.
 #include "views/print_views.h"
 
 #include "core/document/engine_hooks.h"

@@ -1,6 +1,6 @@
 // Binds the printing windows of the platform layer (the letter window, the
 // applicable forms window, the print dialogs and commands) to the printing
-// layer. No Qt.
+// layer.
 #pragma once
 
 namespace quillon {

@@ -1,5 +1,5 @@
 // The report windows of the platform layer run their report through the
-// diagnostics layer's runner. No Qt.
+// diagnostics layer's runner.
 #include "views/report_views.h"
 
 #include "diagnostics/report_stream.h"

@@ -1,7 +1,7 @@
 // ScreenPort: the output device that draws layouts into a form view's
 // window through the platform's canvas: toolkit fonts made on demand for
 // the layout fonts, pens, brushes and colours in the toolkit's order, and
-// the cells' screen marks. No Qt.
+// the cells' screen marks.
 #pragma once
 
 #include "platform/screen_canvas.h"

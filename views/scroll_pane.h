@@ -1,7 +1,7 @@
 // ScrollPane: scrolls a content area larger than the part of a window that
 // shows it, with a horizontal and a vertical scroll bar that it places,
 // shows, hides and keeps in step. Positions, sizes and steps are window
-// pixels. The window side is a small host interface. No Qt.
+// pixels. The window side is a small host interface.
 #pragma once
 
 #include "core/text/geometry.h"

@@ -1,5 +1,5 @@
 // The status bar's panes: read from the definition, laid out from the last
-// pane leftwards, painted with their sunken frames and texts. No Qt.
+// pane leftwards, painted with their sunken frames and texts.
 #include "views/status_bar.h"
 
 #include "core/settings/resource_files.h"

@@ -1,6 +1,6 @@
 // StatusBar: a one-line child window docked at the bottom of its parent,
 // divided into the panes of its definition (700, n); each pane shows a
-// free text or one of its predefined texts chosen by id. No Qt.
+// free text or one of its predefined texts chosen by id.
 #pragma once
 
 #include "core/ui/bar_definitions.h"

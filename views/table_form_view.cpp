@@ -289,7 +289,7 @@ void TableFormView::Expand()
     if (!caret_ || selectedRowLine_ == 0) return;
     const ScreenField& field = fields_[*caret_];
     const Location at{field.cell.form, field.cell.copy, field.cell.cell, location.side};
-    document().DocumentMessage(kMsgOpenFormView, &at);
+    document().OpenFormView(at);
 }
 
 void TableFormView::Activate(int)
@@ -464,7 +464,7 @@ void TableFormView::DeleteCopy()
     UpdateApplicationMenus();
     DeleteRow();
     document().SyncViewsWithCopies();
-    document().DocumentMessage(kMsgRunViewRoutine, nullptr, this);
+    document().RunViewRoutine(*this);
     Refresh(1);
     if (rowCount_ == 0) {
         ClearSelection();
@@ -480,7 +480,7 @@ void TableFormView::DeleteRow()
     const ScreenField& field = fields_[*caret_];
     const Location copy{field.cell.form, field.cell.copy, 0, location.side};
     // A view of the copy closes before the copy goes.
-    document().DocumentMessage(kMsgCloseFormView, &copy);
+    document().CloseFormView(copy);
     if (FormSet* set = FormSetOfView()) RemoveFormCopy(copy.form, copy.copy, *set);
 }
 
@@ -497,7 +497,7 @@ void LinkedCopyFormView::DeleteRow()
             for (FormLink* owner : std::vector<FormLink*>(line->parents)) DetachLink(*line, *owner);
         }
     }
-    document().DocumentMessage(kMsgCloseFormView, &copy);
+    document().CloseFormView(copy);
     RemoveFormCopy(copy.form, copy.copy, *set);
 }
 

@@ -1,7 +1,7 @@
 // The table views: a form whose page holds one row per copy of a detail
 // form (TableFormView), or per copy linked under the view's own copy
 // (LinkedCopyFormView). The user selects whole rows, opens one (Expand),
-// adds and deletes rows; nothing is typed here. No Qt.
+// adds and deletes rows; nothing is typed here.
 #pragma once
 
 #include "printing/layout/table_fitter.h"

@@ -1,5 +1,5 @@
 // The child-care categories and limits, walked over the slot table in slot
-// order. No Qt; cells only through the cell library and the engine's rules.
+// order. Cells only through the cell library and the engine's rules.
 #include "calc/series_a/child_care.h"
 
 #include "calc/series_b/road_rules.h"

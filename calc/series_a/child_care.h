@@ -1,5 +1,5 @@
 // The child slots 7 to 10 of the child-care worksheet and the limits per
-// child and per category. No Qt; cells only through the cell library.
+// child and per category. Cells only through the cell library.
 #pragma once
 
 #include "core/document/form_position.h"

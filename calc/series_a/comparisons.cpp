@@ -1,6 +1,6 @@
 // The comparison forms' copies as tables of {first target, first source,
 // count} walked in order, every target cell stepping by one (toaref) or by
-// three (toarev). No Qt; cells only through the cell library.
+// three (toarev). Cells only through the cell library.
 #include "calc/series_a/comparisons.h"
 
 #include "calc/series_b/road_rules.h"

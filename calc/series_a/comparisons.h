@@ -1,5 +1,5 @@
 // The comparison forms toaref and toarev: the return summary's whole-dollar
-// figures set beside figures the user enters. No Qt; cells only through the
+// figures set beside figures the user enters. Cells only through the
 // cell library.
 #pragma once
 

@@ -1,6 +1,6 @@
 // The investment tax credit totalled over the statements' capital-cost
 // schedules, and the bill's fees: forms charged when they apply, service
-// rows, statement counts and filing fees. No Qt; cells only through the
+// rows, statement counts and filing fees. Cells only through the
 // cell library.
 #include "calc/series_a/statement_summaries.h"
 

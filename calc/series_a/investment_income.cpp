@@ -1,5 +1,5 @@
 // Bodies of the interest, dividend and retirement-income worksheets in the
-// order of their rules, and the scaled slip amount. No Qt; cells only through
+// order of their rules, and the scaled slip amount. Cells only through
 // the cell library and the engine's shared rules.
 #include "calc/series_a/investment_income.h"
 

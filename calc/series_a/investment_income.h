@@ -1,5 +1,5 @@
 // The investment-income worksheets towinv, towint and towrpi, filled from the
-// slip worksheets, and the scaled amount of a toatsg slip copy. No Qt; cells
+// slip worksheets, and the scaled amount of a toatsg slip copy. Cells
 // only through the cell library.
 #pragma once
 

@@ -1,4 +1,4 @@
-// Start-up bindings of the main road's bodies and routines. No Qt.
+// Start-up bindings of the main road's bodies and routines.
 #include "calc/series_a/road_install.h"
 
 #include "calc/series_a/slip_income.h"

@@ -1,6 +1,6 @@
 // Binds the bodies and routines of the calculation's main road (year
 // parameters, federal tax, slips and their worksheets, employment income and
-// tax deducted) into the engine's table and the form registry. No Qt.
+// tax deducted) into the engine's table and the form registry.
 #pragma once
 
 namespace quillon {

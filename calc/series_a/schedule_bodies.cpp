@@ -1,6 +1,6 @@
 // The bond table toacsb (three blocks of eight rows priced per 100 of face
 // value) and the small schedules toaatc, toabon, toagsr, toaown and toatim.
-// No Qt; cells only through the cell library.
+// Cells only through the cell library.
 #include "calc/series_a/schedule_bodies.h"
 
 #include "calc/series_a/toaexp.h"

@@ -1,6 +1,6 @@
 // Bodies of the bond table toacsb and of the small schedules toaatc (child
 // care against earned income), toabon (a withdrawn balance repaid over 15
-// years), toagsr (a 7/107 rebate), toaown and toatim. No Qt.
+// years), toagsr (a 7/107 rebate), toaown and toatim.
 #pragma once
 
 #include "core/document/form_position.h"

@@ -1,5 +1,5 @@
 // Bodies of the income worksheets that read the slip worksheets, in the
-// order of their rules. No Qt; cells only through the cell library and the
+// order of their rules. Cells only through the cell library and the
 // engine's shared rules.
 #include "calc/series_a/slip_income.h"
 

@@ -1,6 +1,6 @@
 // The income worksheets filled from the slip worksheets: employment income
 // towemp, other pension income towotp, other income towoti, the pension plan
-// worksheet towcpp, and the tax deducted at source towtxd. No Qt; cells only
+// worksheet towcpp, and the tax deducted at source towtxd. Cells only
 // through the cell library.
 #pragma once
 

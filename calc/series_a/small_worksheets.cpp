@@ -1,5 +1,5 @@
-// Bodies of towadd, towama and towbil, in the order of their rules. No Qt;
-// cells only through the cell library and the engine's shared rules.
+// Bodies of towadd, towama and towbil, in the order of their rules.
+// Cells only through the cell library and the engine's shared rules.
 #include "calc/series_a/small_worksheets.h"
 
 #include "core/cells/cell_library.h"

@@ -1,6 +1,6 @@
 // Three small worksheets: towadd (half of a pension amount against two
 // totals), towama (the age amount reduced above the income threshold) and
-// towbil (the client's bill). No Qt; cells only through the cell library.
+// towbil (the client's bill). Cells only through the cell library.
 #pragma once
 
 #include "core/document/form_position.h"

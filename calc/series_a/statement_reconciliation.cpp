@@ -1,7 +1,7 @@
 // The reconciliation of statements whose fiscal period is not the calendar
 // year: up to three statements with a twin form (group A) and three whose
 // choice is 2 (group B), each limited by what remains of the statement
-// table's ceiling. No Qt; cells only through the cell library.
+// table's ceiling. Cells only through the cell library.
 #include "calc/series_a/statement_summaries.h"
 
 #include "core/cells/cell_library.h"

@@ -1,7 +1,7 @@
 // The statement summary worksheets: gross and net totals of the columns the
 // statement bodies fill, the twin-form cells cleared by each column's choice,
 // the statement-table amounts, the several-sources box and the period boxes;
-// and the rental summary. No Qt; cells only through the cell library.
+// and the rental summary. Cells only through the cell library.
 #include "calc/series_a/statement_summaries.h"
 
 #include "core/cells/cell_library.h"

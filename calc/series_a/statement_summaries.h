@@ -1,7 +1,7 @@
 // The summary worksheets of the income statements (business, commission,
 // fishing, farming, professional, rental), the reconciliation of the
 // statements' periods, the investment tax credit and the bill's fee rows.
-// No Qt; cells only through the cell library.
+// Cells only through the cell library.
 #pragma once
 
 #include "core/document/form_position.h"

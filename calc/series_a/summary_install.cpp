@@ -1,5 +1,5 @@
 // Start-up bindings of the personal-data, investment-income, transfer and
-// summary bodies, with the adapters of the bodies that take operands. No Qt.
+// summary bodies, with the adapters of the bodies that take operands.
 #include "calc/series_a/summary_install.h"
 
 #include "calc/series_a/child_care.h"

@@ -1,5 +1,5 @@
 // Start-up bindings of the bodies of the personal-data, investment-income,
-// transfer and summary worksheets. No Qt.
+// transfer and summary worksheets.
 #pragma once
 
 namespace quillon {

@@ -1,4 +1,4 @@
-// Date and social insurance number layouts. No Qt; cells only through the
+// Date and social insurance number layouts. Cells only through the
 // cell library.
 #include "calc/series_a/text_formats.h"
 

@@ -1,5 +1,5 @@
-// Text layouts of dates and social insurance numbers in text cells. No Qt;
-// cells only through the cell library.
+// Text layouts of dates and social insurance numbers in text cells.
+// Cells only through the cell library.
 #pragma once
 
 #include "core/document/form_position.h"

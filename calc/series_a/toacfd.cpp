@@ -1,6 +1,6 @@
 // The carry-forward rows as one ordered table of {target, form, signed
 // cells}, walked in the order the rows are stored, with the loss reduction
-// and the further group as code at their places. No Qt; cells only through
+// and the further group as code at their places. Cells only through
 // the cell library and the engine's shared rules.
 #include "calc/series_a/toacfd.h"
 

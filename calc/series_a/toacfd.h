@@ -1,5 +1,5 @@
 // The carry-forward summary toacfd: the balances of one side that carry over
-// to the next year, gathered from some forty worksheets. No Qt; cells only
+// to the next year, gathered from some forty worksheets. Cells only
 // through the cell library.
 #pragma once
 

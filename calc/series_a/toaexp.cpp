@@ -1,5 +1,5 @@
 // The three cost-limited blocks of toaexp and the netting of its regular
-// pools' net additions before their half-year adjustment. No Qt; cells only
+// pools' net additions before their half-year adjustment. Cells only
 // through the cell library.
 #include "calc/series_a/toaexp.h"
 
@@ -88,7 +88,7 @@ long Calc_toaexpMain(FormPosition& p)
     const auto isY = [&](std::uint16_t n) { return TextIn(CellOn(p, exp(n))) == "Y"; };
     const auto at = [](const VehicleBlock& b, int k) { return static_cast<std::uint16_t>(b.opening + k); };
 
-    // 1.
+    // 1. Lines 2 to 5 of each block start at zero.
     for (const VehicleBlock& b : kBlocks)
         for (int k = 2; k <= 5; ++k) Store(p, exp(at(b, k)), 0.0);
 
@@ -193,7 +193,7 @@ long Calc_toaexpMain(FormPosition& p)
     }
     for (const CellRef& n : nets) Store(p, n, 0.5 * Amt(p, n));
 
-    // 7.
+    // 7. Then the worksheet's own calculation.
     RunCalcBody(p, CalcEntry::Calc_toaexp, {});
     return 0;
 }

@@ -1,7 +1,7 @@
 // The toansa schedule of a farming statement: the client's name within 31
 // characters, identification and date parts, the statement's amounts by
 // cell map 46, box groups, fixed text references, whole dollars and the
-// schedule's totals. No Qt; cells only through the cell library.
+// schedule's totals. Cells only through the cell library.
 #include "calc/series_a/toansa.h"
 
 #include "core/cells/cell_library.h"
@@ -223,7 +223,7 @@ long Calc_toansa(FormPosition& p, std::uint16_t sourceForm)
             CopyInto(CellOn(p, {w, t.target}), &value);
     }
 
-    // 16.
+    // 16. The client's name and codes from the client file.
     CopyTextInto(CellOn(p, {w, 430}), CellOn(p, {kTowclt, 10}));
     CopyLongInto(CellOn(p, {w, 431}), CellOn(p, {kTowclt, 24}));
     CopyLongInto(CellOn(p, {w, 450}), CellOn(p, {kTowclt, 28}));

@@ -1,4 +1,4 @@
-// The dependant worksheet and disability form bodies. No Qt; cells only
+// The dependant worksheet and disability form bodies. Cells only
 // through the cell library, other steps through the engine's table.
 #include "calc/series_a/towdep.h"
 

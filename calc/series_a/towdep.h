@@ -1,5 +1,5 @@
 // The dependant worksheet's exclusive boxes and steps, and the disability
-// form's person cells. No Qt; cells only through the cell library.
+// form's person cells. Cells only through the cell library.
 #pragma once
 
 #include "core/document/form_position.h"

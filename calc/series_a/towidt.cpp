@@ -87,7 +87,7 @@ long Calc_towidt(FormPosition& p)
     // 2. Marital status, 5 by default.
     if (Lng(p, Towidt(26)) == 0) SetLong(p, Towidt(26), 5);
     CopyLongInto(CellOn(p, {kTowsix, 2}), CellOn(p, Towidt(26)));
-    // 3.
+    // 3. Default answers (credits prorated: yes; cell 18: no); cell 20 is emptied while cell 19 is ticked.
     if (Empty(p, Towidt(35))) SetText(p, Towidt(35), "Y");
     if (Empty(p, Towidt(18))) SetText(p, Towidt(18), "N");
     if (Ticked(p, Towidt(19)))
@@ -107,7 +107,7 @@ long Calc_towidt(FormPosition& p)
         }
         SetText(p, {kTowdep, 1}, "");
     }
-    // 5.
+    // 5. The province code.
     RunCalcBody(p, CalcEntry::SetProvinceCode);
     // 6. The birth date as entered, or 1 January 1950.
     if (Lng(p, Towidt(89)) != 0) {
@@ -115,10 +115,10 @@ long Calc_towidt(FormPosition& p)
     } else if (FormCell* birth = CellOn(p, Towidt(6))) {
         SetDateDMY(*birth, 1, 1, 1950);
     }
-    // 7.
+    // 7. The birth date and the age on the client worksheet.
     CopyLongInto(CellOn(p, Towclt(18)), CellOn(p, Towidt(6)));
     CopyLongInto(CellOn(p, Towclt(19)), CellOn(p, {kTowtab, 6}));
-    // 8.
+    // 8. The year parameters that follow from the age.
     RunStep(p, 1);
     // 9. Entry and departure dates in the tax year.
     MoveIntoTaxYear(p, 33);
@@ -133,9 +133,9 @@ long Calc_towidt(FormPosition& p)
         if (year == Lng(p, {kTowtab, 5})) SetText(p, Towidt(82), "Y");
         if (year - 1 == Lng(p, {kTowtab, 5})) SetText(p, Towidt(83), "X");
     }
-    // 11.
+    // 11. The age's year parameters again, with the pension ceilings by months.
     RunStep(p, 6);
-    // 12.
+    // 12. No bankruptcy period ticked: no dated statement, no bankruptcy date, no days from the event.
     if (Empty(p, Towidt(78)) && Empty(p, Towidt(79)) && Empty(p, Towidt(80))) {
         SetText(p, Towidt(76), "N");
         SetLong(p, Towidt(77), 0);
@@ -160,7 +160,7 @@ long Calc_towidt(FormPosition& p)
         SetSideTitleOf(0, std::string(TextIn(CellOn(p, Towclt(10)))), p);
         ClearUnitRequest(p, 96);
     }
-    // 16.
+    // 16. The insurance number, marital status, birth date and age on the client worksheet.
     CopyLongInto(CellOn(p, Towclt(11)), CellOn(p, Towidt(5)));
     CopyLongInto(CellOn(p, Towclt(17)), CellOn(p, Towidt(26)));
     CopyLongInto(CellOn(p, Towclt(18)), CellOn(p, Towidt(6)));

@@ -1,7 +1,7 @@
 // The identification derivations: towidt values from its own entries and the
 // preparer's defaults (towdft), the year-parameter steps they drive, the
 // province's text reference, the dependant rows' copy of the last name and
-// the relationship codes. No Qt; cells only through the cell library.
+// the relationship codes. Cells only through the cell library.
 #pragma once
 
 #include "core/document/form_position.h"

@@ -1,5 +1,5 @@
 // The client-letter switches of towlet, in the order of their rules; later
-// rules read the switches that earlier ones set. No Qt; cells only through
+// rules read the switches that earlier ones set. Cells only through
 // the cell library.
 #include "calc/series_a/towlet.h"
 
@@ -69,7 +69,7 @@ long Calc_towlet(FormPosition& p, std::int32_t mode)
     const auto dft = [&](std::uint16_t n) { return IsTickedCell(CellOn(p, {kTowdft, n})); };
     const auto lng = [&](std::uint16_t n) { return Lng(p, {kTowlet, n}); };
 
-    // 1.
+    // 1. The paper-return paragraph, in its first or second wording.
     off({94, 95});
     if (mode == 0) {
         set(95, true);
@@ -78,17 +78,17 @@ long Calc_towlet(FormPosition& p, std::int32_t mode)
             set(95, false);
         }
     }
-    // 2.
+    // 2. Whether a statement has code 2.
     const bool statementCode = AnyStatementCodeIn(p, 2, 2);
     set(203, statementCode);
-    // 3.
+    // 3. Whether form 19, the direct deposit request and the authorization apply.
     set(63, PrintFormatEntryValue(p, kToadis) != 0);
     set(199, PrintFormatEntryValue(p, kTowddr) != 0);
     set(179, PrintFormatEntryValue(p, kTowaut) != 0);
-    // 4.-5.
+    // 4.-5. The authorization paragraph when the profile asks for it, in the wording it picks.
     off({65, 66, 99, 100, 101, 102, 103, 104});
     if (ticked(179) && dft(403)) set(TextIn(CellOn(p, {kTowdft, 11})) == "X" ? 65 : 66, true);
-    // 6.
+    // 6. The paragraphs on the documents to mail.
     if (mode == 1) {
         const bool mailed = ticked(182) || Amt(p, {kTowpip, 37}) != 0.0 || Amt(p, {kTowjac, 44}) != 0.0 || ticked(63) ||
                             !TextIn(let(50)).empty() || !TextIn(let(51)).empty() || Amt(p, {kTowtre, 228}) > 0.0 ||
@@ -102,10 +102,10 @@ long Calc_towlet(FormPosition& p, std::int32_t mode)
         }
         set(100, Amt(p, {kTowoex, 2}) != 0.0 || Amt(p, {kTowpip, 35}) != 0.0 || Amt(p, {kTowjac, 214}) != 0.0);
     }
-    // 7.
+    // 7. The letter's first or second wording.
     set(86, dft(11));
     set(72, !dft(11));
-    // 8.-9.
+    // 8.-9. The GST credit paragraph: above $99.99 or not.
     StoreLongInto(let(111), 0);
     off({105, 106});
     StoreLongInto(let(137), 0);
@@ -117,7 +117,7 @@ long Calc_towlet(FormPosition& p, std::int32_t mode)
         StoreLongInto(let(111), large ? Truncated(rebate) : 0);
         StoreLongInto(let(137), large ? 0 : Truncated(rebate));
     }
-    // 10.-11.
+    // 10.-11. The child tax benefit paragraph: the benefit, or one to apply for.
     StoreLongInto(let(138), Truncated(Amt(p, {kTowpip, 45})));
     off({107, 108});
     if (dft(369)) {
@@ -168,7 +168,7 @@ long Calc_towlet(FormPosition& p, std::int32_t mode)
                 set(109, true);
         }
     }
-    // 18.-21.
+    // 18.-21. Donations carried forward, the notes paragraph, the closing and the final mark.
     set(124, Amt(p, {kTowdon, 161}) > 0.0);
     set(83, AreCellsBlank(p, kTowlet, 18, 28) == 0);
     off({84, 85});

@@ -1,6 +1,6 @@
 // The letter switches of the client-letter worksheet towlet: boxes turned on
 // or off and three whole numbers that choose the letter's paragraphs from
-// the facts of the return. No Qt.
+// the facts of the return.
 #pragma once
 
 #include "core/document/form_position.h"

@@ -1,6 +1,6 @@
 // The federal tax worksheet towone: tax on taxable income by the brackets
 // of the year, the credits, the 52 % surtax of returns without a province,
-// and the 3 % and 5 % surtaxes. No Qt; cells only through the cell library.
+// and the 3 % and 5 % surtaxes. Cells only through the cell library.
 #pragma once
 
 #include "core/document/form_position.h"

@@ -1,6 +1,6 @@
 // The return summary: its lines as tables of whole-dollar sums walked in
-// order, and the provincial figures as one row per province code. No Qt;
-// cells only through the cell library.
+// order, and the provincial figures as one row per province code.
+// Cells only through the cell library.
 #include "calc/series_a/towsum.h"
 
 #include "calc/series_b/road_rules.h"

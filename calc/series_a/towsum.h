@@ -1,5 +1,5 @@
 // The return summary towsum: the main figures of one side's return in whole
-// dollars, with a few identification values. No Qt; cells only through the
+// dollars, with a few identification values. Cells only through the
 // cell library.
 #pragma once
 

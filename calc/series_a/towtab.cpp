@@ -1,6 +1,6 @@
 // Steps of the year-parameter worksheet towtab, in the order of their
 // rules. Cells only through the cell library and the engine's shared rules;
-// the constants themselves come from LoadYearParameters. No Qt.
+// the constants themselves come from LoadYearParameters.
 #include "calc/series_a/towtab.h"
 
 #include "core/cells/cell_library.h"

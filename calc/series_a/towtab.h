@@ -1,6 +1,6 @@
 // The year-parameter worksheet towtab: the constants of the year and the
 // working values of one return derived from them (period days, age, counted
-// months, ceilings, prorations). No Qt; cells only through the cell library.
+// months, ceilings, prorations). Cells only through the cell library.
 #pragma once
 
 #include "core/document/form_position.h"

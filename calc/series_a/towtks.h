@@ -1,6 +1,6 @@
 // The tax summary transcript towtks: figures of many worksheets of one side
 // gathered on one page, with the bank numbers laid out in character boxes.
-// No Qt; cells only through the cell library.
+// Cells only through the cell library.
 #pragma once
 
 #include "core/document/form_position.h"

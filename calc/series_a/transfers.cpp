@@ -1,5 +1,5 @@
 // The dependant and spouse transfer worksheets, step by step in the order of
-// their rules. No Qt; cells only through the cell library and the engine's
+// their rules. Cells only through the cell library and the engine's
 // shared rules.
 #include "calc/series_a/transfers.h"
 

@@ -1,5 +1,5 @@
 // Amounts transferred to the person from the dependants (towtrn) and from
-// the spouse (towtwo). No Qt; cells only through the cell library.
+// the spouse (towtwo). Cells only through the cell library.
 #pragma once
 
 #include "core/document/form_position.h"

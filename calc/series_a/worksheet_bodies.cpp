@@ -1,6 +1,6 @@
 // The towdpr limits (amounts at 4/3 kept in towtab), the second part of
 // towdpr, and the small worksheets towflm, towres, towrfl (a limit of 2500
-// plus one half, capped at 8750) and towssf. No Qt; cells only through the
+// plus one half, capped at 8750) and towssf. Cells only through the
 // cell library.
 #include "calc/series_a/worksheet_bodies.h"
 

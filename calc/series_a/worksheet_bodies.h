@@ -1,6 +1,6 @@
 // Bodies of the prorating worksheet towdpr (the return's limits in towtab
 // and the worksheet's second part) and of the small worksheets towflm,
-// towres, towrfl and towssf. No Qt; cells only through the cell library.
+// towres, towrfl and towssf. Cells only through the cell library.
 #pragma once
 
 #include "core/document/form_position.h"

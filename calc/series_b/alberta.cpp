@@ -1,7 +1,7 @@
 // The Alberta tax worksheet towcrb (basic tax at the provincial rate on the
 // federal base, surtax, flat tax on taxable income, the reduction that ends
 // with the tax and the tiered credit held to the tax) and the side form
-// towalr, whose limit towcrb takes as its deduction. No Qt; cells only
+// towalr, whose limit towcrb takes as its deduction. Cells only
 // through the cell library and the engine's shared rules.
 #include "calc/series_b/alberta.h"
 

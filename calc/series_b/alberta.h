@@ -1,4 +1,4 @@
-// The Alberta tax worksheet towcrb and its side form towalr. No Qt; cells
+// The Alberta tax worksheet towcrb and its side form towalr. Cells
 // only through the cell library and the engine's shared rules.
 #pragma once
 

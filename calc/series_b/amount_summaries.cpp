@@ -1,6 +1,6 @@
 // The amount summary worksheets (towamt, towdis) and the name and address
 // worksheets (towaut, towast): mechanical chains of copies, sums and text
-// copies, each step in the worksheet's order. No Qt; cells only through the
+// copies, each step in the worksheet's order. Cells only through the
 // cell library.
 #include "calc/series_b/amount_summaries.h"
 

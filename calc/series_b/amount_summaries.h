@@ -1,5 +1,5 @@
 // The amount summary worksheets towamt and towdis, and the name and address
-// worksheets towaut and towast. No Qt; cells only through the cell library.
+// worksheets towaut and towast. Cells only through the cell library.
 #pragma once
 
 namespace quillon {

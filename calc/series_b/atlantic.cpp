@@ -3,8 +3,8 @@
 // multiple-jurisdiction, spread-income or allocation worksheets), deducts
 // the foreign-income amount for its own residents and applies its credits,
 // each held to the tax left. Nova Scotia adds the reduction by person of
-// towtcn and the credit of towcrh at a rate that falls with income. No Qt;
-// cells only through the cell library and the engine's shared rules.
+// towtcn and the credit of towcrh at a rate that falls with income.
+// Cells only through the cell library and the engine's shared rules.
 #include "calc/series_b/atlantic.h"
 
 #include "calc/series_b/provincial_rules.h"

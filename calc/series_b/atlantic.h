@@ -1,6 +1,6 @@
 // The tax worksheets of New Brunswick (towcrg), Nova Scotia (towtcn and
-// towcrh), Prince Edward Island (towcri) and Newfoundland (towcrj). No Qt;
-// cells only through the cell library and the engine's shared rules.
+// towcrh), Prince Edward Island (towcri) and Newfoundland (towcrj).
+// Cells only through the cell library and the engine's shared rules.
 #pragma once
 
 namespace quillon {

@@ -1,5 +1,5 @@
 // Start-up bindings of the benefit, credit, contribution and deduction
-// worksheets' bodies. No Qt.
+// worksheets' bodies.
 #include "calc/series_b/benefits_install.h"
 
 #include "calc/series_b/amount_summaries.h"

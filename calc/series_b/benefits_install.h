@@ -1,5 +1,5 @@
 // Start-up bindings of the benefit, credit, contribution and deduction
-// worksheets' bodies into the engine's table. No Qt.
+// worksheets' bodies into the engine's table.
 #pragma once
 
 namespace quillon {

@@ -3,7 +3,7 @@
 // half the dividend amount), the alternative tax of towbcr on an entered
 // income by the federal brackets, and the credit worksheet towcra (the
 // credit by person less 2 % of the family income above its threshold, and
-// two credits held to the tax). No Qt; cells only through the cell library
+// two credits held to the tax). Cells only through the cell library
 // and the engine's shared rules.
 #include "calc/series_b/british_columbia.h"
 

@@ -1,5 +1,5 @@
 // The British Columbia tax worksheet towbct, its alternative computation
-// towbcr and the British Columbia credit worksheet towcra. No Qt; cells only
+// towbcr and the British Columbia credit worksheet towcra. Cells only
 // through the cell library and the engine's shared rules.
 #pragma once
 

@@ -1,7 +1,7 @@
 // The child tax benefit worksheet (towctb). Counters are 32-bit lines that
 // an override freezes; every intermediate amount is rounded to cents before
 // the next step uses it. The amounts, thresholds and rates come from the
-// year-parameter worksheet. No Qt; cells only through the cell library.
+// year-parameter worksheet. Cells only through the cell library.
 #include "calc/series_b/child_benefit.h"
 
 #include "calc/series_b/road_rules.h"

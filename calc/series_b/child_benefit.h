@@ -1,6 +1,6 @@
 // The child tax benefit worksheet (towctb): this side's income lines, then
 // the eligible children counted month by month and by age group and the
-// monthly benefit from the year's amounts. No Qt; cells only through the
+// monthly benefit from the year's amounts. Cells only through the
 // cell library.
 #pragma once
 

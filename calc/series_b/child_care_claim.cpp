@@ -1,6 +1,6 @@
 // The child care expense worksheet (towcld) and its weekly and count steps.
 // The partner's figures reach this side only through towdep lines 385, 405,
-// 407 and 418, which the scheduler fills between the phases. No Qt; cells
+// 407 and 418, which the scheduler fills between the phases. Cells
 // only through the cell library.
 #include "calc/series_b/child_care_claim.h"
 

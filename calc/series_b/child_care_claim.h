@@ -1,6 +1,6 @@
 // The child care expense worksheet (towcld): which of three boxes applies to
 // this return, the weekly limits, the limit the partner's claim leaves, and
-// the count of listed children with income. No Qt; cells only through the
+// the count of listed children with income. Cells only through the
 // cell library.
 #pragma once
 

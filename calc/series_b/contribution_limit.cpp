@@ -1,6 +1,6 @@
 // The contribution limit and deduction worksheet (towrip, both parts) and
 // towlsf. The dollar limit comes from the year-parameter worksheet (towtab
-// 40); the percentages 18 and 20 are the worksheet's own. No Qt; cells only
+// 40); the percentages 18 and 20 are the worksheet's own. Cells only
 // through the cell library.
 #include "calc/series_b/contribution_limit.h"
 

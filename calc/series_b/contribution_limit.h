@@ -1,5 +1,5 @@
 // The contribution limit and deduction worksheet (towrip) in two parts, and
-// the 20 % lines of towlsf between them. No Qt; cells only through the cell
+// the 20 % lines of towlsf between them. Cells only through the cell
 // library.
 #pragma once
 

@@ -3,7 +3,7 @@
 // self-employed earnings outside and inside Quebec (towegt, towegq) and the
 // two benefit repayments above their income thresholds (towcla). Products are
 // formed in the order the rules write them and rounded to cents at each
-// store. No Qt; cells only through the cell library and the engine's table.
+// store. Cells only through the cell library and the engine's table.
 #include "calc/series_b/contributions.h"
 
 #include "calc/series_b/road_rules.h"

@@ -1,6 +1,6 @@
 // The earnings and contribution worksheets: overpayments (towovr), the
 // contributions on self-employed earnings (towegt, towegq) and the benefit
-// repayments (towcla). No Qt; cells only through the cell library.
+// repayments (towcla). Cells only through the cell library.
 #pragma once
 
 namespace quillon {

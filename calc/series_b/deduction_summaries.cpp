@@ -1,6 +1,6 @@
 // The other deduction summaries (towrex, towotd) and the grossed-up limit
 // and percentage worksheets (towabl, towala). The ratio and the percentage
-// and ceiling of towala come from the year-parameter worksheet. No Qt; cells
+// and ceiling of towala come from the year-parameter worksheet. Cells
 // only through the cell library.
 #include "calc/series_b/deduction_summaries.h"
 

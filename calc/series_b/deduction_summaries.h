@@ -1,5 +1,5 @@
 // The other deduction summaries towrex and towotd, and the grossed-up limit
-// and percentage worksheets towabl and towala. No Qt; cells only through the
+// and percentage worksheets towabl and towala. Cells only through the
 // cell library.
 #pragma once
 

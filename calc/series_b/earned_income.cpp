@@ -1,6 +1,6 @@
 // The earned income and contribution limit worksheet (towern). The rate of
 // 18 % and the excess thresholds are the worksheet's own; the dollar limits
-// (towtab 40 and 129) come from the year-parameter worksheet. No Qt; cells
+// (towtab 40 and 129) come from the year-parameter worksheet. Cells
 // only through the cell library.
 #include "calc/series_b/earned_income.h"
 

@@ -1,4 +1,4 @@
-// The earned income and contribution limit worksheet (towern). No Qt; cells
+// The earned income and contribution limit worksheet (towern). Cells
 // only through the cell library.
 #pragma once
 

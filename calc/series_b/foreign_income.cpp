@@ -4,7 +4,7 @@
 // computing its lines and rerunning the chain of worksheets that read them,
 // until its line 53 stops moving, turns non-positive or sixteen passes have
 // run. Also the summary worksheet towstc that totals the copies' columns.
-// No Qt; cells only through the cell library, other bodies through the
+// Cells only through the cell library, other bodies through the
 // engine's table.
 #include "calc/series_b/foreign_income.h"
 

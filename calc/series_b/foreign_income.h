@@ -1,7 +1,7 @@
 // The five foreign-income copies toafta to toafte: their set-up, the passes
 // of their iteration with the rerun of the worksheets that consume them, the
 // summary worksheet towstc of their columns, and the slip amounts that
-// towfit puts into the first copy. No Qt.
+// towfit puts into the first copy.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The goods and services tax credit worksheet (towgst). The step list runs
 // in the order of the worksheet; amounts per person and per child, the
 // supplement's base and the reduction threshold come from the
-// year-parameter worksheet. No Qt; cells only through the cell library.
+// year-parameter worksheet. Cells only through the cell library.
 #include "calc/series_b/gst_credit.h"
 
 #include "calc/series_b/road_rules.h"

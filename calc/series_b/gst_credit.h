@@ -1,6 +1,6 @@
 // The goods and services tax credit worksheet (towgst): whether the return
 // claims it, the children counted, the family income from both returns and
-// the credit from the year's amounts. No Qt; cells only through the cell
+// the credit from the year's amounts. Cells only through the cell
 // library.
 #pragma once
 

@@ -1,6 +1,6 @@
 // The instalment worksheet (towins). Every temporary (the threshold, the
 // quarters, the four working instalments) is rounded to cents like a line.
-// No Qt; cells only through the cell library.
+// Cells only through the cell library.
 #include "calc/series_b/instalments.h"
 
 #include "calc/series_b/road_rules.h"

@@ -1,7 +1,7 @@
 // The instalment worksheet (towins): the yearly base from the central
 // worksheet, its threshold, the four instalments, the credit applied to the
 // earliest and the redistribution after an overridden first or second
-// instalment. No Qt; cells only through the cell library.
+// instalment. Cells only through the cell library.
 #pragma once
 
 namespace quillon {

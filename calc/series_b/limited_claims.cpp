@@ -1,5 +1,5 @@
 // The limited claims worksheets (towrpt, towrpp). Temporaries are rounded to
-// cents like the lines; over(a, b) is a - b, at least 0. No Qt; cells only
+// cents like the lines; over(a, b) is a - b, at least 0. Cells only
 // through the cell library.
 #include "calc/series_b/limited_claims.h"
 
@@ -83,7 +83,7 @@ void StoreClaims(FormPosition& p)
     Store(p, Towrpt(12), t3 - t4);
     Min(p, Towrpt(12), Towrpt(12), Towrpt(27));
     Floor(p, Towrpt(12));
-    // 12.
+    // 12. The total.
     Store(p, Towrpt(10), Sum(p, kTowrpt, 1, 5));
     Store(p, Towrpt(10), R(10) + Sum(p, kTowrpt, 7, 9));
 }

@@ -1,4 +1,4 @@
-// The limited claims worksheets towrpt and towrpp. No Qt; cells only through
+// The limited claims worksheets towrpt and towrpp. Cells only through
 // the cell library.
 #pragma once
 

@@ -4,7 +4,7 @@
 // the federal rate of the bracket, and the credit worksheet towcrd (the
 // credits by person and for the home less 1 % of family income, the amount
 // at 55 or more that falls with income, the tiered credit held to the tax).
-// No Qt; cells only through the cell library and the engine's shared rules.
+// Cells only through the cell library and the engine's shared rules.
 #include "calc/series_b/manitoba.h"
 
 #include "calc/series_b/provincial_rules.h"

@@ -1,5 +1,5 @@
 // The Manitoba tax side form towtcm, its adjustment towmar and the Manitoba
-// credit worksheet towcrd. No Qt; cells only through the cell library and
+// credit worksheet towcrd. Cells only through the cell library and
 // the engine's shared rules.
 #pragma once
 

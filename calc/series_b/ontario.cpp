@@ -2,7 +2,7 @@
 // federal base, surtaxes, the reduction by persons and the credits against
 // the tax) and the Ontario credit worksheet towcre (the claim between the
 // partners, the credits and their reduction by income, the tiered credit and
-// the rate that falls with income). No Qt; cells only through the cell
+// the rate that falls with income). Cells only through the cell
 // library and the engine's shared rules.
 #include "calc/series_b/ontario.h"
 

@@ -1,5 +1,5 @@
 // The Ontario tax worksheet towont and the Ontario credit worksheet towcre.
-// No Qt; cells only through the cell library and the engine's shared rules.
+// Cells only through the cell library and the engine's shared rules.
 #pragma once
 
 namespace quillon {

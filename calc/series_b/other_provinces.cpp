@@ -1,7 +1,7 @@
 // The other provinces' credits of a return of several jurisdictions: for
 // each province whose towmlt column is in use, other than the return's own,
 // its worksheet's credit is added to towjac 97. Quebec and Saskatchewan
-// have no entry. No Qt; cells only through the cell library.
+// have no entry. Cells only through the cell library.
 #include "calc/series_b/other_provinces.h"
 
 #include "calc/series_b/provincial_rules.h"

@@ -1,5 +1,5 @@
 // The other provinces' credits added to the provincial credit line of a
-// return of several jurisdictions. No Qt.
+// return of several jurisdictions.
 #pragma once
 
 namespace quillon {

@@ -1,6 +1,6 @@
 // The pooled deduction worksheet (towrss), bulk and entry, each step in the
 // worksheet's order. Every result is rounded to cents; floor means 0 for a
-// negative amount. No Qt; cells only through the cell library.
+// negative amount. Cells only through the cell library.
 #include "calc/series_b/pooled_deductions.h"
 
 #include "calc/series_b/road_rules.h"
@@ -183,7 +183,6 @@ long Calc_towrss(FormPosition& p)
     Store(p, Towrss(20), R(19) + R(18));
     Store(p, Towrss(23), R(22) - R(21) + R(20));
 
-    // 14.
     for (std::uint16_t line : {3, 2, 6, 9, 4, 7}) {
         if (R(line) != 0.0) {
             RequestUnit(p, 1);

@@ -1,6 +1,6 @@
 // The pooled deduction worksheet (towrss): the bulk from the resource and
 // slip forms and a linked capital cost schedule, and the entry with its
-// summary lines. No Qt; cells only through the cell library.
+// summary lines. Cells only through the cell library.
 #pragma once
 
 namespace quillon {

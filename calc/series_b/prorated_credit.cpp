@@ -2,7 +2,7 @@
 // income recomputed by bracket, and the share of it given by the prorated
 // limit over the income total) and the worksheet townor (two entered
 // differences capped at a fifth of net income, with half of two amounts).
-// No Qt; cells only through the cell library.
+// Cells only through the cell library.
 #include "calc/series_b/prorated_credit.h"
 
 #include "calc/series_b/road_rules.h"

@@ -1,5 +1,5 @@
 // The prorated income credit worksheet towoet and the worksheet townor.
-// No Qt; cells only through the cell library.
+// Cells only through the cell library.
 #pragma once
 
 namespace quillon {

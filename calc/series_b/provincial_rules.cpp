@@ -1,4 +1,4 @@
-// Words shared by the provincial and territorial worksheets. No Qt.
+// Words shared by the provincial and territorial worksheets.
 #include "calc/series_b/provincial_rules.h"
 
 #include "core/cells/cell_library.h"

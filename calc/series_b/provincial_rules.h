@@ -1,7 +1,7 @@
 // Words shared by the provincial and territorial worksheets: the
 // multiple-jurisdiction and minimum-tax cases, the tax taken from the
 // multiple-jurisdiction, spread-income or allocation worksheets, the tiered
-// credit and the preparer's name text. No Qt.
+// credit and the preparer's name text.
 #pragma once
 
 #include "calc/series_b/road_rules.h"

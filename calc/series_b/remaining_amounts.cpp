@@ -2,7 +2,7 @@
 // available, used and left), towpen (pension income less the amounts that do
 // not qualify, and what is left of the 1000.00 limit) and towoex (the
 // expense lines of toaexp and the total that the central worksheet takes).
-// No Qt; cells only through the cell library.
+// Cells only through the cell library.
 #include "calc/series_b/remaining_amounts.h"
 
 #include "calc/series_b/road_rules.h"

@@ -1,6 +1,6 @@
 // Three small worksheets of one side: the remaining contribution amount
 // (towsev), the 1000 limit of pension income (towpen) and the expense
-// worksheet (towoex, with its lines of toaexp). No Qt; cells only through
+// worksheet (towoex, with its lines of toaexp). Cells only through
 // the cell library.
 #pragma once
 

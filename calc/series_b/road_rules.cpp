@@ -1,4 +1,4 @@
-// Shared words of the second half of the main road. No Qt.
+// Shared words of the second half of the main road.
 #include "calc/series_b/road_rules.h"
 
 #include "core/cells/cell_library.h"

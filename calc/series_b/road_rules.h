@@ -1,6 +1,6 @@
 // Shared words of the main road: cells of the side being
 // calculated named by form and line, rounded temporaries, the exact and
-// loose text tests, and the form numbers these bodies read. No Qt; cells
+// loose text tests, and the form numbers these bodies read. Cells
 // only through the engine's rule cells and the cell library.
 #pragma once
 

@@ -1,8 +1,8 @@
 // The Saskatchewan tax worksheet towcrc (basic tax on the federal base, the
 // flat tax on net income, the two surtaxes, the reduction by person phased
 // out with income and the credits) and the side form towsar (a reduction at
-// the federal rate of the bracket, held to the Saskatchewan tax). No Qt;
-// cells only through the cell library and the engine's shared rules.
+// the federal rate of the bracket, held to the Saskatchewan tax).
+// Cells only through the cell library and the engine's shared rules.
 #include "calc/series_b/saskatchewan.h"
 
 #include "calc/series_b/provincial_rules.h"

@@ -1,5 +1,5 @@
-// The Saskatchewan tax worksheet towcrc and its side form towsar. No Qt;
-// cells only through the cell library and the engine's shared rules.
+// The Saskatchewan tax worksheet towcrc and its side form towsar.
+// Cells only through the cell library and the engine's shared rules.
 #pragma once
 
 namespace quillon {

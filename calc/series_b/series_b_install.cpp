@@ -1,5 +1,5 @@
 // Start-up bindings of the second half of the main road's calculation
-// bodies. No Qt.
+// bodies.
 #include "calc/series_b/series_b_install.h"
 
 #include "calc/series_b/alberta.h"

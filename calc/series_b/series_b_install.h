@@ -1,5 +1,5 @@
 // Start-up bindings of the second half of the main road's calculation
-// bodies into the engine's table. No Qt.
+// bodies into the engine's table.
 #pragma once
 
 namespace quillon {

@@ -1,7 +1,7 @@
 // Two small worksheets of the central chain: toadec adds the expense counts
 // of toaexp, joins the taxpayer's name lines and marks the indicator of
 // towpip; towsix ticks the status boxes of the dependant that the dependants
-// form put there and works out its amounts. No Qt; cells only through the
+// form put there and works out its amounts. Cells only through the
 // cell library and the engine's table.
 #include "calc/series_b/small_worksheets.h"
 

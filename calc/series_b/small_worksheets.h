@@ -1,6 +1,6 @@
 // Two small worksheets of the central chain: toadec (expense totals, the
 // name line, the indicator of towpip) and towsix (the dependant taken from
-// the dependants form). No Qt; cells only through the cell library.
+// the dependants form). Cells only through the cell library.
 #pragma once
 
 namespace quillon {

@@ -1,7 +1,7 @@
 // Start-up bindings of the multiple-jurisdiction, spread-income,
 // foreign-income and investment-credit bodies. The foreign-income steps
 // take their copy form, ordinal, limits and pass counter as cells when run
-// through the table, and write the counter back. No Qt.
+// through the table, and write the counter back.
 #include "calc/series_b/spread_install.h"
 
 #include "calc/series_b/foreign_income.h"

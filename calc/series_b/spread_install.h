@@ -1,5 +1,5 @@
 // Start-up bindings of the multiple-jurisdiction, spread-income,
-// foreign-income and investment-credit bodies. No Qt.
+// foreign-income and investment-credit bodies.
 #pragma once
 
 namespace quillon {

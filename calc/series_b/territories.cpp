@@ -2,7 +2,7 @@
 // multiple-jurisdiction, spread-income or allocation worksheets, and the
 // tiered credit held to the tax) and the Northwest Territories worksheet
 // (the credit that grows with income by brackets, the credit of an entered
-// amount held to the tax, and the tax at the territorial rate). No Qt; cells
+// amount held to the tax, and the tax at the territorial rate). Cells
 // only through the cell library and the engine's shared rules.
 #include "calc/series_b/territories.h"
 

@@ -1,5 +1,5 @@
 // The tax worksheets of the Yukon (towcrk) and the Northwest Territories
-// (towcrl). No Qt; cells only through the cell library and the engine's
+// (towcrl). Cells only through the cell library and the engine's
 // shared rules.
 #pragma once
 

@@ -1,7 +1,7 @@
 // The limit worksheet towcap and the worksheet towcil. towcap bounds the
 // deduction by the remaining lifetime limit (towtab 55) and by the limit of
 // the second kind (towtab 54); towcil takes the fraction of the slip amounts
-// off the smaller of two towtre amounts. No Qt; cells only through the cell
+// off the smaller of two towtre amounts. Cells only through the cell
 // library.
 #include "calc/series_b/towcap.h"
 

@@ -1,5 +1,5 @@
 // The limit worksheet towcap (the gains deduction bounded by the lifetime
-// limits) and the worksheet towcil that feeds it. No Qt; cells only through
+// limits) and the worksheet towcil that feeds it. Cells only through
 // the cell library.
 #pragma once
 

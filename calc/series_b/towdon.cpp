@@ -1,7 +1,7 @@
 // The donations worksheet towdon: the gifts of the person's and the
 // partner's slips sorted into two columns by their boxes, the set-aside when
 // the partner claims them, and each column claimed up to its limit (held to
-// the income left below the lowest bracket when that applies). No Qt; cells
+// the income left below the lowest bracket when that applies). Cells
 // only through the cell library.
 #include "calc/series_b/towdon.h"
 

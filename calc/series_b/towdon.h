@@ -1,4 +1,4 @@
-// The donations worksheet towdon. No Qt; cells only through the cell library.
+// The donations worksheet towdon. Cells only through the cell library.
 #pragma once
 
 namespace quillon {

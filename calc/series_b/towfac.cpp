@@ -2,7 +2,7 @@
 // raised base, the 29 per cent amount and, for the province of the return,
 // its reduction line and its basic tax and surtax on the lowered base, which
 // the provincial worksheets take in place of their own when an amount is
-// entered. No Qt; cells only through the cell library.
+// entered. Cells only through the cell library.
 #include "calc/series_b/towfac.h"
 
 #include "calc/series_b/road_rules.h"

@@ -1,4 +1,4 @@
-// The provincial amounts worksheet towfac. No Qt; cells only through the
+// The provincial amounts worksheet towfac. Cells only through the
 // cell library.
 #pragma once
 

@@ -3,7 +3,7 @@
 // amount, the additional tax, the Quebec abatement or the province line of
 // the return, and the tax of the provinces with a surtax on the basic
 // federal tax with that line added; otherwise the worksheet is emptied.
-// No Qt; cells only through the cell library.
+// Cells only through the cell library.
 #include "calc/series_b/towfat.h"
 
 #include "calc/series_b/provincial_rules.h"

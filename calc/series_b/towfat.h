@@ -1,4 +1,4 @@
-// The spread-income tax worksheet towfat and its continuation. No Qt.
+// The spread-income tax worksheet towfat and its continuation.
 #pragma once
 
 namespace quillon {

@@ -1,7 +1,7 @@
 // The worksheet towfit: foreign income and tax from the slips, from towoet
 // and towemp, and from the user's lines, as four rows with the income codes
-// 1 to 4 written into rows 3 to 6 of the first foreign-income copy. No Qt;
-// cells only through the cell library.
+// 1 to 4 written into rows 3 to 6 of the first foreign-income copy.
+// Cells only through the cell library.
 #include "calc/series_b/foreign_income.h"
 
 #include "calc/series_b/road_rules.h"

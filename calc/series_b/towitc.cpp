@@ -1,7 +1,7 @@
 // The investment credit worksheet towitc: limits the credit available
 // (line 54) by the federal tax and the minimum amount, turns 0.4 of what is
 // left into line 72, and serves the rows of the carry table from row 5 up
-// to row 1 out of what the tax and line 72 can absorb. No Qt; cells only
+// to row 1 out of what the tax and line 72 can absorb. Cells only
 // through the cell library.
 #include "calc/series_b/towitc.h"
 

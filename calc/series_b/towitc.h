@@ -1,5 +1,5 @@
 // The investment credit worksheet towitc: the credit used against the tax,
-// the amount of the credit left over, and the carry table. No Qt.
+// the amount of the credit left over, and the carry table.
 #pragma once
 
 namespace quillon {

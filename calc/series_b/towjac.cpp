@@ -1,7 +1,7 @@
 // The central return worksheet towjac: the driver that fills the lines of
 // the identification, dependants and worksheet amounts, the totals from the
 // credit base to the balance, the choice of the federal tax source and the
-// provincial amount of the province code. No Qt; cells only through the cell
+// provincial amount of the province code. Cells only through the cell
 // library, other bodies only through the engine's calculation table.
 #include "calc/series_b/towjac.h"
 

@@ -1,5 +1,5 @@
 // The central return worksheet towjac: the driver, its totals, the federal
-// tax lines and the provincial lines. No Qt; cells only through the cell
+// tax lines and the provincial lines. Cells only through the cell
 // library, other bodies only through the engine's calculation table.
 #pragma once
 

@@ -2,7 +2,7 @@
 // Line 24 is the working balance, line 7 runs beside it without the credit
 // adjustment and line 25 is the second balance of lines 27, 49 and 51.
 // Request bytes 11 and 43 of the side are working flags of these two bodies.
-// No Qt; cells only through the cell library.
+// Cells only through the cell library.
 #include "calc/series_b/towjac_gains.h"
 
 #include "calc/series_b/road_rules.h"

@@ -1,7 +1,7 @@
 // The loss application worksheet towlos. Each of the four claimed amounts is
 // spread over its group's entered rows in a fixed order; what is left of the
 // rows, less the first row, plus the group's towtia difference is the
-// group's balance. No Qt; cells only through the cell library.
+// group's balance. Cells only through the cell library.
 #include "calc/series_b/towlos.h"
 
 #include "calc/series_b/road_rules.h"

@@ -1,6 +1,6 @@
 // The loss application worksheet towlos: each claimed amount spread over its
 // group of entered rows, the group balances and the four-by-four summary.
-// No Qt; cells only through the cell library.
+// Cells only through the cell library.
 #pragma once
 
 namespace quillon {

@@ -2,7 +2,7 @@
 // converted amounts of three entered rows: a fully covered row gives its
 // whole entered amount, a partly covered one the rest converted back.
 // towdec totals five amounts of towtia and towlsc and splits the positive
-// balance between the entered line 9 and line 10. No Qt; cells only through
+// balance between the entered line 9 and line 10. Cells only through
 // the cell library.
 #include "calc/series_b/towlsc.h"
 

@@ -2,7 +2,7 @@
 // and deductions, the tax at the flat rate above the fixed exemption less
 // the credits (line 17), then the comparison with the federal tax, the part
 // of the carried amounts applied in this year spread over their rows, and
-// the excess and balance lines. No Qt; cells only through the cell library.
+// the excess and balance lines. Cells only through the cell library.
 #include "calc/series_b/towmin.h"
 
 #include "calc/series_b/road_rules.h"

@@ -1,5 +1,5 @@
 // The minimum tax worksheet towmin and the shared offset of an amount
-// against a row. No Qt; cells only through the cell library.
+// against a row. Cells only through the cell library.
 #pragma once
 
 namespace quillon {

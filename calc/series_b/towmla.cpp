@@ -2,7 +2,7 @@
 // income blocks of towmlt again with the minimum-tax amount (towmin 39)
 // shared out in place of the basic federal tax, the surtax, the additional
 // tax on the unallocated share, the Quebec abatement and each province's
-// and territory's tax on its share, and their total. No Qt; cells only
+// and territory's tax on its share, and their total. Cells only
 // through the cell library.
 #include "calc/series_b/towmla.h"
 

@@ -1,4 +1,4 @@
-// The multiple-jurisdiction worksheet on the minimum-tax base towmla. No Qt.
+// The multiple-jurisdiction worksheet on the minimum-tax base towmla.
 #pragma once
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // out over the provinces by their percentages of towmlt, and the tax of PE,
 // NS, NB, ON, BC and YT on their shares with their surtax bases raised and
 // lowered by those parts. The shares come from towmla in the minimum-tax
-// case, from towmlt otherwise. No Qt; cells only through the cell library.
+// case, from towmlt otherwise. Cells only through the cell library.
 #include "calc/series_b/towmlf.h"
 
 #include "calc/series_b/road_rules.h"

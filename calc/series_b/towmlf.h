@@ -1,4 +1,4 @@
-// The multiple-jurisdiction shares of the spread-income amounts towmlf. No Qt.
+// The multiple-jurisdiction shares of the spread-income amounts towmlf.
 #pragma once
 
 namespace quillon {

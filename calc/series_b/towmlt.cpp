@@ -3,7 +3,7 @@
 // combined, percent and share blocks), the federal tax on taxable income
 // again with the additional tax on the unallocated share, and each
 // jurisdiction's tax on its share with its own rates; line 153 says whether
-// anything was entered. No Qt; cells only through the cell library, other
+// anything was entered. Cells only through the cell library, other
 // bodies only through the engine's table.
 #include "calc/series_b/towmlt.h"
 

@@ -1,4 +1,4 @@
-// The multiple-jurisdiction worksheet towmlt. No Qt; cells only through the
+// The multiple-jurisdiction worksheet towmlt. Cells only through the
 // cell library, other bodies only through the engine's table.
 #pragma once
 

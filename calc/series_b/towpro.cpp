@@ -1,7 +1,7 @@
 // The worksheet towpro: line 241 is a limit formed from income lines of
 // towjac and of the business, commission, fishing, professional and farming
 // summaries; each of the sixty rows takes 95 per cent of its amount and is
-// allowed what is left of the limit, rows in order. No Qt; cells only
+// allowed what is left of the limit, rows in order. Cells only
 // through the cell library.
 #include "calc/series_b/towpro.h"
 

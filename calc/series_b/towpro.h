@@ -1,5 +1,5 @@
 // The worksheet towpro: a limit built from the return's income lines and
-// the statement summaries, shared out over a table of sixty rows. No Qt.
+// the statement summaries, shared out over a table of sixty rows.
 #pragma once
 
 namespace quillon {

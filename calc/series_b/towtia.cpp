@@ -2,7 +2,7 @@
 // split into a positive and a negative part; the negative parts and some
 // deductions (line 14) against what is left of the positive parts (line 16)
 // give line 17, divided between lines 18 and 19; four entered rows are then
-// cut down to what their amounts allow. No Qt; cells only through the cell
+// cut down to what their amounts allow. Cells only through the cell
 // library.
 #include "calc/series_b/towtia.h"
 

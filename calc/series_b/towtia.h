@@ -1,6 +1,6 @@
 // The income split worksheet towtia: signed income lines split into their
 // positive and negative parts, the excess of deductions (line 17) and the
-// entered rows taken against it. No Qt; cells only through the cell library.
+// entered rows taken against it. Cells only through the cell library.
 #pragma once
 
 namespace quillon {

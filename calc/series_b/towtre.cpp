@@ -2,7 +2,7 @@
 // two towdis amounts) and the second (its entries, the slip and statement
 // amounts, less towabl and towthe amounts), each reduced to three quarters,
 // and their sum; and the split of the entered amount of line 210 into the
-// part held to the loss limit, the rest and its negation. No Qt; cells only
+// part held to the loss limit, the rest and its negation. Cells only
 // through the cell library and the engine's shared rules.
 #include "calc/series_b/towtre.h"
 

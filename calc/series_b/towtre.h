@@ -1,5 +1,5 @@
 // The worksheet towtre: the two totals reduced to three quarters and the
-// split of its entered amount against the loss limit. No Qt.
+// split of its entered amount against the loss limit.
 #pragma once
 
 namespace quillon {

@@ -1,5 +1,5 @@
 // The one place where corrupt-input errors are made and described.
-// No Qt; no I/O.
+// No I/O.
 #include "core/base/expected.h"
 
 namespace quillon {

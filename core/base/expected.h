@@ -5,7 +5,7 @@
 // A checked result for readers of outside files: a value or a ReadError that
 // names where the input went wrong. Readers never assert on input; they
 // return one of these, built by MakeReadError so that every corrupt-file
-// error passes through one place. No Qt; no I/O.
+// error passes through one place. No I/O.
 #pragma once
 
 #include <cstdint>

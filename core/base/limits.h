@@ -1,6 +1,6 @@
 // Limits of the program's records and files in one place. Every count or
 // length read from a file is checked against one of these before anything
-// is allocated. No Qt; no I/O.
+// is allocated. No I/O.
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-// List node linking and the deletion of a whole list. No Qt; nodes are
+// List node linking and the deletion of a whole list. Nodes are
 // freed only by ListDeleteAll.
 #include "core/base/list_node.h"
 

@@ -1,6 +1,6 @@
 // The doubly linked list node from which documents and window objects
 // derive: a virtual destructor and links to the next and previous nodes.
-// No Qt; a node never owns its neighbours except through ListDeleteAll.
+// A node never owns its neighbours except through ListDeleteAll.
 #pragma once
 
 namespace quillon {

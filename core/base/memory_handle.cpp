@@ -1,5 +1,5 @@
 // Memory handles over the C heap with a size header before each block.
-// No Qt; no knowledge of what the blocks hold.
+// No knowledge of what the blocks hold.
 #include "core/base/memory_handle.h"
 
 #include <cstdlib>

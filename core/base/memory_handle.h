@@ -1,6 +1,5 @@
 // Memory handles: heap blocks addressed by a handle that locking turns into
 // the block's address (the same pointer). Each block remembers its size.
-// No Qt.
 #pragma once
 
 #include <cstddef>

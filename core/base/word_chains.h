@@ -1,6 +1,6 @@
 // The shape shared by the condition languages of the program's rule
 // tables: a left-associative chain of operands joined by one operator word
-// ("a and b and c", "a or b"). No Qt.
+// ("a and b and c", "a or b").
 #pragma once
 
 namespace quillon {

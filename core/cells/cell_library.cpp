@@ -1,6 +1,6 @@
 // The cell library: stores, copies, clears, sums and tests of cells, cell
 // maps, dates in cells, place and postal tables and the user-input poll.
-// No Qt. Every calculated write tests the target's overridden bit first.
+// Every calculated write tests the target's overridden bit first.
 #include "core/cells/cell_library.h"
 
 #include "core/document/print_format.h"

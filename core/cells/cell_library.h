@@ -5,7 +5,7 @@
 // The cell library: every store, copy, clear, sum and test that calculation
 // code and form routines apply to cells, the cell maps that copy groups of
 // cells between forms and sides, the place and postal-code tables, dates in
-// cells and the poll for waiting user input. No Qt. Its central rule: a
+// cells and the poll for waiting user input. Its central rule: a
 // calculated write never changes a cell whose overridden bit is set.
 #pragma once
 

@@ -1,6 +1,6 @@
 // Field formats: the table of the 34 formats with their formatters and
 // parsers, numbered-text and popup fields, edit masks and their blank
-// patterns, thousands separators, SIN and date parsing. No Qt.
+// patterns, thousands separators, SIN and date parsing.
 #include "core/cells/field_formats.h"
 
 #include "core/cells/cell_library.h"

@@ -2,7 +2,7 @@
 // how typed text is turned back into the cell's value. Codes 0 to 33 are the
 // formats of FieldFormatTable (formatter, parser, edit mask, printf format);
 // 64 to 127 show numbered texts, 128 to 191 popup choices and 192 to 255
-// their descriptions. No Qt; refusals are shown as numbered message boxes.
+// their descriptions. Refusals are shown as numbered message boxes.
 #pragma once
 
 #include "core/model/form_model.h"

@@ -1,5 +1,5 @@
 // Popup choices: choice texts of popup lists, the display of popup cells
-// and the parser of typed choices. No Qt.
+// and the parser of typed choices.
 #include "core/cells/popup_choices.h"
 
 #include "core/cells/cell_library.h"
@@ -64,16 +64,6 @@ std::optional<std::string> GetPopupChoiceText(int code, int list)
     const std::optional<PopupList> choices = LoadPopupList(list);
     if (!choices) return std::nullopt;
     return ChoiceTextOf(*choices, code);
-}
-
-bool IsPopupChoiceText(std::string_view text, int list)
-{
-    const std::optional<PopupList> choices = LoadPopupList(list);
-    if (!choices) return false;
-    for (const PopupChoice& choice : choices->choices) {
-        if (const auto choiceText = ChoiceTextOf(*choices, choice.code); choiceText && *choiceText == text) return true;
-    }
-    return false;
 }
 
 std::string FormatPopupChoice(const FormCell& cell, int list, int width)

@@ -1,6 +1,6 @@
 // Popup choices of the popup-list fields (formats 128 to 255): the choice
 // text of a code in popup list (500, n), how a popup cell is shown and how a
-// typed choice is stored. No Qt; the list dialog itself belongs to the views.
+// typed choice is stored. The list dialog itself belongs to the views.
 #pragma once
 
 #include "core/cells/field_formats.h"
@@ -20,8 +20,6 @@ namespace quillon {
 // removed; nothing when the list has no such code (or no such list).
 [[nodiscard]] std::optional<std::string> ChoiceTextOf(const PopupList& list, int code);
 [[nodiscard]] std::optional<std::string> GetPopupChoiceText(int code, int list);
-// True when the text equals some choice text of the list.
-[[nodiscard]] bool IsPopupChoiceText(std::string_view text, int list);
 
 // A text cell shows its text up to the first "!", a long cell the choice
 // text of its code, other cells nothing; at most `width` characters (-1: no

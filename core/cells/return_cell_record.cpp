@@ -1,7 +1,7 @@
 // The record of a return's cells and request bytes: one walk over both sides
 // writes it, the same walk compares against it. A cell's bytes are taken
 // whole (a text's address and length with them), then each text's
-// characters, so that equal records mean equal cells. No Qt.
+// characters, so that equal records mean equal cells.
 #include "core/cells/return_cell_record.h"
 
 #include "core/model/form_link.h"

@@ -3,7 +3,7 @@
 // form has and which is current, the copies' link nodes, and the request
 // bytes of both sides. A step after which the return still matches its
 // record changed nothing that a later step could read. A record of a few
-// forms alone tells only about them. No Qt.
+// forms alone tells only about them.
 #pragma once
 
 #include "core/document/form_position.h"

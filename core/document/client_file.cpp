@@ -1,5 +1,5 @@
 // Client files and the preparer profile, encoded and decoded field by
-// field, little-endian. No Qt; no messages (callers map failures to them).
+// field, little-endian. No messages (callers map failures to them).
 
 // Client file:
 // | offset | size | type      | meaning                                            |

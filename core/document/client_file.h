@@ -2,7 +2,7 @@
 // the cell records with their byte scrambler, the return password (a salted
 // Argon2id hash in the header's extension bytes, never in clear), the
 // preparer profile "K5R.pro" and the header peek of the file dialogs. Pure
-// encoding over memory buffers (layouts in client_file.cpp). No Qt; no messages.
+// encoding over memory buffers (layouts in client_file.cpp). No messages.
 #pragma once
 
 #include "core/base/expected.h"

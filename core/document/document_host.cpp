@@ -1,5 +1,5 @@
 // Message boxes, questions, side texts and document settings for return
-// documents, through the message-box host and the resource files. No Qt.
+// documents, through the message-box host and the resource files.
 #include "core/document/document_host.h"
 
 #include "core/settings/ini_settings.h"

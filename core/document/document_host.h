@@ -2,7 +2,7 @@
 // messages, questions and the masked password prompt through the message
 // boxes, the side texts from the resource files, and the document settings
 // taken from the program's INI settings. The window frame derives from
-// MessageBoxDocumentHost and adds the dialogs and views. No Qt.
+// MessageBoxDocumentHost and adds the dialogs and views.
 #pragma once
 
 #include "core/document/return_document.h"

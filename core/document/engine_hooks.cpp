@@ -1,5 +1,5 @@
 // The engine hook table and its no-op entries, used until the engine
-// installs its own. No Qt; names no engine code.
+// installs its own. Names no engine code.
 #include "core/document/engine_hooks.h"
 
 #include "core/document/form_position.h"

@@ -2,7 +2,7 @@
 // calculation engine: recalculation, applicability, defaults of new copies,
 // the reaction to a removed override, the routines run before a save and
 // the storing of names into cells. Every entry is a no-op until the engine
-// installs its own at start-up. No Qt; names no engine code.
+// installs its own at start-up. Names no engine code.
 #pragma once
 
 #include "core/model/form_model.h"

@@ -1,4 +1,4 @@
-// The form position's side switching and accessors. No Qt; reaches the
+// The form position's side switching and accessors. Reaches the
 // document only for its side titles and file names.
 #include "core/document/form_position.h"
 
@@ -102,11 +102,6 @@ int RenameSideFileOf(int side, const std::string& name, FormPosition& position)
 {
     if (position.owner == nullptr) return 1;
     return AssignSideFile(side, name, *position.owner) == AssignResult::kAssigned ? 0 : 1;
-}
-
-int ReturnZero()
-{
-    return 0;
 }
 
 }  // namespace quillon

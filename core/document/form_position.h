@@ -2,7 +2,7 @@
 // current side's form set and request flags, the cell, copy, form and side
 // being worked on, both sides' form sets and request flags, and the owning
 // document; and the operations that switch it between taxpayer and spouse.
-// No Qt; reaches the document only for its side titles and file names.
+// Reaches the document only for its side titles and file names.
 #pragma once
 
 #include "core/base/limits.h"
@@ -81,8 +81,5 @@ int CurrentSideOf(const FormPosition& position);
 // when the position has no owner).
 void SetSideTitleOf(int side, const std::string& text, FormPosition& position);
 int RenameSideFileOf(int side, const std::string& name, FormPosition& position);
-
-// A constant answer of 0, used as a default callback.
-int ReturnZero();
 
 }  // namespace quillon

@@ -1,5 +1,5 @@
 // Print-format tables and ".fmt" files: encoding, decoding and the table
-// operations. No Qt; no messages (callers map failures to them).
+// operations. No messages (callers map failures to them).
 
 // | offset | size   | type        | meaning                                               |
 // |--------|--------|-------------|-------------------------------------------------------|

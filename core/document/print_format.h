@@ -1,7 +1,7 @@
 // Print formats: the per-side table of print-format entries (one per form
 // number 0..1023), the settings of the nine printer slots and the four
 // description lines, and the ".fmt" file that keeps them. Pure encoding and
-// decoding; the layout table is in print_format.cpp. No Qt; no messages.
+// decoding; the layout table is in print_format.cpp. No messages.
 #pragma once
 
 #include "core/base/expected.h"

@@ -445,7 +445,6 @@ EntryOutcome ReturnDocument::CommitEntry(const FieldEntry& entry, OverrideEntry 
 
 std::int32_t ReturnDocument::DocumentMessage(std::uint32_t message, const Location* location, DocumentView* view)
 {
-    auto& hooks = ProgramEngineHooks();
     switch (message) {
         case kMsgOpenFormView:
             if (location != nullptr) {
@@ -468,47 +467,19 @@ std::int32_t ReturnDocument::DocumentMessage(std::uint32_t message, const Locati
         case kDocMsgRecalculate:
             RecalculateNow();
             return 0;
-        case kMsgRunViewRoutine: {
-            if (view == nullptr) {
-                return 0;
-            }
-            PositionOnView(*view, false);
-            if (FormRoutine routine = GetFormRoutine(view->location.form)) {
-                routine(position_);
-            }
-            for (DocumentView* each : std::vector<DocumentView*>(views_)) {
-                each->Refresh(0);
+        case kMsgRunViewRoutine:
+            if (view != nullptr) {
+                RunViewRoutine(*view);
             }
             return 0;
-        }
-        case kMsgRefreshCell: {
-            if (location == nullptr) {
-                return 0;
-            }
-            for (DocumentView* each : views_) {
-                if (each->location == *location) {
-                    each->Refresh(0);
-                    FormSet* set = formSet(each->location.side);
-                    FormCell* cell =
-                        set != nullptr ? CellAt(location->form, location->cell, location->copy, *set) : nullptr;
-                    if (cell != nullptr) {
-                        SetCellFlags(*cell, static_cast<std::uint8_t>(cell->flags & ~kCellOverridden));
-                    }
-                    break;
-                }
+        case kMsgRefreshCell:
+            if (location != nullptr) {
+                ClearOverrideMark(*location);
             }
             return 0;
-        }
         case kMsgCloseFormView:
-            if (location == nullptr) {
-                return 0;
-            }
-            for (DocumentView* each : views_) {
-                if (each->location.form == location->form && each->location.copy == location->copy &&
-                    each->location.side == location->side) {
-                    each->OnClose();
-                    break;
-                }
+            if (location != nullptr) {
+                CloseFormView(*location);
             }
             return 0;
         case kDocMsgOtherSideView: {
@@ -537,22 +508,11 @@ std::int32_t ReturnDocument::DocumentMessage(std::uint32_t message, const Locati
         }
         case kMsgOverrideRemoved:
             if (view != nullptr) {
-                PositionOnView(*view, true);
-                hooks.onOverrideRemoved(position_);
+                OverrideRemoved(*view);
             }
             return 0;
         case kDocMsgSwitchSide:
-            // Text typed into the active field belongs to the side being left.
-            if (!CommitViews()) {
-                return 0;
-            }
-            if (currentSide_ != 0) {
-                SetPositionSide(0, position_);
-                SelectSide(0);
-            } else if (HasSpouse()) {
-                SetPositionSide(1, position_);
-                SelectSide(1);
-            }
+            SwitchSide();
             return 0;
         case kDocMsgUpdateMenus:
             if (activeView_ != nullptr) {
@@ -599,6 +559,63 @@ std::int32_t ReturnDocument::DocumentMessage(std::uint32_t message, const Locati
         default:
             host_.SendToActiveDocument(message, location);
             return 0;
+    }
+}
+
+void ReturnDocument::SwitchSide()
+{
+    // Text typed into the active field belongs to the side being left.
+    if (!CommitViews()) {
+        return;
+    }
+    if (currentSide_ != 0) {
+        SetPositionSide(0, position_);
+        SelectSide(0);
+    } else if (HasSpouse()) {
+        SetPositionSide(1, position_);
+        SelectSide(1);
+    }
+}
+
+void ReturnDocument::ClearOverrideMark(const Location& cell)
+{
+    for (DocumentView* each : views_) {
+        if (each->location == cell) {
+            each->Refresh(0);
+            FormSet* set = formSet(each->location.side);
+            FormCell* at = set != nullptr ? CellAt(cell.form, cell.cell, cell.copy, *set) : nullptr;
+            if (at != nullptr) {
+                SetCellFlags(*at, static_cast<std::uint8_t>(at->flags & ~kCellOverridden));
+            }
+            break;
+        }
+    }
+}
+
+void ReturnDocument::OverrideRemoved(DocumentView& view)
+{
+    PositionOnView(view, true);
+    ProgramEngineHooks().onOverrideRemoved(position_);
+}
+
+void ReturnDocument::RunViewRoutine(DocumentView& view)
+{
+    PositionOnView(view, false);
+    if (FormRoutine routine = GetFormRoutine(view.location.form)) {
+        routine(position_);
+    }
+    for (DocumentView* each : std::vector<DocumentView*>(views_)) {
+        each->Refresh(0);
+    }
+}
+
+void ReturnDocument::CloseFormView(const Location& copy)
+{
+    for (DocumentView* each : views_) {
+        if (each->location.form == copy.form && each->location.copy == copy.copy && each->location.side == copy.side) {
+            each->OnClose();
+            break;
+        }
     }
 }
 

@@ -9,7 +9,7 @@
 // when there is one, the spouse's (client file, form set, print-format
 // table, header image and lock each); its views, the document messages 100
 // to 600, New, Open, Save, Save As and closing. The user interface only
-// through DocumentHost, the engine only through EngineHooks. No Qt.
+// through DocumentHost, the engine only through EngineHooks.
 #pragma once
 
 #include "core/document/client_file.h"
@@ -152,7 +152,7 @@ inline constexpr std::uint32_t kMsgOpenFormView = 100;
 inline constexpr std::uint32_t kMsgCommitField = 200;
 inline constexpr std::uint32_t kDocMsgRecalculate = 210;
 inline constexpr std::uint32_t kMsgRunViewRoutine = 220;
-inline constexpr std::uint32_t kMsgRefreshCell = 230;
+inline constexpr std::uint32_t kMsgRefreshCell = 230;  // also clears the cell's override mark
 inline constexpr std::uint32_t kMsgCloseFormView = 240;
 inline constexpr std::uint32_t kDocMsgOtherSideView = 250;
 inline constexpr std::uint32_t kMsgOverrideRemoved = 260;
@@ -220,6 +220,25 @@ public:
     EntryOutcome CommitEntry(const FieldEntry& entry, OverrideEntry how, DocumentView* view = nullptr);
     // The pending recalculation of both persons, then every view refreshed.
     void RecalculateNow();
+    // The operations the views and the script driver ask for by name; the
+    // messages of the same numbers do the same.
+    // The other person's side (the taxpayer's from the spouse's, else the
+    // spouse's when there is one), once the text typed into the views is
+    // committed; nothing when a view refuses its text (message 300).
+    void SwitchSide();
+    // The view open at the cell's location is refreshed and the cell's
+    // override mark cleared; nothing when no view is open there (message
+    // 230).
+    void ClearOverrideMark(const Location& cell);
+    // The position is put on the view's field and the program's reaction to
+    // a removed override runs (message 260).
+    void OverrideRemoved(DocumentView& view);
+    // The routine of the view's form runs on the view's copy, then every
+    // view is refreshed (message 220).
+    void RunViewRoutine(DocumentView& view);
+    // Closes the view of the form copy (form, copy and side of `copy`), if
+    // one is open (message 240).
+    void CloseFormView(const Location& copy);
 
     // Document operations; each returns true on success.
     virtual bool New();

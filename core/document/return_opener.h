@@ -1,6 +1,6 @@
 // Opening a client file as a return of its own, as the Open command does:
 // the file is read, then recalculated as the file asks. Used by the script
-// driver and by the commands that print many client files. No Qt.
+// driver and by the commands that print many client files.
 #pragma once
 
 #include "core/files/file_utils.h"

@@ -1,5 +1,5 @@
 // Lock files over flock, side file names and their assignment to the
-// document's sides. No Qt; no window.
+// document's sides. No window.
 #include "core/document/side_files.h"
 
 #include "core/document/client_file.h"
@@ -217,7 +217,7 @@ std::string NameInFolder(const std::string& directory, const std::string& fileNa
     std::error_code error;
     std::filesystem::directory_iterator each(directory.empty() ? std::string(".") : directory, error);
     for (; !error && each != std::filesystem::directory_iterator(); each.increment(error)) {
-        const std::string found = each->path().filename().string();
+        std::string found = each->path().filename().string();
         if (SameFileName(found, fileName) && each->is_regular_file(error)) {
             return found;
         }

@@ -2,7 +2,7 @@
 // that keep a client file to one document while it is open (an exclusive
 // flock on NAME.LOK; an unlocked lock file left by a program that ended is
 // taken over), "Untitled" numbering, side titles and the assignment of a
-// file name to a side. No Qt.
+// file name to a side.
 #pragma once
 
 #include "core/files/file_utils.h"

@@ -1,5 +1,5 @@
 // Little-endian byte codec over memory buffers: the writer that grows a
-// buffer and the reader that refuses to pass its end. No Qt; no I/O.
+// buffer and the reader that refuses to pass its end. No I/O.
 #include "core/files/byte_buffer.h"
 
 #include "core/base/limits.h"

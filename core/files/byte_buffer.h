@@ -1,6 +1,6 @@
 // Little-endian encoding of records into a byte buffer and bounds-checked
 // decoding from one: the field-by-field codec of the client, preparer and
-// print-format files, which are read whole and written whole. No Qt; no I/O.
+// print-format files, which are read whole and written whole. No I/O.
 #pragma once
 
 #include "core/base/limits.h"

@@ -1,5 +1,5 @@
 // Streams: the typed little-endian encodings, line-end mapping, the file
-// and memory devices and the simulated full disk. No Qt.
+// and memory devices and the simulated full disk.
 #include "core/files/data_stream.h"
 
 #include "core/base/limits.h"

@@ -6,7 +6,7 @@
 // writes, length-byte strings, lines), FileStream over a buffered file,
 // TextFileStream (CR LF <-> line end) and MemoryStream over a byte vector.
 // Readers never read outside their data: a short read sets the end flag and
-// yields zeros. No Qt; files only through the C library.
+// yields zeros. Files only through the C library.
 #pragma once
 
 #include "core/base/expected.h"

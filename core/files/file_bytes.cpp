@@ -1,5 +1,5 @@
 // Whole-file reads and atomic file replacement over POSIX calls.
-// No Qt; knows no file format.
+// Knows no file format.
 #include "core/files/file_bytes.h"
 
 #include "core/files/data_stream.h"

@@ -1,7 +1,6 @@
 // Whole-file reading with a size limit and atomic replacement of a file:
 // the bytes go to a temporary file in the same directory, which is synced
 // and then renamed over the target, so a failure leaves the old file whole.
-// No Qt.
 #pragma once
 
 #include <cstddef>

@@ -11,7 +11,7 @@
 // written as "\x" and two hexadecimal digits, so that a name holding a tab
 // or a line end is carried whole; "commit 1" (names as they are) is written
 // when no name holds such a byte, as before.
-// No Qt; knows no file format.
+// Knows no file format.
 #include "core/files/file_transaction.h"
 
 #include "core/files/file_bytes.h"

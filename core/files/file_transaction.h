@@ -4,7 +4,7 @@
 // temporary files are renamed over their targets and the journal is
 // cleared; the next open of the folder finishes a committed journal and
 // removes what an interrupted one left. A commit of one file needs no
-// journal: its temporary file is renamed over the target. No Qt; knows no
+// journal: its temporary file is renamed over the target. Knows no
 // file format.
 #pragma once
 

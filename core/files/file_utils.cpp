@@ -1,5 +1,5 @@
 // File utilities over the C library and POSIX calls: existence, length,
-// moves, block copies and path joining. No Qt; knows no file format.
+// moves, block copies and path joining. Knows no file format.
 #include "core/files/file_utils.h"
 
 #include <cerrno>

@@ -1,7 +1,7 @@
 // File utilities: existence and length of files, moving a file with a copy
 // as the fallback, copying blocks between open files, and joining
 // directories and file names. Paths may use "\" or "/" as the separator;
-// results use "/". No Qt.
+// results use "/".
 #pragma once
 
 #include <cstdint>

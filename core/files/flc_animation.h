@@ -1,6 +1,6 @@
 // The start-up animation: an FLC file (8-bit colour, magic 0xAF12) read
 // whole and checked frame by frame, and the player that decodes one frame
-// per timer tick into a top-down buffer of palette indices. No Qt.
+// per timer tick into a top-down buffer of palette indices.
 //
 // Header fields read (little-endian): 0 u32 file size, 4 u16 magic, 6 u16
 // frame count, 8 u16 width, 10 u16 height, 12 u16 depth (8), 16 u32 speed

@@ -1,5 +1,5 @@
 // Temporary files: private creation with mkstemp and the registry that
-// removes whatever is left at exit. No Qt.
+// removes whatever is left at exit.
 #include "core/files/temp_files.h"
 
 #include "core/files/file_utils.h"

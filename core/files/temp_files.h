@@ -1,7 +1,7 @@
 // Temporary files: the directory they are made in, the creation of a new
 // private file (mkstemp, mode 0600), and the registry of temporary files
 // that are kept under another name, deleted, or removed at exit.
-// No Qt; the directory is set by the settings code, not read here.
+// The directory is set by the settings code, not read here.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // A stream over a new temporary file of the program's registry for the
 // time of one piece of work: made ("tfm", mode 0600), used, then closed and
-// removed. No Qt.
+// removed.
 #pragma once
 
 #include "core/files/data_stream.h"

@@ -1,6 +1,6 @@
 // The watch on amount uses of cells that are not amounts and on look-ups of
 // missing cells; the handler decides what a fault does. The tracer of every
-// use the watch sees. No Qt.
+// use the watch sees.
 #include "core/model/cell_use_audit.h"
 #include "core/model/cell_use_trace.h"
 
@@ -52,11 +52,6 @@ CellUseHandler SetCellUseHandler(CellUseHandler handler)
     cell_use_watch::watched = handler != nullptr;
     g_lookups.fill(Lookup{});
     return previous;
-}
-
-bool IsCellUseWatched()
-{
-    return g_handler != nullptr;
 }
 
 std::string DescribeCellUse(const CellUseReport& report)

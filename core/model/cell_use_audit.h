@@ -2,7 +2,7 @@
 // into or read from a cell that is not an amount, and a look-up of a cell that
 // the form's copy does not have. Nothing is reported until a handler is
 // installed (the test programs install one that fails the running test); the
-// program itself goes on as before, skipping the missing cell. No Qt.
+// program itself goes on as before, skipping the missing cell.
 #pragma once
 
 #include "core/model/form_model.h"
@@ -31,7 +31,6 @@ using CellUseHandler = void (*)(const CellUseReport& report);
 
 // Installs the handler (null: nothing is reported). Returns the previous one.
 CellUseHandler SetCellUseHandler(CellUseHandler handler);
-[[nodiscard]] bool IsCellUseWatched();
 
 // "form 229 cell 43: amount use of a text cell" and the like.
 [[nodiscard]] std::string DescribeCellUse(const CellUseReport& report);

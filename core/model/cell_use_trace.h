@@ -2,7 +2,6 @@
 // cell through the form model's addressing and each amount read or store
 // through the cell library, in the order they happen. The benchmarks record
 // a recalculation with it and replay the same accesses as its yardstick.
-// No Qt.
 #pragma once
 
 #include <cstdint>

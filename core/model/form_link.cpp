@@ -1,6 +1,6 @@
 // The link graph between form copies: edges, searches, detaching with the
 // release of what a node alone held, the copy-level link operations and the
-// text dump. No Qt; no cell values.
+// text dump. No cell values.
 
 // Owned nodes that leave the graph are deleted only when the outermost graph
 // operation returns, so that no operation ever touches a node that a nested
@@ -443,13 +443,6 @@ void DumpLinkTree(const FormLink& node, std::ostream& out, int depth)
 {
     std::vector<const FormLink*> path;
     DumpNode(node, out, depth, path);
-}
-
-void DumpLinkTreeToFile(const FormLink& node)
-{
-    std::ofstream out("relatshp.out", std::ios::app);
-    if (!out) return;
-    DumpLinkTree(node, out, 0);
 }
 
 void DumpAllLinkTrees(const FormSet& set, std::ostream& out)

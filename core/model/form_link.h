@@ -1,7 +1,7 @@
 // The link graph between form copies of one document: nodes, their parent
 // and child sets, keyed and pattern searches, attaching and detaching edges,
 // the copy-level operations that link a line of one copy to another copy
-// (across sides too) and the text dump. No Qt; no cell values.
+// (across sides too) and the text dump. No cell values.
 #pragma once
 
 #include "core/model/form_model.h"
@@ -129,9 +129,6 @@ void RemoveCopyLinkTo(FormPosition& position, const Location& a, const Location&
 // Writes the node and its descendants, one line each, indented by depth
 // with tabs: "TaxPayer" or "Spouse", a blank, the form code, ",copy,cell".
 void DumpLinkTree(const FormLink& node, std::ostream& out, int depth = 0);
-// Appends the dump to "relatshp.out" in the current directory (nothing is
-// written when it cannot be opened).
-void DumpLinkTreeToFile(const FormLink& node);
 // The dump of every copy of the set whose link node has children.
 void DumpAllLinkTrees(const FormSet& set, std::ostream& out);
 

@@ -1,6 +1,6 @@
 // Cells, copies, slots, form sets, the shared-form table and the link
 // walkers of the return data model. The forms database reader is in
-// core/model/forms_database.cpp. No Qt.
+// core/model/forms_database.cpp.
 #include "core/model/form_model.h"
 
 #include "core/model/cell_use_audit.h"

@@ -6,7 +6,7 @@
 // The return data model: cells, form copies, form slots and the form set of
 // one side of a return, the program-wide table of shared forms, cell
 // addressing and the walkers that follow links from a line of a copy.
-// No Qt, no I/O beyond reading the forms database; calculation code reaches
+// No I/O beyond reading the forms database; calculation code reaches
 // cells through the cell library, which is built on these records.
 #pragma once
 

@@ -1,5 +1,5 @@
 // The form registry table and its lookups, and the table of installed form
-// routines keyed by routine name. No Qt; the routines themselves live in the
+// routines keyed by routine name. The routines themselves live in the
 // form-routine layer, which installs them at start-up.
 #include "core/model/form_registry.h"
 

@@ -1,7 +1,7 @@
 // The form registry: the constant table of every form code with its form
 // number and the name of its form routine, the lookups by code and by
 // number, and the table through which the form-routine layer installs its
-// routines by name. No Qt; core never names a routine at compile time.
+// routines by name. Core never names a routine at compile time.
 #pragma once
 
 #include <cstddef>

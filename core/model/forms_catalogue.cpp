@@ -1,5 +1,5 @@
 // Parser and checks of the forms catalogue text, and the forms database it
-// yields. No Qt.
+// yields.
 #include "core/model/forms_catalogue.h"
 
 #include "core/base/limits.h"

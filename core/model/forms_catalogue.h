@@ -2,7 +2,7 @@
 // database (one record per form: number, registry code and aliases, view
 // and copy kinds, shared and Quebec flags, cell count, cell types and line
 // labels), its checks, the check of a list of cell uses against it, and the
-// database it yields. Used by tools/build_forms_db and its tests. No Qt.
+// database it yields. Used by tools/build_forms_db and its tests.
 #pragma once
 
 #include "core/base/expected.h"

@@ -1,5 +1,5 @@
 // Encoding and decoding of the forms database "frms.db" that the forms
-// catalogue builds. No Qt; no knowledge of cell values or routines.
+// catalogue builds. No knowledge of cell values or routines.
 
 // Layout (little-endian):
 //   offset  size  type      field

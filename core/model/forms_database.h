@@ -1,7 +1,7 @@
 // The forms database "frms.db": the shape of every form of a return (cell
 // count, cell types, view and copy kinds, shared and Quebec flags) as read
 // by the program and written by the build's forms-database tool. Pure byte
-// encoding and decoding; the layout table is in forms_database.cpp. No Qt.
+// encoding and decoding; the layout table is in forms_database.cpp.
 #pragma once
 
 #include "core/base/expected.h"

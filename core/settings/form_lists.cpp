@@ -1,6 +1,6 @@
 // The form lists of the resource files: records of fixed size, encoded and
 // read field by field (the layout table is in form_lists.h), and the title
-// and label look-ups over the program's one instance. No Qt.
+// and label look-ups over the program's one instance.
 #include "core/settings/form_lists.h"
 
 #include "core/settings/resource_files.h"

@@ -1,7 +1,7 @@
 // The form lists: the tree of headings and forms that the forms manager
 // shows, resource (200, 0), and the forms outside the tree that still have a
 // title and a label, resource (200, 1). Encoder, checked reader, the
-// program's one instance and the title and label look-ups. No Qt.
+// program's one instance and the title and label look-ups.
 #pragma once
 
 #include "core/base/expected.h"

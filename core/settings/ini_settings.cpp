@@ -1,7 +1,7 @@
 // The INI engine, the numbered settings and the user-settings record. The
 // reader keeps the program's long-standing rules (exact key match, a last
 // line without its line end is not read) but reads lines of any length; the
-// writer keeps lines of any length and replaces the file atomically. No Qt.
+// writer keeps lines of any length and replaces the file atomically.
 #include "core/settings/ini_settings.h"
 
 #include "core/base/limits.h"

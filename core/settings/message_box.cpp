@@ -1,6 +1,6 @@
 // Numbered message boxes and prompts: formatting, line breaking, sizing and
 // the mapping of pressed buttons to results. Showing goes through the
-// MessageBoxHost. No Qt.
+// MessageBoxHost.
 #include "core/settings/message_box.h"
 
 #include "core/settings/resource_files.h"

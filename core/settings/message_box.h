@@ -2,7 +2,7 @@
 // formatted with printf arguments, broken into lines, sized from its
 // template, shown through a MessageBoxHost, and the pressed button turned
 // into the caller's result. Automatic calculation is off while a box is up.
-// No Qt: the window frame implements MessageBoxHost; tests script one.
+// The window frame implements MessageBoxHost; tests script one.
 #pragma once
 
 #include <array>

@@ -1,6 +1,6 @@
 // The resource compiler: parses the text sources block by block and encodes
 // each resource with the resource format's own encoders. Texts go from UTF-8
-// to ANSI and then to the files' OEM set. No Qt.
+// to ANSI and then to the files' OEM set.
 #include "core/settings/resource_compiler.h"
 
 #include "core/settings/form_lists.h"

@@ -1,6 +1,6 @@
 // The resource compiler: text sources (UTF-8) to the resources of an
 // English and a French resource file. Used by tools/build_resources and by
-// tests; the source format is described below. No Qt; reads bitmap files
+// tests; the source format is described below. Reads bitmap files
 // named by a source, nothing else.
 #pragma once
 

@@ -1,5 +1,5 @@
 // Resource files: the byte format, the file table with its one cached
-// directory, numbered texts and the small tables kept in resources. No Qt.
+// directory, numbered texts and the small tables kept in resources.
 
 // Resource file layout (little-endian):
 // | offset        | size   | type     | meaning                                   |

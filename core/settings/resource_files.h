@@ -2,7 +2,7 @@
 // settings, the one cached directory, locating and opening a resource by
 // (group, index), numbered texts in five rotating buffers (OEM bytes in the
 // files, ANSI in memory) and bitmaps. The layout table of the format is in
-// resource_files.cpp. No Qt; no message boxes (callers show the messages).
+// resource_files.cpp. No message boxes (callers show the messages).
 #pragma once
 
 #include "core/base/expected.h"

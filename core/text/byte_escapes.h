@@ -1,5 +1,5 @@
 // Chosen bytes of a text written as "\x" and two hexadecimal digits, so that
-// a line-based format carries any text whole, and read back. No Qt; no I/O.
+// a line-based format carries any text whole, and read back. No I/O.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 // Character-set tables and conversions. The PC and ANSI sets are given as
 // the Unicode characters of their bytes 128 to 255; the PC <-> ANSI
-// permutation is derived from them at compile time. No Qt; no I/O.
+// permutation is derived from them at compile time. No I/O.
 #include "core/text/charset.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 // Character sets: in-place conversion between the PC set (code page 850),
 // HP Roman-8, Windows ANSI (code page 1252) and Macintosh Roman, and the
 // ANSI <-> UTF-8 conversion used only where texts meet the GUI toolkit.
-// Texts are ANSI bytes in memory and PC bytes in files. No Qt; no I/O.
+// Texts are ANSI bytes in memory and PC bytes in files. No I/O.
 #pragma once
 
 #include <cstddef>

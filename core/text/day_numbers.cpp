@@ -1,5 +1,5 @@
 // Day numbers and dates, in 64-bit intermediate arithmetic so that no value
-// of a file can overflow. No Qt; no I/O.
+// of a file can overflow. No I/O.
 #include "core/text/day_numbers.h"
 
 namespace quillon {

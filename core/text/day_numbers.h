@@ -1,6 +1,6 @@
 // Day numbers: the signed 32-bit count of days in which every date of a
 // return is held, date validation and the two conversions. A year below
-// 100 (negative years included) means 1900 + year. No Qt; no I/O.
+// 100 (negative years included) means 1900 + year. No I/O.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Point and rectangle arithmetic. Sums wrap in 16 bits as the coordinates
-// do. No Qt.
+// do.
 #include "core/text/geometry.h"
 
 #include <algorithm>
@@ -32,12 +32,6 @@ Point& Point::operator-=(const Point& offset)
 Point Point::operator-() const
 {
     return Point{static_cast<std::int16_t>(-h), static_cast<std::int16_t>(-v)};
-}
-
-void SetPoint(Point& point, std::int16_t h, std::int16_t v)
-{
-    point.h = h;
-    point.v = v;
 }
 
 Rect InitRect(std::int16_t left, std::int16_t top, std::int16_t right, std::int16_t bottom)
@@ -101,13 +95,6 @@ void OffsetRect(Rect& rect, std::int16_t dx, std::int16_t dy)
     rect.bottom = Add(rect.bottom, dy);
 }
 
-Rect OffsetRectCopy(const Rect& rect, std::int16_t dx, std::int16_t dy)
-{
-    Rect moved = rect;
-    OffsetRect(moved, dx, dy);
-    return moved;
-}
-
 void OffsetRectBack(Rect& rect, std::int16_t dx, std::int16_t dy)
 {
     rect.left = Add(rect.left, -dx);
@@ -150,10 +137,6 @@ std::int16_t RectHeight(const Rect& rect)
 Point RectSize(const Rect& rect)
 {
     return Point{RectWidth(rect), RectHeight(rect)};
-}
-Point RectTopLeft(const Rect& rect)
-{
-    return Point{rect.left, rect.top};
 }
 Point RectBottomRight(const Rect& rect)
 {

@@ -1,6 +1,6 @@
 // Points and rectangles of the drawing code, in signed 16-bit coordinates.
 // The right and bottom sides lie outside the rectangle's width and height.
-// No Qt; plain values.
+// Plain values.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +19,6 @@ struct Point {
     friend Point operator-(Point a, const Point& b) { return a -= b; }
     Point operator-() const;
 };
-
-void SetPoint(Point& point, std::int16_t h, std::int16_t v);
 
 struct Rect {
     std::int16_t left = 0;
@@ -43,7 +41,6 @@ int CompareRect(const Rect& a, const Rect& b);
 // included) result is cleared and false returned.
 bool IntersectRect(const Rect& a, const Rect& b, Rect& result);
 void OffsetRect(Rect& rect, std::int16_t dx, std::int16_t dy);
-Rect OffsetRectCopy(const Rect& rect, std::int16_t dx, std::int16_t dy);
 void OffsetRectBack(Rect& rect, std::int16_t dx, std::int16_t dy);
 void InflateRect(Rect& rect, std::int16_t dx, std::int16_t dy);
 // Edges included: left <= h <= right and top <= v <= bottom.
@@ -53,7 +50,6 @@ Rect RectFromOriginSize(std::int16_t x, std::int16_t y, std::int16_t width, std:
 std::int16_t RectWidth(const Rect& rect);
 std::int16_t RectHeight(const Rect& rect);
 Point RectSize(const Rect& rect);
-Point RectTopLeft(const Rect& rect);
 Point RectBottomRight(const Rect& rect);
 
 }  // namespace quillon

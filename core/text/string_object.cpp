@@ -1,5 +1,5 @@
 // Text objects: ownership of text blocks, the guarded assignments and the
-// slices. No Qt; no I/O.
+// slices. No I/O.
 #include "core/text/string_object.h"
 
 #include <algorithm>

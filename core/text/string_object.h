@@ -4,7 +4,7 @@
 //
 // Text objects: StringObject, the program's text value (every text cell holds
 // one), its assignments, comparisons and slices, and the shared empty, "N",
-// "X" and "Y" texts. Texts are Windows-1252 bytes. No Qt; no I/O; no
+// "X" and "Y" texts. Texts are Windows-1252 bytes. No I/O; no
 // knowledge of cells.
 #pragma once
 

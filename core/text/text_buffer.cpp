@@ -1,5 +1,5 @@
 // The text buffer: appending, formatting and reading from the cursor.
-// No Qt; no I/O.
+// No I/O.
 #include "core/text/text_buffer.h"
 
 #include "core/text/string_object.h"

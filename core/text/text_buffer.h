@@ -1,5 +1,5 @@
 // TextBuffer: a growable text with a cursor, used by the layout objects of
-// the printing code to build their text form. No Qt; no I/O.
+// the printing code to build their text form. No I/O.
 #pragma once
 
 #include <cstddef>

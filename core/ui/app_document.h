@@ -1,6 +1,6 @@
 // What the application object needs of one open return document, and the
 // factory that makes documents for New and Open. The return document
-// implements it; tests use small stand-ins. No Qt.
+// implements it; tests use small stand-ins.
 #pragma once
 
 #include <memory>

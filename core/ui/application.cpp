@@ -1,5 +1,5 @@
 // The application object: document list, menu states and the menu
-// commands. No Qt: the frame, the later subsystems and outside programs
+// commands. The frame, the later subsystems and outside programs
 // are reached through FrameHost and AppServices.
 #include "core/ui/application.h"
 

@@ -2,7 +2,7 @@
 // program. It owns the open return documents and the active one, keeps the
 // frame's menus, toolbar and status bar in step with them (UpdateMenus),
 // and carries out every menu command. The frame, the later subsystems and
-// outside programs are reached through the interfaces below. No Qt.
+// outside programs are reached through the interfaces below.
 #pragma once
 
 #include <cstdint>

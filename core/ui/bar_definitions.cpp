@@ -1,6 +1,6 @@
 // Readers and encoders of the status-bar and button-bar definitions; the
 // layouts are in bar_definitions.h. Every count and length is checked
-// against the bytes left before it is used. No Qt.
+// against the bytes left before it is used.
 #include "core/ui/bar_definitions.h"
 
 #include "core/text/charset.h"

@@ -1,6 +1,6 @@
 // Definitions of the status bars (700, n) and of the picture button bar
 // (400, 2) as the resource files hold them: checked readers and the
-// encoders the tests and tools use. No Qt; no drawing.
+// encoders the tests and tools use. No drawing.
 #pragma once
 
 #include "core/base/expected.h"

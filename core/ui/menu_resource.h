@@ -1,6 +1,6 @@
 // The user-interface resources: the menu bars (4000, 1000) and (4000, 2000),
 // the dialog definitions (4100, N) and the toolbar's button table
-// (4200, 200), and their readers. Layout tables in menu_resource.cpp. No Qt.
+// (4200, 200), and their readers. Layout tables in menu_resource.cpp.
 #pragma once
 
 #include <cstdint>

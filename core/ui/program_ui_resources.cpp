@@ -1,5 +1,5 @@
 // Texts, menu trees, dialogs and the button table from the resource files,
-// over the definitions added to the tables. No Qt.
+// over the definitions added to the tables.
 #include "core/ui/program_ui_resources.h"
 
 #include "core/settings/resource_files.h"

@@ -1,6 +1,6 @@
 // The program's source of user-interface definitions: numbered texts, menu
 // trees, dialogs and the button table from the resource files in the
-// current language, over what was added to the tables. No Qt.
+// current language, over what was added to the tables.
 #pragma once
 
 #include "core/ui/table_ui_resources.h"

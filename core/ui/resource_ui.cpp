@@ -1,5 +1,4 @@
 // The frame's dialogs and the button table read from the resource files.
-// No Qt.
 #include "core/ui/resource_ui.h"
 
 #include "core/ui/menu_resource.h"

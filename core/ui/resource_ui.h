@@ -1,7 +1,7 @@
 // The menu trees, the dialogs of the frame and the toolbar's button table as
 // the resource files hold them (built from data/texts/menus.txt and
 // dialogs.txt): read from a table of resource files, for the program and for
-// tables filled by tests. No Qt.
+// tables filled by tests.
 #pragma once
 
 #include "core/settings/resource_files.h"

@@ -1,5 +1,5 @@
 // The application's document operations over a ReturnDocument, and the
-// factory of such documents. No Qt.
+// factory of such documents.
 #include "core/ui/return_document_adapter.h"
 
 #include "core/document/client_file.h"

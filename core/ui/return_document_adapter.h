@@ -1,6 +1,6 @@
 // A return document as the application object sees it: the application's
 // document operations carried out by a ReturnDocument, and the factory of
-// such documents for New and Open. No Qt.
+// such documents for New and Open.
 #pragma once
 
 #include <memory>

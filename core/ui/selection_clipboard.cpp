@@ -1,5 +1,5 @@
 // The "SELC" selection block: its writer, its checked reader and the text
-// rendering of a selection. No Qt.
+// rendering of a selection.
 #include "core/ui/selection_clipboard.h"
 
 #include <algorithm>

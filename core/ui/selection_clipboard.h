@@ -1,7 +1,6 @@
 // The private clipboard block "SELC" of a cell selection: writing it,
 // reading it back with every size, digit and terminator checked (the
 // clipboard is outside data), and the plain-text rendering put beside it.
-// No Qt.
 //
 // Layout of a block (all digits ASCII, no sign):
 //   offset  size  meaning

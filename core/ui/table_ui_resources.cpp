@@ -1,5 +1,5 @@
 // Tables of user-interface definitions in memory, filled by the built-in
-// definitions or by tests. No Qt.
+// definitions or by tests.
 #include "core/ui/table_ui_resources.h"
 
 #include "core/ui/window_object.h"

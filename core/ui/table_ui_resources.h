@@ -1,7 +1,7 @@
 // User-interface definitions held in tables in memory: numbered texts in
 // English and French, dialog definitions, menu trees and the button table.
 // The program's source (program_ui_resources.h) reads over one; tests
-// fill their own. No Qt.
+// fill their own.
 #pragma once
 
 #include <map>

@@ -1,5 +1,5 @@
 // Dialog translation tokens, menu lookups and the program-wide source of
-// user-interface definitions. No Qt.
+// user-interface definitions.
 #include "core/ui/ui_definitions.h"
 
 namespace quillon {

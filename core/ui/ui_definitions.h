@@ -1,6 +1,6 @@
 // Definitions of the program's dialogs, menu trees and toolbar buttons as
 // plain data, and the source they are read from (resource files, or the
-// built-in definitions). Texts are Windows-1252 bytes. No Qt; no drawing.
+// built-in definitions). Texts are Windows-1252 bytes. No drawing.
 #pragma once
 
 #include <cstddef>

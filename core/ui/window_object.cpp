@@ -1,5 +1,5 @@
 // The window-object framework: object list, dispatcher, idle counter and
-// the base behaviour of window and dialog objects. No Qt; windows are
+// the base behaviour of window and dialog objects. Windows are
 // reached only through the WindowSystem interface.
 #include "core/ui/window_object.h"
 
@@ -160,14 +160,6 @@ void SetCharMetrics(int width, int height)
 {
     g_charWidth = width;
     g_lineHeight = height;
-}
-int CharWidth()
-{
-    return g_charWidth;
-}
-int LineHeight()
-{
-    return g_lineHeight;
 }
 
 bool CreateObjectWindow(WindowKind kind, EventRect rect, const std::string& title, WindowHandle parent,

@@ -6,7 +6,7 @@
 // The window-object framework: the event kinds and their record, the
 // handler objects bound to windows (ObjectBase, WindowObject, DialogObject),
 // the global object list, the idle counter and the one shared dispatcher.
-// No Qt: windows are opaque handles of the WindowSystem (window_system.h),
+// Windows are opaque handles of the WindowSystem (window_system.h),
 // which the platform layer implements.
 #pragma once
 
@@ -274,8 +274,6 @@ bool CreateObjectWindow(WindowKind kind, EventRect rect, const std::string& titl
 // The standard character width and line height used for layout (8 and 16
 // until set).
 void SetCharMetrics(int width, int height);
-[[nodiscard]] int CharWidth();
-[[nodiscard]] int LineHeight();
 
 // The dispatcher installed on every window of the program: finds the object
 // bound to the window, stores the event in it and calls the handler of the

@@ -1,4 +1,4 @@
-// Walks a print list for the applicable forms window. No Qt.
+// Walks a print list for the applicable forms window.
 #include "printing/jobs/applicable_forms.h"
 
 #include "core/model/form_registry.h"

@@ -1,6 +1,6 @@
 // The list of the applicable forms window: the forms of a print list, in
 // its order, that the side's print-format table says will be printed, one
-// numbered line each with the form's label and title. No Qt.
+// numbered line each with the form's label and title.
 #pragma once
 
 #include "core/document/print_format.h"

@@ -1,7 +1,7 @@
 // The Print Batch and Print Service menu commands: the open returns are
 // closed, the user chooses the client files (and for a batch its print
 // format and language in the Print Batch dialog), and the files are printed
-// with the forms manager hidden. No Qt.
+// with the forms manager hidden.
 #pragma once
 
 #include "core/ui/application.h"

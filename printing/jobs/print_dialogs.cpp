@@ -1,6 +1,6 @@
 // The print dialogs and the print-format lists, in the order of the Print
 // menu's commands. Each dialog's controls are addressed by their ids in the
-// dialog resources. No Qt.
+// dialog resources.
 #include "printing/jobs/print_dialogs.h"
 
 #include "core/cells/cell_library.h"

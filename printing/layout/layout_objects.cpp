@@ -953,16 +953,6 @@ int FieldFormatCode(std::string_view name)
     return -1;
 }
 
-std::span<const LayoutWord> EntryFieldFlagWords()
-{
-    return kFlagWords;
-}
-
-std::span<const LayoutWord> EntryFieldInfoWords()
-{
-    return kInfoWords;
-}
-
 bool XGEntryField::ReadOwnText(LayoutTokenizer& t, SubObjects& subObjects)
 {
     char prefix = ' ';

@@ -414,9 +414,6 @@ struct LayoutWord {
     const char* word;
     std::uint16_t bit;
 };
-// Flags of the first flag word and the extra-information words, in order.
-std::span<const LayoutWord> EntryFieldFlagWords();
-std::span<const LayoutWord> EntryFieldInfoWords();
 
 namespace edit_flag {
 inline constexpr std::uint16_t kExpand = 1;

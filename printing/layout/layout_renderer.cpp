@@ -414,11 +414,6 @@ void SetScreenCellColours(const ScreenCellColours& colours)
     g_colours = colours;
 }
 
-const ScreenCellColours& CurrentScreenCellColours()
-{
-    return g_colours;
-}
-
 void LayoutCellRect(Rect& rect, const LayoutCell& cell, const PrintLayout& layout)
 {
     rect.left = cell.x;

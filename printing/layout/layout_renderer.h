@@ -1,7 +1,7 @@
 // The layout renderer: prepares a loaded PrintLayout for a port (links,
 // conditional lines, character sets), formats a return's cells into it and
 // draws a region of it on any PrintPort, with the screen's cell colours and
-// marks when the port draws on the screen. Keeps no state of its own. No Qt.
+// marks when the port draws on the screen. Keeps no state of its own.
 #pragma once
 
 #include "core/model/form_model.h"
@@ -22,7 +22,6 @@ struct ScreenCellColours {
     std::uint32_t overriddenText = 0x00800080;
 };
 void SetScreenCellColours(const ScreenCellColours& colours);
-const ScreenCellColours& CurrentScreenCellColours();
 
 // A port that can show the screen marks of cells: a 9 x 10 pixel picture
 // of the marks strip, chosen by its left edge in the strip, at a device

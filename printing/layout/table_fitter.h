@@ -2,7 +2,6 @@
 // per copy of a detail form. Each row template (the lines of a kind-1
 // condition) is cut out of a loaded layout once and repeated as often as
 // the return has rows, each row's cells naming that row's form and copy.
-// No Qt.
 #pragma once
 
 #include "core/model/form_model.h"

@@ -1,5 +1,5 @@
 // The fills of the client-letter worksheet, one block per rule in the
-// rules' order; later rules read what earlier ones wrote. No Qt.
+// rules' order; later rules read what earlier ones wrote.
 #include "printing/letters/client_letter_builder.h"
 
 #include "calc/series_a/towlet.h"
@@ -180,7 +180,6 @@ long BuildClientLetter(FormPosition& p)
         mark(82, false);
     }
 
-    // 17.
     CopyTextInto(let(30), dft(1));
 
     // 18. Medical expenses on either side.
@@ -188,7 +187,6 @@ long BuildClientLetter(FormPosition& p)
         Amt(p, {kTowmlt, 2}) != 0.0 || (HasSpouseReturn(p) && AmountIn(OtherCellOn(p, {kTowmlt, 2})) != 0.0);
     mark(204, medical);
 
-    // 19.
     mark(182, Amt(p, {kTowtre, 77}) > 0.0);
 
     // 20. Forms that apply.
@@ -210,7 +208,7 @@ long BuildClientLetter(FormPosition& p)
         }
     }
 
-    // 22.
+    // 22. Whether the return is filed electronically.
     const std::int32_t e = LetterEfileIndicator(p);
 
     // 23. How the return is filed.
@@ -241,11 +239,9 @@ long BuildClientLetter(FormPosition& p)
         mark(64, true);
     }
 
-    // 24.
     clear({123, 67});
     if (LongIn(let(120)) != 0) mark(ticked(409) ? 67 : 123, true);
 
-    // 25.
     mark(90, false);
     if (ticked(386) || (ticked(401) && e == 1) || (ticked(402) && e == 0)) {
         mark(90, true);
@@ -263,7 +259,7 @@ long BuildClientLetter(FormPosition& p)
     else
         mark(70, true);
 
-    // 27.
+    // 27. Then the letter's paragraphs, told whether the return is filed electronically.
     FormCell indicator = LongCell(e);
     FormCell* operands[] = {&indicator};
     CalcArgs args;

@@ -1,7 +1,7 @@
 // The client-letter worksheet towlet filled before a letter is shown or
 // printed: the client's name and address, the preparer's lines, the refund
 // or balance, and the marks the letter templates test, then the letter
-// switches of Calc_towlet. Cells only through the cell library. No Qt.
+// switches of Calc_towlet. Cells only through the cell library.
 #pragma once
 
 #include "core/document/form_position.h"

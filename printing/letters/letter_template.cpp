@@ -1,7 +1,7 @@
 // The letter-template reader and interpreter. The reader turns the bytes
 // into pieces and refuses what the interpreter could not run; the
 // interpreter keeps the flags of a running template (hidden, print, last,
-// line empty, command on line) and writes the lines. No Qt.
+// line empty, command on line) and writes the lines.
 #include "printing/letters/letter_template.h"
 
 #include "core/cells/cell_library.h"

@@ -2,7 +2,7 @@
 // NEWPAGE, DATE, CELL, IF, LAST, ...) read into a checked form, then run
 // line by line into the letter's text, with cell values and conditions in
 // the expression language. Templates and letters are in the PC (OEM)
-// character set. No Qt.
+// character set.
 #pragma once
 
 #include "core/base/expected.h"

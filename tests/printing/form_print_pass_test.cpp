@@ -146,6 +146,7 @@ TEST(FormPrintPass, NoPageOfADesignedLayoutHoldsOnlyItsIdentificationLines)
     int layouts = 0;
     for (const auto& file :
          std::filesystem::directory_iterator(std::filesystem::path(QUILLON_SOURCE_DIR) / "data" / "layouts")) {
+        if (file.path().extension() != ".lay") continue;  // the folder's README
         const std::string code = file.path().stem().string();
         const auto bytes = table.Read(resource_group::kLayouts, FindFormNumber(code));
         ASSERT_TRUE(bytes) << code;

@@ -192,7 +192,8 @@ std::string ProgramWords()
     const fs::path data = fs::path(QUILLON_SOURCE_DIR) / "data";
     std::string args = " --form-list '" + (data / "tables" / "form_lists.txt").string() + "'";
     for (const auto& file : fs::directory_iterator(data / "lines")) args += " --lines '" + file.path().string() + "'";
-    for (const auto& file : fs::directory_iterator(data / "layouts")) args += " '" + file.path().string() + "'";
+    for (const auto& file : fs::directory_iterator(data / "layouts"))
+        if (file.path().extension() == ".lay") args += " '" + file.path().string() + "'";
     return args;
 }
 

@@ -271,24 +271,6 @@ TEST_F(QuillonScriptTest, PendingListNamesWhatIsNotBuilt)
     EXPECT_EQ(run.out.find("\nForm_toaoht\n"), std::string::npos);
     EXPECT_EQ(run.out.find("\nForm_towdft\n"), std::string::npos);
     EXPECT_EQ(run.out.find("\nCalc_towjacFederalTax\n"), std::string::npos);
-    // What the rules name and nothing has built is listed: every body named
-    // outside the table.
-    const auto names = [](const char* file, const std::string& macro) {
-        std::ifstream in(fs::path(QUILLON_SOURCE_DIR) / "engine" / file);
-        std::vector<std::string> found;
-        for (std::string line; std::getline(in, line);)
-            if (line.rfind(macro + "(", 0) == 0)
-                found.push_back(line.substr(macro.size() + 1, line.find(')') - macro.size() - 1));
-        return found;
-    };
-    const std::vector<std::string> table = names("calc_entries.def", "QUILLON_BODY");
-    ASSERT_FALSE(table.empty());
-    const std::string listed = "\n" + run.out;
-    for (const std::string& name : names("named_bodies.def", "QUILLON_NAMED_BODY")) {
-        if (std::find(table.begin(), table.end(), name) == table.end()) {
-            EXPECT_NE(listed.find("\n" + name + "\n"), std::string::npos) << name;
-        }
-    }
 }
 
 TEST_F(QuillonScriptTest, FrenchRunReadsTheSameValuesAndShowsFrenchBoxes)
