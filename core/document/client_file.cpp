@@ -66,6 +66,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -248,7 +249,19 @@ bool ReadCellRecord(ByteReader& in, FormCell* cell)
 Expected<void> ReadCellEntries(ByteReader& in, FormCopy* copy, std::size_t base, const std::string& name,
                                bool strict = true)
 {
-    std::vector<bool> seen(copy != nullptr && strict ? copy->cellCount() : 0, false);
+    // The cells given so far: a copy of a database form has at most
+    // kMaxCellsPerForm cells, which the bits on the stack hold.
+    const std::size_t watched = copy != nullptr && strict ? copy->cellCount() : 0;
+    std::bitset<limits::kMaxCellsPerForm> seenFew;
+    std::vector<bool> seenMany(watched > seenFew.size() ? watched : 0, false);
+    const auto seen = [&](std::size_t index) {
+        const bool given = seenMany.empty() ? seenFew[index] : static_cast<bool>(seenMany[index]);
+        if (seenMany.empty())
+            seenFew[index] = true;
+        else
+            seenMany[index] = true;
+        return given;
+    };
     for (;;) {
         const std::size_t at = in.offset();
         std::uint16_t index = 0;
@@ -271,11 +284,10 @@ Expected<void> ReadCellEntries(ByteReader& in, FormCopy* copy, std::size_t base,
                     name, "form copy", base + at, "cell number",
                     std::to_string(index) + " is not a cell of " + std::string(GetFormCode(copy->formNumber)));
             }
-            if (seen[index]) {
+            if (seen(index)) {
                 return Corrupt(name, "form copy", base + at, "cell number",
                                "cell " + std::to_string(index) + " given twice");
             }
-            seen[index] = true;
         }
         FormCell* cell = (copy != nullptr && index < copy->cellCount()) ? &copy->cells[index] : nullptr;
         if (!ReadCellRecord(in, cell)) {
