@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <compare>
 #include <iterator>
 #include <span>
 #include <utility>
@@ -167,42 +169,68 @@ void TotalSlipCopies(FormPosition& p, std::uint16_t slip, std::span<const AddedC
         return;
     }
 
-    struct RunningTotal {
+    // The lines to total, and the distinct sums they take: lines that add
+    // the same copy cell onto the same starting bits (a summary line and
+    // its worksheet's, both cleared) take the same additions in the same
+    // order, so one running sum gives each its total to the last bit.
+    struct Line {
         FormCell* line;
-        std::uint16_t cell;
-        double total;
+        std::size_t sum;
     };
-    std::vector<RunningTotal> totals;
+    struct SumKey {
+        std::uint16_t cell;
+        std::uint64_t startBits;
+        auto operator<=>(const SumKey&) const = default;
+    };
+    std::vector<Line> totals;
+    std::vector<SumKey> keys;
     totals.reserve(added.size());
+    keys.reserve(added.size());
     std::size_t highest = 0;
     for (const AddedCell& each : added) {
         if (each.target == nullptr || (each.target->flags & kCellOverridden) != 0) continue;
-        totals.push_back({each.target, each.cell, each.target->amount});
+        totals.push_back({each.target, 0});
+        keys.push_back({each.cell, std::bit_cast<std::uint64_t>(each.target->amount)});
         highest = std::max<std::size_t>(highest, each.cell);
     }
     if (totals.empty()) return;
     std::vector<const FormCell*> lines(totals.size());
-    std::transform(totals.begin(), totals.end(), lines.begin(), [](const RunningTotal& t) { return t.line; });
+    std::transform(totals.begin(), totals.end(), lines.begin(), [](const Line& t) { return t.line; });
     std::sort(lines.begin(), lines.end());
     if (std::adjacent_find(lines.begin(), lines.end()) != lines.end()) {
         copyByCopy();
         return;
     }
+    std::vector<SumKey> distinct = keys;
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    std::vector<std::uint16_t> sumCell(distinct.size());
+    std::vector<double> sumTotal(distinct.size());
+    for (std::size_t j = 0; j < distinct.size(); ++j) {
+        sumCell[j] = distinct[j].cell;
+        sumTotal[j] = std::bit_cast<double>(distinct[j].startBits);
+    }
+    for (std::size_t i = 0; i < totals.size(); ++i)
+        totals[i].sum =
+            static_cast<std::size_t>(std::lower_bound(distinct.begin(), distinct.end(), keys[i]) - distinct.begin());
 
     const CellSpan span = SpanOf(added);
     const auto& copies = slot->copies;
+    const std::size_t sums = sumCell.size();
+    const std::uint16_t* cellOf = sumCell.data();
+    double* total = sumTotal.data();
     for (std::size_t k = 0; k < copies.size(); ++k) {
         if (k + 1 < copies.size()) PrefetchCells(span, copies[k + 1].get());
         const FormCell* cells = copies[k]->cells.data();
         const std::size_t count = copies[k]->cells.size();
         if (count > highest) {
-            for (RunningTotal& each : totals) each.total += cells[each.cell].amount;
+            for (std::size_t j = 0; j < sums; ++j) total[j] += cells[cellOf[j]].amount;
         } else {
-            for (RunningTotal& each : totals)
-                if (each.cell < count) each.total += cells[each.cell].amount;
+            for (std::size_t j = 0; j < sums; ++j)
+                if (cellOf[j] < count) total[j] += cells[cellOf[j]].amount;
         }
     }
-    for (const RunningTotal& each : totals) each.line->amount = each.total;
+    for (const Line& each : totals) each.line->amount = total[each.sum];
 }
 
 void RequestUnits(FormPosition& p, std::span<const std::uint8_t> units)

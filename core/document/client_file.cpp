@@ -66,6 +66,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -248,7 +249,19 @@ bool ReadCellRecord(ByteReader& in, FormCell* cell)
 Expected<void> ReadCellEntries(ByteReader& in, FormCopy* copy, std::size_t base, const std::string& name,
                                bool strict = true)
 {
-    std::vector<bool> seen(copy != nullptr && strict ? copy->cellCount() : 0, false);
+    // The cells given so far: a copy of a database form has at most
+    // kMaxCellsPerForm cells, which the bits on the stack hold.
+    const std::size_t watched = copy != nullptr && strict ? copy->cellCount() : 0;
+    std::bitset<limits::kMaxCellsPerForm> seenFew;
+    std::vector<bool> seenMany(watched > seenFew.size() ? watched : 0, false);
+    const auto seen = [&](std::size_t index) {
+        const bool given = seenMany.empty() ? seenFew[index] : static_cast<bool>(seenMany[index]);
+        if (seenMany.empty())
+            seenFew[index] = true;
+        else
+            seenMany[index] = true;
+        return given;
+    };
     for (;;) {
         const std::size_t at = in.offset();
         std::uint16_t index = 0;
@@ -271,11 +284,10 @@ Expected<void> ReadCellEntries(ByteReader& in, FormCopy* copy, std::size_t base,
                     name, "form copy", base + at, "cell number",
                     std::to_string(index) + " is not a cell of " + std::string(GetFormCode(copy->formNumber)));
             }
-            if (seen[index]) {
+            if (seen(index)) {
                 return Corrupt(name, "form copy", base + at, "cell number",
                                "cell " + std::to_string(index) + " given twice");
             }
-            seen[index] = true;
         }
         FormCell* cell = (copy != nullptr && index < copy->cellCount()) ? &copy->cells[index] : nullptr;
         if (!ReadCellRecord(in, cell)) {
@@ -324,6 +336,35 @@ std::optional<std::size_t> WriteCellEntries(const FormCopy& copy, ByteWriter& ou
 // ---------------------------------------------------------------------------
 // Forms section
 
+}  // namespace
+
+// The registry never changes, so a number once found stays right; a code
+// the table has no room for is looked up in the registry each time.
+std::uint16_t FormNumberOfCode(std::string_view code)
+{
+    if (code.empty() || code.size() > 7) return FindFormNumber(code);
+    struct Known {
+        std::uint64_t key = 0;  // the code's bytes and its length; 0 for none
+        std::uint16_t number = 0;
+    };
+    constexpr std::size_t kPlaces = 1024;
+    thread_local std::array<Known, kPlaces> known{};
+    std::uint64_t key = code.size();
+    for (std::size_t i = 0; i < code.size(); ++i)
+        key |= std::uint64_t{static_cast<std::uint8_t>(code[i])} << (8 * (i + 1));
+    std::size_t at = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 54);
+    for (int probe = 0; probe < 8; ++probe, at = (at + 1) % kPlaces) {
+        if (known[at].key == key) return known[at].number;
+        if (known[at].key == 0) {
+            known[at] = {key, FindFormNumber(code)};
+            return known[at].number;
+        }
+    }
+    return FindFormNumber(code);
+}
+
+namespace {
+
 bool IsReadableForm(std::uint16_t number, const FormSet& set)
 {
     if (number == kNoFormNumber || number > kHighestClientFileForm) {
@@ -346,7 +387,7 @@ Expected<void> ReadCopy(ByteReader& in, std::size_t base, std::uint16_t copyNumb
             return Corrupt(name, "form copy", at, "parent code", "truncated");
         }
         if (!code.empty()) {
-            const std::uint16_t number = FindFormNumber(code);
+            const std::uint16_t number = FormNumberOfCode(code);
             parent = (number != kNoFormNumber && number <= limits::kMaxFormNumber) ? number : 0;
         }
     }
@@ -433,7 +474,8 @@ Expected<void> ReadFormsSection(std::span<const std::uint8_t> body, std::size_t 
 {
     ByteReader in(body);
     std::vector<bool> entryRead(set.slotCount(), false);
-    std::size_t cells = 0;  // of all copies read
+    std::size_t cells = 0;            // of all copies read
+    std::vector<std::uint16_t> seen;  // copy numbers of the entry being read
     for (;;) {
         const std::size_t at = base + in.offset();
         const std::size_t codeAt = in.offset();
@@ -457,7 +499,7 @@ Expected<void> ReadFormsSection(std::span<const std::uint8_t> body, std::size_t 
         ByteReader entry(body.subspan(in.offset(), length));
         const std::size_t entryBase = base + in.offset();
         in.Skip(length);
-        const std::uint16_t number = FindFormNumber(code);
+        const std::uint16_t number = FormNumberOfCode(code);
         if (!IsReadableForm(number, set) || entryRead[number]) {
             if (kept != nullptr) {
                 auto whole = KeepFormEntry(body.subspan(codeAt, kCodeSize), body.subspan(entryBase - base, length),
@@ -473,7 +515,7 @@ Expected<void> ReadFormsSection(std::span<const std::uint8_t> body, std::size_t 
         }
         entryRead[number] = true;
         FormSlot& slot = *FormSlotOf(number, set);
-        std::vector<std::uint16_t> seen;
+        seen.clear();
         for (bool first = true;; first = false) {
             std::uint16_t copyNumber = 0;
             if (!entry.U16(copyNumber)) {

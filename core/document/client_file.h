@@ -33,6 +33,11 @@ inline constexpr const char* kClientFileExtension = ".95";
 std::uint8_t ScrambleByte(std::uint8_t byte);
 std::uint8_t UnscrambleByte(std::uint8_t byte);
 
+// The form number of a form code, as FindFormNumber gives it, from a table
+// of the codes already looked up (per thread): a file names a few hundred
+// forms, each then found by its code's bytes in one step.
+std::uint16_t FormNumberOfCode(std::string_view code);
+
 // The header record of a client file, in memory.
 struct ReturnFileHeader {
     std::uint8_t reserved = 0;

@@ -10,8 +10,10 @@
 #include "core/files/file_bytes.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <utility>
 
 namespace quillon {
@@ -82,6 +84,12 @@ SetArena::SetArena(std::size_t bytes)
     : base_(bytes > 0 ? static_cast<std::byte*>(::operator new(bytes)) : nullptr), size_(bytes)
 {}
 
+SetArena::SetArena(std::span<const std::byte> image) : SetArena(image.size())
+{
+    if (!image.empty()) std::memcpy(base_, image.data(), image.size());
+    fromImage_ = true;
+}
+
 SetArena::~SetArena()
 {
     ::operator delete(base_);
@@ -94,6 +102,82 @@ void* SetArena::Take(std::size_t bytes) noexcept
     void* taken = base_ + used_;
     used_ += piece;
     return taken;
+}
+
+// ---------------------------------------------------------------------------
+// The cells of a copy
+
+CellArray::CellArray(std::size_t count, SetArena* arena) : size_(count)
+{
+    if (count == 0) return;
+    void* block = arena != nullptr ? arena->Take(count * sizeof(FormCell)) : nullptr;
+    owned_ = block == nullptr;
+    if (owned_) block = ::operator new(count * sizeof(FormCell));
+    cells_ = static_cast<FormCell*>(block);
+    for (std::size_t i = 0; i < count; ++i) ::new (static_cast<void*>(cells_ + i)) FormCell();
+}
+
+CellArray CellArray::FromImage(std::size_t count, SetArena& arena)
+{
+    CellArray taken;
+    if (count == 0 || !arena.FromImage()) return taken;
+    void* block = arena.Take(count * sizeof(FormCell));
+    if (block == nullptr) return taken;
+    // The image's cells were built in this very piece of the image's block
+    // (same database, same order of pieces), and an empty cell's bytes
+    // hold nothing of its own: the copied bytes are those cells.
+    taken.cells_ = std::launder(static_cast<FormCell*>(block));
+    taken.size_ = count;
+    return taken;
+}
+
+CellArray::~CellArray()
+{
+    Release();
+}
+
+CellArray::CellArray(CellArray&& other) noexcept
+    : cells_(std::exchange(other.cells_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      owned_(std::exchange(other.owned_, false))
+{}
+
+CellArray& CellArray::operator=(CellArray&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        cells_ = std::exchange(other.cells_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+        owned_ = std::exchange(other.owned_, false);
+    }
+    return *this;
+}
+
+void CellArray::Release() noexcept
+{
+    for (std::size_t i = 0; i < size_; ++i) cells_[i].~FormCell();
+    if (owned_) ::operator delete(cells_);
+    cells_ = nullptr;
+    size_ = 0;
+    owned_ = false;
+}
+
+void CellArray::resize(std::size_t count)
+{
+    CellArray grown(count, nullptr);
+    for (std::size_t i = 0; i < std::min(count, size_); ++i) grown.cells_[i] = std::move(cells_[i]);
+    *this = std::move(grown);
+}
+
+void CellArray::push_back(const FormCell& cell)
+{
+    resize(size_ + 1);
+    FormCell& last = cells_[size_ - 1];
+    last.type = cell.type;
+    last.longValue = cell.longValue;
+    last.amount = cell.amount;
+    last.text.Assign(cell.text.view());
+    SetCellFlags(last, cell.flags);
 }
 
 // ---------------------------------------------------------------------------
@@ -171,10 +255,14 @@ std::unique_ptr<FormCopy> InitFormCopy(std::span<const CellType> types, std::uin
                                        std::uint16_t parentForm, std::uint16_t copyNumber, SetArena* arena)
 {
     auto copy = std::make_unique<FormCopy>();
-    copy->cells = CellVector(cellCount, SetAllocator<FormCell>(arena));
-    const std::size_t typed = std::min<std::size_t>(types.size(), cellCount);
-    for (std::size_t i = 0; i < typed; ++i) copy->cells[i].type = types[i];
-    for (std::size_t i = typed; i < cellCount; ++i) copy->cells[i].type = CellType::kAmount;
+    // A block copied from an image holds the typed cells already.
+    if (arena != nullptr && arena->FromImage()) copy->cells = CellArray::FromImage(cellCount, *arena);
+    if (copy->cells.size() != cellCount) {
+        copy->cells = CellArray(cellCount, arena);
+        const std::size_t typed = std::min<std::size_t>(types.size(), cellCount);
+        for (std::size_t i = 0; i < typed; ++i) copy->cells[i].type = types[i];
+        for (std::size_t i = typed; i < cellCount; ++i) copy->cells[i].type = CellType::kAmount;
+    }
     copy->copyNumber = copyNumber;
     copy->formNumber = form;
     copy->parentForm = parentForm;
@@ -558,6 +646,9 @@ struct FreshSetBlock {
     FreshSetBlock(std::size_t slotCount, std::size_t arenaBytes)
         : arena(arenaBytes), slots(std::make_unique<FormSlot[]>(slotCount))
     {}
+    FreshSetBlock(std::size_t slotCount, std::span<const std::byte> image)
+        : arena(image), slots(std::make_unique<FormSlot[]>(slotCount))
+    {}
 
     SetArena arena;
     std::unique_ptr<FormSlot[]> slots;
@@ -585,12 +676,19 @@ std::size_t FreshSetArenaBytes(const FormsDatabase& database)
 
 // Builds the set from a decoded database. Built aside and committed only
 // when every record was taken, so that a failure leaves neither a
-// half-built set nor new shared entries.
-void BuildFormSet(const FormsDatabase& database, FormSet& set, SharedFormTable& table)
+// half-built set nor new shared entries. With `image` (the block of an
+// earlier set built from the same database, as it was built) the block
+// starts as a copy of it; without, the block of this set, as built, is
+// put in `keepImage` when that is given.
+void BuildFormSet(const FormsDatabase& database, FormSet& set, SharedFormTable& table,
+                  std::span<const std::byte> image = {}, std::vector<std::byte>* keepImage = nullptr)
 {
     FormSet built;
     const std::size_t slotCount = database.highestForm + 1u;
-    auto block = std::make_shared<FreshSetBlock>(slotCount, FreshSetArenaBytes(database));
+    const std::size_t arenaBytes = FreshSetArenaBytes(database);
+    const bool fromImage = !image.empty() && image.size() == arenaBytes;
+    auto block = fromImage ? std::make_shared<FreshSetBlock>(slotCount, image)
+                           : std::make_shared<FreshSetBlock>(slotCount, arenaBytes);
     built.slots.reserve(slotCount);
     for (std::size_t i = 0; i < slotCount; ++i) built.slots.emplace_back(block, &block->slots[i]);
     std::vector<SharedFormEntry> added;
@@ -613,6 +711,10 @@ void BuildFormSet(const FormsDatabase& database, FormSet& set, SharedFormTable& 
         added.push_back(SharedFormEntry{std::move(slot), 1});
     }
     for (auto& entry : added) table.entries.push_back(std::move(entry));
+    if (!fromImage && keepImage != nullptr) {
+        const std::span<const std::byte> bytes = block->arena.Bytes();
+        keepImage->assign(bytes.begin(), bytes.end());
+    }
     set = std::move(built);
 }
 
@@ -628,6 +730,15 @@ Expected<void> ReadFormsDatabaseBytes(std::span<const std::uint8_t> bytes, const
     return {};
 }
 
+namespace {
+bool g_freshSetsFromImage = true;
+}  // namespace
+
+void SetFreshSetsFromImage(bool on)
+{
+    g_freshSetsFromImage = on;
+}
+
 Expected<void> ReadFormsDatabase(const std::string& path, FormSet& set, SharedFormTable& table)
 {
     FreeFormSet(set);
@@ -641,8 +752,12 @@ Expected<void> ReadFormsDatabase(const std::string& path, FormSet& set, SharedFo
         if (!decoded) return decoded.error();
         table.database = std::make_shared<const FormsDatabase>(std::move(decoded.value()));
         table.databasePath = path;
+        table.freshSetImage.clear();
     }
-    BuildFormSet(*table.database, set, table);
+    if (g_freshSetsFromImage)
+        BuildFormSet(*table.database, set, table, table.freshSetImage, &table.freshSetImage);
+    else
+        BuildFormSet(*table.database, set, table);
     return {};
 }
 

@@ -119,9 +119,17 @@ bool LocationMatches(const Location& pattern, const Location& key);
 // and the cell templates of its other forms, in place of one allocation
 // each. Pieces are handed out in order and never given back one by one;
 // the block goes with the set. Not copyable.
+//
+// A block may start as a copy of the image of an earlier fresh set's block
+// (built from the same forms database, so taking the same pieces in the
+// same order): its cell pieces then already hold the typed empty cells
+// that set was built with, and the copies take them as they are
+// (CellArray) in place of building them cell by cell.
 class SetArena {
 public:
     explicit SetArena(std::size_t bytes);
+    // A block of image.size() bytes that starts as a copy of `image`.
+    explicit SetArena(std::span<const std::byte> image);
     ~SetArena();
     SetArena(const SetArena&) = delete;
     SetArena& operator=(const SetArena&) = delete;
@@ -130,6 +138,10 @@ public:
     // block has no room left for it.
     void* Take(std::size_t bytes) noexcept;
     bool Owns(const void* piece) const noexcept { return piece >= base_ && piece < base_ + size_; }
+    // True when the block started as a copy of an image.
+    bool FromImage() const noexcept { return fromImage_; }
+    // The block's bytes, for the image of a later set.
+    std::span<const std::byte> Bytes() const noexcept { return {base_, size_}; }
 
     // The bytes a piece of `bytes` bytes takes from the block.
     static constexpr std::size_t PieceSize(std::size_t bytes)
@@ -142,6 +154,7 @@ private:
     std::byte* base_ = nullptr;
     std::size_t size_ = 0;
     std::size_t used_ = 0;
+    bool fromImage_ = false;
 };
 
 // The allocator of the cell vectors: memory from its arena while the arena
@@ -180,7 +193,46 @@ struct SetAllocator {
     SetArena* arena = nullptr;
 };
 
-using CellVector = std::vector<FormCell, SetAllocator<FormCell>>;
+// The cells of one copy, in one block: a piece of a set's arena or the
+// copy's own heap block. A fixed count once the copy is built; resize and
+// push_back are for copies built cell by cell (the preparer profile's).
+class CellArray {
+public:
+    CellArray() = default;
+    // `count` empty cells (no type), from the arena while it has room.
+    CellArray(std::size_t count, SetArena* arena);
+    // The `count` cells that an arena copied from an image holds at its
+    // next piece, taken as the image has them; an empty array when the
+    // arena has no room for them.
+    static CellArray FromImage(std::size_t count, SetArena& arena);
+    ~CellArray();
+    CellArray(const CellArray&) = delete;
+    CellArray& operator=(const CellArray&) = delete;
+    CellArray(CellArray&& other) noexcept;
+    CellArray& operator=(CellArray&& other) noexcept;
+
+    std::size_t size() const noexcept { return size_; }
+    bool empty() const noexcept { return size_ == 0; }
+    FormCell* data() noexcept { return cells_; }
+    const FormCell* data() const noexcept { return cells_; }
+    FormCell& operator[](std::size_t i) noexcept { return cells_[i]; }
+    const FormCell& operator[](std::size_t i) const noexcept { return cells_[i]; }
+    FormCell* begin() noexcept { return cells_; }
+    FormCell* end() noexcept { return cells_ + size_; }
+    const FormCell* begin() const noexcept { return cells_; }
+    const FormCell* end() const noexcept { return cells_ + size_; }
+    // To `count` cells: the first ones kept, new ones empty (a heap block).
+    void resize(std::size_t count);
+    void push_back(const FormCell& cell);
+
+private:
+    void Release() noexcept;
+
+    FormCell* cells_ = nullptr;
+    std::size_t size_ = 0;
+    bool owned_ = false;  // a heap block of this array's own
+};
+
 using CellTypeVector = std::vector<CellType, SetAllocator<CellType>>;
 
 // ---------------------------------------------------------------------------
@@ -197,7 +249,7 @@ struct FormCopy {
     std::uint16_t cellCount() const { return static_cast<std::uint16_t>(cells.size()); }
 
     std::unique_ptr<FormLink> link;  // null while the copy has no links
-    CellVector cells;                // never resized after the copy is built
+    CellArray cells;                 // never resized after the copy is built
     std::uint16_t copyNumber = 0;
     std::uint16_t formNumber = 0;
     std::uint16_t parentForm = 0;  // form on whose behalf the copy was made, 0 = none
@@ -400,6 +452,10 @@ public:
     std::deque<SharedFormEntry> entries;  // deque: entries keep their address
     std::string databasePath;             // the file `database` was read from
     std::shared_ptr<const FormsDatabase> database;
+    // The arena block of the first fresh set built from `database`, as it
+    // was built: later sets start their block as a copy of it. Empty until
+    // then.
+    std::vector<std::byte> freshSetImage;
 };
 
 // The one table of the program.
@@ -420,6 +476,10 @@ SharedFormEntry* FindSharedSlot(std::uint16_t form, SharedFormTable& table = Pro
 // above the highest number M, a form number given twice, a cell count above
 // 1024, a cell type above 3.
 Expected<void> ReadFormsDatabase(const std::string& path, FormSet& set, SharedFormTable& table = ProgramSharedForms());
+// Whether a set read through a table starts its block as a copy of the
+// table's image of the first fresh set (on, the default) or is built cell
+// by cell like the first (off: the road the image must match, for tests).
+void SetFreshSetsFromImage(bool on);
 // The same over the bytes of a database; `name` is used in errors.
 Expected<void> ReadFormsDatabaseBytes(std::span<const std::uint8_t> bytes, const std::string& name, FormSet& set,
                                       SharedFormTable& table = ProgramSharedForms());

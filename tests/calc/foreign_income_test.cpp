@@ -16,6 +16,7 @@
 #include "engine/rule_cells.h"
 #include "tests/support/document_fixtures.h"
 #include "tests/support/main_road_fixture.h"
+#include "tests/support/return_values.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/script_fixture.h"
 
@@ -434,61 +435,15 @@ TEST_F(ForeignIncomeTest, SlipsFillTheFirstCopysRows)
 // return opened from its file and recalculated twice on each road must hold
 // the same bits in every cell and request byte.
 
-// A cell of a return by its place, with its type, flags, value and text.
-struct CellValue {
-    std::uint16_t form;
-    std::uint16_t copy;
-    std::uint16_t cell;
-    CellType type;
-    std::uint8_t flags;
-    std::int32_t longValue;
-    std::uint64_t amountBits;
-    std::string text;
-    friend bool operator==(const CellValue&, const CellValue&) = default;
-};
+using test_support::ReturnValues;
+using test_support::ValuesOf;
 
-struct ReturnValues {
-    std::vector<CellValue> cells;
-    std::vector<std::uint8_t> requestBytes;
-};
-
-ReturnValues ValuesOf(const FormPosition& p)
-{
-    ReturnValues values;
-    for (const CalcUnitFlags* flags : {&p.taxpayerFlags, &p.spouseFlags})
-        values.requestBytes.insert(values.requestBytes.end(), flags->bytes.begin(), flags->bytes.end());
-    for (const FormSet* set : {p.taxpayerSet, p.spouseSet}) {
-        if (set == nullptr) continue;
-        for (std::size_t form = 0; form < set->slots.size(); ++form) {
-            const FormSlot* slot = set->slots[form].get();
-            if (slot == nullptr) continue;
-            for (const auto& copy : slot->copies)
-                for (std::size_t n = 0; n < copy->cells.size(); ++n) {
-                    const FormCell& c = copy->cells[n];
-                    values.cells.push_back({static_cast<std::uint16_t>(form), copy->copyNumber,
-                                            static_cast<std::uint16_t>(n), c.type, c.flags, c.longValue,
-                                            std::bit_cast<std::uint64_t>(c.amount), std::string(c.text.view())});
-                }
-        }
-    }
-    return values;
-}
-
-class ForeignIncomeRoadsTest : public test_support::ScratchDirectory {
+class ForeignIncomeRoadsTest : public test_support::InstalledProgramTest {
 protected:
-    void SetUp() override
-    {
-        ScratchDirectory::SetUp();
-        InstallProgram();
-        SetInterruptionEnabled(false);
-    }
     void TearDown() override
     {
         SetForeignPassesEndEarly(true);
-        SetInterruptionEnabled(true);
-        ResetCalcTable();
-        UninstallFormRoutines();
-        ScratchDirectory::TearDown();
+        InstalledProgramTest::TearDown();
     }
 
     // The return of the file recalculated twice with every request byte set,
@@ -496,49 +451,20 @@ protected:
     std::vector<ReturnValues> Recalculated(const std::filesystem::path& folder, const std::string& file, bool endEarly)
     {
         SetForeignPassesEndEarly(endEarly);
-        DocumentSettings settings;
-        settings.clientsDirectory = folder.string();
-        settings.fmtsDirectory = std::string(QUILLON_RUNTIME_DIR) + "/fmts";
-        settings.formsDatabasePath = std::string(QUILLON_RUNTIME_DIR) + "/frms.db";
-        settings.preparerProfilePath = (dir_ / "K5R.pro").string();
-        settings.networkLocking = false;
-        testing::ScriptedHost host;
-        ReturnDocument document(host, settings);
-        std::vector<ReturnValues> runs;
-        if (!document.OpenFile(FileSpec{folder.string(), file})) {
-            ADD_FAILURE() << file << " does not open";
-            return runs;
-        }
-        FormPosition& p = document.position();
-        for (int run = 0; run < 2; ++run) {
-            p.taxpayerFlags.bytes.fill(1);
-            p.spouseFlags.bytes.fill(1);
-            RecalculateBothPersons(p);
-            runs.push_back(ValuesOf(p));
-        }
+        std::vector<ReturnValues> runs = test_support::OpenedValues(folder, file, (dir_ / "K5R.pro").string(), 2);
+        if (!runs.empty()) runs.erase(runs.begin());
         return runs;
     }
 };
 
 TEST_F(ForeignIncomeRoadsTest, EndingAtAnUnchangedPassGivesTheFullRoadsReturn)
 {
-    const std::filesystem::path references =
-        std::filesystem::path(QUILLON_SOURCE_DIR) / "tests" / "data" / "reference_returns";
-    const std::string employee = Contents((references / "single_employee.txt").string());
-    const std::string couple = Contents((references / "couple.txt").string());
-    ASSERT_FALSE(employee.empty());
-    ASSERT_FALSE(couple.empty());
-    struct Case {
-        const char* name;
-        std::string entries;
-    };
+    std::vector<test_support::NamedEntries> cases = test_support::ReferenceReturns();
+    const std::string employee = cases[0].entries;
+    const std::string couple = cases[1].entries;
     // Row 3 of a copy: code in line 4, income in line 19, tax paid in line
     // 31; row 7 of toafta: code 12, income 23, tax 35.
-    const Case cases[] = {
-        {"single_employee", employee},
-        {"couple", couple},
-        {"self_employed", Contents((references / "self_employed.txt").string())},
-        {"many_slips", Contents((references / "many_slips.txt").string())},
+    const test_support::NamedEntries varied[] = {
         {"non_business", employee + "set toaftb.4 1\nset toaftb.19 5000\nset toaftb.31 750\n"},
         // Tax paid above the credits leaves line 53 positive: the passes go on.
         {"tax_above_the_credits", employee + "set toaftb.4 1\nset toaftb.19 5000\nset toaftb.31 3000\n"},
@@ -559,30 +485,19 @@ TEST_F(ForeignIncomeRoadsTest, EndingAtAnUnchangedPassGivesTheFullRoadsReturn)
                                        "side spouse\nset toaftb.4 3\nset toaftb.19 2500\nset toaftb.31 300\n"
                                        "side taxpayer\n"},
     };
-    for (const Case& c : cases) {
+    cases.insert(cases.end(), std::begin(varied), std::end(varied));
+    for (const test_support::NamedEntries& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_FALSE(c.entries.empty());
+        ASSERT_TRUE(test_support::MakeReturnFile(dir_, c));
         const std::filesystem::path folder = dir_ / c.name;
-        std::filesystem::create_directories(folder);
-        const std::string file = std::string(c.name) + ".95";
-        const auto made =
-            test_support::RunScriptText(c.entries + "save " + (folder / file).string() + "\n", folder.string());
-        ASSERT_EQ(made.status, 0) << made.err;
+        const std::string file = c.name + ".95";
         const std::vector<ReturnValues> full = Recalculated(folder, file, false);
         const std::vector<ReturnValues> early = Recalculated(folder, file, true);
         ASSERT_EQ(full.size(), 2u);
         ASSERT_EQ(early.size(), 2u);
         for (std::size_t run = 0; run < full.size(); ++run) {
             SCOPED_TRACE(run == 0 ? "first recalculation" : "second recalculation");
-            EXPECT_TRUE(full[run].requestBytes == early[run].requestBytes);
-            ASSERT_EQ(full[run].cells.size(), early[run].cells.size());
-            for (std::size_t k = 0; k < full[run].cells.size(); ++k) {
-                const CellValue& a = full[run].cells[k];
-                const CellValue& b = early[run].cells[k];
-                ASSERT_TRUE(a == b) << "form " << a.form << " copy " << a.copy << " cell " << a.cell << ": full road "
-                                    << std::bit_cast<double>(a.amountBits) << " \"" << a.text << "\", early end "
-                                    << std::bit_cast<double>(b.amountBits) << " \"" << b.text << "\"";
-            }
+            EXPECT_EQ(test_support::FirstDifference(full[run], early[run]), "");
         }
     }
 }
@@ -626,12 +541,7 @@ TEST_F(ForeignIncomeTest, EndingAtAnUnchangedPassKeepsTheFullRoadsCells)
             values.push_back(ValuesOf(ret.position()));
         }
         EXPECT_LE(passes[1], passes[0]);
-        EXPECT_TRUE(values[0].requestBytes == values[1].requestBytes);
-        ASSERT_EQ(values[0].cells.size(), values[1].cells.size());
-        for (std::size_t k = 0; k < values[0].cells.size(); ++k) {
-            const CellValue& a = values[0].cells[k];
-            ASSERT_TRUE(a == values[1].cells[k]) << "form " << a.form << " copy " << a.copy << " cell " << a.cell;
-        }
+        EXPECT_EQ(test_support::FirstDifference(values[0], values[1]), "");
     }
 }
 

@@ -8,6 +8,7 @@
 #include "formroutines/slip_balance.h"
 #include "tests/support/cell_use_watch.h"
 #include "tests/support/main_road_fixture.h"
+#include "tests/support/return_values.h"
 #include "tests/support/scripted_message_host.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +147,66 @@ TEST_F(SlipRoutinesTest, CopiesAreAddedInTheirOrderToTheLastBit)
     // lines beside it are totalled afresh.
     for (int k = 0; k < 20; ++k) AddSlip(106, 4, {100, 10});
     ExpectOverrideKept("Form_tortsc", 166, 378, 200.0, 2000.0);
+}
+
+// The running sums of a long walk against the walk copy by copy that the
+// cell-use watch takes: forty copies with every totalled cell filled, the
+// sums shared by a summary line and its worksheet's, the same bits in every
+// cell of the return and every request byte on both roads.
+TEST_F(SlipRoutinesTest, RunningSumsGiveTheCopyByCopyTotalsInEveryCell)
+{
+    ASSERT_TRUE(cell_use_watch::watched) << "the copy-by-copy road needs the watch";
+    struct Case {
+        const char* routine;
+        std::uint16_t slip;
+        std::uint16_t overriddenForm;  // 0: none
+        std::uint16_t overriddenLine;
+    };
+    const Case cases[] = {
+        {"Form_tortsc", 106, 0, 0},    // the summary and towtsc in one walk
+        {"Form_tortsc", 106, 166, 1},  // the summary's line 1 held: towtsc's line 4 alone
+        {"Form_towtsc", 106, 0, 0},    // the worksheet by itself
+        {"Form_tortha", 101, 0, 0},    // a summary with its own worksheet walk
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.routine);
+        for (int k = 0; k < 40; ++k) {
+            // Cents that round differently in another order, and a large
+            // pair that cancels: the order of additions shows in the bits.
+            FormCopy& copy = AddSlip(c.slip, 1, {});
+            for (std::size_t n = 1; n < copy.cells.size(); ++n)
+                if (copy.cells[n].type == CellType::kAmount)
+                    StoreAmount(copy.cells[n],
+                                ((k * 7919 + n * 104729) % 100003) / 100.0 * (n % 3 == 0 ? -1 : 1) + (k == 3   ? 1e13
+                                                                                                      : k == 4 ? -1e13
+                                                                                                               : 0.0));
+        }
+        if (c.overriddenForm != 0) {
+            r.setAmount(0, c.overriddenForm, c.overriddenLine, 5.0);
+            r.override(0, c.overriddenForm, c.overriddenLine);
+        }
+        std::vector<test_support::ReturnValues> roads;
+        for (const bool copyByCopy : {true, false}) {
+            // Each road starts from the same stale lines and request bytes.
+            p.taxpayerFlags.bytes.fill(0);
+            for (const auto& slot : r.set(0).slots) {
+                if (!slot || slot->shared != 0 || slot->formNumber == c.slip) continue;
+                for (const auto& copy : slot->copies)
+                    for (FormCell& cell : copy->cells)
+                        if (cell.type == CellType::kAmount && (cell.flags & kCellOverridden) == 0) cell.amount = 0.5;
+            }
+            if (copyByCopy) {
+                Run(c.routine);
+            } else {
+                const testing::CellUseWatchPause unwatched;
+                Run(c.routine);
+            }
+            roads.push_back(test_support::ValuesOf(p));
+        }
+        EXPECT_EQ(test_support::FirstDifference(roads[0], roads[1]), "");
+        while (const std::uint16_t n = FirstFormCopyNumber(c.slip, r.set(0))) RemoveFormCopy(c.slip, n, r.set(0));
+        if (c.overriddenForm != 0) SetCellFlags(*CellAt(c.overriddenForm, c.overriddenLine, 0, r.set(0)), 0);
+    }
 }
 
 TEST_F(SlipRoutinesTest, ThWorksheetTotalsAndBalanceReaction)

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -88,6 +89,25 @@ TEST_F(ClientFileTest, ScramblerIsAPermutationKeepingZero)
 
 // A couple: values of every type, parents, links inside each side and from
 // the taxpayer to the spouse, French text, an overridden empty cell.
+// The reader's table of codes already looked up against the registry: every
+// registry code in its own case, folded and cut at a NUL, codes the registry
+// lacks, and more codes than the table has places for, each asked twice.
+TEST(FormNumberOfCode, GivesTheRegistrysNumberForEveryCode)
+{
+    std::vector<std::string> codes;
+    for (const FormRegistryEntry& entry : FormRegistry()) {
+        std::string code(entry.code);
+        codes.push_back(code);
+        for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        codes.push_back(code);
+        codes.push_back(code.substr(0, 3) + std::string(1, '\0') + "xy");
+    }
+    for (int k = 0; k < 1500; ++k) codes.push_back("zz" + std::to_string(k));  // unknown, past the table's room
+    codes.push_back("toolongcode");
+    for (int round = 0; round < 2; ++round)
+        for (const std::string& code : codes) ASSERT_EQ(FormNumberOfCode(code), FindFormNumber(code)) << code;
+}
+
 TEST_F(ClientFileTest, CoupleRoundTripsCellForCellWithLinks)
 {
     auto taxpayer = NewSet();

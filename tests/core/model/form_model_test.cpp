@@ -5,10 +5,14 @@
 #include "core/model/forms_database.h"
 
 #include "tests/support/cell_use_watch.h"
+#include "tests/support/return_values.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -361,6 +365,135 @@ TEST(FormsDatabase, FreshSetMemoryLivesWithItsSlots)
     }
     EXPECT_EQ(kept->formNumber, 364);
     EXPECT_EQ(CountCopies(*kept), 0);  // the set freed its copies when it went
+}
+
+// ---------------------------------------------------------------------------
+// Fresh sets from the image of the first: every cell of a set built from the
+// image holds the bits of a set built cell by cell, whatever the earlier
+// sets' cells came to hold, and a damaged image is seen.
+
+std::vector<test_support::CellValue> SetValues(const FormSet& set)
+{
+    std::vector<test_support::CellValue> cells;
+    test_support::AppendSetValues(set, 0, cells);
+    return cells;
+}
+
+// The offset in an image of its first empty amount cell: 0.0 in bytes 8 to
+// 15 and the shared empty text in bytes 16 to 23 of a 32-byte cell.
+std::size_t FirstEmptyAmountCell(const std::vector<std::byte>& image)
+{
+    const char* empty = SharedEmptyText();
+    for (std::size_t at = 0; at + sizeof(FormCell) <= image.size(); at += 16) {
+        const char* text = nullptr;
+        double amount = 1.0;
+        std::memcpy(&text, image.data() + at + 16, sizeof(text));
+        std::memcpy(&amount, image.data() + at + 8, sizeof(amount));
+        if (text == empty && amount == 0.0 && static_cast<CellType>(image[at]) == CellType::kAmount) return at;
+    }
+    return image.size();
+}
+
+TEST(FreshSetImage, SetsFromTheImageHoldTheCellsOfSetsBuiltCellByCell)
+{
+    const std::string path = std::string(QUILLON_RUNTIME_DIR) + "/frms.db";
+    SharedFormTable table;
+    FormSet first;
+    ASSERT_TRUE(ReadFormsDatabase(path, first, table));
+    ASSERT_FALSE(table.freshSetImage.empty());
+    // The first set's cells change after its image was kept: none of it
+    // reaches later sets.
+    const std::vector<test_support::CellValue> asBuilt = SetValues(first);
+    for (const auto& slot : first.slots) {
+        if (!slot || slot->shared != 0 || slot->copies.empty()) continue;
+        for (FormCell& cell : slot->copies.front()->cells) {
+            cell.amount = 12.34;
+            cell.longValue = 7;
+            StringSetText(cell.text, "a text of the first set, long enough for a block of its own");
+            SetCellFlags(cell, kCellOverridden);
+        }
+    }
+
+    FormSet fromImage;
+    ASSERT_TRUE(ReadFormsDatabase(path, fromImage, table));
+    SetFreshSetsFromImage(false);
+    FormSet cellByCell;
+    const Expected<void> built = ReadFormsDatabase(path, cellByCell, table);
+    SetFreshSetsFromImage(true);
+    ASSERT_TRUE(built);
+    test_support::ReturnValues full{SetValues(cellByCell), {}};
+    EXPECT_EQ(full.cells, asBuilt);
+    EXPECT_EQ(test_support::FirstDifference(full, {SetValues(fromImage), {}}), "");
+    for (std::size_t form = 0; form < cellByCell.slots.size(); ++form) {
+        const FormSlot* a = cellByCell.slots[form].get();
+        const FormSlot* b = fromImage.slots[form].get();
+        ASSERT_EQ(a == nullptr, b == nullptr);
+        if (a == nullptr) continue;
+        EXPECT_EQ(a->cellTypes, b->cellTypes) << form;
+        EXPECT_EQ(a->currentCopy, b->currentCopy) << form;
+        EXPECT_EQ(a->currentCells == nullptr, b->currentCells == nullptr) << form;
+    }
+
+    // A damaged image: one empty amount cell of it made 1.00. The set built
+    // from it differs from the set built cell by cell at that cell.
+    const std::size_t at = FirstEmptyAmountCell(table.freshSetImage);
+    ASSERT_LT(at, table.freshSetImage.size());
+    const double one = 1.0;
+    std::memcpy(table.freshSetImage.data() + at + 8, &one, sizeof(one));
+    FormSet fromDamaged;
+    ASSERT_TRUE(ReadFormsDatabase(path, fromDamaged, table));
+    EXPECT_NE(test_support::FirstDifference(full, {SetValues(fromDamaged), {}}), "");
+}
+
+// Whole returns opened from their files, with and without the image: the
+// same bits in every cell and request byte of both sides after the open and
+// after a recalculation.
+class FreshSetImageReturnsTest : public test_support::InstalledProgramTest {
+protected:
+    void TearDown() override
+    {
+        SetFreshSetsFromImage(true);
+        InstalledProgramTest::TearDown();
+    }
+
+    // The values after the open and after a recalculation of the second
+    // document opened on a road: on the image's road its sets surely come
+    // from the image.
+    std::vector<test_support::ReturnValues> Opened(const std::filesystem::path& folder, const std::string& file,
+                                                   bool fromImage)
+    {
+        SetFreshSetsFromImage(fromImage);
+        const std::string profile = (dir_ / "K5R.pro").string();
+        test_support::OpenedValues(folder, file, profile, 0);
+        return test_support::OpenedValues(folder, file, profile, 1);
+    }
+};
+
+TEST_F(FreshSetImageReturnsTest, ReturnsOpenFromTheImageAsFromCellByCellSets)
+{
+    std::vector<test_support::NamedEntries> cases = test_support::ReferenceReturns();
+    const std::string employee = cases[0].entries;
+    const std::string couple = cases[1].entries;
+    const test_support::NamedEntries varied[] = {
+        // Texts, a date, an override and a second slip typed into the sets.
+        {"entries_of_each_kind", employee + "set towclt.10 Lévesque\nset towidt.6 1951-11-30\n"
+                                            "override toatsc.10 36000\ncopy toatsc 2\nset toatsc.4 812.07\n"},
+        {"couple_spouse_entries", couple + "side spouse\nset towclt.10 Tremblay\ncopy toatsc 2\n"
+                                           "set toatsc.4 99.99\nside taxpayer\n"},
+    };
+    cases.insert(cases.end(), std::begin(varied), std::end(varied));
+    for (const test_support::NamedEntries& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(test_support::MakeReturnFile(dir_, c));
+        const std::filesystem::path folder = dir_ / c.name;
+        const std::string file = c.name + ".95";
+        const auto full = Opened(folder, file, false);
+        const auto shortcut = Opened(folder, file, true);
+        ASSERT_EQ(full.size(), 2u);
+        ASSERT_EQ(shortcut.size(), 2u);
+        EXPECT_EQ(test_support::FirstDifference(full[0], shortcut[0]), "") << "after the open";
+        EXPECT_EQ(test_support::FirstDifference(full[1], shortcut[1]), "") << "after a recalculation";
+    }
 }
 
 TEST(SetArena, PiecesComeFromTheBlockUntilItIsFullThenFromTheHeap)
