@@ -259,11 +259,19 @@ void LinkStatements(ReturnDocument& document)
 void ChooseSecondParts(ReturnDocument& document)
 {
     FormSet& set = *document.formSet(0);
-    if (FormCopy* efile = FindFormCopy(kTowefl, 1, set)) StoreText(efile->cells[3], "X");
+    if (FormCopy* efile = FindFormCopy(kTowefl, 1, set); efile && efile->cellCount() > 3)
+        StoreText(efile->cells[3], "X");
+    // The income slip is a commission slip: its first group holds the
+    // commission line alone (the slip's period and texts then go to the
+    // commission summary, not to the business summary of the first line).
+    if (FormCopy* slip = FindFormCopy(kToatsn, 1, set))
+        for (std::uint16_t n : {4, 5, 6, 8, 9})
+            if (n < slip->cellCount()) StoreAmount(slip->cells[n], 0.0);
     for (const StatementLines& kind : kStatementLines) {
         if (kind.choiceCell == 0) continue;
         for (std::uint16_t k = 1; k <= CountFormCopies(kind.statement, set); ++k)
-            if (FormCopy* copy = FindFormCopy(kind.statement, k, set)) StoreLong(copy->cells[kind.choiceCell], 3);
+            if (FormCopy* copy = FindFormCopy(kind.statement, k, set); copy && kind.choiceCell < copy->cellCount())
+                StoreLong(copy->cells[kind.choiceCell], 3);
     }
 }
 
