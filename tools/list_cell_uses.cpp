@@ -51,6 +51,7 @@
 #include <stdexcept>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -234,9 +235,35 @@ std::uint16_t LinkNewCopy(ReturnDocument& document, std::uint16_t from, std::uin
     return made->copy;
 }
 
-// The taxpayer's statements, linked as above.
+// The capital-cost worksheets under a statement's capital-cost schedule:
+// a class, a passenger vehicle and a leasehold, the class's asset list
+// with an asset and the leasehold's improvement list with an improvement.
+// Each is linked under `line` of the copy made by row `under` (0: the
+// schedule, n: row n - 1).
+struct ScheduleChild {
+    std::uint16_t under;
+    std::uint16_t line;
+    std::uint16_t form;
+};
+constexpr ScheduleChild kScheduleChildren[] = {
+    {0, 1, kTowcls}, {0, 2, kTowpv}, {0, 3, kTowli}, {1, 32, kTorfa}, {4, 1, kTowfa}, {3, 27, kTorfaa}, {6, 1, kTowfaa},
+};
+
+void LinkScheduleChildren(ReturnDocument& document, std::uint16_t scheduleCopy)
+{
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> made{{kTorcaa, scheduleCopy}};
+    for (const ScheduleChild& child : kScheduleChildren) {
+        const auto [form, copy] = made.at(child.under);
+        made.emplace_back(child.form, LinkNewCopy(document, form, copy, child.line, child.form));
+        if (made.back().second == 0) throw std::runtime_error("a worksheet could not be linked under its schedule");
+    }
+}
+
+// The taxpayer's statements, linked as above; the first statement's
+// capital-cost schedule gets its worksheets.
 void LinkStatements(ReturnDocument& document)
 {
+    std::uint16_t firstSchedule = 0;
     for (const StatementLines& kind : kStatementLines) {
         for (std::uint16_t i = 0; i < kind.count; ++i) {
             const std::uint16_t copy =
@@ -245,13 +272,17 @@ void LinkStatements(ReturnDocument& document)
             if (kind.twin != 0)
                 (void)LinkNewCopy(document, kind.summary, 1,
                                   static_cast<std::uint16_t>(kind.twinLine + kind.twinStep * i), kind.twin);
-            for (const LinkedSchedule& schedule : kind.schedules)
-                if (schedule.form != 0) (void)LinkNewCopy(document, kind.statement, copy, schedule.line, schedule.form);
+            for (const LinkedSchedule& schedule : kind.schedules) {
+                if (schedule.form == 0) continue;
+                const std::uint16_t made = LinkNewCopy(document, kind.statement, copy, schedule.line, schedule.form);
+                if (schedule.form == kTorcaa && firstSchedule == 0) firstSchedule = made;
+            }
         }
     }
     for (const SlipLine& slip : kSlipLines)
         if (LinkNewCopy(document, slip.summary, 1, slip.line, slip.form, slip.alias) == 0)
             throw std::runtime_error("a slip could not be linked under its summary");
+    if (firstSchedule != 0) LinkScheduleChildren(document, firstSchedule);
 }
 
 // Every linked statement chooses its second part, and the return is filed
@@ -261,6 +292,11 @@ void ChooseSecondParts(ReturnDocument& document)
     FormSet& set = *document.formSet(0);
     if (FormCopy* efile = FindFormCopy(kTowefl, 1, set); efile && efile->cellCount() > 3)
         StoreText(efile->cells[3], "X");
+    // The preparer bills from the profile's price list (the profile is
+    // shared by every return: the tick stays for the rest of the tool's
+    // run, and this run is the last).
+    if (FormCopy* profile = FindFormCopy(kTowdft, 1, set); profile && profile->cellCount() > 388)
+        StoreText(profile->cells[388], "X");
     // The income slip is a commission slip: its first group holds the
     // commission line alone (the slip's period and texts then go to the
     // commission summary, not to the business summary of the first line).
