@@ -10,7 +10,8 @@
 // own; amounts always of their own), so that a default written only into an
 // empty cell, and the defaults and answers of the reset before each
 // recalculation, are not taken for calculations. A fifth run, filled as the
-// third, has a statement linked under every statement line of every summary
+// third but with amounts that do not grow evenly with the cell number (see
+// Fill), has a statement linked under every statement line of every summary
 // worksheet, with its second part chosen and the worksheets its lines link,
 // and files electronically (see LinkStatements); it runs each copy's
 // routine once and recalculates again after them. A cell whose value
@@ -48,6 +49,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -107,6 +109,11 @@ void IgnoreFault(const CellUseReport&) {}
 struct Fill {
     const char* text;  // null: a text of the cell's own
     std::int32_t day;  // long cells, where `text` is not null
+    // Added to amounts: square x the cell number squared. Amounts that grow
+    // evenly with the cell number keep some differences of cells equal to
+    // other cells (5 - 7 - 9 gives minus 11), so that a line computed so
+    // would not change.
+    double square = 0.0;
 };
 
 struct CellValue {
@@ -285,13 +292,18 @@ void LinkStatements(ReturnDocument& document)
     if (firstSchedule != 0) LinkScheduleChildren(document, firstSchedule);
 }
 
-// Every linked statement chooses its second part, and the return is filed
-// electronically, which gives each statement its page of the filing record.
+// Every linked statement chooses its second part, the return is a Nova
+// Scotia resident's (the filled runs give no province or Ontario), and it
+// is filed electronically, which gives each statement its page of the
+// filing record.
 void ChooseSecondParts(ReturnDocument& document)
 {
     FormSet& set = *document.formSet(0);
     if (FormCopy* efile = FindFormCopy(kTowefl, 1, set); efile && efile->cellCount() > 3)
         StoreText(efile->cells[3], "X");
+    constexpr std::int32_t kNovaScotia = 8;
+    if (FormCopy* identification = FindFormCopy(kTowidt, 1, set); identification && identification->cellCount() > 31)
+        StoreLong(identification->cells[31], kNovaScotia);
     // The preparer bills from the profile's price list (the profile is
     // shared by every return: the tick stays for the rest of the tool's
     // run, and this run is the last).
@@ -368,7 +380,7 @@ std::set<CellKey> RunOnce(const DocumentSettings& settings, QuietHost& host, con
                     StoreLong(cell, fill->text != nullptr ? fill->day : 1000000 + own);
                     break;
                 case CellType::kAmount:
-                    StoreAmount(cell, own + 0.25 + side * 0.5 + copy * 1000000.0);
+                    StoreAmount(cell, own + 0.25 + side * 0.5 + copy * 1000000.0 + fill->square * n * n);
                     break;
                 case CellType::kNone:
                     break;
@@ -478,14 +490,15 @@ int Run(int argc, char** argv)
         {"X", LongOf(july)},
         {"Y", 5},
         {nullptr, 0},
+        {nullptr, 0, 0.01},
     };
     std::set<CellKey> written;
     (void)RunOnce(settings, host, nullptr, false);
-    for (const Fill& fill : fills) {
+    for (const Fill& fill : std::span(fills).first(3)) {
         const std::set<CellKey> changed = RunOnce(settings, host, &fill, false);
         written.insert(changed.begin(), changed.end());
     }
-    const std::set<CellKey> linked = RunOnce(settings, host, &fills[2], true);
+    const std::set<CellKey> linked = RunOnce(settings, host, &fills[3], true);
     written.insert(linked.begin(), linked.end());
     std::error_code ignored;
     fs::remove_all(work, ignored);
