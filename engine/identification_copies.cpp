@@ -159,7 +159,9 @@ long Calc_toaadjStep(FormPosition& position)
         for (std::uint16_t i = 0; i < 4; ++i)
             CopyTextInto(CellOn(position, {kToaadj, static_cast<std::uint16_t>(4 + i)}),
                          CellOn(position, {kTowidt, static_cast<std::uint16_t>(11 + i)}));
-    } else if (IsTickedCell(box3)) {
+    } else if (IsTickedCell(box3) && IsCurrentForm(position, kToaadj) && position.cell == 3) {
+        // The other address is the preparer's: its lines are emptied for
+        // typing when box 3 is ticked, and kept on every later run.
         ClearCells(position, kToaadj, 4, 7);
     }
     const bool authorised = PrintFormatEntryValue(position, kTowaut) != 0;

@@ -119,6 +119,20 @@ TEST_F(IdentificationCopiesTest, AdjustmentRequest)
     Calc_toaadjStep(p);
     EXPECT_EQ(couple.text(0, kToaadj, 2), "");
     EXPECT_EQ(couple.text(0, kToaadj, 4), "");
+
+    // The other address typed into lines 4 to 7 stays through the runs of
+    // the step that follow (commits elsewhere, recalculations); box 2 stays
+    // empty, so nothing copies the client's address over it.
+    couple.setText(0, kToaadj, 4, "PO Box 7");
+    couple.setText(0, kToaadj, 7, "Hull");
+    p.cell = 12;
+    Calc_toaadjStep(p);
+    p.form = kTowidt;
+    Calc_toaadjStep(p);
+    EXPECT_EQ(couple.text(0, kToaadj, 2), "");
+    EXPECT_EQ(couple.text(0, kToaadj, 3), "X");
+    EXPECT_EQ(couple.text(0, kToaadj, 4), "PO Box 7");
+    EXPECT_EQ(couple.text(0, kToaadj, 7), "Hull");
 }
 
 TEST_F(IdentificationCopiesTest, KeepOneOfThreeCountsOnlyTheCommittedUpperCaseX)
