@@ -304,6 +304,46 @@ TEST_F(WorksheetRoutinesTest, TowdprYearsOfBothPeriods)
     }
 }
 
+// Years designated are typed counts: their total and the "plus one" of the
+// proration saturate at the 32-bit range instead of wrapping to a negative
+// count. Owned from 1970, open: 10 + 13 = 23 years; gain 10,000 - 4,000 =
+// 6,000; exempt part = 6,000 x (designated + 1) / 23, at most the gain.
+TEST_F(WorksheetRoutinesTest, TowdprDesignatedYearsDoNotWrap)
+{
+    constexpr std::int32_t kMax = 2147483647;
+    struct Case {
+        const char* name;
+        std::int32_t before1982;    // cell 15
+        std::int32_t after1981;     // cell 16
+        std::int32_t total;         // cell 17
+        std::int32_t plusOne;       // cell 33
+        std::int32_t firstPlusOne;  // cell 42: cell 15 plus one
+        double exempt;              // cell 36
+    };
+    const Case cases[] = {
+        // 6,000 x 8 / 23 = 2,086.9565 -> 2,086.96.
+        {"3 and 4 years", 3, 4, 7, 8, 4, 2086.96},
+        // The total would wrap to -2,147,483,648; the exempt part is the gain.
+        {"the largest count and one more", kMax, 1, kMax, kMax, kMax, 6000.00},
+        {"two counts near 2e9", 2000000000, 2000000000, kMax, kMax, 2000000001, 6000.00},
+    };
+    r.setLong(0, kDpr, 5, Day(1970, 6, 15));
+    r.setLong(0, kDpr, 6, 0);
+    r.setAmount(0, kDpr, 9, 10000);
+    r.setAmount(0, kDpr, 11, 4000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        r.setLong(0, kDpr, 15, c.before1982);
+        r.setLong(0, kDpr, 16, c.after1981);
+        Unplace();
+        EXPECT_EQ(Form_towdpr(p), 0);
+        EXPECT_EQ(r.cell(0, kDpr, 17).longValue, c.total);
+        EXPECT_EQ(r.cell(0, kDpr, 33).longValue, c.plusOne);
+        EXPECT_EQ(r.cell(0, kDpr, 42).longValue, c.firstPlusOne);
+        EXPECT_DOUBLE_EQ(r.amount(0, kDpr, 36), c.exempt);
+    }
+}
+
 TEST_F(WorksheetRoutinesTest, TowdprDateCheckChoiceAndProration)
 {
     r.setLong(0, kDpr, 6, Day(1996, 1, 1));
