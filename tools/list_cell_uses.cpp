@@ -3,14 +3,15 @@
 // of every form on both sides; then the whole recalculation, each form's own
 // body, every form's routine on every cell of the form, the review
 // diagnostics and the electronic-filing checks run while the cell-use watch
-// records each cell they look up. That is done four times: on the new
-// return as it is made (its defaults and answers in place) and on three
+// records each cell they look up. That is done six times: on the new
+// return as it is made (its defaults and answers in place) and on five
 // returns whose every cell first holds a value (texts "X" and long cells a
 // day of 1995; texts "Y" and long cells 5; texts and long cells of their
-// own; amounts always of their own), so that a default written only into an
-// empty cell, and the defaults and answers of the reset before each
+// own; "X" in the even, then the odd text cells, the others texts of
+// their own, and long cells a day of 1995; amounts always of their own), so
+// that a default written only into an empty cell, and the defaults and answers of the reset before each
 // recalculation, are not taken for calculations. A cell whose value changed
-// in one of the three filled runs is written; a cell looked up and never
+// in one of the filled runs is written; a cell looked up and never
 // changed there is read. A routine's look-ups of its own committed cell are
 // not counted.
 // Prints "CODE CELL written" lines, then "CODE CELL read" lines, into OUT.
@@ -99,7 +100,18 @@ void IgnoreFault(const CellUseReport&) {}
 struct Fill {
     const char* text;  // null: a text of the cell's own
     std::int32_t day;  // long cells, where `text` is not null
+    int parity = -1;   // 0 or 1: `text` only in the text cells of that parity
 };
+
+// The text a filled run puts into text cell n: `text` where the fill gives
+// one to that cell, else a text of the cell's own. The runs that tick only
+// every other cell see a ticked box's copy of one text cell into another,
+// which a run that ticks every cell takes for no change ("X" onto "X").
+std::string FilledText(const Fill& fill, int side, std::int32_t own, std::uint16_t n)
+{
+    if (fill.text != nullptr && (fill.parity < 0 || n % 2 == fill.parity)) return fill.text;
+    return "#" + std::to_string(side) + "." + std::to_string(own);
+}
 
 struct CellValue {
     std::int32_t longValue = 0;
@@ -181,8 +193,7 @@ std::set<CellKey> RunOnce(const DocumentSettings& settings, QuietHost& host, con
             const std::int32_t own = form * 1000 + n;
             switch (cell.type) {
                 case CellType::kText:
-                    StoreText(cell, fill->text != nullptr ? std::string(fill->text)
-                                                          : "#" + std::to_string(side) + "." + std::to_string(own));
+                    StoreText(cell, FilledText(*fill, side, own, n));
                     break;
                 case CellType::kLong:
                     StoreLong(cell, fill->text != nullptr ? fill->day : 1000000 + own);
@@ -284,9 +295,7 @@ int Run(int argc, char** argv)
     FormCell july = MakeLongCell(0);
     SetDateYMD(july, 1995, 7, 1);
     const Fill fills[] = {
-        {"X", LongOf(july)},
-        {"Y", 5},
-        {nullptr, 0},
+        {"X", LongOf(july)}, {"Y", 5}, {nullptr, 0}, {"X", LongOf(july), 0}, {"X", LongOf(july), 1},
     };
     std::set<CellKey> written;
     (void)RunOnce(settings, host, nullptr);
