@@ -124,6 +124,35 @@ TEST_F(WorksheetRoutinesTest, LimitTablesAcceptTheLimitItself)
     }
 }
 
+// The name the letters are addressed to, as the identification's ticked
+// box names it: the taxpayer's own (box 1, name 15), another person's (box
+// 46, name 17) or the preparer's care (box 56, name 55); the first ticked
+// box wins, and with none ticked the line keeps what it holds.
+TEST_F(WorksheetRoutinesTest, TowtiaTakesTheNameOfTheTickedAddressBox)
+{
+    constexpr std::uint16_t kIdt = 237;
+    constexpr std::uint16_t kTia = 372;
+    struct Case {
+        const char* ticked;  // boxes 1, 46 and 56, "X" or blank
+        const char* name;    // cell 15 of the worksheet afterwards
+    };
+    const Case cases[] = {
+        {"X  ", "Anne Roy"}, {" X ", "Paul Roy"}, {"  X", "Cabinet Lemieux"}, {" XX", "Paul Roy"}, {"   ", "kept"},
+    };
+    r.setText(0, kIdt, 15, "Anne Roy");
+    r.setText(0, kIdt, 17, "Paul Roy");
+    r.setText(0, kIdt, 55, "Cabinet Lemieux");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ticked);
+        const std::uint16_t boxes[] = {1, 46, 56};
+        for (int i = 0; i < 3; ++i) r.setText(0, kIdt, boxes[i], c.ticked[i] == 'X' ? "X" : "");
+        r.setText(0, kTia, 15, "kept");
+        Unplace();
+        EXPECT_EQ(Form_towtia(p), 0);
+        EXPECT_EQ(r.text(0, kTia, 15), c.name);
+    }
+}
+
 TEST_F(WorksheetRoutinesTest, TowminWarnsOfANegativeAmountAndKeepsIt)
 {
     r.setAmount(0, 251, 62, -5);
