@@ -130,7 +130,9 @@ long ResetBeforeRecalc(FormPosition& position)
     SetText(position, forms::kTowidt, 19, "X");
     if (!keepAnswers) SetText(position, forms::kTowjac, 151, "N");
     SetText(position, forms::kTowjac, 417, "N");
-    SetText(position, forms::kTowjac, 418, "N");
+    // The T2201 answer is the preparer's: like the other answers it keeps
+    // what was typed when the whole return is recalculated.
+    if (!keepAnswers) SetText(position, forms::kTowjac, 418, "N");
     for (std::uint16_t cell : {126, 127, 128, 129, 130, 261, 262, 263, 264, 265})
         SetText(position, forms::kTowtrn, cell, "N");
     if (!keepAnswers) SetText(position, forms::kTowtwo, 41, "Y");

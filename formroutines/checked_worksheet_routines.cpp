@@ -302,7 +302,7 @@ std::int32_t Form_towtia(FormPosition& p)
     for (const auto& [line, source] : kProfile) CopyTextInto(CellOn(p, {kTowtia, line}), CellOn(p, {kTowdft, source}));
     for (const auto& [box, amount] : std::array<std::array<std::uint16_t, 2>, 3>{{{1, 15}, {46, 17}, {56, 55}}}) {
         if (HoldsX(CellOn(p, {kTowidt, box}))) {
-            Copy(p, {kTowtia, 15}, {kTowidt, amount});
+            CopyTextInto(CellOn(p, {kTowtia, 15}), CellOn(p, {kTowidt, amount}));
             break;
         }
     }

@@ -350,13 +350,18 @@ std::int32_t Form_towdpr(FormPosition& p)
     }
     StoreLongAt(p, w, 19, secondYears);
     CopyLongInto(CellOn(p, dpr(3)), CellOn(p, dpr(16)));
-    StoreLongAt(p, w, 17, lng(15) + lng(16));
-    StoreLongAt(p, w, 20, lng(18) + lng(19));
+    // Counts of years are typed into 32-bit cells: their sums saturate at
+    // that range rather than wrap.
+    const auto sum = [&](std::uint16_t a, std::int64_t b) {
+        return SaturateToLong(static_cast<double>(static_cast<std::int64_t>(lng(a)) + b));
+    };
+    StoreLongAt(p, w, 17, sum(15, lng(16)));
+    StoreLongAt(p, w, 20, sum(18, lng(19)));
 
     // 9. Three prorations: amount x designated years / years of the period,
     // at most the amount, and the difference.
     const auto plusOne = [&](std::uint16_t n) {
-        if (lng(n) > 0) StoreLongAt(p, w, n, lng(n) + 1);
+        if (lng(n) > 0) StoreLongAt(p, w, n, sum(n, 1));
     };
     const auto prorate = [&](std::uint16_t quotient, std::uint16_t product, std::uint16_t divisor,
                              std::uint16_t limit) {

@@ -3,19 +3,21 @@
 // of every form on both sides; then the whole recalculation, each form's own
 // body, every form's routine on every cell of the form, the review
 // diagnostics and the electronic-filing checks run while the cell-use watch
-// records each cell they look up. That is done four times: on the new
-// return as it is made (its defaults and answers in place) and on three
+// records each cell they look up. That is done seven times: on the new
+// return as it is made (its defaults and answers in place) and on five
 // returns whose every cell first holds a value (texts "X" and long cells a
 // day of 1995; texts "Y" and long cells 5; texts and long cells of their
-// own; amounts always of their own), so that a default written only into an
-// empty cell, and the defaults and answers of the reset before each
-// recalculation, are not taken for calculations. A fifth run, filled as the
-// third but with amounts that do not grow evenly with the cell number (see
-// Fill), has a statement linked under every statement line of every summary
-// worksheet, with its second part chosen and the worksheets its lines link,
-// and files electronically (see LinkStatements); it runs each copy's
-// routine once and recalculates again after them. A cell whose value
-// changed in one of the filled runs is written; a cell looked up and never
+// own; "X" in the even, then the odd text cells, the others texts of their
+// own, and long cells a day of 1995; amounts always of their own), so that
+// a default written only into an empty cell, and the defaults and answers
+// of the reset before each recalculation, are not taken for calculations.
+// A seventh run, filled as the third but with amounts that do not grow
+// evenly with the cell number (see Fill), has a statement linked under
+// every statement line of every summary worksheet, with its second part
+// chosen and the worksheets its lines link, and files electronically (see
+// LinkStatements); it runs each copy's routine once and recalculates again
+// after them. A cell whose value changed in one of the filled runs is
+// written; a cell looked up and never
 // changed there is read. A routine's look-ups of its own committed cell are
 // not counted.
 // Prints "CODE CELL written" lines, then "CODE CELL read" lines, into OUT.
@@ -109,12 +111,23 @@ void IgnoreFault(const CellUseReport&) {}
 struct Fill {
     const char* text;  // null: a text of the cell's own
     std::int32_t day;  // long cells, where `text` is not null
+    int parity = -1;  // 0 or 1: `text` only in the text cells of that parity
     // Added to amounts: square x the cell number squared. Amounts that grow
     // evenly with the cell number keep some differences of cells equal to
     // other cells (5 - 7 - 9 gives minus 11), so that a line computed so
     // would not change.
     double square = 0.0;
 };
+
+// The text a filled run puts into text cell n: `text` where the fill gives
+// one to that cell, else a text of the cell's own. The runs that tick only
+// every other cell see a ticked box's copy of one text cell into another,
+// which a run that ticks every cell takes for no change ("X" onto "X").
+std::string FilledText(const Fill& fill, int side, std::int32_t own, std::uint16_t n)
+{
+    if (fill.text != nullptr && (fill.parity < 0 || n % 2 == fill.parity)) return fill.text;
+    return "#" + std::to_string(side) + "." + std::to_string(own);
+}
 
 struct CellValue {
     std::int32_t longValue = 0;
@@ -373,8 +386,7 @@ std::set<CellKey> RunOnce(const DocumentSettings& settings, QuietHost& host, con
             const std::int32_t own = form * 1000 + n;
             switch (cell.type) {
                 case CellType::kText:
-                    StoreText(cell, fill->text != nullptr ? std::string(fill->text)
-                                                          : "#" + std::to_string(side) + "." + std::to_string(own));
+                    StoreText(cell, FilledText(*fill, side, own, n));
                     break;
                 case CellType::kLong:
                     StoreLong(cell, fill->text != nullptr ? fill->day : 1000000 + own);
@@ -490,15 +502,17 @@ int Run(int argc, char** argv)
         {"X", LongOf(july)},
         {"Y", 5},
         {nullptr, 0},
-        {nullptr, 0, 0.01},
+        {"X", LongOf(july), 0},
+        {"X", LongOf(july), 1},
+        {nullptr, 0, -1, 0.01},
     };
     std::set<CellKey> written;
     (void)RunOnce(settings, host, nullptr, false);
-    for (const Fill& fill : std::span(fills).first(3)) {
+    for (const Fill& fill : std::span(fills).first(5)) {
         const std::set<CellKey> changed = RunOnce(settings, host, &fill, false);
         written.insert(changed.begin(), changed.end());
     }
-    const std::set<CellKey> linked = RunOnce(settings, host, &fills[3], true);
+    const std::set<CellKey> linked = RunOnce(settings, host, &fills[5], true);
     written.insert(linked.begin(), linked.end());
     std::error_code ignored;
     fs::remove_all(work, ignored);

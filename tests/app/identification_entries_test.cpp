@@ -2,7 +2,8 @@
 // reads, typed in the window by clicks and keys, in English and in French:
 // a part-year resident's date of entry, a deceased person's date of death,
 // a widowed person's date of the change and a student's tuition and
-// education amounts. Each return is checked against figures worked by hand
+// education amounts, the T1's answers on a farming loss and Form T2201,
+// and a bankrupt's net income of the return before. Each return is checked against figures worked by hand
 // and leaves pictures of the forms in test-output.
 #include <gtest/gtest.h>
 
@@ -197,6 +198,73 @@ TEST_P(IdentificationEntriesTest, AStudentsTuitionAndEducationAmountsAreTypedWit
     EXPECT_EQ(f_->boxes.Boxes().back().group, 800);
     EXPECT_EQ(f_->boxes.Boxes().back().index, 42);
     EXPECT_EQ(Shown(*jac, 74), "640.00");
+}
+
+TEST_P(IdentificationEntriesTest, TheT1sAnswersAreTypedWithoutAQuestionAndTheFarmLossIsRestricted)
+{
+    ASSERT_NE(OntarioIdentification(), nullptr);
+    // A farming loss of 10,000: the farming summary's result, standing in
+    // for the statements that would make it.
+    ASSERT_NE(Open("towfrm"), nullptr);
+    FormSet& set = *document_->formSet(0);
+    FormCell* result = CellOf(FindFormNumber("towfrm"), 17, set);
+    ASSERT_NE(result, nullptr);
+    StoreAmount(*result, -10000.0);
+    SetOverride(*result);
+    document_->SetRecalculationPending(true);
+    document_->RecalculateNow();
+    FormView* jac = Open("towjac");
+    ASSERT_NE(jac, nullptr);
+    EXPECT_EQ(Shown(*jac, 22), "-10,000.00");
+
+    // The loss restricted: 2,500 + (10,000 - 2,500) / 2 = 6,250 (within
+    // the 8,750 limit) goes to line 141. The answers are typed as they
+    // are, with no question and no override.
+    const std::size_t before = Boxes();
+    const char* yes = french_ ? "O" : "Y";
+    TypeInto(*jac, 151, yes);
+    TypeInto(*jac, 418, yes);
+    EXPECT_EQ(Boxes(), before);
+    EXPECT_FALSE(IsOverridden(*CellOf(FindFormNumber("towjac"), 151, set)));
+    EXPECT_FALSE(IsOverridden(*CellOf(FindFormNumber("towjac"), 418, set)));
+    EXPECT_EQ(Shown(*jac, 151), yes);
+    EXPECT_EQ(Shown(*jac, 418), yes);
+    Snap("7_t1_questions");
+    EXPECT_EQ(Shown(*jac, 22), "-6,250.00");
+
+    // Answered no again: the whole loss.
+    TypeInto(*jac, 151, "N");
+    EXPECT_EQ(Shown(*jac, 22), "-10,000.00");
+}
+
+TEST_P(IdentificationEntriesTest, AReturnAfterTheBankruptcyTakesTheNetIncomeOfTheReturnBeforeIt)
+{
+    FormView* id = OntarioIdentification();
+    ASSERT_NE(id, nullptr);
+    // The return for the period after the bankruptcy, with a net income of
+    // 12,000 on the return before it. The GST credit's family income (line
+    // 12) takes it when the bankruptcy falls after 26 April 1995, the
+    // return's own net income being nothing: 0 + 12,000.
+    TypeInto(*id, 79, "X");
+    TypeInto(*id, 24, "12000");
+    EXPECT_EQ(Shown(*id, 24), "12,000.00");
+    struct Case {
+        const char* date;
+        const char* familyIncome;
+    };
+    const Case cases[] = {{"15061995", "12,000.00"}, {"15031995", "0.00"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.date);
+        id = Open("towidt");
+        TypeInto(*id, 77, c.date);
+        EXPECT_EQ(Shown(*id, 24), "12,000.00");
+        FormView* gst = Open("towgst");
+        ASSERT_NE(gst, nullptr);
+        EXPECT_EQ(Shown(*gst, 12), c.familyIncome);
+    }
+    id = Open("towidt");
+    ClickOn(*id, 52);
+    Snap("8_before_the_bankruptcy");
 }
 
 INSTANTIATE_TEST_SUITE_P(InBothLanguages, IdentificationEntriesTest, ::testing::Values(false, true),

@@ -64,6 +64,7 @@ TEST_F(ReturnDefaultsTest, NewReturnGetsEveryDefault)
 TEST_F(ReturnDefaultsTest, RecalculationResetKeepsTheUsersAnswers)
 {
     StoreText(Cell(242, 151), "Y");
+    StoreText(Cell(242, 418), "Y");  // Form T2201 on file
     StoreText(Cell(389, 41), "N");
     StoreAmount(Cell(267, 36), 1.0);
     StoreLong(Cell(216, 56), 2);
@@ -71,6 +72,7 @@ TEST_F(ReturnDefaultsTest, RecalculationResetKeepsTheUsersAnswers)
     fixture_.position().currentFlags->Set(kKeepAnswersUnit);
     ResetBeforeRecalc(fixture_.position());
     EXPECT_EQ(TextAt(242, 151), "Y");
+    EXPECT_EQ(TextAt(242, 418), "Y");
     EXPECT_EQ(TextAt(389, 41), "N");
     EXPECT_EQ(Cell(267, 36).amount, 1.0);
     EXPECT_EQ(Cell(216, 56).longValue, 2);

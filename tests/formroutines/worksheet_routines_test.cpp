@@ -124,6 +124,35 @@ TEST_F(WorksheetRoutinesTest, LimitTablesAcceptTheLimitItself)
     }
 }
 
+// The name the letters are addressed to, as the identification's ticked
+// box names it: the taxpayer's own (box 1, name 15), another person's (box
+// 46, name 17) or the preparer's care (box 56, name 55); the first ticked
+// box wins, and with none ticked the line keeps what it holds.
+TEST_F(WorksheetRoutinesTest, TowtiaTakesTheNameOfTheTickedAddressBox)
+{
+    constexpr std::uint16_t kIdt = 237;
+    constexpr std::uint16_t kTia = 372;
+    struct Case {
+        const char* ticked;  // boxes 1, 46 and 56, "X" or blank
+        const char* name;    // cell 15 of the worksheet afterwards
+    };
+    const Case cases[] = {
+        {"X  ", "Anne Roy"}, {" X ", "Paul Roy"}, {"  X", "Cabinet Lemieux"}, {" XX", "Paul Roy"}, {"   ", "kept"},
+    };
+    r.setText(0, kIdt, 15, "Anne Roy");
+    r.setText(0, kIdt, 17, "Paul Roy");
+    r.setText(0, kIdt, 55, "Cabinet Lemieux");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ticked);
+        const std::uint16_t boxes[] = {1, 46, 56};
+        for (int i = 0; i < 3; ++i) r.setText(0, kIdt, boxes[i], c.ticked[i] == 'X' ? "X" : "");
+        r.setText(0, kTia, 15, "kept");
+        Unplace();
+        EXPECT_EQ(Form_towtia(p), 0);
+        EXPECT_EQ(r.text(0, kTia, 15), c.name);
+    }
+}
+
 TEST_F(WorksheetRoutinesTest, TowminWarnsOfANegativeAmountAndKeepsIt)
 {
     r.setAmount(0, 251, 62, -5);
@@ -301,6 +330,46 @@ TEST_F(WorksheetRoutinesTest, TowdprYearsOfBothPeriods)
         EXPECT_EQ(r.cell(0, kDpr, 18).longValue, c.years1);
         EXPECT_EQ(r.cell(0, kDpr, 19).longValue, c.years2);
         EXPECT_EQ(r.cell(0, kDpr, 20).longValue, c.years1 + c.years2);
+    }
+}
+
+// Years designated are typed counts: their total and the "plus one" of the
+// proration saturate at the 32-bit range instead of wrapping to a negative
+// count. Owned from 1970, open: 10 + 13 = 23 years; gain 10,000 - 4,000 =
+// 6,000; exempt part = 6,000 x (designated + 1) / 23, at most the gain.
+TEST_F(WorksheetRoutinesTest, TowdprDesignatedYearsDoNotWrap)
+{
+    constexpr std::int32_t kMax = 2147483647;
+    struct Case {
+        const char* name;
+        std::int32_t before1982;    // cell 15
+        std::int32_t after1981;     // cell 16
+        std::int32_t total;         // cell 17
+        std::int32_t plusOne;       // cell 33
+        std::int32_t firstPlusOne;  // cell 42: cell 15 plus one
+        double exempt;              // cell 36
+    };
+    const Case cases[] = {
+        // 6,000 x 8 / 23 = 2,086.9565 -> 2,086.96.
+        {"3 and 4 years", 3, 4, 7, 8, 4, 2086.96},
+        // The total would wrap to -2,147,483,648; the exempt part is the gain.
+        {"the largest count and one more", kMax, 1, kMax, kMax, kMax, 6000.00},
+        {"two counts near 2e9", 2000000000, 2000000000, kMax, kMax, 2000000001, 6000.00},
+    };
+    r.setLong(0, kDpr, 5, Day(1970, 6, 15));
+    r.setLong(0, kDpr, 6, 0);
+    r.setAmount(0, kDpr, 9, 10000);
+    r.setAmount(0, kDpr, 11, 4000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        r.setLong(0, kDpr, 15, c.before1982);
+        r.setLong(0, kDpr, 16, c.after1981);
+        Unplace();
+        EXPECT_EQ(Form_towdpr(p), 0);
+        EXPECT_EQ(r.cell(0, kDpr, 17).longValue, c.total);
+        EXPECT_EQ(r.cell(0, kDpr, 33).longValue, c.plusOne);
+        EXPECT_EQ(r.cell(0, kDpr, 42).longValue, c.firstPlusOne);
+        EXPECT_DOUBLE_EQ(r.amount(0, kDpr, 36), c.exempt);
     }
 }
 
