@@ -305,7 +305,7 @@ void TableFormView::Refresh(int flag)
         BuildLineTable();
         if (rowCount_ == 0) ClearSelection();
         UpdateScrollBars();
-        InvalidateWindowRect(Window(), nullptr);
+        InvalidateView();
     }
     RefreshView(flag != 0);
     InvalidateBand(selectedRowLine_);
