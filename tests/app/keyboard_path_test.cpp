@@ -31,23 +31,7 @@ namespace {
 
 class KeyboardPathTest : public testing::BilingualFormViewFixture {
 protected:
-    // Keys go where the keyboard's focus is, through the shortcuts first, as
-    // on the desktop. A Ctrl+letter comes with the control character the X
-    // server gives it (Ctrl+Z is "\x1a"), an Alt+letter with its letter.
-    static void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr) << "a widget takes the keys";
-        if (key >= Qt::Key_A && key <= Qt::Key_Z && modifiers != Qt::NoModifier) {
-            const QString text = (modifiers & Qt::ControlModifier) ? QString(QChar(key - Qt::Key_A + 1))
-                                                                   : QString(QChar(key - Qt::Key_A + 'a'));
-            QTest::sendKeyEvent(QTest::Press, focus, static_cast<Qt::Key>(key), text, modifiers);
-            QTest::sendKeyEvent(QTest::Release, focus, static_cast<Qt::Key>(key), text, modifiers);
-        } else {
-            QTest::keyClick(focus, static_cast<Qt::Key>(key), modifiers);
-        }
-        Settle();
-    }
+    static void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { PressAsTyped(key, modifiers); }
     static void TypeText(const char* text)
     {
         QWidget* focus = QApplication::focusWidget();
@@ -71,35 +55,6 @@ protected:
                 if (const QColor c = shown.pixelColor(x, y); c.red() > 150 && c.green() < 80 && c.blue() < 80)
                     return true;
         return false;
-    }
-    // What the screen shows of the view now: the pixels it last painted,
-    // not a new rendering.
-    static QImage OnScreen(QWidget* widget)
-    {
-        const QPoint at = widget->mapTo(widget->window(), QPoint(0, 0));
-        return widget->screen()
-            ->grabWindow(widget->window()->winId(), at.x(), at.y(), widget->width(), widget->height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    }
-    // The rows of pixels where the screen differs from a whole new painting
-    // of the view (the editor's own box left out: its caret blinks).
-    static std::vector<int> StaleRows(QWidget* widget, const QRect& editor)
-    {
-        const QImage shown = OnScreen(widget);
-        const QImage fresh = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        std::vector<int> rows;
-        for (int y = 0; y < std::min(shown.height(), fresh.height()); ++y)
-            for (int x = 0; x < std::min(shown.width(), fresh.width()); ++x)
-                if (!editor.contains(x, y) && shown.pixel(x, y) != fresh.pixel(x, y)) {
-                    rows.push_back(y);
-                    break;
-                }
-        return rows;
-    }
-    static void Save(QWidget* widget, const std::string& name)
-    {
-        OnScreen(widget).save(QString::fromStdString((testing::TestOutputFolder() / name).string()));
     }
     static std::uint16_t CaretCell(const FormView& view) { return view.fields()[*view.caretField()].cell.cell; }
     // Tab until the caret is on the cell's field (at most one round of the form).
@@ -245,7 +200,7 @@ TEST_P(KeyboardPathTest, TabBelowTheLastLineMovesThePageTheValuesAndTheEditorTog
     ASSERT_EQ(f_->boxes.Boxes().size(), 1u) << "the override question";
     EXPECT_EQ(Shown(*jacket, 1), "45,000.00");
     EXPECT_EQ(jacket->verticalPosition(), scrolled + 1);
-    Save(widget, "scrolled_by_tab_" + Language() + ".png");
+    SaveOnScreen(widget, "scrolled_by_tab_" + Language() + ".png");
     EXPECT_EQ(StaleRows(widget, editorBox()), std::vector<int>{}) << "the screen shows one whole page";
     const Rect field104 = jacket->FieldRectOnWindow(*jacket->caretField());
     EXPECT_EQ(EditorOf(*jacket)->geometry().top(), field104.top) << "the editor lies over line 104's field";
