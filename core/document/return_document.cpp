@@ -875,7 +875,8 @@ bool ReturnDocument::New()
             taken.push_back(other->clientFile(0).name);
         }
     }
-    clientFiles_[0].name = "Untitled" + std::to_string(NextUntitledNumber(taken));
+    const std::string word = host_.UntitledWord();
+    clientFiles_[0].name = word + std::to_string(NextUntitledNumber(taken, word));
     auto set = BuildFormSet();
     if (!set) {
         return false;
