@@ -4,6 +4,7 @@
 #include "platform/program_windows.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <QStringList>
 #include <QTextEdit>
 
@@ -150,8 +151,17 @@ void FormatMemoryTexts(std::uint64_t freeBytes, std::uint64_t totalBytes, AboutS
     const unsigned percent = totalBytes == 0 ? 0u : static_cast<unsigned>(freeBytes * 100 / totalBytes);
     std::snprintf(text, sizeof text, "%u %%", percent);
     texts.resources = text;
-    std::snprintf(text, sizeof text, "%" PRIu64 " Kb Free", freeBytes / 1024);
+    std::snprintf(text, sizeof text, ProgramUsesFrench() ? "%" PRIu64 " Ko libres" : "%" PRIu64 " Kb Free",
+                  freeBytes / 1024);
     texts.memory = text;
+}
+
+std::string DisplayText(int width, int height, int depth)
+{
+    if (width <= 0 || height <= 0) return "???";
+    char text[64];
+    std::snprintf(text, sizeof text, "%d x %d, %d bits", width, height, depth);
+    return text;
 }
 
 AboutSystemTexts ReadAboutSystemTexts()
@@ -159,7 +169,11 @@ AboutSystemTexts ReadAboutSystemTexts()
     AboutSystemTexts texts;
     struct utsname name {};
     texts.processor = ProcessorText(::uname(&name) == 0 ? name.machine : "");
-    texts.display = QGuiApplication::platformName().toStdString();
+    // The screen as the preparer knows it, never the name of the toolkit's
+    // plugin that drives it.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    texts.display =
+        screen ? DisplayText(screen->size().width(), screen->size().height(), screen->depth()) : DisplayText(0, 0, 0);
     struct sysinfo info {};
     if (::sysinfo(&info) == 0) {
         const std::uint64_t unit = info.mem_unit == 0 ? 1 : info.mem_unit;

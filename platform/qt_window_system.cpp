@@ -4,6 +4,7 @@
 #include "platform/qt_window_system.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -447,6 +448,10 @@ bool QtWindowSystem::RunModalDialog(const DialogDefinition& definition, ObjectBa
         return true;
     }
 
+    // The window that had the keys gets them back when the dialog ends, as
+    // its owner does on the desktop; with no window manager (or one that
+    // activates nothing) no window would be active and keys would be lost.
+    const QPointer<QWidget> owner = QApplication::activeWindow();
     QEventLoop loop;
     handle->modalLoop = &loop;
     modalStack_.push_back(handle);
@@ -457,6 +462,7 @@ bool QtWindowSystem::RunModalDialog(const DialogDefinition& definition, ObjectBa
     modalStack_.pop_back();
     QPointer<QWidget> ended = handle->widget;
     delete ended.data();  // its destroyed signal forgets the handle
+    if (owner && owner != dialog && !QApplication::activeWindow()) owner->activateWindow();
     return true;
 }
 

@@ -580,8 +580,12 @@ void SelectListLine(WindowHandle dialog, int id, int index)
 
 int SelectedListLine(WindowHandle dialog, int id)
 {
+    // The list's current line counts only when it shows as selected: a list
+    // given the focus with no line selected has a current line that the
+    // preparer never chose.
     QListWidget* list = ListOf(dialog, id);
-    return list ? list->currentRow() : -1;
+    const QListWidgetItem* current = list ? list->currentItem() : nullptr;
+    return current && current->isSelected() ? list->currentRow() : -1;
 }
 
 }  // namespace quillon

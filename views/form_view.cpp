@@ -30,6 +30,10 @@ namespace {
 // the typing has come to rest.
 constexpr int kRecalculateEvent = 9101;
 
+// The page's margin in layout units: where its top left corner is drawn at
+// scroll position 0.
+constexpr std::int16_t kPageLeft = 6, kPageTop = 7;
+
 ApplicationObject* TheApplication()
 {
     for (ObjectBase* object = ObjectBase::FirstObject(); object; object = object->NextObject()) {
@@ -220,7 +224,7 @@ void FormView::FollowBandConditions()
         PlaceEditor(false);
         if (edited) editor_->EnterText(typed);
     }
-    InvalidateWindowRect(Window(), nullptr);
+    InvalidateView();
 }
 
 void FormView::SetViewZoom(bool offsets)
@@ -236,8 +240,8 @@ void FormView::SetViewZoom(bool offsets)
         port_->SetMappinFactors(static_cast<std::int16_t>(xMul * extent.width), static_cast<std::int16_t>(xDiv * 180),
                                 yMul, yDiv);
     if (offsets)
-        port_->SetMappingOffsets(0, 0, static_cast<std::int16_t>(6 - 6 * hpos_),
-                                 static_cast<std::int16_t>(7 - 10 * vpos_));
+        port_->SetMappingOffsets(0, 0, static_cast<std::int16_t>(kPageLeft - 6 * hpos_),
+                                 static_cast<std::int16_t>(kPageTop - 10 * vpos_));
 }
 
 void FormView::ComputeViewMetrics()
@@ -261,6 +265,11 @@ void FormView::BuildScreenFields()
         return;
     }
     fields_.reserve(layout_.cells.size() + 1);
+    // The fields' rectangles are those at scroll position 0, whatever the
+    // view is scrolled to now (FieldRectOnWindow moves them).
+    std::int16_t xDev = 0, yDev = 0, xLog = 0, yLog = 0;
+    port_->GetMappingOffsets(&xDev, &yDev, &xLog, &yLog);
+    port_->SetMappingOffsets(0, 0, kPageLeft, kPageTop);
     for (std::size_t i = 0; i < layout_.cells.size(); ++i) {
         const LayoutCell& cell = layout_.cells[i];
         Rect r;
@@ -282,6 +291,7 @@ void FormView::BuildScreenFields()
         field.cell = cell.address;
         fields_.push_back(field);
     }
+    port_->SetMappingOffsets(xDev, yDev, xLog, yLog);
     fields_.push_back(ScreenField{});
 }
 
@@ -431,7 +441,7 @@ void FormView::ScrollTo(int axis, int position)
     if (position == current) return;
     current = position;
     UpdateScrollBars();
-    InvalidateWindowRect(Window(), nullptr);
+    InvalidateView();
     if (editor_ && caret_) editor_->Move(FieldRectOnWindow(*caret_));
 }
 
@@ -484,15 +494,29 @@ void FormView::InvalidateFieldMark(std::size_t field)
     InvalidateWindowRect(Window(), &strip);
 }
 
+void FormView::InvalidateView()
+{
+    wholeViewPending_ = true;
+    InvalidateWindowRect(Window(), nullptr);
+}
+
 void FormView::OnUpdate(EventRect rect)
 {
+    if (!valuesOnly_) {
+        const EventRect client = WindowClientRect(Window());
+        if (rect.left <= client.left && rect.top <= client.top && rect.right >= client.right &&
+            rect.bottom >= client.bottom)
+            wholeViewPending_ = false;
+    }
     PaintFormView(rect, valuesOnly_);
 }
 
 void FormView::RepaintValues()
 {
-    // Only the cells are drawn again; the page around them stays.
-    valuesOnly_ = true;
+    // Only the cells are drawn again; the page around them stays, unless
+    // the page itself waits to be drawn again (scrolled, or its lines
+    // changed): then the whole view is painted now.
+    valuesOnly_ = !wholeViewPending_;
     InvalidateWindowRect(Window(), nullptr);
     UpdateWindowNow(Window());
     valuesOnly_ = false;
@@ -617,7 +641,7 @@ int FormView::MoveToField(std::size_t target, bool commit)
     if (changed_) {
         changed_ = false;
         if (fields_[from].calcFlags & calc_flag::kOverridable) InvalidateFieldMark(from);
-        InvalidateWindowRect(Window(), nullptr);
+        InvalidateView();
     }
     SetCurrentField(target);
     EnsureFieldVisible(target, commit);
@@ -973,7 +997,7 @@ void FormView::OnCommand(int command, int extra)
 {
     switch (command) {
         case 610:
-            InvalidateWindowRect(Window(), nullptr);
+            InvalidateView();
             break;
         case 700:
             ShowObjectWindow(extra == 1);

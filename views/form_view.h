@@ -221,6 +221,10 @@ protected:
     void ScrollTo(int axis, int position);
     void UpdateScrollBars();
     void PlaceEditor(bool repaint);
+    // The whole view to be painted again, page and values: the page has
+    // moved or changed, so that drawing the values alone over what the
+    // window shows would leave them beside old labels.
+    void InvalidateView();
     void InvalidateFieldMark(std::size_t field);
     std::optional<std::size_t> FieldAt(EventPoint point) const;
     std::optional<std::size_t> NextEditable(std::size_t from, int step) const;
@@ -251,7 +255,8 @@ protected:
     bool changed_ = false;
     bool changeCommitted_ = false;
     bool inFormRoutine_ = false;
-    bool valuesOnly_ = false;  // the paint under way draws the cells only
+    bool valuesOnly_ = false;        // the paint under way draws the cells only
+    bool wholeViewPending_ = false;  // InvalidateView since the last whole paint
     PrintLayout layout_;
     std::vector<bool> bands_;  // the band conditions the layout was prepared with
     int zoom_ = 12;

@@ -379,7 +379,7 @@ void FormView::ShowCopy(std::uint16_t copy)
         editor_->SelectAllText();
     }
     changed_ = false;
-    InvalidateWindowRect(Window(), nullptr);
+    InvalidateView();
     UpdateTitle();
 }
 

@@ -85,7 +85,9 @@ void PopupDialog::OnCreate()
 {
     DialogObject::OnCreate();
     SetListLines(Window(), kList, lines_);
-    int selected = 0;
+    // A choice not made yet (-1) leaves every line unchosen; a value not in
+    // the list starts on the first line.
+    int selected = chosen_ == -1 ? -1 : 0;
     if (list_ && chosen_ != -1) {
         for (std::size_t i = 0; i < list_->choices.size(); ++i)
             if (list_->choices[i].code == chosen_) selected = static_cast<int>(i);

@@ -20,7 +20,9 @@ namespace quillon {
 
 class PopupDialog : public DialogObject {
 public:
-    // Usable when the list can be read; Run gives 0 otherwise.
+    // Usable when the list can be read; Run gives 0 otherwise. The line of
+    // initialCode is chosen when the dialog opens (the first line for a
+    // code not in the list); -1 chooses none, so that OK needs a choice.
     PopupDialog(int list, int initialCode);
     // Over a list the caller made (a list with lines added to it).
     PopupDialog(const PopupList& list, int initialCode);

@@ -305,7 +305,7 @@ void TableFormView::Refresh(int flag)
         BuildLineTable();
         if (rowCount_ == 0) ClearSelection();
         UpdateScrollBars();
-        InvalidateWindowRect(Window(), nullptr);
+        InvalidateView();
     }
     RefreshView(flag != 0);
     InvalidateBand(selectedRowLine_);
@@ -389,7 +389,8 @@ bool LinkedCopyFormView::AddRow()
     switch (location.form) {
         case kTorcaa:
         case kToycaa: {
-            FormCell code = MakeLongCell(0);
+            // No kind is offered as chosen: Enter alone adds nothing.
+            FormCell code = MakeLongCell(-1);
             PopupCodeDialog dialog(code, 256);
             if (dialog.Run() != kDialogOk) return false;
             // The kind chosen is the worksheet's class: its text goes into the

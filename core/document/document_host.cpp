@@ -90,6 +90,12 @@ std::string MessageBoxDocumentHost::SideText(int side)
     return GetText(1100, static_cast<std::uint16_t>(side == 1 ? 1 : 0));
 }
 
+std::string MessageBoxDocumentHost::UntitledWord()
+{
+    const std::string word = GetText(1100, 2);
+    return word.empty() ? std::string("Untitled") : word;
+}
+
 std::optional<DocumentSettings> DocumentSettingsFromOptions()
 {
     const ProgramOptions& options = CurrentOptions();

@@ -25,6 +25,8 @@ public:
     std::optional<std::string> PromptPassword(int side) override;
     // Text (1100, side).
     std::string SideText(int side) override;
+    // Text (1100, 2), in the program's language.
+    std::string UntitledWord() override;
 };
 
 // The settings of new documents from the INI settings: the Clients and

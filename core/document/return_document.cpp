@@ -493,10 +493,20 @@ std::int32_t ReturnDocument::DocumentMessage(std::uint32_t message, const Locati
             if (FormSet* set = formSet(l.side)) {
                 SelectFormCopy(l.form, l.copy, *set);
             }
+            // The side shown is the current side from now on: left on the
+            // view's old side, the forms manager and the next Switch Side
+            // would work on the side the preparer has just left.
+            const auto followShownSide = [this, &l] {
+                currentSide_ = Side(l.side);
+                host_.RedrawFormsManager();
+                host_.FormsManagerEvent(410);
+                host_.FormsManagerEvent(420);
+            };
             for (DocumentView* each : views_) {
                 if (each->location == l) {
                     activeView_ = each;
                     each->Activate(0);
+                    followShownSide();
                     return 0;
                 }
             }
@@ -504,6 +514,7 @@ std::int32_t ReturnDocument::DocumentMessage(std::uint32_t message, const Locati
                 l.copy = FirstFormCopyNumber(l.form, *set);
             }
             OpenFormView(l);
+            followShownSide();
             return 0;
         }
         case kMsgOverrideRemoved:
@@ -881,7 +892,8 @@ bool ReturnDocument::New()
             taken.push_back(other->clientFile(0).name);
         }
     }
-    clientFiles_[0].name = "Untitled" + std::to_string(NextUntitledNumber(taken));
+    const std::string word = host_.UntitledWord();
+    clientFiles_[0].name = word + std::to_string(NextUntitledNumber(taken, word));
     auto set = BuildFormSet();
     if (!set) {
         return false;

@@ -54,6 +54,8 @@ public:
     virtual void CreateView(ReturnDocument& document, const Location& location, std::uint8_t viewKind) = 0;
     // Text (1100, side): the name of a side when it has no title.
     virtual std::string SideText(int side) = 0;
+    // Text (1100, 2): the name a new return takes before its number.
+    virtual std::string UntitledWord() { return "Untitled"; }
     // The application's open documents (this one included when listed).
     virtual std::vector<ReturnDocument*> OpenDocuments() { return {}; }
     virtual void ActivateDocument(ReturnDocument&) {}

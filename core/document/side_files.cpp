@@ -162,13 +162,12 @@ bool SameFileName(std::string_view a, std::string_view b)
     return EqualsIgnoringCase(a, b);
 }
 
-int NextUntitledNumber(const std::vector<std::string>& taken)
+int NextUntitledNumber(const std::vector<std::string>& taken, std::string_view word)
 {
-    constexpr std::string_view kWord = "Untitled";
     std::vector<long> used;
     for (const std::string& name : taken) {
-        if (name.size() > kWord.size() && SameFileName(std::string_view(name).substr(0, kWord.size()), kWord)) {
-            used.push_back(std::strtol(name.c_str() + kWord.size(), nullptr, 10));
+        if (name.size() > word.size() && SameFileName(std::string_view(name).substr(0, word.size()), word)) {
+            used.push_back(std::strtol(name.c_str() + word.size(), nullptr, 10));
         }
     }
     for (int n = 1;; ++n) {

@@ -77,9 +77,9 @@ bool SameFileName(std::string_view a, std::string_view b);
 // False when either name is empty.
 bool IsSameFile(const FileSpec& a, const FileSpec& b);
 
-// The lowest n from 1 such that no name in `taken` is "Untitled" followed by
-// n (the word without regard to case, the number as a decimal integer).
-int NextUntitledNumber(const std::vector<std::string>& taken);
+// The lowest n from 1 such that no name in `taken` is `word` followed by n
+// (the word without regard to case, the number as a decimal integer).
+int NextUntitledNumber(const std::vector<std::string>& taken, std::string_view word = "Untitled");
 
 // Result of AssignSideFile.
 enum class AssignResult { kAssigned, kRestored };

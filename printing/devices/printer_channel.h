@@ -59,7 +59,12 @@ public:
     {
         error_ = 0;
         detail_.clear();
+        reported_ = false;
     }
+    // The error has been shown to the user (message 36): the end of the
+    // job does not show it again.
+    void MarkErrorReported() { reported_ = true; }
+    [[nodiscard]] bool ErrorReported() const { return reported_; }
 
     std::int16_t open() const { return open_; }
     std::int16_t error() const { return error_; }
@@ -72,6 +77,7 @@ protected:
     // The translated form of one character into WriteChannel.
     void PutTranslated(std::uint8_t character);
 
+    bool reported_ = false;
     std::int16_t open_ = 0;
     std::int16_t error_ = 0;
     std::string detail_;

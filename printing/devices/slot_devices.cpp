@@ -106,8 +106,8 @@ void CloseAllSlots()
         if (channel) {
             channel->FinishChannelJob();
             // A job that could not be handed to its printer says why; a
-            // stopped one has said so already.
-            if (channel->error() != 0 && channel->error() != channel_error::kAborted)
+            // stopped one, or one whose form said why, has said so already.
+            if (channel->error() != 0 && channel->error() != channel_error::kAborted && !channel->ErrorReported())
                 ShowError(36, channel->ChannelErrorText());
         }
         delete SlotDevice(slot);

@@ -140,6 +140,7 @@ void PrintFormOnPort(PrintLayout& layout, PrintPort& port, bool printService, Pa
     }
     if (ChannelFailed(port)) {
         ShowError(36, port.options().channel->ChannelErrorText());
+        port.options().channel->MarkErrorReported();
         port.options().flags |= print_flag::kStopRequested;
     }
     port.EndJob();

@@ -31,6 +31,7 @@
 #include "core/ui/menu_commands.h"
 #include "engine/calc_table.h"
 #include "views/form_views.h"
+#include "platform/forms_manager_port.h"
 #include "platform/frame_window.h"
 #include "platform/qt_document_host.h"
 #include "tests/platform/qt_test_app.h"
@@ -169,6 +170,17 @@ public:
     }
     bool FormsManagerHasFocus() const override { return managerFocus; }
     void FormsManagerCommand(int command) override { calls.push_back(Numbered("Manager", command)); }
+    // The manager that the returns' events reach, as in the program (none:
+    // they are dropped).
+    FormsManagerPort* manager = nullptr;
+    void FormsManagerUserEvent(int number) override
+    {
+        if (manager) manager->ManagerUserEvent(number);
+    }
+    void RedrawFormsManager() override
+    {
+        if (manager) manager->RedrawFormsManager();
+    }
     bool ChooseReturn(const std::vector<std::string>&, const std::string& title, int& index) override
     {
         calls.push_back("ChooseReturn");

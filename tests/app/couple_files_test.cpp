@@ -21,7 +21,10 @@
 #include "core/ui/return_document_adapter.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/form_view_fixture.h"
+#include "platform/window_controls.h"
 #include "views/form_view.h"
+#include "views/forms_manager.h"
+#include "views/picture_button_bar.h"
 
 namespace quillon {
 namespace {
@@ -163,10 +166,14 @@ TEST_P(CoupleFilesTest, EachSideShowsItsOwnFileAndThePartnersThroughSaveSwitchAn
     EXPECT_EQ(ClientFiles(), (std::set<std::string>{"GAGNONP.95", "gagnonj.95"}));
     ExpectFileFields("gagnonj", "GAGNONP", "after Save As");
 
-    // Switch Side: the spouse's own Schedule 5 says the same the other way round.
+    // Switch Side from the taxpayer's Schedule 5: the spouse's own Schedule 5
+    // says the same the other way round.
+    ASSERT_NE(Schedule5(0), nullptr);
     f_->Trigger(commands::kViewSwitchSide);
     Settle();
     EXPECT_EQ(document_->currentSide(), 1);
+    ASSERT_NE(document_->activeView(), nullptr);
+    EXPECT_EQ(document_->activeView()->location.side, 1) << "the spouse's Schedule 5 is shown";
     ExpectFileFields("gagnonj", "GAGNONP", "after Switch Side");
     Picture(*Schedule5(1), "couple_files_spouse_" + Language() + ".png");
     CloseReturn();
@@ -215,6 +222,47 @@ TEST_P(CoupleFilesTest, EachSideShowsItsOwnFileAndThePartnersThroughSaveSwitchAn
     CloseReturn();
     OpenFile(folder_ / "GAGNONP.95");
     ExpectFileFields("TREMBLAY", "GAGNONP", "reopened after the rename");
+}
+
+// The forms manager follows Switch Side of the View menu: its side list
+// and its title name the side the preparer is now on, and Switch Side
+// again brings the taxpayer back.
+TEST_P(CoupleFilesTest, TheFormsManagerFollowsSwitchSide)
+{
+    Bind();
+    if (GetParam()) SwitchLanguage(true);
+    f_->frame->activateWindow();
+    FormsManager* manager = FormsManager::Create(*f_->application, *f_->frame);
+    ASSERT_NE(manager, nullptr);
+    services_.manager = manager;
+    f_->services.manager = manager;
+    for (int e : {400, 410, 420}) manager->OnUser(e, 0);
+    Settle();
+    ChooseMarried();
+    FormView* schedule = Schedule5(0);
+    ASSERT_NE(schedule, nullptr);
+    TypeInto(*schedule, kPartnerFile, "gagnonp");
+    ASSERT_TRUE(document_->HasSpouse());
+    const WindowHandle bar = manager->buttonBar()->Window();
+    const auto title = [&] { return f_->system.WidgetOf(manager->Window())->windowTitle().toStdString(); };
+    EXPECT_EQ(DropDownLines(bar, kSideList).size(), 2u) << "both sides are listed once the spouse's file is named";
+
+    for (const int side : {1, 0}) {
+        ASSERT_TRUE(f_->Enabled(commands::kViewSwitchSide)) << "the spouse's return is there to switch to";
+        f_->Trigger(commands::kViewSwitchSide);
+        Settle();
+        ASSERT_EQ(document_->currentSide(), side);
+        ASSERT_NE(document_->activeView(), nullptr);
+        EXPECT_EQ(document_->activeView()->location.side, side) << "Schedule 5 of that side is shown";
+        EXPECT_EQ(SelectedDropDownLine(bar, kSideList), side);
+        const std::string own = document_->GetClientFileName(side) + " - " + document_->GetSideTitle(side);
+        EXPECT_NE(title().find(own), std::string::npos) << title() << " / " << own;
+    }
+    f_->Trigger(commands::kViewSwitchSide);
+    Settle();
+    ASSERT_TRUE(f_->frame->grab().save(QString::fromStdString(
+        (testing::TestOutputFolder() / ("couple_manager_spouse_side_" + Language() + ".png")).string())));
+    services_.manager = f_->services.manager = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CoupleFilesTest, ::testing::Values(false, true),

@@ -7,12 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 
@@ -171,6 +174,36 @@ protected:
         EXPECT_GT(std::filesystem::file_size(path), 2000u);
     }
 
+    // What the screen shows of the view now: the pixels it last painted,
+    // not a new rendering.
+    static QImage OnScreen(QWidget* widget)
+    {
+        const QPoint at = widget->mapTo(widget->window(), QPoint(0, 0));
+        return widget->screen()
+            ->grabWindow(widget->window()->winId(), at.x(), at.y(), widget->width(), widget->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+    // The rows of pixels where the screen differs from a whole new painting
+    // of the view (the editor's own box left out: its caret blinks).
+    static std::vector<int> StaleRows(QWidget* widget, const QRect& editor = {})
+    {
+        const QImage shown = OnScreen(widget);
+        const QImage fresh = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        std::vector<int> rows;
+        for (int y = 0; y < std::min(shown.height(), fresh.height()); ++y)
+            for (int x = 0; x < std::min(shown.width(), fresh.width()); ++x)
+                if (!editor.contains(x, y) && shown.pixel(x, y) != fresh.pixel(x, y)) {
+                    rows.push_back(y);
+                    break;
+                }
+        return rows;
+    }
+    // The screen's pixels of the view saved as a picture in the test output.
+    static void SaveOnScreen(QWidget* widget, const std::string& name)
+    {
+        OnScreen(widget).save(QString::fromStdString((TestOutputFolder() / name).string()));
+    }
     // The queued events handled, a few rounds.
     static void Settle()
     {
@@ -216,6 +249,24 @@ protected:
     {
         if (QWidget* to = Typed()) Type(to, QString::fromUtf8(text));
     }
+    // Keys go where the keyboard's focus is, through the shortcuts first, as
+    // on the desktop. A Ctrl+letter comes with the control character the X
+    // server gives it (Ctrl+Z is "\x1a"), an Alt+letter with its letter.
+    static void PressAsTyped(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << "a widget takes the keys";
+        if (key >= Qt::Key_A && key <= Qt::Key_Z && modifiers != Qt::NoModifier) {
+            const QString text = (modifiers & Qt::ControlModifier) ? QString(QChar(key - Qt::Key_A + 1))
+                                                                   : QString(QChar(key - Qt::Key_A + 'a'));
+            QTest::sendKeyEvent(QTest::Press, focus, static_cast<Qt::Key>(key), text, modifiers);
+            QTest::sendKeyEvent(QTest::Release, focus, static_cast<Qt::Key>(key), text, modifiers);
+        } else {
+            QTest::keyClick(focus, static_cast<Qt::Key>(key), modifiers);
+        }
+        Settle();
+    }
+
     // The next popup list: its line of `row` chosen by a double click.
     void ChooseFromList(int row, const char* expected)
     {

@@ -3,7 +3,10 @@
 // follows the caret, Ctrl+U removes an override (its mark goes with it),
 // Ctrl+Z brings back the shown value, an Alt+letter that opens no menu
 // types nothing, and every menu of the bar has its own letter. A click on
-// the field that already has the caret leaves it ready for typing.
+// the field that already has the caret leaves it ready for typing. Tab
+// below the window's last line scrolls the page as a whole: what the
+// screen shows keeps values beside their labels and the editor over the
+// caret's field, also when the commit on the way drew the values again.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -28,23 +31,7 @@ namespace {
 
 class KeyboardPathTest : public testing::BilingualFormViewFixture {
 protected:
-    // Keys go where the keyboard's focus is, through the shortcuts first, as
-    // on the desktop. A Ctrl+letter comes with the control character the X
-    // server gives it (Ctrl+Z is "\x1a"), an Alt+letter with its letter.
-    static void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr) << "a widget takes the keys";
-        if (key >= Qt::Key_A && key <= Qt::Key_Z && modifiers != Qt::NoModifier) {
-            const QString text = (modifiers & Qt::ControlModifier) ? QString(QChar(key - Qt::Key_A + 1))
-                                                                   : QString(QChar(key - Qt::Key_A + 'a'));
-            QTest::sendKeyEvent(QTest::Press, focus, static_cast<Qt::Key>(key), text, modifiers);
-            QTest::sendKeyEvent(QTest::Release, focus, static_cast<Qt::Key>(key), text, modifiers);
-        } else {
-            QTest::keyClick(focus, static_cast<Qt::Key>(key), modifiers);
-        }
-        Settle();
-    }
+    static void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { PressAsTyped(key, modifiers); }
     static void TypeText(const char* text)
     {
         QWidget* focus = QApplication::focusWidget();
@@ -76,20 +63,23 @@ protected:
         for (std::size_t i = 0; i < view.fields().size() && CaretCell(view) != cell; ++i) Press(Qt::Key_Tab);
         ASSERT_EQ(CaretCell(view), cell);
     }
+    // The form's view opened as the forms manager opens it (no click), in
+    // the test's language.
+    FormView* OpenInLanguage(std::string_view code)
+    {
+        Bind();
+        if (GetParam()) SwitchLanguage(true);
+        f_->frame->activateWindow();
+        Settle();
+        return Open(code);
+    }
 };
 
 TEST_P(KeyboardPathTest, AnOverrideIsTypedAndRemovedWithoutTheMouse)
 {
-    Bind();
-    if (GetParam()) SwitchLanguage(true);
-    f_->frame->activateWindow();
-    Settle();
     // The return's first page, opened as the forms manager opens it: no click.
-    FormView* jacket = Open("towjac");
+    FormView* jacket = OpenInLanguage("towjac");
     ASSERT_NE(jacket, nullptr);
-    // Maximised, so that line 101 shows without scrolling the page.
-    qobject_cast<QMdiSubWindow*>(f()->system.WidgetOf(jacket->Window())->parentWidget())->showMaximized();
-    Settle();
     ASSERT_EQ(QApplication::focusWidget(), EditorOf(*jacket)) << "the new view takes the keys";
     const FormCell& line101 = *CellOf(FindFormNumber("towjac"), 1, *document_->formSet(0));
 
@@ -179,6 +169,43 @@ TEST_P(KeyboardPathTest, AClickOnTheCaretFieldLeavesItReadyForTyping)
     EXPECT_EQ(AmountOf(*CellOf(slip->location.form, 4, *document_->formSet(0))), 250.0);
     EXPECT_EQ(Shown(*slip, 4), "250.00");
     Picture(*slip, "keyboard_click_caret_field_" + Language() + ".png");
+}
+
+TEST_P(KeyboardPathTest, TabBelowTheLastLineMovesThePageTheValuesAndTheEditorTogether)
+{
+    // The T1's first page at the size it opens with (not maximised): line
+    // 101 is far below its last line.
+    FormView* jacket = OpenInLanguage("towjac");
+    ASSERT_NE(jacket, nullptr);
+    QWidget* widget = f()->system.WidgetOf(jacket->Window());
+    ASSERT_EQ(jacket->verticalPosition(), 0);
+    const auto editorBox = [&] { return EditorOf(*jacket)->geometry().adjusted(-2, -2, 2, 2); };
+
+    // Tab, field after field, down to line 101: the page scrolls so that
+    // the caret's line is its last one.
+    TabTo(*jacket, 1);
+    const int scrolled = jacket->verticalPosition();
+    ASSERT_GT(scrolled, 0) << "Tab scrolled the page";
+    EXPECT_EQ(StaleRows(widget, editorBox()), std::vector<int>{});
+    const Rect field101 = jacket->FieldRectOnWindow(*jacket->caretField());
+    EXPECT_EQ(EditorOf(*jacket)->geometry().top(), field101.top) << "the editor lies over line 101's field";
+
+    // 45000 typed over the calculated line 101 (Yes to the override
+    // question) and Tab: line 104 is one line below the last one shown, so
+    // the page moves by one line while the commit recalculates the return
+    // and draws its values again.
+    f_->boxes.Answer(kButtonYes);
+    TypeText("45000");
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(f_->boxes.Boxes().size(), 1u) << "the override question";
+    EXPECT_EQ(Shown(*jacket, 1), "45,000.00");
+    EXPECT_EQ(jacket->verticalPosition(), scrolled + 1);
+    SaveOnScreen(widget, "scrolled_by_tab_" + Language() + ".png");
+    EXPECT_EQ(StaleRows(widget, editorBox()), std::vector<int>{}) << "the screen shows one whole page";
+    const Rect field104 = jacket->FieldRectOnWindow(*jacket->caretField());
+    EXPECT_EQ(EditorOf(*jacket)->geometry().top(), field104.top) << "the editor lies over line 104's field";
+    // Line 101's field is now one line higher than it was.
+    EXPECT_EQ(jacket->FieldRectOnWindow(*jacket->FieldOfCell(1)).top, field101.top - jacket->lineHeight());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, KeyboardPathTest, ::testing::Values(false, true),

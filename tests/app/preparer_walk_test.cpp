@@ -389,12 +389,10 @@ protected:
         }
         return false;
     }
-    // The walk to the class worksheet: the business statement opened from
-    // the forms manager by "T2124", its name, sales of 60,000.00 and
-    // advertising of 7,500.00 typed, Expand on the allowance line into the
-    // capital cost table, a new line of class 8 chosen from its list and
-    // opened. Pictures 1 to 3.
-    FormView* OpenAClass8OfANewBusinessStatement()
+    // The business statement opened from the forms manager by "T2124",
+    // its name, sales of 60,000.00 and advertising of 7,500.00 typed, and
+    // Expand on the allowance line into the capital cost table. Picture 1.
+    TableFormView* OpenTheCapitalCostTable()
     {
         Bind();
         french_ = GetParam();
@@ -433,6 +431,14 @@ protected:
         EXPECT_NE(table, nullptr);
         if (!table) return nullptr;
         EXPECT_EQ(table->location.form, FindFormNumber("torcaa"));
+        return table;
+    }
+    // The walk to the class worksheet: the capital cost table opened, a new
+    // line of class 8 chosen from its list and opened. Pictures 1 to 3.
+    FormView* OpenAClass8OfANewBusinessStatement()
+    {
+        TableFormView* table = OpenTheCapitalCostTable();
+        if (!table) return nullptr;
         ChooseFromList(2, french_ ? "Catégorie 8" : "Class 8");
         f_->Trigger(commands::kReturnNewCopy);
         Settle();
@@ -614,6 +620,49 @@ TEST_P(CapitalCostWalkTest, AnAssetEnteredThroughTheClassesAssetListReachesTheCl
     ASSERT_NE(jac, nullptr);
     EXPECT_EQ(Shown(*jac, 17), "51,500.00");
     ExpectNoOtherBoxes(before);
+}
+
+// The capital cost table worked by the keys its status bar names: Ctrl+K
+// offers the kinds of property with none chosen yet, the new class row and
+// the table's totals show once each, and Ctrl+D deletes the row again.
+TEST_P(CapitalCostWalkTest, CtrlKAddsAClassRowAndCtrlDDeletesIt)
+{
+    TableFormView* table = OpenTheCapitalCostTable();
+    ASSERT_NE(table, nullptr);
+    QWidget* widget = f_->system.WidgetOf(table->Window());
+    const std::uint16_t cls = FindFormNumber("towcls");
+    FormSet& set = *document_->formSet(0);
+    ASSERT_EQ(table->rowCount(), 0u);
+
+    // Ctrl+K: the list opens with no line chosen, so that Enter alone
+    // cannot add a class the preparer did not pick; class 8 is chosen.
+    int preselected = -2;
+    QTimer::singleShot(0, f_->frame.get(), [this, &preselected] {
+        WindowHandle dialog = f_->system.ActiveModalDialog();
+        auto* list = qobject_cast<QListWidget*>(f_->system.Control(dialog, 3));
+        ASSERT_NE(list, nullptr);
+        preselected = list->selectedItems().isEmpty() ? -1 : list->currentRow();
+        QTest::keyClick(list, Qt::Key_Return);
+        ASSERT_EQ(f_->system.ActiveModalDialog(), dialog) << "Enter with no line chosen leaves the list open";
+        ASSERT_GT(list->count(), 2);
+        EXPECT_NE(list->item(2)->text().toStdString().find(french_ ? "Catégorie 8" : "Class 8"), std::string::npos);
+        list->setCurrentRow(2);
+        Q_EMIT list->itemDoubleClicked(list->item(2));
+    });
+    PressAsTyped(Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(preselected, -1) << "no kind of property is chosen for the preparer";
+    ASSERT_EQ(table->rowCount(), 1u);
+    ASSERT_EQ(FormSlotOf(cls, set)->copies.size(), 1u);
+    EXPECT_EQ(std::string(TextOf(*CellAt(cls, 2, CurrentFormCopyNumber(cls, set), set))), "8");
+    SaveOnScreen(widget, "cca_table_ctrl_k_" + Language() + ".png");
+    EXPECT_EQ(StaleRows(widget), std::vector<int>{}) << "the screen shows the table once, its total row once";
+
+    // Ctrl+D on the selected row: the class goes, the table is empty again.
+    PressAsTyped(Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(table->rowCount(), 0u);
+    EXPECT_TRUE(FormSlotOf(cls, set)->copies.empty());
+    SaveOnScreen(widget, "cca_table_ctrl_d_" + Language() + ".png");
+    EXPECT_EQ(StaleRows(widget), std::vector<int>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(InBothLanguages, CapitalCostWalkTest, ::testing::Values(false, true),

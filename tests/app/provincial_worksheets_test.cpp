@@ -89,6 +89,7 @@ TEST_F(ProvincialWorksheetsTest, EachJurisdictionsWorksheetShowsItsTaxOnATypedT4
 // 20,000 x 2% = 400 off: 190. OHOSP 1,000 at 25% - 1.25% x 4 = 20%: 200.
 // Political 75% x 200 + 50% x 100 = 200 (Ontario tax 58% of 2,982.48 =
 // 1,729.84 less 190 leaves room). To line 479: 190 + 200 + 200 = 590.00.
+// The rent and property tax lines say where they are typed; F9 goes there.
 TEST_F(ProvincialWorksheetsTest, OntarioCreditsOfATypedTenantReturn)
 {
     Bind();
@@ -130,6 +131,24 @@ TEST_F(ProvincialWorksheetsTest, OntarioCreditsOfATypedTenantReturn)
         Picture(*credits, french ? "ontario_credits_fr.png" : "ontario_credits_en.png");
     }
     SwitchLanguage(false);
+    EXPECT_EQ(f_->boxes.Boxes().size(), noted);
+
+    // The rent and the property tax are typed on Schedule 5 only: F9 on
+    // either line of the credits goes to the line where it is typed.
+    for (const auto& [line, typedOn] : {std::pair{42, 292}, std::pair{19, 302}}) {
+        SCOPED_TRACE(line);
+        credits = Find("towcre");
+        ASSERT_NE(credits, nullptr);
+        credits->Focus();
+        GoTo(*credits, static_cast<std::uint16_t>(line));
+        Press(Qt::Key_F9);
+        Settle();
+        auto* shown = dynamic_cast<FormView*>(document_->activeView());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->location.form, FindFormNumber("towdep"));
+        ASSERT_TRUE(shown->caretField().has_value());
+        EXPECT_EQ(shown->fields()[*shown->caretField()].cell.cell, typedOn);
+    }
     EXPECT_EQ(f_->boxes.Boxes().size(), noted);
 }
 

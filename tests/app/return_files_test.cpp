@@ -13,6 +13,7 @@
 #include "core/ui/return_document_adapter.h"
 #include "core/ui/menu_commands.h"
 #include "tests/app/app_fixture.h"
+#include "tests/app/form_view_fixture.h"
 #include "views/form_view.h"
 
 namespace quillon {
@@ -106,6 +107,26 @@ TEST_F(ReturnViewsTest, CloseAndExitTakeTheFormViewsDownBeforeTheirReturn)
 }
 
 // A file that is not a return is refused as an error, with the stop icon.
+// A new return is named in the program's language, each word numbering its
+// own returns: Untitled1 (made by the fixture) in English, then SansTitre1
+// and SansTitre2 in French.
+using NewReturnNameTest = testing::FormViewFixture;
+
+TEST_F(NewReturnNameTest, ANewReturnIsNamedInTheProgramsLanguage)
+{
+    Bind();
+    std::vector<std::string> names = {f_->application->GetActiveDocument()->TaxpayerFileName()};
+    SwitchLanguage(true);
+    for (int i = 0; i < 2; ++i) {
+        f_->Trigger(commands::kFileNew);
+        names.push_back(f_->application->GetActiveDocument()->TaxpayerFileName());
+    }
+    SwitchLanguage(false);
+    EXPECT_EQ(names, (std::vector<std::string>{"Untitled1", "SansTitre1", "SansTitre2"}));
+    document_ = nullptr;
+    f_->Trigger(commands::kFileExit);
+}
+
 TEST_F(ReturnFilesTest, ADamagedFileIsRefusedWithTheStopIcon)
 {
     if (!fs::exists(fs::path(QUILLON_RUNTIME_DIR) / "frms.db")) GTEST_SKIP() << "the forms database is not built";

@@ -397,8 +397,8 @@ TEST_F(PrintJobPdf, OntarioCreditsOfATenantPrintWholeOnTheirPage)
         const char* label;
         const char* amount;
     } expected[] = {
-        {"Rent paid", "12,000.00"},
-        {"Property tax paid", "0.00"},
+        {"Rent paid (typed on Schedule 5)", "12,000.00"},
+        {"Property tax paid (typed on Schedule 5)", "0.00"},
         {"20% of the rent paid", "2,400.00"},
         {"Occupancy cost (20% of rent, property tax, residence)", "2,400.00"},
         {"Limit ($250, or $500 at 65 or older)", "250.00"},

@@ -55,9 +55,11 @@ TEST_F(ProgramWindowsTest, AboutShowsTheSystemAndEitherButtonEndsItWithOne)
         SetProgramUsesFrench(french);
         WhenShown([french](QtWindowSystem& s, WindowHandle d) {
             EXPECT_FALSE(s.ControlText(d, 5107).empty());
-            EXPECT_EQ(s.ControlText(d, 5108), "offscreen");
+            // The screen's size, never the name of the toolkit's plugin.
+            EXPECT_NE(s.ControlText(d, 5108).find(" x "), std::string::npos) << s.ControlText(d, 5108);
+            EXPECT_EQ(s.ControlText(d, 5108).find("offscreen"), std::string::npos);
             EXPECT_NE(s.ControlText(d, 5111).find(" %"), std::string::npos);
-            EXPECT_NE(s.ControlText(d, 5112).find(" Kb Free"), std::string::npos);
+            EXPECT_NE(s.ControlText(d, 5112).find(french ? " Ko libres" : " Kb Free"), std::string::npos);
             Picture(s, d, french ? "about_fr.png" : "about_en.png");
             Click(s, d, 1);
         });
@@ -81,6 +83,14 @@ TEST_F(ProgramWindowsTest, AboutShowsTheSystemAndEitherButtonEndsItWithOne)
         EXPECT_EQ(texts.resources, c.resources);
         EXPECT_EQ(texts.memory, c.memory);
     }
+    // In French the same kilobytes: 512 Ko libres.
+    SetProgramUsesFrench(true);
+    AboutSystemTexts french;
+    FormatMemoryTexts(512 * 1024, 2048 * 1024, french);
+    EXPECT_EQ(french.memory, "512 Ko libres");
+    SetProgramUsesFrench(false);
+    EXPECT_EQ(DisplayText(1024, 768, 24), "1024 x 768, 24 bits");
+    EXPECT_EQ(DisplayText(0, 0, 0), "???");
     for (const bool french : {false, true}) {
         SetProgramUsesFrench(french);
         for (const int button : {1, 2}) {

@@ -99,8 +99,9 @@ TEST(ProvincialLayouts, EachLineStandsOnTheCellOfItsMeaning)
         // cell 21 is the occupancy cost, 10 the property tax credit, 25 the
         // sales tax credit, 15 the two after the income reduction, 39 the
         // OHOSP credit, 16 the political credit, 17 the total to line 479.
-        {"towcre", 42, "Rent paid", "Loyer pay\xC3\xA9", true},
-        {"towcre", 19, "Property tax paid", nullptr, true},
+        // Typed on Schedule 5 only, as the labels say.
+        {"towcre", 42, "Rent paid (typed on Schedule 5)", "Loyer pay\xC3\xA9 (inscrit \xC3\xA0 l'annexe 5)", true},
+        {"towcre", 19, "Property tax paid (typed on Schedule 5)", nullptr, true},
         {"towcre", 20, "Student residence (at most $25)", nullptr, false},
         {"towcre", 21, "Occupancy cost (20% of rent, property tax, residence)", nullptr, true},
         {"towcre", 10, "Property tax credit",

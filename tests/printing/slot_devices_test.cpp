@@ -4,6 +4,8 @@
 #include "printing/devices/matrix_port.h"
 #include "printing/devices/pcl_port.h"
 #include "printing/devices/printer_channel.h"
+#include "printing/jobs/form_print_pass.h"
+#include "printing/layout/print_layout.h"
 #include "tests/support/resource_fixtures.h"
 #include "tests/support/scripted_message_host.h"
 
@@ -78,6 +80,26 @@ TEST_F(SlotDevices, SlotZeroWithoutPrinterUsesTheDefaultDefinition)
     ASSERT_NE(SlotPort(0), nullptr);
     EXPECT_EQ(dynamic_cast<PclPort*>(SlotPort(0))->definition().name, "P51");
     EXPECT_EQ(SlotPort(7), SlotPort(0));
+}
+
+// A port whose file cannot be opened stops the form and says why once: the
+// end of the job does not say it again.
+TEST_F(SlotDevices, AFailedPortIsReportedOnce)
+{
+    ResourceFileTable& table = Resources();
+    ASSERT_FALSE(table.Load(std::string(QUILLON_RUNTIME_DIR) + "/res", {"K5RMSGE"}).has_value());
+    PrinterSlotRecord(0).connection = 5;
+    PrinterSlotRecord(0).outputFile = (folder_ / "missing" / "laser.prn").string();
+    PrintJobOptions options;
+    OpenAllSlots(&options);
+    ASSERT_NE(SlotPort(0), nullptr);
+    PrintLayout layout;
+    layout.height = 100;
+    PrintFormOnPort(layout, *SlotPort(0));
+    CloseAllSlots();
+    ASSERT_EQ(boxes_.Boxes().size(), 1u);
+    EXPECT_EQ(boxes_.Boxes()[0].index, 36);
+    table.Clear();
 }
 
 TEST_F(SlotDevices, DownloadFontsSendsTheSoftFontsOnSlotZerosChannel)

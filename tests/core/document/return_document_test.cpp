@@ -1194,6 +1194,9 @@ TEST_F(ReturnDocumentTest, SideMessagesAndReopeningViewsOnACouple)
     document->DocumentMessage(kDocMsgOtherSideView);
     ASSERT_EQ(host_.created.size(), 2u);
     EXPECT_EQ(host_.created[1]->location, InitLocationCopy(kTestSingle, 1, 1));
+    // The side shown is the current side, and the forms manager is told.
+    EXPECT_EQ(document->currentSide(), 1);
+    EXPECT_EQ(host_.events.back(), 420);
     // 600 closes and reopens every view at its location, in order.
     const std::vector<Location> before = {host_.created[0]->location, host_.created[1]->location};
     document->DocumentMessage(kDocMsgReopenViews);

@@ -57,6 +57,8 @@ TEST(SideFilesTest, UntitledNumberIsTheLowestFree)
     EXPECT_EQ(NextUntitledNumber({"Untitled1", "Untitled2"}), 3);
     EXPECT_EQ(NextUntitledNumber({"UNTITLED2", "Smith.95"}), 1);
     EXPECT_EQ(NextUntitledNumber({"untitled1", "Untitled3"}), 2);
+    // The French word counts its own returns only.
+    EXPECT_EQ(NextUntitledNumber({"SansTitre1", "Untitled2"}, "SansTitre"), 2);
 }
 
 TEST(SideFilesTest, SideFileNamesAreLettersDigitsUnderscoreAndHyphen)
