@@ -72,8 +72,49 @@ struct Wording {
     int frenchCopies = 0;
     int internalCodes = 0;
     int missingElisions = 0;
+    int shortTitles = 0;
     std::vector<std::string> examples;
 };
+
+// The forms manager's labels that a label must not be built from, per
+// language (0 French, 1 English): the label of a form that has no printed
+// number and whose label is not its title ("Eligible gain 2", "Prov.
+// amounts"), which names the form in the forms manager but says nothing of
+// a line as "Gains of Eligible gain 2 and slips" puts it.
+std::vector<std::string> g_shortTitles[2];
+
+bool IsLetter(unsigned char c)
+{
+    return std::isalpha(c) || c >= 0x80;
+}
+
+// The short title that the UTF-8 text is built from: "of" or "from"
+// (English), "de", "du", "des" or "d'" (French) before it, and after it the
+// end of the text, a sign, a parenthesis or "and"/"et" rather than a
+// further word of a name ("Statement of Professional Activities" names a
+// form, not the label "Professional"). Empty when there is none.
+std::string BuiltFromShortTitle(const std::string& text, bool french)
+{
+    static const std::vector<std::string> kBefore[2] = {{"de ", "De ", "du ", "Du ", "des ", "Des ", "d'", "D'"},
+                                                        {"of ", "Of ", "from ", "From "}};
+    static const std::vector<std::string> kAfter = {",", ";", ":", ")", " (", " :", " and ", " et ", " ;"};
+    const int language = french ? 0 : 1;
+    for (const std::string& title : g_shortTitles[language]) {
+        for (std::size_t at = text.find(title); at != std::string::npos; at = text.find(title, at + 1)) {
+            const std::size_t end = at + title.size();
+            const bool closes = end == text.size() || std::ranges::any_of(kAfter, [&](const std::string& after) {
+                                    return text.compare(end, after.size(), after) == 0;
+                                });
+            if (!closes) continue;
+            for (const std::string& before : kBefore[language]) {
+                if (at < before.size() || text.compare(at - before.size(), before.size(), before) != 0) continue;
+                const std::size_t word = at - before.size();
+                if (word == 0 || !IsLetter(static_cast<unsigned char>(text[word - 1]))) return before + title;
+            }
+        }
+    }
+    return {};
+}
 
 // Words that French writes as English does, and texts made only of
 // numbers, box and form numbers, codes and signs.
@@ -155,6 +196,15 @@ void CountWording(const std::vector<std::uint8_t>& compiled, const std::string& 
             if (w.examples.size() < 8)
                 w.examples.push_back(file + ": French text without its elision (\"" + elided + "\") \"" +
                                      quillon::AnsiToUtf8(fr) + "\"");
+        }
+        for (const bool french : {false, true}) {
+            const std::string utf8 = quillon::AnsiToUtf8(french ? fr : en);
+            if (const std::string built = BuiltFromShortTitle(utf8, french); !built.empty()) {
+                ++w.shortTitles;
+                if (w.examples.size() < 8)
+                    w.examples.push_back(file + ": a label built from the short title \"" + built + "\": \"" + utf8 +
+                                         "\"");
+            }
         }
     }
 }
@@ -257,6 +307,11 @@ int ReadLineTable(const std::string& file, const std::string& text, LineTable& t
         }
         if (const std::string elided = MissingElision(parts[3]); !elided.empty()) {
             problem("the French label writes \"" + elided + "\" without its elision");
+            continue;
+        }
+        if (const std::string built = BuiltFromShortTitle(parts[2], false) + BuiltFromShortTitle(parts[3], true);
+            !built.empty()) {
+            problem("the label is built from the short title \"" + built + "\": say what the line holds");
             continue;
         }
         for (const quillon::GeneratedLine& line : table[code].lines) {
@@ -382,21 +437,32 @@ std::string SourceOf(const std::string& code, const LineTable& table, const Has&
 std::map<int, std::array<std::string, 4>> ReadFormList(const std::string& text)
 {
     std::map<int, std::array<std::string, 4>> titles;
-    static const std::regex kTree("^\\s*[0-9]+ (-?[0-9]+) \\S+ \\| (.*)$");
+    static const std::regex kTree("^\\s*[0-9]+ (-?[0-9]+) (\\S+) \\| (.*)$");
     static const std::regex kExtra("^([0-9]+) \\| (.*)$");
     std::istringstream in(text);
     std::string row;
     while (std::getline(in, row)) {
         std::smatch m;
-        if (!std::regex_match(row, m, kTree) && !std::regex_match(row, m, kExtra)) continue;
+        const bool tree = std::regex_match(row, m, kTree);
+        if (!tree && !std::regex_match(row, m, kExtra)) continue;
         std::array<std::string, 4> parts;
-        std::string rest = m[2];
+        std::string rest = m[tree ? 3 : 2];
         for (std::size_t i = 0; i < 4; ++i) {
             const std::size_t bar = rest.find('|');
             parts[i] = Trimmed(rest.substr(0, bar));
             rest = bar == std::string::npos ? std::string() : rest.substr(bar + 1);
         }
-        titles[std::stoi(m[1])] = parts;
+        const int form = std::stoi(m[1]);
+        titles[form] = parts;
+        // A form with a printed number is named by it; a heading is no form.
+        if (form < 0 || (tree && m[2] != "-")) continue;
+        for (int language = 0; language < 2; ++language) {
+            const std::string& label = parts[language == 0 ? 2 : 0];
+            const std::string& title = parts[language == 0 ? 3 : 1];
+            std::vector<std::string>& shorts = g_shortTitles[language];
+            if (!label.empty() && label != title && std::ranges::find(shorts, label) == shorts.end())
+                shorts.push_back(label);
+        }
     }
     return titles;
 }
@@ -604,8 +670,10 @@ int Run(int argc, char** argv)
     std::map<int, std::array<std::string, 4>> titles;
     int tableProblems = 0;
     std::vector<std::pair<std::string, bool>> wordFiles;
-    for (const std::string& file : lineTableFiles) wordFiles.emplace_back(file, true);
+    // The forms list first: the line table's labels are checked against its
+    // short titles.
     if (!formListFile.empty()) wordFiles.emplace_back(formListFile, false);
+    for (const std::string& file : lineTableFiles) wordFiles.emplace_back(file, true);
     for (const auto& [file, isTable] : wordFiles) {
         std::string text;
         if (!ReadText(file, text)) {
@@ -857,14 +925,15 @@ int Run(int argc, char** argv)
     const auto report = [](const char* which, const Wording& w) {
         std::printf(
             "build_layouts: %s layouts: %d placeholder labels, %d French texts identical to the English, "
-            "%d texts naming an internal form code, %d French texts without their elision\n",
-            which, w.placeholders, w.frenchCopies, w.internalCodes, w.missingElisions);
+            "%d texts naming an internal form code, %d French texts without their elision, %d labels built from "
+            "a short title\n",
+            which, w.placeholders, w.frenchCopies, w.internalCodes, w.missingElisions, w.shortTitles);
     };
     report("designed", designedWording);
     report("generated", generatedWording);
     report("Quebec return's", quebecWording);
     for (const Wording* w : {&designedWording, &generatedWording}) {
-        if (w->placeholders + w->frenchCopies + w->internalCodes + w->missingElisions > 0) {
+        if (w->placeholders + w->frenchCopies + w->internalCodes + w->missingElisions + w->shortTitles > 0) {
             for (const std::string& example : w->examples) std::fprintf(stderr, "%s\n", example.c_str());
             ++problems;
         }

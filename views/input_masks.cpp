@@ -160,6 +160,21 @@ int InputMask::Apply(std::string_view typed, int& start, int& end, int& caret)
                     break;
                 }
             }
+            if (c == -'$' && !pointTyped && t != '.' && t != ',' && i > 0 && IsDigitRunCode(code(i - 1))) {
+                // A digit typed at the point before any point was typed
+                // goes on the whole dollars, as on a calculator: the run
+                // right-aligned against the point moves left to make room.
+                // A full run takes no more, and nothing typed there lands
+                // in the cents.
+                int runStart = i;
+                while (runStart > 0 && IsDigitRunCode(code(runStart - 1))) --runStart;
+                char converted = t;
+                if (!ValidateMaskChar(converted, code(i - 1)) || work[static_cast<std::size_t>(runStart)] != ' ')
+                    return 0;
+                work.erase(work.begin() + runStart);
+                work += converted;
+                break;
+            }
             if (c >= 0 && static_cast<char>(c) != t) {
                 work += static_cast<char>(c);
                 ++i;

@@ -438,10 +438,11 @@ TEST_F(FormViewTest, TheCaretMovesByKeysAndTheMouseAsAPreparerExpects)
     ASSERT_NE(view, nullptr);
     QLineEdit* edit = EditorOf(*view);
     const auto cellAtCaret = [&] { return view->fields()[*view->caretField()].cell.cell; };
-    // Cells of the return's first page: 8 last name, 9 first name, then the
-    // jacket's own lines of the mailing address, 238 and 239, shown but not
-    // typed there, 5 the insurance number further down, 240 to 245 the
-    // marital status boxes, 1 and 2 lines 101 and 104.
+    // Cells of the return's first page: 8 last name, 9 first name, 5 the
+    // insurance number (the mailing address, the dates and the residence
+    // above and below it are the print's, filled as the return prints, and
+    // stay off the screen), 240 to 245 the marital status boxes, 1 and 2
+    // lines 101 and 104.
     struct Step {
         const char* what;
         int key;
@@ -452,9 +453,9 @@ TEST_F(FormViewTest, TheCaretMovesByKeysAndTheMouseAsAPreparerExpects)
         {"Tab to the next field", Qt::Key_Tab, Qt::NoModifier, 9},
         {"Enter to the next field", Qt::Key_Return, Qt::NoModifier, 5},
         {"Shift+Tab back", Qt::Key_Backtab, Qt::ShiftModifier, 9},
-        {"Down to the line below", Qt::Key_Down, Qt::NoModifier, 238},
-        {"Down again", Qt::Key_Down, Qt::NoModifier, 239},
-        {"Up", Qt::Key_Up, Qt::NoModifier, 238},
+        {"Down to the line below", Qt::Key_Down, Qt::NoModifier, 5},
+        {"Down again", Qt::Key_Down, Qt::NoModifier, 240},
+        {"Up", Qt::Key_Up, Qt::NoModifier, 5},
         {"Ctrl+Home to the first field", Qt::Key_Home, Qt::ControlModifier, 8},
         {"Up from the first line stays", Qt::Key_Up, Qt::NoModifier, 8},
         {"Shift+Tab from the first field stays", Qt::Key_Backtab, Qt::ShiftModifier, 8},

@@ -90,8 +90,8 @@ TEST(ProvincialLayouts, EachLineStandsOnTheCellOfItsMeaning)
         // cells 18 and 21 are typed; cell 7 is the tax.
         {"towont", 1, "Basic Ontario tax (58%)", nullptr, true},
         {"towont", 16, "Surtax (10% of Ontario tax over $8,000)", nullptr, true},
-        {"towont", 18, "Other credit", nullptr, false},
-        {"towont", 21, "Other credit", nullptr, false},
+        {"towont", 18, "Other credit of the year", nullptr, false},
+        {"towont", 21, "Other credit carried from earlier years", nullptr, false},
         {"towont", 7, "Net Ontario tax", nullptr, true},
         // Ontario credits: rent and property tax come from Schedule 5, so
         // only the student residence amount, the OHOSP answer and

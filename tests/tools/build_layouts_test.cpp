@@ -185,6 +185,54 @@ TEST_F(BuildLayoutsTest, AFrenchLabelWithoutItsElisionIsRefusedWithItsLine)
     }
 }
 
+// A forms-manager label names a form in the forms manager; a line's label
+// built as "of" or "from" that label says nothing of the line. The label
+// of a form with a printed number (Schedule 1) names it as the 1995 form
+// does, and a label that goes on with a further word is another name.
+TEST_F(BuildLayoutsTest, ALabelBuiltFromAShortTitleIsRefusedWithItsLine)
+{
+    std::ofstream(dir_ / "forms.txt")
+        << "@formtree\n"
+        << "  1 102 - | Eligible gain 2 | Capital gains eligible for the deduction, 2 | Gains admiss. 2 | "
+           "Gains admissibles \xC3\xA0 la d\xC3\xA9"
+           "duction, 2\n"
+        << "  1 259 Sch\\s1 | Schedule 1 | Federal tax calculation | Annexe 1 | Calcul de l'imp\xC3\xB4t f\xC3\xA9"
+           "d\xC3\xA9ral\n";
+    const struct {
+        const char* row;
+        const char* problem;  // empty: the row is accepted
+    } cases[] = {
+        {"towcld 118 | - | Gains of Eligible gain 2 and slips | Gains admissibles et feuillets | calc",
+         "\"of Eligible gain 2\""},
+        {"towcld 122 | - | Eligible gains and slips | Gains de Gains admiss. 2 | calc", "\"de Gains admiss. 2\""},
+        {"towcld 124 | - | From Eligible gain 2, amount 1 | Gains admissibles, montant 1 | calc",
+         "\"From Eligible gain 2\""},
+        {"towcld 125 | - | From Schedule 1 | Provenant de l'annexe 1 | calc", ""},
+        {"towcld 126 | - | Statement of Eligible gain 2 items | Gains admissibles, articles | calc", ""},
+        {"towcld 127 | - | Capital gains eligible for the deduction, 2 | Gains admissibles \xC3\xA0 la "
+         "d\xC3\xA9"
+         "duction, 2 | calc",
+         ""},
+    };
+    std::ofstream table(dir_ / "lines.txt");
+    for (const auto& c : cases) table << c.row << "\n";
+    table.close();
+    const auto [output, status] = RunBuildLayouts(
+        dir_ / "out", "",
+        " --form-list '" + (dir_ / "forms.txt").string() + "' --lines '" + (dir_ / "lines.txt").string() + "'");
+    EXPECT_EQ(status, 1) << output;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string at = "lines.txt: line " + std::to_string(i + 1) + ": ";
+        if (*cases[i].problem != '\0')
+            EXPECT_NE(output.find(at + "the label is built from the short title " + cases[i].problem),
+                      std::string::npos)
+                << cases[i].row << "\n"
+                << output;
+        else
+            EXPECT_EQ(output.find(at), std::string::npos) << cases[i].row << "\n" << output;
+    }
+}
+
 // The program's own words: every file of the line table, the forms lists
 // and every designed layout, as the build passes them.
 std::string ProgramWords()

@@ -316,6 +316,63 @@ TEST(JacketPrintScript, ACouplesReturnPrintsScheduleFiveWithTheSpouseAndTheChild
     EXPECT_TRUE(PlacesOf(words, "Schedule 5 - Dependants", 1, 1000).empty());
 }
 
+// Schedule 5 holds ten dependant blocks, two on its first page after the
+// spouse, four on each of the next two pages (3 to 6, 7 to 10), then a page
+// of the dependants counted and who claims what and a page of the couple's
+// amounts. The calculation fills every block's last name, share and
+// relationship code, so a block prints only when the preparer typed one of
+// its details; a page left with only its "(continued)" title is not
+// printed. Pages: none or one child, the spouse's page and the two pages
+// after the blocks, 3; children 1 to 3, the third on the first continued
+// page, 4; children 1 and 7, a page for each and none for 3 to 6, 4.
+TEST(JacketPrintScript, ScheduleFivePrintsOnlyTheDependantsTyped)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> dependants;  // the blocks typed, 1 to 10
+        int pages;
+    };
+    const std::vector<Case> cases = {
+        {"none", {}, 3},
+        {"one", {1}, 3},
+        {"three", {1, 2, 3}, 4},
+        {"first_and_seventh", {1, 7}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string script = Identification("Marie", "Tremblay", "1", "1965-03-01") +
+                             "set towdep.10 Jean\nset towdep.6 193456787\nset towdep.187 " +
+                             std::to_string(c.dependants.size()) + "\n";
+        // Dependant k's block begins 18 cells after dependant k - 1's:
+        // first name 47, relationship 45, date of birth 50 for the first.
+        for (const int k : c.dependants) {
+            const int base = 18 * (k - 1);
+            script += "set towdep." + std::to_string(47 + base) + " Child" + std::to_string(k) + "\nset towdep." +
+                      std::to_string(45 + base) + " Son\nset towdep." + std::to_string(50 + base) + " 1990-0" +
+                      std::to_string(k % 9 + 1) + "-15\n";
+        }
+        script += std::string(kEmployment) + "recalc\nprint return.pdf\n";
+        const fs::path kept = OutputFolder(std::string("schedule5_dependants_") + c.name);
+        const auto run = testing::RunScriptTool(script, "en", kept);
+        ASSERT_EQ(run.status, 0) << run.out;
+        const std::vector<PdfWord> words = testing::PdfWords(kept / "return.pdf");
+        const std::vector<Place> titles = PlacesOf(words, "Schedule 5 - Dependants", 2, 1000);
+        EXPECT_EQ(static_cast<int>(titles.size()), c.pages);
+        std::vector<int> printed;
+        for (int k = 1; k <= 10; ++k) {
+            for (const Place& heading : PlacesOf(words, "Dependant " + std::to_string(k), 2, 1000)) {
+                // "Dependant 1" is also the start of "Dependant 10".
+                if (RightOf(words, heading).empty()) printed.push_back(k);
+            }
+        }
+        EXPECT_EQ(printed, c.dependants);
+        for (const int k : c.dependants) {
+            const std::vector<Place> name = PlacesOf(words, "Child" + std::to_string(k), 2, 1000);
+            EXPECT_EQ(name.size(), 1u) << "Child" << k;
+        }
+    }
+}
+
 // The transcript of the return repeats the insurance number typed on the
 // identification, 130692544, in its three groups as page 1 prints it.
 TEST(JacketPrintScript, TheTranscriptPrintsTheInsuranceNumberInItsGroups)

@@ -120,7 +120,7 @@ TEST(StatementPrintScript, TheStatementsPrintTheirLinesWithTheirAmounts)
          {"T2124 - État des résultats des activités d'une entreprise (1995)", "Nom de l'entreprise Atelier Tremblay",
           "Ventes, commissions ou honoraires bruts 52,000.00", "Moins : rendus, rabais et escomptes 2,000.00",
           "Ventes, commissions ou honoraires nets 50,000.00", "Revenu brut 50,000.00", "Publicité 1,200.00",
-          "Assurances 800.00", "Frais de repas et de représentation 1,000.00", "Partie admissible (50 %) 500.00",
+          "Assurances 800.00", "Repas et représentation 1,000.00", "Partie admissible (50 %) 500.00",
           "Total des dépenses 2,500.00", "Revenu net (perte nette) avant rajustements 47,500.00",
           "Votre revenu net (perte nette) 47,500.00"}},
         {"professional_statement_en",

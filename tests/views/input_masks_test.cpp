@@ -53,33 +53,56 @@ TEST(InputMasks, TypingThroughAMaskShowsWhatTheFieldHolds)
     }
 }
 
+// Keys typed one by one, as the editor passes them: the first replaces the
+// whole selected text, each further one the place at the caret. An amount
+// field narrower than the full amount mask (11 or 12 places) keeps the
+// mask's tail, the whole dollars right-aligned against the point, then two
+// cents: keys go on the dollars until a point is typed, as on a
+// calculator ("25" is 25.00, never 2.50); a full run of dollars takes no
+// further digit rather than putting it in the cents.
 TEST(InputMasks, KeysOneByOneTakeThePlaceAtTheCaret)
 {
     struct Case {
         const char* mask;
         const char* keys;
-        const char* shown;
+        const char* shown;  // null: the last key is refused, the rest shown as before it
+        int caret;
     };
-    const Case cases[] = {{"(999)999-9999", "6135551234", "(613)555-1234"},
-                          {"999-999-999", "046454286", "046-454-286"},
-                          {"dd-mm-yyyy", "01031965", "01-03-1965"}};
+    const Case cases[] = {
+        {"(999)999-9999", "6135551234", "(613)555-1234", 13},
+        {"999-999-999", "046454286", "046-454-286", 11},
+        {"dd-mm-yyyy", "01031965", "01-03-1965", 10},
+        {"88888888$00", "25", "      25.00", 8},
+        {"88888888$00", "125000", "  125000.00", 8},
+        {"88888888$00", "12345678", "12345678.00", 8},
+        {"88888888$00", "123456789", nullptr, 8},
+        {"88888888$00", "25.5", "      25.50", 10},
+        {"88888888$00", "7.05", "       7.05", 11},
+        {"88888888$00", "-40", "     -40.00", 8},
+        {"888888888$00", "31250", "    31250.00", 9},
+    };
     for (const Case& c : cases) {
         InputMask mask;
         mask.Compile(c.mask);
         mask.SetFrench(false);
         mask.Reset();
-        // The first key replaces the whole selected text, the others the
-        // place at the caret.
         int caret = 0;
         bool first = true;
+        std::string before;
+        int applied = 1;
         for (const char key : std::string(c.keys)) {
+            ASSERT_EQ(applied, 1) << c.keys << ": a key before the last was refused";
+            before = mask.Display();
             int start = first ? 0 : caret;
             int end = first ? static_cast<int>(mask.Length()) : caret + 1;
             first = false;
-            ASSERT_EQ(mask.Apply(std::string(1, key), start, end, caret), 1) << c.mask << " " << key;
+            int after = caret;
+            applied = mask.Apply(std::string(1, key), start, end, after);
+            if (applied) caret = after;
         }
-        EXPECT_EQ(mask.Display(), c.shown) << c.mask;
-        EXPECT_EQ(caret, static_cast<int>(mask.Length())) << c.mask;
+        EXPECT_EQ(applied, c.shown ? 1 : 0) << c.keys;
+        EXPECT_EQ(mask.Display(), c.shown ? c.shown : before) << c.keys;
+        EXPECT_EQ(caret, c.caret) << c.keys;
     }
 }
 
