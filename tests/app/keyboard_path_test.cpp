@@ -173,12 +173,15 @@ TEST_P(KeyboardPathTest, AClickOnTheCaretFieldLeavesItReadyForTyping)
 
 TEST_P(KeyboardPathTest, TabBelowTheLastLineMovesThePageTheValuesAndTheEditorTogether)
 {
-    // The T1's first page at the size it opens with (not maximised): line
-    // 101 is far below its last line.
+    // The T1's first page in a window a few lines shorter than the page's
+    // part above line 101, so that line 101 is below its last line.
     FormView* jacket = OpenInLanguage("towjac");
     ASSERT_NE(jacket, nullptr);
     QWidget* widget = f()->system.WidgetOf(jacket->Window());
     ASSERT_EQ(jacket->verticalPosition(), 0);
+    const int above101 = jacket->FieldRectOnWindow(*jacket->FieldOfCell(1)).top;
+    widget->resize(widget->width(), above101 - 3 * jacket->lineHeight());
+    Settle();
     const auto editorBox = [&] { return EditorOf(*jacket)->geometry().adjusted(-2, -2, 2, 2); };
 
     // Tab, field after field, down to line 101: the page scrolls so that
