@@ -93,7 +93,7 @@ constexpr CheckRow kChecksAfterPeriods[] = {
      "ticked(towidt.79) and (towjac.34 != 0.0 or not blank(towjac, 41..44) or towjac.330 != 0.0 or towotd.4 != 0.0 or "
      "towjac.108 != 0.0 or not blank(towjac, 51..52))"},
     {106,
-     "ticked(towidt.79) and (not blank(towjac, 70..76) or towjac.57 != 0.0 or not blank(towjac, 65..66) or "
+     "ticked(towidt.79) and (not blank(towjac, 70..76) or towjac.57 != 0.0 or towjac.66 != 0.0 or towjac.3 != 0.0 or "
      "towjac.204 != 0.0 or towjac.207 != 0.0 or towjac.208 != 0.0)"},
     {107, "ticked(towidt.80) and towjac.67 != 0.0"},
     {108, "towtsf.37 < towtsf.4"},

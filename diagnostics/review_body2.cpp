@@ -67,7 +67,7 @@ constexpr CheckRow kChecks[] = {
     {220, "towidt.26 in {1, 6} and no(towtwo.41) and towjac.57 = 0.0 and towidt.31 != 13"},
     {221, "(towidt.26 in {1, 6} or towidt.81 != 0) and towgst.13 = 0.0 and towtwo.4 = 0.0"},
     {222, "towjac.57 != 0.0 and towjac.221 > towjac.220"},
-    {223, "yes(towgst.18) and towgst.8 = 0 and (towjac.65 != 0.0 or towjac.66 != 0.0) and towdep.340 != 0"},
+    {223, "yes(towgst.18) and towgst.8 = 0 and (towjac.66 != 0.0 or towjac.3 != 0.0) and towdep.340 != 0"},
     {224, "towotd.21 != 0.0 and towtse.7 != 0.0"},
     {225, "towsix.10 != 0.0 and towsix.14 < 721674 and empty(towsix.18)"},
     {226, "towjac.215 = 0.0 and towjac.274 != 0.0"},

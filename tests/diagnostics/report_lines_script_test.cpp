@@ -58,6 +58,32 @@ const Said kStreetCharacters{
     "La ligne de rue commence ou finit par un caractère autre qu'une lettre ou un chiffre, ou contient un caractère "
     "non admis (Identification, Numéro et rue, ou case postale) : n'utilisez que des lettres, des chiffres, des "
     "blancs et - ' . / &."};
+const Said kTelephoneDigits{
+    "The telephone number holds characters other than digits (the record takes it from Identification, Name on the "
+    "mailing address): type the telephone there as (999)999-9999, or leave the line empty.",
+    "Le num\u00e9ro de t\u00e9l\u00e9phone contient autre chose que des chiffres (l'enregistrement le prend \u00e0 "
+    "Nom sur l'adresse postale de l'Identification) : inscrivez-y le t\u00e9l\u00e9phone sous la forme "
+    "(999)999-9999, ou laissez la ligne vide."};
+const Said kInvestmentLossWithoutGross{
+    "A business investment loss is deducted on line 217 without its gross amount (T1 General, line 217 Business "
+    "investment loss; Business loss, Total business investment losses): enter the losses on Business loss so that "
+    "their total goes beside line 217, and remove any amount typed over line 217.",
+    "Une perte au titre d'un placement d'entreprise est d\u00e9duite \u00e0 la ligne 217 sans son montant brut (T1 "
+    "G\u00e9n\u00e9rale, ligne 217 Perte au titre d'un placement d'entreprise; Perte placement, Total des pertes au "
+    "titre de placements d'entreprise) : inscrivez les pertes \u00e0 Perte placement pour que leur total figure "
+    "\u00e0 c\u00f4t\u00e9 de la ligne 217, et enlevez tout montant inscrit par-dessus la ligne 217."};
+const Said kGstNoChildren{
+    "GST credit: the credit is claimed with no children, yet T1 General claims line 305 Equivalent-to-spouse amount or "
+    "line 306 Amount for infirm dependants age 18 or older, and Schedule 5 has a dependant under 18: enter the number "
+    "of children on the GST credit.",
+    "Cr\u00e9dit TPS : le cr\u00e9dit est demand\u00e9 sans enfant, mais la T1 G\u00e9n\u00e9rale demande la ligne "
+    "305 Montant \u00e9quivalent pour conjoint ou la ligne 306 Personnes \u00e0 charge ayant une d\u00e9ficience (18 "
+    "ans +), et l'annexe 5 a une personne \u00e0 charge de moins de 18 ans : inscrivez le nombre d'enfants au "
+    "Cr\u00e9dit TPS."};
+// A daughter born 10 March 1991 on Schedule 5 (under 18 at the end of 1995)
+// and 2,000.00 typed over line 306.
+const std::string kChildAndInfirmDependant =
+    "set towdep.47 Anna\nset towdep.50 1991-03-10\nset towdep.56 0\noverride towjac.3 2000\n";
 const Said kBeside437AboveTax{
     "E-file, Second amount beside line 437 is above T1 General line 437 Total income tax deducted: correct the second "
     "amount.",
@@ -275,6 +301,46 @@ TEST_F(ReportLinesScriptTest, EachConditionWithTheLineItRaises)
          "review efile",
          {kBeside437InQuebec},
          {kBeside437AboveTax, kBeside437Alone, kBeside437SecondAboveThird},
+         {}},
+        // The record reads the mailing address's last line as a telephone
+        // in the mask (999)999-9999 and splits it into the area code and the
+        // seven digits.
+        {"telephone typed in its mask",
+         kMailing + "set towidt.68 \"12 Main Street\"\nset towidt.74 (613)555-1234\n" + kPlace,
+         "review efile",
+         {},
+         {kTelephoneDigits},
+         {},
+         {{"toaefs.52", "613"}, {"toaefs.26", "5551234"}}},
+        {"telephone with letters",
+         kMailing + "set towidt.68 \"12 Main Street\"\nset towidt.74 (613)555-CALL\n" + kPlace,
+         "review efile",
+         {kTelephoneDigits},
+         {},
+         {},
+         {{"toaefs.52", "613"}, {"toaefs.26", "555CALL"}}},
+        // 1,000.00 typed over line 217 with no Business loss worksheet: the
+        // deduction goes to the record without the gross losses beside it
+        // (0).
+        {"business investment loss typed over line 217",
+         "override towjac.32 1000\n",
+         "review efile",
+         {kInvestmentLossWithoutGross},
+         {},
+         {{"toaefs.117", 1000}, {"toaefs.74", 0}}},
+        // The GST credit counts the daughter among its children, so the line
+        // stays silent; with the count typed over as 0 it is raised.
+        {"line 306 and a child counted on the GST credit",
+         kChildAndInfirmDependant,
+         "review",
+         {},
+         {kGstNoChildren},
+         {}},
+        {"line 306 and a child, the GST credit's children typed over as 0",
+         kChildAndInfirmDependant + "override towgst.8 0\n",
+         "review",
+         {kGstNoChildren},
+         {},
          {}},
         // Died on 1 May 1995: the identification answers Died in 1995 yes.
         {"died in 1995",

@@ -68,6 +68,17 @@ const std::string kNoOntarioCreditsFr =
     "apr\u00e8s la faillite de l'Identification est coch\u00e9e : v\u00e9rifiez si les cr\u00e9dits peuvent "
     "\u00eatre demand\u00e9s pour cette p\u00e9riode.";
 
+// A single person's line 306 without line 305.
+const std::string kInfirmWithoutEquivalentEn =
+    "Identification: neither married nor living common-law, and T1 General claims line 306 Amount for infirm "
+    "dependants age 18 or older but not line 305 Equivalent-to-spouse amount: check whether the "
+    "equivalent-to-spouse amount may be claimed for that dependant.";
+const std::string kInfirmWithoutEquivalentFr =
+    "Identification : ni mari\u00e9 ni conjoint de fait, et la T1 G\u00e9n\u00e9rale demande la ligne 306 "
+    "Personnes \u00e0 charge ayant une d\u00e9ficience (18 ans +), mais pas la ligne 305 Montant "
+    "\u00e9quivalent pour conjoint : v\u00e9rifiez si le montant \u00e9quivalent pour conjoint peut "
+    "\u00eatre demand\u00e9 pour cette personne.";
+
 struct Case {
     const char* name;
     const char* entries;
@@ -192,26 +203,37 @@ TEST(ReviewTexts, EachCaseAddsItsOwnLinesInBothLanguages)
         // after 27 April 1995, so the donation stays a credit of the period.
         {"a credit in the period after the bankruptcy",
          "set towidt.79 X\nset towidt.77 1995-06-30\nset towdon.13 500\n",
-         {"Identification: Period after the bankruptcy is ticked, and credits are claimed (T1 General line 303, 305 or "
-          "314 to 326, or medical expenses, donations or gifts): check that each may be claimed in the period after "
+         {"Identification: Period after the bankruptcy is ticked, and credits are claimed (T1 General line 303, 305, "
+          "306 or 314 to 326, or medical expenses, donations or gifts): check that each may be claimed in the period "
+          "after "
           "the bankruptcy.",
           kNoGstCreditEn, kNoOntarioCreditsEn},
          {"Identification : P\u00e9riode apr\u00e8s la faillite est coch\u00e9e, et des cr\u00e9dits sont "
-          "demand\u00e9s (ligne 303, 305 ou 314 \u00e0 326 de la T1 G\u00e9n\u00e9rale, ou des frais "
+          "demand\u00e9s (ligne 303, 305, 306 ou 314 \u00e0 326 de la T1 G\u00e9n\u00e9rale, ou des frais "
           "m\u00e9dicaux, des dons ou des dons de biens) : v\u00e9rifiez que chacun peut \u00eatre demand\u00e9 "
           "dans la p\u00e9riode apr\u00e8s la faillite.",
           kNoGstCreditFr, kNoOntarioCreditsFr}},
+        // The same period with 2,000.00 typed over line 306 (the amount for
+        // an infirm dependant), which the calculation clears for this period:
+        // the credits line of the period, the single person's line 306
+        // without line 305, and the two lines of every such period.
+        {"an infirm dependant in the period after the bankruptcy",
+         "set towidt.79 X\nset towidt.77 1995-06-30\noverride towjac.3 2000\n",
+         {"Identification: Period after the bankruptcy is ticked, and credits are claimed (T1 General line 303, 305, "
+          "306 or 314 to 326, or medical expenses, donations or gifts): check that each may be claimed in the period "
+          "after the bankruptcy.",
+          kInfirmWithoutEquivalentEn, kNoGstCreditEn, kNoOntarioCreditsEn},
+         {"Identification : P\u00e9riode apr\u00e8s la faillite est coch\u00e9e, et des cr\u00e9dits sont "
+          "demand\u00e9s (ligne 303, 305, 306 ou 314 \u00e0 326 de la T1 G\u00e9n\u00e9rale, ou des frais "
+          "m\u00e9dicaux, des dons ou des dons de biens) : v\u00e9rifiez que chacun peut \u00eatre demand\u00e9 "
+          "dans la p\u00e9riode apr\u00e8s la faillite.",
+          kInfirmWithoutEquivalentFr, kNoGstCreditFr, kNoOntarioCreditsFr}},
         // Single, with 2,000.00 typed over line 306 (the amount for an infirm
         // dependant) and no line 305.
         {"single with an infirm dependant and no equivalent-to-spouse amount",
          "override towjac.3 2000\n",
-         {"Identification: neither married nor living common-law, and T1 General claims line 306 Amount for infirm "
-          "dependants age 18 or older but not line 305 Equivalent-to-spouse amount: check whether the "
-          "equivalent-to-spouse amount may be claimed for that dependant."},
-         {"Identification : ni mari\u00e9 ni conjoint de fait, et la T1 G\u00e9n\u00e9rale demande la ligne 306 "
-          "Personnes \u00e0 charge ayant une d\u00e9ficience (18 ans +), mais pas la ligne 305 Montant "
-          "\u00e9quivalent pour conjoint : v\u00e9rifiez si le montant \u00e9quivalent pour conjoint peut "
-          "\u00eatre demand\u00e9 pour cette personne."}},
+         {kInfirmWithoutEquivalentEn},
+         {kInfirmWithoutEquivalentFr}},
     };
     const std::vector<std::string> cleanEnglish = ReviewLines("", "en");
     const std::vector<std::string> cleanFrench = ReviewLines("", "fr");
