@@ -3,7 +3,8 @@
 // a part-year resident's date of entry, a deceased person's date of death,
 // a widowed person's date of the change and a student's tuition and
 // education amounts, the T1's answers on a farming loss and Form T2201,
-// and a bankrupt's net income of the return before. Each return is checked against figures worked by hand
+// a bankrupt's net income of the return before and the amounts typed
+// into the T1's lines. Each return is checked against figures worked by hand
 // and leaves pictures of the forms in test-output.
 #include <gtest/gtest.h>
 
@@ -265,6 +266,33 @@ TEST_P(IdentificationEntriesTest, AReturnAfterTheBankruptcyTakesTheNetIncomeOfTh
     id = Open("towidt");
     ClickOn(*id, 52);
     Snap("8_before_the_bankruptcy");
+}
+
+TEST_P(IdentificationEntriesTest, TheT1sTypedAmountsReachTheirLinesWithoutAQuestion)
+{
+    ASSERT_NE(OntarioIdentification(), nullptr);
+    FormView* jac = Open("towjac");
+    ASSERT_NE(jac, nullptr);
+    const std::size_t before = Boxes();
+    TypeInto(*jac, 117, "1000");
+    TypeInto(*jac, 118, "500");
+    TypeInto(*jac, 152, "400");
+    TypeInto(*jac, 153, "100");
+    TypeInto(*jac, 208, "100");
+    TypeInto(*jac, 228, "300");
+    EXPECT_EQ(Boxes(), before);
+    FormSet& set = *document_->formSet(0);
+    for (std::uint16_t cell : {117, 118, 152, 153, 208, 228})
+        EXPECT_FALSE(IsOverridden(*CellOf(FindFormNumber("towjac"), cell, set))) << cell;
+    Snap("8_t1_typed_amounts");
+    // Line 128: 1,000 + 500. Line 340: no donations on their worksheet,
+    // so the government gifts alone, 100. Line 437: no slips, so the other
+    // tax deducted alone, 300. Line 209 takes the Saskatchewan Pension Plan
+    // amounts only for a resident of Saskatchewan: 0 in Ontario.
+    EXPECT_EQ(Shown(*jac, 14), "1,500.00");
+    EXPECT_EQ(Shown(*jac, 209), "100.00");
+    EXPECT_EQ(Shown(*jac, 229), "300.00");
+    EXPECT_EQ(Shown(*jac, 28), "0.00");
 }
 
 INSTANTIATE_TEST_SUITE_P(InBothLanguages, IdentificationEntriesTest, ::testing::Values(false, true),

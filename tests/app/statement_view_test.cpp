@@ -36,6 +36,8 @@ protected:
         Picture(*statement, std::string("business_statement_income_") + language + ".png");
         GoTo(*statement, 22);
         Picture(*statement, std::string("business_statement_net_income_") + language + ".png");
+        GoTo(*statement, 112);
+        Picture(*statement, std::string("business_statement_number_") + language + ".png");
         Picture(*Find("towbus"), std::string("business_income_summary_") + language + ".png");
     }
 };
@@ -55,6 +57,7 @@ TEST_F(StatementViewTest, TypedSalesAndExpensesGiveTheNetIncomeAndLine135)
     Enter(*statement, 60, "1200");   // advertising
     Enter(*statement, 63, "800");    // insurance
     Enter(*statement, 240, "1000");  // meals and entertainment, half of it allowed
+    Enter(*statement, 112, "1");     // the statement's column on the summary, kept as typed
     QApplication::processEvents();
 
     // Net sales 52,000 - 2,000 = 50,000 is the gross income; expenses
@@ -66,6 +69,7 @@ TEST_F(StatementViewTest, TypedSalesAndExpensesGiveTheNetIncomeAndLine135)
     EXPECT_EQ(Shown(*statement, 14), "2,500.00");
     EXPECT_EQ(Shown(*statement, 15), "47,500.00");
     EXPECT_EQ(Shown(*statement, 22), "47,500.00");
+    EXPECT_EQ(Shown(*statement, 112), "1");
     EXPECT_EQ(Shown(*Find("towjac"), 17), "47,500.00");  // line 135
     // The business income summary lists the statement in its first column.
     FormView* summary = Open("towbus");
