@@ -27,6 +27,7 @@ constexpr std::int32_t kNoPartnerStatus = 5;
 // Read and cleared by the transfer between the sides and the identification.
 constexpr int kPartnerNamedUnit = 96;
 constexpr int kChildCareUnit = 7;
+constexpr std::uint16_t kOwnFileLine = 234;  // towdep: the side's own client file
 
 void Clear(FormPosition& p, std::uint16_t form, std::uint16_t line)
 {
@@ -130,6 +131,16 @@ void NamePartnerFile(FormPosition& p)
     PositionFlags(0, p).Set(kPartnerNamedUnit);
 }
 
+// The side's own client file named on towdep: upper-cased, then given to
+// the side itself (the partner's Schedule 5 names it too); Save proposes it.
+void NameOwnFile(FormPosition& p)
+{
+    FormCell* name = Line(p, kTowdep, kOwnFileLine);
+    if (name == nullptr) return;
+    StringToUpper(name->text);
+    RenameSideFileOf(IsSpouseCurrent(p) != 0 ? 1 : 0, std::string(TextIn(name)), p);
+}
+
 }  // namespace
 
 std::int32_t Form_towdep(FormPosition& p)
@@ -143,6 +154,7 @@ std::int32_t Form_towdep(FormPosition& p)
             if (Lng(p, {kTowidt, 26}) == kNoPartnerStatus) return ShowEditCheck(4);
             NamePartnerFile(p);
         }
+        if (IsCommitted(p, kTowdep, kOwnFileLine)) NameOwnFile(p);
         if (IsCommitted(p, kTowdep, 296) || IsCommitted(p, kTowdep, 365))
             routines::RunRoutine(p, CalcEntry::Form_towmed);
     }

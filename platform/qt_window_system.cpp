@@ -187,6 +187,23 @@ QtWindowSystem::~QtWindowSystem()
 
 namespace {
 
+// A document window opened where it would reach past the work area's right
+// or bottom edge is moved back, then made smaller where the area is smaller
+// than the window, so that no part of a form opens out of sight. An area
+// not shown yet (no size) keeps the window as asked.
+QRect InsideArea(QRect window, QSize area)
+{
+    if (area.width() > 0 && window.right() >= area.width()) {
+        window.moveLeft(std::max(0, area.width() - window.width()));
+        window.setWidth(std::min(window.width(), area.width()));
+    }
+    if (area.height() > 0 && window.bottom() >= area.height()) {
+        window.moveTop(std::max(0, area.height() - window.height()));
+        window.setHeight(std::min(window.height(), area.height()));
+    }
+    return window;
+}
+
 // A document window (a form view, a report) asks for the size it was
 // opened with, so that Cascade and Tile leave it that large where the
 // area has room.
@@ -230,7 +247,9 @@ WindowHandle QtWindowSystem::CreateObjectWindow(WindowKind kind, EventRect rect,
             widget->setAttribute(Qt::WA_DeleteOnClose, false);
             QMdiSubWindow* frame = documentArea_->addSubWindow(widget);
             frame->setAttribute(Qt::WA_DeleteOnClose, false);
-            frame->setGeometry(rect.left, rect.top, std::max(rect.Width(), 80), std::max(rect.Height(), 60));
+            frame->setGeometry(
+                InsideArea(QRect(rect.left, rect.top, std::max(rect.Width(), 80), std::max(rect.Height(), 60)),
+                           documentArea_->isVisible() ? documentArea_->viewport()->size() : QSize()));
             // The title bar's close box reaches the object as a close event.
             frame->installEventFilter(this);
             break;

@@ -394,7 +394,9 @@ EntryOutcome ReturnDocument::CommitEntry(const FieldEntry& entry, OverrideEntry 
         case OverrideEntry::kAsk:
             // Without the override a recalculation would replace the entry.
             if (entry.overridable && !wasOverridden) {
-                if (AskYesNo(7) != kButtonYes) {
+                // An amount is asked about in words of amounts, a text
+                // (a name, a box) in its own.
+                if (AskYesNo(cell->type == CellType::kText ? 8 : 7) != kButtonYes) {
                     return EntryOutcome::kUnchanged;
                 }
                 overrides = true;

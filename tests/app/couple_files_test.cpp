@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTimer>
@@ -222,6 +223,51 @@ TEST_P(CoupleFilesTest, EachSideShowsItsOwnFileAndThePartnersThroughSaveSwitchAn
     CloseReturn();
     OpenFile(folder_ / "GAGNONP.95");
     ExpectFileFields("TREMBLAY", "GAGNONP", "reopened after the rename");
+}
+
+// The side's own client file typed in "Your client file" of a new return is
+// the preparer's entry: no override question, the name upper-cased, and
+// Save proposes it instead of the Untitled name. A calculated text field
+// still asks, in words of a text rather than of an amount: the T183's first
+// name, copied from the identification.
+TEST_P(CoupleFilesTest, TheOwnFileTypedIsTakenWithoutQuestionAndSaveProposesIt)
+{
+    Bind();
+    if (GetParam()) SwitchLanguage(true);
+    f_->frame->activateWindow();
+    FormView* schedule = Schedule5(0);
+    ASSERT_NE(schedule, nullptr);
+    TypeInto(*schedule, kOwnFile, "gagnonj");
+    ExpectNoBoxes("own file typed");
+    EXPECT_EQ(Shown(*schedule, kOwnFile), "GAGNONJ");
+    EXPECT_EQ(document_->clientFile(0).name, "GAGNONJ.95");
+    Picture(*schedule, "couple_files_own_file_" + Language() + ".png");
+
+    // Save of the new return asks where, proposing the typed name.
+    std::string proposed;
+    QTimer::singleShot(0, [&proposed] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr) << "Save of a new return asks where";
+        const QStringList files = dialog->selectedFiles();
+        if (!files.isEmpty()) proposed = fs::path(files.front().toStdString()).filename().string();
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    f_->Trigger(commands::kFileSave);
+    Settle();
+    EXPECT_EQ(proposed, "GAGNONJ.95");
+    EXPECT_EQ(ClientFiles(), (std::set<std::string>{"GAGNONJ.95"}));
+    ExpectNoBoxes("saved");
+
+    // The T183's first name is calculated from the identification: typing
+    // over it asks, naming no amount.
+    FormView* t183 = Open("toaefa");
+    ASSERT_NE(t183, nullptr);
+    f_->boxes.Answer(kButtonNo);
+    TypeInto(*t183, 28, "Jean");
+    ASSERT_EQ(f_->boxes.Boxes().size(), 1u);
+    const std::string& asked = f_->boxes.Boxes()[0].text;
+    EXPECT_EQ(f_->boxes.Boxes()[0].index, 8) << asked;
+    for (const char* word : {"amount", "montant"}) EXPECT_EQ(asked.find(word), std::string::npos) << asked;
 }
 
 // The forms manager follows Switch Side of the View menu: its side list

@@ -186,9 +186,10 @@ TEST_F(PrintWindowsTest, InFrenchTheLetterWindowShowsTheFrenchTemplate)
     testing::AppFixture f(&factory);
     ReturnDocument& document = NewReturn(f);
     fs::copy_file(fs::path(QUILLON_RUNTIME_DIR) / "fovlet.let", folder_ / "fovlet.let");
-    SetProgramUsesFrench(true);
-    CurrentOptions().Set(ProgramOptions::kUseFrench, true);
-    Resources().SetFrench(true);
+    // French chosen as the preparer chooses it: the menu bar and the
+    // calculation pane of the picture are French too.
+    f.services.featuresFlags = static_cast<std::uint16_t>(CurrentOptions().flags | ProgramOptions::kUseFrench);
+    f.Trigger(commands::kOptionsChangeFeatures);
     StoreAmount(*CellOf(242, 134, *document.position().taxpayerSet), 125.40);
     const Location letter = InitLocationCell(kLetterForm, 0, 0, 0);
     document.DocumentMessage(kMsgOpenFormView, &letter);
@@ -206,10 +207,10 @@ TEST_F(PrintWindowsTest, InFrenchTheLetterWindowShowsTheFrenchTemplate)
     QApplication::processEvents();
     const auto picture = testing::TestOutputFolder() / "letter_window_fr.png";
     EXPECT_TRUE(f.frame->grab().save(QString::fromStdString(picture.string())));
-    Resources().SetFrench(false);
-    CurrentOptions().Set(ProgramOptions::kUseFrench, false);
-    SetProgramUsesFrench(false);
-    window->OnClose();
+    f.services.featuresFlags = static_cast<std::uint16_t>(CurrentOptions().flags & ~ProgramOptions::kUseFrench);
+    f.Trigger(commands::kOptionsChangeFeatures);
+    QApplication::processEvents();
+    if (LetterWindow* reopened = LetterOf(document)) reopened->OnClose();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     f.boxes.Answer(kButtonNo);
     f.Trigger(commands::kFileClose);

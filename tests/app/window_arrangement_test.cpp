@@ -9,21 +9,31 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QWheelEvent>
 
+#include <filesystem>
+
 #include "core/model/form_registry.h"
+#include "core/settings/form_lists.h"
 #include "core/ui/menu_commands.h"
+#include "platform/applicable_forms_window.h"
+#include "platform/frame_window.h"
 #include "platform/report_window.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/form_view_fixture.h"
 #include "views/form_view.h"
+#include "views/forms_manager.h"
+#include "views/print_views.h"
 #include "views/report_views.h"
 #include "views/table_form_view.h"
 
 namespace quillon {
 namespace {
+
+namespace fs = std::filesystem;
 
 class WindowArrangementTest : public testing::BilingualFormViewFixture {
 protected:
@@ -136,6 +146,81 @@ TEST_P(WindowArrangementTest, TheReviewFillsTheFrameWhenMaximised)
     EXPECT_GE(review->TextEdit()->width(), area.width() - 20);
     EXPECT_GE(review->TextEdit()->height(), area.height() - 40);
     Snap("window_review_maximised");
+}
+
+// A T4 slip opened while the forms manager is open, in a frame of 800 by
+// 600: the slip's window lies inside the frame's work area and its form's
+// 80 columns are all in sight, its right-hand boxes not cut.
+TEST_P(WindowArrangementTest, AT4OpenedBesideTheFormsManagerIsWhollyInSight)
+{
+    Bind();
+    if (GetParam()) SwitchLanguage(true);
+    f_->frame->resize(800, 600);
+    Settle();
+    FormsManager* manager = FormsManager::Create(*f_->application, *f_->frame);
+    ASSERT_NE(manager, nullptr);
+    services_.manager = f_->services.manager = manager;
+    for (int e : {400, 410, 420}) manager->OnUser(e, 0);
+    Settle();
+    FormView* slip = Open("toatsc");
+    ASSERT_NE(slip, nullptr);
+    Settle();
+    const QRect area = f_->frame->MdiArea()->viewport()->rect();
+    const QMdiSubWindow* frame = FrameOf(*slip);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(area.contains(frame->geometry()))
+        << "window " << frame->geometry().left() << "," << frame->geometry().right() << " in an area " << area.width()
+        << " wide";
+    // The form is 80 columns wide; the window's client shows them all.
+    const QWidget* widget = f_->system.WidgetOf(slip->Window());
+    EXPECT_GE(widget->width(), 80 * slip->columnWidth()) << widget->width();
+    Snap("window_t4_beside_manager");
+    services_.manager = f_->services.manager = nullptr;
+}
+
+// The letter and the applicable-forms windows sit under the frame's menu
+// bar and calculation pane: both speak the language chosen, and follow it
+// when the preparer switches while they are open.
+TEST_P(WindowArrangementTest, TheLetterAndTheApplicableFormsFollowTheLanguage)
+{
+    InstallPrintViews();
+    const fs::path previous = fs::current_path();
+    for (const char* name : {"tovlet.let", "fovlet.let"})
+        fs::copy_file(fs::path(QUILLON_RUNTIME_DIR) / name, folder_ / name, fs::copy_options::overwrite_existing);
+    fs::current_path(folder_);  // the program reads letter templates from its current directory
+    Bind();
+    const bool french = GetParam();
+    if (french) SwitchLanguage(true);
+    ASSERT_EQ(LoadFormLists(), "");
+    const Location letter{180, 0, 0, 0};  // the client letter
+    document_->DocumentMessage(kMsgOpenFormView, &letter);
+    Settle();
+    ReturnDocument* document = document_;
+    ApplicableFormsWindow* forms = ApplicableFormsWindow::Open([document] { return document; }, f_->frame.get());
+    ASSERT_NE(forms, nullptr);
+    Settle();
+    // The menu bar's first and last menus and the calculation pane, in the
+    // words of data/texts (menus 1000 and 2000, texts 700/1).
+    const auto expect = [&](bool inFrench, const std::string& step) {
+        const QList<QAction*> menus = f_->frame->menuBar()->actions();
+        ASSERT_FALSE(menus.isEmpty()) << step;
+        EXPECT_EQ(menus.front()->text().toStdString(), inFrench ? "&Fichier" : "&File") << step;
+        EXPECT_EQ(f_->frame->StatusPaneText(kPaneCalculation).toStdString(),
+                  inFrench ? "Calcul activ\u00e9" : "Calc On")
+            << step;
+    };
+    for (QMdiSubWindow* window : f_->frame->MdiArea()->subWindowList()) {
+        f_->frame->MdiArea()->setActiveSubWindow(window);
+        Settle();
+        expect(french, "window " + window->windowTitle().toStdString());
+    }
+    Snap("window_letter_and_forms");
+    // Switched while both windows are open: the bar and the pane follow.
+    SwitchLanguage(!french);
+    Settle();
+    expect(!french, "after the switch");
+    Snap("window_letter_and_forms_switched");
+    fs::current_path(previous);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WindowArrangementTest, ::testing::Values(false, true),

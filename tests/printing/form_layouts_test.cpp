@@ -227,7 +227,7 @@ TEST(FormLayouts, SlipsShowEachAmountInTheBoxOfItsMeaning)
         {106, 11, "CPP/QPP pensionable earnings|26|", "Gains ouvrant droit \xE0 pension du RPC/RRQ|26|"},
         {106, 10, "UI insurable earnings|24|", "Gains assurables d'assurance-ch\xF4mage|24|"},
         {106, 5, "Employee's CPP contributions|16|", "Cotisations de l'employ\xE9 au RPC|16|"},
-        {106, 6, "Employee's UI premiums|18|", "Cotisations de l'employ\xE9 \xE0 l'assurance-ch\xF4mage|18|"},
+        {106, 6, "Employee's UI premiums|18|", "Cotisations d'assurance-ch\xF4mage|18|"},
         {106, 9, "Income tax deducted|22|", "Imp\xF4t sur le revenu retenu|22|"},
         {106, 23, "Union dues|44|", "Cotisations syndicales|44|"},
         {110, 5, "Taxable amount of dividends|11|", "Montant imposable des dividendes|11|"},
