@@ -17,7 +17,7 @@ void InstallCalculation()
 {
     InstallEngine();
     InstallMainRoadBodies();
-    InstallSeriesBBodies();
+    InstallReturnBodies();
     InstallBenefitBodies();
     InstallStatementBodies();
 }

@@ -89,7 +89,7 @@ constexpr CalcBinding kBindings[] = {
 
 }  // namespace
 
-void InstallSeriesBBodies()
+void InstallReturnBodies()
 {
     BindCalcBodies(kBindings);
     InstallSpreadAndForeignBodies();

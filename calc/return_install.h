@@ -4,6 +4,6 @@
 
 namespace quillon {
 
-void InstallSeriesBBodies();
+void InstallReturnBodies();
 
 }  // namespace quillon

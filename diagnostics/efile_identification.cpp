@@ -316,7 +316,7 @@ constexpr Check kChecks[] = {
     {85, kB, "toaefs.218 > 0.0 and equal(toaefs.8, \"QC\")"},
 };
 
-const CheckList& Body1()
+const CheckList& IdentificationChecks()
 {
     static const CheckList list(kChecks);
     return list;
@@ -413,10 +413,10 @@ std::int32_t CheckEfileErrors(FormPosition& position, std::uint16_t flag)
     mark(efile::kFirstGroupClean, "X");
     mark(efile::kSecondGroupErrors, "");
     mark(efile::kSecondGroupClean, "X");
-    efile::Body1().Run(position, flag);
-    CheckEfileErrors2(position, flag);
-    CheckEfileErrors3(position, flag);
-    CheckEfileErrors4(position, flag);
+    efile::IdentificationChecks().Run(position, flag);
+    CheckEfileRecordFields(position, flag);
+    CheckEfileTotalsAndBalance(position, flag);
+    CheckEfileOverridesAndStatements(position, flag);
     return 0;
 }
 
@@ -429,8 +429,9 @@ std::int32_t Report_tordef(FormPosition& position)
 
 std::vector<std::string> EfileCheckProblems()
 {
-    std::vector<std::string> all = efile::Body1().problems();
-    for (auto* body : {&efile::Body2Problems, &efile::Body3Problems, &efile::Body4Problems}) {
+    std::vector<std::string> all = efile::IdentificationChecks().problems();
+    for (auto* body :
+         {&efile::RecordFieldProblems, &efile::TotalsAndBalanceProblems, &efile::OverridesAndStatementsProblems}) {
         for (std::string& problem : body()) all.push_back(std::move(problem));
     }
     return all;

@@ -185,14 +185,14 @@ void SummaryCopyOverrides(FormPosition& p, std::uint16_t flag)
 
 }  // namespace
 
-std::vector<std::string> Body4Problems()
+std::vector<std::string> OverridesAndStatementsProblems()
 {
     return BeforeRows().problems();
 }
 
 }  // namespace efile
 
-std::int32_t CheckEfileErrors4(FormPosition& position, std::uint16_t flag)
+std::int32_t CheckEfileOverridesAndStatements(FormPosition& position, std::uint16_t flag)
 {
     using namespace efile;
     BeforeRows().Run(position, flag);

@@ -320,7 +320,7 @@ constexpr Check kChecks[] = {
 #undef QUILLON_NOT_1_OR_2
 #undef QUILLON_1_OR_2
 
-const CheckList& Body2()
+const CheckList& RecordFieldChecks()
 {
     static const CheckList list(kChecks);
     return list;
@@ -328,16 +328,16 @@ const CheckList& Body2()
 
 }  // namespace
 
-std::vector<std::string> Body2Problems()
+std::vector<std::string> RecordFieldProblems()
 {
-    return Body2().problems();
+    return RecordFieldChecks().problems();
 }
 
 }  // namespace efile
 
-std::int32_t CheckEfileErrors2(FormPosition& position, std::uint16_t flag)
+std::int32_t CheckEfileRecordFields(FormPosition& position, std::uint16_t flag)
 {
-    efile::Body2().Run(position, flag);
+    efile::RecordFieldChecks().Run(position, flag);
     return 0;
 }
 

@@ -227,7 +227,7 @@ constexpr Check kChecks[] = {
     {266, kB, "toaefs.194 != 0.0 and toaefs.172 = 0.0 and toaefs.192 = 0.0 and toaefs.218 = 0.0"},
 };
 
-const CheckList& Body3()
+const CheckList& TotalsAndBalanceChecks()
 {
     static const CheckList list(kChecks);
     return list;
@@ -235,16 +235,16 @@ const CheckList& Body3()
 
 }  // namespace
 
-std::vector<std::string> Body3Problems()
+std::vector<std::string> TotalsAndBalanceProblems()
 {
-    return Body3().problems();
+    return TotalsAndBalanceChecks().problems();
 }
 
 }  // namespace efile
 
-std::int32_t CheckEfileErrors3(FormPosition& position, std::uint16_t flag)
+std::int32_t CheckEfileTotalsAndBalance(FormPosition& position, std::uint16_t flag)
 {
-    efile::Body3().Run(position, flag);
+    efile::TotalsAndBalanceChecks().Run(position, flag);
     return 0;
 }
 

@@ -240,7 +240,7 @@ void CountCodes(const FormSet& set, std::int32_t v, std::uint16_t message)
 
 }  // namespace
 
-std::int32_t CollectDiagnostics4(FormPosition& position)
+std::int32_t CollectCreditAndOverriddenLineChecks(FormPosition& position)
 {
     const CheckSides sides = SidesOf(position);
     Credits().Run(sides);
@@ -250,7 +250,7 @@ std::int32_t CollectDiagnostics4(FormPosition& position)
     return 0;
 }
 
-std::vector<std::string> review::Body4Problems()
+std::vector<std::string> review::CreditAndOverriddenLineProblems()
 {
     return CollectProblems({&Credits(), &Overrides()});
 }

@@ -224,7 +224,7 @@ void review::PutComputedMessage(long message)
     if (message >= 0 && message <= 0xFFFF) ReportPutCode(static_cast<std::uint16_t>(message), 0);
 }
 
-std::int32_t CollectDiagnostics3(FormPosition& position)
+std::int32_t CollectDependantAndStatementChecks(FormPosition& position)
 {
     const CheckSides sides = SidesOf(position);
     BeforeDependants().Run(sides);
@@ -235,7 +235,7 @@ std::int32_t CollectDiagnostics3(FormPosition& position)
     return 0;
 }
 
-std::vector<std::string> review::Body3Problems()
+std::vector<std::string> review::DependantAndStatementProblems()
 {
     return CollectProblems({&BeforeDependants(), &BeforeStatements(), &AfterStatements()});
 }

@@ -181,7 +181,7 @@ void PeriodCheck(const FormSet& set, std::string_view code)
 
 }  // namespace
 
-std::int32_t CollectDiagnostics1(FormPosition& position)
+std::int32_t CollectIdentificationChecks(FormPosition& position)
 {
     const CheckSides sides = SidesOf(position);
     Before().Run(sides);
@@ -191,7 +191,7 @@ std::int32_t CollectDiagnostics1(FormPosition& position)
     return 0;
 }
 
-std::vector<std::string> review::Body1Problems()
+std::vector<std::string> review::IdentificationProblems()
 {
     return CollectProblems({&Before(), &After()});
 }

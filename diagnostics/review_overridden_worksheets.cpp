@@ -184,7 +184,7 @@ void RunCopyCheck(FormSet& set, const CopyCheck& check)
 
 }  // namespace
 
-std::int32_t CollectDiagnostics5(FormPosition& position)
+std::int32_t CollectOverriddenWorksheetChecks(FormPosition& position)
 {
     const CheckSides sides = SidesOf(position);
     FormChecks().Run(sides);
@@ -195,7 +195,7 @@ std::int32_t CollectDiagnostics5(FormPosition& position)
     return 0;
 }
 
-std::vector<std::string> review::Body5Problems()
+std::vector<std::string> review::OverriddenWorksheetProblems()
 {
     return CollectProblems({&FormChecks(), &LaterFormChecks(), &LastChecks()});
 }

@@ -107,13 +107,13 @@ const CheckTable& Checks()
 
 }  // namespace
 
-std::int32_t CollectDiagnostics2(FormPosition& position)
+std::int32_t CollectReturnLineChecks(FormPosition& position)
 {
     Checks().Run(SidesOf(position));
     return 0;
 }
 
-std::vector<std::string> review::Body2Problems()
+std::vector<std::string> review::ReturnLineProblems()
 {
     return CollectProblems({&Checks()});
 }
