@@ -2,9 +2,9 @@
 // the engine first so that the layers above it bind over a ready table.
 #include "assembly/install_program.h"
 
-#include "calc/series_a/road_install.h"
-#include "calc/series_b/benefits_install.h"
-#include "calc/series_b/series_b_install.h"
+#include "calc/road_install.h"
+#include "calc/benefits_install.h"
+#include "calc/return_install.h"
 #include "diagnostics/diagnostics_install.h"
 #include "engine/engine_install.h"
 #include "formroutines/install_form_routines.h"
@@ -17,7 +17,7 @@ void InstallCalculation()
 {
     InstallEngine();
     InstallMainRoadBodies();
-    InstallSeriesBBodies();
+    InstallReturnBodies();
     InstallBenefitBodies();
     InstallStatementBodies();
 }

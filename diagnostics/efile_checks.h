@@ -22,9 +22,9 @@ inline constexpr std::uint16_t kEfileTextGroup = 3501;
 
 // The first body; it runs the further bodies at its end. Returns 0.
 std::int32_t CheckEfileErrors(FormPosition& position, std::uint16_t flag);
-std::int32_t CheckEfileErrors2(FormPosition& position, std::uint16_t flag);
-std::int32_t CheckEfileErrors3(FormPosition& position, std::uint16_t flag);
-std::int32_t CheckEfileErrors4(FormPosition& position, std::uint16_t flag);
+std::int32_t CheckEfileRecordFields(FormPosition& position, std::uint16_t flag);
+std::int32_t CheckEfileTotalsAndBalance(FormPosition& position, std::uint16_t flag);
+std::int32_t CheckEfileOverridesAndStatements(FormPosition& position, std::uint16_t flag);
 
 // The report routine of form 7: the filing forms prepared, then the checks
 // with messages.
@@ -76,9 +76,9 @@ std::size_t TrimmedSize(std::string_view text);
 // Raises the message and ticks the mark (0: none).
 void Raise(FormPosition& position, std::uint16_t flag, std::uint16_t message, std::uint16_t mark);
 
-std::vector<std::string> Body2Problems();
-std::vector<std::string> Body3Problems();
-std::vector<std::string> Body4Problems();
+std::vector<std::string> RecordFieldProblems();
+std::vector<std::string> TotalsAndBalanceProblems();
+std::vector<std::string> OverridesAndStatementsProblems();
 
 }  // namespace efile
 

@@ -12,11 +12,11 @@ namespace quillon {
 
 struct FormPosition;
 
-std::int32_t CollectDiagnostics1(FormPosition& position);
-std::int32_t CollectDiagnostics2(FormPosition& position);
-std::int32_t CollectDiagnostics3(FormPosition& position);
-std::int32_t CollectDiagnostics4(FormPosition& position);
-std::int32_t CollectDiagnostics5(FormPosition& position);
+std::int32_t CollectIdentificationChecks(FormPosition& position);
+std::int32_t CollectReturnLineChecks(FormPosition& position);
+std::int32_t CollectDependantAndStatementChecks(FormPosition& position);
+std::int32_t CollectCreditAndOverriddenLineChecks(FormPosition& position);
+std::int32_t CollectOverriddenWorksheetChecks(FormPosition& position);
 
 // The report routine of the review: the five bodies in order; returns 0.
 std::int32_t Report_tordgn(FormPosition& position);
@@ -27,11 +27,11 @@ std::vector<std::string> ReviewCheckProblems();
 
 namespace review {
 // Each body's compile problems, for ReviewCheckProblems.
-std::vector<std::string> Body1Problems();
-std::vector<std::string> Body2Problems();
-std::vector<std::string> Body3Problems();
-std::vector<std::string> Body4Problems();
-std::vector<std::string> Body5Problems();
+std::vector<std::string> IdentificationProblems();
+std::vector<std::string> ReturnLineProblems();
+std::vector<std::string> DependantAndStatementProblems();
+std::vector<std::string> CreditAndOverriddenLineProblems();
+std::vector<std::string> OverriddenWorksheetProblems();
 }  // namespace review
 
 }  // namespace quillon

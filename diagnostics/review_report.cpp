@@ -6,19 +6,20 @@ namespace quillon {
 
 std::int32_t Report_tordgn(FormPosition& position)
 {
-    CollectDiagnostics1(position);
-    CollectDiagnostics2(position);
-    CollectDiagnostics3(position);
-    CollectDiagnostics4(position);
-    CollectDiagnostics5(position);
+    CollectIdentificationChecks(position);
+    CollectReturnLineChecks(position);
+    CollectDependantAndStatementChecks(position);
+    CollectCreditAndOverriddenLineChecks(position);
+    CollectOverriddenWorksheetChecks(position);
     return 0;
 }
 
 std::vector<std::string> ReviewCheckProblems()
 {
     std::vector<std::string> all;
-    for (auto* body : {&review::Body1Problems, &review::Body2Problems, &review::Body3Problems, &review::Body4Problems,
-                       &review::Body5Problems}) {
+    for (auto* body :
+         {&review::IdentificationProblems, &review::ReturnLineProblems, &review::DependantAndStatementProblems,
+          &review::CreditAndOverriddenLineProblems, &review::OverriddenWorksheetProblems}) {
         for (std::string& problem : body()) all.push_back(std::move(problem));
     }
     return all;

@@ -8,7 +8,7 @@
 #include "formroutines/dependant_routines.h"
 #include "formroutines/efile_routines.h"
 #include "formroutines/forms_in_use_routine.h"
-#include "formroutines/identification_routines.h"
+#include "formroutines/identification_copies.h"
 #include "formroutines/loss_worksheet_routines.h"
 #include "formroutines/provincial_routines.h"
 #include "formroutines/rental_routine.h"

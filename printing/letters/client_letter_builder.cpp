@@ -2,7 +2,7 @@
 // rules' order; later rules read what earlier ones wrote.
 #include "printing/letters/client_letter_builder.h"
 
-#include "calc/series_a/towlet.h"
+#include "calc/summaries/towlet.h"
 #include "core/cells/cell_library.h"
 #include "engine/calc_table.h"
 #include "core/model/form_numbers.h"

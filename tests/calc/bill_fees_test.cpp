@@ -1,6 +1,6 @@
 // The bill's rows: the fee of each form by its applicability, the service
 // rows, the statement counts and the filing fees.
-#include "calc/series_a/statement_summaries.h"
+#include "calc/statements/statement_summaries.h"
 
 #include "core/cells/cell_library.h"
 #include "core/document/return_document.h"

@@ -1,11 +1,11 @@
 // Tests of the central return worksheet's totals and tax lines, the Ontario
 // tax and credit worksheets, the contribution worksheets and the benefit
 // repayment, each against the year's rules and their worked examples.
-#include "calc/series_b/contributions.h"
-#include "calc/series_b/ontario.h"
-#include "calc/series_b/towdon.h"
-#include "calc/series_b/towjac.h"
-#include "calc/series_b/towmin.h"
+#include "calc/deductions/contributions.h"
+#include "calc/provincial/ontario.h"
+#include "calc/tax/towdon.h"
+#include "calc/tax/towjac.h"
+#include "calc/tax/towmin.h"
 
 #include "tests/support/main_road_fixture.h"
 

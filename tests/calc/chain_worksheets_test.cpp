@@ -1,7 +1,7 @@
 // Tests of the small worksheets of the central chain: the name line of
 // toadec and the status boxes and amounts of towsix.
-#include "calc/series_b/remaining_amounts.h"
-#include "calc/series_b/small_worksheets.h"
+#include "calc/deductions/remaining_amounts.h"
+#include "calc/personal/small_worksheets.h"
 
 #include "tests/support/main_road_fixture.h"
 

@@ -1,7 +1,7 @@
 // Tests of the child tax benefit worksheet: the month and age-group counts,
 // the amounts by province and number of children, the supplement and the
 // reductions, with the year's amounts loaded into towtab.
-#include "calc/series_b/child_benefit.h"
+#include "calc/tax/child_benefit.h"
 
 #include "tests/support/main_road_fixture.h"
 #include "tests/support/year_return_fixture.h"

@@ -2,7 +2,7 @@
 // (equal income figures included), the weekly limits of the lower-income
 // side, the limit the partner's claim leaves to the higher-income side, and
 // the count of children with income.
-#include "calc/series_b/child_care_claim.h"
+#include "calc/deductions/child_care_claim.h"
 
 #include "tests/support/main_road_fixture.h"
 #include "tests/support/year_return_fixture.h"

@@ -1,7 +1,7 @@
 // Tests of the child-care worksheet: the routine's checks, exclusive boxes
 // and slot copies, and the categories, weekly limits and distinct counts of
 // the body that completes it.
-#include "calc/series_a/child_care.h"
+#include "calc/deductions/child_care.h"
 
 #include "core/cells/cell_library.h"
 #include "formroutines/personal_data_routines.h"

@@ -1,10 +1,10 @@
 // Tests of the pooled, limited and other deduction worksheets, the
 // grossed-up limit and percentage worksheets, the amount summaries and the
 // name and address texts: each at the edges its steps decide on.
-#include "calc/series_b/amount_summaries.h"
-#include "calc/series_b/deduction_summaries.h"
-#include "calc/series_b/limited_claims.h"
-#include "calc/series_b/pooled_deductions.h"
+#include "calc/tax/amount_summaries.h"
+#include "calc/deductions/deduction_summaries.h"
+#include "calc/deductions/limited_claims.h"
+#include "calc/deductions/pooled_deductions.h"
 
 #include "core/document/form_position.h"
 #include "core/model/form_link.h"

@@ -2,8 +2,8 @@
 // the room at 18 % of earned income against the year's dollar limits, the
 // excess cushion by age (17, 18, 19), the box of line 51 and the marker of
 // towrip 29 at ages 70 to 72 with and without a partner's date.
-#include "calc/series_b/contribution_limit.h"
-#include "calc/series_b/earned_income.h"
+#include "calc/deductions/contribution_limit.h"
+#include "calc/deductions/earned_income.h"
 
 #include "tests/support/main_road_fixture.h"
 #include "tests/support/year_return_fixture.h"

@@ -4,14 +4,14 @@
 // credit tables by income), of the other provinces' credits on a return of
 // several jurisdictions, of the worksheet towtre, and of where every
 // provincial worksheet takes its tax or base on such returns.
-#include "calc/series_b/alberta.h"
-#include "calc/series_b/atlantic.h"
-#include "calc/series_b/british_columbia.h"
-#include "calc/series_b/manitoba.h"
-#include "calc/series_b/other_provinces.h"
-#include "calc/series_b/saskatchewan.h"
-#include "calc/series_b/territories.h"
-#include "calc/series_b/towtre.h"
+#include "calc/provincial/alberta.h"
+#include "calc/provincial/atlantic.h"
+#include "calc/provincial/british_columbia.h"
+#include "calc/provincial/manitoba.h"
+#include "calc/provincial/other_provinces.h"
+#include "calc/provincial/saskatchewan.h"
+#include "calc/provincial/territories.h"
+#include "calc/income/towtre.h"
 
 #include "tests/support/province_fixture.h"
 

@@ -3,10 +3,10 @@
 // earlier copies use up, line 82 by province, the summary worksheet towstc,
 // the slip amounts of towfit, and the passes that end at a pass that changed
 // nothing, compared with the full road on whole returns.
-#include "calc/series_b/foreign_income.h"
+#include "calc/income/foreign_income.h"
 
 #include "assembly/install_program.h"
-#include "calc/series_b/spread_install.h"
+#include "calc/spread_install.h"
 #include "core/cells/cell_library.h"
 #include "core/document/return_document.h"
 #include "core/model/form_registry.h"

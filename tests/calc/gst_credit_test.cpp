@@ -2,7 +2,7 @@
 // by age, status and province code, the family income of a couple from both
 // returns around the reduction threshold, the supplement of a single
 // person, and a credit under 1.00.
-#include "calc/series_b/gst_credit.h"
+#include "calc/tax/gst_credit.h"
 
 #include "tests/support/year_return_fixture.h"
 

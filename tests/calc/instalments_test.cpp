@@ -2,7 +2,7 @@
 // thresholds, an entered base, the credit taken from the earliest
 // instalments, and the redistribution after an overridden first or second
 // instalment.
-#include "calc/series_b/instalments.h"
+#include "calc/tax/instalments.h"
 
 #include "tests/support/year_return_fixture.h"
 

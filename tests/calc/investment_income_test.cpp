@@ -1,6 +1,6 @@
 // Tests of the interest, dividend and retirement-income worksheets and of the
 // scaled amount of an investment slip copy.
-#include "calc/series_a/investment_income.h"
+#include "calc/income/investment_income.h"
 
 #include "core/cells/cell_library.h"
 #include "tests/support/main_road_fixture.h"

@@ -2,10 +2,10 @@
 // of towlos, the signed split and the entered rows of towtia, the limits of
 // towcap and towcil, and the converted rows of towlsc with the split of
 // towdec.
-#include "calc/series_b/towcap.h"
-#include "calc/series_b/towlos.h"
-#include "calc/series_b/towlsc.h"
-#include "calc/series_b/towtia.h"
+#include "calc/deductions/towcap.h"
+#include "calc/deductions/towlos.h"
+#include "calc/deductions/towlsc.h"
+#include "calc/income/towtia.h"
 
 #include "tests/support/main_road_fixture.h"
 

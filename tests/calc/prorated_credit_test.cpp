@@ -1,6 +1,6 @@
 // Tests of the prorated income credit worksheet towoet (the brackets at their
 // bounds, the share of the tax) and the cap of worksheet townor.
-#include "calc/series_b/prorated_credit.h"
+#include "calc/tax/prorated_credit.h"
 
 #include "tests/support/main_road_fixture.h"
 

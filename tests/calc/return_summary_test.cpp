@@ -2,10 +2,10 @@
 // forms and the carry-forward summary: truncation to whole dollars, the
 // provincial tables by province code, the character boxes, the percentage
 // bounds and the reduction of carried losses.
-#include "calc/series_a/comparisons.h"
-#include "calc/series_a/toacfd.h"
-#include "calc/series_a/towsum.h"
-#include "calc/series_a/towtks.h"
+#include "calc/summaries/comparisons.h"
+#include "calc/summaries/toacfd.h"
+#include "calc/summaries/towsum.h"
+#include "calc/summaries/towtks.h"
 
 #include "core/cells/cell_library.h"
 #include "tests/support/main_road_fixture.h"

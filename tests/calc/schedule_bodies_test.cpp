@@ -1,11 +1,11 @@
 // Tests of the bodies of the bond table, the small schedules, the vehicle
 // blocks of toaexp, the farming schedule and the towdpr and towrfl
 // worksheets, from small returns holding only the forms each reads.
-#include "calc/series_a/schedule_bodies.h"
-#include "calc/series_a/toaexp.h"
-#include "calc/series_a/toansa.h"
-#include "calc/series_a/towlet.h"
-#include "calc/series_a/worksheet_bodies.h"
+#include "calc/deductions/schedule_bodies.h"
+#include "calc/statements/toaexp.h"
+#include "calc/statements/toansa.h"
+#include "calc/summaries/towlet.h"
+#include "calc/tax/worksheet_bodies.h"
 
 #include "core/cells/cell_library.h"
 #include "engine/calc_table.h"

@@ -1,6 +1,6 @@
 // Tests of the income worksheets read from the slip worksheets and of the
 // tax deducted at source.
-#include "calc/series_a/slip_income.h"
+#include "calc/income/slip_income.h"
 
 #include "core/cells/cell_library.h"
 #include "tests/support/main_road_fixture.h"

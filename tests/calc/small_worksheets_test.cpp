@@ -1,5 +1,5 @@
 // Tests of towadd, towama and towbil.
-#include "calc/series_a/small_worksheets.h"
+#include "calc/tax/small_worksheets.h"
 
 #include "core/cells/cell_library.h"
 #include "tests/support/main_road_fixture.h"

@@ -2,12 +2,12 @@
 // (towmla, towmlf, towfat), of the investment credit worksheet towitc and
 // of towpro: the residence column by province code, blocks whose total is
 // 0, the takeover of towmlt by towmlf, the paths of towfat, the carry rows.
-#include "calc/series_b/towfat.h"
-#include "calc/series_b/towitc.h"
-#include "calc/series_b/towmla.h"
-#include "calc/series_b/towmlf.h"
-#include "calc/series_b/towmlt.h"
-#include "calc/series_b/towpro.h"
+#include "calc/tax/towfat.h"
+#include "calc/tax/towitc.h"
+#include "calc/provincial/towmla.h"
+#include "calc/provincial/towmlf.h"
+#include "calc/provincial/towmlt.h"
+#include "calc/deductions/towpro.h"
 
 #include "core/cells/cell_library.h"
 #include "tests/support/main_road_fixture.h"

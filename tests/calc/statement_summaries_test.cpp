@@ -1,7 +1,7 @@
 // The statement summary worksheets (period boxes, twin-form cells cleared by
 // the choice, statement-table amounts, several sources), the rental count,
 // the reconciliation's groups and limits and the investment tax credit.
-#include "calc/series_a/statement_summaries.h"
+#include "calc/statements/statement_summaries.h"
 
 #include "core/cells/cell_library.h"
 #include "engine/rule_cells.h"

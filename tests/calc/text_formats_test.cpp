@@ -1,5 +1,5 @@
 // Tests of the date and social insurance number layouts.
-#include "calc/series_a/text_formats.h"
+#include "calc/text_formats.h"
 
 #include "core/cells/cell_library.h"
 #include "tests/support/main_road_fixture.h"

@@ -1,6 +1,6 @@
 // Tests of the dependant worksheet's boxes and the disability form's person
 // cells.
-#include "calc/series_a/towdep.h"
+#include "calc/personal/towdep.h"
 
 #include "core/cells/cell_library.h"
 #include "tests/support/main_road_fixture.h"

@@ -1,7 +1,7 @@
 // Tests of the provincial amounts worksheet towfac: the cap of the entered
 // amount, the Ontario lines on the lowered base, the unfloored result of a
 // one-surtax province and a return without a province.
-#include "calc/series_b/towfac.h"
+#include "calc/provincial/towfac.h"
 
 #include "tests/support/main_road_fixture.h"
 

@@ -1,7 +1,7 @@
 // Tests of the identification derivations: the defaults of a new return,
 // dates moved into the tax year, the end-of-year answers, the province's
 // text and the relationship codes.
-#include "calc/series_a/towidt.h"
+#include "calc/personal/towidt.h"
 
 #include "core/cells/cell_library.h"
 #include "tests/support/main_road_fixture.h"

@@ -4,7 +4,7 @@
 // allocation of lines 27, 49, 50 and 51 on both paths. The worksheets these
 // bodies run are left pending, so that each expectation follows from the
 // cells set here alone.
-#include "calc/series_b/towjac_gains.h"
+#include "calc/tax/towjac_gains.h"
 
 #include "engine/calc_table.h"
 #include "engine/rule_cells.h"

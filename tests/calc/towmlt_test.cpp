@@ -1,7 +1,7 @@
 // Tests of the multiple-jurisdiction worksheet towmlt: the switch of line
 // 153, the residence column of the province code and the percent and share
 // blocks.
-#include "calc/series_b/towmlt.h"
+#include "calc/provincial/towmlt.h"
 
 #include "tests/support/main_road_fixture.h"
 

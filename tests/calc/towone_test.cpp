@@ -1,6 +1,6 @@
 // Tests of the federal tax worksheet: the brackets, the credits, the surtax
 // of returns without a province and the 3 % and 5 % surtaxes.
-#include "calc/series_a/towone.h"
+#include "calc/tax/towone.h"
 
 #include "tests/support/main_road_fixture.h"
 

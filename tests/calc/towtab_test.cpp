@@ -1,7 +1,7 @@
 // Tests of the year-parameter worksheet steps: the return period, the age
 // and counted months, the ceilings by weeks, the residence codes and the
 // event-date prorations.
-#include "calc/series_a/towtab.h"
+#include "calc/personal/towtab.h"
 
 #include "core/cells/cell_library.h"
 #include "tests/support/main_road_fixture.h"

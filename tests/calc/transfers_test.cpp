@@ -2,7 +2,7 @@
 // dependant's own credits with the age amount and its capped reduction, the
 // fees-and-months cap, the spouse's age amount, the caps of the spouse's
 // entries and the proration for a late event.
-#include "calc/series_a/transfers.h"
+#include "calc/tax/transfers.h"
 
 #include "core/cells/cell_library.h"
 #include "engine/engine_install.h"

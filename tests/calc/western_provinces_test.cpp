@@ -2,10 +2,10 @@
 // credit worksheets: the tax and the credits at and around each threshold
 // of the year, the credits held to the tax they reduce, the worksheets of a
 // return of another province, and the sources of several jurisdictions.
-#include "calc/series_b/alberta.h"
-#include "calc/series_b/british_columbia.h"
-#include "calc/series_b/manitoba.h"
-#include "calc/series_b/saskatchewan.h"
+#include "calc/provincial/alberta.h"
+#include "calc/provincial/british_columbia.h"
+#include "calc/provincial/manitoba.h"
+#include "calc/provincial/saskatchewan.h"
 
 #include "tests/support/province_fixture.h"
 

@@ -72,19 +72,20 @@ TEST(ReviewChecks, EveryMessageHasItsLineInBothLanguages)
 TEST(ReviewChecks, EmptyReturnGivesTheFixedLinesAndTheMissingEntries)
 {
     ReviewReturn r(false);
-    EXPECT_EQ(NumbersOf(&CollectDiagnostics1, r), (Numbers{37, 38, 39, 40, 41, 42, 43, 44, 45, 66, 67, 68}));
-    EXPECT_EQ(NumbersOf(&CollectDiagnostics2, r), Numbers{});
-    EXPECT_EQ(NumbersOf(&CollectDiagnostics3, r), (Numbers{277, 278, 279}));
-    EXPECT_EQ(NumbersOf(&CollectDiagnostics4, r), (Numbers{372, 373, 374, 412, 413, 414}));
-    EXPECT_EQ(NumbersOf(&CollectDiagnostics5, r), Numbers{662});
+    EXPECT_EQ(NumbersOf(&CollectIdentificationChecks, r), (Numbers{37, 38, 39, 40, 41, 42, 43, 44, 45, 66, 67, 68}));
+    EXPECT_EQ(NumbersOf(&CollectReturnLineChecks, r), Numbers{});
+    EXPECT_EQ(NumbersOf(&CollectDependantAndStatementChecks, r), (Numbers{277, 278, 279}));
+    EXPECT_EQ(NumbersOf(&CollectCreditAndOverriddenLineChecks, r), (Numbers{372, 373, 374, 412, 413, 414}));
+    EXPECT_EQ(NumbersOf(&CollectOverriddenWorksheetChecks, r), Numbers{662});
     ReviewReturn couple(true);
-    EXPECT_EQ(NumbersOf(&CollectDiagnostics1, couple), (Numbers{37, 38, 39, 40, 41, 42, 43, 44, 45, 941, 66, 67, 68}));
+    EXPECT_EQ(NumbersOf(&CollectIdentificationChecks, couple),
+              (Numbers{37, 38, 39, 40, 41, 42, 43, 44, 45, 941, 66, 67, 68}));
 }
 
 TEST(ReviewChecks, FirstBody)
 {
     RunCases(
-        &CollectDiagnostics1,
+        &CollectIdentificationChecks,
         {
             {"identification entered", {"towidt.89=716000", "towidt.14=Smith", "towidt.5=123456782"}, {}, {43, 44, 45}},
             {"age 65 without the age amount", {"towtab.6=65"}, {48}},
@@ -125,7 +126,7 @@ TEST(ReviewChecks, FirstBody)
 TEST(ReviewChecks, SecondBody)
 {
     RunCases(
-        &CollectDiagnostics2,
+        &CollectReturnLineChecks,
         {
             {"capital gains at the limit", {"towcap.24=75000"}, {}},
             {"capital gains above the limit", {"towcap.24=75000.01"}, {143}},
@@ -174,7 +175,7 @@ constexpr std::uint16_t kTowpar = 237;  // any form with lines serves as a paren
 TEST(ReviewChecks, ThirdBody)
 {
     RunCases(
-        &CollectDiagnostics3,
+        &CollectDependantAndStatementChecks,
         {
             {"filed on 26 April",
              {"towidt.77=728729", "towidt.79=X", "towjac.54=1", "towone.27=1", "#297.97=1"},
@@ -234,17 +235,17 @@ TEST(ReviewChecks, ThirdBodyStatementLoopsNumberByParentLineAndKeepTheCurrentCop
     }
     SelectFormCopy(kToapra, partnership, set);
     SelectFormCopy(kToacoa, 1, set);
-    EXPECT_EQ(NumbersOf(&CollectDiagnostics3, r), (Numbers{277, 278, 279, 293, 300, 324, 324}));
+    EXPECT_EQ(NumbersOf(&CollectDependantAndStatementChecks, r), (Numbers{277, 278, 279, 293, 300, 324, 324}));
     EXPECT_EQ(CurrentFormCopyNumber(kToapra, set), partnership);
     EXPECT_EQ(CurrentFormCopyNumber(kToacoa, set), 1);
     r.setAmount(0, 242, 214, 1.0);  // towjac.214 ends every loop's messages
-    EXPECT_EQ(NumbersOf(&CollectDiagnostics3, r), (Numbers{277, 278, 279}));
+    EXPECT_EQ(NumbersOf(&CollectDependantAndStatementChecks, r), (Numbers{277, 278, 279}));
 }
 
 TEST(ReviewChecks, FourthBody)
 {
     RunCases(
-        &CollectDiagnostics4,
+        &CollectCreditAndOverriddenLineChecks,
         {
             {"rate 19.99 in Alberta", {"towala.19=19.99", "towidt.31=2"}, {385}},
             {"rate 20.00 in Alberta", {"towala.19=20.00", "towidt.31=2"}, {379}},
@@ -269,7 +270,7 @@ TEST(ReviewChecks, FourthBody)
 
 TEST(ReviewChecks, FifthBody)
 {
-    RunCases(&CollectDiagnostics5,
+    RunCases(&CollectOverriddenWorksheetChecks,
              {
                  {"straight overrides", {"towadd.1!", "towtab.551!", "towdep.340!"}, {530, 644, 661}},
                  {"an override just outside a range", {"towabl.12!", "towabl.33!"}, {}},
@@ -308,7 +309,7 @@ TEST(ReviewChecks, FifthBodyNumbersOverriddenCopiesByTheirParentLink)
         r.override(0, c.form, c.overridden);
         Numbers expected = c.expected;
         expected.push_back(662);
-        EXPECT_EQ(NumbersOf(&CollectDiagnostics5, r), expected);
+        EXPECT_EQ(NumbersOf(&CollectOverriddenWorksheetChecks, r), expected);
     }
 }
 
@@ -325,7 +326,7 @@ TEST(ReviewChecks, FifthBodyCountsEveryOverriddenCopyAndKeepsTheCurrentCopy)
     SelectFormCopy(kToapra, unlinked, set);
     r.override(0, kToapra, 21);
     SelectFormCopy(kToacoa, 2, set);
-    EXPECT_EQ(NumbersOf(&CollectDiagnostics5, r), (Numbers{647, 647, 662}));
+    EXPECT_EQ(NumbersOf(&CollectOverriddenWorksheetChecks, r), (Numbers{647, 647, 662}));
     EXPECT_EQ(CurrentFormCopyNumber(kToacoa, set), 2);
     EXPECT_EQ(CurrentFormCopyNumber(kToapra, set), unlinked);
 }

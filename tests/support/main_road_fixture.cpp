@@ -2,7 +2,7 @@
 // the bodies bound and the dates. No Qt; cells only through the cell library.
 #include "tests/support/main_road_fixture.h"
 
-#include "calc/series_a/road_install.h"
+#include "calc/road_install.h"
 #include "core/cells/cell_library.h"
 #include "engine/rule_cells.h"
 
