@@ -38,7 +38,7 @@ constexpr CellRange kClearedRanges[] = {
     {304, 308}, {310, 311}, {314, 314}, {316, 321}, {323, 324},
     {327, 329}, {331, 331}, {333, 334}, {340, 340}, {343, 351},
     {353, 357}, {366, 374}, {376, 379}, {382, 383}, {386, 386},
-    {388, 394}, {400, 409}, {420, 421}, {436, 437}, {kJacketCityCell, kJacketCityCell},
+    {388, 394}, {400, 409}, {420, 421}, {436, 437}, {kJacketCityCell, kJacketResidenceCell},
 };
 
 // An amount cell and the text (of group 111) it names; text 0 copies the
@@ -380,6 +380,9 @@ void SetProvinceTexts(const PrintCells& c, bool french)
 {
     const std::int32_t code = c.Long(kTowidt, 31);
     const ProvinceRow& row = ProvinceRowOf(code);
+    // A row that gives both cells names the province or territory first in
+    // English.
+    c.SetLong(kTowjac, kJacketResidenceCell, J(row.name != 0 ? row.name : row.pair[0]));
     if (row.name != 0) {
         c.SetLong(kTowjac, french ? 271 : 270, J(row.name));
     } else {

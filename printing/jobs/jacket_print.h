@@ -21,6 +21,10 @@ inline constexpr std::uint16_t kTopjac = 15242;
 // The cell of the jacket that prints the mailing city. The six marital-status
 // boxes (240 to 245, box k for status code k) hold only their mark.
 inline constexpr std::uint16_t kJacketCityCell = 440;
+// The cell that prints the province or territory of residence: its name
+// alone, a reference to a text of group 111 (270 and 271 keep the name and
+// the word printed with it).
+inline constexpr std::uint16_t kJacketResidenceCell = 441;
 
 // True for the five jacket forms.
 [[nodiscard]] bool IsJacketForm(std::uint32_t form);

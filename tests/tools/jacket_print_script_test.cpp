@@ -117,6 +117,8 @@ struct Beside {
     const char* label;
     const char* value;  // "" when nothing is printed beside the label
 };
+// The value of a label that page 1 leaves off.
+const char* const kNotPrinted = "(no label)";
 
 struct PageOneCase {
     const char* name;
@@ -143,14 +145,13 @@ const char* const kSpouseAndDaughter =
     "set towdep.45 Daughter\n"
     "set towdep.50 1988-05-10\n";
 
-// A preparer types the home address; the mailing address is the same by
-// default.
+// A preparer types the home address, its street line only; the mailing
+// address is the same by default.
 std::string Identification(const char* first, const char* last, const char* status, const char* birth)
 {
     return std::string("new\n") + "set towidt.9 " + first + "\nset towidt.8 " + last +
            "\nset towidt.5 130692544\n"
-           "set towidt.97 \"12 rue Principale\"\n"
-           "set towidt.11 \"Apt 4\"\n"
+           "set towidt.11 \"12 rue Principale\"\n"
            "set towidt.12 Ottawa\n"
            "set towidt.13 ON\n"
            "set towidt.14 K1A0B1\n"
@@ -172,24 +173,24 @@ TEST(JacketPrintScript, PageOnePrintsEachIdentificationItemBesideItsLabel)
     // name appended after one more (14 characters, under the 19 that fit).
     // Sophie, born 10 May 1988, is 7 at the end of 1995: one child under 19.
     // The part-year resident entered on 1 March and left on 31 October
-    // 1995; the preparer's profile prints the emigration date. The province
-    // of residence prints as its name and the word that goes with it, in
-    // French the word first ("Province", "Territoire"); the longest name,
-    // the Northwest Territories', prints whole.
+    // 1995; the preparer's profile prints the emigration date. The mailing
+    // address prints its street line on its own label and the care-of line
+    // above it only when one is typed. The province of residence prints as
+    // its name alone; the longest, the Northwest Territories', whole.
     const std::vector<PageOneCase> cases = {
         {"page1_single_en",
          "en",
          Identification("Marie", "Tremblay", "5", "1965-03-01") + kEmployment + "recalc\n",
          {{"Last name", "Tremblay"},
           {"First name", "Marie"},
-          {"Mailing address", "12 rue Principale"},
-          {"Address (continued)", "Apt 4"},
+          {"In care of (c/o)", kNotPrinted},
+          {"Street address or P.O. box", "12 rue Principale"},
           {"City", "Ottawa"},
           {"Province or territory", "ON"},
           {"Postal code", "K1A 0B1"},
           {"Social insurance number", "130-692-544"},
           {"Date of birth", "01-03-1965"},
-          {"Residence on Dec. 31, 1995", "Ontario Province"},
+          {"Residence on Dec. 31, 1995", "Ontario"},
           {"Date of entry into Canada in 1995", ""},
           {"Date of departure from Canada in 1995", ""},
           {"Date of death", ""},
@@ -201,14 +202,15 @@ TEST(JacketPrintScript, PageOnePrintsEachIdentificationItemBesideItsLabel)
          "fr",
          Identification("Marie", "Tremblay", "5", "1965-03-01") + kEmployment + "recalc\n",
          {{"Nom de famille", "Tremblay"},
-          {"Adresse postale", "12 rue Principale"},
+          {"Aux soins de (a/s)", kNotPrinted},
+          {"Num\xC3\xA9ro et rue, ou case postale", "12 rue Principale"},
           {"Ville", "Ottawa"},
           {"Code postal", "K1A 0B1"},
           {"Num\xC3\xA9ro d'assurance sociale", "130-692-544"},
           {"Date de naissance", "01-03-1965"},
           {"R\xC3\xA9sidence au 31 d\xC3\xA9"
            "c. 1995",
-           "Province Ontario"},
+           "Ontario"},
           {"Date du d\xC3\xA9"
            "c\xC3\xA8s",
            ""}},
@@ -219,7 +221,23 @@ TEST(JacketPrintScript, PageOnePrintsEachIdentificationItemBesideItsLabel)
          Identification("Marie", "Tremblay", "5", "1965-03-01") + "set towidt.31 12\n" + kEmployment + "recalc\n",
          {{"R\xC3\xA9sidence au 31 d\xC3\xA9"
            "c. 1995",
-           "Territoire Territoires du Nord-Ouest"}},
+           "Territoires du Nord-Ouest"}},
+         "6 C\xC3\xA9libataire",
+         {}},
+        {"page1_care_of_en",
+         "en",
+         Identification("Marie", "Tremblay", "5", "1965-03-01") + "set towidt.97 \"Jean Roy\"\n" + kEmployment +
+             "recalc\n",
+         {{"In care of (c/o)", "Jean Roy"}, {"Street address or P.O. box", "12 rue Principale"}, {"City", "Ottawa"}},
+         "6 Single",
+         {}},
+        {"page1_care_of_fr",
+         "fr",
+         Identification("Marie", "Tremblay", "5", "1965-03-01") + "set towidt.97 \"Jean Roy\"\n" + kEmployment +
+             "recalc\n",
+         {{"Aux soins de (a/s)", "Jean Roy"},
+          {"Num\xC3\xA9ro et rue, ou case postale", "12 rue Principale"},
+          {"Ville", "Ottawa"}},
          "6 C\xC3\xA9libataire",
          {}},
         {"page1_married_en",
@@ -264,9 +282,17 @@ TEST(JacketPrintScript, PageOnePrintsEachIdentificationItemBesideItsLabel)
         ASSERT_EQ(marital.size(), 1u);
         ASSERT_EQ(stepTwo.size(), 1u);
         ASSERT_FALSE(total.empty());
+        // The identification's labels are listed in the page's order.
+        double above = stepOne.front().middle;
         for (const Beside& item : c.identification) {
             const std::vector<Place> label = PlacesOf(words, item.label, 1, 1);
+            if (item.value == kNotPrinted) {
+                EXPECT_TRUE(label.empty()) << item.label;
+                continue;
+            }
             ASSERT_FALSE(label.empty()) << item.label;
+            EXPECT_GT(label.front().middle, above) << item.label;
+            above = label.front().middle;
             EXPECT_GT(label.front().middle, stepOne.front().middle) << item.label;
             EXPECT_LT(label.front().middle, stepTwo.front().middle) << item.label;
             EXPECT_EQ(BesideOnPageOne(words, item.label), item.value) << item.label;
