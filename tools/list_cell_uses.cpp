@@ -111,7 +111,7 @@ void IgnoreFault(const CellUseReport&) {}
 struct Fill {
     const char* text;  // null: a text of the cell's own
     std::int32_t day;  // long cells, where `text` is not null
-    int parity = -1;  // 0 or 1: `text` only in the text cells of that parity
+    int parity = -1;   // 0 or 1: `text` only in the text cells of that parity
     // Added to amounts: square x the cell number squared. Amounts that grow
     // evenly with the cell number keep some differences of cells equal to
     // other cells (5 - 7 - 9 gives minus 11), so that a line computed so
@@ -499,11 +499,7 @@ int Run(int argc, char** argv)
     FormCell july = MakeLongCell(0);
     SetDateYMD(july, 1995, 7, 1);
     const Fill fills[] = {
-        {"X", LongOf(july)},
-        {"Y", 5},
-        {nullptr, 0},
-        {"X", LongOf(july), 0},
-        {"X", LongOf(july), 1},
+        {"X", LongOf(july)},    {"Y", 5}, {nullptr, 0}, {"X", LongOf(july), 0}, {"X", LongOf(july), 1},
         {nullptr, 0, -1, 0.01},
     };
     std::set<CellKey> written;
