@@ -1,4 +1,4 @@
-// The fourth review check body: credits, benefits and provincial claims
+// The review's fourth body: credits, benefits and provincial claims
 // (messages 371 to 411 and 934), the two counts of business code cells
 // (935, 936), then the fixed lines and every overridden line of the return
 // worksheet and overridden worksheet (415 to 529).

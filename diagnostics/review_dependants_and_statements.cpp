@@ -1,4 +1,4 @@
-// The third review check body: messages 251 to 370 and 914 to 937, with
+// The review's dependant and statement checks, its third body: messages 251 to 370 and 914 to 937, with
 // the dependant loop of message 928 (relationship of each dependant with an
 // amount) and the statement copy loops (one message per qualifying copy,
 // numbered by the line its parent links it from).

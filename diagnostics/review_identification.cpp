@@ -1,4 +1,4 @@
-// The first review check body: identification, the fixed heading lines,
+// The review's identification checks, run first of its five bodies: the fixed heading lines,
 // and the checks of messages 37 to 135 with 918, 931 and 941, including the
 // two period checks of message 88 ("A" and "B" periods of the townor
 // worksheet). Reads only the current copy of each form.

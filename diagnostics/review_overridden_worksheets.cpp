@@ -1,4 +1,4 @@
-// The fifth review check body: the overridden cells of the worksheets
+// The review's fifth and last body: the overridden cells of the worksheets
 // (messages 530 to 662), with the copy checks of the statement forms, whose
 // message is computed from the parent link of each overridden copy, and the
 // closing line 662.

@@ -1,4 +1,4 @@
-// The second review check body: messages 136 to 169 and 201 to 250 on the
+// The review's checks of the return's lines, its second body: messages 136 to 169 and 201 to 250 on the
 // current copy of each form of the reviewed side.
 #include "diagnostics/review_checks.h"
 

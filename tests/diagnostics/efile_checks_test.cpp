@@ -312,7 +312,7 @@ TEST(EfileChecks, FieldChecks)
     ExpectRaised(cases);
 }
 
-TEST(EfileChecks, SecondBody)
+TEST(EfileChecks, RecordFieldChecks)
 {
     const RaiseCase cases[] = {
         {"two unbalanced pairs raise once", {"toaefs.60=1", "toaefs.62=1"}, {86}},
@@ -337,7 +337,7 @@ TEST(EfileChecks, SecondBody)
     ExpectRaised(cases);
 }
 
-TEST(EfileChecks, ThirdBody)
+TEST(EfileChecks, TotalAndBalanceChecks)
 {
     const RaiseCase cases[] = {
         {"balance owing in its cell", {"toaefs.213=150", "toaefs.228=150"}, {}},
@@ -431,7 +431,7 @@ TEST(EfileChecks, MarksAreTheSameWithAndWithoutMessages)
     EXPECT_EQ(Text(r, kTowefl, 151), "X");
 }
 
-TEST(EfileChecks, FourthBody)
+TEST(EfileChecks, OverrideAndStatementChecks)
 {
     const RaiseCase cases[] = {
         {"instalments without tax deducted", {"toaefs.326=500"}, {268, 269}},

@@ -82,7 +82,7 @@ TEST(ReviewChecks, EmptyReturnGivesTheFixedLinesAndTheMissingEntries)
               (Numbers{37, 38, 39, 40, 41, 42, 43, 44, 45, 941, 66, 67, 68}));
 }
 
-TEST(ReviewChecks, FirstBody)
+TEST(ReviewChecks, IdentificationChecks)
 {
     RunCases(
         &CollectIdentificationChecks,
@@ -123,7 +123,7 @@ TEST(ReviewChecks, FirstBody)
         });
 }
 
-TEST(ReviewChecks, SecondBody)
+TEST(ReviewChecks, ReturnLineChecks)
 {
     RunCases(
         &CollectReturnLineChecks,
@@ -172,7 +172,7 @@ constexpr std::uint16_t kTowmia = 250;
 constexpr std::uint16_t kToweaa = 221;
 constexpr std::uint16_t kTowpar = 237;  // any form with lines serves as a parent
 
-TEST(ReviewChecks, ThirdBody)
+TEST(ReviewChecks, DependantAndStatementChecks)
 {
     RunCases(
         &CollectDependantAndStatementChecks,
@@ -213,7 +213,7 @@ TEST(ReviewChecks, ThirdBody)
         });
 }
 
-TEST(ReviewChecks, ThirdBodyStatementLoopsNumberByParentLineAndKeepTheCurrentCopy)
+TEST(ReviewChecks, StatementLoopsNumberByParentLineAndKeepTheCurrentCopy)
 {
     ReviewReturn r(false);
     FormSet& set = r.set(0);
@@ -242,7 +242,7 @@ TEST(ReviewChecks, ThirdBodyStatementLoopsNumberByParentLineAndKeepTheCurrentCop
     EXPECT_EQ(NumbersOf(&CollectDependantAndStatementChecks, r), (Numbers{277, 278, 279}));
 }
 
-TEST(ReviewChecks, FourthBody)
+TEST(ReviewChecks, CreditAndOverriddenLineChecks)
 {
     RunCases(
         &CollectCreditAndOverriddenLineChecks,
